@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace kv {
+
+// Replaces a whole file atomically (QSaveFile): on failure the previous file is
+// left intact and `error` says why.
+bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Tests make chosen writes fail: the hook sees each path and returns false to
+// make that write fail as a full disk would. nullptr removes it.
+void setSaveFileFault(std::function<bool(const QString& path)> allow);
+
+}  // namespace kv

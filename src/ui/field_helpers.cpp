@@ -1,0 +1,189 @@
+#include "ui/field_helpers.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace kv {
+namespace {
+
+bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+bool isTab(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
+bool isModifierOnly(const QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
+    case Qt::Key_CapsLock: case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class Highlight : public QObject {
+public:
+    Highlight(QWidget* field, QFrame* eff) : QObject(field), field_(field), eff_(eff) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!eff_) return false;
+        switch (e->type()) {
+        case QEvent::FocusIn: place(); eff_->show(); break;
+        case QEvent::FocusOut: eff_->hide(); break;
+        case QEvent::Move: case QEvent::Resize: place(); break;
+        default: break;
+        }
+        return false;
+    }
+    void place() {
+        eff_->setGeometry(field_->geometry().adjusted(-3, -3, 3, 3));
+        eff_->stackUnder(field_);
+    }
+private:
+    QWidget* field_;
+    QPointer<QFrame> eff_;
+};
+
+class EnterAction : public QObject {
+public:
+    EnterAction(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(e))) {
+            f_();
+            return true;
+        }
+        return false;
+    }
+private:
+    std::function<void()> f_;
+};
+
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QObject* parent, KeyRule rule) : QObject(parent), rule_(rule) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (isEnter(k) || isTab(k) || isModifierOnly(k)) return false;
+        switch (rule_) {
+        case KeyRule::Digits:
+        case KeyRule::Amount: {
+            switch (k->key()) {
+            case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right:
+                return false;
+            default: break;
+            }
+            const QString t = k->text();
+            if (t.size() == 1) {
+                const QChar c = t.at(0);
+                if (c.unicode() >= '0' && c.unicode() <= '9') return false;
+                if (rule_ == KeyRule::Amount && c == QLatin1Char(',')) return false;
+            }
+            return true;
+        }
+        case KeyRule::Restricted:
+        case KeyRule::RestrictedNoDegree: {
+            const QString t = k->text();
+            if (t.size() == 1 && isRestrictedChar(t.at(0), rule_ == KeyRule::Restricted)) return true;
+            return false;
+        }
+        }
+        return false;
+    }
+private:
+    KeyRule rule_;
+};
+
+class PickerField : public QObject {
+public:
+    PickerField(QLineEdit* field, std::function<void()> f) : QObject(field), field_(field), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (isEnter(k) || isTab(k) || isModifierOnly(k)) return false;
+        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
+            field_->clear();
+            return true;
+        }
+        f_();
+        return true;
+    }
+private:
+    QLineEdit* field_;
+    std::function<void()> f_;
+};
+
+class Hint : public QObject {
+public:
+    Hint(QWidget* control, QLabel* status, QString hint) : QObject(control), status_(status), hint_(std::move(hint)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Enter && status_) status_->setText(hint_);
+        return false;
+    }
+private:
+    QPointer<QLabel> status_;
+    QString hint_;
+};
+
+}  // namespace
+
+QFrame* addFocusHighlight(QWidget* field, const QString& effName, const QColor& color) {
+    QWidget* parent = field->parentWidget();
+    auto* eff = new QFrame(parent);
+    eff->setObjectName(effName);
+    eff->setAutoFillBackground(true);
+    QPalette pal = eff->palette();
+    pal.setColor(QPalette::Window, color);
+    eff->setPalette(pal);
+    eff->setAttribute(Qt::WA_TransparentForMouseEvents);
+    eff->hide();
+    auto* h = new Highlight(field, eff);
+    field->installEventFilter(h);
+    h->place();
+    return eff;
+}
+
+void enterMovesTo(QWidget* field, QWidget* next) {
+    QPointer<QWidget> target(next);
+    enterRuns(field, [target] {
+        if (target) target->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void enterChain(const std::vector<QWidget*>& fields, bool cycle) {
+    for (size_t i = 0; i + 1 < fields.size(); ++i) enterMovesTo(fields[i], fields[i + 1]);
+    if (cycle && fields.size() > 1) enterMovesTo(fields.back(), fields.front());
+}
+
+void enterRuns(QWidget* field, std::function<void()> action) {
+    field->installEventFilter(new EnterAction(field, std::move(action)));
+}
+
+bool isRestrictedChar(QChar c, bool withDegree) {
+    const char16_t u = c.unicode();
+    if (u < 32 || u > 255) return false;
+    switch (u) {
+    case '&': case '/': case '<': case '>': case 0x80: case 0xA3:
+        return true;
+    case 0xB0:
+        return withDegree;
+    default: break;
+    }
+    static const QString accented = QString::fromUtf8(
+        "\u00c0\u00c1\u00c2\u00c4\u00c7\u00c8\u00c9\u00ca\u00cb\u00cc\u00cd\u00ce\u00cf\u00d1\u00d2\u00d3\u00d4\u00d6"
+        "\u00d9\u00da\u00db\u00dc\u00e0\u00e1\u00e2\u00e4\u00e7\u00e8\u00e9\u00ea\u00eb\u00ec\u00ed\u00ee\u00ef\u00f1"
+        "\u00f2\u00f3\u00f4\u00f6\u00f9\u00fa\u00fb\u00fc");
+    return accented.contains(c);
+}
+
+void addKeyFilter(QWidget* field, KeyRule rule) { field->installEventFilter(new KeyFilter(field, rule)); }
+
+void makePickerField(QLineEdit* field, std::function<void()> openPicker) {
+    field->installEventFilter(new PickerField(field, std::move(openPicker)));
+}
+
+void addStatusHint(QWidget* control, QLabel* status, const QString& hint) {
+    control->installEventFilter(new Hint(control, status, hint));
+}
+
+}  // namespace kv

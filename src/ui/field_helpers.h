@@ -1,0 +1,45 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace kv {
+
+// Focus highlight: a coloured rectangle (named eff + field) drawn behind the field,
+// shown while the field has the focus and hidden otherwise. The rectangle follows
+// the field's geometry. Returns the rectangle.
+QFrame* addFocusHighlight(QWidget* field, const QString& effName, const QColor& color = QColor(0xFF, 0xFF, 0x00));
+
+// Enter (Return or keypad Enter) moves the focus to `next`.
+void enterMovesTo(QWidget* field, QWidget* next);
+// Enter moves along the chain; the last field goes back to the first when `cycle`.
+void enterChain(const std::vector<QWidget*>& fields, bool cycle = false);
+// Enter runs `action`.
+void enterRuns(QWidget* field, std::function<void()> action);
+
+// Key filters for typed characters. Tab, Shift+Tab and Enter always pass.
+enum class KeyRule {
+    Digits,            // digits, Backspace, Delete, Left, Right
+    Amount,            // digits, the comma, Backspace, Delete, Left, Right
+    Restricted,        // refuses & / < > U+0080 £ ° and the accented letters of the set
+    RestrictedNoDegree // the same set without "°"
+};
+void addKeyFilter(QWidget* field, KeyRule rule);
+// True when a typed character is refused by the restricted set.
+bool isRestrictedChar(QChar c, bool withDegree = true);
+
+// A field that accepts no typing: Backspace and Delete empty it, any other key
+// (Tab and Enter excepted) runs `openPicker`.
+void makePickerField(QLineEdit* field, std::function<void()> openPicker);
+
+// Moving the mouse over the control writes `hint` into `status`.
+void addStatusHint(QWidget* control, QLabel* status, const QString& hint);
+
+}  // namespace kv

@@ -1,0 +1,62 @@
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kv {
+namespace {
+Messages::Handler& handler() {
+    static Messages::Handler h;
+    return h;
+}
+
+bool showBox(Messages::Kind kind, const QString& text, QWidget* parent) {
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Kavelto 9.0"));
+    box.setText(Messages::displayText(text));
+    switch (kind) {
+    case Messages::Kind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Messages::Kind::Error: box.setIcon(QMessageBox::Critical); break;
+    case Messages::Kind::Information: box.setIcon(QMessageBox::Information); break;
+    case Messages::Kind::Question: box.setIcon(QMessageBox::Question); break;
+    case Messages::Kind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if (kind == Messages::Kind::Question) {
+        QPushButton* yes = box.addButton(QStringLiteral("S\u00ec"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() != no;
+    }
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (kind != Messages::Kind::Plain) box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.exec();
+    return true;
+}
+}  // namespace
+
+void Messages::setHandler(Handler h) { handler() = std::move(h); }
+
+QString Messages::displayText(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+bool Messages::show(Kind kind, const QString& text, QWidget* parent) {
+    if (handler()) return handler()(kind, text, parent);
+    return showBox(kind, text, parent);
+}
+
+QString archiveErrorText() {
+    return QString::fromUtf8(
+        "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}
+
+}  // namespace kv

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kv {
+
+// Message boxes. Texts are passed exactly as the program states them; a
+// paragraph break written "\n\r\n\r" is shown as an empty line.
+//  - warning, error and information boxes offer OK and Annulla; the answer is not used;
+//  - plain boxes (no icon) offer OK;
+//  - questions offer Sì and No; only No declines.
+class Messages {
+public:
+    enum class Kind { Warning, Error, Information, Plain, Question };
+
+    static void warning(const QString& text, QWidget* parent = nullptr) { show(Kind::Warning, text, parent); }
+    static void error(const QString& text, QWidget* parent = nullptr) { show(Kind::Error, text, parent); }
+    static void information(const QString& text, QWidget* parent = nullptr) { show(Kind::Information, text, parent); }
+    static void plain(const QString& text, QWidget* parent = nullptr) { show(Kind::Plain, text, parent); }
+    // True for Sì.
+    static bool question(const QString& text, QWidget* parent = nullptr) { return show(Kind::Question, text, parent); }
+
+    // Tests replace the boxes with a handler; nullptr brings the real boxes back.
+    using Handler = std::function<bool(Kind, const QString&, QWidget*)>;
+    static void setHandler(Handler h);
+
+    // The text as shown on screen (paragraph breaks as plain line feeds).
+    static QString displayText(const QString& text);
+
+private:
+    static bool show(Kind kind, const QString& text, QWidget* parent);
+};
+
+// The standard message of an archive that cannot be opened, read or written.
+QString archiveErrorText();
+
+}  // namespace kv

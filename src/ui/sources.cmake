@@ -1,0 +1,9 @@
+list(APPEND KAVELTO_UI_SOURCES
+  ${KAVELTO_DIR}/messages.cpp
+  ${KAVELTO_DIR}/modal.cpp
+  ${KAVELTO_DIR}/file_dialogs.cpp
+  ${KAVELTO_DIR}/shell.cpp
+  ${KAVELTO_DIR}/field_helpers.cpp
+  ${KAVELTO_DIR}/forms.cpp
+  ${KAVELTO_DIR}/gradient_widget.cpp
+)

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/avvio.h"
+#include "app/cambiapassword.h"
+#include "app/crypt.h"
+#include "app/password.h"
+#include "app/password_store.h"
+#include "common/ini_file.h"
+#include "common/program_folder.h"
+#include "common/save_file.h"
+#include "support/test_support.h"
+#include "ui/forms.h"
+
+using namespace kv;
+using kvtest::UiTest;
+
+namespace {
+const QString kWrong = QStringLiteral("Attenzione: password errata.");
+const QString kReadError = QString::fromUtf8(
+    "Attenzione: si \u00e8 verificato un errore durante la procedura di lettura della password. "
+    "Si consiglia di reinstallare il software.");
+const QString kChangeError = QString::fromUtf8(
+    "Attenzione: si \u00e8 verificato un errore durante la procedura di modifica della password. "
+    "Si consiglia di reinstallare il software.");
+const QString kOldWrong = QStringLiteral("Attenzione: vecchia password errata.");
+const QString kNotConfirmed = QString::fromUtf8(
+    "Attenzione: la nuova password non \u00e8 stata confermata correttamente. "
+    "E' necessario reinserire entrambi i valori.");
+const QString kChanged = QStringLiteral("Modifica della password completata con successo.");
+
+class LoginTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KAVELTO_DATA "/unins000.dll"), file(QStringLiteral("unins000.dll"))));
+        QFile::setPermissions(file(QStringLiteral("unins000.dll")), QFile::ReadOwner | QFile::WriteOwner);
+        login = Forms::get<TfrmPassword>();
+        login->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+    }
+    void storeScrambled(const QString& value) {
+        ASSERT_TRUE(IniFile(file(QStringLiteral("unins000.dll"))).writeString(QStringLiteral("Accesso"),
+                                                                             QStringLiteral("Valore"), value));
+    }
+    // Types into the login field and presses Enter.
+    void typeLogin(const QString& text) {
+        login->txtPassword->setFocus();
+        // QTest types only ASCII keys; other characters arrive as text events.
+        for (QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClicks(login->txtPassword, QString(c));
+            else
+                QTest::sendKeyEvent(QTest::Click, login->txtPassword, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(login->txtPassword, Qt::Key_Return);
+    }
+    bool inMainMenu() {
+        auto* menu = Forms::existing<TfrmAvvio>();
+        return menu && menu->isVisible() && !login->isVisible();
+    }
+    TfrmCambiaPassword* openChange() {
+        QTest::mouseClick(login->btnCambiaPassword, Qt::LeftButton);
+        auto* f = Forms::get<TfrmCambiaPassword>();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(login->isVisible());
+        return f;
+    }
+    void fillChange(TfrmCambiaPassword* f, const QString& oldP, const QString& newP, const QString& conf) {
+        QTest::keyClicks(f->txtPasswordOld, oldP);
+        QTest::keyClicks(f->txtPasswordNew, newP);
+        QTest::keyClicks(f->txtConferma, conf);
+    }
+    TfrmPassword* login = nullptr;
+};
+}  // namespace
+
+TEST_F(LoginTest, FirstAccessPasswordInAnyCaseAndWithBlanks) {
+    for (const QString& typed : {QStringLiteral("lucernapolvere"), QStringLiteral("LUCERNAPOLVERE"),
+                                 QStringLiteral("  LucernaPolvere  ")}) {
+        login->show();
+        login->txtPassword->clear();
+        typeLogin(typed);
+        EXPECT_TRUE(inMainMenu()) << typed.toStdString();
+        EXPECT_TRUE(messages.shown.empty());
+        Forms::get<TfrmAvvio>()->hide();
+    }
+}
+
+TEST_F(LoginTest, WrongPasswordEmptiesTheFieldAndDisablesOk) {
+    EXPECT_FALSE(login->cmdOK->isEnabled());
+    QTest::keyClicks(login->txtPassword, QStringLiteral("sbagliata"));
+    EXPECT_TRUE(login->cmdOK->isEnabled());
+    QTest::mouseClick(login->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{kWrong});
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Plain);
+    EXPECT_TRUE(login->txtPassword->text().isEmpty());
+    EXPECT_FALSE(login->cmdOK->isEnabled());
+    EXPECT_FALSE(inMainMenu());
+}
+
+TEST_F(LoginTest, EnterWithOnlyBlanksDoesNothing) {
+    typeLogin(QStringLiteral("   "));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(login->cmdOK->isEnabled());
+    EXPECT_EQ(login->txtPassword->text(), QStringLiteral("   "));
+}
+
+TEST_F(LoginTest, ScrambledStoredValueIsStillAccepted) {
+    storeScrambled(CriptaPassword(QString::fromUtf8("OFFICINA\u00e8")));
+    typeLogin(QString::fromUtf8("officina\u00c8"));  // accented letter typed as a capital: refused
+    EXPECT_EQ(messages.texts(), QStringList{kWrong});
+    typeLogin(QString::fromUtf8("Officina\u00e8"));
+    EXPECT_TRUE(inMainMenu());
+}
+
+TEST_F(LoginTest, StoredValueFaults) {
+    // Not hexadecimal: reading error, typed text kept.
+    storeScrambled(QStringLiteral("4EZZ"));
+    typeLogin(QStringLiteral("x"));
+    EXPECT_EQ(messages.last(), kReadError);
+    EXPECT_EQ(login->txtPassword->text(), QStringLiteral("x"));
+    // Odd number of digits: the last one is ignored.
+    storeScrambled(CriptaPassword(QStringLiteral("AB")) + QLatin1Char('F'));
+    login->txtPassword->clear();
+    typeLogin(QStringLiteral("ab"));
+    EXPECT_TRUE(inMainMenu());
+}
+
+TEST_F(LoginTest, MissingPasswordFileRefusesEveryone) {
+    QFile::remove(file(QStringLiteral("unins000.dll")));
+    typeLogin(QStringLiteral("lucernapolvere"));
+    EXPECT_EQ(messages.texts(), QStringList{kWrong});
+    auto* f = openChange();
+    fillChange(f, QStringLiteral("lucernapolvere"), QStringLiteral("n"), QStringLiteral("n"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), kOldWrong);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("unins000.dll"))));
+}
+
+TEST_F(LoginTest, EsciEndsTheProgram) {
+    QTest::mouseClick(login->cmdEsci, Qt::LeftButton);
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(LoginTest, ChangePasswordFlow) {
+    auto* f = openChange();
+    EXPECT_FALSE(f->cmdOK->isEnabled());
+    // Enter moves old -> new -> confirm -> old and never runs the change.
+    f->txtPasswordOld->setFocus();
+    QTest::keyClick(f->txtPasswordOld, Qt::Key_Return);
+    EXPECT_TRUE(kvtest::focused(f->txtPasswordNew));
+    QTest::keyClick(f->txtPasswordNew, Qt::Key_Return);
+    EXPECT_TRUE(kvtest::focused(f->txtConferma));
+    fillChange(f, QStringLiteral("lucernapolvere"), QStringLiteral("Nuova1"), QStringLiteral("Nuova1"));
+    EXPECT_TRUE(f->cmdOK->isEnabled());
+    QTest::keyClick(f->txtConferma, Qt::Key_Return);
+    EXPECT_TRUE(kvtest::focused(f->txtPasswordOld));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A wrong old password empties only the old field.
+    f->txtPasswordOld->setText(QStringLiteral("sbagliata"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), kOldWrong);
+    EXPECT_TRUE(f->txtPasswordOld->text().isEmpty());
+    EXPECT_EQ(f->txtPasswordNew->text(), QStringLiteral("Nuova1"));
+    EXPECT_FALSE(f->cmdOK->isEnabled());
+
+    // A confirmation differing only in case is refused; the two new fields are emptied.
+    f->txtPasswordOld->setText(QStringLiteral("LUCERNApolvere"));
+    f->txtConferma->setText(QStringLiteral("nuova1"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), kNotConfirmed);
+    EXPECT_EQ(f->txtPasswordOld->text(), QStringLiteral("LUCERNApolvere"));
+    EXPECT_TRUE(f->txtPasswordNew->text().isEmpty());
+    EXPECT_TRUE(f->txtConferma->text().isEmpty());
+    EXPECT_TRUE(kvtest::focused(f->txtPasswordNew));
+
+    f->txtPasswordNew->setText(QStringLiteral(" Nuova1 "));
+    f->txtConferma->setText(QStringLiteral("Nuova1"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), kChanged);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_TRUE(login->txtPassword->text().isEmpty());
+
+    // Stored as a salted hash of the capitalised password, never in the clear.
+    const QString stored = IniFile(file(QStringLiteral("unins000.dll"))).readString(QStringLiteral("Accesso"),
+                                                                                   QStringLiteral("Valore"));
+    EXPECT_TRUE(stored.startsWith(QLatin1String("$argon2id$")));
+    EXPECT_FALSE(stored.contains(QLatin1String("NUOVA1")));
+
+    messages.clear();
+    typeLogin(QStringLiteral("lucernapolvere"));
+    EXPECT_EQ(messages.texts(), QStringList{kWrong});
+    typeLogin(QStringLiteral("nUoVa1"));
+    EXPECT_TRUE(inMainMenu());
+}
+
+TEST_F(LoginTest, ChangeFailsWhenTheFileCannotBeWritten) {
+    storeScrambled(CriptaPassword(QStringLiteral("VECCHIA")));
+    kv::setSaveFileFault([](const QString&) { return false; });
+    auto* f = openChange();
+    fillChange(f, QStringLiteral("vecchia"), QStringLiteral("x"), QStringLiteral("x"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    kv::setSaveFileFault(nullptr);
+    EXPECT_EQ(messages.last(), kChangeError);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->txtPasswordOld->text(), QStringLiteral("vecchia"));
+    EXPECT_EQ(PasswordStore::check(QStringLiteral("vecchia")), PasswordStore::Result::Match);
+}
+
+TEST_F(LoginTest, ChangeWithUnreadableStoredValue) {
+    storeScrambled(QStringLiteral("XX"));
+    auto* f = openChange();
+    fillChange(f, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), kChangeError);
+    EXPECT_TRUE(f->isVisible());
+    // Closing brings back the login window, empty.
+    QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
+    EXPECT_TRUE(login->isVisible());
+}

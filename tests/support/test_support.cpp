@@ -1,0 +1,103 @@
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+#include "common/clock.h"
+#include "common/program_folder.h"
+#include "ui/forms.h"
+#include "ui/modal.h"
+#include "ui/shell.h"
+
+namespace kvtest {
+
+MessageRecorder::MessageRecorder() {
+    kv::Messages::setHandler([this](kv::Messages::Kind kind, const QString& text, QWidget*) {
+        shown.push_back({kind, text});
+        if (onShow) onShow(shown.back());
+        if (kind == kv::Messages::Kind::Question && !answers.empty()) {
+            const bool a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return true;
+    });
+}
+MessageRecorder::~MessageRecorder() { kv::Messages::setHandler(nullptr); }
+
+QStringList MessageRecorder::texts() const {
+    QStringList out;
+    for (const auto& m : shown) out << m.text;
+    return out;
+}
+
+ModalScript::ModalScript() {
+    kv::Modal::setRunner([this](QDialog* d) {
+        opened << QString::fromLatin1(d->metaObject()->className());
+        if (scripts.empty()) {
+            ++unexpected;
+            return static_cast<int>(QDialog::Rejected);
+        }
+        auto s = std::move(scripts.front());
+        scripts.pop_front();
+        return s(d);
+    });
+}
+ModalScript::~ModalScript() { kv::Modal::setRunner(nullptr); }
+
+ShellRecorder::ShellRecorder() {
+    kv::Shell::setHandler([this](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
+}
+ShellRecorder::~ShellRecorder() { kv::Shell::setHandler(nullptr); }
+
+FileDialogScript::FileDialogScript() {
+    kv::FileDialogs::setHandler([this](kv::FileDialogs::Kind k, const QString&, const QString&, const QString&) {
+        asked.push_back(k);
+        if (answers.empty()) return QString();
+        QString a = answers.front();
+        answers.pop_front();
+        return a;
+    });
+}
+FileDialogScript::~FileDialogScript() { kv::FileDialogs::setHandler(nullptr); }
+
+void UiTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    kv::ProgramFolder::set(dir.path());
+    kv::Clock::fix(QDateTime(QDate(2026, 12, 12), QTime(10, 30)));
+    kv::Forms::setQuitHandler([this] { ++quitRequests; });
+}
+
+void UiTest::TearDown() {
+    kv::Forms::clear();
+    kv::Forms::setQuitHandler(nullptr);
+    kv::Clock::fix(QDateTime());
+    settle();
+}
+
+QString UiTest::file(const QString& name) const { return kv::ProgramFolder::file(name); }
+
+void UiTest::copyFixture(const QString& fixture, const QString& as) const {
+    const QString src = QStringLiteral(KAVELTO_FIXTURES) + QLatin1Char('/') + fixture;
+    const QString dst = file(as.isEmpty() ? fixture.section(QLatin1Char('/'), -1) : as);
+    QFile::remove(dst);
+    ASSERT_TRUE(QFile::copy(src, dst)) << src.toStdString();
+    QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+}  // namespace kvtest
+
+namespace kvtest {
+bool focused(const QWidget* w) { return w && w->window()->focusWidget() == w; }
+}  // namespace kvtest

@@ -1,0 +1,92 @@
+#pragma once
+// Test doubles of the program's outside-world services, and a fixture that
+// installs them around every widget test.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "ui/file_dialogs.h"
+#include "ui/messages.h"
+
+namespace kvtest {
+
+struct ShownMessage {
+    kv::Messages::Kind kind;
+    QString text;
+};
+
+// Records every message box; questions are answered from a queue (Sì when empty).
+// A hook may act while a box is "on screen".
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    std::vector<ShownMessage> shown;
+    std::deque<bool> answers;
+    std::function<void(const ShownMessage&)> onShow;
+    QStringList texts() const;
+    QString last() const { return shown.empty() ? QString() : shown.back().text; }
+    void clear() { shown.clear(); }
+};
+
+// Runs modal dialogs through scripts, in order; a dialog with no script left is
+// rejected and counted as unexpected.
+class ModalScript {
+public:
+    ModalScript();
+    ~ModalScript();
+    std::deque<std::function<int(QDialog*)>> scripts;
+    QStringList opened;  // class names of the dialogs run
+    int unexpected = 0;
+};
+
+// Records what the program hands to the desktop.
+class ShellRecorder {
+public:
+    ShellRecorder();
+    ~ShellRecorder();
+    std::vector<QUrl> opened;
+};
+
+// Answers file dialogs from a queue (empty text = cancelled).
+class FileDialogScript {
+public:
+    FileDialogScript();
+    ~FileDialogScript();
+    std::deque<QString> answers;
+    std::vector<kv::FileDialogs::Kind> asked;
+};
+
+// A temporary program folder and a fixed clock (12/12/2026 10:30), with every
+// service double installed; forms are destroyed after each test.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString file(const QString& name) const;
+    void copyFixture(const QString& fixture, const QString& as = QString()) const;
+
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    ModalScript modal;
+    ShellRecorder shell;
+    FileDialogScript fileDialogs;
+    int quitRequests = 0;
+};
+
+// Process pending events (focus changes, deferred deletes).
+void settle();
+
+// True when `w` is its window's focus widget (whether or not the window is active,
+// which the offscreen platform does not always make it).
+bool focused(const QWidget* w);
+
+}  // namespace kvtest
