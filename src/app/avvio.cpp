@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/forms.h"
+#include "ui/section_form.h"
 
 namespace kv {
 
@@ -19,6 +20,10 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : GradientWindow(parent) {
     lay->addStretch();
     lay->addWidget(imgEsci, 0, Qt::AlignRight);
     connect(imgEsci, &QPushButton::clicked, this, &TfrmAvvio::imgEsciClick);
+}
+
+void installMainMenu() {
+    SectionForm::setMainMenuShower([] { Forms::get<TfrmAvvio>()->show(); });
 }
 
 void TfrmAvvio::imgEsciClick() { Forms::quitApplication(); }

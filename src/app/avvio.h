@@ -20,4 +20,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 };
 
+// Makes every section form return to the main menu when it closes.
+void installMainMenu();
+
 }  // namespace kv

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QLockFile>
 
+#include "app/avvio.h"
 #include "app/password.h"
 #include "common/program_folder.h"
 #include "ui/forms.h"
@@ -29,6 +30,7 @@ int runKavelto(int argc, char** argv) {
         return 1;
     }
 
+    installMainMenu();
     Forms::get<TfrmPassword>()->show();
     const int rc = QApplication::exec();
     Forms::clear();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include "app/avvio.h"
 #include "common/clock.h"
 #include "common/program_folder.h"
 #include "ui/forms.h"
@@ -70,6 +71,7 @@ void UiTest::SetUp() {
     kv::ProgramFolder::set(dir.path());
     kv::Clock::fix(QDateTime(QDate(2026, 12, 12), QTime(10, 30)));
     kv::Forms::setQuitHandler([this] { ++quitRequests; });
+    kv::installMainMenu();
 }
 
 void UiTest::TearDown() {

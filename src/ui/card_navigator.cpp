@@ -1,0 +1,94 @@
+#include "ui/card_navigator.h"
+
+#include <QLabel>
+
+#include "common/fixed_field.h"
+#include "ui/messages.h"
+
+namespace kv {
+
+CardNavigator::CardNavigator(QWidget* form, const RecordLayout& layout, QLabel* lblPosizione, Hooks hooks)
+    : form_(form), layout_(&layout), pos_(lblPosizione), hooks_(std::move(hooks)) {}
+
+qint64 CardNavigator::position() const {
+    bool ok = false;
+    const qint64 p = trimBlanks(pos_->text()).toLongLong(&ok);
+    return ok && p > 0 ? p : 0;
+}
+
+void CardNavigator::accessError() { Messages::error(archiveErrorText(), form_); }
+
+bool CardNavigator::showRecord(Archive& a, qint64 k) {
+    Record r(*layout_);
+    if (!a.read(k, r)) return false;
+    hooks_.show(r);
+    pos_->setText(QString::number(k));
+    return true;
+}
+
+bool CardNavigator::load(qint64 k) {
+    Archive a(hooks_.path(), *layout_);
+    if (showRecord(a, k)) return true;
+    accessError();
+    return false;
+}
+
+void CardNavigator::first() {
+    Archive a(hooks_.path(), *layout_);
+    const qint64 n = a.count();
+    if (n < 0) return accessError();
+    if (n == 0) return Messages::information(emptyText, form_);
+    if (!showRecord(a, 1)) accessError();
+}
+
+void CardNavigator::previous() {
+    if (trimBlanks(pos_->text()) == QLatin1String("1")) return;
+    Archive a(hooks_.path(), *layout_);
+    const qint64 n = a.count();
+    if (n < 0) return accessError();
+    if (n == 0) return Messages::information(emptyText, form_);
+    const qint64 p = position();
+    if (!showRecord(a, p >= 3 ? p - 1 : 1)) accessError();
+}
+
+void CardNavigator::next() {
+    Archive a(hooks_.path(), *layout_);
+    const qint64 n = a.count();
+    if (n < 0) return accessError();
+    if (n == 0) {
+        pos_->clear();
+        return Messages::information(emptyText, form_);
+    }
+    const qint64 p = position();
+    if (p < n && !showRecord(a, p + 1)) accessError();
+}
+
+void CardNavigator::last() {
+    Archive a(hooks_.path(), *layout_);
+    const qint64 n = a.count();
+    if (n < 0) return accessError();
+    if (n == 0) return Messages::information(emptyText, form_);
+    if (!showRecord(a, n)) accessError();
+}
+
+bool CardNavigator::save() {
+    Archive a(hooks_.path(), *layout_);
+    const qint64 p = position();
+    Record r(*layout_);
+    // An update starts from the stored record, so fields the form does not show survive.
+    if (p > 0 && !a.read(p, r)) {
+        accessError();
+        return false;
+    }
+    hooks_.fill(r);
+    const qint64 at = a.save(p, r);
+    if (at == 0) {
+        accessError();
+        return false;
+    }
+    pos_->setText(QString::number(at));
+    Messages::information(p > 0 ? updatedText : insertedText, form_);
+    return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "common/archive.h"
+
+class QLabel;
+class QWidget;
+
+namespace kv {
+
+// The archive commands of a card form: first, previous, next, last and save, on
+// the record position shown in the form's `lblPosizione` (empty for a card not
+// stored yet). Loading is all or nothing: the record is read whole before the
+// form is touched, and a failed command leaves the form and its position as they
+// were. Messages are the card forms' own.
+class CardNavigator {
+public:
+    struct Hooks {
+        std::function<QString()> path;                   // the archive file
+        std::function<void(const Record&)> show;         // record -> controls
+        std::function<void(Record&)> fill;               // controls -> record
+    };
+    CardNavigator(QWidget* form, const RecordLayout& layout, QLabel* lblPosizione, Hooks hooks);
+
+    void first();
+    void previous();
+    void next();
+    void last();
+    // Stores the card (the caller has checked its required fields). Returns false
+    // when the archive could not be written.
+    bool save();
+    // Loads record k into the form (a pick from a list). False on failure.
+    bool load(qint64 k);
+
+    // 0 for a card not stored yet.
+    qint64 position() const;
+
+    QString emptyText = QStringLiteral("L'archivio non contiene nessuna scheda.");
+    QString insertedText = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
+    QString updatedText = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+
+private:
+    bool showRecord(Archive& a, qint64 k);
+    void accessError();
+    QWidget* form_;
+    const RecordLayout* layout_;
+    QLabel* pos_;
+    Hooks hooks_;
+};
+
+}  // namespace kv

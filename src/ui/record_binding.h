@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "common/record_layout.h"
+
+namespace kv {
+
+// Binds a record layout to a form's controls by name: field F is held by the
+// control "txt"+F (line edit, plain/rich text edit, editable combo box), "mem"+F,
+// "lbl"+F (label) or "chk"+F (check box holding the "Sì"/"No" flag). Fields with
+// no such control are left alone in the record.
+class RecordBinding {
+public:
+    RecordBinding(QWidget* form, const RecordLayout& layout);
+
+    // Writes every bound control's text, trimmed, into its field.
+    void toRecord(Record& record) const;
+    // Writes every bound field, trimmed, into its control. A flag that is neither
+    // "Sì" nor "No" leaves its check box as it was.
+    void fromRecord(const Record& record) const;
+    // Empties every bound control and unticks every bound check box.
+    void clear() const;
+
+    QWidget* control(const QString& field) const;
+    const RecordLayout& layout() const { return *layout_; }
+
+    // Text of a control of any of the bound kinds, and the reverse.
+    static QString text(const QWidget* control);
+    static void setText(QWidget* control, const QString& text);
+
+private:
+    void resolve() const;
+    QWidget* form_;
+    const RecordLayout* layout_;
+    mutable std::vector<QWidget*> controls_;  // per field, or nullptr
+    mutable bool resolved_ = false;
+};
+
+}  // namespace kv
