@@ -3,21 +3,10 @@
 #include "reports/report_output.h"
 #include "ui/messages.h"
 
-// The templates live in a static library: their resources are registered here,
-// before the first template is read.
-static void initReportResources() { Q_INIT_RESOURCE(reports); }
-
 namespace kv {
 
 Report ListPrint::report(const QString& title, const QStringList& lines) {
-    static const bool resources = (initReportResources(), true);
-    Q_UNUSED(resources);
-    Report r;
-    QString error;
-    if (!r.load(QStringLiteral(":/reports/riepilogo.json"), &error)) {
-        qCritical("Modello del riepilogo non leggibile: %s", qPrintable(error));
-        return r;
-    }
+    Report r = reportTemplate(QStringLiteral("riepilogo.json"));
     r.setText(QStringLiteral("txtTitolo"), title);
     r.clearLines(QStringLiteral("txtRiepilogo"));
     for (const QString& line : lines) r.appendLine(QStringLiteral("txtRiepilogo"), line);

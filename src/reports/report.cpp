@@ -11,6 +11,10 @@
 #include "common/text.h"
 #include "reports/report_fonts.h"
 
+// The templates live in a static library: their resources are registered
+// before the first template is read.
+static void initReportResources() { Q_INIT_RESOURCE(reports); }
+
 namespace kv {
 
 namespace {
@@ -713,6 +717,16 @@ PageModel Report::layout() const {
     composer.newPage();
     for (const BandInstance& b : flow) composer.flow(b);
     return model;
+}
+
+Report reportTemplate(const QString& name) {
+    static const bool registered = (initReportResources(), true);
+    Q_UNUSED(registered);
+    Report r;
+    QString error;
+    if (!r.load(QStringLiteral(":/reports/") + name, &error))
+        qCritical("Modello di stampa \"%s\" non leggibile: %s", qPrintable(name), qPrintable(error));
+    return r;
 }
 
 }  // namespace kv

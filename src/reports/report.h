@@ -148,4 +148,9 @@ private:
     QVector<Band> bands_;
 };
 
+// Reads one of the report layer's own templates (":/reports/<name>"), registering
+// the layer's resources on first use. A template that cannot be read gives an
+// invalid report (a fault of the build, which the layer's tests catch).
+Report reportTemplate(const QString& name);
+
 }  // namespace kv
