@@ -238,7 +238,7 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(pare
     connect(btnCerca, &QPushButton::pressed, lblAttendere, &QLabel::show);
     connect(btnCerca, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnCercaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnAnnullaClick);
-    connect(lstRecords, &QListWidget::currentRowChanged, this, &TfrmImportaMagazzinoDoc::lstRecordsClick);
+    connect(lstRecords, &QListWidget::itemSelectionChanged, this, &TfrmImportaMagazzinoDoc::lstRecordsClick);
     connect(btnAggiorna, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnAggiornaClick);
     connect(btnNonAggiornare, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnNonAggiornareClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnTrovaClick);
@@ -249,6 +249,11 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(pare
 std::array<QLineEdit*, 10> TfrmImportaMagazzinoDoc::criteria() const {
     return {txtCodice, txtTipologia, txtMarca, txtModello, txtDescrizione,
             txtAccessori, txtFornitore, txtDocumento, txtCollocazione, txtNote};
+}
+
+int TfrmImportaMagazzinoDoc::selectedRow() const {
+    const QList<QListWidgetItem*> items = lstRecords->selectedItems();
+    return items.isEmpty() ? -1 : lstRecords->row(items.first());
 }
 
 qint64 TfrmImportaMagazzinoDoc::positionOf(int row) const {
@@ -347,7 +352,10 @@ void TfrmImportaMagazzinoDoc::showDetails(qint64 position) {
 }
 
 // The details always describe the selected line's own record, whatever moved the selection.
-void TfrmImportaMagazzinoDoc::lstRecordsClick() { showDetails(positionOf(lstRecords->currentRow())); }
+void TfrmImportaMagazzinoDoc::lstRecordsClick() {
+    const int row = selectedRow();
+    if (row >= 0) showDetails(positionOf(row));
+}
 
 void TfrmImportaMagazzinoDoc::txtQuantExit() {
     QString text;
@@ -370,7 +378,7 @@ void TfrmImportaMagazzinoDoc::copyToWorkCard(const QString& codice, const QStrin
 }
 
 void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
-    const int row = lstRecords->currentRow();
+    const int row = selectedRow();
     if (row < 0) {
         Messages::warning(kNoSelection, this);
         return;
@@ -412,7 +420,7 @@ void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
 }
 
 void TfrmImportaMagazzinoDoc::btnNonAggiornareClick() {
-    const int row = lstRecords->currentRow();
+    const int row = selectedRow();
     if (row < 0) {
         Messages::warning(kNoSelection, this);
         return;
@@ -435,9 +443,9 @@ void TfrmImportaMagazzinoDoc::btnTrovaClick() {
         Messages::plain(QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."), this);
         return;
     }
-    if (lstRecords->currentRow() < 0) lstRecords->setCurrentRow(0);
+    if (selectedRow() < 0) lstRecords->setCurrentRow(0);
     const QString text = lowerAZ(txtTrova->text());
-    const int selected = lstRecords->currentRow();
+    const int selected = selectedRow();
     const bool again = text == lastFind();
     const int start = again ? (selected + 1) % n : 0;
     for (int i = 0; i < n; ++i) {

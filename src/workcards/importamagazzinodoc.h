@@ -57,6 +57,8 @@ public:
 
     // The criteria edits in the order of the panel.
     std::array<QLineEdit*, 10> criteria() const;
+    // The selected list line, or -1.
+    int selectedRow() const;
     // Record position of a list line (0 when none).
     qint64 positionOf(int row) const;
 

@@ -16,6 +16,10 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <algorithm>
 
 #include "common/archive.h"
 #include "common/clock.h"
@@ -77,10 +81,9 @@ class BackgroundHint : public QObject {
 public:
     BackgroundHint(QObject* parent, QLabel* status) : QObject(parent), status_(status) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::MouseMove && e->type() != QEvent::Enter) return false;
+        if (e->type() != QEvent::MouseMove) return false;
         auto* w = static_cast<QWidget*>(o);
-        QWidget* under = nullptr;
-        if (e->type() == QEvent::MouseMove) under = w->childAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        QWidget* under = w->childAt(static_cast<QMouseEvent*>(e)->position().toPoint());
         for (QWidget* c = under; c && c != w; c = c->parentWidget())
             if (isControl(c)) return false;
         if (status_) status_->clear();
@@ -94,10 +97,36 @@ private:
     QPointer<QLabel> status_;
 };
 
+// Limits what the user types to the record field's capacity, while text that the
+// program writes (a pick, an import, a normalised amount) is shown whole: it is
+// cut only when the card is stored. A longer text may still be shortened.
+class TypingLimit : public QObject {
+public:
+    TypingLimit(QObject* watched, QLineEdit* edit, int limit) : QObject(watched), edit_(edit), limit_(limit) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        QString inserted;
+        if (k->matches(QKeySequence::Paste)) {
+            inserted = QGuiApplication::clipboard()->text();
+        } else {
+            inserted = k->text();
+            if (inserted.isEmpty() || inserted.at(0).unicode() < 32 || inserted.at(0).unicode() == 127) return false;
+        }
+        const qsizetype now = edit_->text().size();
+        const qsizetype after = now - edit_->selectedText().size() + inserted.size();
+        return after > limit_ && after > now;
+    }
+
+private:
+    QLineEdit* edit_;
+    int limit_;
+};
+
 QLineEdit* makeEdit(QWidget* parent, const QString& name, int limit) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setMaxLength(limit);
+    e->installEventFilter(new TypingLimit(e, e, limit));
     return e;
 }
 
@@ -108,7 +137,8 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, int limit, const QStr
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(items);
     c->setCurrentIndex(-1);
-    c->lineEdit()->setMaxLength(limit);
+    c->installEventFilter(new TypingLimit(c, c->lineEdit(), limit));
+    c->lineEdit()->installEventFilter(new TypingLimit(c->lineEdit(), c->lineEdit(), limit));
     return c;
 }
 
