@@ -127,7 +127,7 @@ void SpreadsheetExportDialog::fill() {
     } else {
         filled_ = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
             QStringList row{QString::number(k)};
-            for (const ExportColumn& c : setup_.columns) row << trimBlanks(c.value(r));
+            for (const ExportColumn& c : setup_.columns) row << c.value(r);
             rows.push_back(row);
             return true;
         });

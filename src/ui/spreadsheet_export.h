@@ -46,6 +46,8 @@ struct ExportColumn {
     bool editable = false;
     QString fileHeader;   // header in the file
     int fileWidth = 100;  // width in the file
+    // The cell shown in the grid (fields trimmed by the column itself; the file
+    // receives every cell trimmed).
     std::function<QString(const Record&)> value;
 };
 

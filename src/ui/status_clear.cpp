@@ -13,9 +13,7 @@ public:
     StatusClear(QWidget* area, QLabel* status) : QObject(area), area_(area), status_(status) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (watched != area_ || !status_) return false;
-        if (e->type() == QEvent::Enter) {
-            status_->clear();
-        } else if (e->type() == QEvent::MouseMove) {
+        if (e->type() == QEvent::MouseMove) {
             // A move that a child control let through belongs to that control:
             // only the area's own background clears the status.
             const auto* m = static_cast<QMouseEvent*>(e);

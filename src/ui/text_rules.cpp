@@ -46,12 +46,39 @@ void onEvent(QWidget* w, QEvent::Type type, std::function<void()> f) {
     w->installEventFilter(new EventHook(w, type, std::move(f)));
 }
 
+// Remembers the text before each change, whichever of textChanged and
+// textEdited the edit signals first for a change made by the user.
+class TypedLength : public QObject {
+public:
+    TypedLength(QLineEdit* edit, int length) : QObject(edit), edit_(edit), length_(length), last_(edit->text()) {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+            before_ = last_;
+            last_ = t;
+        });
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+            const QString previous = last_ == t ? before_ : last_;
+            if (t.size() <= length_ || t.size() <= previous.size()) return;
+            const int cursor = edit_->cursorPosition() - static_cast<int>(t.size() - previous.size());
+            edit_->setText(previous);
+            edit_->setCursorPosition(std::max(0, cursor));
+        });
+    }
+
+private:
+    QLineEdit* edit_;
+    int length_;
+    QString last_, before_;
+};
+
 }  // namespace
+
+void limitTypedLength(QLineEdit* field, int length) { new TypedLength(field, length); }
 
 void upperTrimWhileTyping(QWidget* field) {
     QLineEdit* e = editOf(field);
     if (!e) return;
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) { replaceText(e, upperAZ(trimBlanks(t))); });
+    // The edit's current text, not the signal's: an earlier rule may have refused the change.
+    QObject::connect(e, &QLineEdit::textEdited, e, [e] { replaceText(e, upperAZ(trimBlanks(e->text()))); });
 }
 
 void upperOnKeyRelease(QLineEdit* field) {

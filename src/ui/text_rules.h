@@ -10,6 +10,12 @@ class QWidget;
 
 namespace kv {
 
+// Limits what the user types or pastes to `length` characters. Text that the
+// program sets (a load, a pick) is not cut; it is cut to the field's capacity
+// when its record is stored. A longer text set by the program can still be
+// shortened by the user.
+void limitTypedLength(QLineEdit* field, int length);
+
 // After every change made by typing, the text becomes its trimmed text with
 // a-z turned to A-Z (a blank typed at the end disappears at once). `field` is
 // a line edit or an editable combo box.
