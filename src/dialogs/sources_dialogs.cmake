@@ -1,5 +1,6 @@
 list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/checks.cpp
+  ${KAVELTO_DIR}/settings_files.cpp
 )
 list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/dialog_support.cpp
@@ -8,4 +9,8 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/partitaiva.cpp
   ${KAVELTO_DIR}/carta.cpp
   ${KAVELTO_DIR}/iban.cpp
+  ${KAVELTO_DIR}/aliquoteiva.cpp
+  ${KAVELTO_DIR}/numerazionedoc.cpp
+  ${KAVELTO_DIR}/logo_image.cpp
+  ${KAVELTO_DIR}/logo.cpp
 )
