@@ -1,6 +1,7 @@
 list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/checks.cpp
   ${KAVELTO_DIR}/settings_files.cpp
+  ${KAVELTO_DIR}/attachments.cpp
 )
 list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/dialog_support.cpp
@@ -13,4 +14,6 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/numerazionedoc.cpp
   ${KAVELTO_DIR}/logo_image.cpp
   ${KAVELTO_DIR}/logo.cpp
+  ${KAVELTO_DIR}/calendario.cpp
+  ${KAVELTO_DIR}/allegacartella.cpp
 )
