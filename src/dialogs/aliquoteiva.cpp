@@ -15,11 +15,11 @@
 
 namespace kv {
 
-TfrmAliquoteIva::TfrmAliquoteIva(QWidget* parent) : GradientDialog(parent) {
+TfrmAliquoteIva::TfrmAliquoteIva(QWidget* parent) : SmallDialog(parent) {
     setObjectName(QStringLiteral("frmAliquoteIva"));
     setWindowTitle(QStringLiteral(" Impostazione aliquote IVA"));
     setFixedSize(420, 290);
-    QWidget* b = body();
+    QWidget* b = this;
 
     auto* imgTitolo = new QLabel(QStringLiteral("Aliquote IVA"), b);
     imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
@@ -74,7 +74,7 @@ TfrmAliquoteIva::TfrmAliquoteIva(QWidget* parent) : GradientDialog(parent) {
 }
 
 void TfrmAliquoteIva::showEvent(QShowEvent* e) {
-    GradientDialog::showEvent(e);
+    SmallDialog::showEvent(e);
     if (e->spontaneous()) return;
     const IniFile ini(AliquoteIva::file());
     for (int i = 0; i < 3; ++i)

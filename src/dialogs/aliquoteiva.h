@@ -11,7 +11,7 @@ namespace kv {
 
 // The VAT-rate settings: the three rates that the program offers wherever a line or
 // an article takes a rate ("Dorvessa.ini", section "Aliquote IVA").
-class TfrmAliquoteIva : public GradientDialog {
+class TfrmAliquoteIva : public SmallDialog {
     Q_OBJECT
 public:
     explicit TfrmAliquoteIva(QWidget* parent = nullptr);

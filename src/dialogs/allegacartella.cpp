@@ -64,11 +64,11 @@ const std::vector<TfrmAllegaCartella::Row>& TfrmAllegaCartella::rows() {
 
 void TfrmAllegaCartella::overrideRows(const std::vector<Row>* rows) { overridden() = rows; }
 
-TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : GradientDialog(parent) {
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : SmallDialog(parent) {
     setObjectName(QStringLiteral("frmAllegaCartella"));
     setWindowTitle(QStringLiteral(" Allega file"));
     setFixedSize(720, 470);
-    QWidget* b = body();
+    QWidget* b = this;
 
     QFont bold = font();
     bold.setBold(true);

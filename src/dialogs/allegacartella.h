@@ -27,7 +27,7 @@ namespace kv {
 //     attachmentsOf<TfrmClienti>("clienti"),
 // and opens the dialog with TfrmAllegaCartella::open(this, "clienti"), which fills the
 // six rows from its own labels.
-class TfrmAllegaCartella : public GradientDialog {
+class TfrmAllegaCartella : public SmallDialog {
     Q_OBJECT
 public:
     explicit TfrmAllegaCartella(QWidget* parent = nullptr);

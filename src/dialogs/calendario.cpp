@@ -38,11 +38,11 @@ const std::vector<TfrmCalendario::Row>& TfrmCalendario::rows() {
 
 void TfrmCalendario::overrideRows(const std::vector<Row>* rows) { overridden() = rows; }
 
-TfrmCalendario::TfrmCalendario(QWidget* parent) : GradientDialog(parent) {
+TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
     setObjectName(QStringLiteral("frmCalendario"));
     setWindowTitle(QStringLiteral(" Importazione data"));
     setFixedSize(360, 330);
-    QWidget* b = body();
+    QWidget* b = this;
 
     lblCampo001 = new QLabel(QStringLiteral("Importare una data:"), b);
     lblCampo001->setObjectName(QStringLiteral("lblCampo001"));

@@ -22,7 +22,7 @@ namespace kv {
 // whose date field the picker fills adds its row there, after including its header:
 //     dateInto<TfrmDDT>("ddt_data", "txtData"),
 // (the form class, the token, and the objectName of the receiving control).
-class TfrmCalendario : public GradientDialog {
+class TfrmCalendario : public SmallDialog {
     Q_OBJECT
 public:
     explicit TfrmCalendario(QWidget* parent = nullptr);

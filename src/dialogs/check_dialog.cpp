@@ -10,10 +10,10 @@
 
 namespace kv {
 
-CheckDialog::CheckDialog(QWidget* parent, const Setup& setup) : GradientDialog(parent), check_(setup.check) {
+CheckDialog::CheckDialog(QWidget* parent, const Setup& setup) : SmallDialog(parent), check_(setup.check) {
     setWindowTitle(setup.caption);
     setFixedSize(480, 170);
-    QWidget* b = body();
+    QWidget* b = this;
 
     lblTitolo = new QLabel(setup.title, b);
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
@@ -46,7 +46,7 @@ CheckDialog::CheckDialog(QWidget* parent, const Setup& setup) : GradientDialog(p
 }
 
 void CheckDialog::showEvent(QShowEvent* e) {
-    GradientDialog::showEvent(e);
+    SmallDialog::showEvent(e);
     if (!e->spontaneous()) field_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -17,7 +17,7 @@ namespace kv {
 // reports in a box and writes nothing back. A verdict that asks for it (input of the
 // wrong length) keeps the dialog open with the focus in the edit; any other closes
 // it after the box.
-class CheckDialog : public GradientDialog {
+class CheckDialog : public SmallDialog {
     Q_OBJECT
 public:
     QLabel* lblTitolo = nullptr;

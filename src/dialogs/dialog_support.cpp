@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "common/text.h"
-#include "ui/gradient_widget.h"
 
 namespace kv {
 namespace {
@@ -51,25 +50,14 @@ private:
 
 }  // namespace
 
-GradientDialog::GradientDialog(QWidget* parent, const QColor& top)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      body_(new GradientWindow(this, Qt::Widget)) {
-    body_->setGradient(top, Qt::white);
-}
+SmallDialog::SmallDialog(QWidget* parent, const QColor& top) : GradientDialog(parent, top, Qt::white) {}
 
-QWidget* GradientDialog::body() const { return body_; }
-
-void GradientDialog::keyPressEvent(QKeyEvent* e) {
+void SmallDialog::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->accept();
         return;
     }
-    QDialog::keyPressEvent(e);
-}
-
-void GradientDialog::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    body_->setGeometry(rect());
+    GradientDialog::keyPressEvent(e);
 }
 
 void limitTyping(QLineEdit* edit, int max) { new TypingLimit(edit, max); }

@@ -1,30 +1,24 @@
 #pragma once
 #include <QColor>
-#include <QDialog>
 #include <QString>
 #include <functional>
+
+#include "ui/gradient_dialog.h"
 
 class QLineEdit;
 
 namespace kv {
 
-class GradientWindow;
-
-// Frame of the program's small dialogs: fixed size, a title bar without buttons and
-// a vertical gradient behind the controls, which are placed on body(). Enter never
-// presses a button other than the one that has the focus.
-class GradientDialog : public QDialog {
+// Frame of the small settings, check and picker dialogs: fixed size, a title bar
+// without buttons, a gradient from `top` to white. Enter presses only the button
+// that has the focus, never a default button from a field that has no Enter rule.
+class SmallDialog : public GradientDialog {
     Q_OBJECT
 public:
-    explicit GradientDialog(QWidget* parent, const QColor& top = QColor(0x46, 0x82, 0xB4));
-    QWidget* body() const;
+    explicit SmallDialog(QWidget* parent, const QColor& top = QColor(0x46, 0x82, 0xB4));
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    GradientWindow* body_;
 };
 
 // The user can type or paste at most `max` characters into `edit`; a longer text set

@@ -28,11 +28,11 @@ QIcon clearIcon() {
 }
 }  // namespace
 
-TfrmLogo::TfrmLogo(QWidget* parent) : GradientDialog(parent) {
+TfrmLogo::TfrmLogo(QWidget* parent) : SmallDialog(parent) {
     setObjectName(QStringLiteral("frmLogo"));
     setWindowTitle(QStringLiteral(" Impostazione logo"));
     setFixedSize(480, 330);
-    QWidget* b = body();
+    QWidget* b = this;
 
     auto* shpTesto = new QLabel(QStringLiteral("Logo della Ditta stampato sui documenti:"), b);
     shpTesto->setObjectName(QStringLiteral("shpTesto"));
@@ -88,7 +88,7 @@ TfrmLogo::TfrmLogo(QWidget* parent) : GradientDialog(parent) {
 }
 
 void TfrmLogo::showEvent(QShowEvent* e) {
-    GradientDialog::showEvent(e);
+    SmallDialog::showEvent(e);
     if (!e->spontaneous()) setLogo(workshopLogo());
 }
 

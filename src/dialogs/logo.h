@@ -12,7 +12,7 @@ namespace kv {
 // The logo dialog: shows the workshop's logo ("Logo.bmp", or the built-in one),
 // lets the user choose a JPEG or bitmap file, empty the logo or take the built-in
 // one back, and stores the picture as "Logo.bmp" on "Applica e chiudi".
-class TfrmLogo : public GradientDialog {
+class TfrmLogo : public SmallDialog {
     Q_OBJECT
 public:
     explicit TfrmLogo(QWidget* parent = nullptr);

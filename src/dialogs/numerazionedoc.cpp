@@ -16,11 +16,11 @@
 
 namespace kv {
 
-TfrmNumerazioneDoc::TfrmNumerazioneDoc(QWidget* parent) : GradientDialog(parent, QColor(0x42, 0x7A, 0xA8)) {
+TfrmNumerazioneDoc::TfrmNumerazioneDoc(QWidget* parent) : SmallDialog(parent, QColor(0x42, 0x7A, 0xA8)) {
     setObjectName(QStringLiteral("frmNumerazioneDoc"));
     setWindowTitle(QStringLiteral(" Impostazione inizio numerazione"));
     setFixedSize(500, 250);
-    QWidget* b = body();
+    QWidget* b = this;
 
     grpNumerazione = new QGroupBox(QStringLiteral(" Inizia numerazione da: "), b);
     grpNumerazione->setObjectName(QStringLiteral("grpNumerazione"));
@@ -71,7 +71,7 @@ TfrmNumerazioneDoc::TfrmNumerazioneDoc(QWidget* parent) : GradientDialog(parent,
 }
 
 void TfrmNumerazioneDoc::showEvent(QShowEvent* e) {
-    GradientDialog::showEvent(e);
+    SmallDialog::showEvent(e);
     if (e->spontaneous()) return;
     if (const NumerazioneKind* k = NumerazioneDoc::find(lblMemory->text()))
         txtInizio->setText(IniFile(NumerazioneDoc::file()).readString(k->section, NumerazioneDoc::key()));

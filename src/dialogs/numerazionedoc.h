@@ -12,7 +12,7 @@ namespace kv {
 // The numbering dialog: the number from which the automatic numbering of work cards,
 // estimates or transport documents starts ("Kavelto.ini", key "Inizio" of the
 // section that the caller token names).
-class TfrmNumerazioneDoc : public GradientDialog {
+class TfrmNumerazioneDoc : public SmallDialog {
     Q_OBJECT
 public:
     explicit TfrmNumerazioneDoc(QWidget* parent = nullptr);

@@ -109,6 +109,11 @@ TEST_F(AllegaCartellaTest, EmptyCardOpensWithThreeEmptyRows) {
     EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblCampo01"))->text(), QString::fromUtf8("Nome 1\u00b0 file allegato:"));
     EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblCampo06"))->text(),
               QString::fromUtf8("Descrizione 3\u00b0 file allegato:"));
+    // Enter in a description presses no button.
+    d->txtDesc[0]->setFocus();
+    QTest::keyClick(d->txtDesc[0], Qt::Key_Return);
+    EXPECT_TRUE(fileDialogs.asked.empty());
+    EXPECT_TRUE(d->isVisible());
 }
 
 TEST_F(AllegaCartellaTest, BrowseCopiesIntoTheAttachmentsFolder) {
