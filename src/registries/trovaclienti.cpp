@@ -6,6 +6,7 @@
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
 #include "ui/forms.h"
+#include "workcards/menurieplavoro.h"
 
 namespace kv {
 namespace {
@@ -34,6 +35,14 @@ struct PickRow {
 const PickRow kPickRows[] = {
     // The customer card: the whole card, as a navigation shows it, at its position.
     {"clienti", [](const Record& r, qint64 position) { Forms::get<TfrmClienti>()->showRecord(r, position); }},
+    // The work-card summary menu: the customer's name and plate as criteria.
+    {"riepilogo",
+     [](const Record& r, qint64) {
+         auto* f = Forms::get<TfrmMenuRiepLavoro>();
+         f->txtCliente->setText(clientiField(r, QStringLiteral("Cognome")) + QLatin1Char(' ') +
+                                clientiField(r, QStringLiteral("Nome")));
+         f->txtTarga->setText(clientiField(r, QStringLiteral("Targa")));
+     }},
 };
 
 void writePick(const QString& token, qint64 position, const Record& r) {

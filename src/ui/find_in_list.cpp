@@ -34,9 +34,10 @@ void applyListLook(QListWidget* list) {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void fillRecordList(QListWidget* list, std::vector<ListEntry> entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ListEntry& a, const ListEntry& b) { return sortedListLess(a.line, b.line); });
+void fillRecordList(QListWidget* list, std::vector<ListEntry> entries, bool sorted) {
+    if (sorted)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const ListEntry& a, const ListEntry& b) { return sortedListLess(a.line, b.line); });
     list->setUpdatesEnabled(false);
     list->clear();
     for (const ListEntry& e : entries) {

@@ -28,8 +28,8 @@ struct ListEntry {
 void applyListLook(QListWidget* list);
 // Replaces the list's lines with `entries`, sorted ascending by their text with
 // a-z taken as A-Z (a line that begins another first); equal lines keep the
-// order of `entries` (file order).
-void fillRecordList(QListWidget* list, std::vector<ListEntry> entries);
+// order of `entries` (file order). Unless `sorted`, the lines keep that order.
+void fillRecordList(QListWidget* list, std::vector<ListEntry> entries, bool sorted = true);
 // The lines in the order shown.
 QStringList listLines(const QListWidget* list);
 // The record position of the selected line, 0 when no line is selected.

@@ -68,7 +68,7 @@ void ListDialog::fill() {
         if (!setup_.select || setup_.select(r)) entries.push_back({setup_.line(r), k});
         return true;
     });
-    fillRecordList(lstRecords, std::move(entries));
+    fillRecordList(lstRecords, std::move(entries), setup_.sorted);
     txtTrova->setFocus(Qt::OtherFocusReason);
     if (outcome.status == ScanOutcome::Status::OpenFailed)
         Messages::plain(archiveErrorText(), this);

@@ -44,6 +44,8 @@ struct ListSetup {
     std::function<QString(const Record&)> line;
     QString printTitle;
     std::function<void(qint64 position, const Record& record)> load;
+    // Lines sorted by their text (the usual list), or left in archive order.
+    bool sorted = true;
 };
 
 class ListDialog : public QDialog {

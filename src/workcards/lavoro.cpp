@@ -33,6 +33,13 @@
 #include "ui/modal.h"
 #include "ui/record_binding.h"
 #include "workcards/importamagazzinodoc.h"
+#include "workcards/anteprimalav.h"
+#include "workcards/crea_pdf_lav.h"
+#include "workcards/dariconsegnare.h"
+#include "workcards/explavoro.h"
+#include "workcards/stampadet.h"
+#include "workcards/stampalav.h"
+#include "workcards/trovalavoro.h"
 #include "workcards/lavoro_rules.h"
 
 namespace kv {
@@ -737,20 +744,36 @@ void TfrmLavoro::cmdUltimoClick() { navigator_->last(); }
 
 bool TfrmLavoro::caricaScheda(qint64 k) { return navigator_->load(k); }
 
+namespace {
+// A dialog of the toolbar: created with the form as its owner, run modally, freed.
+template <class D>
+void runDialog(QWidget* owner) {
+    auto* d = new D(owner);
+    Modal::run(d);
+    delete d;
+}
+}  // namespace
+
 // The dialogs of the toolbar. Those that are not part of this form's module yet
 // only hide the details panel where they will.
-void TfrmLavoro::cmdTrovaClick() { hideDetails(); }
+void TfrmLavoro::cmdTrovaClick() {
+    hideDetails();
+    auto* d = new TfrmTrovaLavoro(this);
+    d->lblMemory->setText(QStringLiteral("lavoro"));
+    Modal::run(d);
+    delete d;
+}
 void TfrmLavoro::cmdImportaClick() { hideDetails(); }
 void TfrmLavoro::cmdAllegaClick() {}
-void TfrmLavoro::cmdStampaClick() { hideDetails(); }
-void TfrmLavoro::cmdAnteprimaClick() { hideDetails(); }
-void TfrmLavoro::cmdPDFClick() { hideDetails(); }
-void TfrmLavoro::cmdEsportaClick() { hideDetails(); }
-void TfrmLavoro::cmdRiconsegnatiClick() { hideDetails(); }
+void TfrmLavoro::cmdStampaClick() { hideDetails(); runDialog<TfrmStampaLav>(this); }
+void TfrmLavoro::cmdAnteprimaClick() { hideDetails(); runDialog<TfrmAnteprimaLav>(this); }
+void TfrmLavoro::cmdPDFClick() { hideDetails(); runDialog<TfrmCrea_PDF_Lav>(this); }
+void TfrmLavoro::cmdEsportaClick() { hideDetails(); runDialog<TfrmExpLavoro>(this); }
+void TfrmLavoro::cmdRiconsegnatiClick() { hideDetails(); runDialog<TfrmDaRiconsegnare>(this); }
 void TfrmLavoro::cmdNumerazioneClick() { hideDetails(); }
 void TfrmLavoro::cmdGuidaClick() {}
 void TfrmLavoro::btnCodFiscClick() {}
-void TfrmLavoro::btnStampaClick() {}
+void TfrmLavoro::btnStampaClick() { runDialog<TfrmStampaDet>(this); }
 
 void TfrmLavoro::cmdEsciClick() { close(); }
 

@@ -16,6 +16,7 @@
 #include "ui/messages.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
+#include "workcards/menurieplavoro.h"
 
 namespace kv {
 namespace {
@@ -134,9 +135,15 @@ void TfrmMenuLavoro::btnApriRiepLavoroClick() {
         txtAnnoRiepLavoro->setFocus();
         return;
     }
-    // The summary menu receives the archive path, its caption and the year, then
-    // the menu closes with "rieplavoro"; until the summary menu is part of the
-    // program the menu stays open.
+    const QString year = trimBlanks(text);
+    TfrmMenuRiepLavoro* summary = Forms::get<TfrmMenuRiepLavoro>();
+    summary->lblFile->setText(lavoroArchivePath(year));
+    summary->setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro anno ") + year);
+    summary->txtAnno->setText(year);
+    summary->lblAnnoInizio->setText(year);
+    summary->lblAnnoFine->setText(year);
+    lblMemory->setText(QStringLiteral("rieplavoro"));
+    close();
 }
 
 void TfrmMenuLavoro::imgEsciClick() { close(); }
@@ -149,6 +156,8 @@ void TfrmMenuLavoro::closeEvent(QCloseEvent* e) {
     const QString token = trimBlanks(lblMemory->text());
     if (token == QLatin1String("lavoro"))
         Forms::get<TfrmLavoro>()->show();
+    else if (token == QLatin1String("rieplavoro"))
+        Forms::get<TfrmMenuRiepLavoro>()->show();
     else
         showMainMenu();  // "avvio", and any token that names no form
 }

@@ -141,7 +141,8 @@ TEST_F(ClientiDialogsTest, SearchAndPickLoadTheCardOfTheChosenLine) {
 }
 
 TEST_F(ClientiDialogsTest, TokensWithoutARowWriteNothing) {
-    EXPECT_EQ(TfrmTrovaClienti::tokens(), QStringList{QStringLiteral("clienti")});
+    EXPECT_TRUE(TfrmTrovaClienti::tokens().contains(QStringLiteral("clienti")));
+    EXPECT_FALSE(TfrmTrovaClienti::tokens().contains(QStringLiteral("Clienti")));
     writeArchive({card("Rossi", "Mario")});
     TfrmTrovaClienti d(f);
     d.lblMemory->setText(QStringLiteral("Clienti"));  // tokens are case-sensitive

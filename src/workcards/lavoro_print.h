@@ -1,0 +1,64 @@
+#pragma once
+// What the work-card print dialogs share: the dialog (instruction panel,
+// "Annulla" and the command button, the hidden logo pictures), the logo loaded
+// when the dialog is shown, and the filling of the print templates from the card
+// on screen in the work-card form. TfrmStampaLav, TfrmAnteprimaLav and
+// TfrmCrea_PDF_Lav print the card; TfrmStampaDet prints it with its lines.
+#include <QDateTime>
+#include <QImage>
+
+#include "reports/page_model.h"
+#include "reports/report.h"
+#include "ui/gradient_dialog.h"
+#include "workcards/lavoro_stampa.h"
+
+class QLabel;
+class QPushButton;
+
+namespace kv {
+
+class TfrmLavoro;
+
+enum class ModelloLavoro { Scheda, Dettaglio };
+
+// The card on screen: every control's text by field name, and the two check boxes.
+SchedaStampa schedaSulloSchermo(const TfrmLavoro* form);
+
+// The template filled with the card and the logo (portrait page).
+Report reportLavoro(ModelloLavoro modello, const SchedaStampa& scheda, const QImage& logo, const QDateTime& now);
+
+class LavoroPrintDialog : public GradientDialog {
+    Q_OBJECT
+public:
+    struct Design {
+        QString caption;
+        QSize size;
+        QString heading;  // the command, as the instruction panel names it
+        QString command;  // caption of `btnStampa`
+        ModelloLavoro modello = ModelloLavoro::Scheda;
+    };
+    LavoroPrintDialog(QWidget* owner, const Design& design);
+
+    QPushButton* btnAnnulla = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QLabel* imgLogo = nullptr;  // hidden: the logo the document carries
+    QLabel* imgTemp = nullptr;  // hidden: the built-in logo
+
+    // The logo loaded when the dialog was shown.
+    const QImage& logo() const { return logo_; }
+    // The document of the card on screen, laid out (the command's step before its output).
+    PageModel pages() const;
+
+public slots:
+    virtual void btnStampaClick() = 0;
+    void btnAnnullaClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Design design_;
+    QImage logo_;
+};
+
+}  // namespace kv

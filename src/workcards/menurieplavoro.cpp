@@ -1,0 +1,287 @@
+#include "workcards/menurieplavoro.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "common/fixed_field.h"
+#include "common/text.h"
+#include "registries/trovaclienti.h"
+#include "ui/field_helpers.h"
+#include "ui/list_only_combo.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include "ui/text_rules.h"
+#include "workcards/lavoro_record.h"
+#include "workcards/menulavoro.h"
+#include "workcards/rieplavoro.h"
+
+namespace kv {
+namespace {
+
+const char* const kMonths[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                               "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+
+QStringList monthItems() {
+    QStringList out;
+    for (const char* m : kMonths) {
+        QString name = QLatin1String(m);
+        name[0] = name[0].toUpper();
+        out << name;
+    }
+    return out;
+}
+
+QStringList dayItems() {
+    QStringList out;
+    for (int d = 1; d <= 31; ++d) out << RecordLayout::lineNo(d);
+    return out;
+}
+
+bool validDay(const QString& text) {
+    const QString t = trimBlanks(text);
+    return t.size() == 2 && IsNumeric(t) && t.toInt() >= 1 && t.toInt() <= 31;
+}
+
+const QString kAgain = QString::fromUtf8("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
+
+}  // namespace
+
+QString TfrmMenuRiepLavoro::monthNumber(const QString& name) {
+    const QString key = lowerAZ(trimBlanks(name));
+    for (int i = 0; i < 12; ++i)
+        if (key == QLatin1String(kMonths[i])) return RecordLayout::lineNo(i + 1);
+    return QString();
+}
+
+TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
+    setObjectName(QStringLiteral("frmMenuRiepLavoro"));
+    setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro"));
+    setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
+    resize(900, 620);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(40, 30, 40, 30);
+    auto info = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setWordWrap(true);
+        return l;
+    };
+    root->addWidget(info(QStringLiteral("Indicare l'anno solare di interesse, il cognome e nome del cliente e la targa "
+                                        "del suo automezzo.")));
+    root->addWidget(info(QStringLiteral("Per ottenere il riepilogo di tutte le Schede di Lavoro, lasciare in bianco i "
+                                        "campi di testo.")));
+
+    auto* fields = new QGridLayout;
+    txtAnno = new QLineEdit(this);
+    txtAnno->setObjectName(QStringLiteral("txtAnno"));
+    txtAnno->setMaximumWidth(80);
+    limitTypedLength(txtAnno, 4);
+    addKeyFilter(txtAnno, KeyRule::Digits);
+    txtCliente = new QLineEdit(this);
+    txtCliente->setObjectName(QStringLiteral("txtCliente"));
+    limitTypedLength(txtCliente, 50);
+    impCodTariffa = new QPushButton(QString::fromUtf8("\u2026"), this);
+    impCodTariffa->setObjectName(QStringLiteral("impCodTariffa"));
+    impCodTariffa->setToolTip(QStringLiteral("Importa il cliente dall'archivio anagrafico dei clienti."));
+    impCodTariffa->setFocusPolicy(Qt::NoFocus);
+    impCodTariffa->setAutoDefault(false);
+    txtTarga = new QLineEdit(this);
+    txtTarga->setObjectName(QStringLiteral("txtTarga"));
+    limitTypedLength(txtTarga, 30);
+    upperOnKeyRelease(txtTarga);
+    fields->addWidget(new QLabel(QStringLiteral("Anno:"), this), 0, 0);
+    fields->addWidget(txtAnno, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Cognome e nome cliente:"), this), 1, 0);
+    fields->addWidget(txtCliente, 1, 1);
+    fields->addWidget(impCodTariffa, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("Targa automezzo:"), this), 2, 0);
+    fields->addWidget(txtTarga, 2, 1);
+    fields->setColumnStretch(1, 1);
+    root->addLayout(fields);
+
+    root->addWidget(info(QString::fromUtf8("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base "
+                                           "alla data di emissione delle Schede di Lavoro.")));
+    auto dateBox = [this](const QString& title, const char* day, const char* month, const char* year, QComboBox** d,
+                          QComboBox** m, QLabel** y) {
+        auto* box = new QGroupBox(title, this);
+        auto* l = new QHBoxLayout(box);
+        *d = new QComboBox(box);
+        (*d)->setObjectName(QLatin1String(day));
+        (*d)->addItems(dayItems());
+        makeListOnly(*d, validDay);
+        *m = new QComboBox(box);
+        (*m)->setObjectName(QLatin1String(month));
+        (*m)->addItems(monthItems());
+        (*m)->setMinimumWidth(140);
+        makeListOnly(*m, [](const QString& t) { return !monthNumber(t).isEmpty(); });
+        for (QComboBox* c : {*d, *m}) {
+            clearSelectionOnFocus(c);
+            c->setCurrentIndex(-1);
+            c->setEditText(QString());
+        }
+        *y = new QLabel(QStringLiteral("ANNO"), box);
+        (*y)->setObjectName(QLatin1String(year));
+        l->addWidget(new QLabel(QStringLiteral("Giorno:"), box));
+        l->addWidget(*d);
+        l->addWidget(new QLabel(QStringLiteral("Mese:"), box));
+        l->addWidget(*m);
+        l->addWidget(*y);
+        l->addStretch();
+        return box;
+    };
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(dateBox(QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio", "txtMeseInizio",
+                             "lblAnnoInizio", &txtGiornoInizio, &txtMeseInizio, &lblAnnoInizio));
+    dates->addWidget(dateBox(QStringLiteral(" Data fine intervallo: "), "txtGiornoFine", "txtMeseFine", "lblAnnoFine",
+                             &txtGiornoFine, &txtMeseFine, &lblAnnoFine));
+    root->addLayout(dates);
+
+    lblAttendere = new QLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), this);
+    lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
+    lblAttendere->setAlignment(Qt::AlignCenter);
+    lblAttendere->hide();
+    root->addWidget(lblAttendere);
+    root->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    btnEsci = new QPushButton(QStringLiteral("Esci"), this);
+    btnEsci->setObjectName(QStringLiteral("btnEsci"));
+    btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), this);
+    btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
+    for (QPushButton* b : {btnEsci, btnVisualizza}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(180, 34);
+    }
+    buttons->addWidget(btnEsci);
+    buttons->addStretch();
+    buttons->addWidget(btnVisualizza);
+    root->addLayout(buttons);
+
+    lblDataInizio = new QLabel(this);
+    lblDataInizio->setObjectName(QStringLiteral("lblDataInizio"));
+    lblDataFine = new QLabel(this);
+    lblDataFine->setObjectName(QStringLiteral("lblDataFine"));
+    lblFile = new QLabel(QStringLiteral("FilePath"), this);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    for (QLabel* l : {lblDataInizio, lblDataFine, lblFile}) l->hide();
+
+    enterChain({txtAnno, txtCliente, txtTarga, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine,
+                btnVisualizza});
+    setTabOrder(txtAnno, txtCliente);
+    setTabOrder(txtCliente, txtTarga);
+    setTabOrder(txtTarga, txtGiornoInizio);
+    setTabOrder(txtGiornoInizio, txtMeseInizio);
+    setTabOrder(txtMeseInizio, txtGiornoFine);
+    setTabOrder(txtGiornoFine, txtMeseFine);
+    setTabOrder(txtMeseFine, btnVisualizza);
+    setTabOrder(btnVisualizza, btnEsci);
+
+    // The year labels follow the year as it is typed.
+    connect(txtAnno, &QLineEdit::textChanged, this, &TfrmMenuRiepLavoro::copyYear);
+    connect(impCodTariffa, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::impCodTariffaClick);
+    connect(btnVisualizza, &QPushButton::pressed, lblAttendere, &QWidget::show);
+    connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::btnVisualizzaClick);
+    connect(btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::btnEsciClick);
+}
+
+void TfrmMenuRiepLavoro::copyYear() {
+    const QString year = trimBlanks(txtAnno->text());
+    lblAnnoInizio->setText(year);
+    lblAnnoFine->setText(year);
+}
+
+void TfrmMenuRiepLavoro::showEvent(QShowEvent* e) {
+    SectionForm::showEvent(e);
+    if (e->spontaneous()) return;
+    txtCliente->clear();
+    txtTarga->clear();
+    for (QComboBox* c : {txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    copyYear();
+    txtCliente->setFocus();
+}
+
+void TfrmMenuRiepLavoro::impCodTariffaClick() {
+    auto* picker = new TfrmTrovaClienti(this);
+    picker->lblMemory->setText(QStringLiteral("riepilogo"));
+    Modal::run(picker);
+    delete picker;
+}
+
+void TfrmMenuRiepLavoro::stop(const QString& text, QWidget* focus, bool plain) {
+    lblAttendere->hide();
+    if (plain)
+        Messages::plain(text, this);
+    else
+        Messages::warning(text, this);
+    if (focus) focus->setFocus();
+}
+
+void TfrmMenuRiepLavoro::btnVisualizzaClick() {
+    lblDataInizio->clear();
+    lblDataFine->clear();
+    // Checked here, not only by the key filter: a pasted year must not slip through.
+    if (!TfrmMenuLavoro::validYear(txtAnno->text()))
+        return stop(QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno);
+    struct Required {
+        QComboBox* field;
+        const char* text;
+    };
+    const Required required[] = {
+        {txtGiornoInizio, "Attenzione: indicare il giorno di inizio intervallo selezionandolo dall'elenco a cascata."},
+        {txtMeseInizio, "Attenzione: indicare il mese di inizio intervallo selezionandolo dall'elenco a cascata."},
+        {txtGiornoFine, "Attenzione: indicare il giorno di fine intervallo selezionandolo dall'elenco a cascata."},
+        {txtMeseFine, "Attenzione: indicare il mese di fine intervallo selezionandolo dall'elenco a cascata."},
+    };
+    for (const Required& r : required)
+        if (trimBlanks(r.field->currentText()).isEmpty()) return stop(QString::fromUtf8(r.text), r.field);
+
+    auto compose = [](QComboBox* day, QComboBox* month, QLabel* year) {
+        const QString m = monthNumber(month->currentText());
+        if (m.isEmpty()) return QString();
+        return trimBlanks(day->currentText()) + QLatin1Char('/') + m + QLatin1Char('/') + trimBlanks(year->text());
+    };
+    lblDataInizio->setText(compose(txtGiornoInizio, txtMeseInizio, lblAnnoInizio));
+    const QString inizio = trimBlanks(lblDataInizio->text());
+    if (!IsDate(inizio))
+        return stop(QStringLiteral("Attenzione: la data ") + inizio +
+                        QStringLiteral(" di inizio intervallo non esiste.\n\r\n\r") + kAgain,
+                    txtGiornoInizio, true);
+    lblDataFine->setText(compose(txtGiornoFine, txtMeseFine, lblAnnoFine));
+    const QString fine = trimBlanks(lblDataFine->text());
+    if (!IsDate(fine))
+        return stop(QStringLiteral("Attenzione: la data ") + fine + QStringLiteral(" di fine intervallo non esiste.\n\r\n\r") +
+                        kAgain,
+                    txtGiornoFine, true);
+    if (readDate(inizio) > readDate(fine))
+        return stop(QStringLiteral("Attenzione: la data di fine intervallo (") + fine +
+                        QStringLiteral(") non pu\u00f2 essere anteriore a quella di inizio intervallo (") + inizio +
+                        QString::fromUtf8(").\n\r\n\rPer poter visualizzare il riepilogo \u00e8 necessario indicare un "
+                                          "intervallo di tempo valido."),
+                    nullptr, true);
+
+    lblFile->setText(lavoroArchivePath(trimBlanks(txtAnno->text())));
+    lblAttendere->show();
+    try {
+        auto* list = new TfrmRiepLavoro(this);
+        Modal::run(list);
+        delete list;
+    } catch (const std::exception&) {
+        stop(QStringLiteral("Attenzione: il file di archivio non risulta accessibile."), nullptr, true);
+    }
+    lblAttendere->hide();
+}
+
+void TfrmMenuRiepLavoro::btnEsciClick() { close(); }
+
+}  // namespace kv

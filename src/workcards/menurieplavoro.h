@@ -1,0 +1,57 @@
+#pragma once
+// The criteria of the summary of the work cards issued in a period: the year
+// (which chooses the archive), an optional customer and number plate, and the
+// first and last day of the interval, picked from lists. "Visualizza riepilogo"
+// checks them and opens the summary, which reads them from this form.
+#include <QDate>
+
+#include "ui/section_form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+
+class TfrmMenuRiepLavoro : public SectionForm {
+    Q_OBJECT
+public:
+    explicit TfrmMenuRiepLavoro(QWidget* parent = nullptr);
+
+    QLineEdit* txtAnno = nullptr;
+    QLineEdit* txtCliente = nullptr;
+    QPushButton* impCodTariffa = nullptr;
+    QLineEdit* txtTarga = nullptr;
+    QComboBox* txtGiornoInizio = nullptr;
+    QComboBox* txtMeseInizio = nullptr;
+    QComboBox* txtGiornoFine = nullptr;
+    QComboBox* txtMeseFine = nullptr;
+    QLabel* lblAnnoInizio = nullptr;
+    QLabel* lblAnnoFine = nullptr;
+    QLabel* lblDataInizio = nullptr;  // hidden: the composed dates "dd/mm/yyyy"
+    QLabel* lblDataFine = nullptr;
+    QLabel* lblFile = nullptr;        // hidden: the year's archive
+    QPushButton* btnVisualizza = nullptr;
+    QLabel* lblAttendere = nullptr;
+    QPushButton* btnEsci = nullptr;
+
+    // The month number "01".."12" of a month name (A-Z folded, trimmed), or empty.
+    static QString monthNumber(const QString& name);
+
+public slots:
+    void impCodTariffaClick();
+    void btnVisualizzaClick();
+    void btnEsciClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void copyYear();
+    // Hides the wait line, shows `text` (a warning unless `plain`) and moves the
+    // focus to `focus` when given.
+    void stop(const QString& text, QWidget* focus, bool plain = false);
+};
+
+}  // namespace kv

@@ -1,0 +1,20 @@
+# Work cards: search, not-returned list, export, prints and the summary of a period.
+list(APPEND KAVELTO_CORE_SOURCES
+  ${KAVELTO_DIR}/lavoro_lists.cpp
+  ${KAVELTO_DIR}/lavoro_stampa.cpp
+)
+list(APPEND KAVELTO_UI_SOURCES
+  ${KAVELTO_DIR}/trovalavoro.cpp
+  ${KAVELTO_DIR}/dariconsegnare.cpp
+  ${KAVELTO_DIR}/explavoro.cpp
+  ${KAVELTO_DIR}/lavoro_print.cpp
+  ${KAVELTO_DIR}/stampalav.cpp
+  ${KAVELTO_DIR}/anteprimalav.cpp
+  ${KAVELTO_DIR}/crea_pdf_lav.cpp
+  ${KAVELTO_DIR}/stampadet.cpp
+  ${KAVELTO_DIR}/menurieplavoro.cpp
+  ${KAVELTO_DIR}/rieplavoro.cpp
+)
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/lavoro_reports.qrc
+)

@@ -1,0 +1,180 @@
+// The export of a year's work cards to "Schede_di_Lavoro.xls".
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include "common/cp1252.h"
+#include "common/save_file.h"
+#include "lavoro_cards_support.h"
+#include "workcards/explavoro.h"
+
+using namespace kv;
+using kvtest::lavoroCard;
+
+namespace {
+
+struct Exported {
+    QString raw;
+    std::vector<QStringList> rows;
+};
+
+// The file read back as the HTML table it is.
+Exported readExport(const QString& path) {
+    Exported t;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return t;
+    t.raw = fromCp1252(f.readAll());
+    QTextDocument doc;
+    doc.setHtml(t.raw);
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) continue;
+        for (int r = 0; r < table->rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                QTextCursor cur = cell.firstCursorPosition();
+                cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                row << cur.selectedText();
+            }
+            t.rows.push_back(row);
+        }
+    }
+    return t;
+}
+
+class ExpLavoroTest : public kvtest::LavoroCardsTest {
+protected:
+    QString xls() const { return file(QStringLiteral("Schede_di_Lavoro.xls")); }
+    // Opens the export from the form and runs `act` on it.
+    void openExport(TfrmLavoro* form, const std::function<void(TfrmExpLavoro*)>& act) {
+        modal.scripts.push_back([&](QDialog* dlg) {
+            auto* d = qobject_cast<TfrmExpLavoro*>(dlg);
+            EXPECT_NE(d, nullptr);
+            if (!d) return 0;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral(" Esporta archivio Schede di Lavoro in Microsoft Excel"));
+            d->show();
+            act(d);
+            return d->result();
+        });
+        QTest::mouseClick(form->cmdEsporta, Qt::LeftButton);
+        EXPECT_EQ(modal.unexpected, 0);
+    }
+};
+
+TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
+    kvtest::writeLavoroArchive(
+        file(QStringLiteral("2026.lav")),
+        {
+            lavoroCard({{"NumScheda", "1"}, {"Data", "10/01/2026"}, {"Cliente", "Rossi Mario"}, {"Targa", "AB123CD"},
+                        {"Fattura", "Ric. 12"}, {"TotFattura", "150,00"}, {"Lavori", "Freni <anteriori> & dischi"},
+                        {"Veicolo", "Autovettura"}, {"Descrizione01", "pastiglie"}}),
+            lavoroCard({{"NumScheda", "2"}, {"Stato", "Non pronto"}, {"Annotazioni", "cliente \"storico\""}}),
+            lavoroCard({{"NumScheda", "3"}, {"DataRiconsegna", "20/01/2026"}}),
+        });
+    TfrmLavoro* form = openYear(QStringLiteral("2026"));
+    std::vector<QStringList> grid;
+    openExport(form, [&](TfrmExpLavoro* d) {
+        for (int r = 0; r < d->grdRecords->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < d->grdRecords->columnCount(); ++c) row << d->grdRecords->item(r, c)->text();
+            grid.push_back(row);
+        }
+        // The state of the work is editable in the grid: the file gets the change.
+        d->grdRecords->item(1, 22)->setText(QStringLiteral("Riparato"));
+        messages.answers = {true, true};
+        QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
+    });
+    ASSERT_EQ(grid.size(), 3u);
+    EXPECT_EQ(grid[0].size(), 26);
+    EXPECT_EQ((QStringList{grid[0][0], grid[1][0], grid[2][0]}), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(grid[0][24], QString::fromUtf8("Ric. 12 \u20ac 150,00"));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{QString::fromUtf8("L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a "
+                                             "seconda del numero di schede presenti in archivio.\r\n\r\nSi vuole "
+                                             "esportare i dati adesso?"),
+                           QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole "
+                                          "aprire il file di Excel?")}));
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(xls()));
+
+    const Exported t = readExport(xls());
+    EXPECT_TRUE(t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                                                "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+                                                "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
+    EXPECT_TRUE(t.raw.contains(QStringLiteral("<x:Name>Riepilogo Schede di Lavoro</x:Name>")));
+    EXPECT_TRUE(t.raw.contains(
+        QStringLiteral("<tr><td style=\"text-align: left; font-weight: bold;\" width=160>Scheda n.</td>"
+                       "<td style=\"text-align: left; font-weight: bold;\" width=120>Data emissione</td>")));
+    EXPECT_TRUE(t.raw.contains(QStringLiteral("width=250>Codice fiscale</td>")));
+    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left;\">Freni &lt;anteriori&gt; &amp; dischi</td>")));
+    ASSERT_EQ(t.rows.size(), 4u);
+    const QStringList headers{
+        "Scheda n.", "Data emissione", QString::fromUtf8("Modalit\u00e0 di pagamento"), "Marca e modello veicolo",
+        "Targa", "Livello carburante", "Km percorsi", "Scadenza tagliando", "Livelli olio", "Cognome e nome Cliente",
+        "Codice fiscale", "Telefono preferenziale", QString::fromUtf8("Indirizzo e citt\u00e0"),
+        "Data accettazione veicolo", "Luogo intervento", "Meccanico esecutore", "Anomalie segnalate dal Cliente",
+        "Controlli effettuati", "Lavori eseguiti", "Ricambi e materiali utilizzati", "Raccomandazioni per il Cliente",
+        "Stato dei lavori", "Annotazioni", "Estremi ricevuta o fattura", "Data riconsegna veicolo"};
+    EXPECT_EQ(t.rows[0], headers);
+    for (size_t r = 1; r < 4; ++r) EXPECT_EQ(t.rows[r].size(), 25);
+    EXPECT_EQ(t.rows[1][0], QStringLiteral("1"));
+    EXPECT_EQ(t.rows[1][4], QStringLiteral("AB123CD"));
+    EXPECT_EQ(t.rows[1][9], QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(t.rows[1][18], QStringLiteral("Freni <anteriori> & dischi"));
+    EXPECT_EQ(t.rows[1][23], QString::fromUtf8("Ric. 12 \u20ac 150,00"));
+    EXPECT_EQ(t.rows[2][21], QStringLiteral("Riparato"));  // as changed in the grid
+    EXPECT_EQ(t.rows[2][22], QStringLiteral("cliente \"storico\""));
+    EXPECT_EQ(t.rows[2][23], QString::fromUtf8("\u20ac"));  // no reference and no total: the euro sign alone
+    EXPECT_EQ(t.rows[3][24], QStringLiteral("20/01/2026"));
+    // Vehicle type and lines are not exported.
+    EXPECT_FALSE(t.raw.contains(QStringLiteral("Autovettura")));
+    EXPECT_FALSE(t.raw.contains(QStringLiteral("pastiglie")));
+}
+
+TEST_F(ExpLavoroTest, AnEmptyYearWritesTenEmptyRowsAndNoLeavesTheFileAlone) {
+    TfrmLavoro* form = openYear(QStringLiteral("2027"));
+    openExport(form, [&](TfrmExpLavoro* d) {
+        EXPECT_EQ(d->grdRecords->rowCount(), 10);
+        messages.answers = {false};  // not now: nothing is written
+        QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
+        EXPECT_FALSE(QFile::exists(xls()));
+        messages.answers = {true, false};
+        QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
+    });
+    EXPECT_TRUE(shell.opened.empty());
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("2027.lav"))));
+    const Exported t = readExport(xls());
+    ASSERT_EQ(t.rows.size(), 11u);
+    EXPECT_EQ(t.rows[10], QStringList(25, QString()));
+}
+
+TEST_F(ExpLavoroTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
+    kvtest::writeLavoroArchive(file(QStringLiteral("2026.lav")), {lavoroCard({{"NumScheda", "1"}})});
+    QFile old(xls());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("precedente");
+    old.close();
+    TfrmLavoro* form = openYear(QStringLiteral("2026"));
+    setSaveFileFault([](const QString&) { return false; });
+    openExport(form, [&](TfrmExpLavoro* d) {
+        messages.answers = {true};
+        QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
+    });
+    setSaveFileFault(nullptr);
+    EXPECT_EQ(messages.last(), QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                                 "Accertarsi che il file di Excel non sia gi\u00e0 aperto."));
+    EXPECT_TRUE(shell.opened.empty());
+    QFile back(xls());
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("precedente"));
+}
+
+}  // namespace

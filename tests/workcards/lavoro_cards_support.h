@@ -1,0 +1,72 @@
+#pragma once
+// Work cards for the tests of the lists, export, prints and summary: a card built
+// field by field, a year archive written from cards, and the year opened in the
+// work-card form as the user opens it.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <initializer_list>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "common/record_layout.h"
+#include "support/test_support.h"
+#include "ui/forms.h"
+#include "workcards/lavoro.h"
+#include "workcards/lavoro_record.h"
+#include "workcards/menulavoro.h"
+
+// Failed comparisons of texts show the texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace kvtest {
+
+// A card with the given fields (name, text); the flags are "No" unless given.
+inline kv::Record lavoroCard(std::initializer_list<std::pair<const char*, const char*>> fields) {
+    kv::Record r(kv::lavoroLayout());
+    r.set(QStringLiteral("Garanzia"), QStringLiteral("No"));
+    r.set(QStringLiteral("Riconsegnato"), QStringLiteral("No"));
+    for (const auto& f : fields) r.set(QLatin1String(f.first), QString::fromUtf8(f.second));
+    return r;
+}
+
+// Writes the archive `path` with these cards, in this order.
+inline void writeLavoroArchive(const QString& path, const std::vector<kv::Record>& cards) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const kv::Record& r : cards) f.write(r.bytes());
+}
+
+// Double-clicks line `row` of a list as the user does: a click selects it, a
+// double-click acts on it.
+inline void doubleClickLine(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+class LavoroCardsTest : public UiTest {
+protected:
+    // Opens a year's archive in the work-card form through the year menu.
+    kv::TfrmLavoro* openYear(const QString& year) {
+        auto* menu = kv::Forms::get<kv::TfrmMenuLavoro>();
+        menu->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        menu->txtAnnoLavoro->setText(year);
+        QTest::mouseClick(menu->btnApriLavoro, Qt::LeftButton);
+        auto* card = kv::Forms::existing<kv::TfrmLavoro>();
+        EXPECT_NE(card, nullptr);
+        if (card) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(card));
+            card->activateWindow();
+            QApplication::setActiveWindow(card);
+        }
+        return card;
+    }
+};
+
+}  // namespace kvtest
