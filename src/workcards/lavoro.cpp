@@ -186,9 +186,10 @@ TfrmLavoro::TfrmLavoro(QWidget* parent) : SectionForm(parent) {
     // Toolbar with the record position between the arrows.
     auto* toolbar = new QFrame(this);
     toolbar->setObjectName(QStringLiteral("shpRecord"));
-    auto* tb = new QHBoxLayout(toolbar);
+    auto* tb = new QGridLayout(toolbar);
     tb->setContentsMargins(0, 0, 0, 0);
-    tb->setSpacing(3);
+    tb->setHorizontalSpacing(3);
+    tb->setVerticalSpacing(3);
     cmdNuovo = makeButton(toolbar, QStringLiteral("cmdNuovo"), QStringLiteral("Nuovo"));
     cmdSalva = makeButton(toolbar, QStringLiteral("cmdSalva"), QStringLiteral("Salva"));
     cmdTrova = makeButton(toolbar, QStringLiteral("cmdTrova"), QStringLiteral("Trova"));
@@ -213,13 +214,17 @@ TfrmLavoro::TfrmLavoro(QWidget* parent) : SectionForm(parent) {
     cmdNumerazione = makeButton(toolbar, QStringLiteral("cmdNumerazione"), QStringLiteral("Numerazione"));
     cmdGuida = makeButton(toolbar, QStringLiteral("cmdGuida"), QStringLiteral("Guida"));
     cmdEsci = makeButton(toolbar, QStringLiteral("cmdEsci"), QStringLiteral("Esci"));
+    // Record commands on the first row, the documents and settings on the second.
+    int col = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdNuovo, cmdSalva, cmdTrova, cmdImporta, cmdPrimo, cmdIndietro,
-                                                      lblPosizione, cmdAvanti, cmdUltimo, cmdStampa, cmdAnteprima,
-                                                      cmdPDF, cmdAllega, cmdRiconsegnati, cmdEsporta, cmdNumerazione,
-                                                      cmdGuida})
-        tb->addWidget(w);
-    tb->addStretch();
-    tb->addWidget(cmdEsci);
+                                                      lblPosizione, cmdAvanti, cmdUltimo})
+        tb->addWidget(w, 0, col++);
+    col = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdStampa, cmdAnteprima, cmdPDF, cmdAllega, cmdRiconsegnati,
+                                                      cmdEsporta, cmdNumerazione, cmdGuida})
+        tb->addWidget(w, 1, col++);
+    tb->setColumnStretch(9, 1);
+    tb->addWidget(cmdEsci, 1, 10);
     root->addWidget(toolbar);
 
     buildHeader();
@@ -489,6 +494,7 @@ void TfrmLavoro::buildLines() {
         grid->addWidget(impMag[i], row, 7);
     }
     grid->setColumnStretch(3, 1);
+    grid->setRowStretch(kLavoroLines + 1, 1);
     scroll->setWidget(lines);
     outer->addWidget(scroll, 1);
 
