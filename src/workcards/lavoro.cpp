@@ -27,6 +27,7 @@
 #include "common/ini_file.h"
 #include "common/program_folder.h"
 #include "common/text.h"
+#include "dialogs/guida.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
@@ -754,7 +755,9 @@ void TfrmLavoro::cmdPDFClick() { hideDetails(); }
 void TfrmLavoro::cmdEsportaClick() { hideDetails(); }
 void TfrmLavoro::cmdRiconsegnatiClick() { hideDetails(); }
 void TfrmLavoro::cmdNumerazioneClick() { hideDetails(); }
-void TfrmLavoro::cmdGuidaClick() {}
+
+void TfrmLavoro::cmdGuidaClick() { showHelp(this, lavoroHelpTitle(), lavoroHelpText()); }
+
 void TfrmLavoro::btnCodFiscClick() {}
 void TfrmLavoro::btnStampaClick() {}
 

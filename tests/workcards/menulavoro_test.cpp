@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "app/avvio.h"
+#include "dialogs/guida.h"
+#include "ui/picture_button.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
@@ -113,4 +115,16 @@ TEST_F(MenuLavoroTest, LeavingWithoutChoosingShowsTheMainMenu) {
     EXPECT_TRUE(Forms::existing<TfrmAvvio>()->isVisible());
     EXPECT_EQ(Forms::existing<TfrmLavoro>(), nullptr);
     EXPECT_EQ(quitRequests, 0);
+}
+
+TEST_F(MenuLavoroTest, HelpShowsTheWorkCardGuide) {
+    QString title;
+    modal.scripts.push_back([&](QDialog* d) {
+        if (auto* g = qobject_cast<TfrmGuida*>(d)) title = g->lblTitolo->text();
+        return 0;
+    });
+    QTest::mouseClick(menu->imgGuida, Qt::LeftButton);
+    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmGuida")});
+    EXPECT_EQ(title, QStringLiteral("Emissione Schede di Lavoro."));
+    EXPECT_TRUE(menu->isVisible());
 }
