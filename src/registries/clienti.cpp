@@ -15,12 +15,14 @@
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "registries/clienti_record.h"
+#include "registries/clienti_views.h"
+#include "reports/card_print.h"
 #include "registries/expclienti.h"
 #include "registries/ricontatta.h"
 #include "registries/trovaclienti.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
-#include "ui/help.h"
+#include "dialogs/guida.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/record_binding.h"
@@ -426,9 +428,22 @@ void TfrmClienti::cmdTrovaClick() {
     delete d;
 }
 
-void TfrmClienti::cmdStampaClick() {}
-void TfrmClienti::cmdAnteprimaClick() {}
-void TfrmClienti::cmdPDFClick() {}
+QVector<CardRow> TfrmClienti::printRows() const {
+    const auto rows = clientiCardRows([this](const QString& field) {
+        return RecordBinding::text(findChild<QWidget*>(QStringLiteral("txt") + field));
+    });
+    QVector<CardRow> out;
+    for (const auto& r : rows) out.push_back({r.first, r.second});
+    return out;
+}
+
+void TfrmClienti::cmdStampaClick() { CardPrint::print(clientiCardTitle(), printRows(), this); }
+
+void TfrmClienti::cmdAnteprimaClick() { CardPrint::preview(clientiCardTitle(), printRows(), this); }
+
+void TfrmClienti::cmdPDFClick() {
+    CardPrint::exportPdf(clientiCardTitle(), printRows(), QStringLiteral("Cliente.pdf"), this);
+}
 
 void TfrmClienti::cmdEsportaClick() {
     auto* d = new TfrmExpClienti(this);

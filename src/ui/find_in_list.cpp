@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "reports/list_print.h"
 #include "ui/field_helpers.h"
 #include "ui/list_text.h"
 #include "ui/messages.h"
@@ -190,11 +191,6 @@ void setupListWindow(QWidget* dialog, const QString& caption) {
 
 namespace kv {
 
-// Until the report layer is part of the program, the list print says so.
-void printList(QWidget* parent, const QString& title, const QStringList& lines) {
-    Q_UNUSED(title);
-    Q_UNUSED(lines);
-    Messages::information(QString::fromUtf8("La stampa dell'elenco non \u00e8 ancora disponibile."), parent);
-}
+void printList(QWidget* parent, const QString& title, const QStringList& lines) { ListPrint::print(title, lines, parent); }
 
 }  // namespace kv

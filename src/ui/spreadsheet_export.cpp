@@ -9,7 +9,7 @@
 #include "common/fixed_field.h"
 #include "common/program_folder.h"
 #include "ui/field_helpers.h"
-#include "ui/help.h"
+#include "dialogs/guida.h"
 #include "ui/messages.h"
 #include "ui/shell.h"
 #include "ui/spreadsheet_document.h"
