@@ -2,23 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <algorithm>
 
 #include "common/archive.h"
@@ -28,11 +21,14 @@
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "dialogs/guida.h"
+#include "dialogs/dialog_support.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/record_binding.h"
+#include "ui/status_clear.h"
+#include "ui/text_rules.h"
 #include "workcards/importamagazzinodoc.h"
 #include "workcards/lavoro_rules.h"
 
@@ -41,93 +37,10 @@ namespace {
 
 const QString kCaption = QStringLiteral(" Kavelto 9.0 - Archivio Schede di Lavoro");
 
-// Runs `rule` when the focus really leaves the field (not when the window only
-// loses the activation or a drop-down list opens).
-class LeaveFilter : public QObject {
-public:
-    LeaveFilter(QWidget* field, std::function<void()> rule, const bool* suspended)
-        : QObject(field), rule_(std::move(rule)), suspended_(suspended) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut && !*suspended_) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) rule_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> rule_;
-    const bool* suspended_;
-};
-
-// A combo edit about to take the focus forgets its list selection; the text stays.
-class ComboSelectionReset : public QObject {
-public:
-    explicit ComboSelectionReset(QComboBox* combo) : QObject(combo), combo_(combo) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && combo_->currentIndex() != -1) {
-            const QString text = combo_->currentText();
-            combo_->setCurrentIndex(-1);
-            combo_->setEditText(text);
-        }
-        return false;
-    }
-
-private:
-    QComboBox* combo_;
-};
-
-// Moving the mouse over the form's background (not over a control) empties the status text.
-class BackgroundHint : public QObject {
-public:
-    BackgroundHint(QObject* parent, QLabel* status) : QObject(parent), status_(status) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::MouseMove) return false;
-        auto* w = static_cast<QWidget*>(o);
-        QWidget* under = w->childAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-        for (QWidget* c = under; c && c != w; c = c->parentWidget())
-            if (isControl(c)) return false;
-        if (status_) status_->clear();
-        return false;
-    }
-
-private:
-    static bool isControl(const QWidget* c) {
-        return c->focusPolicy() != Qt::NoFocus || qobject_cast<const QCheckBox*>(c) != nullptr;
-    }
-    QPointer<QLabel> status_;
-};
-
-// Limits what the user types to the record field's capacity, while text that the
-// program writes (a pick, an import, a normalised amount) is shown whole: it is
-// cut only when the card is stored. A longer text may still be shortened.
-class TypingLimit : public QObject {
-public:
-    TypingLimit(QObject* watched, QLineEdit* edit, int limit) : QObject(watched), edit_(edit), limit_(limit) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        QString inserted;
-        if (k->matches(QKeySequence::Paste)) {
-            inserted = QGuiApplication::clipboard()->text();
-        } else {
-            inserted = k->text();
-            if (inserted.isEmpty() || inserted.at(0).unicode() < 32 || inserted.at(0).unicode() == 127) return false;
-        }
-        const qsizetype now = edit_->text().size();
-        const qsizetype after = now - edit_->selectedText().size() + inserted.size();
-        return after > limit_ && after > now;
-    }
-
-private:
-    QLineEdit* edit_;
-    int limit_;
-};
-
 QLineEdit* makeEdit(QWidget* parent, const QString& name, int limit) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->installEventFilter(new TypingLimit(e, e, limit));
+    limitTypedLength(e, limit);
     return e;
 }
 
@@ -138,8 +51,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, int limit, const QStr
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(items);
     c->setCurrentIndex(-1);
-    c->installEventFilter(new TypingLimit(c, c->lineEdit(), limit));
-    c->lineEdit()->installEventFilter(new TypingLimit(c->lineEdit(), c->lineEdit(), limit));
+    limitTypedLength(c->lineEdit(), limit);
     return c;
 }
 
@@ -523,28 +435,16 @@ void TfrmLavoro::installEntryRules() {
         txtOlio};
     for (QWidget* f : header) addFocusHighlight(f, QStringLiteral("eff") + f->objectName().mid(3));
     enterChain(header, true);
-    for (QComboBox* c : {txtCarburante, txtLuogo, txtStato}) c->installEventFilter(new ComboSelectionReset(c));
-
+    for (QComboBox* c : {txtCarburante, txtLuogo, txtStato}) clearSelectionOnFocus(c);
     // Tax code and plate: trimmed capitals while typing.
-    for (QLineEdit* e : {txtCodFisc, txtTarga}) {
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& typed) {
-            const QString now = upperAZ(trimmed(typed));
-            if (now == typed) return;
-            int lead = 0;
-            while (lead < typed.size() && typed.at(lead).unicode() <= 32) ++lead;
-            const int cursor = qBound(0, e->cursorPosition() - lead, static_cast<int>(now.size()));
-            e->setText(now);
-            e->setCursorPosition(cursor);
-        });
-    }
+    upperTrimWhileTyping(static_cast<QWidget*>(txtCodFisc));
+    upperTrimWhileTyping(static_cast<QWidget*>(txtTarga));
 
     addKeyFilter(txtTotFattura, KeyRule::Amount);
     auto rule = [this](QLineEdit* f, int decimals, int capacity, bool emptyAsZero, const QString& name) {
-        auto run = [this, f, decimals, capacity, emptyAsZero, name] {
+        onFocusOut(f, [this, f, decimals, capacity, emptyAsZero, name] {
             leaveAmount(f, decimals, capacity, emptyAsZero, name);
-        };
-        leaveRules_.insert(f, run);
-        f->installEventFilter(new LeaveFilter(f, run, &leaving_));
+        });
     };
     rule(txtTotFattura, 4, 10, true, QStringLiteral("Importo totale"));
 
@@ -613,13 +513,10 @@ void TfrmLavoro::installHints() {
     QList<QWidget*> background = {this, panContainer, panNumFattura, panDettagli};
     for (QWidget* w : findChildren<QWidget*>()) {
         const QString n = w->objectName();
-        if (n.startsWith(QLatin1String("shp")) || n == QLatin1String("panRighe")) background << w;
+        if (n.startsWith(QLatin1String("shp")) || n == QLatin1String("panRighe") || n == QLatin1String("titDettagli"))
+            background << w;
     }
-    auto* bg = new BackgroundHint(this, panInfo);
-    for (QWidget* w : background) {
-        w->setMouseTracking(true);
-        w->installEventFilter(bg);
-    }
+    for (QWidget* w : background) clearStatusOnMouseMove(w, panInfo);
 }
 
 QString TfrmLavoro::archivePath() const { return trimBlanks(lblFile->text()); }
@@ -654,13 +551,7 @@ void TfrmLavoro::leaveAmount(QLineEdit* field, int decimals, int capacity, bool 
     if (field->text() != r.text) field->setText(r.text);
 }
 
-void TfrmLavoro::leaveCurrentField() {
-    QWidget* current = focusWidget();
-    if (current && leaveRules_.contains(current)) leaveRules_.value(current)();
-    leaving_ = true;
-    btnFocus->setFocus(Qt::OtherFocusReason);
-    leaving_ = false;
-}
+void TfrmLavoro::leaveCurrentField() { btnFocus->setFocus(Qt::OtherFocusReason); }
 
 bool TfrmLavoro::amountsFit() {
     struct Amount { QLineEdit* field; int capacity; QString name; bool line; };
@@ -676,9 +567,7 @@ bool TfrmLavoro::amountsFit() {
         Messages::warning(tooLongText(a.name, a.capacity), this);
         if (a.line) panDettagli->show();
         else hideDetails();
-        leaving_ = true;
         a.field->setFocus();
-        leaving_ = false;
         return false;
     }
     return true;
@@ -727,9 +616,7 @@ void TfrmLavoro::cmdSalvaClick() {
         if (!c.failed) continue;
         Messages::warning(QString::fromUtf8(c.text), this);
         hideDetails();
-        leaving_ = true;
         c.focus->setFocus();
-        leaving_ = false;
         return;
     }
     if (!amountsFit()) return;
