@@ -14,6 +14,7 @@
 #include "ui/modal.h"
 #include "ui/record_binding.h"
 #include "ui/shell.h"
+#include "workcards/lavoro.h"
 
 namespace kv {
 namespace {
@@ -29,6 +30,7 @@ namespace {
 //     "fattureXML"    TfrmFattureXML
 const std::vector<TfrmAllegaCartella::Row>& programRows() {
     static const std::vector<TfrmAllegaCartella::Row> rows = {
+        attachmentsOf<TfrmLavoro>("lavoro"),
     };
     return rows;
 }

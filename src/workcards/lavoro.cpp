@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "common/archive.h"
 #include "common/clock.h"
@@ -20,8 +19,13 @@
 #include "common/ini_file.h"
 #include "common/program_folder.h"
 #include "common/text.h"
-#include "dialogs/guida.h"
+#include "dialogs/allegacartella.h"
+#include "dialogs/codfisc.h"
 #include "dialogs/dialog_support.h"
+#include "dialogs/guida.h"
+#include "dialogs/numerazionedoc.h"
+#include "dialogs/partitaiva.h"
+#include "registries/trovaclienti.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
@@ -634,18 +638,36 @@ bool TfrmLavoro::caricaScheda(qint64 k) { return navigator_->load(k); }
 // The dialogs of the toolbar. Those that are not part of this form's module yet
 // only hide the details panel where they will.
 void TfrmLavoro::cmdTrovaClick() { hideDetails(); }
-void TfrmLavoro::cmdImportaClick() { hideDetails(); }
-void TfrmLavoro::cmdAllegaClick() {}
+
+void TfrmLavoro::cmdImportaClick() {
+    hideDetails();
+    auto* picker = new TfrmTrovaClienti(this);
+    picker->lblMemory->setText(QStringLiteral("lavoro"));
+    Modal::run(picker);
+    delete picker;
+}
+
+void TfrmLavoro::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("lavoro")); }
 void TfrmLavoro::cmdStampaClick() { hideDetails(); }
 void TfrmLavoro::cmdAnteprimaClick() { hideDetails(); }
 void TfrmLavoro::cmdPDFClick() { hideDetails(); }
 void TfrmLavoro::cmdEsportaClick() { hideDetails(); }
 void TfrmLavoro::cmdRiconsegnatiClick() { hideDetails(); }
-void TfrmLavoro::cmdNumerazioneClick() { hideDetails(); }
+void TfrmLavoro::cmdNumerazioneClick() {
+    hideDetails();
+    TfrmNumerazioneDoc::open(this, QStringLiteral("lavoro"));
+}
 
 void TfrmLavoro::cmdGuidaClick() { showHelp(this, lavoroHelpTitle(), lavoroHelpText()); }
 
-void TfrmLavoro::btnCodFiscClick() {}
+// An empty field or one with any letter is a tax code; digits only, a VAT number.
+void TfrmLavoro::btnCodFiscClick() {
+    const QString code = trimBlanks(txtCodFisc->text());
+    if (!code.isEmpty() && IsNumeric(code))
+        TfrmPartitaIva::open(this, code);
+    else
+        TfrmCodFisc::open(this, code);
+}
 void TfrmLavoro::btnStampaClick() {}
 
 void TfrmLavoro::cmdEsciClick() { close(); }
