@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/avvio.h"
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
@@ -635,9 +636,15 @@ void TfrmLavoro::cmdUltimoClick() { navigator_->last(); }
 
 bool TfrmLavoro::caricaScheda(qint64 k) { return navigator_->load(k); }
 
-// The dialogs of the toolbar. Those that are not part of this form's module yet
-// only hide the details panel where they will.
-void TfrmLavoro::cmdTrovaClick() { hideDetails(); }
+// The search, list, export and print dialogs of the work cards come with their
+// own module; until then these commands hide the details panel as they will and
+// say that the function is not available yet.
+void TfrmLavoro::notAvailable() { Messages::information(TfrmAvvio::notAvailableText(), this); }
+
+void TfrmLavoro::cmdTrovaClick() {
+    hideDetails();
+    notAvailable();
+}
 
 void TfrmLavoro::cmdImportaClick() {
     hideDetails();
@@ -648,11 +655,26 @@ void TfrmLavoro::cmdImportaClick() {
 }
 
 void TfrmLavoro::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("lavoro")); }
-void TfrmLavoro::cmdStampaClick() { hideDetails(); }
-void TfrmLavoro::cmdAnteprimaClick() { hideDetails(); }
-void TfrmLavoro::cmdPDFClick() { hideDetails(); }
-void TfrmLavoro::cmdEsportaClick() { hideDetails(); }
-void TfrmLavoro::cmdRiconsegnatiClick() { hideDetails(); }
+void TfrmLavoro::cmdStampaClick() {
+    hideDetails();
+    notAvailable();
+}
+void TfrmLavoro::cmdAnteprimaClick() {
+    hideDetails();
+    notAvailable();
+}
+void TfrmLavoro::cmdPDFClick() {
+    hideDetails();
+    notAvailable();
+}
+void TfrmLavoro::cmdEsportaClick() {
+    hideDetails();
+    notAvailable();
+}
+void TfrmLavoro::cmdRiconsegnatiClick() {
+    hideDetails();
+    notAvailable();
+}
 void TfrmLavoro::cmdNumerazioneClick() {
     hideDetails();
     TfrmNumerazioneDoc::open(this, QStringLiteral("lavoro"));
@@ -668,7 +690,7 @@ void TfrmLavoro::btnCodFiscClick() {
     else
         TfrmCodFisc::open(this, code);
 }
-void TfrmLavoro::btnStampaClick() {}
+void TfrmLavoro::btnStampaClick() { notAvailable(); }
 
 void TfrmLavoro::cmdEsciClick() { close(); }
 

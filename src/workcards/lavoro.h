@@ -173,6 +173,7 @@ private:
     // The save checks of the amount fields: none may exceed its record field.
     bool amountsFit();
     void hideDetails();
+    void notAvailable();
 
     std::unique_ptr<RecordBinding> binding_;
     std::unique_ptr<CardNavigator> navigator_;

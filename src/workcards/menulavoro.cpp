@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/avvio.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
 #include "common/text.h"
@@ -138,8 +139,9 @@ void TfrmMenuLavoro::btnApriRiepLavoroClick() {
         return;
     }
     // The summary menu receives the archive path, its caption and the year, then
-    // the menu closes with "rieplavoro"; until the summary menu is part of the
-    // program the menu stays open.
+    // the menu closes with "rieplavoro". Until the summary menu is part of the
+    // program the menu says so and stays open.
+    Messages::information(TfrmAvvio::notAvailableText(), this);
 }
 
 void TfrmMenuLavoro::imgEsciClick() { close(); }

@@ -530,6 +530,11 @@ TEST_F(LavoroTest, DetailsPanelOpensClosesAndHidesForTheDialogs) {
     // The first button clicked above: the focus went to the line.
     QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
     EXPECT_TRUE(kvtest::focused(card->txtQuant[0]));
+    // The customer picker and the numbering opened; the dialogs of the work-card
+    // module that this build lacks say so.
+    EXPECT_EQ(modal.opened,
+              (QStringList{QStringLiteral("kv::TfrmTrovaClienti"), QStringLiteral("kv::TfrmNumerazioneDoc")}));
+    EXPECT_EQ(messages.texts(), QStringList(6, TfrmAvvio::notAvailableText()) << kEmpty);
 }
 
 TEST_F(LavoroTest, ShowingTheFormAgainClearsTheCardAndClosingShowsTheMainMenu) {

@@ -128,3 +128,13 @@ TEST_F(MenuLavoroTest, HelpShowsTheWorkCardGuide) {
     EXPECT_EQ(title, QStringLiteral("Emissione Schede di Lavoro."));
     EXPECT_TRUE(menu->isVisible());
 }
+
+TEST_F(MenuLavoroTest, SummaryChecksItsOwnYear) {
+    retype(menu->txtAnnoLavoro, QStringLiteral("1"));
+    retype(menu->txtAnnoRiepLavoro, QStringLiteral("2025"));
+    QTest::mouseClick(menu->btnApriRiepLavoro, Qt::LeftButton);
+    // The summary menu is not part of this build yet: the menu says so and stays.
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAvvio::notAvailableText()});
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(Forms::existing<TfrmLavoro>(), nullptr);
+}
