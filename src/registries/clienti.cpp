@@ -14,6 +14,11 @@
 #include "common/fixed_field.h"
 #include "common/program_folder.h"
 #include "common/text.h"
+#include "dialogs/allegacartella.h"
+#include "dialogs/carta.h"
+#include "dialogs/codfisc.h"
+#include "dialogs/iban.h"
+#include "dialogs/partitaiva.h"
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
 #include "reports/card_print.h"
@@ -457,7 +462,7 @@ void TfrmClienti::cmdRicontattaClick() {
     delete d;
 }
 
-void TfrmClienti::cmdFileClick() {}
+void TfrmClienti::cmdFileClick() { TfrmAllegaCartella::open(this, QStringLiteral("clienti")); }
 
 QString TfrmClienti::helpText() {
     const char* paragraphs[] = {
@@ -517,10 +522,18 @@ void TfrmClienti::cmdEsciClick() { close(); }
 
 void TfrmClienti::btnEmailClick() { Shell::openUrl(Shell::mailto(trimBlanks(txtEmail->text()))); }
 
-void TfrmClienti::btnCodFiscClick() {}
-void TfrmClienti::btnPartitaIvaClick() {}
-void TfrmClienti::btnCartaClick() {}
-void TfrmClienti::btnIbanClick() {}
+void TfrmClienti::btnCodFiscClick() {
+    // A code of digits only is a company's, shaped as a VAT number.
+    const QString code = trimBlanks(txtCodFisc->text());
+    if (!code.isEmpty() && IsNumeric(code)) TfrmPartitaIva::open(this, code);
+    else TfrmCodFisc::open(this, code);
+}
+
+void TfrmClienti::btnPartitaIvaClick() { TfrmPartitaIva::open(this, txtPartitaIva->text()); }
+
+void TfrmClienti::btnCartaClick() { TfrmCarta::open(this, txtCarta->text()); }
+
+void TfrmClienti::btnIbanClick() { TfrmIban::open(this, txtIban->text()); }
 void TfrmClienti::impAutomezzoClick() {}
 
 }  // namespace kv
