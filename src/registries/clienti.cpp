@@ -153,8 +153,9 @@ void TfrmClienti::buildForm() {
         auto* box = new QGroupBox(title, panContainer);
         box->setObjectName(QLatin1String(name));
         auto* lay = new QGridLayout(box);
+        lay->setContentsMargins(9, 6, 9, 6);
         lay->setHorizontalSpacing(10);
-        lay->setVerticalSpacing(7);
+        lay->setVerticalSpacing(4);
         lay->setColumnStretch(1, 1);
         grid->addWidget(box, r, c, 1, span);
         return Section{box, lay, 0};
@@ -176,6 +177,7 @@ void TfrmClienti::buildForm() {
         c->setInsertPolicy(QComboBox::NoInsert);
         c->addItems(provinceCodes());
         c->setCurrentIndex(-1);
+        c->setMinimumWidth(80);
         c->setMaximumWidth(90);
         auto* l = new QLabel(caption, s.box);
         s.lay->addWidget(l, s.row, 0);
@@ -197,8 +199,8 @@ void TfrmClienti::buildForm() {
     Section res = section("panResidenza", QStringLiteral("Residenza e recapiti"), 0, 1, 1);
     txtRecapito = edit(res, "txtRecapito", QStringLiteral("Telefono preferenziale:"));
     txtIndirizzoRes = edit(res, "txtIndirizzoRes", QStringLiteral("Residente in Via / Piazza e numero civico:"));
-    txtProvRes = combo(res, "txtProvRes", QStringLiteral("Prov."));
     txtComuneRes = edit(res, "txtComuneRes", QStringLiteral("Comune di residenza:"));
+    txtProvRes = combo(res, "txtProvRes", QStringLiteral("Prov."));
     txtCapRes = edit(res, "txtCapRes", QStringLiteral("CAP:"));
     txtTelCasa = edit(res, "txtTelCasa", QStringLiteral("Tel. casa:"));
     txtTelUff = edit(res, "txtTelUff", QStringLiteral("Tel. ufficio:"));
