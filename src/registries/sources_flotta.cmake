@@ -1,0 +1,5 @@
+list(APPEND KAVELTO_CORE_SOURCES
+  ${KAVELTO_DIR}/flotta_record.cpp
+)
+list(APPEND KAVELTO_UI_SOURCES
+)
