@@ -1,8 +1,17 @@
 #include "registries/flotta_record.h"
 
+#include "common/fixed_field.h"
 #include "common/program_folder.h"
 
 namespace kv {
+namespace {
+
+// A column of width n: the text padded with blanks and cut to n characters.
+QString column(const QString& text, int n) { return text.leftJustified(n, QLatin1Char(' '), true); }
+
+QString field(const Record& r, const char* name) { return trimBlanks(r.get(QLatin1String(name))); }
+
+}  // namespace
 
 const RecordLayout& flottaLayout() {
     static const RecordLayout l = [] {
@@ -46,5 +55,105 @@ const RecordLayout& flottaLayout() {
 }
 
 QString flottaArchivePath() { return ProgramFolder::file(QStringLiteral("Flotta_Automezzi.pro")); }
+
+QString flottaLine(const Record& r) {
+    return column(field(r, "Marca") + QLatin1Char(' ') + field(r, "Modello"), 30) + QStringLiteral("  Targa: ") +
+           column(field(r, "Targa"), 12) + QStringLiteral("  ") + column(field(r, "Conducente"), 25) +
+           QStringLiteral("  Tel. ") + column(field(r, "Recapito"), 15) + QStringLiteral("  ") + field(r, "Note");
+}
+
+bool flottaForSale(const Record& r) { return field(r, "Disponibile") == flagYes(); }
+
+const std::vector<FlottaExportColumn>& flottaExportColumns() {
+    static const std::vector<FlottaExportColumn> c = {
+        {"colNum", QStringLiteral("N."), 60, 0, false},
+        {"colVeicolo", QStringLiteral("Tipo veicolo"), 250, 250, false},
+        {"colMarca", QStringLiteral("Marca e modello"), 250, 250, false},
+        {"colColore", QStringLiteral("Colore"), 250, 250, false},
+        {"colAlimentazione", QStringLiteral("Alimentazione"), 250, 250, false},
+        {"colTarga", QStringLiteral("Targa"), 250, 250, false},
+        {"colImpianti", QStringLiteral("Impianti e accessori"), 300, 300, false},
+        {"colTelaio", QStringLiteral("Telaio"), 250, 250, false},
+        {"colImmatricolazione", QStringLiteral("Data immatricolazione"), 200, 200, false},
+        {"colCilindrata", QStringLiteral("Cilindrata"), 200, 200, false},
+        {"colCavalli", QStringLiteral("Cavalli fiscali / kW"), 250, 250, false},
+        {"colAcquisto", QStringLiteral("Acquisto"), 250, 250, false},
+        {"colTelepass", QStringLiteral("Apparato Telepass"), 250, 250, false},
+        {"colPosti", QStringLiteral("Numero posti"), 150, 150, false},
+        {"colViacard", QStringLiteral("Tessera Viacard"), 250, 250, false},
+        {"colUso", QStringLiteral("Destinazione ed uso"), 250, 250, false},
+        {"colPneumatici", QStringLiteral("Pneumatici"), 250, 250, false},
+        {"colAmbientale", QString::fromUtf8("Compatibilit\u00e0 ambientale"), 200, 200, false},
+        {"colOfficina", QString::fromUtf8("Libretto circolazione e Certificato propriet\u00e0"), 250, 300, false},
+        {"colCompagnia", QStringLiteral("Compagnia assicurazione"), 250, 250, false},
+        {"colIncidenti", QStringLiteral("Incidenti subiti"), 300, 300, false},
+        {"colStato", QStringLiteral("Stato veicolo"), 250, 250, false},
+        {"colConducente", QStringLiteral("Proprietario o responsabile"), 250, 250, false},
+        {"colCodFisc", QStringLiteral("Codice fiscale"), 200, 200, true},
+        {"colRecapito", QStringLiteral("Telefono preferenziale"), 250, 250, true},
+        {"colNote", QStringLiteral("Note"), 350, 350, false},
+    };
+    return c;
+}
+
+QStringList flottaExportRow(const Record& r) {
+    return {
+        field(r, "Veicolo"),
+        field(r, "Marca") + QLatin1Char(' ') + field(r, "Modello"),
+        field(r, "Colore"),
+        field(r, "Alimentazione"),
+        field(r, "Targa"),
+        field(r, "Impianti"),
+        field(r, "Telaio"),
+        field(r, "Immatricolazione"),
+        field(r, "Cilindrata"),
+        field(r, "Cavalli"),
+        QStringLiteral("Data: ") + field(r, "DataAcq") + QStringLiteral("  Prezzo: ") + field(r, "PrezzoAcq"),
+        field(r, "Telepass"),
+        field(r, "Posti"),
+        field(r, "Viacard"),
+        field(r, "Uso"),
+        field(r, "Pneumatici"),
+        field(r, "Ambientale"),
+        field(r, "Officina"),
+        field(r, "Compagnia"),
+        field(r, "Incidenti"),
+        field(r, "Stato"),
+        field(r, "Conducente"),
+        field(r, "CodFisc"),
+        field(r, "Recapito"),
+        field(r, "Note"),
+    };
+}
+
+std::vector<std::pair<QString, QString>> flottaPrintRows(const std::function<QString(const QString&)>& text) {
+    auto t = [&](const char* name) { return trimBlanks(text(QLatin1String(name))); };
+    return {
+        {QStringLiteral("Tipo veicolo:"), t("txtVeicolo")},
+        {QStringLiteral("Marca e modello:"), t("txtMarca") + QLatin1Char(' ') + t("txtModello")},
+        {QStringLiteral("Colore:"), t("txtColore")},
+        {QStringLiteral("Alimentazione:"), t("txtAlimentazione")},
+        {QStringLiteral("Targa:"), t("txtTarga")},
+        {QStringLiteral("Impianti e accessori:"), t("txtImpianti")},
+        {QStringLiteral("Telaio:"), t("txtTelaio")},
+        {QStringLiteral("Data immatricolazione:"), t("txtImmatricolazione")},
+        {QStringLiteral("Cilindrata:"), t("txtCilindrata")},
+        {QStringLiteral("Cavalli fiscali / kW:"), t("txtCavalli")},
+        {QStringLiteral("Data acquisto:"), t("txtDataAcq") + QStringLiteral("  -  Prezzo: ") + t("txtPrezzoAcq")},
+        {QStringLiteral("Apparato Telepass:"), t("txtTelepass")},
+        {QStringLiteral("Numero posti:"), t("txtPosti")},
+        {QStringLiteral("Tessera Viacard:"), t("txtViacard")},
+        {QStringLiteral("Km al litro:"), t("txtLitro")},
+        {QStringLiteral("Pneumatici:"), t("txtPneumatici")},
+        {QString::fromUtf8("Compatibilit\u00e0 ambientale:"), t("txtAmbientale")},
+        {QStringLiteral("Compagnia assicurazione:"), t("txtCompagnia")},
+        {QStringLiteral("Incidenti subiti:"), t("txtIncidenti")},
+        {QStringLiteral("Stato veicolo:"), t("txtStato")},
+        {QStringLiteral("Proprietario o responsabile:"), t("txtConducente")},
+        {QStringLiteral("Codice fiscale:"), t("txtCodFisc")},
+        {QStringLiteral("Telefono preferenziale:"), t("txtRecapito")},
+        {QStringLiteral("Note:"), t("txtNote")},
+    };
+}
 
 }  // namespace kv

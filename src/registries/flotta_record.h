@@ -1,4 +1,9 @@
 #pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
 #include "common/record_layout.h"
 
 namespace kv {
@@ -7,5 +12,29 @@ namespace kv {
 const RecordLayout& flottaLayout();
 QString flottaArchivePath();
 constexpr int kFlottaRecordSize = 3635;
+
+// The fixed-width line that the vehicle search and the for-sale list show for a
+// card: make and model (30), "  Targa: " + plate (12), owner (25), "  Tel. " +
+// telephone (15), then the note in full (from character 103).
+QString flottaLine(const Record& r);
+// True when the card is marked for sale ("Sì").
+bool flottaForSale(const Record& r);
+
+// The columns of the vehicle export: grid header (also the exported header),
+// grid width, exported width and whether the user may edit the cell.
+struct FlottaExportColumn {
+    const char* name;
+    QString header;
+    int width;
+    int exportWidth;
+    bool editable;
+};
+const std::vector<FlottaExportColumn>& flottaExportColumns();
+// The 25 exported cells of a card, in column order (the row number is not one).
+QStringList flottaExportRow(const Record& r);
+
+// The 24 rows (caption, value) of the printed vehicle card, from the texts of the
+// card form's controls; `text` gives a control's text by its name ("txtMarca").
+std::vector<std::pair<QString, QString>> flottaPrintRows(const std::function<QString(const QString&)>& text);
 
 }  // namespace kv

@@ -53,3 +53,63 @@ TEST(FlottaRecord, ArchiveInTheProgramFolderRoundTrips) {
     EXPECT_EQ(back.get(QStringLiteral("Targa")), QStringLiteral("AB123CD"));
     EXPECT_EQ(back.bytes().mid(1875, 3), QByteArray("\x02\x53\xEC", 3));
 }
+
+namespace {
+Record card(std::initializer_list<std::pair<const char*, const char*>> values) {
+    Record r(flottaLayout());
+    for (const auto& [name, value] : values) r.set(QLatin1String(name), QString::fromUtf8(value));
+    return r;
+}
+}  // namespace
+
+TEST(FlottaRecord, LineHasFixedColumnsAndTheNoteFromCharacter103) {
+    const Record r = card({{"Marca", "Alfa Romeo"}, {"Modello", "Giulietta Quadrifoglio Verde"}, {"Targa", "AB123CDXYZ123"},
+                           {"Conducente", "Bianchi Giovanni Battista Maria"}, {"Recapito", "+39 333 1234567890"},
+                           {"Note", " revisione & tagliando "}});
+    const QString line = flottaLine(r);
+    EXPECT_EQ(line, QStringLiteral("Alfa Romeo Giulietta Quadrifog  Targa: AB123CDXYZ12  Bianchi Giovanni Battista  "
+                                   "Tel. +39 333 1234567  revisione & tagliando"));
+    EXPECT_EQ(line.indexOf(QStringLiteral("revisione")), 102);
+
+    // Short and empty fields are padded; the join of make and model keeps its blank.
+    EXPECT_EQ(flottaLine(card({{"Marca", "Fiat"}})),
+              QStringLiteral("Fiat ").leftJustified(30) + QStringLiteral("  Targa: ") + QString(12, QLatin1Char(' ')) +
+                  QStringLiteral("  ") + QString(25, QLatin1Char(' ')) + QStringLiteral("  Tel. ") +
+                  QString(15, QLatin1Char(' ')) + QStringLiteral("  "));
+}
+
+TEST(FlottaRecord, ForSaleOnlyWithTheYesFlag) {
+    EXPECT_TRUE(flottaForSale(card({{"Disponibile", "S\u00ec"}})));
+    EXPECT_FALSE(flottaForSale(card({{"Disponibile", "No"}})));
+    EXPECT_FALSE(flottaForSale(card({})));
+    EXPECT_FALSE(flottaForSale(card({{"Disponibile", "SI"}})));
+}
+
+TEST(FlottaRecord, ExportRowJoinsAndOrder) {
+    const auto& cols = flottaExportColumns();
+    ASSERT_EQ(cols.size(), 26u);
+    EXPECT_EQ(cols[11].header, QStringLiteral("Acquisto"));
+    EXPECT_EQ(cols[18].exportWidth, 300);
+    EXPECT_TRUE(cols[23].editable && cols[24].editable);
+
+    QStringList row = flottaExportRow(card({{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Note", "n"}, {"Recapito", "tel"}}));
+    ASSERT_EQ(row.size(), 25);
+    EXPECT_EQ(row[0], QStringLiteral("Camper"));
+    EXPECT_EQ(row[1], QStringLiteral("Fiat "));
+    EXPECT_EQ(row[10], QStringLiteral("Data:   Prezzo: "));
+    EXPECT_EQ(row[23], QStringLiteral("tel"));
+    EXPECT_EQ(row[24], QStringLiteral("n"));
+    row = flottaExportRow(card({{"DataAcq", "01/02/2020"}, {"PrezzoAcq", "9000"}}));
+    EXPECT_EQ(row[10], QStringLiteral("Data: 01/02/2020  Prezzo: 9000"));
+}
+
+TEST(FlottaRecord, PrintRowsJoinWithTheirSeparators) {
+    QHash<QString, QString> texts{{QStringLiteral("txtMarca"), QStringLiteral(" Fiat ")},
+                                  {QStringLiteral("txtNote"), QStringLiteral("[nota]")}};
+    const auto rows = flottaPrintRows([&](const QString& n) { return texts.value(n); });
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[1], std::make_pair(QStringLiteral("Marca e modello:"), QStringLiteral("Fiat ")));
+    EXPECT_EQ(rows[10], std::make_pair(QStringLiteral("Data acquisto:"), QStringLiteral("  -  Prezzo: ")));
+    EXPECT_EQ(rows[16].first, QString::fromUtf8("Compatibilit\u00e0 ambientale:"));
+    EXPECT_EQ(rows[23], std::make_pair(QStringLiteral("Note:"), QStringLiteral("[nota]")));
+}
