@@ -9,7 +9,7 @@
 #include "common/text.h"
 #include "registries/flotta_record.h"
 #include "ui/field_helpers.h"
-#include "ui/text_rules.h"
+#include "ui/entry_rules.h"
 
 namespace kv {
 namespace {

@@ -14,7 +14,7 @@
 #include "common/fixed_field.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
-#include "ui/text_rules.h"
+#include "ui/entry_rules.h"
 
 namespace kv {
 namespace {

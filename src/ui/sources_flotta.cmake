@@ -1,3 +1,3 @@
 list(APPEND KAVELTO_UI_SOURCES
-  ${KAVELTO_DIR}/text_rules.cpp
+  ${KAVELTO_DIR}/entry_rules.cpp
 )

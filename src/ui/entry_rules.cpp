@@ -1,4 +1,4 @@
-#include "ui/text_rules.h"
+#include "ui/entry_rules.h"
 
 #include <QComboBox>
 #include <QEvent>
