@@ -65,65 +65,47 @@ QString flottaLine(const Record& r) {
 bool flottaForSale(const Record& r) { return field(r, "Disponibile") == flagYes(); }
 
 const std::vector<FlottaExportColumn>& flottaExportColumns() {
+#define KV_FIELD(name) [](const Record& r) { return field(r, name); }
     static const std::vector<FlottaExportColumn> c = {
-        {"colNum", QStringLiteral("N."), 60, 0, false},
-        {"colVeicolo", QStringLiteral("Tipo veicolo"), 250, 250, false},
-        {"colMarca", QStringLiteral("Marca e modello"), 250, 250, false},
-        {"colColore", QStringLiteral("Colore"), 250, 250, false},
-        {"colAlimentazione", QStringLiteral("Alimentazione"), 250, 250, false},
-        {"colTarga", QStringLiteral("Targa"), 250, 250, false},
-        {"colImpianti", QStringLiteral("Impianti e accessori"), 300, 300, false},
-        {"colTelaio", QStringLiteral("Telaio"), 250, 250, false},
-        {"colImmatricolazione", QStringLiteral("Data immatricolazione"), 200, 200, false},
-        {"colCilindrata", QStringLiteral("Cilindrata"), 200, 200, false},
-        {"colCavalli", QStringLiteral("Cavalli fiscali / kW"), 250, 250, false},
-        {"colAcquisto", QStringLiteral("Acquisto"), 250, 250, false},
-        {"colTelepass", QStringLiteral("Apparato Telepass"), 250, 250, false},
-        {"colPosti", QStringLiteral("Numero posti"), 150, 150, false},
-        {"colViacard", QStringLiteral("Tessera Viacard"), 250, 250, false},
-        {"colUso", QStringLiteral("Destinazione ed uso"), 250, 250, false},
-        {"colPneumatici", QStringLiteral("Pneumatici"), 250, 250, false},
-        {"colAmbientale", QString::fromUtf8("Compatibilit\u00e0 ambientale"), 200, 200, false},
-        {"colOfficina", QString::fromUtf8("Libretto circolazione e Certificato propriet\u00e0"), 250, 300, false},
-        {"colCompagnia", QStringLiteral("Compagnia assicurazione"), 250, 250, false},
-        {"colIncidenti", QStringLiteral("Incidenti subiti"), 300, 300, false},
-        {"colStato", QStringLiteral("Stato veicolo"), 250, 250, false},
-        {"colConducente", QStringLiteral("Proprietario o responsabile"), 250, 250, false},
-        {"colCodFisc", QStringLiteral("Codice fiscale"), 200, 200, true},
-        {"colRecapito", QStringLiteral("Telefono preferenziale"), 250, 250, true},
-        {"colNote", QStringLiteral("Note"), 350, 350, false},
+        {"colVeicolo", QStringLiteral("Tipo veicolo"), 250, 250, false, KV_FIELD("Veicolo")},
+        {"colMarca", QStringLiteral("Marca e modello"), 250, 250, false,
+         [](const Record& r) { return field(r, "Marca") + QLatin1Char(' ') + field(r, "Modello"); }},
+        {"colColore", QStringLiteral("Colore"), 250, 250, false, KV_FIELD("Colore")},
+        {"colAlimentazione", QStringLiteral("Alimentazione"), 250, 250, false, KV_FIELD("Alimentazione")},
+        {"colTarga", QStringLiteral("Targa"), 250, 250, false, KV_FIELD("Targa")},
+        {"colImpianti", QStringLiteral("Impianti e accessori"), 300, 300, false, KV_FIELD("Impianti")},
+        {"colTelaio", QStringLiteral("Telaio"), 250, 250, false, KV_FIELD("Telaio")},
+        {"colImmatricolazione", QStringLiteral("Data immatricolazione"), 200, 200, false, KV_FIELD("Immatricolazione")},
+        {"colCilindrata", QStringLiteral("Cilindrata"), 200, 200, false, KV_FIELD("Cilindrata")},
+        {"colCavalli", QStringLiteral("Cavalli fiscali / kW"), 250, 250, false, KV_FIELD("Cavalli")},
+        {"colAcquisto", QStringLiteral("Acquisto"), 250, 250, false,
+         [](const Record& r) {
+             return QStringLiteral("Data: ") + field(r, "DataAcq") + QStringLiteral("  Prezzo: ") + field(r, "PrezzoAcq");
+         }},
+        {"colTelepass", QStringLiteral("Apparato Telepass"), 250, 250, false, KV_FIELD("Telepass")},
+        {"colPosti", QStringLiteral("Numero posti"), 150, 150, false, KV_FIELD("Posti")},
+        {"colViacard", QStringLiteral("Tessera Viacard"), 250, 250, false, KV_FIELD("Viacard")},
+        {"colUso", QStringLiteral("Destinazione ed uso"), 250, 250, false, KV_FIELD("Uso")},
+        {"colPneumatici", QStringLiteral("Pneumatici"), 250, 250, false, KV_FIELD("Pneumatici")},
+        {"colAmbientale", QString::fromUtf8("Compatibilit\u00e0 ambientale"), 200, 200, false, KV_FIELD("Ambientale")},
+        {"colOfficina", QString::fromUtf8("Libretto circolazione e Certificato propriet\u00e0"), 250, 300, false,
+         KV_FIELD("Officina")},
+        {"colCompagnia", QStringLiteral("Compagnia assicurazione"), 250, 250, false, KV_FIELD("Compagnia")},
+        {"colIncidenti", QStringLiteral("Incidenti subiti"), 300, 300, false, KV_FIELD("Incidenti")},
+        {"colStato", QStringLiteral("Stato veicolo"), 250, 250, false, KV_FIELD("Stato")},
+        {"colConducente", QStringLiteral("Proprietario o responsabile"), 250, 250, false, KV_FIELD("Conducente")},
+        {"colCodFisc", QStringLiteral("Codice fiscale"), 200, 200, true, KV_FIELD("CodFisc")},
+        {"colRecapito", QStringLiteral("Telefono preferenziale"), 250, 250, true, KV_FIELD("Recapito")},
+        {"colNote", QStringLiteral("Note"), 350, 350, false, KV_FIELD("Note")},
     };
+#undef KV_FIELD
     return c;
 }
 
 QStringList flottaExportRow(const Record& r) {
-    return {
-        field(r, "Veicolo"),
-        field(r, "Marca") + QLatin1Char(' ') + field(r, "Modello"),
-        field(r, "Colore"),
-        field(r, "Alimentazione"),
-        field(r, "Targa"),
-        field(r, "Impianti"),
-        field(r, "Telaio"),
-        field(r, "Immatricolazione"),
-        field(r, "Cilindrata"),
-        field(r, "Cavalli"),
-        QStringLiteral("Data: ") + field(r, "DataAcq") + QStringLiteral("  Prezzo: ") + field(r, "PrezzoAcq"),
-        field(r, "Telepass"),
-        field(r, "Posti"),
-        field(r, "Viacard"),
-        field(r, "Uso"),
-        field(r, "Pneumatici"),
-        field(r, "Ambientale"),
-        field(r, "Officina"),
-        field(r, "Compagnia"),
-        field(r, "Incidenti"),
-        field(r, "Stato"),
-        field(r, "Conducente"),
-        field(r, "CodFisc"),
-        field(r, "Recapito"),
-        field(r, "Note"),
-    };
+    QStringList out;
+    for (const auto& c : flottaExportColumns()) out << c.value(r);
+    return out;
 }
 
 std::vector<std::pair<QString, QString>> flottaPrintRows(const std::function<QString(const QString&)>& text) {

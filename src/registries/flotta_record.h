@@ -20,17 +20,19 @@ QString flottaLine(const Record& r);
 // True when the card is marked for sale ("Sì").
 bool flottaForSale(const Record& r);
 
-// The columns of the vehicle export: grid header (also the exported header),
-// grid width, exported width and whether the user may edit the cell.
+// The 25 exported columns of the vehicle export, after the row number: grid
+// header (also the header in the file), grid width, width in the file, whether
+// the user may edit the cell, and the cell's text for a card.
 struct FlottaExportColumn {
     const char* name;
     QString header;
     int width;
     int exportWidth;
     bool editable;
+    QString (*value)(const Record& r);
 };
 const std::vector<FlottaExportColumn>& flottaExportColumns();
-// The 25 exported cells of a card, in column order (the row number is not one).
+// The 25 exported cells of a card, in column order.
 QStringList flottaExportRow(const Record& r);
 
 // The 24 rows (caption, value) of the printed vehicle card, from the texts of the

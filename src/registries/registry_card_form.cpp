@@ -243,6 +243,11 @@ void RegistryCardForm::clearCard() {
     if (firstField_) firstField_->setFocus(Qt::OtherFocusReason);
 }
 
+void RegistryCardForm::showRecord(const Record& record, qint64 position) {
+    binding_.fromRecord(record);
+    lblPosizione->setText(QString::number(position));
+}
+
 void RegistryCardForm::cmdNuovoClick() { clearCard(); }
 void RegistryCardForm::cmdPrimoClick() { navigator_->first(); }
 void RegistryCardForm::cmdIndietroClick() { navigator_->previous(); }

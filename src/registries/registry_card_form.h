@@ -44,8 +44,9 @@ public:
 
     CardNavigator& navigator() { return *navigator_; }
     const RecordBinding& binding() const { return binding_; }
-    // Loads record k (a pick from a search or list dialog); false when it failed.
-    bool loadRecord(qint64 k) { return navigator_->load(k); }
+    // Shows a record that a search or list dialog has read, as the stored card
+    // at `position` (the combos' selected items are left as they are).
+    void showRecord(const Record& record, qint64 position);
 
 public slots:
     void cmdNuovoClick();

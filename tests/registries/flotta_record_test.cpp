@@ -87,10 +87,14 @@ TEST(FlottaRecord, ForSaleOnlyWithTheYesFlag) {
 
 TEST(FlottaRecord, ExportRowJoinsAndOrder) {
     const auto& cols = flottaExportColumns();
-    ASSERT_EQ(cols.size(), 26u);
-    EXPECT_EQ(cols[11].header, QStringLiteral("Acquisto"));
-    EXPECT_EQ(cols[18].exportWidth, 300);
-    EXPECT_TRUE(cols[23].editable && cols[24].editable);
+    ASSERT_EQ(cols.size(), 25u);
+    EXPECT_EQ(cols[10].header, QStringLiteral("Acquisto"));
+    EXPECT_EQ(cols[17].exportWidth, 300);
+    EXPECT_EQ(cols[17].width, 250);
+    int editable = 0;
+    for (const auto& c : cols) editable += c.editable;
+    EXPECT_EQ(editable, 2);
+    EXPECT_TRUE(cols[22].editable && cols[23].editable);
 
     QStringList row = flottaExportRow(card({{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Note", "n"}, {"Recapito", "tel"}}));
     ASSERT_EQ(row.size(), 25);
