@@ -10,7 +10,7 @@ PACKAGES=(
   libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxml2-utils poppler-utils
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-translations-l10n
 )
 
 missing=()

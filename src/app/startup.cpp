@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QLibraryInfo>
 #include <QLockFile>
+#include <QTranslator>
 
 #include "app/avvio.h"
 #include "app/password.h"
@@ -19,6 +21,11 @@ int runKavelto(int argc, char** argv) {
     // Windows hand over explicitly: a section hides itself only after showing the next one.
     QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Qt's own dialogs (print, preview, file choice) in Italian.
+    QTranslator qtItalian;
+    if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtItalian);
     ProgramFolder::set(QApplication::applicationDirPath());
 
     // Two copies appending to one archive would lose records.

@@ -1,0 +1,194 @@
+#include "app/menupreventivi.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/avvio.h"
+#include "app/help_texts.h"
+#include "dialogs/guida.h"
+#include "ui/artwork.h"
+#include "ui/messages.h"
+#include "ui/picture_button.h"
+
+namespace kv {
+namespace {
+
+// Next-form tokens and the form each one shows when the menu closes, in the
+// order they are tried. A document form that is not part of this version yet
+// has no function: its button says so and the menu stays.
+struct NextForm {
+    const char* token;
+    void (*show)();
+};
+
+const NextForm kNextForms[] = {
+    {"avvio", &SectionForm::showMainMenu},
+    {"preventivi", nullptr},     // TfrmPreventivi
+    {"ddt", nullptr},            // TfrmDDT
+    {"preventivi_pb", nullptr},  // TfrmPreventiviBrevi
+    {"ddt_pb", nullptr},         // TfrmDDTBrevi
+};
+
+const char* const kMainMenu = "avvio";
+
+QWidget* rectangle(QWidget* parent, const char* name, const QColor& color, const QRect& geometry) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setGeometry(geometry);
+    return w;
+}
+
+// The menu's large picture: a pile of documents with a delivery van.
+QPixmap documentsPicture() {
+    QPixmap pm(200, 170);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.drawPixmap(0, 0, artwork::icon(artwork::Icon::Preventivi, 150));
+    p.drawPixmap(104, 80, artwork::icon(artwork::Icon::Fornitori, 90));
+    return pm;
+}
+
+}  // namespace
+
+TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent) : SectionForm(parent) {
+    setObjectName(QStringLiteral("frmMenuPreventivi"));
+    setWindowTitle(QStringLiteral(" Kavelto 9.0 - Preventivi e DDT"));
+    setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
+    resize(1280, 800);
+    setWindowState(Qt::WindowMaximized);
+
+    for (const NextForm& f : kNextForms) targets_.emplace_back(QString::fromLatin1(f.token), f.show);
+
+    auto* outer = new QGridLayout(this);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(760, 520);
+    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
+
+    rectangle(panel, "shpContainer01", QColor(0x2F, 0x6D, 0xA3), QRect(0, 0, 760, 520));
+    QWidget* body = rectangle(panel, "shpContainer02", Qt::white, QRect(4, 4, 752, 512));
+    QWidget* bkgTitle = rectangle(body, "bkgTitle", QColor(0xE3, 0xEE, 0xF8), QRect(0, 0, 752, 84));
+    rectangle(bkgTitle, "shpTitle", QColor(0xF0, 0x8A, 0x1C), QRect(0, 80, 752, 4));
+    rectangle(body, "bkgSelezione", QColor(0xF4, 0xF8, 0xFC), QRect(250, 100, 484, 392));
+    rectangle(body, "sfoVendita", QColor(0xE8, 0xF0, 0xF8), QRect(270, 160, 444, 150));
+    rectangle(body, "sfoAffitto", QColor(0xFD, 0xF1, 0xE4), QRect(270, 324, 444, 150));
+
+    icoLogo01 = new Picture(artwork::icon(artwork::Icon::Preventivi, 56), bkgTitle);
+    icoLogo01->setObjectName(QStringLiteral("icoLogo01"));
+    icoLogo01->move(16, 12);
+    icoTitolo = new Picture(artwork::title(QStringLiteral("PREVENTIVI E DDT"), QSize(520, 64)), bkgTitle);
+    icoTitolo->setObjectName(QStringLiteral("icoTitolo"));
+    icoTitolo->move(116, 10);
+    icoLogo02 = new Picture(artwork::icon(artwork::Icon::Fornitori, 56), bkgTitle);
+    icoLogo02->setObjectName(QStringLiteral("icoLogo02"));
+    icoLogo02->move(752 - 72, 12);
+
+    icoCasa = new Picture(documentsPicture(), body);
+    icoCasa->setObjectName(QStringLiteral("icoCasa"));
+    icoCasa->move(24, 150);
+
+    lblIstruzioni = new QLabel(QStringLiteral("Premi il pulsante relativo al tipo di documenti da gestire."), body);
+    lblIstruzioni->setObjectName(QStringLiteral("lblIstruzioni"));
+    QFont bold = lblIstruzioni->font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    lblIstruzioni->setFont(bold);
+    lblIstruzioni->setWordWrap(true);
+    lblIstruzioni->setAlignment(Qt::AlignCenter);
+    lblIstruzioni->setGeometry(270, 108, 444, 44);
+
+    auto makeButton = [&](const char* name, const QString& text, int x, int y) {
+        auto* b = new QPushButton(text, body);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, y, 404, 52);
+        QFont f = b->font();
+        f.setBold(true);
+        f.setPointSize(11);
+        b->setFont(f);
+        b->setCursor(Qt::PointingHandCursor);
+        return b;
+    };
+    btnPreventivi = makeButton("btnPreventivi", QStringLiteral("Preventivi 50 voci (esportabili in fattura)"), 290, 180);
+    btnPreventiviBrevi = makeButton("btnPreventiviBrevi", QStringLiteral("Preventivi 30 voci"), 290, 244);
+    btnDDT = makeButton("btnDDT", QStringLiteral("DDT 50 voci (esportabili in fattura)"), 290, 344);
+    btnDDTBrevi = makeButton("btnDDTBrevi", QStringLiteral("DDT 30 voci"), 290, 408);
+    QWidget::setTabOrder(btnPreventivi, btnPreventiviBrevi);
+    QWidget::setTabOrder(btnPreventiviBrevi, btnDDT);
+    QWidget::setTabOrder(btnDDT, btnDDTBrevi);
+
+    imgGuida = new PictureButton(artwork::icon(artwork::Icon::Guida, 44), body);
+    imgGuida->setObjectName(QStringLiteral("imgGuida"));
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+    imgGuida->move(24, 440);
+    imgEsci = new PictureButton(artwork::icon(artwork::Icon::Esci, 44), body);
+    imgEsci->setObjectName(QStringLiteral("imgEsci"));
+    imgEsci->setToolTip(QStringLiteral("Esci"));
+    imgEsci->move(80, 440);
+
+    lblMemory = new QLabel(QString::fromLatin1(kMainMenu), body);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    connect(btnPreventivi, &QPushButton::clicked, this, &TfrmMenuPreventivi::btnPreventiviClick);
+    connect(btnPreventiviBrevi, &QPushButton::clicked, this, &TfrmMenuPreventivi::btnPreventiviBreviClick);
+    connect(btnDDT, &QPushButton::clicked, this, &TfrmMenuPreventivi::btnDDTClick);
+    connect(btnDDTBrevi, &QPushButton::clicked, this, &TfrmMenuPreventivi::btnDDTBreviClick);
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuPreventivi::imgGuidaClick);
+    connect(imgEsci, &PictureButton::clicked, this, &TfrmMenuPreventivi::imgEsciClick);
+}
+
+void TfrmMenuPreventivi::setTarget(const QString& token, std::function<void()> show) {
+    if (std::function<void()>* t = targetOf(token)) *t = std::move(show);
+}
+
+std::function<void()>* TfrmMenuPreventivi::targetOf(const QString& token) {
+    for (auto& [name, show] : targets_)
+        if (name == token) return &show;
+    return nullptr;
+}
+
+void TfrmMenuPreventivi::showEvent(QShowEvent* e) {
+    lblMemory->setText(QString::fromLatin1(kMainMenu));
+    SectionForm::showEvent(e);
+}
+
+void TfrmMenuPreventivi::choose(const char* token) {
+    const std::function<void()>* target = targetOf(QString::fromLatin1(token));
+    if (!target || !*target) {
+        Messages::information(TfrmAvvio::notAvailableText(), this);
+        return;
+    }
+    lblMemory->setText(QString::fromLatin1(token));
+    close();
+}
+
+void TfrmMenuPreventivi::btnPreventiviClick() { choose("preventivi"); }
+void TfrmMenuPreventivi::btnDDTClick() { choose("ddt"); }
+void TfrmMenuPreventivi::btnPreventiviBreviClick() { choose("preventivi_pb"); }
+void TfrmMenuPreventivi::btnDDTBreviClick() { choose("ddt_pb"); }
+
+void TfrmMenuPreventivi::imgEsciClick() { close(); }
+
+void TfrmMenuPreventivi::imgGuidaClick() {
+    showHelp(this, QStringLiteral("Emissione di preventivi e DDT."), documentsHelpText());
+}
+
+void TfrmMenuPreventivi::closeEvent(QCloseEvent* e) {
+    e->accept();
+    // A token with no form to show (none of the menu's commands sets one) falls
+    // back to the main menu, so that some window always stays on screen.
+    const std::function<void()>* target = targetOf(lblMemory->text().trimmed());
+    if (target && *target)
+        (*target)();
+    else
+        showMainMenu();
+}
+
+}  // namespace kv

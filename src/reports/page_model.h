@@ -1,0 +1,88 @@
+#pragma once
+// The laid-out pages of a report: what is printed, previewed or written to PDF.
+// Every length is in millimetres from the top-left corner of the paper.
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace kv {
+
+struct ReportFont {
+    QString family;          // as the template names it ("Arial", "Courier New", ...)
+    double pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+};
+
+// One line of text of a text object. Text is drawn literally.
+struct PageText {
+    QString name;    // the object's name as the template writes it
+    QString text;    // the visible part of the line
+    QRectF rect;     // the line's box; the text is aligned in it and centred vertically
+    QRectF clip;     // the object's box (nothing is drawn outside it)
+    ReportFont font;
+    QColor color;
+    Qt::Alignment align = Qt::AlignLeft;  // horizontal alignment only
+};
+
+// A filled and/or framed rectangle: a box, or the background and frame of a text object.
+struct PageRect {
+    QString name;
+    QRectF rect;
+    QColor fill;   // invalid = not filled
+    QColor frame;  // invalid = no frame
+    double frameWidth = 0;
+};
+
+struct PageLine {
+    QString name;
+    QLineF line;
+    QColor color;
+    double width = 0;
+};
+
+// A picture scaled into its box keeping its proportions.
+struct PageImage {
+    QString name;
+    QRectF box;     // the picture object's box
+    QRectF target;  // where the picture is drawn
+    QImage image;
+};
+
+// Painted in this order: rectangles, pictures, lines, texts.
+struct Page {
+    QVector<PageRect> rects;
+    QVector<PageImage> images;
+    QVector<PageLine> lines;
+    QVector<PageText> texts;
+
+    // The lines of the object `name` (case-insensitive), joined by '\n'; empty when absent.
+    QString text(const QString& name) const;
+    // The first line of the object `name`, or nullptr.
+    const PageText* findText(const QString& name) const;
+    const PageImage* findImage(const QString& name) const;
+    const PageRect* findRect(const QString& name) const;
+    const PageLine* findLine(const QString& name) const;
+    // Every line of text on the page, top to bottom as laid out.
+    QStringList allTexts() const;
+};
+
+struct PageModel {
+    QString title;  // the document's name (print job, preview window)
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QVector<Page> pages;
+
+    // The paper in millimetres, as oriented.
+    QSizeF paperSize() const;
+    QPageLayout pageLayout() const;
+};
+
+}  // namespace kv

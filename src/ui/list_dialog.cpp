@@ -1,0 +1,111 @@
+#include "ui/list_dialog.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "ui/messages.h"
+#include "ui/record_scan.h"
+
+namespace kv {
+
+ListDialog::ListDialog(QWidget* owner, ListSetup setup) : QDialog(owner), setup_(std::move(setup)) {
+    setupListWindow(this, setup_.caption);
+    panContainer = new QFrame(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->setGeometry(14, 15, 833, 529);
+    panContainer->setAutoFillBackground(true);
+    QPalette pal = panContainer->palette();
+    pal.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    panContainer->setPalette(pal);
+
+    list_ = buildListPanel(this, panContainer);
+    // The heading: the dialog's title on a slate band above the list controls.
+    imgLogo = new QLabel(setup_.caption.trimmed(), panContainer);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(8, 8, 817, 40);
+    imgLogo->setAlignment(Qt::AlignCenter);
+    imgLogo->setAutoFillBackground(true);
+    QPalette head = imgLogo->palette();
+    head.setColor(QPalette::Window, QColor(0x2F, 0x4F, 0x4F));
+    head.setColor(QPalette::WindowText, Qt::white);
+    imgLogo->setPalette(head);
+    QFont hf = imgLogo->font();
+    hf.setPointSize(14);
+    hf.setBold(true);
+    imgLogo->setFont(hf);
+    // Shift the list controls below the heading.
+    for (QWidget* w : {static_cast<QWidget*>(list_.lblRigo01), static_cast<QWidget*>(list_.lblRigo02),
+                       static_cast<QWidget*>(list_.txtTrova), static_cast<QWidget*>(list_.btnTrova)})
+        w->move(w->x(), w->y() + 50);
+    list_.lstRecords->setGeometry(16, 146, 801, 300);
+
+    txtTrova = list_.txtTrova;
+    btnTrova = list_.btnTrova;
+    lstRecords = list_.lstRecords;
+    btnStampa = list_.btnStampa;
+    btnChiudi = list_.btnChiudi;
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnStampa, &QPushButton::clicked, this, &ListDialog::btnStampaClick);
+    lstRecords->viewport()->installEventFilter(this);
+}
+
+void ListDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous() || filled_) return;
+    filled_ = true;
+    fill();
+}
+
+void ListDialog::fill() {
+    list_.finder->reset();
+    std::vector<ListEntry> entries;
+    const ScanOutcome outcome = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
+        if (!setup_.select || setup_.select(r)) entries.push_back({setup_.line(r), k});
+        return true;
+    });
+    fillRecordList(lstRecords, std::move(entries));
+    txtTrova->setFocus(Qt::OtherFocusReason);
+    if (outcome.status == ScanOutcome::Status::OpenFailed)
+        Messages::plain(archiveErrorText(), this);
+    else if (!outcome.complete())
+        Messages::plain(unreadableRecordText(outcome.failedAt,
+                                             QString::fromUtf8("L'elenco non comprende questa scheda n\u00e9 "
+                                                               "le eventuali successive.")),
+                        this);
+}
+
+void ListDialog::btnTrovaClick() { list_.finder->find(); }
+
+void ListDialog::btnStampaClick() { printList(this, setup_.printTitle, listLines(lstRecords)); }
+
+void ListDialog::lstRecordsDblClick() {
+    const qint64 position = selectedPosition(lstRecords);
+    if (position > 0) {
+        Record record(*setup_.layout);
+        if (!readArchiveRecord(setup_.archivePath(), *setup_.layout, position, record))
+            Messages::plain(archiveErrorText(), this);
+        else if (setup_.load)
+            setup_.load(position, record);
+    }
+    accept();
+}
+
+bool ListDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lstRecords->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        lstRecordsDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void ListDialog::done(int result) {
+    lstRecords->clear();
+    QDialog::done(result);
+}
+
+}  // namespace kv

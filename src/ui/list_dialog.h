@@ -1,0 +1,83 @@
+#pragma once
+// The list dialog of an archive (customers or suppliers to re-contact, vehicles
+// for sale or not returned, articles under stock, revisions due, appointments):
+// when shown it lists, as fixed-width lines sorted by their text, the records
+// that pass a rule; it offers find-in-list and the list print, and a
+// double-click loads the record of the line into its card form and closes.
+//
+// A module makes its dialog by deriving from ListDialog and passing a ListSetup:
+//
+//     ListSetup s;
+//     s.caption = " Riepilogo clienti da ricontattare";
+//     s.archivePath = [] { return clientiArchivePath(); };
+//     s.layout = &clientiLayout();
+//     s.select = [](const Record& r) { return trimBlanks(r.get("Ricontatta")) == flagYes(); };
+//     s.line = [](const Record& r) { return clientiRicontattaLine(r); };
+//     s.printTitle = "Riepilogo clienti da ricontattare";
+//     s.load = [](qint64 position, const Record& r) { Forms::get<TfrmClienti>()->showRecord(r, position); };
+//
+// Each line keeps its record position: the double-click reads that record again
+// by its position and loads it (the selection rule plays no part there).
+// Failures are reported: an archive that cannot be opened with the archive
+// message, an unreadable record by its position (the list says it is
+// incomplete), a record that cannot be read for the load with the archive
+// message (nothing is loaded).
+#include <QDialog>
+#include <functional>
+
+#include "common/record_layout.h"
+#include "ui/find_in_list.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kv {
+
+struct ListSetup {
+    QString caption;
+    std::function<QString()> archivePath;
+    const RecordLayout* layout = nullptr;
+    std::function<bool(const Record&)> select;  // records listed; empty = every record
+    std::function<QString(const Record&)> line;
+    QString printTitle;
+    std::function<void(qint64 position, const Record& record)> load;
+};
+
+class ListDialog : public QDialog {
+    Q_OBJECT
+public:
+    ListDialog(QWidget* owner, ListSetup setup);
+
+    QFrame* panContainer = nullptr;
+    QLabel* imgLogo = nullptr;
+    QLineEdit* txtTrova = nullptr;
+    QPushButton* btnTrova = nullptr;
+    QListWidget* lstRecords = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnChiudi = nullptr;
+
+
+public slots:
+    void btnTrovaClick();
+    void btnStampaClick();
+    void lstRecordsDblClick();
+    // Builds the list (the show step); runs once, when the dialog is first shown.
+    void fill();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+public:
+    void done(int result) override;
+
+private:
+    ListSetup setup_;
+    ListPanel list_;
+    bool filled_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,41 @@
+#pragma once
+// Reading a whole archive for a list, a search or an export. A record that
+// cannot be read (a failing read, or the partial record a damaged file ends
+// with) stops the scan and is named by its position, so that no caller presents
+// a partial result as complete.
+#include <QString>
+#include <functional>
+
+#include "common/record_layout.h"
+
+namespace kv {
+
+struct ScanOutcome {
+    enum class Status {
+        Complete,    // every record was read
+        OpenFailed,  // the archive could not be opened or created
+        Incomplete,  // record `failedAt` could not be read; the records before it were
+    };
+    Status status = Status::Complete;
+    qint64 failedAt = 0;  // 1-based position of the first record not read
+    qint64 read = 0;      // records read and visited
+    QString error;        // technical detail, for tests
+
+    bool complete() const { return status == Status::Complete; }
+};
+
+// Opens the archive (creating it empty when it does not exist), calls
+// visit(position, record) for every record in file order and closes it. `visit`
+// returns false to stop early (the outcome is still Complete).
+ScanOutcome scanArchive(const QString& path, const RecordLayout& layout,
+                        const std::function<bool(qint64 position, const Record& record)>& visit);
+
+// Reads one record by its position (a pick from a list). False when the archive
+// cannot be opened or the record read.
+bool readArchiveRecord(const QString& path, const RecordLayout& layout, qint64 position, Record& out);
+
+// The warning for an unreadable record, followed by a paragraph saying what the
+// result leaves out (e.g. "L'elenco non comprende questa scheda...").
+QString unreadableRecordText(qint64 position, const QString& consequence);
+
+}  // namespace kv

@@ -1,0 +1,38 @@
+#pragma once
+// The spreadsheet file of the export dialogs: an HTML document with the Office
+// spreadsheet namespaces that spreadsheet programs open as a worksheet, written
+// as one line in Windows-1252 under a fixed ".xls" name.
+//
+// Every text that goes into the document (worksheet name, headers, cells) is
+// escaped here, so a value holding "<" or "&" reaches the worksheet as typed and
+// cannot break the document.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kv {
+
+struct SpreadsheetColumn {
+    QString header;  // header text in the file
+    int width = 0;   // column width in the file
+};
+
+// Escapes & < > " for HTML text and attribute values; control characters (line
+// breaks included) become blanks, so the document stays one line.
+QString htmlEscape(const QString& text);
+
+// The whole document. Each row holds one cell per column (missing cells are
+// empty); cells are trimmed before they are written.
+QString spreadsheetHtml(const QString& worksheet, const std::vector<SpreadsheetColumn>& columns,
+                        const std::vector<QStringList>& rows);
+// The document in Windows-1252 (a character the code page lacks becomes '?').
+QByteArray spreadsheetDocument(const QString& worksheet, const std::vector<SpreadsheetColumn>& columns,
+                               const std::vector<QStringList>& rows);
+
+// Writes the document to `path` as a whole (QSaveFile): on failure the previous
+// file is left intact and false is returned.
+bool writeSpreadsheet(const QString& path, const QString& worksheet, const std::vector<SpreadsheetColumn>& columns,
+                      const std::vector<QStringList>& rows, QString* error = nullptr);
+
+}  // namespace kv

@@ -1,0 +1,98 @@
+#pragma once
+// The spreadsheet export dialog of an archive: when shown it fills a grid with
+// one row per record (column "N." first, not exported); "Esporta" writes the
+// grid, as the user may have edited it, to a fixed ".xls" file in the program
+// folder (see spreadsheet_document.h) and offers to open it.
+//
+// A module makes its dialog by deriving from SpreadsheetExportDialog and passing
+// an ExportSetup:
+//
+//     ExportSetup s;
+//     s.caption = " Esporta archivio clienti in Microsoft Excel";
+//     s.archivePath = [] { return clientiArchivePath(); };
+//     s.layout = &clientiLayout();
+//     s.columns = {{"colCliente", "Cognome e nome cliente", 250, false, "Cognome e nome cliente", 250,
+//                   [](const Record& r) { ... }}, ...};
+//     s.fileName = "Clienti.xls";
+//     s.worksheet = "Riepilogo Clienti";
+//     s.helpTitle = ...; s.helpText = ...;
+//
+// An export whose rows are not one per record (a list of deadlines, a filtered
+// grid) sets `rows` instead: it fills every row (column 0 included) and returns
+// the outcome of its scan.
+//
+// Failures: the file is replaced as a whole (QSaveFile), so a failed export
+// leaves the previous file intact and shows the export failure message; a grid
+// that could not be filled completely is reported when shown, and the export
+// then says which record the file lacks instead of announcing success.
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "common/record_layout.h"
+#include "ui/record_scan.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace kv {
+
+struct ExportColumn {
+    QString name;         // e.g. "colCliente"
+    QString gridHeader;
+    int gridWidth = 100;
+    bool editable = false;
+    QString fileHeader;   // header in the file
+    int fileWidth = 100;  // width in the file
+    // The cell shown in the grid (fields trimmed by the column itself; the file
+    // receives every cell trimmed).
+    std::function<QString(const Record&)> value;
+};
+
+struct ExportSetup {
+    QString caption;
+    std::function<QString()> archivePath;
+    const RecordLayout* layout = nullptr;
+    std::vector<ExportColumn> columns;  // the exported columns, after "N."
+    QString fileName;                   // in the program folder, e.g. "Clienti.xls"
+    QString worksheet;
+    QString helpTitle;
+    QString helpText;
+    // Optional row source (see above): each row holds column 0 and then one text per column.
+    std::function<ScanOutcome(std::vector<QStringList>& rows)> rows;
+};
+
+class SpreadsheetExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    SpreadsheetExportDialog(QWidget* owner, ExportSetup setup);
+
+    QTableWidget* grdRecords = nullptr;
+    QLabel* panInfo = nullptr;
+    QPushButton* cmdEsporta = nullptr;
+    QPushButton* cmdGuida = nullptr;
+    QPushButton* cmdEsci = nullptr;
+
+    // The full path of the file written.
+    QString filePath() const;
+    // The grid's rows as the file receives them (exported columns only).
+    std::vector<QStringList> exportedRows() const;
+
+public slots:
+    void fill();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    ExportSetup setup_;
+    ScanOutcome filled_;
+    bool shownOnce_ = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,33 @@
+#pragma once
+// Typing rules of entry fields, installed as event filters like the other field
+// helpers: upper-casing (A-Z only) and trimming while the user types, on key
+// release or on leaving, and the drop-down that forgets its selection when it
+// takes the focus. Text set by the program (a load, a pick) is not touched until
+// the user types or leaves the field.
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace kv {
+
+// Limits what the user types or pastes to `length` characters. Text that the
+// program sets (a load, a pick) is not cut; it is cut to the field's capacity
+// when its record is stored. A longer text set by the program can still be
+// shortened by the user.
+void limitTypedLength(QLineEdit* field, int length);
+
+// After every change made by typing, the text becomes its trimmed text with
+// a-z turned to A-Z (a blank typed at the end disappears at once). `field` is
+// a line edit or an editable combo box.
+void upperTrimWhileTyping(QWidget* field);
+// After every key release, a-z become A-Z (no trimming).
+void upperOnKeyRelease(QLineEdit* field);
+// After every key release and when the field loses the focus, the text is trimmed.
+void trimOnKeyReleaseAndLeave(QLineEdit* field);
+// When the field loses the focus, its text is trimmed and a-z become A-Z.
+void upperTrimOnLeave(QWidget* field);
+// Just before the combo takes the focus its selected item becomes none; the
+// text stays.
+void clearSelectionOnFocus(QComboBox* combo);
+
+}  // namespace kv

@@ -1,0 +1,111 @@
+// The registry card print: one A4 page, title, 24 rows, footer with date and time.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "reports/card_print.h"
+#include "support/print_recorder.h"
+#include "support/test_support.h"
+
+using namespace kv;
+
+namespace {
+class CardPrintTest : public kvtest::UiTest {
+protected:
+    static QVector<CardRow> rows() {
+        QVector<CardRow> r;
+        for (int n = 1; n <= CardPrint::kRows; ++n)
+            r.push_back({QStringLiteral("Didascalia %1:").arg(n), QStringLiteral("Valore %1").arg(n)});
+        return r;
+    }
+};
+
+TEST_F(CardPrintTest, TwentyFourRowsAtTheirPlaces) {
+    QVector<CardRow> r = rows();
+    r[23].value = QStringLiteral("[urgente] <i>richiamare</i> [DATE]");
+    const PageModel m = CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"), r);
+    ASSERT_EQ(m.pages.size(), 1);
+    EXPECT_EQ(m.orientation, QPageLayout::Portrait);
+    EXPECT_EQ(m.title, QStringLiteral("Scheda informativa"));
+    const Page& p = m.pages.first();
+
+    EXPECT_EQ(p.text(QStringLiteral("txtTitolo")), QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"));
+    EXPECT_EQ(p.findRect(QStringLiteral("txtTitolo"))->fill, QColor(QStringLiteral("darkorange")));
+    for (int n = 1; n <= 24; ++n) {
+        const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        SCOPED_TRACE(n);
+        const PageRect* caption = p.findRect(QStringLiteral("titCampo") + nn);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->rect, QRectF(13, 34 + 10 * (n - 1), 52, 6));
+        EXPECT_EQ(caption->fill, QColor(QStringLiteral("teal")));
+        EXPECT_EQ(p.text(QStringLiteral("titCampo") + nn), r.at(n - 1).caption);
+        const PageText* value = p.findText(QStringLiteral("txtCampo") + nn);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->clip, QRectF(70, 34 + 10 * (n - 1), 128, 6));
+        EXPECT_EQ(value->text, r.at(n - 1).value);
+        EXPECT_DOUBLE_EQ(value->font.pointSize, 10);
+    }
+    EXPECT_EQ(p.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
+    EXPECT_EQ(p.findLine(QStringLiteral("linSepara01"))->line, QLineF(33, 26, 198, 26));
+    EXPECT_EQ(p.findLine(QStringLiteral("linSepara02"))->line, QLineF(13, 275, 198, 275));
+    // The template's own picture, kept in its proportions inside 17 x 13 mm.
+    const PageImage* logo = p.findImage(QStringLiteral("imgLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->image.isNull());
+    EXPECT_EQ(logo->target, QRectF(13, 13, 17, 13));
+}
+
+TEST_F(CardPrintTest, EmptyCardPrintsNoDesignText) {
+    QVector<CardRow> r(24);
+    r[22] = {QStringLiteral("Da ricontattare:"), QStringLiteral("No")};
+    const Page p = CardPrint::pages(QStringLiteral("SCHEDA AUTOMEZZO"), r).pages.first();
+    EXPECT_EQ(p.allTexts(), QStringList({QStringLiteral("SCHEDA AUTOMEZZO"), QStringLiteral("Da ricontattare:"),
+                                         QStringLiteral("No"),
+                                         QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")}));
+    // Fewer rows than 24: the rest print empty.
+    const Page few = CardPrint::pages(QStringLiteral("T"), {{QStringLiteral("Uno:"), QStringLiteral("1")}}).pages.first();
+    EXPECT_EQ(few.allTexts().size(), 4);
+}
+
+TEST_F(CardPrintTest, LongValueIsCutAtTheBoxEdge) {
+    QVector<CardRow> r = rows();
+    r[23].value = QStringLiteral("nota ").repeated(50).trimmed();
+    const Page p = CardPrint::pages(QStringLiteral("T"), r).pages.first();
+    const QString shown = p.text(QStringLiteral("txtCampo24"));
+    EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(r[23].value.startsWith(shown));
+    EXPECT_LT(shown.size(), r[23].value.size());
+}
+
+TEST_F(CardPrintTest, PrintPreviewAndPdf) {
+    {
+        kvtest::PrintRecorder recorder;
+        CardPrint::print(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows(), nullptr);
+        CardPrint::preview(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows(), nullptr);
+        ASSERT_EQ(recorder.printed.size(), 1u);
+        ASSERT_EQ(recorder.previewed.size(), 1u);
+        EXPECT_EQ(recorder.printed.front().pages.pages.first().text(QStringLiteral("txtCampo07")), QStringLiteral("Valore 7"));
+        EXPECT_EQ(recorder.previewed.front().pages.pages.first().text(QStringLiteral("txtTitolo")),
+                  QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"));
+    }
+    messages.answers = {false};
+    EXPECT_EQ(CardPrint::exportPdf(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"), rows(), QStringLiteral("Fornitore.pdf"), nullptr),
+              ReportOutput::PdfExport::Kept);
+    const QString path = file(QStringLiteral("Fornitore.pdf"));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n")))) << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Subject:\\s+Scheda informativa\\n"))));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE")));
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Didascalia 24:\\s+Valore 24"))));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")));
+}
+}  // namespace

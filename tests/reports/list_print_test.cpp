@@ -1,0 +1,136 @@
+// The list print of the search and list dialogs.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+
+#include "reports/list_print.h"
+#include "reports/report_output.h"
+#include "support/print_recorder.h"
+#include "support/test_support.h"
+
+using namespace kv;
+
+namespace {
+class ListPrintTest : public kvtest::UiTest {};
+
+QStringList listLines(int n) {
+    QStringList lines;
+    for (int i = 1; i <= n; ++i)
+        lines << QStringLiteral("ROSSI MARIO %1                   Tel. 333 1234567     FIAT PANDA [DATE] <b>").arg(i, 3, 10,
+                                                                                                            QLatin1Char('0'));
+    return lines;
+}
+
+TEST_F(ListPrintTest, LongListFlowsOverLandscapePagesWithTitleFirstAndFooterAfterTheLast) {
+    const QStringList lines = listLines(130);
+    const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo clienti"), lines);
+    EXPECT_EQ(m.orientation, QPageLayout::Landscape);
+    EXPECT_NEAR(m.paperSize().width(), 297, 0.01);
+    EXPECT_EQ(m.title, QStringLiteral("Riepilogo dati"));
+
+    // 190 mm inside the margins, lines of 12.822 units (3.39 mm): 53 lines under
+    // the 8 mm title on the first page, 56 on the others.
+    ASSERT_EQ(m.pages.size(), 3);
+    const int counts[] = {53, 56, 21};
+    QStringList printed;
+    for (int k = 0; k < m.pages.size(); ++k) {
+        const Page& p = m.pages.at(k);
+        SCOPED_TRACE(k);
+        EXPECT_EQ(p.text(QStringLiteral("txtTitolo")), k == 0 ? QStringLiteral("Riepilogo clienti") : QString());
+        const QStringList onPage = p.text(QStringLiteral("txtRiepilogo")).split(QLatin1Char('\n'));
+        EXPECT_EQ(onPage.size(), counts[k]);
+        printed << onPage;
+        double previous = 0;
+        for (const PageText& t : p.texts) {
+            if (t.name != QLatin1String("txtRiepilogo")) continue;
+            EXPECT_EQ(t.font.family, QStringLiteral("Courier New"));
+            EXPECT_DOUBLE_EQ(t.font.pointSize, 8);
+            EXPECT_GE(t.rect.top(), 10 - 1e-6);
+            EXPECT_LE(t.rect.bottom(), 200 + 1e-6);
+            EXPECT_GT(t.rect.top(), previous);
+            previous = t.rect.top();
+        }
+    }
+    // Every line once, in order, exactly as given ([DATE] and tags included).
+    EXPECT_EQ(printed, lines);
+
+    // The footer follows the last line, on the last page only.
+    EXPECT_EQ(m.pages.at(0).text(QStringLiteral("txtPagina")), QString());
+    EXPECT_EQ(m.pages.at(1).text(QStringLiteral("txtPagina")), QString());
+    const Page& last = m.pages.at(2);
+    EXPECT_EQ(last.text(QStringLiteral("txtPagina")), QStringLiteral("Stampa eseguita in data 12/12/2026"));
+    const double lastLine = last.texts.at(last.texts.size() - 2).rect.bottom();
+    EXPECT_NEAR(last.findRect(QStringLiteral("txtPagina"))->rect.top(), lastLine + ListPrint::kBandExtra + 2, 1e-6);
+}
+
+TEST_F(ListPrintTest, HeightsFollowTheNumberOfLines) {
+    const Report r = ListPrint::report(QStringLiteral("Riepilogo"), listLines(40));
+    // 40 x 12.822 + 10 = 522.88 units of 1/96 inch.
+    EXPECT_NEAR(r.height(QStringLiteral("MasterData")) * 96 / 25.4, 522.88, 1e-9);
+    EXPECT_NEAR(r.height(QStringLiteral("txtRiepilogo")) * 96 / 25.4, 512.88, 1e-9);
+    EXPECT_EQ(r.lineCount(QStringLiteral("txtRiepilogo")), 40);
+}
+
+TEST_F(ListPrintTest, EmptyListPrintsTitleAndFooterOnly) {
+    const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo clienti da ricontattare"), {});
+    ASSERT_EQ(m.pages.size(), 1);
+    const Page& p = m.pages.first();
+    EXPECT_EQ(p.allTexts(), QStringList({QStringLiteral("Riepilogo clienti da ricontattare"),
+                                         QStringLiteral("Stampa eseguita in data 12/12/2026")}));
+    // Title band 8 mm, an empty data band of 10 units, then the footer.
+    EXPECT_NEAR(p.findRect(QStringLiteral("txtPagina"))->rect.top(), 10 + 8 + ListPrint::kBandExtra + 2, 1e-6);
+}
+
+TEST_F(ListPrintTest, LineWiderThanThePageIsCutAtItsRightEdge) {
+    const QString wide = QStringLiteral("X").repeated(400);
+    const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo"), {wide});
+    const QString shown = m.pages.first().text(QStringLiteral("txtRiepilogo"));
+    EXPECT_GT(shown.size(), 100);
+    EXPECT_LT(shown.size(), 400);
+}
+
+TEST_F(ListPrintTest, StampaGoesThroughThePrintDialog) {
+    // The print seam gets the pages instead of a printer.
+    {
+        kvtest::PrintRecorder printer;
+        EXPECT_TRUE(ListPrint::print(QStringLiteral("Riepilogo clienti"), listLines(3), nullptr));
+        ASSERT_EQ(printer.printed.size(), 1u);
+        EXPECT_EQ(printer.printed.front().pages.pages.first().text(QStringLiteral("txtTitolo")), QStringLiteral("Riepilogo clienti"));
+        printer.answer = false;
+        EXPECT_FALSE(ListPrint::print(QStringLiteral("Riepilogo clienti"), listLines(3), nullptr));
+        EXPECT_EQ(modal.opened, QStringList());
+    }
+
+    // Without the seam: the print dialog, answered by printing to a file.
+    const QString out = file(QStringLiteral("stampa.pdf"));
+    modal.scripts.push_back([&](QDialog* d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return int(QDialog::Rejected);
+        EXPECT_EQ(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(out);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(ListPrint::print(QStringLiteral("Riepilogo automezzi in vendita"), listLines(60), nullptr));
+    EXPECT_EQ(modal.opened, QStringList({QStringLiteral("QPrintDialog")}));
+    EXPECT_TRUE(messages.shown.empty());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Riepilogo automezzi in vendita")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("ROSSI MARIO 060")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Stampa eseguita in data 12/12/2026")));
+
+    // Cancelling the print dialog prints nothing.
+    modal.scripts.push_back([](QDialog*) { return int(QDialog::Rejected); });
+    QFile::remove(out);
+    EXPECT_FALSE(ListPrint::print(QStringLiteral("Riepilogo"), listLines(3), nullptr));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(messages.shown.empty());
+}
+}  // namespace

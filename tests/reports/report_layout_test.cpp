@@ -1,0 +1,308 @@
+// Templates laid out into pages: positions, literal text, [DATE]/[TIME] only where
+// the template asks for it, pictures keeping their proportions, bands over pages.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "reports/report.h"
+#include "reports/report_fonts.h"
+#include "support/test_support.h"
+
+using namespace kv;
+
+namespace {
+QString fixture(const char* name) { return QStringLiteral(KAVELTO_FIXTURES "/reports/") + QLatin1String(name); }
+
+void expectRect(const QRectF& r, double x, double y, double w, double h) {
+    EXPECT_NEAR(r.x(), x, 1e-6);
+    EXPECT_NEAR(r.y(), y, 1e-6);
+    EXPECT_NEAR(r.width(), w, 1e-6);
+    EXPECT_NEAR(r.height(), h, 1e-6);
+}
+
+class ReportLayoutTest : public kvtest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        QString error;
+        ASSERT_TRUE(card.load(fixture("prova.json"), &error)) << error.toStdString();
+    }
+    Report card;
+};
+
+TEST_F(ReportLayoutTest, ObjectsSitInsideTheMarginsAtTheirPositions) {
+    const PageModel m = card.layout();
+    ASSERT_EQ(m.pages.size(), 1);
+    EXPECT_EQ(m.title, QStringLiteral("Scheda di prova"));
+    EXPECT_EQ(m.orientation, QPageLayout::Portrait);
+    EXPECT_NEAR(m.paperSize().width(), 210, 0.01);
+    EXPECT_NEAR(m.paperSize().height(), 297, 0.01);
+    const Page& p = m.pages.first();
+
+    // Left margin 10, top margin 12.
+    const PageRect* fill = p.findRect(QStringLiteral("txtTitolo"));
+    ASSERT_NE(fill, nullptr);
+    expectRect(fill->rect, 33, 15, 165, 9);
+    EXPECT_EQ(fill->fill, QColor(QStringLiteral("darkorange")));
+    EXPECT_FALSE(fill->frame.isValid());
+    const PageText* title = p.findText(QStringLiteral("txtTitolo"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, QStringLiteral("Titolo Scheda"));
+    EXPECT_EQ(title->color, QColor(Qt::white));
+    EXPECT_EQ(title->align, Qt::AlignHCenter);
+    EXPECT_EQ(title->font.family, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(title->font.pointSize, 16);
+    EXPECT_NEAR(title->rect.center().y(), 15 + 4.5, 1e-6);  // centred vertically in its box
+    expectRect(title->clip, 33, 15, 165, 9);
+
+    const PageLine* rule = p.findLine(QStringLiteral("linSepara01"));
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->line, QLineF(33, 28, 198, 28));
+
+    const PageRect* box = p.findRect(QStringLiteral("shpRiquadro"));
+    ASSERT_NE(box, nullptr);
+    expectRect(box->rect, 11, 52, 188, 12);
+    EXPECT_EQ(box->fill, QColor(QStringLiteral("lightsteelblue")));
+    EXPECT_EQ(box->frame, QColor(Qt::black));
+
+    // Repeated objects: numbered names and texts, moved by dy each.
+    for (int n = 1; n <= 3; ++n) {
+        const QString name = QStringLiteral("titCampo%1").arg(n, 2, 10, QLatin1Char('0'));
+        ASSERT_NE(p.findRect(name), nullptr) << name.toStdString();
+        expectRect(p.findRect(name)->rect, 13, 72 + 10 * (n - 1), 52, 6);
+        EXPECT_EQ(p.text(name), QStringLiteral("Campo %1").arg(n));
+    }
+    EXPECT_EQ(p.findText(QStringLiteral("titCampo04")), nullptr);
+
+    // An empty text object prints nothing, not even an empty line.
+    EXPECT_EQ(p.findText(QStringLiteral("txtValore")), nullptr);
+}
+
+TEST_F(ReportLayoutTest, TextIsPrintedLiterallyAndDateOnlyWhereFlagged) {
+    // Names are found ignoring case.
+    EXPECT_TRUE(card.setText(QStringLiteral("TXTVALORE"), QStringLiteral("[DATE] [TIME] <b>x</b> &amp; [Campo]")));
+    EXPECT_TRUE(card.setText(QStringLiteral("txttitolo"), QStringLiteral("SCHEDA [DATE]")));
+    EXPECT_FALSE(card.setText(QStringLiteral("txtInesistente"), QStringLiteral("x")));
+    EXPECT_FALSE(card.setText(QStringLiteral("imgLogo"), QStringLiteral("x")));  // a picture has no text
+    EXPECT_FALSE(card.setPicture(QStringLiteral("txtValore"), QImage(2, 2, QImage::Format_RGB32)));
+    const Page p = card.layout().pages.first();
+    EXPECT_EQ(p.text(QStringLiteral("txtValore")), QStringLiteral("[DATE] [TIME] <b>x</b> &amp; [Campo]"));
+    EXPECT_EQ(p.text(QStringLiteral("txtTitolo")), QStringLiteral("SCHEDA [DATE]"));
+    EXPECT_EQ(p.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa del 12/12/2026 alle 10:30:00"));
+    EXPECT_EQ(card.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa del [DATE] alle [TIME]"));
+    ASSERT_NE(p.findRect(QStringLiteral("txtCalce")), nullptr);
+    EXPECT_EQ(p.findRect(QStringLiteral("txtCalce"))->frame, QColor(Qt::black));
+}
+
+TEST_F(ReportLayoutTest, PicturesKeepTheirProportions) {
+    const struct {
+        const char* object;
+        QSize image;
+        QRectF target;
+    } cases[] = {
+        // 17 x 13 box at (13, 15), anchored top-left.
+        {"imgLogo", QSize(200, 100), QRectF(13, 15, 17, 8.5)},
+        {"imgLogo", QSize(100, 200), QRectF(13, 15, 6.5, 13)},
+        {"imgLogo", QSize(17, 13), QRectF(13, 15, 17, 13)},
+        // 20 x 20 box at (110, 15), centred.
+        {"imgCentro", QSize(400, 100), QRectF(110, 22.5, 20, 5)},
+    };
+    for (const auto& c : cases) {
+        Report r = card;
+        QImage img(c.image, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        ASSERT_TRUE(r.setPicture(QString::fromLatin1(c.object), img));
+        const PageImage* drawn = r.layout().pages.first().findImage(QString::fromLatin1(c.object));
+        ASSERT_NE(drawn, nullptr) << c.object;
+        SCOPED_TRACE(c.object);
+        expectRect(drawn->target, c.target.x(), c.target.y(), c.target.width(), c.target.height());
+        EXPECT_EQ(drawn->image.size(), c.image);
+    }
+    // Without a picture nothing is drawn.
+    EXPECT_EQ(card.layout().pages.first().findImage(QStringLiteral("imgLogo")), nullptr);
+}
+
+TEST_F(ReportLayoutTest, LongTextIsCutAtTheBoxEdgeOrWrapped) {
+    const QString value = QStringLiteral("Sostituzione pastiglie freni anteriori e dischi, controllo livelli").repeated(3);
+    const ReportFont font{QStringLiteral("Arial"), 10, false, false};
+    const double inner = 128 - 2 * 0.5;
+    card.setText(QStringLiteral("txtValore"), value);
+    card.setText(QStringLiteral("txtDestra"), value);
+    card.setText(QStringLiteral("txtNota"), value);
+    const Page p = card.layout().pages.first();
+
+    const QString left = p.text(QStringLiteral("txtValore"));
+    EXPECT_TRUE(value.startsWith(left));
+    EXPECT_LT(left.size(), value.size());
+    EXPECT_FALSE(left.isEmpty());
+    EXPECT_LE(reportTextWidth(font, left.chopped(1)), inner);  // every kept character starts inside the box
+    EXPECT_GE(reportTextWidth(font, left), inner - 1e-6);  // and the next one starts past it
+
+    const QString right = p.text(QStringLiteral("txtDestra"));
+    EXPECT_TRUE(value.endsWith(right));
+    EXPECT_LT(right.size(), value.size());
+    EXPECT_EQ(p.findText(QStringLiteral("txtDestra"))->align, Qt::AlignRight);
+
+    // Word wrap: every line fits, the words are all there, lines past the box are dropped.
+    const QStringList lines = p.text(QStringLiteral("txtNota")).split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 3);
+    for (const QString& l : lines) EXPECT_LE(reportTextWidth(font, l), inner + 1e-6) << l.toStdString();
+    EXPECT_TRUE(value.startsWith(lines.join(QLatin1Char(' ')).left(60)));
+    const double lh = 10 * 25.4 / 72 * 1.2;
+    EXPECT_EQ(lines.size(), int((30 - 0.25) / lh));
+}
+
+TEST_F(ReportLayoutTest, MemoLinesAndHeights) {
+    EXPECT_TRUE(card.clearLines(QStringLiteral("txtNota")));
+    EXPECT_EQ(card.lineCount(QStringLiteral("txtNota")), 0);
+    EXPECT_TRUE(card.appendLine(QStringLiteral("txtNota"), QStringLiteral("prima")));
+    EXPECT_TRUE(card.appendLine(QStringLiteral("txtNota"), QString()));
+    EXPECT_TRUE(card.appendLine(QStringLiteral("txtNota"), QStringLiteral("terza")));
+    EXPECT_EQ(card.text(QStringLiteral("txtNota")), QStringLiteral("prima\n\nterza"));
+    EXPECT_TRUE(card.setHeight(QStringLiteral("txtNota"), 9));
+    EXPECT_DOUBLE_EQ(card.height(QStringLiteral("txtNota")), 9);
+    EXPECT_FALSE(card.setHeight(QStringLiteral("nessuno"), 9));
+    // A box 9 mm high holds two lines of 10 points: the third is not printed.
+    const Page p = card.layout().pages.first();
+    EXPECT_EQ(p.text(QStringLiteral("txtNota")), QStringLiteral("prima\n"));
+    // Line breaks in a set text start new lines.
+    card.setText(QStringLiteral("txtTitolo"), QStringLiteral("uno\r\ndue"));
+    card.setHeight(QStringLiteral("txtTitolo"), 20);
+    EXPECT_EQ(card.layout().pages.first().text(QStringLiteral("txtTitolo")), QStringLiteral("uno\ndue"));
+}
+
+TEST_F(ReportLayoutTest, OrientationTurnsThePaper) {
+    card.setOrientation(QPageLayout::Landscape);
+    const PageModel m = card.layout();
+    EXPECT_NEAR(m.paperSize().width(), 297, 0.01);
+    EXPECT_EQ(m.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(ReportLayoutTest, BrokenTemplatesAreRefusedWithTheReason) {
+    const struct {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {"{", "non valido"},
+        {R"({"objects":[{"type":"text","name":"a","colour":"red"}]})", "colour"},
+        {R"({"objects":[{"type":"text","name":"a","color":"rossastro"}]})", "rossastro"},
+        {R"({"objects":[{"type":"text","name":"a"},{"type":"line","name":"A"}]})", "ripetuto"},
+        {R"({"objects":[{"type":"cerchio","name":"a"}]})", "cerchio"},
+        {R"({"objects":[{"type":"text"}]})", "senza nome"},
+        {R"({"page":{"orientation":"obliqua"}})", "obliqua"},
+        {R"({"bands":[{"name":"b","kind":"laterale"}]})", "laterale"},
+        {R"({"objects":[{"type":"picture","name":"p","image":":/nessuna.png"}]})", "nessuna.png"},
+        {R"({"objects":[{"type":"text","name":"a","x":"3"}]})", "\"x\""},
+    };
+    for (const auto& c : cases) {
+        Report r;
+        QString error;
+        EXPECT_FALSE(r.loadJson(QByteArray(c.json), &error)) << c.json;
+        EXPECT_FALSE(r.isValid());
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.json << " -> " << error.toStdString();
+    }
+    Report r;
+    QString error;
+    EXPECT_FALSE(r.load(fixture("mancante.json"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("mancante.json")));
+}
+
+class BandLayoutTest : public ReportLayoutTest {
+protected:
+    void SetUp() override {
+        ReportLayoutTest::SetUp();
+        QString error;
+        ASSERT_TRUE(list.load(fixture("bande.json"), &error)) << error.toStdString();
+    }
+    Report list;
+};
+
+TEST_F(BandLayoutTest, DataRowsFlowOverPagesWithHeaderAndFooterOnEach) {
+    list.setText(QStringLiteral("txtTitolo"), QStringLiteral("Elenco"));
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE(list.addRow(QStringLiteral("righe"), {{QStringLiteral("TXTQUANT"), QString::number(i)},
+                                                          {QStringLiteral("txtDescrizione"), QStringLiteral("Riga %1").arg(i)}}));
+    EXPECT_FALSE(list.addRow(QStringLiteral("Righe"), {{QStringLiteral("txtIgnoto"), QStringLiteral("x")}}));
+    EXPECT_FALSE(list.addRow(QStringLiteral("Titolo"), {}));
+
+    // A5: 190 mm inside the margins, less header and footer = 170 mm; the title
+    // takes 20 on the first page: 15 rows, then 17, then 8 and the closing band.
+    const PageModel m = list.layout();
+    ASSERT_EQ(m.pages.size(), 3);
+    const int perPage[] = {15, 17, 8};
+    int row = 1;
+    for (int k = 0; k < 3; ++k) {
+        const Page& p = m.pages.at(k);
+        SCOPED_TRACE(k);
+        EXPECT_EQ(p.text(QStringLiteral("txtTestata")), QStringLiteral("Testata"));
+        EXPECT_NEAR(p.findText(QStringLiteral("txtTestata"))->clip.top(), 10, 1e-6);
+        EXPECT_EQ(p.text(QStringLiteral("txtPiede")), QStringLiteral("Pagina stampata il 12/12/2026"));
+        EXPECT_NEAR(p.findText(QStringLiteral("txtPiede"))->clip.top(), 190, 1e-6);
+        EXPECT_NE(p.findLine(QStringLiteral("linBordo")), nullptr);
+        EXPECT_EQ(p.text(QStringLiteral("txtTitolo")).isEmpty(), k != 0);
+        EXPECT_EQ(p.text(QStringLiteral("txtChiusura")).isEmpty(), k != 2);
+        const QStringList quant = p.text(QStringLiteral("txtQuant")).split(QLatin1Char('\n'));
+        const QStringList desc = p.text(QStringLiteral("txtDescrizione")).split(QLatin1Char('\n'));
+        ASSERT_EQ(quant.size(), perPage[k]);
+        const double top = k == 0 ? 40 : 20;
+        for (int i = 0; i < perPage[k]; ++i, ++row) {
+            EXPECT_EQ(quant.at(i), QString::number(row));
+            EXPECT_EQ(desc.at(i), QStringLiteral("Riga %1").arg(row));
+        }
+        int rules = 0;
+        for (const PageLine& l : p.lines)
+            if (l.name == QLatin1String("linRiga")) {
+                EXPECT_NEAR(l.line.y1(), top + 10 * (rules + 1), 1e-6);
+                ++rules;
+            }
+        EXPECT_EQ(rules, perPage[k]);
+    }
+    EXPECT_NEAR(m.pages.at(2).findText(QStringLiteral("txtChiusura"))->clip.top(), 20 + 80, 1e-6);
+
+    // Without rows the data band prints once with the template's texts.
+    list.clearRows(QStringLiteral("Righe"));
+    const PageModel once = list.layout();
+    EXPECT_EQ(once.pages.size(), 1);
+}
+
+TEST_F(BandLayoutTest, ATallTextFlowsOntoNewPagesBetweenTwoLines) {
+    // A data band whose text grows past a page splits between two lines.
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadJson(R"({
+        "page": {"size": "A5", "margins": 10},
+        "bands": [
+          {"name": "Piede", "kind": "pageFooter", "height": 10,
+           "objects": [{"type": "text", "name": "txtPiede", "x": 0, "y": 0, "w": 128, "h": 10, "text": "piede"}]},
+          {"name": "Dati", "kind": "data", "height": 5, "canSplit": true,
+           "objects": [{"type": "text", "name": "txtMemo", "x": 0, "y": 1, "w": 128, "h": 4, "fill": "gold",
+                        "size": 8, "lineHeight": 4, "gapY": 0, "canGrow": true}]}
+        ]})",
+                           &error))
+        << error.toStdString();
+    for (int i = 0; i < 100; ++i) r.appendLine(QStringLiteral("txtMemo"), QStringLiteral("riga %1").arg(i));
+    // 180 mm per page: 1 mm above the text, then 44 lines on the first page, 45 on the next.
+    const PageModel m = r.layout();
+    ASSERT_EQ(m.pages.size(), 3);
+    QStringList all;
+    const int counts[] = {44, 45, 11};
+    for (int k = 0; k < 3; ++k) {
+        const Page& p = m.pages.at(k);
+        const QStringList lines = p.text(QStringLiteral("txtMemo")).split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.size(), counts[k]) << k;
+        all << lines;
+        EXPECT_EQ(p.text(QStringLiteral("txtPiede")), QStringLiteral("piede"));
+        for (const PageText& t : p.texts)
+            if (t.name == QLatin1String("txtMemo")) {
+                EXPECT_GE(t.rect.top(), 10 - 1e-6);
+                EXPECT_LE(t.rect.bottom(), 190 + 1e-6);
+            }
+        // The text's background is cut with it.
+        const PageRect* fill = p.findRect(QStringLiteral("txtMemo"));
+        ASSERT_NE(fill, nullptr);
+        EXPECT_LE(fill->rect.bottom(), 190 + 1e-6);
+    }
+    ASSERT_EQ(all.size(), 100);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(all.at(i), QStringLiteral("riga %1").arg(i));
+}
+}  // namespace

@@ -1,0 +1,209 @@
+// PDF files, print and preview of laid-out pages.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "common/save_file.h"
+#include "reports/list_print.h"
+#include "reports/pdf_info.h"
+#include "reports/report.h"
+#include "reports/report_output.h"
+#include "support/print_recorder.h"
+#include "support/test_support.h"
+
+using namespace kv;
+
+namespace {
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ReportOutputTest : public kvtest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        QString error;
+        ASSERT_TRUE(card.load(QStringLiteral(KAVELTO_FIXTURES "/reports/prova.json"), &error)) << error.toStdString();
+        card.setText(QStringLiteral("txtTitolo"), QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"));
+        card.setText(QStringLiteral("txtValore"), QString::fromUtf8("Nota [urgente] <b>Città</b> €"));
+        QImage logo(40, 30, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        card.setPicture(QStringLiteral("imgLogo"), logo);
+    }
+    Report card;
+};
+
+TEST_F(ReportOutputTest, PdfHoldsTheTextsTheTitleAndTheSubject) {
+    const QString path = file(QStringLiteral("Cliente.pdf"));
+    QString error;
+    ASSERT_TRUE(ReportOutput::writePdf(card.layout(), path,
+                                       {QStringLiteral("Scheda informativa"), QString::fromUtf8("Scheda Lavoro è")}, &error))
+        << error.toStdString();
+
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Nota [urgente] <b>Città</b> €"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Stampa del 12/12/2026 alle 10:30:00")));
+
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Subject:\\s+Scheda Lavoro è\\n"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)")));
+
+    // Page contents are compressed: the texts are not readable in the raw file.
+    const QByteArray raw = readAll(path);
+    EXPECT_TRUE(raw.contains("/FlateDecode"));
+    EXPECT_FALSE(raw.contains("SCHEDA ANAGRAFICA"));
+}
+
+TEST_F(ReportOutputTest, PdfOfALongListHasEveryPage) {
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i) lines << QStringLiteral("Articolo %1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString path = file(QStringLiteral("Elenco.pdf"));
+    ASSERT_TRUE(ReportOutput::writePdf(ListPrint::pages(QStringLiteral("Materiali in esaurimento"), lines), path,
+                                       {QStringLiteral("Riepilogo dati"), QStringLiteral("Riepilogo dati")}));
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)")));
+    const QString last = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("4"), path, QStringLiteral("-")});
+    EXPECT_TRUE(last.contains(QStringLiteral("Articolo 0200")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Stampa eseguita in data 12/12/2026")));
+}
+
+TEST_F(ReportOutputTest, FailedWriteKeepsThePreviousFile) {
+    const QString path = file(QStringLiteral("Scheda_di_Lavoro.pdf"));
+    ASSERT_TRUE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
+    const QByteArray before = readAll(path);
+
+    setSaveFileFault([](const QString&) { return false; });
+    card.setText(QStringLiteral("txtTitolo"), QStringLiteral("ALTRO"));
+    QString error;
+    EXPECT_FALSE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    setSaveFileFault(nullptr);
+    EXPECT_EQ(readAll(path), before);
+
+    // A second export replaces the file.
+    ASSERT_TRUE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
+    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("ALTRO")));
+}
+
+TEST_F(ReportOutputTest, ExportAsksToOpenTheFileAndReportsFailures) {
+    const PdfInfo info{QStringLiteral("Scheda informativa"), QStringLiteral("Scheda informativa")};
+    const QString question =
+        QString::fromUtf8("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\nSi vuole aprire il file?");
+
+    // Sì: the file is opened.
+    messages.answers = {true};
+    EXPECT_EQ(ReportOutput::exportPdf(card.layout(), QStringLiteral("Cliente.pdf"), info, nullptr),
+              ReportOutput::PdfExport::Opened);
+    EXPECT_EQ(messages.texts(), QStringList({question}));
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened.front(), QUrl::fromLocalFile(file(QStringLiteral("Cliente.pdf"))));
+
+    // No: written, not opened.
+    messages.clear();
+    messages.answers = {false};
+    QFile::remove(file(QStringLiteral("Cliente.pdf")));
+    EXPECT_EQ(ReportOutput::exportPdf(card.layout(), QStringLiteral("Cliente.pdf"), info, nullptr),
+              ReportOutput::PdfExport::Kept);
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("Cliente.pdf"))));
+    EXPECT_EQ(shell.opened.size(), 1u);
+
+    // A failed write: a warning naming the file, no question, the old file intact.
+    messages.clear();
+    const QByteArray before = readAll(file(QStringLiteral("Cliente.pdf")));
+    setSaveFileFault([](const QString&) { return false; });
+    EXPECT_EQ(ReportOutput::exportPdf(card.layout(), QStringLiteral("Cliente.pdf"), info, nullptr),
+              ReportOutput::PdfExport::Failed);
+    setSaveFileFault(nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown.front().kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.last(), ReportOutput::pdfErrorText(QStringLiteral("Cliente.pdf")));
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Attenzione:")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("\"Cliente.pdf\"")));
+    EXPECT_EQ(readAll(file(QStringLiteral("Cliente.pdf"))), before);
+    EXPECT_EQ(shell.opened.size(), 1u);
+}
+
+TEST_F(ReportOutputTest, PreviewShowsEveryPageAtActualSize) {
+    {
+        kvtest::PrintRecorder recorder;
+        ReportOutput::preview(card.layout(), nullptr);
+        ASSERT_EQ(recorder.previewed.size(), 1u);
+        EXPECT_TRUE(recorder.printed.empty());
+        EXPECT_EQ(recorder.previewed.front().pages.pages.first().text(QStringLiteral("txtTitolo")),
+                  QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"));
+    }
+
+    QStringList lines;
+    for (int i = 0; i < 120; ++i) lines << QStringLiteral("riga %1").arg(i);
+    modal.scripts.push_back([](QDialog* d) {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return 0;
+        auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+        EXPECT_NE(widget, nullptr);
+        if (!widget) return 0;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" Anteprima di stampa"));
+        EXPECT_TRUE(dialog->windowState() & Qt::WindowMaximized);
+        dialog->show();
+        kvtest::settle();
+        EXPECT_EQ(widget->pageCount(), 3);
+        EXPECT_EQ(widget->zoomMode(), QPrintPreviewWidget::CustomZoom);
+        EXPECT_DOUBLE_EQ(widget->zoomFactor(), 1.0);
+        EXPECT_EQ(widget->orientation(), QPageLayout::Landscape);
+        for (QAction* a : dialog->findChildren<QAction*>())
+            if (a->text() == QLatin1String("Page setup") || a->text() == QLatin1String("Portrait")) EXPECT_FALSE(a->isVisible());
+        dialog->hide();
+        return int(QDialog::Accepted);
+    });
+    ReportOutput::preview(ListPrint::pages(QStringLiteral("Riepilogo"), lines), nullptr);
+    EXPECT_EQ(modal.opened, QStringList({QStringLiteral("QPrintPreviewDialog")}));
+    EXPECT_EQ(modal.unexpected, 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ReportOutputTest, PrintSeamReceivesThePages) {
+    kvtest::PrintRecorder recorder;
+    EXPECT_EQ(ReportOutput::print(card.layout(), nullptr), ReportOutput::Result::Printed);
+    recorder.answer = false;
+    EXPECT_EQ(ReportOutput::print(card.layout(), nullptr), ReportOutput::Result::Cancelled);
+    ASSERT_EQ(recorder.printed.size(), 2u);
+    EXPECT_EQ(recorder.printed.front().kind, ReportOutput::Kind::Print);
+    EXPECT_EQ(recorder.printed.front().pages.pages.first().text(QStringLiteral("txtCalce")),
+              QStringLiteral("Stampa del 12/12/2026 alle 10:30:00"));
+    EXPECT_TRUE(modal.opened.isEmpty());
+}
+
+TEST(PdfInfoTest, UpdateNeedsATrailerAndEncodesTexts) {
+    EXPECT_TRUE(pdfWithDocumentInfo("non un pdf", {{"Title", QStringLiteral("x")}}).isEmpty());
+    EXPECT_EQ(pdfTextString(QString::fromUtf8("A(è)")), QByteArray("<FEFF0041002800E80029>"));
+    const QByteArray pdf =
+        "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\nxref\n0 2\n0000000000 65535 f\r\n0000000009 00000 n\r\n"
+        "trailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n45\n%%EOF\n";
+    const QByteArray out = pdfWithDocumentInfo(pdf, {{"Subject", QStringLiteral("S")}});
+    ASSERT_TRUE(out.startsWith(pdf));
+    const QByteArray tail = out.mid(pdf.size());
+    EXPECT_TRUE(tail.startsWith("2 0 obj\n<<\n/Subject <FEFF0053>\n>>\nendobj\n"));
+    EXPECT_TRUE(tail.contains("xref\n2 1\n" + QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n\r\n"));
+    EXPECT_TRUE(tail.contains("/Size 3\n/Root 1 0 R\n/Info 2 0 R\n/Prev 45\n"));
+    const qsizetype xref = out.lastIndexOf("\nxref\n") + 1;
+    EXPECT_TRUE(tail.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
+}
+}  // namespace
