@@ -9,7 +9,7 @@
 #include "common/text.h"
 #include "registries/flotta_record.h"
 #include "ui/field_helpers.h"
-#include "ui/entry_rules.h"
+#include "ui/text_rules.h"
 
 namespace kv {
 namespace {
@@ -151,11 +151,11 @@ TfrmFlotta::TfrmFlotta(QWidget* parent) : RegistryCardForm(flottaLayout(), &flot
     for (QWidget* f : {static_cast<QWidget*>(txtMarca), static_cast<QWidget*>(txtModello),
                        static_cast<QWidget*>(txtTarga), static_cast<QWidget*>(txtTelaio)})
         addKeyFilter(f, KeyRule::Restricted);
-    transformWhileTyping(txtTarga, trimmedUpperText);
-    transformOnKeyRelease(txtCodFisc, trimmedUpperText);
+    upperTrimWhileTyping(txtTarga);
+    upperTrimOnKeyRelease(txtCodFisc);
     addKeyFilter(txtLitro, KeyRule::Digits);
-    transformOnLeave(txtLitro, [](const QString& t) { return IsNumeric(t) ? t : QStringLiteral("0"); });
-    for (QComboBox* c : {txtVeicolo, txtAlimentazione, txtStato}) noSelectionOnFocus(c);
+    replaceOnLeave(txtLitro, [](const QString& t) { return IsNumeric(t) ? t : QStringLiteral("0"); });
+    for (QComboBox* c : {txtVeicolo, txtAlimentazione, txtStato}) clearSelectionOnFocus(c);
     for (size_t i = 0; i + 1 < entry_.size(); ++i) setTabOrder(entry_[i], entry_[i + 1]);
     setTabOrder(entry_.back(), chkDisponibile);
 

@@ -14,7 +14,8 @@
 #include "common/fixed_field.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
-#include "ui/entry_rules.h"
+#include "ui/status_clear.h"
+#include "ui/text_rules.h"
 
 namespace kv {
 namespace {
@@ -177,7 +178,7 @@ void RegistryCardForm::placeFieldBelow(QGridLayout* grid, int row, const QString
 QLineEdit* RegistryCardForm::makeEdit(const QString& name, int maxLength) {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
-    e->setMaxLength(maxLength);
+    limitTypedLength(e, maxLength);
     return e;
 }
 
@@ -188,7 +189,7 @@ QComboBox* RegistryCardForm::makeCombo(const QString& name, const QStringList& i
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(items);
     c->setCurrentIndex(-1);
-    c->lineEdit()->setMaxLength(maxLength);
+    limitTypedLength(c->lineEdit(), maxLength);
     return c;
 }
 
@@ -214,8 +215,8 @@ void RegistryCardForm::installEntryChain(const std::vector<QWidget*>& chain) {
 
 void RegistryCardForm::finishCard() {
     commands_->addStretch(1);
-    for (QWidget* f : frames_) addStatusClear(f, panInfo);
-    addStatusClear(this, panInfo);
+    for (QWidget* f : frames_) clearStatusOnMouseMove(f, panInfo);
+    clearStatusOnMouseMove(this, panInfo);
 }
 
 void RegistryCardForm::requireField(QWidget* field, const QString& warning) { required_.emplace_back(field, warning); }
@@ -256,7 +257,7 @@ void RegistryCardForm::cmdUltimoClick() { navigator_->last(); }
 
 void RegistryCardForm::cmdSalvaClick() {
     for (const auto& [field, warning] : required_) {
-        if (trimBlanks(fieldText(field)).isEmpty()) {
+        if (trimBlanks(RecordBinding::text(field)).isEmpty()) {
             Messages::warning(warning, this);
             field->setFocus(Qt::OtherFocusReason);
             return;

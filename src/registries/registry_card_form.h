@@ -78,6 +78,8 @@ protected:
                     const std::vector<QWidget*>& extras = {}, bool wide = false);
     // A field with a long caption: the caption on row `row`, the field across row + 1.
     void placeFieldBelow(QGridLayout* grid, int row, const QString& caption, QWidget* field);
+    // Fields whose typing is limited to `maxLength` characters (texts set by the
+    // program are not cut: the record cuts them when it is stored).
     QLineEdit* makeEdit(const QString& name, int maxLength);
     QComboBox* makeCombo(const QString& name, const QStringList& items, int maxLength);
     QPushButton* makeSmallButton(const QString& name, const QString& caption, const QString& hint);

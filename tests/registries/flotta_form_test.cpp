@@ -335,17 +335,24 @@ TEST_F(FlottaFormTest, ShowingTheFormStartsAnEmptyCard) {
     EXPECT_TRUE(kvtest::focused(form->txtVeicolo));
 }
 
-TEST_F(FlottaFormTest, MaximumLengthsFollowTheRecord) {
+TEST_F(FlottaFormTest, TypingIsLimitedToTheFieldsCapacity) {
     const RecordLayout& l = flottaLayout();
     for (QWidget* w : form->entryFields()) {
         const QString field = w->objectName().mid(3);
         const int cap = l.at(l.require(field)).capacity;
         QLineEdit* e = qobject_cast<QLineEdit*>(w);
         if (!e) e = qobject_cast<QComboBox*>(w)->lineEdit();
-        EXPECT_EQ(e->maxLength(), cap) << field.toStdString();
+        e->setText(QString(cap - 1, QLatin1Char('1')));
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(w, QStringLiteral("234"));
+        EXPECT_EQ(e->text().size(), cap) << field.toStdString();
+        EXPECT_TRUE(e->text().endsWith(QLatin1Char('2'))) << field.toStdString();
     }
-    EXPECT_EQ(form->txtCodFisc->maxLength(), 16);
-    EXPECT_EQ(form->txtPneumatici->maxLength(), 120);
+    // A text set by the program is not cut on screen (a pick of a longer owner's
+    // name); the record cuts it when the card is stored.
+    form->txtConducente->setText(QString(60, QLatin1Char('c')));
+    EXPECT_EQ(form->txtConducente->text().size(), 60);
 }
 
 TEST_F(FlottaFormTest, EnterMovesAlongTheRecordOrderAndHighlights) {
