@@ -3,12 +3,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "common/text.h"
+#include "dialogs/guida.h"
+#include "registries/disponibili.h"
+#include "registries/expflotta.h"
 #include "registries/flotta_record.h"
+#include "registries/trovaclienti.h"
+#include "registries/trovaflotta.h"
 #include "ui/field_helpers.h"
+#include "ui/modal.h"
+#include "ui/record_binding.h"
 #include "ui/text_rules.h"
 
 namespace kv {
@@ -169,8 +177,55 @@ TfrmFlotta::TfrmFlotta(QWidget* parent) : RegistryCardForm(flottaLayout(), &flot
     connect(cmdSalva, &QPushButton::clicked, this, &TfrmFlotta::cmdSalvaClick);
     connect(cmdDuplica, &QPushButton::clicked, this, &TfrmFlotta::cmdDuplicaClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmFlotta::cmdEsciClick);
+    connect(cmdTrova, &QPushButton::clicked, this, &TfrmFlotta::cmdTrovaClick);
+    connect(impAutomezzo, &QPushButton::clicked, this, &TfrmFlotta::impAutomezzoClick);
+    connect(cmdDisponibili, &QPushButton::clicked, this, &TfrmFlotta::cmdDisponibiliClick);
+    connect(cmdEsporta, &QPushButton::clicked, this, &TfrmFlotta::cmdEsportaClick);
+    connect(cmdStampa, &QPushButton::clicked, this, &TfrmFlotta::cmdStampaClick);
+    connect(cmdAnteprima, &QPushButton::clicked, this, &TfrmFlotta::cmdAnteprimaClick);
+    connect(cmdPDF, &QPushButton::clicked, this, &TfrmFlotta::cmdPDFClick);
+    connect(cmdGuida, &QPushButton::clicked, this, &TfrmFlotta::cmdGuidaClick);
 
     finishCard();
+}
+
+void TfrmFlotta::cmdTrovaClick() {
+    auto* d = new TfrmTrovaFlotta(this);
+    d->lblMemory->setText(QStringLiteral("flotta"));
+    Modal::run(d);
+    delete d;
+}
+
+void TfrmFlotta::impAutomezzoClick() {
+    auto* d = new TfrmTrovaClienti(this);
+    d->lblMemory->setText(QStringLiteral("flotta"));
+    Modal::run(d);
+    delete d;
+}
+
+void TfrmFlotta::cmdDisponibiliClick() {
+    auto* d = new TfrmDisponibili(this);
+    Modal::run(d);
+    delete d;
+}
+
+void TfrmFlotta::cmdEsportaClick() {
+    auto* d = new TfrmExpFlotta(this);
+    Modal::run(d);
+    delete d;
+}
+
+void TfrmFlotta::cmdGuidaClick() {
+    showHelp(this, QStringLiteral("Applicazione Parco Automezzi."), helpParagraphs());
+}
+
+RegistryCardForm::CardContent TfrmFlotta::cardPrint() const {
+    return {QStringLiteral("SCHEDA AUTOMEZZO"),
+            flottaPrintRows([this](const QString& name) {
+                const QWidget* c = findChild<QWidget*>(name);
+                return c ? RecordBinding::text(c) : QString();
+            }),
+            QStringLiteral("Automezzo.pdf")};
 }
 
 QStringList TfrmFlotta::helpParagraphs() {

@@ -69,6 +69,16 @@ public:
     // The help text of the vehicle card.
     static QStringList helpParagraphs();
 
+public slots:
+    void cmdTrovaClick();
+    void impAutomezzoClick();
+    void cmdDisponibiliClick();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+
+protected:
+    CardContent cardPrint() const override;
+
 private:
     std::vector<QWidget*> entry_;
 };

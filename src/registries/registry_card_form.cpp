@@ -12,6 +12,7 @@
 
 #include "common/archive.h"
 #include "common/fixed_field.h"
+#include "reports/card_print.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
 #include "ui/status_clear.h"
@@ -247,6 +248,29 @@ void RegistryCardForm::clearCard() {
 void RegistryCardForm::showRecord(const Record& record, qint64 position) {
     binding_.fromRecord(record);
     lblPosizione->setText(QString::number(position));
+}
+
+namespace {
+QVector<CardRow> cardRows(const std::vector<std::pair<QString, QString>>& rows) {
+    QVector<CardRow> out;
+    for (const auto& [caption, value] : rows) out.push_back({caption, value});
+    return out;
+}
+}  // namespace
+
+void RegistryCardForm::cmdStampaClick() {
+    const CardContent c = cardPrint();
+    CardPrint::print(c.title, cardRows(c.rows), this);
+}
+
+void RegistryCardForm::cmdAnteprimaClick() {
+    const CardContent c = cardPrint();
+    CardPrint::preview(c.title, cardRows(c.rows), this);
+}
+
+void RegistryCardForm::cmdPDFClick() {
+    const CardContent c = cardPrint();
+    CardPrint::exportPdf(c.title, cardRows(c.rows), c.pdfName, this);
 }
 
 void RegistryCardForm::cmdNuovoClick() { clearCard(); }

@@ -49,6 +49,11 @@ public:
     void showRecord(const Record& record, qint64 position);
 
 public slots:
+    // Print, preview and PDF of the card on screen (stored or not), from cardPrint().
+    void cmdStampaClick();
+    void cmdAnteprimaClick();
+    void cmdPDFClick();
+
     void cmdNuovoClick();
     void cmdPrimoClick();
     void cmdIndietroClick();
@@ -59,6 +64,15 @@ public slots:
     void cmdEsciClick();
 
 protected:
+    // What the printed card shows: its title, the 24 rows (caption, value) taken
+    // from the controls, and the PDF file name in the program folder.
+    struct CardContent {
+        QString title;
+        std::vector<std::pair<QString, QString>> rows;
+        QString pdfName;
+    };
+    virtual CardContent cardPrint() const = 0;
+
     RegistryCardForm(const RecordLayout& layout, std::function<QString()> archivePath, QWidget* parent = nullptr);
 
     // A required field: when its trimmed text is empty, save shows `warning` and
