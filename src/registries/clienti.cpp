@@ -14,13 +14,20 @@
 #include "common/fixed_field.h"
 #include "common/program_folder.h"
 #include "common/text.h"
+#include "dialogs/allegacartella.h"
+#include "dialogs/carta.h"
+#include "dialogs/codfisc.h"
+#include "dialogs/iban.h"
+#include "dialogs/partitaiva.h"
 #include "registries/clienti_record.h"
+#include "registries/clienti_views.h"
+#include "reports/card_print.h"
 #include "registries/expclienti.h"
 #include "registries/ricontatta.h"
 #include "registries/trovaclienti.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
-#include "ui/help.h"
+#include "dialogs/guida.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/record_binding.h"
@@ -426,9 +433,22 @@ void TfrmClienti::cmdTrovaClick() {
     delete d;
 }
 
-void TfrmClienti::cmdStampaClick() {}
-void TfrmClienti::cmdAnteprimaClick() {}
-void TfrmClienti::cmdPDFClick() {}
+QVector<CardRow> TfrmClienti::printRows() const {
+    const auto rows = clientiCardRows([this](const QString& field) {
+        return RecordBinding::text(findChild<QWidget*>(QStringLiteral("txt") + field));
+    });
+    QVector<CardRow> out;
+    for (const auto& r : rows) out.push_back({r.first, r.second});
+    return out;
+}
+
+void TfrmClienti::cmdStampaClick() { CardPrint::print(clientiCardTitle(), printRows(), this); }
+
+void TfrmClienti::cmdAnteprimaClick() { CardPrint::preview(clientiCardTitle(), printRows(), this); }
+
+void TfrmClienti::cmdPDFClick() {
+    CardPrint::exportPdf(clientiCardTitle(), printRows(), QStringLiteral("Cliente.pdf"), this);
+}
 
 void TfrmClienti::cmdEsportaClick() {
     auto* d = new TfrmExpClienti(this);
@@ -442,7 +462,7 @@ void TfrmClienti::cmdRicontattaClick() {
     delete d;
 }
 
-void TfrmClienti::cmdFileClick() {}
+void TfrmClienti::cmdFileClick() { TfrmAllegaCartella::open(this, QStringLiteral("clienti")); }
 
 QString TfrmClienti::helpText() {
     const char* paragraphs[] = {
@@ -502,10 +522,18 @@ void TfrmClienti::cmdEsciClick() { close(); }
 
 void TfrmClienti::btnEmailClick() { Shell::openUrl(Shell::mailto(trimBlanks(txtEmail->text()))); }
 
-void TfrmClienti::btnCodFiscClick() {}
-void TfrmClienti::btnPartitaIvaClick() {}
-void TfrmClienti::btnCartaClick() {}
-void TfrmClienti::btnIbanClick() {}
+void TfrmClienti::btnCodFiscClick() {
+    // A code of digits only is a company's, shaped as a VAT number.
+    const QString code = trimBlanks(txtCodFisc->text());
+    if (!code.isEmpty() && IsNumeric(code)) TfrmPartitaIva::open(this, code);
+    else TfrmCodFisc::open(this, code);
+}
+
+void TfrmClienti::btnPartitaIvaClick() { TfrmPartitaIva::open(this, txtPartitaIva->text()); }
+
+void TfrmClienti::btnCartaClick() { TfrmCarta::open(this, txtCarta->text()); }
+
+void TfrmClienti::btnIbanClick() { TfrmIban::open(this, txtIban->text()); }
 void TfrmClienti::impAutomezzoClick() {}
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/record_layout.h"
+#include "reports/card_print.h"
 #include "ui/section_form.h"
 
 class QCheckBox;
@@ -54,6 +55,8 @@ public:
     static const QStringList& provinceCodes();
     // The help text of the Guida command.
     static QString helpText();
+    // The 24 rows of the printed card, from what the form shows.
+    QVector<CardRow> printRows() const;
 
 public slots:
     void cmdNuovoClick();

@@ -457,4 +457,62 @@ TEST_F(ClientiFormTest, EmailButtonOpensAMailtoLink) {
     EXPECT_EQ(shell.opened[1].path(), QString());
 }
 
+TEST_F(ClientiFormTest, CheckButtonsOpenTheirDialogsWithTheTrimmedField) {
+    struct Case {
+        QPushButton* button;
+        QLineEdit* field;
+        QString text;
+        const char* dialog;
+        const char* edit;
+    };
+    const Case cases[] = {
+        {f->btnCodFisc, f->txtCodFisc, QString(), "kv::TfrmCodFisc", "txtCodFisc"},
+        {f->btnCodFisc, f->txtCodFisc, QStringLiteral(" RSSMRA80A01H501U "), "kv::TfrmCodFisc", "txtCodFisc"},
+        {f->btnCodFisc, f->txtCodFisc, QStringLiteral("12345678903"), "kv::TfrmPartitaIva", "txtPartitaIva"},
+        {f->btnPartitaIva, f->txtPartitaIva, QStringLiteral("12345678903 "), "kv::TfrmPartitaIva", "txtPartitaIva"},
+        {f->btnCarta, f->txtCarta, QStringLiteral("4111111111111111"), "kv::TfrmCarta", "txtNumero"},
+        {f->btnIban, f->txtIban, QStringLiteral("IT60X0542811101000000123456"), "kv::TfrmIban", "txtIban"},
+    };
+    for (const Case& c : cases) {
+        c.field->setText(c.text);
+        QString shown;
+        modal.scripts.push_back([&](QDialog* d) {
+            if (auto* e = d->findChild<QLineEdit*>(QLatin1String(c.edit))) shown = e->text();
+            return 0;
+        });
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_FALSE(modal.opened.isEmpty());
+        EXPECT_EQ(modal.opened.back(), QLatin1String(c.dialog)) << c.text.toStdString();
+        EXPECT_EQ(shown, c.text.trimmed()) << c.dialog;
+    }
+    EXPECT_EQ(modal.unexpected, 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ClientiFormTest, AttachmentsComeBackFromTheDialogAndAreStoredWithTheCard) {
+    f->lblFile[0]->setText(QStringLiteral(" vecchio.pdf "));
+    f->lblDesc[0]->setText(QStringLiteral("Vecchio"));
+    QString prefilled;
+    modal.scripts.push_back([&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblMemory"))->text(), QStringLiteral("clienti"));
+        prefilled = d->findChild<QLineEdit*>(QStringLiteral("txtFile01"))->text();
+        d->findChild<QLineEdit*>(QStringLiteral("txtFile02"))->setText(QStringLiteral("patente.jpg"));
+        d->findChild<QLineEdit*>(QStringLiteral("txtDesc02"))->setText(QStringLiteral("Patente"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
+        return d->result();
+    });
+    QTest::mouseClick(f->cmdFile, Qt::LeftButton);
+    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmAllegaCartella")});
+    EXPECT_EQ(prefilled, QStringLiteral("vecchio.pdf"));
+    EXPECT_EQ(f->lblFile[1]->text(), QStringLiteral("patente.jpg"));
+    EXPECT_EQ(f->lblDesc[1]->text(), QStringLiteral("Patente"));
+    f->txtCognome->setText(QStringLiteral("Rossi"));
+    f->txtNome->setText(QStringLiteral("Mario"));
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    const QByteArray r = record(1);
+    EXPECT_EQ(rawField(r, "File01"), QByteArray("vecchio.pdf"));
+    EXPECT_EQ(rawField(r, "File02"), QByteArray("patente.jpg"));
+    EXPECT_EQ(rawField(r, "Desc02"), QByteArray("Patente"));
+}
+
 }  // namespace

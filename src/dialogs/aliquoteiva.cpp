@@ -1,0 +1,132 @@
+#include "dialogs/aliquoteiva.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "common/ini_file.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "dialogs/settings_files.h"
+#include "ui/field_helpers.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+
+namespace kv {
+
+TfrmAliquoteIva::TfrmAliquoteIva(QWidget* parent) : SmallDialog(parent) {
+    setObjectName(QStringLiteral("frmAliquoteIva"));
+    setWindowTitle(QStringLiteral(" Impostazione aliquote IVA"));
+    setFixedSize(420, 290);
+    QWidget* b = this;
+
+    auto* imgTitolo = new QLabel(QStringLiteral("Aliquote IVA"), b);
+    imgTitolo->setObjectName(QStringLiteral("imgTitolo"));
+    QFont tf = imgTitolo->font();
+    tf.setBold(true);
+    tf.setPointSize(14);
+    imgTitolo->setFont(tf);
+    imgTitolo->setGeometry(20, 12, 380, 30);
+
+    QFont f(QStringLiteral("Verdana"));
+    f.setBold(true);
+    f.setPointSize(12);
+    for (int i = 0; i < 3; ++i) {
+        const QString nn = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        const int y = 56 + i * 44;
+        lblNumIva[i] = new QLabel(QStringLiteral("%1.").arg(i + 1), b);
+        lblNumIva[i]->setObjectName(QStringLiteral("lblNumIva") + nn);
+        lblNumIva[i]->setGeometry(110, y + 5, 30, 22);
+        txtIva[i] = new QLineEdit(AliquoteIva::defaultRate(i + 1), b);
+        txtIva[i]->setObjectName(QStringLiteral("txtIva") + nn);
+        txtIva[i]->setGeometry(140, y, 120, 32);
+        txtIva[i]->setAlignment(Qt::AlignCenter);
+        txtIva[i]->setFont(f);
+        limitTyping(txtIva[i], 5);
+        addKeyFilter(txtIva[i], KeyRule::Amount);
+        onFocusOut(txtIva[i], [this, i] { txtIvaExit(i); });
+        lblPercIva[i] = new QLabel(QStringLiteral("%"), b);
+        lblPercIva[i]->setObjectName(QStringLiteral("lblPercIva") + nn);
+        lblPercIva[i]->setGeometry(268, y + 5, 30, 22);
+    }
+    enterChain({txtIva[0], txtIva[1], txtIva[2]}, true);
+
+    auto* icoNote = new QLabel(QStringLiteral("Premere \"Applica e chiudi\" per confermare le impostazioni "
+                                              "o \"Annulla\" per uscire senza salvare."),
+                               b);
+    icoNote->setObjectName(QStringLiteral("icoNote"));
+    icoNote->setWordWrap(true);
+    icoNote->setGeometry(20, 190, 380, 40);
+
+    btnApplica = new QPushButton(QStringLiteral("Applica e chiudi"), b);
+    btnApplica->setObjectName(QStringLiteral("btnApplica"));
+    btnApplica->setGeometry(110, 240, 140, 32);
+    btnAnnulla = new QPushButton(QStringLiteral("Annulla"), b);
+    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
+    btnAnnulla->setGeometry(260, 240, 140, 32);
+    connect(btnApplica, &QPushButton::clicked, this, &TfrmAliquoteIva::btnApplicaClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAliquoteIva::btnAnnullaClick);
+    setTabOrder(txtIva[0], txtIva[1]);
+    setTabOrder(txtIva[1], txtIva[2]);
+    setTabOrder(txtIva[2], btnApplica);
+    setTabOrder(btnApplica, btnAnnulla);
+}
+
+void TfrmAliquoteIva::showEvent(QShowEvent* e) {
+    SmallDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    const IniFile ini(AliquoteIva::file());
+    for (int i = 0; i < 3; ++i)
+        txtIva[i]->setText(AliquoteIva::shown(i + 1, ini.readString(AliquoteIva::section(), AliquoteIva::key(i + 1))));
+}
+
+void TfrmAliquoteIva::txtIvaExit(int i) {
+    QLineEdit* e = txtIva[i];
+    const AmountCheck c = checkAmount(e->text(), 2, 0);
+    if (c.status == AmountCheck::TooLarge) {
+        e->setText(QStringLiteral("0,00"));
+        Messages::warning(QStringLiteral("Attenzione: il valore indicato per l'aliquota IVA n. %1 non "
+                                         "\u00e8 valido.").arg(i + 1),
+                          this);
+        return;
+    }
+    e->setText(c.text);
+}
+
+void TfrmAliquoteIva::btnApplicaClick() {
+    for (int i = 0; i < 3; ++i)
+        if (txtIva[i]->hasFocus()) txtIvaExit(i);
+    QStringList rates;
+    for (QLineEdit* e : txtIva) rates << trimmed(e->text());
+    if (rates[0] == rates[1] || rates[0] == rates[2] || rates[1] == rates[2]) {
+        rates.clear();
+        for (int i = 0; i < 3; ++i) {
+            rates << AliquoteIva::defaultRate(i + 1);
+            txtIva[i]->setText(rates.last());
+        }
+        Messages::warning(QString::fromUtf8("Attenzione: due delle aliquote IVA indicate sono uguali.\n\r\n\r"
+                                            "Sono state ripristinate le aliquote predefinite: 22,00%, 10,00% e 5,00%."),
+                          this);
+    }
+    QList<QPair<QString, QString>> values;
+    for (int i = 0; i < 3; ++i) values.append({AliquoteIva::key(i + 1), rates[i]});
+    if (!writeIniValues(AliquoteIva::file(), AliquoteIva::section(), values)) {
+        Messages::warning(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare le aliquote IVA nel file "
+                                            "\"Dorvessa.ini\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura "
+                                            "nella cartella di installazione del programma."),
+                          this);
+        return;
+    }
+    accept();
+}
+
+void TfrmAliquoteIva::btnAnnullaClick() { reject(); }
+
+void TfrmAliquoteIva::open(QWidget* owner) {
+    auto* d = new TfrmAliquoteIva(owner);
+    Modal::run(d);
+    delete d;
+}
+
+}  // namespace kv

@@ -1,0 +1,94 @@
+#include "dialogs/calendario.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/clock.h"
+#include "common/text.h"
+#include "ui/modal.h"
+
+namespace kv {
+namespace {
+
+// The caller tokens, in the order they are compared, and the field each one fills.
+// Rows are added here as the forms they write into join the program:
+//     "preventivi_data"     TfrmPreventivi.txtData
+//     "ddt_data"            TfrmDDT.txtData
+//     "fatturexml_data"     TfrmFattureXML.txtData
+//     "fatturexml_dataddt"  TfrmFattureXML.txtDataDDT
+//     "attrezzature_data"   TfrmAttrezzature.txtDataSca
+//     "dataddt_pb"          TfrmDDTBrevi.txtData
+const std::vector<TfrmCalendario::Row>& programRows() {
+    static const std::vector<TfrmCalendario::Row> rows = {
+    };
+    return rows;
+}
+
+const std::vector<TfrmCalendario::Row>*& overridden() {
+    static const std::vector<TfrmCalendario::Row>* rows = nullptr;
+    return rows;
+}
+
+}  // namespace
+
+const std::vector<TfrmCalendario::Row>& TfrmCalendario::rows() {
+    return overridden() ? *overridden() : programRows();
+}
+
+void TfrmCalendario::overrideRows(const std::vector<Row>* rows) { overridden() = rows; }
+
+TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
+    setObjectName(QStringLiteral("frmCalendario"));
+    setWindowTitle(QStringLiteral(" Importazione data"));
+    setFixedSize(360, 330);
+    QWidget* b = this;
+
+    lblCampo001 = new QLabel(QStringLiteral("Importare una data:"), b);
+    lblCampo001->setObjectName(QStringLiteral("lblCampo001"));
+    lblCampo001->setGeometry(20, 12, 320, 22);
+
+    calAppuntamenti = new QCalendarWidget(b);
+    calAppuntamenti->setObjectName(QStringLiteral("calAppuntamenti"));
+    calAppuntamenti->setGeometry(20, 40, 320, 220);
+    calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+    calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calAppuntamenti->setSelectedDate(Clock::today());
+
+    btnImportaData = new QPushButton(QStringLiteral("Importa"), b);
+    btnImportaData->setObjectName(QStringLiteral("btnImportaData"));
+    btnImportaData->setGeometry(90, 280, 120, 32);
+    btnAnnulla = new QPushButton(QStringLiteral("Annulla"), b);
+    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
+    btnAnnulla->setGeometry(220, 280, 120, 32);
+
+    lblMemory = new QLabel(b);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    connect(btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
+}
+
+void TfrmCalendario::btnImportaDataClick() {
+    const QString token = lblMemory->text();
+    for (const Row& r : rows()) {
+        if (r.token == token) {
+            r.write(dateText(calAppuntamenti->selectedDate()));
+            accept();
+            return;
+        }
+    }
+}
+
+void TfrmCalendario::btnAnnullaClick() { reject(); }
+
+void TfrmCalendario::open(QWidget* owner, const QString& token) {
+    auto* d = new TfrmCalendario(owner);
+    d->lblMemory->setText(token);
+    Modal::run(d);
+    delete d;
+}
+
+}  // namespace kv

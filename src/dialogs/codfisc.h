@@ -1,0 +1,18 @@
+#pragma once
+#include "dialogs/check_dialog.h"
+
+namespace kv {
+
+// The tax-code check: 16 characters, the last one the check letter.
+class TfrmCodFisc : public CheckDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCodFisc(QWidget* parent = nullptr);
+
+    QLineEdit* txtCodFisc = nullptr;
+
+    // Checks the text of the caller's field (trimmed); nothing is written back.
+    static void open(QWidget* owner, const QString& text) { runCheck<TfrmCodFisc>(owner, text); }
+};
+
+}  // namespace kv
