@@ -21,6 +21,8 @@
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
 #include "registries/expclienti.h"
+#include "registries/flotta_record.h"
+#include "registries/trovaflotta.h"
 #include "registries/ricontatta.h"
 #include "registries/trovaclienti.h"
 #include "support/test_support.h"
@@ -138,6 +140,44 @@ TEST_F(ClientiDialogsTest, SearchAndPickLoadTheCardOfTheChosenLine) {
     const QByteArray bytes = a.readAll();
     EXPECT_EQ(bytes.size(), 4 * 3011);
     EXPECT_EQ(rawField(bytes.mid(2 * 3011, 3011), "Note"), QByteArray("aggiornata"));
+}
+
+TEST_F(ClientiDialogsTest, VehiclePickerFillsTheVehicleFieldsOnly) {
+    {
+        QFile a(file(QStringLiteral("Flotta_Automezzi.pro")));
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        Record v(flottaLayout());
+        const std::pair<const char*, const char*> fields[] = {
+            {"Veicolo", "Autovettura"}, {"Marca", "Fiat"},      {"Modello", "Punto"},     {"Telaio", "ZFA188000"},
+            {"Immatricolazione", "2012"}, {"Alimentazione", "GPL"}, {"Targa", "EF456GH"}, {"Colore", "Rosso"}};
+        for (const auto& fv : fields) v.set(QLatin1String(fv.first), QLatin1String(fv.second));
+        a.write(v.bytes());
+    }
+    f->txtCognome->setText(QStringLiteral("Rossi"));
+    f->lblPosizione->setText(QStringLiteral("4"));
+    modal.scripts.push_back([&](QDialog* dlg) {
+        auto* d = qobject_cast<TfrmTrovaFlotta*>(dlg);
+        EXPECT_NE(d, nullptr);
+        if (!d) return 0;
+        EXPECT_EQ(d->lblMemory->text(), QStringLiteral("clienti"));
+        d->show();
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        doubleClickLine(d->lstRecords, 0);
+        // The dialog's own criteria are not written.
+        EXPECT_EQ(d->criterion(QStringLiteral("txtMarca"))->text(), QString());
+        return d->result();
+    });
+    QTest::mouseClick(f->impAutomezzo, Qt::LeftButton);
+    EXPECT_EQ(f->txtVeicolo->text(), QStringLiteral("Autovettura"));
+    EXPECT_EQ(f->txtMarca->text(), QStringLiteral("Fiat Punto"));
+    EXPECT_EQ(f->txtColore->text(), QStringLiteral("ZFA188000"));
+    EXPECT_EQ(f->txtImmatricolazione->text(), QStringLiteral("2012"));
+    EXPECT_EQ(f->txtAlimentazione->text(), QStringLiteral("GPL"));
+    EXPECT_EQ(f->txtTarga->text(), QStringLiteral("EF456GH"));
+    EXPECT_EQ(f->txtCognome->text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(f->lblPosizione->text(), QStringLiteral("4"));
+    EXPECT_EQ(modal.unexpected, 0);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(ClientiDialogsTest, TokensWithoutARowWriteNothing) {
