@@ -21,6 +21,7 @@
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
 #include "registries/expclienti.h"
+#include "registries/flotta.h"
 #include "registries/flotta_record.h"
 #include "registries/trovaflotta.h"
 #include "registries/ricontatta.h"
@@ -180,8 +181,37 @@ TEST_F(ClientiDialogsTest, VehiclePickerFillsTheVehicleFieldsOnly) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(ClientiDialogsTest, TheVehicleCardTakesTheCustomerAsOwner) {
+    RecordBytes r = card("Rossi", "Mario");
+    r.set("CodFisc", "RSSMRA80A01H501U").set("Recapito", "333 1").set("Targa", "XX000XX");
+    writeArchive({card("", ""), r});  // the first card has an empty name: its joining blank stays
+    auto* v = Forms::get<TfrmFlotta>();
+    v->show();
+    v->txtTarga->setText(QStringLiteral("AB123CD"));
+    v->lblPosizione->setText(QStringLiteral("2"));
+    for (const char* expected : {"Rossi Mario", " "}) {
+        modal.scripts.push_back([&, expected](QDialog* dlg) {
+            auto* d = qobject_cast<TfrmTrovaClienti*>(dlg);
+            EXPECT_NE(d, nullptr);
+            if (!d) return 0;
+            EXPECT_EQ(d->lblMemory->text(), QStringLiteral("flotta"));
+            d->show();
+            QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+            for (int i = 0; i < d->lstRecords->count(); ++i)
+                if (d->lstRecords->item(i)->text().startsWith(QLatin1String(expected))) doubleClickLine(d->lstRecords, i);
+            return d->result();
+        });
+        QTest::mouseClick(v->impAutomezzo, Qt::LeftButton);
+        EXPECT_EQ(v->txtConducente->text(), QLatin1String(expected));
+    }
+    EXPECT_EQ(v->txtCodFisc->text(), QString());
+    EXPECT_EQ(v->txtTarga->text(), QStringLiteral("AB123CD"));
+    EXPECT_EQ(v->lblPosizione->text(), QStringLiteral("2"));
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
 TEST_F(ClientiDialogsTest, TokensWithoutARowWriteNothing) {
-    EXPECT_EQ(TfrmTrovaClienti::tokens(), QStringList{QStringLiteral("clienti")});
+    EXPECT_EQ(TfrmTrovaClienti::tokens(), (QStringList{QStringLiteral("clienti"), QStringLiteral("flotta")}));
     writeArchive({card("Rossi", "Mario")});
     TfrmTrovaClienti d(f);
     d.lblMemory->setText(QStringLiteral("Clienti"));  // tokens are case-sensitive
