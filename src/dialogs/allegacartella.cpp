@@ -9,6 +9,7 @@
 
 #include "common/text.h"
 #include "dialogs/attachments.h"
+#include "registries/clienti.h"
 #include "ui/file_dialogs.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -30,6 +31,7 @@ namespace {
 //     "fattureXML"    TfrmFattureXML
 const std::vector<TfrmAllegaCartella::Row>& programRows() {
     static const std::vector<TfrmAllegaCartella::Row> rows = {
+        attachmentsOf<TfrmClienti>("clienti"),
         attachmentsOf<TfrmLavoro>("lavoro"),
     };
     return rows;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "registries/flotta.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
@@ -33,6 +34,15 @@ struct PickRow {
 };
 
 const PickRow kPickRows[] = {
+    // The vehicle card: the customer as the vehicle's owner.
+    {"flotta",
+     [](const Record& r, qint64) {
+         auto* f = Forms::get<TfrmFlotta>();
+         f->txtConducente->setText(clientiField(r, QStringLiteral("Cognome")) + QLatin1Char(' ') +
+                                   clientiField(r, QStringLiteral("Nome")));
+         f->txtCodFisc->setText(clientiField(r, QStringLiteral("CodFisc")));
+         f->txtRecapito->setText(clientiField(r, QStringLiteral("Recapito")));
+     }},
     // The customer card: the whole card, as a navigation shows it, at its position.
     {"clienti", [](const Record& r, qint64 position) { Forms::get<TfrmClienti>()->showRecord(r, position); }},
     // The work card: the customer and the customer's vehicle; the card's position stays.

@@ -15,6 +15,12 @@
 
 namespace kv {
 
+void enterClicks(QPushButton* button) {
+    // Not the dialog's default button: Enter in a field never presses it.
+    button->setAutoDefault(false);
+    enterRuns(button, [button] { button->click(); });
+}
+
 void applyListLook(QListWidget* list) {
     QFont f(QStringLiteral("Courier New"), 12);
     f.setStyleHint(QFont::TypeWriter);
@@ -150,7 +156,7 @@ ListPanel buildListPanel(QWidget* dialog, QWidget* panel) {
     p.lblTrovate->setAlignment(Qt::AlignCenter);
     p.lblTrovate->setGeometry(170, 488, 493, 30);
     p.lblTrovate->hide();
-    for (QPushButton* b : {p.btnTrova, p.btnChiudi, p.btnStampa}) b->setAutoDefault(false);
+    for (QPushButton* b : {p.btnTrova, p.btnChiudi, p.btnStampa}) enterClicks(b);
     // Tab order: find box, list, print, then find and close.
     QWidget::setTabOrder(p.txtTrova, p.lstRecords);
     QWidget::setTabOrder(p.lstRecords, p.btnStampa);
