@@ -9,11 +9,13 @@
 
 #include "common/text.h"
 #include "dialogs/attachments.h"
+#include "registries/clienti.h"
 #include "ui/file_dialogs.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/record_binding.h"
 #include "ui/shell.h"
+#include "workcards/lavoro.h"
 
 namespace kv {
 namespace {
@@ -29,6 +31,8 @@ namespace {
 //     "fattureXML"    TfrmFattureXML
 const std::vector<TfrmAllegaCartella::Row>& programRows() {
     static const std::vector<TfrmAllegaCartella::Row> rows = {
+        attachmentsOf<TfrmClienti>("clienti"),
+        attachmentsOf<TfrmLavoro>("lavoro"),
     };
     return rows;
 }

@@ -20,11 +20,11 @@ QString clientiSearchLine(const Record& r) { return lineWith(r, QStringLiteral("
 
 QString clientiRicontattaLine(const Record& r) { return lineWith(r, QStringLiteral("Questioni")); }
 
-CardPrint clientiCardPrint(const std::function<QString(const QString&)>& value) {
+QString clientiCardTitle() { return QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"); }
+
+std::vector<std::pair<QString, QString>> clientiCardRows(const std::function<QString(const QString&)>& value) {
     const auto v = [&value](const char* field) { return trimBlanks(value(QLatin1String(field))); };
-    CardPrint p;
-    p.title = QStringLiteral("SCHEDA ANAGRAFICA CLIENTE");
-    p.rows = {
+    return {
         {QStringLiteral("Cognome e nome:"), v("Cognome") + QLatin1Char(' ') + v("Nome")},
         {QStringLiteral("Data di nascita:"), v("DataNasc")},
         {QStringLiteral("Comune di nascita:"), v("ComuneNasc") + QLatin1Char(' ') + v("ProvNasc")},
@@ -51,7 +51,6 @@ CardPrint clientiCardPrint(const std::function<QString(const QString&)>& value) 
         {QStringLiteral("Questioni in sospeso:"), v("Questioni")},
         {QStringLiteral("Note:"), v("Note")},
     };
-    return p;
 }
 
 }  // namespace kv

@@ -20,13 +20,10 @@ QString clientiSearchLine(const Record& r);
 // Re-contact line: the same columns, with the pending questions in place of the notes.
 QString clientiRicontattaLine(const Record& r);
 
-// The printed card: the title and 24 (caption, value) rows, from the texts of
+// The printed card: its title, and 24 (caption, value) rows from the texts of
 // the card form's controls (`value` gives the text of "txt" + field name). The
 // payment-card number is masked to its last four digits.
-struct CardPrint {
-    QString title;
-    std::vector<std::pair<QString, QString>> rows;
-};
-CardPrint clientiCardPrint(const std::function<QString(const QString& field)>& value);
+QString clientiCardTitle();
+std::vector<std::pair<QString, QString>> clientiCardRows(const std::function<QString(const QString& field)>& value);
 
 }  // namespace kv

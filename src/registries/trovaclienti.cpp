@@ -2,10 +2,12 @@
 
 #include <QLineEdit>
 
+#include "registries/flotta.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
 #include "ui/forms.h"
+#include "workcards/lavoro.h"
 #include "workcards/menurieplavoro.h"
 
 namespace kv {
@@ -33,8 +35,31 @@ struct PickRow {
 };
 
 const PickRow kPickRows[] = {
+    // The vehicle card: the customer as the vehicle's owner.
+    {"flotta",
+     [](const Record& r, qint64) {
+         auto* f = Forms::get<TfrmFlotta>();
+         f->txtConducente->setText(clientiField(r, QStringLiteral("Cognome")) + QLatin1Char(' ') +
+                                   clientiField(r, QStringLiteral("Nome")));
+         f->txtCodFisc->setText(clientiField(r, QStringLiteral("CodFisc")));
+         f->txtRecapito->setText(clientiField(r, QStringLiteral("Recapito")));
+     }},
     // The customer card: the whole card, as a navigation shows it, at its position.
     {"clienti", [](const Record& r, qint64 position) { Forms::get<TfrmClienti>()->showRecord(r, position); }},
+    // The work card: the customer and the customer's vehicle; the card's position stays.
+    {"lavoro", [](const Record& r, qint64) {
+         auto* f = Forms::get<TfrmLavoro>();
+         f->txtCliente->setText(clientiField(r, "Cognome") + QLatin1Char(' ') + clientiField(r, "Nome"));
+         f->txtIndirizzoRes->setText(clientiField(r, "IndirizzoRes") + QLatin1Char(' ') + clientiField(r, "ComuneRes"));
+         f->txtRecapito->setText(clientiField(r, "Recapito"));
+         f->txtCodFisc->setText(clientiField(r, "CodFisc"));
+         f->txtVeicolo->setText(clientiField(r, "Veicolo"));
+         f->txtMarca->setText(clientiField(r, "Marca"));
+         f->txtColore->setText(clientiField(r, "Colore"));
+         f->txtImmatricolazione->setText(clientiField(r, "Immatricolazione"));
+         f->txtAlimentazione->setText(clientiField(r, "Alimentazione"));
+         f->txtTarga->setText(clientiField(r, "Targa"));
+     }},
     // The work-card summary menu: the customer's name and plate as criteria.
     {"riepilogo",
      [](const Record& r, qint64) {

@@ -8,11 +8,18 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "reports/list_print.h"
 #include "ui/field_helpers.h"
 #include "ui/list_text.h"
 #include "ui/messages.h"
 
 namespace kv {
+
+void enterClicks(QPushButton* button) {
+    // Not the dialog's default button: Enter in a field never presses it.
+    button->setAutoDefault(false);
+    enterRuns(button, [button] { button->click(); });
+}
 
 void applyListLook(QListWidget* list) {
     QFont f(QStringLiteral("Courier New"), 12);
@@ -150,7 +157,7 @@ ListPanel buildListPanel(QWidget* dialog, QWidget* panel) {
     p.lblTrovate->setAlignment(Qt::AlignCenter);
     p.lblTrovate->setGeometry(170, 488, 493, 30);
     p.lblTrovate->hide();
-    for (QPushButton* b : {p.btnTrova, p.btnChiudi, p.btnStampa}) b->setAutoDefault(false);
+    for (QPushButton* b : {p.btnTrova, p.btnChiudi, p.btnStampa}) enterClicks(b);
     // Tab order: find box, list, print, then find and close.
     QWidget::setTabOrder(p.txtTrova, p.lstRecords);
     QWidget::setTabOrder(p.lstRecords, p.btnStampa);
@@ -191,11 +198,6 @@ void setupListWindow(QWidget* dialog, const QString& caption) {
 
 namespace kv {
 
-// Until the report layer is part of the program, the list print says so.
-void printList(QWidget* parent, const QString& title, const QStringList& lines) {
-    Q_UNUSED(title);
-    Q_UNUSED(lines);
-    Messages::information(QString::fromUtf8("La stampa dell'elenco non \u00e8 ancora disponibile."), parent);
-}
+void printList(QWidget* parent, const QString& title, const QStringList& lines) { ListPrint::print(title, lines, parent); }
 
 }  // namespace kv

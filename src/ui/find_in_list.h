@@ -23,6 +23,9 @@ struct ListEntry {
     qint64 position = 0;  // 1-based record position in the archive
 };
 
+// A dialog button that Enter presses while it has the focus (and only then).
+void enterClicks(QPushButton* button);
+
 // The look of a record list: "Courier New" 12 black (a monospaced fallback where
 // that family is missing), no word wrap, horizontal scrolling for long lines.
 void applyListLook(QListWidget* list);

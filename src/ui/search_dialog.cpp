@@ -92,7 +92,7 @@ SearchDialog::SearchDialog(QWidget* owner, SearchSetup setup) : QDialog(owner), 
     lblMemory = new QLabel(panAvvio);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->hide();
-    for (QPushButton* b : {btnAnnulla, btnCerca}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnAnnulla, btnCerca}) enterClicks(b);
 
     panContainer = makePanel(this, "panContainer");
     list_ = buildListPanel(this, panContainer);

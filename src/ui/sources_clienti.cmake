@@ -7,7 +7,6 @@ list(APPEND KAVELTO_CORE_SOURCES
 list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/text_rules.cpp
   ${KAVELTO_DIR}/status_clear.cpp
-  ${KAVELTO_DIR}/help.cpp
   ${KAVELTO_DIR}/find_in_list.cpp
   ${KAVELTO_DIR}/search_dialog.cpp
   ${KAVELTO_DIR}/list_dialog.cpp

@@ -9,7 +9,8 @@
 #include "common/fixed_field.h"
 #include "common/program_folder.h"
 #include "ui/field_helpers.h"
-#include "ui/help.h"
+#include "ui/find_in_list.h"
+#include "dialogs/guida.h"
 #include "ui/messages.h"
 #include "ui/shell.h"
 #include "ui/spreadsheet_document.h"
@@ -24,7 +25,7 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const QString& tex
     b->setObjectName(QLatin1String(name));
     b->setGeometry(x, 14, 96, 48);
     b->setCursor(Qt::PointingHandCursor);
-    b->setAutoDefault(false);
+    enterClicks(b);
     return b;
 }
 }  // namespace

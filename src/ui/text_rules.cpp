@@ -51,9 +51,11 @@ void onEvent(QWidget* w, QEvent::Type type, std::function<void()> f) {
 class TypedLength : public QObject {
 public:
     TypedLength(QLineEdit* edit, int length) : QObject(edit), edit_(edit), length_(length), last_(edit->text()) {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        // The edit's own text, not the signal's: after a refused change, Qt still
+        // signals the refused text once the revert has been made.
+        connect(edit, &QLineEdit::textChanged, this, [this] {
             before_ = last_;
-            last_ = t;
+            last_ = edit_->text();
         });
         connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) {
             const QString previous = last_ == t ? before_ : last_;
@@ -109,6 +111,14 @@ void clearSelectionOnFocus(QComboBox* combo) {
     };
     onEvent(combo, QEvent::FocusIn, clear);
     if (combo->lineEdit()) onEvent(combo->lineEdit(), QEvent::FocusIn, clear);
+}
+
+void upperTrimOnKeyRelease(QLineEdit* field) {
+    onEvent(field, QEvent::KeyRelease, [field] { replaceText(field, upperAZ(trimBlanks(field->text()))); });
+}
+
+void replaceOnLeave(QLineEdit* field, std::function<QString(const QString&)> rule) {
+    onEvent(field, QEvent::FocusOut, [field, rule] { replaceText(field, rule(field->text())); });
 }
 
 }  // namespace kv

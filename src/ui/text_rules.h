@@ -4,6 +4,9 @@
 // release or on leaving, and the drop-down that forgets its selection when it
 // takes the focus. Text set by the program (a load, a pick) is not touched until
 // the user types or leaves the field.
+#include <QString>
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -29,5 +32,10 @@ void upperTrimOnLeave(QWidget* field);
 // Just before the combo takes the focus its selected item becomes none; the
 // text stays.
 void clearSelectionOnFocus(QComboBox* combo);
+
+// After every key release, the text becomes its trimmed text with a-z turned to A-Z.
+void upperTrimOnKeyRelease(QLineEdit* field);
+// When the field loses the focus, its text becomes rule(text).
+void replaceOnLeave(QLineEdit* field, std::function<QString(const QString&)> rule);
 
 }  // namespace kv

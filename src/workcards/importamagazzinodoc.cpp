@@ -1,7 +1,6 @@
 #include "workcards/importamagazzinodoc.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,30 +10,25 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "common/archive.h"
 #include "common/fixed_field.h"
 #include "common/text.h"
 #include "registries/magazzino_record.h"
+#include "dialogs/dialog_support.h"
 #include "ui/field_helpers.h"
+#include "ui/find_in_list.h"
 #include "ui/forms.h"
 #include "ui/gradient_widget.h"
 #include "ui/messages.h"
+#include "ui/record_scan.h"
 #include "workcards/importa_articolo.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_rules.h"
 
 namespace kv {
 namespace {
-
-// The last find-in-list text, shared by every opening of the dialog.
-QString& lastFind() {
-    static QString s;
-    return s;
-}
 
 struct ImportedArticle {
     QString codice, descrizione, prezzo;
@@ -57,21 +51,6 @@ const std::vector<std::pair<QString, std::function<void(const ImportedArticle&)>
     }();
     return table;
 }
-
-class LeaveAction : public QObject {
-public:
-    LeaveAction(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) f_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
 
 const QString kNoSelection = QString::fromUtf8(
     "Attenzione: selezionare un articolo dall'elenco prima di premere il pulsante di importazione.");
@@ -170,9 +149,7 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(pare
     lc->addWidget(label(panContainer, QString(), QStringLiteral("Richiamare i dati di una scheda selezionandola con un clic.")));
     lstRecords = new QListWidget(panContainer);
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
-    lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    applyListLook(lstRecords);
     lc->addWidget(lstRecords, 1);
     lblTrovate = label(panContainer, QStringLiteral("lblTrovate"), QStringLiteral("Il presente elenco contiene 0 schede."));
     lc->addWidget(lblTrovate);
@@ -232,8 +209,8 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(pare
     addFocusHighlight(txtQuant, QStringLiteral("effQuant"));
     addKeyFilter(txtQuant, KeyRule::Amount);
     enterMovesTo(txtQuant, btnAggiorna);
-    txtQuant->installEventFilter(new LeaveAction(txtQuant, [this] { txtQuantExit(); }));
-    enterMovesTo(txtTrova, btnTrova);
+    onFocusOut(txtQuant, [this] { txtQuantExit(); });
+    finder_ = new FindInList(this, lstRecords, txtTrova, btnTrova);
 
     connect(btnCerca, &QPushButton::pressed, lblAttendere, &QLabel::show);
     connect(btnCerca, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnCercaClick);
@@ -241,7 +218,6 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(pare
     connect(lstRecords, &QListWidget::itemSelectionChanged, this, &TfrmImportaMagazzinoDoc::lstRecordsClick);
     connect(btnAggiorna, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnAggiornaClick);
     connect(btnNonAggiornare, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnNonAggiornareClick);
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnChiudiClick);
 }
@@ -251,21 +227,17 @@ std::array<QLineEdit*, 10> TfrmImportaMagazzinoDoc::criteria() const {
             txtAccessori, txtFornitore, txtDocumento, txtCollocazione, txtNote};
 }
 
-int TfrmImportaMagazzinoDoc::selectedRow() const {
-    const QList<QListWidgetItem*> items = lstRecords->selectedItems();
-    return items.isEmpty() ? -1 : lstRecords->row(items.first());
-}
-
 qint64 TfrmImportaMagazzinoDoc::positionOf(int row) const {
     const QListWidgetItem* item = row >= 0 ? lstRecords->item(row) : nullptr;
     return item ? item->data(Qt::UserRole).toLongLong() : 0;
 }
 
+qint64 TfrmImportaMagazzinoDoc::selectedArticle() const { return selectedPosition(lstRecords); }
+
 void TfrmImportaMagazzinoDoc::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    lastFind().clear();
-    txtTrova->clear();
+    finder_->reset();
     txtCodice->setFocus();
 }
 
@@ -285,37 +257,19 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
     }
     lblConta->setText(QString::number(taking));
 
-    std::vector<std::pair<QString, qint64>> rows;
-    qint64 seen = 0;
-    bool damaged = false;
-    Archive archive(magazzinoArchivePath(), magazzinoLayout());
-    const bool ok = archive.scan(
-        [&](qint64 k, const Record& r) {
-            seen = k;
-            if (articleMatches(r, texts)) rows.emplace_back(articleListLine(r), k);
+    std::vector<ListEntry> rows;
+    const ScanOutcome outcome =
+        scanArchive(magazzinoArchivePath(), magazzinoLayout(), [&](qint64 k, const Record& r) {
+            if (articleMatches(r, texts)) rows.push_back({articleListLine(r), k});
             return true;
-        },
-        &damaged);
+        });
     lblAttendere->hide();
-    if (!ok) {
+    if (outcome.status == ScanOutcome::Status::OpenFailed) {
         Messages::plain(archiveErrorText(), this);
         return;
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return sortedListLess(a.first, b.first); });
-
-    QFont mono(QStringLiteral("Courier New"), 12);
-    mono.setStyleHint(QFont::TypeWriter);
     lstRecords->blockSignals(true);
-    lstRecords->clear();
-    for (const auto& row : rows) {
-        auto* item = new QListWidgetItem(row.first);
-        item->setFont(mono);
-        item->setForeground(Qt::black);
-        item->setData(Qt::UserRole, row.second);
-        lstRecords->addItem(item);
-    }
-    lstRecords->setCurrentRow(-1);
+    fillRecordList(lstRecords, std::move(rows));
     lstRecords->blockSignals(false);
     clearDetails();
     lblTrovate->setText(QStringLiteral("Il presente elenco contiene %1 schede.").arg(lstRecords->count()));
@@ -323,11 +277,11 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
     panAvvio->hide();
     txtTrova->clear();
     txtTrova->setFocus();
-    if (damaged)
-        Messages::warning(QString::fromUtf8("Attenzione: l'archivio del magazzino \u00e8 danneggiato: la scheda in "
-                                            "posizione %1 \u00e8 incompleta e non compare nell'elenco.")
-                              .arg(seen + 1),
-                          this);
+    if (!outcome.complete())
+        Messages::plain(unreadableRecordText(outcome.failedAt,
+                                             QString::fromUtf8("L'elenco non comprende questa scheda n\u00e9 "
+                                                               "le eventuali successive.")),
+                        this);
 }
 
 void TfrmImportaMagazzinoDoc::clearDetails() {
@@ -340,9 +294,9 @@ void TfrmImportaMagazzinoDoc::clearDetails() {
 }
 
 void TfrmImportaMagazzinoDoc::showDetails(qint64 position) {
-    Archive archive(magazzinoArchivePath(), magazzinoLayout());
     Record r(magazzinoLayout());
-    if (position < 1 || !archive.read(position, r)) return;  // the details keep what they held
+    if (position < 1 || !readArchiveRecord(magazzinoArchivePath(), magazzinoLayout(), position, r))
+        return;  // the details keep what they held
     lblCodice->setText(trimBlanks(r.get(QStringLiteral("Codice"))));
     lblDescrizione->setText(trimBlanks(r.get(QStringLiteral("Descrizione"))));
     lblGiacenza->setText(trimBlanks(r.get(QStringLiteral("Giacenza"))));
@@ -353,8 +307,8 @@ void TfrmImportaMagazzinoDoc::showDetails(qint64 position) {
 
 // The details always describe the selected line's own record, whatever moved the selection.
 void TfrmImportaMagazzinoDoc::lstRecordsClick() {
-    const int row = selectedRow();
-    if (row >= 0) showDetails(positionOf(row));
+    const qint64 position = selectedArticle();
+    if (position > 0) showDetails(position);
 }
 
 void TfrmImportaMagazzinoDoc::txtQuantExit() {
@@ -378,13 +332,13 @@ void TfrmImportaMagazzinoDoc::copyToWorkCard(const QString& codice, const QStrin
 }
 
 void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
-    const int row = selectedRow();
-    if (row < 0) {
+    const qint64 position = selectedArticle();
+    if (position <= 0) {
         Messages::warning(kNoSelection, this);
         return;
     }
     txtQuantExit();
-    const StockUnload r = unloadStock(magazzinoArchivePath(), positionOf(row), txtQuant->text());
+    const StockUnload r = unloadStock(magazzinoArchivePath(), position, txtQuant->text());
     if (!r.article.isEmpty()) {
         const RecordLayout& l = magazzinoLayout();
         lblGiacenza->setText(trimBlanks(r.article.at(l.require(QStringLiteral("Giacenza")))));
@@ -420,15 +374,13 @@ void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
 }
 
 void TfrmImportaMagazzinoDoc::btnNonAggiornareClick() {
-    const int row = selectedRow();
-    if (row < 0) {
+    const qint64 position = selectedArticle();
+    if (position <= 0) {
         Messages::warning(kNoSelection, this);
         return;
     }
-    Archive archive(magazzinoArchivePath(), magazzinoLayout());
     Record r(magazzinoLayout());
-    const qint64 position = positionOf(row);
-    if (position < 1 || !archive.read(position, r)) {
+    if (!readArchiveRecord(magazzinoArchivePath(), magazzinoLayout(), position, r)) {
         Messages::warning(archiveErrorText(), this);
         reject();
         return;
@@ -437,31 +389,11 @@ void TfrmImportaMagazzinoDoc::btnNonAggiornareClick() {
     accept();
 }
 
-void TfrmImportaMagazzinoDoc::btnTrovaClick() {
-    const int n = lstRecords->count();
-    if (n == 0) {
-        Messages::plain(QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."), this);
-        return;
-    }
-    if (selectedRow() < 0) lstRecords->setCurrentRow(0);
-    const QString text = lowerAZ(txtTrova->text());
-    const int selected = selectedRow();
-    const bool again = text == lastFind();
-    const int start = again ? (selected + 1) % n : 0;
-    for (int i = 0; i < n; ++i) {
-        const int row = (start + i) % n;
-        if (again && row == selected && i > 0) break;
-        if (lowerAZ(lstRecords->item(row)->text()).contains(text)) {
-            lstRecords->setCurrentRow(row);
-            break;
-        }
-    }
-    lastFind() = text;
-}
+void TfrmImportaMagazzinoDoc::btnTrovaClick() { finder_->find(); }
 
-// The list print belongs to the shared list machinery; it is called from here
-// once that machinery is in place.
-void TfrmImportaMagazzinoDoc::btnStampaClick() {}
+void TfrmImportaMagazzinoDoc::btnStampaClick() {
+    printList(this, QStringLiteral("Riepilogo articoli in magazzino"), listLines(lstRecords));
+}
 
 void TfrmImportaMagazzinoDoc::btnChiudiClick() { reject(); }
 void TfrmImportaMagazzinoDoc::btnAnnullaClick() { reject(); }

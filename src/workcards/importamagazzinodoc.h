@@ -10,6 +10,8 @@ class QWidget;
 
 namespace kv {
 
+class FindInList;
+
 // Fills one line of the work card with an article of the warehouse: search,
 // pick, then import with or without taking the quantity out of the stock. The
 // caller writes "lav_art_NN" into `lblMemory` to name line NN.
@@ -57,10 +59,10 @@ public:
 
     // The criteria edits in the order of the panel.
     std::array<QLineEdit*, 10> criteria() const;
-    // The selected list line, or -1.
-    int selectedRow() const;
     // Record position of a list line (0 when none).
     qint64 positionOf(int row) const;
+    // Record position of the selected line (0 when no line is selected).
+    qint64 selectedArticle() const;
 
 public slots:
     void btnCercaClick();
@@ -82,6 +84,8 @@ private:
     void copyToWorkCard(const QString& codice, const QString& descrizione, const QString& prezzo);
     void showDetails(qint64 position);
     void clearDetails();
+
+    FindInList* finder_ = nullptr;
 };
 
 }  // namespace kv

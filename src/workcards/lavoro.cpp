@@ -2,138 +2,57 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <algorithm>
 
+#include "app/avvio.h"
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
 #include "common/ini_file.h"
 #include "common/program_folder.h"
 #include "common/text.h"
+#include "dialogs/allegacartella.h"
+#include "dialogs/codfisc.h"
+#include "dialogs/dialog_support.h"
+#include "dialogs/guida.h"
+#include "dialogs/numerazionedoc.h"
+#include "dialogs/partitaiva.h"
+#include "registries/trovaclienti.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/record_binding.h"
-#include "workcards/importamagazzinodoc.h"
+#include "ui/status_clear.h"
+#include "ui/text_rules.h"
 #include "workcards/anteprimalav.h"
 #include "workcards/crea_pdf_lav.h"
 #include "workcards/dariconsegnare.h"
 #include "workcards/explavoro.h"
+#include "workcards/importamagazzinodoc.h"
+#include "workcards/lavoro_rules.h"
 #include "workcards/stampadet.h"
 #include "workcards/stampalav.h"
 #include "workcards/trovalavoro.h"
-#include "workcards/lavoro_rules.h"
 
 namespace kv {
 namespace {
 
 const QString kCaption = QStringLiteral(" Kavelto 9.0 - Archivio Schede di Lavoro");
 
-// Runs `rule` when the focus really leaves the field (not when the window only
-// loses the activation or a drop-down list opens).
-class LeaveFilter : public QObject {
-public:
-    LeaveFilter(QWidget* field, std::function<void()> rule, const bool* suspended)
-        : QObject(field), rule_(std::move(rule)), suspended_(suspended) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut && !*suspended_) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) rule_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> rule_;
-    const bool* suspended_;
-};
-
-// A combo edit about to take the focus forgets its list selection; the text stays.
-class ComboSelectionReset : public QObject {
-public:
-    explicit ComboSelectionReset(QComboBox* combo) : QObject(combo), combo_(combo) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && combo_->currentIndex() != -1) {
-            const QString text = combo_->currentText();
-            combo_->setCurrentIndex(-1);
-            combo_->setEditText(text);
-        }
-        return false;
-    }
-
-private:
-    QComboBox* combo_;
-};
-
-// Moving the mouse over the form's background (not over a control) empties the status text.
-class BackgroundHint : public QObject {
-public:
-    BackgroundHint(QObject* parent, QLabel* status) : QObject(parent), status_(status) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::MouseMove) return false;
-        auto* w = static_cast<QWidget*>(o);
-        QWidget* under = w->childAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-        for (QWidget* c = under; c && c != w; c = c->parentWidget())
-            if (isControl(c)) return false;
-        if (status_) status_->clear();
-        return false;
-    }
-
-private:
-    static bool isControl(const QWidget* c) {
-        return c->focusPolicy() != Qt::NoFocus || qobject_cast<const QCheckBox*>(c) != nullptr;
-    }
-    QPointer<QLabel> status_;
-};
-
-// Limits what the user types to the record field's capacity, while text that the
-// program writes (a pick, an import, a normalised amount) is shown whole: it is
-// cut only when the card is stored. A longer text may still be shortened.
-class TypingLimit : public QObject {
-public:
-    TypingLimit(QObject* watched, QLineEdit* edit, int limit) : QObject(watched), edit_(edit), limit_(limit) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        QString inserted;
-        if (k->matches(QKeySequence::Paste)) {
-            inserted = QGuiApplication::clipboard()->text();
-        } else {
-            inserted = k->text();
-            if (inserted.isEmpty() || inserted.at(0).unicode() < 32 || inserted.at(0).unicode() == 127) return false;
-        }
-        const qsizetype now = edit_->text().size();
-        const qsizetype after = now - edit_->selectedText().size() + inserted.size();
-        return after > limit_ && after > now;
-    }
-
-private:
-    QLineEdit* edit_;
-    int limit_;
-};
-
 QLineEdit* makeEdit(QWidget* parent, const QString& name, int limit) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->installEventFilter(new TypingLimit(e, e, limit));
+    limitTypedLength(e, limit);
     return e;
 }
 
@@ -144,8 +63,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, int limit, const QStr
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(items);
     c->setCurrentIndex(-1);
-    c->installEventFilter(new TypingLimit(c, c->lineEdit(), limit));
-    c->lineEdit()->installEventFilter(new TypingLimit(c->lineEdit(), c->lineEdit(), limit));
+    limitTypedLength(c->lineEdit(), limit);
     return c;
 }
 
@@ -193,9 +111,10 @@ TfrmLavoro::TfrmLavoro(QWidget* parent) : SectionForm(parent) {
     // Toolbar with the record position between the arrows.
     auto* toolbar = new QFrame(this);
     toolbar->setObjectName(QStringLiteral("shpRecord"));
-    auto* tb = new QHBoxLayout(toolbar);
+    auto* tb = new QGridLayout(toolbar);
     tb->setContentsMargins(0, 0, 0, 0);
-    tb->setSpacing(3);
+    tb->setHorizontalSpacing(3);
+    tb->setVerticalSpacing(3);
     cmdNuovo = makeButton(toolbar, QStringLiteral("cmdNuovo"), QStringLiteral("Nuovo"));
     cmdSalva = makeButton(toolbar, QStringLiteral("cmdSalva"), QStringLiteral("Salva"));
     cmdTrova = makeButton(toolbar, QStringLiteral("cmdTrova"), QStringLiteral("Trova"));
@@ -220,13 +139,17 @@ TfrmLavoro::TfrmLavoro(QWidget* parent) : SectionForm(parent) {
     cmdNumerazione = makeButton(toolbar, QStringLiteral("cmdNumerazione"), QStringLiteral("Numerazione"));
     cmdGuida = makeButton(toolbar, QStringLiteral("cmdGuida"), QStringLiteral("Guida"));
     cmdEsci = makeButton(toolbar, QStringLiteral("cmdEsci"), QStringLiteral("Esci"));
+    // Record commands on the first row, the documents and settings on the second.
+    int col = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdNuovo, cmdSalva, cmdTrova, cmdImporta, cmdPrimo, cmdIndietro,
-                                                      lblPosizione, cmdAvanti, cmdUltimo, cmdStampa, cmdAnteprima,
-                                                      cmdPDF, cmdAllega, cmdRiconsegnati, cmdEsporta, cmdNumerazione,
-                                                      cmdGuida})
-        tb->addWidget(w);
-    tb->addStretch();
-    tb->addWidget(cmdEsci);
+                                                      lblPosizione, cmdAvanti, cmdUltimo})
+        tb->addWidget(w, 0, col++);
+    col = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdStampa, cmdAnteprima, cmdPDF, cmdAllega, cmdRiconsegnati,
+                                                      cmdEsporta, cmdNumerazione, cmdGuida})
+        tb->addWidget(w, 1, col++);
+    tb->setColumnStretch(9, 1);
+    tb->addWidget(cmdEsci, 1, 10);
     root->addWidget(toolbar);
 
     buildHeader();
@@ -496,6 +419,7 @@ void TfrmLavoro::buildLines() {
         grid->addWidget(impMag[i], row, 7);
     }
     grid->setColumnStretch(3, 1);
+    grid->setRowStretch(kLavoroLines + 1, 1);
     scroll->setWidget(lines);
     outer->addWidget(scroll, 1);
 
@@ -523,28 +447,16 @@ void TfrmLavoro::installEntryRules() {
         txtOlio};
     for (QWidget* f : header) addFocusHighlight(f, QStringLiteral("eff") + f->objectName().mid(3));
     enterChain(header, true);
-    for (QComboBox* c : {txtCarburante, txtLuogo, txtStato}) c->installEventFilter(new ComboSelectionReset(c));
-
+    for (QComboBox* c : {txtCarburante, txtLuogo, txtStato}) clearSelectionOnFocus(c);
     // Tax code and plate: trimmed capitals while typing.
-    for (QLineEdit* e : {txtCodFisc, txtTarga}) {
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& typed) {
-            const QString now = upperAZ(trimmed(typed));
-            if (now == typed) return;
-            int lead = 0;
-            while (lead < typed.size() && typed.at(lead).unicode() <= 32) ++lead;
-            const int cursor = qBound(0, e->cursorPosition() - lead, static_cast<int>(now.size()));
-            e->setText(now);
-            e->setCursorPosition(cursor);
-        });
-    }
+    upperTrimWhileTyping(static_cast<QWidget*>(txtCodFisc));
+    upperTrimWhileTyping(static_cast<QWidget*>(txtTarga));
 
     addKeyFilter(txtTotFattura, KeyRule::Amount);
     auto rule = [this](QLineEdit* f, int decimals, int capacity, bool emptyAsZero, const QString& name) {
-        auto run = [this, f, decimals, capacity, emptyAsZero, name] {
+        onFocusOut(f, [this, f, decimals, capacity, emptyAsZero, name] {
             leaveAmount(f, decimals, capacity, emptyAsZero, name);
-        };
-        leaveRules_.insert(f, run);
-        f->installEventFilter(new LeaveFilter(f, run, &leaving_));
+        });
     };
     rule(txtTotFattura, 4, 10, true, QStringLiteral("Importo totale"));
 
@@ -613,13 +525,10 @@ void TfrmLavoro::installHints() {
     QList<QWidget*> background = {this, panContainer, panNumFattura, panDettagli};
     for (QWidget* w : findChildren<QWidget*>()) {
         const QString n = w->objectName();
-        if (n.startsWith(QLatin1String("shp")) || n == QLatin1String("panRighe")) background << w;
+        if (n.startsWith(QLatin1String("shp")) || n == QLatin1String("panRighe") || n == QLatin1String("titDettagli"))
+            background << w;
     }
-    auto* bg = new BackgroundHint(this, panInfo);
-    for (QWidget* w : background) {
-        w->setMouseTracking(true);
-        w->installEventFilter(bg);
-    }
+    for (QWidget* w : background) clearStatusOnMouseMove(w, panInfo);
 }
 
 QString TfrmLavoro::archivePath() const { return trimBlanks(lblFile->text()); }
@@ -654,13 +563,7 @@ void TfrmLavoro::leaveAmount(QLineEdit* field, int decimals, int capacity, bool 
     if (field->text() != r.text) field->setText(r.text);
 }
 
-void TfrmLavoro::leaveCurrentField() {
-    QWidget* current = focusWidget();
-    if (current && leaveRules_.contains(current)) leaveRules_.value(current)();
-    leaving_ = true;
-    btnFocus->setFocus(Qt::OtherFocusReason);
-    leaving_ = false;
-}
+void TfrmLavoro::leaveCurrentField() { btnFocus->setFocus(Qt::OtherFocusReason); }
 
 bool TfrmLavoro::amountsFit() {
     struct Amount { QLineEdit* field; int capacity; QString name; bool line; };
@@ -676,9 +579,7 @@ bool TfrmLavoro::amountsFit() {
         Messages::warning(tooLongText(a.name, a.capacity), this);
         if (a.line) panDettagli->show();
         else hideDetails();
-        leaving_ = true;
         a.field->setFocus();
-        leaving_ = false;
         return false;
     }
     return true;
@@ -727,9 +628,7 @@ void TfrmLavoro::cmdSalvaClick() {
         if (!c.failed) continue;
         Messages::warning(QString::fromUtf8(c.text), this);
         hideDetails();
-        leaving_ = true;
         c.focus->setFocus();
-        leaving_ = false;
         return;
     }
     if (!amountsFit()) return;
@@ -754,8 +653,6 @@ void runDialog(QWidget* owner) {
 }
 }  // namespace
 
-// The dialogs of the toolbar. Those that are not part of this form's module yet
-// only hide the details panel where they will.
 void TfrmLavoro::cmdTrovaClick() {
     hideDetails();
     auto* d = new TfrmTrovaLavoro(this);
@@ -763,16 +660,51 @@ void TfrmLavoro::cmdTrovaClick() {
     Modal::run(d);
     delete d;
 }
-void TfrmLavoro::cmdImportaClick() { hideDetails(); }
-void TfrmLavoro::cmdAllegaClick() {}
-void TfrmLavoro::cmdStampaClick() { hideDetails(); runDialog<TfrmStampaLav>(this); }
-void TfrmLavoro::cmdAnteprimaClick() { hideDetails(); runDialog<TfrmAnteprimaLav>(this); }
-void TfrmLavoro::cmdPDFClick() { hideDetails(); runDialog<TfrmCrea_PDF_Lav>(this); }
-void TfrmLavoro::cmdEsportaClick() { hideDetails(); runDialog<TfrmExpLavoro>(this); }
-void TfrmLavoro::cmdRiconsegnatiClick() { hideDetails(); runDialog<TfrmDaRiconsegnare>(this); }
-void TfrmLavoro::cmdNumerazioneClick() { hideDetails(); }
-void TfrmLavoro::cmdGuidaClick() {}
-void TfrmLavoro::btnCodFiscClick() {}
+
+void TfrmLavoro::cmdImportaClick() {
+    hideDetails();
+    auto* picker = new TfrmTrovaClienti(this);
+    picker->lblMemory->setText(QStringLiteral("lavoro"));
+    Modal::run(picker);
+    delete picker;
+}
+
+void TfrmLavoro::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("lavoro")); }
+void TfrmLavoro::cmdStampaClick() {
+    hideDetails();
+    runDialog<TfrmStampaLav>(this);
+}
+void TfrmLavoro::cmdAnteprimaClick() {
+    hideDetails();
+    runDialog<TfrmAnteprimaLav>(this);
+}
+void TfrmLavoro::cmdPDFClick() {
+    hideDetails();
+    runDialog<TfrmCrea_PDF_Lav>(this);
+}
+void TfrmLavoro::cmdEsportaClick() {
+    hideDetails();
+    runDialog<TfrmExpLavoro>(this);
+}
+void TfrmLavoro::cmdRiconsegnatiClick() {
+    hideDetails();
+    runDialog<TfrmDaRiconsegnare>(this);
+}
+void TfrmLavoro::cmdNumerazioneClick() {
+    hideDetails();
+    TfrmNumerazioneDoc::open(this, QStringLiteral("lavoro"));
+}
+
+void TfrmLavoro::cmdGuidaClick() { showHelp(this, lavoroHelpTitle(), lavoroHelpText()); }
+
+// An empty field or one with any letter is a tax code; digits only, a VAT number.
+void TfrmLavoro::btnCodFiscClick() {
+    const QString code = trimBlanks(txtCodFisc->text());
+    if (!code.isEmpty() && IsNumeric(code))
+        TfrmPartitaIva::open(this, code);
+    else
+        TfrmCodFisc::open(this, code);
+}
 void TfrmLavoro::btnStampaClick() { runDialog<TfrmStampaDet>(this); }
 
 void TfrmLavoro::cmdEsciClick() { close(); }

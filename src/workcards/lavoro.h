@@ -1,5 +1,4 @@
 #pragma once
-#include <QHash>
 #include <array>
 #include <functional>
 #include <memory>
@@ -177,8 +176,6 @@ private:
 
     std::unique_ptr<RecordBinding> binding_;
     std::unique_ptr<CardNavigator> navigator_;
-    QHash<QWidget*, std::function<void()>> leaveRules_;
-    bool leaving_ = false;
 };
 
 }  // namespace kv

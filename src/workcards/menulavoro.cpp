@@ -8,14 +8,19 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/avvio.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
 #include "common/text.h"
+#include "dialogs/guida.h"
+#include "ui/artwork.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
+#include "ui/picture_button.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
+#include "workcards/lavoro_rules.h"
 #include "workcards/menurieplavoro.h"
 
 namespace kv {
@@ -70,14 +75,13 @@ TfrmMenuLavoro::TfrmMenuLavoro(QWidget* parent) : SectionForm(parent) {
     root->addStretch();
 
     auto* bottom = new QHBoxLayout;
-    imgGuida = new QPushButton(QStringLiteral("Guida"), this);
+    imgGuida = new PictureButton(artwork::icon(artwork::Icon::Guida, 44), this);
     imgGuida->setObjectName(QStringLiteral("imgGuida"));
-    imgEsci = new QPushButton(QStringLiteral("Esci"), this);
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+    imgEsci = new PictureButton(artwork::icon(artwork::Icon::Esci, 44), this);
     imgEsci->setObjectName(QStringLiteral("imgEsci"));
-    for (QPushButton* b : {imgGuida, imgEsci}) {
-        b->setFocusPolicy(Qt::ClickFocus);
-        b->setAutoDefault(false);
-    }
+    imgEsci->setToolTip(QStringLiteral("Esci"));
+    for (PictureButton* b : {imgGuida, imgEsci}) b->setFocusPolicy(Qt::ClickFocus);
     bottom->addStretch();
     bottom->addWidget(imgGuida);
     bottom->addWidget(imgEsci);
@@ -95,8 +99,8 @@ TfrmMenuLavoro::TfrmMenuLavoro(QWidget* parent) : SectionForm(parent) {
 
     connect(btnApriLavoro, &QPushButton::clicked, this, &TfrmMenuLavoro::btnApriLavoroClick);
     connect(btnApriRiepLavoro, &QPushButton::clicked, this, &TfrmMenuLavoro::btnApriRiepLavoroClick);
-    connect(imgEsci, &QPushButton::clicked, this, &TfrmMenuLavoro::imgEsciClick);
-    connect(imgGuida, &QPushButton::clicked, this, &TfrmMenuLavoro::imgGuidaClick);
+    connect(imgEsci, &PictureButton::clicked, this, &TfrmMenuLavoro::imgEsciClick);
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuLavoro::imgGuidaClick);
 }
 
 bool TfrmMenuLavoro::validYear(const QString& text) { return text.size() == 4 && IsNumeric(text); }
@@ -148,8 +152,7 @@ void TfrmMenuLavoro::btnApriRiepLavoroClick() {
 
 void TfrmMenuLavoro::imgEsciClick() { close(); }
 
-// The help viewer shows the work-card guide (title and text in lavoro_rules).
-void TfrmMenuLavoro::imgGuidaClick() {}
+void TfrmMenuLavoro::imgGuidaClick() { showHelp(this, lavoroHelpTitle(), lavoroHelpText()); }
 
 void TfrmMenuLavoro::closeEvent(QCloseEvent* e) {
     e->accept();

@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace kv {
 
+class PictureButton;
+
 // The work-card menu: the year whose archive the work-card form opens, or whose
 // cards the summary lists. Closing it shows the form that `lblMemory` names.
 class TfrmMenuLavoro : public SectionForm {
@@ -18,8 +20,8 @@ public:
     QPushButton* btnApriLavoro = nullptr;
     QLineEdit* txtAnnoRiepLavoro = nullptr;
     QPushButton* btnApriRiepLavoro = nullptr;
-    QPushButton* imgEsci = nullptr;
-    QPushButton* imgGuida = nullptr;
+    PictureButton* imgEsci = nullptr;
+    PictureButton* imgGuida = nullptr;
     QLabel* lblMemory = nullptr;
 
     // A year as the menu accepts it: exactly four digits.

@@ -118,10 +118,10 @@ TEST_F(ClientiFormTest, EveryFieldIsStoredAtItsOffsetWithinItsCapacity) {
     const QByteArray bytes = archiveBytes();
     ASSERT_EQ(bytes.size(), 3011);
     for (const Value& v : values) EXPECT_EQ(rawField(bytes, v.field), v.stored) << v.field;
-    EXPECT_EQ(bytes.mid(spec("Ricontatta").offset, 3), QByteArray("\x02S\xec"));
+    EXPECT_EQ(bytes.mid(fieldAt("Ricontatta").offset, 3), QByteArray("\x02S\xec"));
     // Fields not filled are empty; slack bytes are zeros.
     EXPECT_EQ(rawField(bytes, "File02"), QByteArray());
-    const FieldSpec& cognome = spec("Cognome");
+    const StoredField& cognome = fieldAt("Cognome");
     EXPECT_EQ(bytes.mid(cognome.offset + 6, cognome.capacity - 5), QByteArray(cognome.capacity - 5, '\0'));
     // The fields keep their texts as typed.
     EXPECT_EQ(f->txtCognome->text(), QStringLiteral("  Rossi  "));
@@ -345,7 +345,7 @@ TEST_F(ClientiFormTest, ShowAndNewClearTheScreen) {
 
 TEST_F(ClientiFormTest, TypingIsLimitedToTheFieldCapacity) {
     int edits = 0;
-    for (const FieldSpec& s : fieldTable()) {
+    for (const StoredField& s : fieldTable()) {
         auto* e = f->findChild<QLineEdit*>(QStringLiteral("txt") + QLatin1String(s.name));
         if (!e || e->parent() == f->txtProvRes || e->parent() == f->txtProvNasc) continue;
         ++edits;
@@ -455,6 +455,64 @@ TEST_F(ClientiFormTest, EmailButtonOpensAMailtoLink) {
     EXPECT_EQ(shell.opened[0].toString(), QStringLiteral("mailto:mario.rossi@example.com"));
     EXPECT_EQ(shell.opened[1].scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(shell.opened[1].path(), QString());
+}
+
+TEST_F(ClientiFormTest, CheckButtonsOpenTheirDialogsWithTheTrimmedField) {
+    struct Case {
+        QPushButton* button;
+        QLineEdit* field;
+        QString text;
+        const char* dialog;
+        const char* edit;
+    };
+    const Case cases[] = {
+        {f->btnCodFisc, f->txtCodFisc, QString(), "kv::TfrmCodFisc", "txtCodFisc"},
+        {f->btnCodFisc, f->txtCodFisc, QStringLiteral(" RSSMRA80A01H501U "), "kv::TfrmCodFisc", "txtCodFisc"},
+        {f->btnCodFisc, f->txtCodFisc, QStringLiteral("12345678903"), "kv::TfrmPartitaIva", "txtPartitaIva"},
+        {f->btnPartitaIva, f->txtPartitaIva, QStringLiteral("12345678903 "), "kv::TfrmPartitaIva", "txtPartitaIva"},
+        {f->btnCarta, f->txtCarta, QStringLiteral("4111111111111111"), "kv::TfrmCarta", "txtNumero"},
+        {f->btnIban, f->txtIban, QStringLiteral("IT60X0542811101000000123456"), "kv::TfrmIban", "txtIban"},
+    };
+    for (const Case& c : cases) {
+        c.field->setText(c.text);
+        QString shown;
+        modal.scripts.push_back([&](QDialog* d) {
+            if (auto* e = d->findChild<QLineEdit*>(QLatin1String(c.edit))) shown = e->text();
+            return 0;
+        });
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_FALSE(modal.opened.isEmpty());
+        EXPECT_EQ(modal.opened.back(), QLatin1String(c.dialog)) << c.text.toStdString();
+        EXPECT_EQ(shown, c.text.trimmed()) << c.dialog;
+    }
+    EXPECT_EQ(modal.unexpected, 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ClientiFormTest, AttachmentsComeBackFromTheDialogAndAreStoredWithTheCard) {
+    f->lblFile[0]->setText(QStringLiteral(" vecchio.pdf "));
+    f->lblDesc[0]->setText(QStringLiteral("Vecchio"));
+    QString prefilled;
+    modal.scripts.push_back([&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblMemory"))->text(), QStringLiteral("clienti"));
+        prefilled = d->findChild<QLineEdit*>(QStringLiteral("txtFile01"))->text();
+        d->findChild<QLineEdit*>(QStringLiteral("txtFile02"))->setText(QStringLiteral("patente.jpg"));
+        d->findChild<QLineEdit*>(QStringLiteral("txtDesc02"))->setText(QStringLiteral("Patente"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
+        return d->result();
+    });
+    QTest::mouseClick(f->cmdFile, Qt::LeftButton);
+    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmAllegaCartella")});
+    EXPECT_EQ(prefilled, QStringLiteral("vecchio.pdf"));
+    EXPECT_EQ(f->lblFile[1]->text(), QStringLiteral("patente.jpg"));
+    EXPECT_EQ(f->lblDesc[1]->text(), QStringLiteral("Patente"));
+    f->txtCognome->setText(QStringLiteral("Rossi"));
+    f->txtNome->setText(QStringLiteral("Mario"));
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    const QByteArray r = record(1);
+    EXPECT_EQ(rawField(r, "File01"), QByteArray("vecchio.pdf"));
+    EXPECT_EQ(rawField(r, "File02"), QByteArray("patente.jpg"));
+    EXPECT_EQ(rawField(r, "Desc02"), QByteArray("Patente"));
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(MachineryTest, FindInListThroughTheDialog) {
     QTest::keyClick(d.txtTrova, Qt::Key_Return);  // Enter moves to "Trova" without finding
     EXPECT_TRUE(kvtest::focused(d.btnTrova));
     EXPECT_TRUE(d.lstRecords->selectedItems().isEmpty());
-    QTest::mouseClick(d.btnTrova, Qt::LeftButton);
+    QTest::keyClick(d.btnTrova, Qt::Key_Return);  // and Enter on "Trova" finds
     EXPECT_EQ(d.lstRecords->currentRow(), 0);
     QTest::mouseClick(d.btnTrova, Qt::LeftButton);
     EXPECT_EQ(d.lstRecords->currentRow(), 2);

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "lavoro_cards_support.h"
+#include "support/print_recorder.h"
 #include "workcards/dariconsegnare.h"
 #include "workcards/lavoro_lists.h"
 
@@ -83,16 +84,22 @@ TEST_F(DaRiconsegnareTest, CardsStillToReturnInArchiveOrderAndTheChosenOneLoads)
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Scheda n. 2 del")));
 }
 
-TEST_F(DaRiconsegnareTest, AnEmptyListAnswersTheFind) {
+TEST_F(DaRiconsegnareTest, AnEmptyListAnswersTheFindAndPrintsTheTitleAlone) {
     kvtest::writeLavoroArchive(archive(), {lavoroCard({{"NumScheda", "1"}, {"Riconsegnato", "S\u00ec"}})});
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
+    kvtest::PrintRecorder printer;
     openList(form, [&](TfrmDaRiconsegnare* d) {
         EXPECT_EQ(d->lstRecords->count(), 0);
         QTest::mouseClick(d->btnTrova, Qt::LeftButton);
+        QTest::mouseClick(d->btnStampa, Qt::LeftButton);
         QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
     });
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
     EXPECT_EQ(form->lblPosizione->text(), QString());
+    ASSERT_EQ(printer.printed.size(), 1u);
+    const Page& p = printer.printed[0].pages.pages.value(0);
+    EXPECT_EQ(p.text(QStringLiteral("txtTitolo")), QStringLiteral("Riepilogo veicoli non riconsegnati"));
+    EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo")), QString());
 }
 
 }  // namespace

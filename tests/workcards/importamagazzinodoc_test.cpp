@@ -9,6 +9,7 @@
 
 #include "common/archive.h"
 #include "registries/magazzino_record.h"
+#include "support/print_recorder.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
 #include "workcards/importamagazzinodoc.h"
@@ -242,8 +243,26 @@ TEST_F(ImportaMagazzinoTest, DamagedWarehouseIsReported) {
         search(d);
         EXPECT_EQ(d->lstRecords->count(), 4);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Plain);
         EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("posizione 5")));
+        EXPECT_EQ(d->lblTrovate->text(), QStringLiteral("Il presente elenco contiene 4 schede."));
         d->reject();
     });
+}
+
+TEST_F(ImportaMagazzinoTest, ListPrintHasTheArticlesInListOrder) {
+    storeWorkshop();
+    kvtest::PrintRecorder printer;
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        QTest::mouseClick(d->btnStampa, Qt::LeftButton);
+        d->reject();
+    });
+    ASSERT_EQ(printer.printed.size(), 1u);
+    const Page& page = printer.printed[0].pages.pages[0];
+    EXPECT_EQ(page.text(QStringLiteral("txtTitolo")), QStringLiteral("Riepilogo articoli in magazzino"));
+    const QStringList lines = page.text(QStringLiteral("txtRiepilogo")).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("CAND-04")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("PAST-01")));
 }

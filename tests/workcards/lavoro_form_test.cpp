@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include "app/avvio.h"
+#include "dialogs/guida.h"
+#include "workcards/lavoro_rules.h"
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/ini_file.h"
@@ -528,6 +530,13 @@ TEST_F(LavoroTest, DetailsPanelOpensClosesAndHidesForTheDialogs) {
     // The first button clicked above: the focus went to the line.
     QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
     EXPECT_TRUE(kvtest::focused(card->txtQuant[0]));
+    // Each command opened its dialog.
+    EXPECT_EQ(modal.opened,
+              (QStringList{QStringLiteral("kv::TfrmTrovaLavoro"), QStringLiteral("kv::TfrmTrovaClienti"),
+                           QStringLiteral("kv::TfrmStampaLav"), QStringLiteral("kv::TfrmAnteprimaLav"),
+                           QStringLiteral("kv::TfrmCrea_PDF_Lav"), QStringLiteral("kv::TfrmExpLavoro"),
+                           QStringLiteral("kv::TfrmDaRiconsegnare"), QStringLiteral("kv::TfrmNumerazioneDoc")}));
+    EXPECT_EQ(messages.texts(), QStringList{kEmpty});
 }
 
 TEST_F(LavoroTest, ShowingTheFormAgainClearsTheCardAndClosingShowsTheMainMenu) {
@@ -564,4 +573,24 @@ TEST_F(LavoroTest, TypingStopsAtTheFieldCapacityButProgramTextIsShownWhole) {
     EXPECT_EQ(card->txtCliente->text(), picked);
     QTest::keyClick(card->txtCliente, Qt::Key_Backspace);
     EXPECT_EQ(card->txtCliente->text(), picked.chopped(1));
+}
+
+TEST_F(LavoroTest, HelpShowsTheWorkCardGuide) {
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
+    QString title, text;
+    modal.scripts.push_back([&](QDialog* d) {
+        auto* g = qobject_cast<TfrmGuida*>(d);
+        EXPECT_NE(g, nullptr);
+        if (g) {
+            title = g->lblTitolo->text();
+            text = g->text();
+        }
+        return 0;
+    });
+    QTest::mouseClick(card->cmdGuida, Qt::LeftButton);
+    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmGuida")});
+    EXPECT_EQ(title, QStringLiteral("Emissione Schede di Lavoro."));
+    EXPECT_EQ(text, lavoroHelpText());
+    EXPECT_TRUE(card->panDettagli->isVisible());  // the help leaves the lines on screen
 }

@@ -7,10 +7,13 @@
 #include <QTest>
 
 #include "app/avvio.h"
+#include "dialogs/guida.h"
+#include "ui/picture_button.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 #include "workcards/menulavoro.h"
+#include "workcards/menurieplavoro.h"
 
 using namespace kv;
 using kvtest::UiTest;
@@ -113,4 +116,29 @@ TEST_F(MenuLavoroTest, LeavingWithoutChoosingShowsTheMainMenu) {
     EXPECT_TRUE(Forms::existing<TfrmAvvio>()->isVisible());
     EXPECT_EQ(Forms::existing<TfrmLavoro>(), nullptr);
     EXPECT_EQ(quitRequests, 0);
+}
+
+TEST_F(MenuLavoroTest, HelpShowsTheWorkCardGuide) {
+    QString title;
+    modal.scripts.push_back([&](QDialog* d) {
+        if (auto* g = qobject_cast<TfrmGuida*>(d)) title = g->lblTitolo->text();
+        return 0;
+    });
+    QTest::mouseClick(menu->imgGuida, Qt::LeftButton);
+    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmGuida")});
+    EXPECT_EQ(title, QStringLiteral("Emissione Schede di Lavoro."));
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(MenuLavoroTest, SummaryChecksItsOwnYear) {
+    retype(menu->txtAnnoLavoro, QStringLiteral("1"));
+    retype(menu->txtAnnoRiepLavoro, QStringLiteral("2025"));
+    QTest::mouseClick(menu->btnApriRiepLavoro, Qt::LeftButton);
+    // The summary menu of that year takes the menu's place.
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_NE(Forms::existing<TfrmMenuRiepLavoro>(), nullptr);
+    EXPECT_TRUE(Forms::existing<TfrmMenuRiepLavoro>()->isVisible());
+    EXPECT_EQ(Forms::existing<TfrmMenuRiepLavoro>()->lblFile->text(), file(QStringLiteral("2025.lav")));
+    EXPECT_EQ(Forms::existing<TfrmLavoro>(), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "common/archive.h"
 #include "lavoro_cards_support.h"
+#include "support/print_recorder.h"
 #include "workcards/lavoro_lists.h"
 #include "workcards/trovalavoro.h"
 
@@ -72,6 +73,21 @@ TEST_F(TrovaLavoroTest, CriteriaSelectCardsSortedByTheirLineText) {
     lines = searchAndPick(form, {{"txtTarga", QStringLiteral("AB123")}, {"txtCliente", QStringLiteral("verdi")}}, -1, &count);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Scheda n. 4 del 10/03/2026")));
+    // The list print has its title and the lines shown.
+    kvtest::PrintRecorder printer;
+    modal.scripts.push_back([&](QDialog* dlg) {
+        auto* d = static_cast<TfrmTrovaLavoro*>(dlg);
+        d->show();
+        QTest::keyClicks(d->criterion(QStringLiteral("txtCliente")), QStringLiteral("verdi"));
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        QTest::mouseClick(d->btnStampa, Qt::LeftButton);
+        return 0;
+    });
+    QTest::mouseClick(form->cmdTrova, Qt::LeftButton);
+    ASSERT_EQ(printer.printed.size(), 1u);
+    const Page& page = printer.printed[0].pages.pages.value(0);
+    EXPECT_EQ(page.text(QStringLiteral("txtTitolo")), QStringLiteral("Riepilogo Schede di Lavoro emesse"));
+    EXPECT_EQ(page.text(QStringLiteral("txtRiepilogo")).split(QLatin1Char('\n')).size(), 5);
     // Blanks alone take no part.
     EXPECT_EQ(searchAndPick(form, {{"txtMeccanico", QStringLiteral("   ")}}, -1).size(), 10);
     EXPECT_EQ(form->lblPosizione->text(), QString());

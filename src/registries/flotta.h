@@ -1,0 +1,86 @@
+#pragma once
+#include <QStringList>
+#include <array>
+
+#include "registries/registry_card_form.h"
+
+class QCheckBox;
+
+namespace kv {
+
+// The vehicle card of the fleet registry ("Flotta_Automezzi.pro"): one vehicle at
+// a time, with its owner, the for-sale flag and up to three attachments.
+class TfrmFlotta : public RegistryCardForm {
+    Q_OBJECT
+public:
+    explicit TfrmFlotta(QWidget* parent = nullptr);
+
+    // The 30 text controls in record order (27 edits, 3 editable combos).
+    QLineEdit* txtMarca = nullptr;
+    QLineEdit* txtModello = nullptr;
+    QLineEdit* txtColore = nullptr;
+    QLineEdit* txtTarga = nullptr;
+    QLineEdit* txtImpianti = nullptr;
+    QLineEdit* txtTelaio = nullptr;
+    QLineEdit* txtImmatricolazione = nullptr;
+    QLineEdit* txtCilindrata = nullptr;
+    QLineEdit* txtCavalli = nullptr;
+    QLineEdit* txtDataAcq = nullptr;
+    QLineEdit* txtPrezzoAcq = nullptr;
+    QLineEdit* txtTelepass = nullptr;
+    QLineEdit* txtPosti = nullptr;
+    QLineEdit* txtPeso = nullptr;
+    QLineEdit* txtViacard = nullptr;
+    QLineEdit* txtLitro = nullptr;
+    QLineEdit* txtUso = nullptr;
+    QLineEdit* txtPneumatici = nullptr;
+    QLineEdit* txtAssi = nullptr;
+    QLineEdit* txtAmbientale = nullptr;
+    QLineEdit* txtOfficina = nullptr;
+    QLineEdit* txtCompagnia = nullptr;
+    QLineEdit* txtIncidenti = nullptr;
+    QLineEdit* txtConducente = nullptr;
+    QLineEdit* txtCodFisc = nullptr;
+    QLineEdit* txtRecapito = nullptr;
+    QLineEdit* txtNote = nullptr;
+    QComboBox* txtVeicolo = nullptr;
+    QComboBox* txtAlimentazione = nullptr;
+    QComboBox* txtStato = nullptr;
+    QCheckBox* chkDisponibile = nullptr;
+
+    QPushButton* cmdNuovo = nullptr;
+    QPushButton* cmdSalva = nullptr;
+    QPushButton* cmdDuplica = nullptr;
+    QPushButton* cmdTrova = nullptr;
+    QPushButton* cmdDisponibili = nullptr;
+    QPushButton* cmdEsporta = nullptr;
+    QPushButton* cmdStampa = nullptr;
+    QPushButton* cmdAnteprima = nullptr;
+    QPushButton* cmdPDF = nullptr;
+    QPushButton* cmdAllega = nullptr;
+    QPushButton* cmdGuida = nullptr;
+    QPushButton* cmdEsci = nullptr;
+    QPushButton* impAutomezzo = nullptr;
+    QPushButton* btnCodFisc = nullptr;
+
+    // Every text control in record order (the Enter order and the tab order).
+    std::vector<QWidget*> entryFields() const { return entry_; }
+
+    // The help text of the vehicle card.
+    static QStringList helpParagraphs();
+
+public slots:
+    void cmdTrovaClick();
+    void impAutomezzoClick();
+    void cmdDisponibiliClick();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+
+protected:
+    CardContent cardPrint() const override;
+
+private:
+    std::vector<QWidget*> entry_;
+};
+
+}  // namespace kv

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "common/record_layout.h"
+
+namespace kv {
+
+// The vehicle card of "Flotta_Automezzi.pro": 37 fixed-width fields, 3635 bytes.
+const RecordLayout& flottaLayout();
+QString flottaArchivePath();
+constexpr int kFlottaRecordSize = 3635;
+
+// The fixed-width line that the vehicle search and the for-sale list show for a
+// card: make and model (30), "  Targa: " + plate (12), owner (25), "  Tel. " +
+// telephone (15), then the note in full (from character 103).
+QString flottaLine(const Record& r);
+// True when the card is marked for sale ("Sì").
+bool flottaForSale(const Record& r);
+
+// The 25 exported columns of the vehicle export, after the row number: grid
+// header (also the header in the file), grid width, width in the file, whether
+// the user may edit the cell, and the cell's text for a card.
+struct FlottaExportColumn {
+    const char* name;
+    QString header;
+    int width;
+    int exportWidth;
+    bool editable;
+    QString (*value)(const Record& r);
+};
+const std::vector<FlottaExportColumn>& flottaExportColumns();
+// The 25 exported cells of a card, in column order.
+QStringList flottaExportRow(const Record& r);
+
+// The 24 rows (caption, value) of the printed vehicle card, from the texts of the
+// card form's controls; `text` gives a control's text by its name ("txtMarca").
+std::vector<std::pair<QString, QString>> flottaPrintRows(const std::function<QString(const QString&)>& text);
+
+}  // namespace kv
