@@ -42,12 +42,19 @@ TfrmRiepLavoro::TfrmRiepLavoro(QWidget* owner) : QDialog(owner) {
     auto* outer = new QGridLayout(this);
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setFixedSize(900, 620);
+    panel->setMaximumSize(900, 640);
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
     panel->setPalette(pal);
-    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
+    outer->addWidget(panel, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+    outer->setRowStretch(1, 100);
+    outer->setColumnStretch(1, 100);
 
     auto* root = new QVBoxLayout(panel);
     auto pair = [panel](const QString& caption, QLabel** value, const char* name, const QString& design) {
