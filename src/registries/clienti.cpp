@@ -24,7 +24,9 @@
 #include "reports/card_print.h"
 #include "registries/expclienti.h"
 #include "registries/ricontatta.h"
+#include "registries/registry_card_form.h"
 #include "registries/trovaclienti.h"
+#include "registries/trovaflotta.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
 #include "dialogs/guida.h"
@@ -404,26 +406,7 @@ void TfrmClienti::cmdSalvaClick() {
 }
 
 void TfrmClienti::cmdDuplicaClick() {
-    if (trimBlanks(lblPosizione->text()).isEmpty()) {
-        Messages::warning(QStringLiteral("Attenzione: la duplicazione di una scheda pu\u00f2 avvenire soltanto dopo che "
-                                         "questa \u00e8 stata inserita in archivio."),
-                          this);
-        return;
-    }
-    // The archive must be reachable, or the copy could not be stored.
-    if (Archive(clientiArchivePath(), clientiLayout()).count() < 0) {
-        Messages::error(archiveErrorText(), this);
-        return;
-    }
-    for (int i = 0; i < 3; ++i) {
-        lblFile[static_cast<size_t>(i)]->clear();
-        lblDesc[static_cast<size_t>(i)]->clear();
-    }
-    lblPosizione->clear();
-    txtCognome->setFocus(Qt::OtherFocusReason);
-    Messages::information(QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
-                                         "Al termine premere Salva per inserire la scheda in archivio."),
-                          this);
+    duplicateCard(this, lblPosizione, lblFile, lblDesc, clientiArchivePath(), clientiLayout(), txtCognome);
 }
 
 void TfrmClienti::cmdTrovaClick() {
@@ -522,18 +505,18 @@ void TfrmClienti::cmdEsciClick() { close(); }
 
 void TfrmClienti::btnEmailClick() { Shell::openUrl(Shell::mailto(trimBlanks(txtEmail->text()))); }
 
-void TfrmClienti::btnCodFiscClick() {
-    // A code of digits only is a company's, shaped as a VAT number.
-    const QString code = trimBlanks(txtCodFisc->text());
-    if (!code.isEmpty() && IsNumeric(code)) TfrmPartitaIva::open(this, code);
-    else TfrmCodFisc::open(this, code);
-}
+void TfrmClienti::btnCodFiscClick() { checkTaxCode(this, txtCodFisc->text()); }
 
 void TfrmClienti::btnPartitaIvaClick() { TfrmPartitaIva::open(this, txtPartitaIva->text()); }
 
 void TfrmClienti::btnCartaClick() { TfrmCarta::open(this, txtCarta->text()); }
 
 void TfrmClienti::btnIbanClick() { TfrmIban::open(this, txtIban->text()); }
-void TfrmClienti::impAutomezzoClick() {}
+void TfrmClienti::impAutomezzoClick() {
+    auto* d = new TfrmTrovaFlotta(this);
+    d->lblMemory->setText(QStringLiteral("clienti"));
+    Modal::run(d);
+    delete d;
+}
 
 }  // namespace kv

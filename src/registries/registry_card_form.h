@@ -20,6 +20,22 @@ class QVBoxLayout;
 
 namespace kv {
 
+// Commands that every registry card has in the same form; the card forms call
+// them from their handlers.
+//
+// Duplicate: a card that is not stored yet gets the warning; otherwise, once the
+// archive is known to be reachable, the position and the six attachment labels
+// are emptied (the other fields stay), the focus goes to `focus` and the notice
+// says that the next save stores a new card. On an archive failure the error is
+// shown and the card stays as it was.
+void duplicateCard(QWidget* form, QLabel* lblPosizione, const std::array<QLabel*, 3>& lblFile,
+                   const std::array<QLabel*, 3>& lblDesc, const QString& archivePath, const RecordLayout& layout,
+                   QWidget* focus);
+// The owner's tax-code check: a code of digits only (a company's, shaped as a VAT
+// number) opens the VAT-number check, anything else (empty included) the
+// tax-code check, each with the trimmed code.
+void checkTaxCode(QWidget* owner, const QString& code);
+
 // The frame shared by the registry card forms (customers, vehicles): one card of
 // an archive on screen, held in controls named after the record's fields
 // (txt/chk/lbl + field, see RecordBinding), with
@@ -62,6 +78,7 @@ public slots:
     void cmdSalvaClick();
     void cmdDuplicaClick();
     void cmdEsciClick();
+    void btnCodFiscClick();
 
 protected:
     // What the printed card shows: its title, the 24 rows (caption, value) taken
@@ -78,6 +95,8 @@ protected:
     // A required field: when its trimmed text is empty, save shows `warning` and
     // moves the focus there.
     void requireField(QWidget* field, const QString& warning);
+    // The owner's tax code checked by btnCodFisc.
+    void setTaxCodeField(QLineEdit* field) { taxCode_ = field; }
     // The field that clearing and duplicating put the focus on.
     void setFirstField(QWidget* field) { firstField_ = field; }
 
@@ -117,6 +136,7 @@ private:
     std::function<QString()> archivePath_;
     std::unique_ptr<CardNavigator> navigator_;
     QWidget* firstField_ = nullptr;
+    QLineEdit* taxCode_ = nullptr;
     QVBoxLayout* commands_ = nullptr;
     std::vector<std::pair<QWidget*, QString>> required_;
     std::vector<QWidget*> frames_;

@@ -5,6 +5,7 @@
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
+#include "registries/flotta.h"
 #include "ui/forms.h"
 
 namespace kv {
@@ -34,6 +35,15 @@ struct PickRow {
 const PickRow kPickRows[] = {
     // The customer card: the whole card, as a navigation shows it, at its position.
     {"clienti", [](const Record& r, qint64 position) { Forms::get<TfrmClienti>()->showRecord(r, position); }},
+    // The vehicle card: the owner of the vehicle.
+    {"flotta",
+     [](const Record& r, qint64) {
+         auto* f = Forms::get<TfrmFlotta>();
+         f->txtConducente->setText(clientiField(r, QStringLiteral("Cognome")) + QLatin1Char(' ') +
+                                   clientiField(r, QStringLiteral("Nome")));
+         f->txtCodFisc->setText(clientiField(r, QStringLiteral("CodFisc")));
+         f->txtRecapito->setText(clientiField(r, QStringLiteral("Recapito")));
+     }},
 };
 
 void writePick(const QString& token, qint64 position, const Record& r) {

@@ -141,7 +141,7 @@ TEST_F(ClientiDialogsTest, SearchAndPickLoadTheCardOfTheChosenLine) {
 }
 
 TEST_F(ClientiDialogsTest, TokensWithoutARowWriteNothing) {
-    EXPECT_EQ(TfrmTrovaClienti::tokens(), QStringList{QStringLiteral("clienti")});
+    EXPECT_EQ(TfrmTrovaClienti::tokens(), (QStringList{QStringLiteral("clienti"), QStringLiteral("flotta")}));
     writeArchive({card("Rossi", "Mario")});
     TfrmTrovaClienti d(f);
     d.lblMemory->setText(QStringLiteral("Clienti"));  // tokens are case-sensitive
