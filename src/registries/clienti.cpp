@@ -3,260 +3,164 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "common/fixed_field.h"
-#include "common/program_folder.h"
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/carta.h"
 #include "dialogs/codfisc.h"
+#include "dialogs/guida.h"
 #include "dialogs/iban.h"
 #include "dialogs/partitaiva.h"
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
-#include "reports/card_print.h"
 #include "registries/expclienti.h"
 #include "registries/ricontatta.h"
-#include "registries/registry_card_form.h"
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
-#include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
-#include "dialogs/guida.h"
-#include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/record_binding.h"
 #include "ui/shell.h"
-#include "ui/status_clear.h"
 #include "ui/text_rules.h"
 
 namespace kv {
 namespace {
 
-QPushButton* commandButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumHeight(40);
-    return b;
-}
+QString u(const char* s) { return QString::fromUtf8(s); }
 
-QPushButton* smallButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFixedWidth(34);
-    return b;
+int capacityOf(const char* field) {
+    const RecordLayout& l = clientiLayout();
+    return l.at(l.require(QLatin1String(field))).capacity;
 }
 
 }  // namespace
 
-TfrmClienti::TfrmClienti(QWidget* parent) : SectionForm(parent) {
+TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &clientiArchivePath, parent) {
     setObjectName(QStringLiteral("frmClienti"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Anagrafica Clienti"));
-    setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
-    resize(1280, 800);
-    setWindowState(Qt::WindowMaximized);
-    buildForm();
-    installFieldRules();
-
-    binding_ = std::make_unique<RecordBinding>(this, clientiLayout());
-    // Bind the controls now, before any dialog with like-named controls is a child.
-    binding_->control(QStringLiteral("Cognome"));
-    navigator_ = std::make_unique<CardNavigator>(
-        this, clientiLayout(), lblPosizione,
-        CardNavigator::Hooks{[] { return clientiArchivePath(); }, [this](const Record& r) { binding_->fromRecord(r); },
-                             [this](Record& r) { binding_->toRecord(r); }});
-}
-
-TfrmClienti::~TfrmClienti() = default;
-
-const QStringList& TfrmClienti::provinceCodes() {
-    static const QStringList codes = QStringLiteral(
-        "AG AL AN AO AP AQ AR AT AV BA BG BI BL BN BO BR BS BT BZ CA CB CE CH CI CL CN CO CR CS CT CZ EE EN FC FE FG "
-        "FI FM FO FR GE GO GR IM IS KR LC LE LI LO LT LU MB MC MD ME MI MN MO MS MT NA NO NU OG OR OT PA PC PD PE PG "
-        "PI PN PO PR PT PU PV PZ RA RC RE RG RI RM RN RO SA SI SO SP SR SS SV TA TE TN TO TP TR TS TV UD VA VB VC VE "
-        "VI VR VT VV").split(QLatin1Char(' '));
-    return codes;
-}
-
-void TfrmClienti::buildForm() {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(10, 8, 10, 6);
-    root->setSpacing(6);
 
     // Commands.
-    auto* panComandi = new QWidget(this);
-    panComandi->setObjectName(QStringLiteral("panComandi"));
-    auto* cmds = new QHBoxLayout(panComandi);
-    cmds->setContentsMargins(0, 0, 0, 0);
-    cmdNuovo = commandButton(panComandi, "cmdNuovo", QStringLiteral("Nuovo"));
-    cmdSalva = commandButton(panComandi, "cmdSalva", QStringLiteral("Salva"));
-    cmdDuplica = commandButton(panComandi, "cmdDuplica", QStringLiteral("Duplica"));
-    cmdTrova = commandButton(panComandi, "cmdTrova", QStringLiteral("Trova"));
-    cmdStampa = commandButton(panComandi, "cmdStampa", QStringLiteral("Stampa"));
-    cmdAnteprima = commandButton(panComandi, "cmdAnteprima", QStringLiteral("Anteprima"));
-    cmdPDF = commandButton(panComandi, "cmdPDF", QStringLiteral("Crea PDF"));
-    cmdEsporta = commandButton(panComandi, "cmdEsporta", QStringLiteral("Esporta archivio"));
-    cmdFile = commandButton(panComandi, "cmdFile", QStringLiteral("Allega file"));
-    cmdRicontatta = commandButton(panComandi, "cmdRicontatta", QStringLiteral("Da ricontattare"));
-    cmdGuida = commandButton(panComandi, "cmdGuida", QStringLiteral("Guida"));
-    cmdEsci = commandButton(panComandi, "cmdEsci", QStringLiteral("Esci"));
-    for (QPushButton* b : {cmdNuovo, cmdSalva, cmdDuplica, cmdTrova, cmdStampa, cmdAnteprima, cmdPDF, cmdEsporta,
-                           cmdFile, cmdRicontatta, cmdGuida, cmdEsci})
-        cmds->addWidget(b);
-    root->addWidget(panComandi);
-
-    // Navigation arrows around the record position.
-    auto* panFrecce = new QWidget(this);
-    panFrecce->setObjectName(QStringLiteral("panFrecce"));
-    auto* nav = new QHBoxLayout(panFrecce);
-    nav->setContentsMargins(0, 0, 0, 0);
-    cmdPrimo = commandButton(panFrecce, "cmdPrimo", QStringLiteral("|<"));
-    cmdIndietro = commandButton(panFrecce, "cmdIndietro", QStringLiteral("<"));
-    cmdAvanti = commandButton(panFrecce, "cmdAvanti", QStringLiteral(">"));
-    cmdUltimo = commandButton(panFrecce, "cmdUltimo", QStringLiteral(">|"));
-    lblPosizione = new QLabel(panFrecce);
-    lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
-    lblPosizione->setAlignment(Qt::AlignCenter);
-    lblPosizione->setMinimumWidth(80);
-    QFont bold = lblPosizione->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 3);
-    lblPosizione->setFont(bold);
-    nav->addStretch();
-    for (QWidget* w : {static_cast<QWidget*>(cmdPrimo), static_cast<QWidget*>(cmdIndietro),
-                       static_cast<QWidget*>(lblPosizione), static_cast<QWidget*>(cmdAvanti),
-                       static_cast<QWidget*>(cmdUltimo)})
-        nav->addWidget(w);
-    nav->addStretch();
-    root->addWidget(panFrecce);
-
-    // The card, in sections.
-    auto* panContainer = new QWidget(this);
-    panContainer->setObjectName(QStringLiteral("panContainer"));
-    auto* grid = new QGridLayout(panContainer);
-    grid->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(panContainer, 1);
-
-    struct Section {
-        QGroupBox* box;
-        QGridLayout* lay;
-        int row = 0;
+    auto command = [this](const char* name, const char* caption, const char* hint) {
+        return addCommand(QLatin1String(name), u(caption), u(hint));
     };
-    auto section = [&](const char* name, const QString& title, int r, int c, int span) {
-        auto* box = new QGroupBox(title, panContainer);
-        box->setObjectName(QLatin1String(name));
-        auto* lay = new QGridLayout(box);
-        lay->setHorizontalSpacing(10);
-        lay->setVerticalSpacing(7);
-        lay->setColumnStretch(1, 1);
-        grid->addWidget(box, r, c, 1, span);
-        return Section{box, lay, 0};
+    cmdNuovo = command("cmdNuovo", "Nuovo", "Prepara la schermata per la registrazione di una nuova scheda.");
+    cmdSalva = command("cmdSalva", "Salva", "Salva la scheda corrente in archivio.");
+    cmdDuplica = command("cmdDuplica", "Duplica",
+                         "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.");
+    cmdTrova = command("cmdTrova", "Trova", "Trova una scheda in archivio.");
+    cmdStampa = command("cmdStampa", "Stampa", "Stampa la scheda corrente.");
+    cmdAnteprima = command("cmdAnteprima", "Anteprima", "Visualizza l'anteprima di stampa.");
+    cmdPDF = command("cmdPDF", "Crea PDF", "Esporta la scheda in formato PDF.");
+    cmdEsporta = command("cmdEsporta", "Esporta archivio", "Esporta le schede in archivio in un file di Microsoft Excel.");
+    cmdFile = command("cmdFile", "Allega file", "Allega file alla scheda corrente.");
+    cmdRicontatta = command("cmdRicontatta", "Da ricontattare", "Visualizza l'elenco dei clienti da ricontattare.");
+    cmdGuida = command("cmdGuida", "Guida", "Visualizza la pagina della guida sensibile al contesto.");
+    cmdEsci = command("cmdEsci", "Esci", "Esci da questa schermata di lavoro.");
+
+    // Fields: typing limited to the capacity of the record field (the province
+    // combos have no limit; the record keeps two characters).
+    auto edit = [this](const char* field) {
+        return makeEdit(QStringLiteral("txt") + QLatin1String(field), capacityOf(field));
     };
-    auto edit = [](Section& s, const char* name, const QString& caption, QPushButton* button = nullptr) {
-        auto* e = new QLineEdit(s.box);
-        e->setObjectName(QLatin1String(name));
-        auto* l = new QLabel(caption, s.box);
-        s.lay->addWidget(l, s.row, 0);
-        s.lay->addWidget(e, s.row, 1);
-        if (button) s.lay->addWidget(button, s.row, 2);
-        ++s.row;
-        return e;
-    };
-    auto combo = [](Section& s, const char* name, const QString& caption) {
-        auto* c = new QComboBox(s.box);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(provinceCodes());
-        c->setCurrentIndex(-1);
-        c->setMaximumWidth(90);
-        auto* l = new QLabel(caption, s.box);
-        s.lay->addWidget(l, s.row, 0);
-        s.lay->addWidget(c, s.row, 1, Qt::AlignLeft);
-        ++s.row;
-        return c;
-    };
-
-    Section anag = section("panAnagrafica", QStringLiteral("Dati anagrafici"), 0, 0, 1);
-    txtCognome = edit(anag, "txtCognome", QStringLiteral("Cognome:"));
-    txtNome = edit(anag, "txtNome", QStringLiteral("Nome:"));
-    txtDitta = edit(anag, "txtDitta", QStringLiteral("Denominazione Ditta:"));
-    txtSesso = edit(anag, "txtSesso", QStringLiteral("Sesso:"));
-    txtSesso->setMaximumWidth(60);
-    txtDataNasc = edit(anag, "txtDataNasc", QStringLiteral("Data di nascita:"));
-    txtComuneNasc = edit(anag, "txtComuneNasc", QStringLiteral("Comune di nascita:"));
-    txtProvNasc = combo(anag, "txtProvNasc", QStringLiteral("Prov."));
-
-    Section res = section("panResidenza", QStringLiteral("Residenza e recapiti"), 0, 1, 1);
-    txtRecapito = edit(res, "txtRecapito", QStringLiteral("Telefono preferenziale:"));
-    txtIndirizzoRes = edit(res, "txtIndirizzoRes", QStringLiteral("Residente in Via / Piazza e numero civico:"));
-    txtProvRes = combo(res, "txtProvRes", QStringLiteral("Prov."));
-    txtComuneRes = edit(res, "txtComuneRes", QStringLiteral("Comune di residenza:"));
-    txtCapRes = edit(res, "txtCapRes", QStringLiteral("CAP:"));
-    txtTelCasa = edit(res, "txtTelCasa", QStringLiteral("Tel. casa:"));
-    txtTelUff = edit(res, "txtTelUff", QStringLiteral("Tel. ufficio:"));
-    txtTelCel = edit(res, "txtTelCel", QStringLiteral("Tel. cellulare:"));
-    txtPec = edit(res, "txtPec", QStringLiteral("Indirizzo PEC:"));
-    btnEmail = smallButton(res.box, "btnEmail", QStringLiteral("@"));
-    txtEmail = edit(res, "txtEmail", QStringLiteral("E-mail:"), btnEmail);
-
-    Section fisc = section("panFiscale", QStringLiteral("Dati fiscali e pagamenti"), 1, 0, 1);
-    btnCodFisc = smallButton(fisc.box, "btnCodFisc", QStringLiteral("\u2713"));
-    txtCodFisc = edit(fisc, "txtCodFisc", QStringLiteral("Codice fiscale:"), btnCodFisc);
-    btnCarta = smallButton(fisc.box, "btnCarta", QStringLiteral("\u2713"));
-    txtCarta = edit(fisc, "txtCarta", QStringLiteral("Carta di credito n."), btnCarta);
-    txtScadeCarta = edit(fisc, "txtScadeCarta", QStringLiteral("Scadenza:"));
-    btnPartitaIva = smallButton(fisc.box, "btnPartitaIva", QStringLiteral("\u2713"));
-    txtPartitaIva = edit(fisc, "txtPartitaIva", QStringLiteral("Partita IVA:"), btnPartitaIva);
-    btnIban = smallButton(fisc.box, "btnIban", QStringLiteral("\u2713"));
-    txtIban = edit(fisc, "txtIban", QStringLiteral("IBAN:"), btnIban);
-    txtCodiceDest = edit(fisc, "txtCodiceDest", QStringLiteral("Codice Destinatario (attribuito da SdI):"));
-
-    Section veic = section("panAutomezzo", QStringLiteral("Automezzo"), 1, 1, 1);
-    impAutomezzo = smallButton(veic.box, "impAutomezzo", QStringLiteral("\u2026"));
-    txtVeicolo = edit(veic, "txtVeicolo", QStringLiteral("Tipo veicolo:"), impAutomezzo);
-    txtMarca = edit(veic, "txtMarca", QStringLiteral("Marca e modello:"));
-    txtColore = edit(veic, "txtColore", QStringLiteral("Telaio:"));
-    txtImmatricolazione = edit(veic, "txtImmatricolazione", QStringLiteral("Data immatricolazione:"));
-    txtAlimentazione = edit(veic, "txtAlimentazione", QStringLiteral("Alimentazione:"));
-    txtTarga = edit(veic, "txtTarga", QStringLiteral("Targa:"));
-
-    Section note = section("panNote", QStringLiteral("Questioni in sospeso e note"), 2, 0, 2);
-    txtQuestioni = edit(note, "txtQuestioni", QStringLiteral("Questioni in sospeso:"));
-    txtNote = edit(note, "txtNote", QStringLiteral("Note:"));
-    chkRicontatta = new QCheckBox(QStringLiteral("Da ricontattare"), note.box);
+    txtCognome = edit("Cognome");
+    txtNome = edit("Nome");
+    txtDitta = edit("Ditta");
+    txtSesso = edit("Sesso");
+    txtRecapito = edit("Recapito");
+    txtIndirizzoRes = edit("IndirizzoRes");
+    txtProvRes = makeCombo(QStringLiteral("txtProvRes"), provinceCodes(), 32767);
+    txtComuneRes = edit("ComuneRes");
+    txtCapRes = edit("CapRes");
+    txtDataNasc = edit("DataNasc");
+    txtComuneNasc = edit("ComuneNasc");
+    txtProvNasc = makeCombo(QStringLiteral("txtProvNasc"), provinceCodes(), 32767);
+    txtTelCasa = edit("TelCasa");
+    txtTelUff = edit("TelUff");
+    txtTelCel = edit("TelCel");
+    txtPec = edit("Pec");
+    txtEmail = edit("Email");
+    txtCodFisc = edit("CodFisc");
+    txtCarta = edit("Carta");
+    txtScadeCarta = edit("ScadeCarta");
+    txtPartitaIva = edit("PartitaIva");
+    txtIban = edit("Iban");
+    txtVeicolo = edit("Veicolo");
+    txtMarca = edit("Marca");
+    txtColore = edit("Colore");
+    txtImmatricolazione = edit("Immatricolazione");
+    txtAlimentazione = edit("Alimentazione");
+    txtTarga = edit("Targa");
+    txtQuestioni = edit("Questioni");
+    txtNote = edit("Note");
+    txtCodiceDest = edit("CodiceDest");
+    chkRicontatta = new QCheckBox(QStringLiteral("Da ricontattare"), this);
     chkRicontatta->setObjectName(QStringLiteral("chkRicontatta"));
-    note.lay->addWidget(chkRicontatta, note.row++, 1);
+    hint(chkRicontatta, u("Annota che il cliente \u00e8 da ricontattare per questioni in sospeso."));
 
-    // Attachment names and descriptions, kept out of sight.
-    for (int i = 0; i < 3; ++i) {
-        lblFile[static_cast<size_t>(i)] = new QLabel(this);
-        lblFile[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblFile") + RecordLayout::lineNo(i + 1));
-        lblFile[static_cast<size_t>(i)]->hide();
-        lblDesc[static_cast<size_t>(i)] = new QLabel(this);
-        lblDesc[static_cast<size_t>(i)]->setObjectName(QStringLiteral("lblDesc") + RecordLayout::lineNo(i + 1));
-        lblDesc[static_cast<size_t>(i)]->hide();
-    }
+    btnEmail = makeSmallButton(QStringLiteral("btnEmail"), QStringLiteral("@"),
+                               QStringLiteral("Invia una e-mail all'indirizzo indicato."));
+    btnCodFisc = makeSmallButton(QStringLiteral("btnCodFisc"), u("\u2713"), QStringLiteral("Controlla il codice fiscale."));
+    btnPartitaIva = makeSmallButton(QStringLiteral("btnPartitaIva"), u("\u2713"),
+                                    QStringLiteral("Controlla il numero di partita IVA."));
+    btnCarta = makeSmallButton(QStringLiteral("btnCarta"), u("\u2713"),
+                               QStringLiteral("Controlla il numero di carta di credito."));
+    btnIban = makeSmallButton(QStringLiteral("btnIban"), u("\u2713"), QStringLiteral("Controlla l'IBAN."));
+    impAutomezzo = makeSmallButton(QStringLiteral("impAutomezzo"), QStringLiteral("..."),
+                                   QStringLiteral("Importa i dati dal parco automezzi."));
 
-    // Status line.
-    auto* panStato = new QWidget(this);
-    panStato->setObjectName(QStringLiteral("panStato"));
-    auto* st = new QHBoxLayout(panStato);
-    st->setContentsMargins(4, 0, 4, 0);
-    panInfo = new QLabel(QStringLiteral("Pronto per archiviare una nuova scheda..."), panStato);
-    panInfo->setObjectName(QStringLiteral("panInfo"));
-    panInfo->setMinimumHeight(24);
-    st->addWidget(panInfo, 1);
-    root->addWidget(panStato);
+    // Sections.
+    QGridLayout* g = addSection(QStringLiteral("panAnagrafica"), QStringLiteral("Dati anagrafici"));
+    placeField(g, 0, 0, QStringLiteral("Cognome:"), txtCognome);
+    placeField(g, 0, 1, QStringLiteral("Nome:"), txtNome);
+    placeField(g, 1, 0, QStringLiteral("Denominazione Ditta:"), txtDitta);
+    placeField(g, 1, 1, QStringLiteral("Sesso:"), txtSesso);
+    placeField(g, 2, 0, QStringLiteral("Data di nascita:"), txtDataNasc);
+    placeField(g, 2, 1, QStringLiteral("Comune di nascita:"), txtComuneNasc, {txtProvNasc});
+
+    g = addSection(QStringLiteral("panResidenza"), QStringLiteral("Residenza e recapiti"));
+    placeField(g, 0, 0, QStringLiteral("Telefono preferenziale:"), txtRecapito);
+    placeField(g, 0, 1, QStringLiteral("Residente in Via / Piazza e numero civico:"), txtIndirizzoRes);
+    placeField(g, 1, 0, QStringLiteral("Comune di residenza:"), txtComuneRes, {txtProvRes});
+    placeField(g, 1, 1, QStringLiteral("CAP:"), txtCapRes);
+    placeField(g, 2, 0, QStringLiteral("Tel. casa:"), txtTelCasa);
+    placeField(g, 2, 1, QStringLiteral("Tel. ufficio:"), txtTelUff);
+    placeField(g, 3, 0, QStringLiteral("Tel. cellulare:"), txtTelCel);
+    placeField(g, 3, 1, QStringLiteral("Indirizzo PEC:"), txtPec);
+    placeField(g, 4, 0, QStringLiteral("E-mail:"), txtEmail, {btnEmail});
+
+    g = addSection(QStringLiteral("panFiscale"), QStringLiteral("Dati fiscali e pagamenti"));
+    placeField(g, 0, 0, QStringLiteral("Codice fiscale:"), txtCodFisc, {btnCodFisc});
+    placeField(g, 0, 1, QStringLiteral("Partita IVA:"), txtPartitaIva, {btnPartitaIva});
+    placeField(g, 1, 0, QStringLiteral("Carta di credito n."), txtCarta, {btnCarta});
+    placeField(g, 1, 1, QStringLiteral("Scadenza:"), txtScadeCarta);
+    placeField(g, 2, 0, QStringLiteral("IBAN:"), txtIban, {btnIban});
+    placeField(g, 2, 1, QStringLiteral("Codice Destinatario (attribuito da SdI):"), txtCodiceDest);
+
+    g = addSection(QStringLiteral("panAutomezzo"), QStringLiteral("Automezzo"));
+    placeField(g, 0, 0, QStringLiteral("Tipo veicolo:"), txtVeicolo, {impAutomezzo});
+    placeField(g, 0, 1, QStringLiteral("Marca e modello:"), txtMarca);
+    placeField(g, 1, 0, QStringLiteral("Telaio:"), txtColore);
+    placeField(g, 1, 1, QStringLiteral("Data immatricolazione:"), txtImmatricolazione);
+    placeField(g, 2, 0, QStringLiteral("Alimentazione:"), txtAlimentazione);
+    placeField(g, 2, 1, QStringLiteral("Targa:"), txtTarga);
+
+    g = addSection(QStringLiteral("panNote"), QStringLiteral("Questioni in sospeso e note"));
+    placeField(g, 0, 0, QStringLiteral("Questioni in sospeso:"), txtQuestioni, {}, true);
+    placeField(g, 1, 0, QStringLiteral("Note:"), txtNote, {}, true);
+    g->addWidget(chkRicontatta, 2, 1);
+
+    installFieldRules();
+    const std::vector<QWidget*> chain = entryFields();
+    for (size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+    setTabOrder(chain.back(), chkRicontatta);
+
+    setFirstField(txtCognome);
+    requireField(txtCognome, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente."));
+    requireField(txtNome, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente."));
 
     connect(cmdNuovo, &QPushButton::clicked, this, &TfrmClienti::cmdNuovoClick);
     connect(cmdSalva, &QPushButton::clicked, this, &TfrmClienti::cmdSalvaClick);
@@ -270,10 +174,6 @@ void TfrmClienti::buildForm() {
     connect(cmdRicontatta, &QPushButton::clicked, this, &TfrmClienti::cmdRicontattaClick);
     connect(cmdGuida, &QPushButton::clicked, this, &TfrmClienti::cmdGuidaClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmClienti::cmdEsciClick);
-    connect(cmdPrimo, &QPushButton::clicked, this, &TfrmClienti::cmdPrimoClick);
-    connect(cmdIndietro, &QPushButton::clicked, this, &TfrmClienti::cmdIndietroClick);
-    connect(cmdAvanti, &QPushButton::clicked, this, &TfrmClienti::cmdAvantiClick);
-    connect(cmdUltimo, &QPushButton::clicked, this, &TfrmClienti::cmdUltimoClick);
     connect(btnEmail, &QPushButton::clicked, this, &TfrmClienti::btnEmailClick);
     connect(btnCodFisc, &QPushButton::clicked, this, &TfrmClienti::btnCodFiscClick);
     connect(btnPartitaIva, &QPushButton::clicked, this, &TfrmClienti::btnPartitaIvaClick);
@@ -281,62 +181,31 @@ void TfrmClienti::buildForm() {
     connect(btnIban, &QPushButton::clicked, this, &TfrmClienti::btnIbanClick);
     connect(impAutomezzo, &QPushButton::clicked, this, &TfrmClienti::impAutomezzoClick);
 
-    // Hints, and the areas that empty the status text.
-    const std::pair<QWidget*, const char*> hints[] = {
-        {cmdNuovo, "Prepara la schermata per la registrazione di una nuova scheda."},
-        {cmdSalva, "Salva la scheda corrente in archivio."},
-        {cmdDuplica, "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
-        {cmdTrova, "Trova una scheda in archivio."},
-        {cmdStampa, "Stampa la scheda corrente."},
-        {cmdAnteprima, "Visualizza l'anteprima di stampa."},
-        {cmdPDF, "Esporta la scheda in formato PDF."},
-        {cmdEsporta, "Esporta le schede in archivio in un file di Microsoft Excel."},
-        {cmdFile, "Allega file alla scheda corrente."},
-        {cmdRicontatta, "Visualizza l'elenco dei clienti da ricontattare."},
-        {cmdGuida, "Visualizza la pagina della guida sensibile al contesto."},
-        {cmdEsci, "Esci da questa schermata di lavoro."},
-        {cmdPrimo, "Visualizza la prima scheda in archivio."},
-        {cmdIndietro, "Visualizza la scheda precedente in archivio."},
-        {cmdAvanti, "Visualizza la scheda successiva in archivio."},
-        {cmdUltimo, "Visualizza l'ultima scheda in archivio."},
-        {btnEmail, "Invia una e-mail all'indirizzo indicato."},
-        {btnCodFisc, "Controlla il codice fiscale."},
-        {btnPartitaIva, "Controlla il numero di partita IVA."},
-        {btnCarta, "Controlla il numero di carta di credito."},
-        {btnIban, "Controlla l'IBAN."},
-        {impAutomezzo, "Importa i dati dal parco automezzi."},
-        {chkRicontatta, "Annota che il cliente \u00e8 da ricontattare per questioni in sospeso."},
-    };
-    for (const auto& h : hints) addStatusHint(h.first, panInfo, QString::fromUtf8(h.second));
-    for (QWidget* w : {static_cast<QWidget*>(this), panContainer, panComandi, panFrecce, panStato,
-                       static_cast<QWidget*>(lblPosizione), static_cast<QWidget*>(anag.box),
-                       static_cast<QWidget*>(res.box), static_cast<QWidget*>(fisc.box),
-                       static_cast<QWidget*>(veic.box), static_cast<QWidget*>(note.box)})
-        clearStatusOnMouseMove(w, panInfo);
+    finishCard();
+    // Bind the controls now, before any dialog with like-named controls is a child.
+    binding().control(QStringLiteral("Cognome"));
+}
+
+const QStringList& TfrmClienti::provinceCodes() {
+    static const QStringList codes = QStringLiteral(
+        "AG AL AN AO AP AQ AR AT AV BA BG BI BL BN BO BR BS BT BZ CA CB CE CH CI CL CN CO CR CS CT CZ EE EN FC FE FG "
+        "FI FM FO FR GE GO GR IM IS KR LC LE LI LO LT LU MB MC MD ME MI MN MO MS MT NA NO NU OG OR OT PA PC PD PE PG "
+        "PI PN PO PR PT PU PV PZ RA RC RE RG RI RM RN RO SA SI SO SP SR SS SV TA TE TN TO TP TR TS TV UD VA VB VC VE "
+        "VI VR VT VV").split(QLatin1Char(' '));
+    return codes;
 }
 
 std::vector<QWidget*> TfrmClienti::entryFields() const {
-    return {txtCognome,  txtNome,       txtDitta,    txtSesso,      txtRecapito,         txtIndirizzoRes,
-            txtProvRes,  txtComuneRes,  txtCapRes,   txtDataNasc,   txtComuneNasc,       txtProvNasc,
-            txtTelCasa,  txtTelUff,     txtTelCel,   txtPec,        txtEmail,            txtCodFisc,
-            txtCarta,    txtScadeCarta, txtPartitaIva, txtIban,     txtVeicolo,          txtMarca,
-            txtColore,   txtImmatricolazione, txtAlimentazione, txtTarga, txtQuestioni,  txtNote,
+    return {txtCognome,  txtNome,       txtDitta,      txtSesso,      txtRecapito,         txtIndirizzoRes,
+            txtProvRes,  txtComuneRes,  txtCapRes,     txtDataNasc,   txtComuneNasc,       txtProvNasc,
+            txtTelCasa,  txtTelUff,     txtTelCel,     txtPec,        txtEmail,            txtCodFisc,
+            txtCarta,    txtScadeCarta, txtPartitaIva, txtIban,       txtVeicolo,          txtMarca,
+            txtColore,   txtImmatricolazione, txtAlimentazione, txtTarga, txtQuestioni,    txtNote,
             txtCodiceDest};
 }
 
 void TfrmClienti::installFieldRules() {
-    // Typing in each edit is limited to the capacity of its record field.
-    const RecordLayout& layout = clientiLayout();
-    for (QLineEdit* e : findChildren<QLineEdit*>()) {
-        if (!e->objectName().startsWith(QLatin1String("txt"))) continue;
-        const int i = layout.indexOf(e->objectName().mid(3));
-        if (i >= 0) limitTypedLength(e, layout.at(i).capacity);
-    }
-
-    const std::vector<QWidget*> fields = entryFields();
-    for (QWidget* f : fields) addFocusHighlight(f, QStringLiteral("eff") + f->objectName().mid(3));
-    enterChain(fields, true);
-
+    installEntryChain(entryFields());
     for (QWidget* f : {static_cast<QWidget*>(txtCognome), static_cast<QWidget*>(txtNome),
                        static_cast<QWidget*>(txtDitta), static_cast<QWidget*>(txtRecapito),
                        static_cast<QWidget*>(txtIndirizzoRes), static_cast<QWidget*>(txtProvRes),
@@ -361,52 +230,12 @@ void TfrmClienti::installFieldRules() {
     }
 }
 
-void TfrmClienti::clearScreen(bool resetCombos) {
-    binding_->clear();
-    lblPosizione->clear();
-    if (resetCombos) {
-        for (QComboBox* c : {txtProvRes, txtProvNasc}) {
-            c->setCurrentIndex(-1);
-            c->setEditText(QString());
-        }
-    }
-    txtCognome->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmClienti::showEvent(QShowEvent* e) {
-    SectionForm::showEvent(e);
-    if (!e->spontaneous()) clearScreen(false);
-}
-
-void TfrmClienti::showRecord(const Record& record, qint64 position) {
-    binding_->fromRecord(record);
-    lblPosizione->setText(QString::number(position));
-}
-
-void TfrmClienti::cmdNuovoClick() { clearScreen(true); }
-void TfrmClienti::cmdPrimoClick() { navigator_->first(); }
-void TfrmClienti::cmdIndietroClick() { navigator_->previous(); }
-void TfrmClienti::cmdAvantiClick() { navigator_->next(); }
-void TfrmClienti::cmdUltimoClick() { navigator_->last(); }
-
-void TfrmClienti::cmdSalvaClick() {
-    if (trimBlanks(txtCognome->text()).isEmpty()) {
-        Messages::warning(
-            QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente."), this);
-        txtCognome->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (trimBlanks(txtNome->text()).isEmpty()) {
-        Messages::warning(
-            QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente."), this);
-        txtNome->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    navigator_->save();
-}
-
-void TfrmClienti::cmdDuplicaClick() {
-    duplicateCard(this, lblPosizione, lblFile, lblDesc, clientiArchivePath(), clientiLayout(), txtCognome);
+RegistryCardForm::CardContent TfrmClienti::cardPrint() const {
+    return {clientiCardTitle(), clientiCardRows([this](const QString& field) {
+                const QWidget* c = findChild<QWidget*>(QStringLiteral("txt") + field);
+                return c ? RecordBinding::text(c) : QString();
+            }),
+            QStringLiteral("Cliente.pdf")};
 }
 
 void TfrmClienti::cmdTrovaClick() {
@@ -414,23 +243,6 @@ void TfrmClienti::cmdTrovaClick() {
     d->lblMemory->setText(QStringLiteral("clienti"));
     Modal::run(d);
     delete d;
-}
-
-QVector<CardRow> TfrmClienti::printRows() const {
-    const auto rows = clientiCardRows([this](const QString& field) {
-        return RecordBinding::text(findChild<QWidget*>(QStringLiteral("txt") + field));
-    });
-    QVector<CardRow> out;
-    for (const auto& r : rows) out.push_back({r.first, r.second});
-    return out;
-}
-
-void TfrmClienti::cmdStampaClick() { CardPrint::print(clientiCardTitle(), printRows(), this); }
-
-void TfrmClienti::cmdAnteprimaClick() { CardPrint::preview(clientiCardTitle(), printRows(), this); }
-
-void TfrmClienti::cmdPDFClick() {
-    CardPrint::exportPdf(clientiCardTitle(), printRows(), QStringLiteral("Cliente.pdf"), this);
 }
 
 void TfrmClienti::cmdEsportaClick() {
@@ -501,8 +313,6 @@ QString TfrmClienti::helpText() {
 
 void TfrmClienti::cmdGuidaClick() { showHelp(this, QStringLiteral("Applicazione Anagrafica Clienti."), helpText()); }
 
-void TfrmClienti::cmdEsciClick() { close(); }
-
 void TfrmClienti::btnEmailClick() { Shell::openUrl(Shell::mailto(trimBlanks(txtEmail->text()))); }
 
 void TfrmClienti::btnCodFiscClick() { checkTaxCode(this, txtCodFisc->text()); }
@@ -512,6 +322,7 @@ void TfrmClienti::btnPartitaIvaClick() { TfrmPartitaIva::open(this, txtPartitaIv
 void TfrmClienti::btnCartaClick() { TfrmCarta::open(this, txtCarta->text()); }
 
 void TfrmClienti::btnIbanClick() { TfrmIban::open(this, txtIban->text()); }
+
 void TfrmClienti::impAutomezzoClick() {
     auto* d = new TfrmTrovaFlotta(this);
     d->lblMemory->setText(QStringLiteral("clienti"));

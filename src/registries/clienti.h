@@ -2,30 +2,19 @@
 // The customer registry's card form: one customer card at a time over
 // "Clienti.pro", with new, navigation, save, duplicate, search, prints, export,
 // re-contact list, attachments, checks and help.
-#include <QString>
-#include <array>
-#include <memory>
+#include <QStringList>
+#include <vector>
 
-#include "common/record_layout.h"
-#include "reports/card_print.h"
-#include "ui/section_form.h"
+#include "registries/registry_card_form.h"
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace kv {
 
-class CardNavigator;
-class RecordBinding;
-
-class TfrmClienti : public SectionForm {
+class TfrmClienti : public RegistryCardForm {
     Q_OBJECT
 public:
     explicit TfrmClienti(QWidget* parent = nullptr);
-    ~TfrmClienti() override;
 
     // Card fields (each feeds the record field of the same name without "txt").
     QLineEdit *txtCognome, *txtNome, *txtDitta, *txtSesso, *txtRecapito, *txtIndirizzoRes, *txtComuneRes,
@@ -34,20 +23,10 @@ public:
         *txtImmatricolazione, *txtAlimentazione, *txtTarga, *txtQuestioni, *txtNote, *txtCodiceDest;
     QComboBox *txtProvRes, *txtProvNasc;
     QCheckBox* chkRicontatta;
-    std::array<QLabel*, 3> lblFile{};  // lblFile01..03, hidden
-    std::array<QLabel*, 3> lblDesc{};  // lblDesc01..03, hidden
-    QLabel* lblPosizione;
-    QLabel* panInfo;
 
     QPushButton *cmdNuovo, *cmdSalva, *cmdDuplica, *cmdTrova, *cmdStampa, *cmdAnteprima, *cmdPDF, *cmdEsporta,
         *cmdFile, *cmdRicontatta, *cmdGuida, *cmdEsci;
-    QPushButton *cmdPrimo, *cmdIndietro, *cmdAvanti, *cmdUltimo;
     QPushButton *btnEmail, *btnCodFisc, *btnPartitaIva, *btnCarta, *btnIban, *impAutomezzo;
-
-    // Shows a stored card (a pick from the search or the re-contact list): every
-    // field into its control, the flag into the check box, the position into
-    // `lblPosizione`.
-    void showRecord(const Record& record, qint64 position);
 
     // The 31 entry fields in Enter order.
     std::vector<QWidget*> entryFields() const;
@@ -55,26 +34,13 @@ public:
     static const QStringList& provinceCodes();
     // The help text of the Guida command.
     static QString helpText();
-    // The 24 rows of the printed card, from what the form shows.
-    QVector<CardRow> printRows() const;
 
 public slots:
-    void cmdNuovoClick();
-    void cmdPrimoClick();
-    void cmdIndietroClick();
-    void cmdAvantiClick();
-    void cmdUltimoClick();
-    void cmdSalvaClick();
-    void cmdDuplicaClick();
     void cmdTrovaClick();
-    void cmdStampaClick();
-    void cmdAnteprimaClick();
-    void cmdPDFClick();
     void cmdEsportaClick();
     void cmdFileClick();
     void cmdRicontattaClick();
     void cmdGuidaClick();
-    void cmdEsciClick();
     void btnEmailClick();
     void btnCodFiscClick();
     void btnPartitaIvaClick();
@@ -83,15 +49,10 @@ public slots:
     void impAutomezzoClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    CardContent cardPrint() const override;
 
 private:
-    void buildForm();
     void installFieldRules();
-    void clearScreen(bool resetCombos);
-
-    std::unique_ptr<RecordBinding> binding_;
-    std::unique_ptr<CardNavigator> navigator_;
 };
 
 }  // namespace kv

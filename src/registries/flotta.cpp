@@ -228,7 +228,7 @@ void TfrmFlotta::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLitera
 RegistryCardForm::CardContent TfrmFlotta::cardPrint() const {
     return {QStringLiteral("SCHEDA AUTOMEZZO"),
             flottaPrintRows([this](const QString& name) {
-                const QWidget* c = findChild<QWidget*>(name);
+                const QWidget* c = binding().control(name.mid(3));  // "txtMarca" -> field "Marca"
                 return c ? RecordBinding::text(c) : QString();
             }),
             QStringLiteral("Automezzo.pdf")};

@@ -218,6 +218,9 @@ void RegistryCardForm::installEntryChain(const std::vector<QWidget*>& chain) {
 }
 
 void RegistryCardForm::finishCard() {
+    // Bind the fields now, while the form has no dialog of its own whose
+    // like-named controls could be taken for them.
+    binding_.control(binding_.layout().at(0).name);
     commands_->addStretch(1);
     for (QWidget* f : frames_) clearStatusOnMouseMove(f, panInfo);
     clearStatusOnMouseMove(this, panInfo);

@@ -2,10 +2,10 @@
 
 #include <QLineEdit>
 
+#include "registries/flotta.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
-#include "registries/flotta.h"
 #include "ui/forms.h"
 
 namespace kv {
@@ -33,9 +33,7 @@ struct PickRow {
 };
 
 const PickRow kPickRows[] = {
-    // The customer card: the whole card, as a navigation shows it, at its position.
-    {"clienti", [](const Record& r, qint64 position) { Forms::get<TfrmClienti>()->showRecord(r, position); }},
-    // The vehicle card: the owner of the vehicle.
+    // The vehicle card: the customer as the vehicle's owner.
     {"flotta",
      [](const Record& r, qint64) {
          auto* f = Forms::get<TfrmFlotta>();
@@ -44,6 +42,8 @@ const PickRow kPickRows[] = {
          f->txtCodFisc->setText(clientiField(r, QStringLiteral("CodFisc")));
          f->txtRecapito->setText(clientiField(r, QStringLiteral("Recapito")));
      }},
+    // The customer card: the whole card, as a navigation shows it, at its position.
+    {"clienti", [](const Record& r, qint64 position) { Forms::get<TfrmClienti>()->showRecord(r, position); }},
 };
 
 void writePick(const QString& token, qint64 position, const Record& r) {

@@ -21,6 +21,9 @@
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
 #include "registries/expclienti.h"
+#include "registries/flotta.h"
+#include "registries/flotta_record.h"
+#include "registries/trovaflotta.h"
 #include "registries/ricontatta.h"
 #include "registries/trovaclienti.h"
 #include "support/test_support.h"
@@ -140,8 +143,75 @@ TEST_F(ClientiDialogsTest, SearchAndPickLoadTheCardOfTheChosenLine) {
     EXPECT_EQ(rawField(bytes.mid(2 * 3011, 3011), "Note"), QByteArray("aggiornata"));
 }
 
+TEST_F(ClientiDialogsTest, VehiclePickerFillsTheVehicleFieldsOnly) {
+    {
+        QFile a(file(QStringLiteral("Flotta_Automezzi.pro")));
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        Record v(flottaLayout());
+        const std::pair<const char*, const char*> fields[] = {
+            {"Veicolo", "Autovettura"}, {"Marca", "Fiat"},      {"Modello", "Punto"},     {"Telaio", "ZFA188000"},
+            {"Immatricolazione", "2012"}, {"Alimentazione", "GPL"}, {"Targa", "EF456GH"}, {"Colore", "Rosso"}};
+        for (const auto& fv : fields) v.set(QLatin1String(fv.first), QLatin1String(fv.second));
+        a.write(v.bytes());
+    }
+    f->txtCognome->setText(QStringLiteral("Rossi"));
+    f->lblPosizione->setText(QStringLiteral("4"));
+    modal.scripts.push_back([&](QDialog* dlg) {
+        auto* d = qobject_cast<TfrmTrovaFlotta*>(dlg);
+        EXPECT_NE(d, nullptr);
+        if (!d) return 0;
+        EXPECT_EQ(d->lblMemory->text(), QStringLiteral("clienti"));
+        d->show();
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        doubleClickLine(d->lstRecords, 0);
+        // The dialog's own criteria are not written.
+        EXPECT_EQ(d->criterion(QStringLiteral("txtMarca"))->text(), QString());
+        return d->result();
+    });
+    QTest::mouseClick(f->impAutomezzo, Qt::LeftButton);
+    EXPECT_EQ(f->txtVeicolo->text(), QStringLiteral("Autovettura"));
+    EXPECT_EQ(f->txtMarca->text(), QStringLiteral("Fiat Punto"));
+    EXPECT_EQ(f->txtColore->text(), QStringLiteral("ZFA188000"));
+    EXPECT_EQ(f->txtImmatricolazione->text(), QStringLiteral("2012"));
+    EXPECT_EQ(f->txtAlimentazione->text(), QStringLiteral("GPL"));
+    EXPECT_EQ(f->txtTarga->text(), QStringLiteral("EF456GH"));
+    EXPECT_EQ(f->txtCognome->text(), QStringLiteral("Rossi"));
+    EXPECT_EQ(f->lblPosizione->text(), QStringLiteral("4"));
+    EXPECT_EQ(modal.unexpected, 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ClientiDialogsTest, TheVehicleCardTakesTheCustomerAsOwner) {
+    RecordBytes r = card("Rossi", "Mario");
+    r.set("CodFisc", "RSSMRA80A01H501U").set("Recapito", "333 1").set("Targa", "XX000XX");
+    writeArchive({card("", ""), r});  // the first card has an empty name: its joining blank stays
+    auto* v = Forms::get<TfrmFlotta>();
+    v->show();
+    v->txtTarga->setText(QStringLiteral("AB123CD"));
+    v->lblPosizione->setText(QStringLiteral("2"));
+    for (const char* expected : {"Rossi Mario", " "}) {
+        modal.scripts.push_back([&, expected](QDialog* dlg) {
+            auto* d = qobject_cast<TfrmTrovaClienti*>(dlg);
+            EXPECT_NE(d, nullptr);
+            if (!d) return 0;
+            EXPECT_EQ(d->lblMemory->text(), QStringLiteral("flotta"));
+            d->show();
+            QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+            for (int i = 0; i < d->lstRecords->count(); ++i)
+                if (d->lstRecords->item(i)->text().startsWith(QLatin1String(expected))) doubleClickLine(d->lstRecords, i);
+            return d->result();
+        });
+        QTest::mouseClick(v->impAutomezzo, Qt::LeftButton);
+        EXPECT_EQ(v->txtConducente->text(), QLatin1String(expected));
+    }
+    EXPECT_EQ(v->txtCodFisc->text(), QString());
+    EXPECT_EQ(v->txtTarga->text(), QStringLiteral("AB123CD"));
+    EXPECT_EQ(v->lblPosizione->text(), QStringLiteral("2"));
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
 TEST_F(ClientiDialogsTest, TokensWithoutARowWriteNothing) {
-    EXPECT_EQ(TfrmTrovaClienti::tokens(), (QStringList{QStringLiteral("clienti"), QStringLiteral("flotta")}));
+    EXPECT_EQ(TfrmTrovaClienti::tokens(), (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti")}));
     writeArchive({card("Rossi", "Mario")});
     TfrmTrovaClienti d(f);
     d.lblMemory->setText(QStringLiteral("Clienti"));  // tokens are case-sensitive

@@ -118,10 +118,10 @@ TEST_F(ClientiFormTest, EveryFieldIsStoredAtItsOffsetWithinItsCapacity) {
     const QByteArray bytes = archiveBytes();
     ASSERT_EQ(bytes.size(), 3011);
     for (const Value& v : values) EXPECT_EQ(rawField(bytes, v.field), v.stored) << v.field;
-    EXPECT_EQ(bytes.mid(spec("Ricontatta").offset, 3), QByteArray("\x02S\xec"));
+    EXPECT_EQ(bytes.mid(fieldAt("Ricontatta").offset, 3), QByteArray("\x02S\xec"));
     // Fields not filled are empty; slack bytes are zeros.
     EXPECT_EQ(rawField(bytes, "File02"), QByteArray());
-    const FieldSpec& cognome = spec("Cognome");
+    const StoredField& cognome = fieldAt("Cognome");
     EXPECT_EQ(bytes.mid(cognome.offset + 6, cognome.capacity - 5), QByteArray(cognome.capacity - 5, '\0'));
     // The fields keep their texts as typed.
     EXPECT_EQ(f->txtCognome->text(), QStringLiteral("  Rossi  "));
@@ -345,7 +345,7 @@ TEST_F(ClientiFormTest, ShowAndNewClearTheScreen) {
 
 TEST_F(ClientiFormTest, TypingIsLimitedToTheFieldCapacity) {
     int edits = 0;
-    for (const FieldSpec& s : fieldTable()) {
+    for (const StoredField& s : fieldTable()) {
         auto* e = f->findChild<QLineEdit*>(QStringLiteral("txt") + QLatin1String(s.name));
         if (!e || e->parent() == f->txtProvRes || e->parent() == f->txtProvNasc) continue;
         ++edits;

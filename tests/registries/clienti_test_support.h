@@ -10,15 +10,15 @@
 
 namespace clientitest {
 
-struct FieldSpec {
+struct StoredField {
     const char* name;
     int capacity;
     int offset;
 };
 
 // "Clienti.pro": 38 fields, 3011 bytes.
-inline const std::vector<FieldSpec>& fieldTable() {
-    static const std::vector<FieldSpec> t = {
+inline const std::vector<StoredField>& fieldTable() {
+    static const std::vector<StoredField> t = {
         {"Cognome", 50, 0},          {"Nome", 50, 51},           {"Ditta", 50, 102},
         {"Sesso", 1, 153},           {"Recapito", 50, 155},      {"IndirizzoRes", 50, 206},
         {"ProvRes", 2, 257},         {"ComuneRes", 50, 260},     {"CapRes", 5, 311},
@@ -36,10 +36,10 @@ inline const std::vector<FieldSpec>& fieldTable() {
     return t;
 }
 
-inline const FieldSpec& spec(const char* name) {
+inline const StoredField& fieldAt(const char* name) {
     for (const auto& f : fieldTable())
         if (qstrcmp(f.name, name) == 0) return f;
-    static FieldSpec none{"", 0, 0};
+    static StoredField none{"", 0, 0};
     return none;
 }
 
@@ -53,7 +53,7 @@ public:
         for (const auto& f : fieldTable()) bytes_[f.offset] = 0;
     }
     RecordBytes& set(const char* field, const QByteArray& cp1252) {
-        const FieldSpec& f = spec(field);
+        const StoredField& f = fieldAt(field);
         bytes_[f.offset] = static_cast<char>(cp1252.size());
         for (int i = 0; i < cp1252.size(); ++i) bytes_[f.offset + 1 + i] = cp1252.at(i);
         return *this;
@@ -66,7 +66,7 @@ private:
 
 // The raw field at its offset: the length byte and that many bytes.
 inline QByteArray rawField(const QByteArray& record, const char* field) {
-    const FieldSpec& f = spec(field);
+    const StoredField& f = fieldAt(field);
     const int n = static_cast<unsigned char>(record.at(f.offset));
     return record.mid(f.offset + 1, n);
 }
