@@ -609,3 +609,22 @@ TEST_F(FlottaDialogsTest, OwnerCodeCheckOpensTheRightDialog) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(FlottaDialogsTest, SearchCriteriaFollowTheirEnterOrder) {
+    TfrmTrovaFlotta d(form);
+    d.show();
+    kvtest::settle();
+    const char* order[] = {"txtVeicolo", "txtAlimentazione", "txtMarca", "txtModello", "txtTarga",
+                           "txtTelaio", "txtConducente", "txtCodFisc", "txtIncidenti", "txtNote", "txtVeicolo"};
+    ASSERT_EQ(d.criteria.size(), 10u);
+    EXPECT_TRUE(kvtest::focused(d.criterion(QStringLiteral("txtVeicolo"))));
+    for (size_t i = 0; i + 1 < std::size(order); ++i) {
+        QLineEdit* here = d.criterion(QLatin1String(order[i]));
+        ASSERT_NE(here, nullptr) << order[i];
+        here->setFocus();
+        QTest::keyClick(here, Qt::Key_Return);
+        EXPECT_TRUE(kvtest::focused(d.criterion(QLatin1String(order[i + 1])))) << order[i];
+    }
+}
+}  // namespace
