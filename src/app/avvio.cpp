@@ -11,6 +11,9 @@
 #include "dialogs/misc.h"
 #include "dialogs/product.h"
 #include "dialogs/splash.h"
+#include "registries/clienti.h"
+#include "registries/flotta.h"
+#include "workcards/menulavoro.h"
 #include "ui/artwork.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
@@ -38,9 +41,12 @@ struct Section {
 };
 
 const Section kSectionTable[TfrmAvvio::kSections] = {
-    {"imgClienti", "btnClienti", "CLIENTI", &TfrmAvvio::imgClientiClick, Icon::Clienti, Tone::Blue, nullptr},
-    {"imgAutomezzi", "btnAutomezzi", "AUTOMEZZI", &TfrmAvvio::imgAutomezziClick, Icon::Automezzi, Tone::Orange, nullptr},
-    {"imgLavoro", "btnLavoro", "SCHEDE LAVORO", &TfrmAvvio::imgLavoroClick, Icon::Lavoro, Tone::Blue, nullptr},
+    {"imgClienti", "btnClienti", "CLIENTI", &TfrmAvvio::imgClientiClick, Icon::Clienti, Tone::Blue,
+     [] { Forms::get<TfrmClienti>()->show(); }},
+    {"imgAutomezzi", "btnAutomezzi", "AUTOMEZZI", &TfrmAvvio::imgAutomezziClick, Icon::Automezzi, Tone::Orange,
+     [] { Forms::get<TfrmFlotta>()->show(); }},
+    {"imgLavoro", "btnLavoro", "SCHEDE LAVORO", &TfrmAvvio::imgLavoroClick, Icon::Lavoro, Tone::Blue,
+     [] { Forms::get<TfrmMenuLavoro>()->show(); }},
     {"imgFornitori", "btnFornitori", "FORNITORI", &TfrmAvvio::imgFornitoriClick, Icon::Fornitori, Tone::Orange, nullptr},
     {"imgAutoricambi", "btnAutoricambi", "AUTORICAMBI", &TfrmAvvio::imgAutoricambiClick, Icon::Autoricambi, Tone::Blue,
      nullptr},

@@ -16,6 +16,7 @@
 #include "ui/modal.h"
 #include "ui/record_binding.h"
 #include "ui/shell.h"
+#include "workcards/lavoro.h"
 
 namespace kv {
 namespace {
@@ -33,6 +34,7 @@ const std::vector<TfrmAllegaCartella::Row>& programRows() {
     static const std::vector<TfrmAllegaCartella::Row> rows = {
         attachmentsOf<TfrmClienti>("clienti"),
         attachmentsOf<TfrmFlotta>("flotta"),
+        attachmentsOf<TfrmLavoro>("lavoro"),
     };
     return rows;
 }

@@ -7,6 +7,7 @@
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
 #include "ui/forms.h"
+#include "workcards/lavoro.h"
 
 namespace kv {
 namespace {
@@ -44,6 +45,20 @@ const PickRow kPickRows[] = {
      }},
     // The customer card: the whole card, as a navigation shows it, at its position.
     {"clienti", [](const Record& r, qint64 position) { Forms::get<TfrmClienti>()->showRecord(r, position); }},
+    // The work card: the customer and the customer's vehicle; the card's position stays.
+    {"lavoro", [](const Record& r, qint64) {
+         auto* f = Forms::get<TfrmLavoro>();
+         f->txtCliente->setText(clientiField(r, "Cognome") + QLatin1Char(' ') + clientiField(r, "Nome"));
+         f->txtIndirizzoRes->setText(clientiField(r, "IndirizzoRes") + QLatin1Char(' ') + clientiField(r, "ComuneRes"));
+         f->txtRecapito->setText(clientiField(r, "Recapito"));
+         f->txtCodFisc->setText(clientiField(r, "CodFisc"));
+         f->txtVeicolo->setText(clientiField(r, "Veicolo"));
+         f->txtMarca->setText(clientiField(r, "Marca"));
+         f->txtColore->setText(clientiField(r, "Colore"));
+         f->txtImmatricolazione->setText(clientiField(r, "Immatricolazione"));
+         f->txtAlimentazione->setText(clientiField(r, "Alimentazione"));
+         f->txtTarga->setText(clientiField(r, "Targa"));
+     }},
 };
 
 void writePick(const QString& token, qint64 position, const Record& r) {

@@ -16,7 +16,13 @@ qint64 CardNavigator::position() const {
     return ok && p > 0 ? p : 0;
 }
 
-void CardNavigator::accessError() { Messages::error(archiveErrorText(), form_); }
+void CardNavigator::accessError(Command c) {
+    const Messages::Kind kind = accessErrorKind ? accessErrorKind(c) : Messages::Kind::Error;
+    if (kind == Messages::Kind::Warning)
+        Messages::warning(archiveErrorText(), form_);
+    else
+        Messages::error(archiveErrorText(), form_);
+}
 
 bool CardNavigator::showRecord(Archive& a, qint64 k) {
     Record r(*layout_);
@@ -29,46 +35,46 @@ bool CardNavigator::showRecord(Archive& a, qint64 k) {
 bool CardNavigator::load(qint64 k) {
     Archive a(hooks_.path(), *layout_);
     if (showRecord(a, k)) return true;
-    accessError();
+    accessError(Command::Load);
     return false;
 }
 
 void CardNavigator::first() {
     Archive a(hooks_.path(), *layout_);
     const qint64 n = a.count();
-    if (n < 0) return accessError();
+    if (n < 0) return accessError(Command::First);
     if (n == 0) return Messages::information(emptyText, form_);
-    if (!showRecord(a, 1)) accessError();
+    if (!showRecord(a, 1)) accessError(Command::First);
 }
 
 void CardNavigator::previous() {
     if (trimBlanks(pos_->text()) == QLatin1String("1")) return;
     Archive a(hooks_.path(), *layout_);
     const qint64 n = a.count();
-    if (n < 0) return accessError();
+    if (n < 0) return accessError(Command::Previous);
     if (n == 0) return Messages::information(emptyText, form_);
     const qint64 p = position();
-    if (!showRecord(a, p >= 3 ? p - 1 : 1)) accessError();
+    if (!showRecord(a, p >= 3 ? p - 1 : 1)) accessError(Command::Previous);
 }
 
 void CardNavigator::next() {
     Archive a(hooks_.path(), *layout_);
     const qint64 n = a.count();
-    if (n < 0) return accessError();
+    if (n < 0) return accessError(Command::Next);
     if (n == 0) {
         pos_->clear();
         return Messages::information(emptyText, form_);
     }
     const qint64 p = position();
-    if (p < n && !showRecord(a, p + 1)) accessError();
+    if (p < n && !showRecord(a, p + 1)) accessError(Command::Next);
 }
 
 void CardNavigator::last() {
     Archive a(hooks_.path(), *layout_);
     const qint64 n = a.count();
-    if (n < 0) return accessError();
+    if (n < 0) return accessError(Command::Last);
     if (n == 0) return Messages::information(emptyText, form_);
-    if (!showRecord(a, n)) accessError();
+    if (!showRecord(a, n)) accessError(Command::Last);
 }
 
 bool CardNavigator::save() {
@@ -77,13 +83,13 @@ bool CardNavigator::save() {
     Record r(*layout_);
     // An update starts from the stored record, so fields the form does not show survive.
     if (p > 0 && !a.read(p, r)) {
-        accessError();
+        accessError(Command::Save);
         return false;
     }
     hooks_.fill(r);
     const qint64 at = a.save(p, r);
     if (at == 0) {
-        accessError();
+        accessError(Command::Save);
         return false;
     }
     pos_->setText(QString::number(at));

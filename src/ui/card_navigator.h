@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/archive.h"
+#include "ui/messages.h"
 
 class QLabel;
 class QWidget;
@@ -36,13 +37,18 @@ public:
     // 0 for a card not stored yet.
     qint64 position() const;
 
+    // The box that reports an archive failure of each command: an error box
+    // unless the form says otherwise.
+    enum class Command { First, Previous, Next, Last, Save, Load };
+    std::function<Messages::Kind(Command)> accessErrorKind;
+
     QString emptyText = QStringLiteral("L'archivio non contiene nessuna scheda.");
     QString insertedText = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
     QString updatedText = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
 private:
     bool showRecord(Archive& a, qint64 k);
-    void accessError();
+    void accessError(Command c);
     QWidget* form_;
     const RecordLayout* layout_;
     QLabel* pos_;

@@ -35,12 +35,19 @@ public:
 struct TileRow {
     const char* tile;
     const char* button;
+    const char* shows;  // the form shown, or nullptr for a section not available yet
 };
 const TileRow kTiles[TfrmAvvio::kSections] = {
-    {"imgClienti", "btnClienti"},         {"imgAutomezzi", "btnAutomezzi"},     {"imgLavoro", "btnLavoro"},
-    {"imgFornitori", "btnFornitori"},     {"imgAutoricambi", "btnAutoricambi"}, {"imgAttrezzature", "btnAttrezzature"},
-    {"imgInventario", "btnInventario"},   {"imgScadenzario", "btnScadenzario"}, {"imgFatture", "btnFatture"},
-    {"imgPreventivi", "btnPreventivi"},
+    {"imgClienti", "btnClienti", "frmClienti"},
+    {"imgAutomezzi", "btnAutomezzi", "frmFlotta"},
+    {"imgLavoro", "btnLavoro", "frmMenuLavoro"},
+    {"imgFornitori", "btnFornitori", nullptr},
+    {"imgAutoricambi", "btnAutoricambi", nullptr},
+    {"imgAttrezzature", "btnAttrezzature", nullptr},
+    {"imgInventario", "btnInventario", nullptr},
+    {"imgScadenzario", "btnScadenzario", nullptr},
+    {"imgFatture", "btnFatture", nullptr},
+    {"imgPreventivi", "btnPreventivi", "frmMenuPreventivi"},
 };
 
 class AvvioTest : public UiTest {
@@ -93,8 +100,8 @@ TEST_F(AvvioTest, EveryTileAndItsButtonPictureRunTheSameCommand) {
         const QString byButton = outcome();
         backToMenu();
         EXPECT_EQ(byTile, byButton);
-        // The documents menu is part of this version; the other sections are not yet.
-        EXPECT_EQ(byTile, i == 9 ? QStringLiteral("frmMenuPreventivi") : TfrmAvvio::notAvailableText());
+        // The sections of this version show their form; the others say they are not available yet.
+        EXPECT_EQ(byTile, kTiles[i].shows ? QLatin1String(kTiles[i].shows) : TfrmAvvio::notAvailableText());
     }
     EXPECT_EQ(quitRequests, 0);
     EXPECT_EQ(modal.unexpected, 0);

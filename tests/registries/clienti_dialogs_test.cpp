@@ -211,7 +211,7 @@ TEST_F(ClientiDialogsTest, TheVehicleCardTakesTheCustomerAsOwner) {
 }
 
 TEST_F(ClientiDialogsTest, TokensWithoutARowWriteNothing) {
-    EXPECT_EQ(TfrmTrovaClienti::tokens(), (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti")}));
+    EXPECT_EQ(TfrmTrovaClienti::tokens(), (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti"), QStringLiteral("lavoro")}));
     writeArchive({card("Rossi", "Mario")});
     TfrmTrovaClienti d(f);
     d.lblMemory->setText(QStringLiteral("Clienti"));  // tokens are case-sensitive

@@ -1,0 +1,182 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "ui/section_form.h"
+#include "workcards/lavoro_record.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace kv {
+
+class CardNavigator;
+class RecordBinding;
+
+// The work card: one card of one year's archive, whose path the year menu writes
+// into `lblFile`. The twenty lines lie on the details panel `panDettagli`.
+class TfrmLavoro : public SectionForm {
+    Q_OBJECT
+public:
+    explicit TfrmLavoro(QWidget* parent = nullptr);
+    ~TfrmLavoro() override;
+
+    // Header.
+    QLineEdit* txtNumScheda = nullptr;
+    QLineEdit* txtData = nullptr;
+    QLineEdit* txtPagamento = nullptr;
+    QLineEdit* txtVeicolo = nullptr;
+    QLineEdit* txtMarca = nullptr;
+    QLineEdit* txtColore = nullptr;
+    QLineEdit* txtImmatricolazione = nullptr;
+    QLineEdit* txtAlimentazione = nullptr;
+    QLineEdit* txtTarga = nullptr;
+    QComboBox* txtCarburante = nullptr;
+    QLineEdit* txtKm = nullptr;
+    QLineEdit* txtTagliando = nullptr;
+    QLineEdit* txtOlio = nullptr;
+    QLineEdit* txtCliente = nullptr;
+    QLineEdit* txtCodFisc = nullptr;
+    QLineEdit* txtRecapito = nullptr;
+    QLineEdit* txtIndirizzoRes = nullptr;
+    QLineEdit* txtDataAccetta = nullptr;
+    QLineEdit* txtOraAccetta = nullptr;
+    QComboBox* txtLuogo = nullptr;
+    QLineEdit* txtMeccanico = nullptr;
+    QLineEdit* txtAnomalie = nullptr;
+    QLineEdit* txtControlli = nullptr;
+    QLineEdit* txtLavori = nullptr;
+    QLineEdit* txtRicambi = nullptr;
+    QLineEdit* txtRaccomandazioni = nullptr;
+    QComboBox* txtStato = nullptr;
+    QLineEdit* txtAnnotazioni = nullptr;
+    QLineEdit* txtFattura = nullptr;
+    QLineEdit* txtTotFattura = nullptr;
+    QLineEdit* txtDataRiconsegna = nullptr;
+    QLineEdit* txtOraRiconsegna = nullptr;
+    QCheckBox* chkGaranzia = nullptr;
+    QCheckBox* chkRiconsegnato = nullptr;
+
+    // The twenty lines (index 0 = line 01).
+    std::array<QLineEdit*, kLavoroLines> txtQuant{};
+    std::array<QLineEdit*, kLavoroLines> txtCodice{};
+    std::array<QLineEdit*, kLavoroLines> txtDescrizione{};
+    std::array<QLineEdit*, kLavoroLines> txtPrezzo{};
+    std::array<QLineEdit*, kLavoroLines> txtPercSconto{};
+    std::array<QCheckBox*, kLavoroLines> chkEs{};
+    std::array<QPushButton*, kLavoroLines> impMag{};
+
+    // Hidden state: archive path, year, numbering start, attachments.
+    QLabel* lblFile = nullptr;
+    QLabel* lblAnno = nullptr;
+    QLabel* lblInizio = nullptr;
+    std::array<QLabel*, 3> lblFiles{};  // lblFile01..03
+    std::array<QLabel*, 3> lblDescs{};  // lblDesc01..03
+    QLabel* lblPosizione = nullptr;
+    QLabel* panInfo = nullptr;
+
+    QWidget* panNumFattura = nullptr;
+    QWidget* panContainer = nullptr;
+    QWidget* panDettagli = nullptr;
+
+    // Toolbar.
+    QPushButton* cmdNuovo = nullptr;
+    QPushButton* cmdSalva = nullptr;
+    QPushButton* cmdTrova = nullptr;
+    QPushButton* cmdPrimo = nullptr;
+    QPushButton* cmdIndietro = nullptr;
+    QPushButton* cmdAvanti = nullptr;
+    QPushButton* cmdUltimo = nullptr;
+    QPushButton* cmdStampa = nullptr;
+    QPushButton* cmdAnteprima = nullptr;
+    QPushButton* cmdPDF = nullptr;
+    QPushButton* cmdAllega = nullptr;
+    QPushButton* cmdRiconsegnati = nullptr;
+    QPushButton* cmdEsporta = nullptr;
+    QPushButton* cmdNumerazione = nullptr;
+    QPushButton* cmdGuida = nullptr;
+    QPushButton* cmdImporta = nullptr;
+    QPushButton* cmdEsci = nullptr;
+
+    // Buttons of the card.
+    QPushButton* impData = nullptr;
+    QPushButton* impDataAccetta = nullptr;
+    QPushButton* impOraAccetta = nullptr;
+    QPushButton* impDataRiconsegna = nullptr;
+    QPushButton* impOraRiconsegna = nullptr;
+    QPushButton* btnCodFisc = nullptr;
+    QPushButton* btnDettagli = nullptr;
+    QPushButton* btnChiudi = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnFocus = nullptr;
+
+    // Loads the card at record position k of the year's archive into the form
+    // (the picks of the search and list dialogs). False, with the archive message
+    // shown and the form unchanged, when it cannot be read.
+    bool caricaScheda(qint64 k);
+
+    // The archive on screen (trimmed `lblFile`).
+    QString archivePath() const;
+
+public slots:
+    void PulisciScheda();
+    void cmdNuovoClick();
+    void cmdSalvaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+
+    void cmdTrovaClick();
+    void cmdImportaClick();
+    void cmdAllegaClick();
+    void cmdStampaClick();
+    void cmdAnteprimaClick();
+    void cmdPDFClick();
+    void cmdEsportaClick();
+    void cmdRiconsegnatiClick();
+    void cmdNumerazioneClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void btnCodFiscClick();
+    void btnDettagliClick();
+    void btnChiudiClick();
+    void btnStampaClick();
+    void btnFocusClick();
+
+    void impDataClick();
+    void impDataAccettaClick();
+    void impDataRiconsegnaClick();
+    void impOraAccettaClick();
+    void impOraRiconsegnaClick();
+    // Opens the article import for line n (1..20).
+    void impMagClick(int line);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildHeader();
+    void buildLines();
+    void installEntryRules();
+    void installHints();
+    // Runs the leave rule of an amount field (normalise, or warn when too long).
+    void leaveAmount(QLineEdit* field, int decimals, int capacity, bool emptyAsZero, const QString& name);
+    // Leaves the field being edited so that its leave rule runs before a command reads it.
+    void leaveCurrentField();
+    // The save checks of the amount fields: none may exceed its record field.
+    bool amountsFit();
+    void hideDetails();
+    void notAvailable();
+
+    std::unique_ptr<RecordBinding> binding_;
+    std::unique_ptr<CardNavigator> navigator_;
+};
+
+}  // namespace kv

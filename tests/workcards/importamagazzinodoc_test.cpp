@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/archive.h"
+#include "registries/magazzino_record.h"
+#include "support/print_recorder.h"
+#include "support/test_support.h"
+#include "ui/forms.h"
+#include "workcards/importamagazzinodoc.h"
+#include "workcards/lavoro.h"
+
+using namespace kv;
+using kvtest::UiTest;
+
+namespace {
+
+const QString kAboveStock = QString::fromUtf8(
+    "Attenzione: la quantit\u00e0 da scaricare non pu\u00f2 essere superiore alla giacenza in magazzino.\n\r\n\r"
+    "Indicare una quantit\u00e0 inferiore oppure utilizzare il pulsante per importare l'articolo senza aggiornare "
+    "la giacenza.");
+const QString kNoSelection = QString::fromUtf8(
+    "Attenzione: selezionare un articolo dall'elenco prima di premere il pulsante di importazione.");
+const QString kBadQuantity = QString::fromUtf8(
+    "Attenzione: la quantit\u00e0 da scaricare deve essere un numero maggiore o uguale a zero.");
+
+struct Article { const char* codice; const char* descrizione; const char* prezzo; const char* giacenza; const char* costo; };
+
+class ImportaMagazzinoTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        card = Forms::get<TfrmLavoro>();
+        card->lblFile->setText(file(QStringLiteral("2026.lav")));
+        card->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+        QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
+    }
+    void store(std::initializer_list<Article> articles) {
+        Archive a(file(QStringLiteral("Magazzino.pro")), magazzinoLayout());
+        for (const Article& x : articles) {
+            Record r(magazzinoLayout());
+            r.set(QStringLiteral("Codice"), QString::fromUtf8(x.codice));
+            r.set(QStringLiteral("Descrizione"), QString::fromUtf8(x.descrizione));
+            r.set(QStringLiteral("Prezzo"), QString::fromUtf8(x.prezzo));
+            r.set(QStringLiteral("Giacenza"), QString::fromUtf8(x.giacenza));
+            r.set(QStringLiteral("Costo"), QString::fromUtf8(x.costo));
+            r.set(QStringLiteral("Fornitore"), QStringLiteral("Ricambi Nord"));
+            ASSERT_GT(a.save(0, r), 0);
+        }
+    }
+    void storeWorkshop() {
+        store({{"PAST-01", "Pastiglie freno", "35,00", "5", "20,00"},
+               {"PAST-01", "Pastiglie freno", "35,00", "5", "20,00"},
+               {"FILT-01", "Filtro olio", "12,50", "7", "10,00"},
+               {"CAND-04", "Candela", "8,00", "12", "3,00"}});
+    }
+    QByteArray warehouse() const {
+        QFile f(file(QStringLiteral("Magazzino.pro")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    Record article(qint64 k) const {
+        Archive a(file(QStringLiteral("Magazzino.pro")), magazzinoLayout());
+        Record r(magazzinoLayout());
+        EXPECT_TRUE(a.read(k, r));
+        return r;
+    }
+    // Opens the import of a line through its button; `script` acts on the dialog.
+    void importInto(int line, std::function<void(TfrmImportaMagazzinoDoc*)> script) {
+        modal.scripts.push_back([script](QDialog* d) {
+            auto* dlg = qobject_cast<TfrmImportaMagazzinoDoc*>(d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg) return 0;
+            dlg->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
+            script(dlg);
+            const int result = dlg->result();
+            dlg->hide();
+            return result;
+        });
+        QTest::mouseClick(card->impMag[line - 1], Qt::LeftButton);
+        EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmImportaMagazzinoDoc")});
+        EXPECT_EQ(modal.unexpected, 0);
+        kvtest::settle();
+    }
+    static void search(TfrmImportaMagazzinoDoc* d) { QTest::mouseClick(d->btnCerca, Qt::LeftButton); }
+    TfrmLavoro* card = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ImportaMagazzinoTest, StockGoesDownOnTheChosenArticleEvenWhenTwoLinesReadAlike) {
+    storeWorkshop();
+    card->txtQuant[2]->setText(QStringLiteral("2,50"));
+    importInto(3, [&](TfrmImportaMagazzinoDoc* d) {
+        EXPECT_EQ(d->lblMemory->text(), QStringLiteral("lav_art_03"));
+        EXPECT_EQ(d->txtQuant->text(), QStringLiteral("2,50"));
+        EXPECT_TRUE(kvtest::focused(d->txtCodice));
+        search(d);
+        ASSERT_EQ(d->lstRecords->count(), 4);
+        EXPECT_EQ(d->lblTrovate->text(), QStringLiteral("Il presente elenco contiene 4 schede."));
+        EXPECT_TRUE(d->lstRecords->item(0)->text().startsWith(QStringLiteral("CAND-04")));
+        ASSERT_EQ(d->lstRecords->item(2)->text(), d->lstRecords->item(3)->text());
+        // The second of the two alike lines is the second record.
+        d->lstRecords->setCurrentRow(3);
+        EXPECT_EQ(d->lblPosizione->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->lblGiacenza->text(), QStringLiteral("5"));
+        d->txtQuant->setFocus();
+        d->txtQuant->selectAll();
+        QTest::keyClicks(d->txtQuant, QStringLiteral("2"));
+        QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(article(2).get(QStringLiteral("Giacenza")), QStringLiteral("3"));
+    EXPECT_EQ(article(2).get(QStringLiteral("Valore")), QStringLiteral("60,00"));
+    EXPECT_EQ(article(1).get(QStringLiteral("Giacenza")), QStringLiteral("5"));
+    EXPECT_EQ(card->txtCodice[2]->text(), QStringLiteral("PAST-01"));
+    EXPECT_EQ(card->txtDescrizione[2]->text(), QStringLiteral("Pastiglie freno"));
+    EXPECT_EQ(card->txtPrezzo[2]->text(), QStringLiteral("35,00"));
+    EXPECT_EQ(card->txtQuant[2]->text(), QStringLiteral("2,50"));  // the line keeps its own quantity
+    EXPECT_EQ(card->txtCodice[1]->text(), QString());
+}
+
+TEST_F(ImportaMagazzinoTest, RefusedQuantitiesWriteNothingAndKeepTheDialogOpen) {
+    storeWorkshop();
+    const QByteArray before = warehouse();
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        EXPECT_EQ(d->txtQuant->text(), QStringLiteral("0"));
+        search(d);
+        d->lstRecords->setCurrentRow(1);  // Filtro olio, 7 in stock
+        struct Case { const char* quantity; QString warning; };
+        const Case cases[] = {{"-1", kBadQuantity}, {"", kBadQuantity}, {"8", kAboveStock}, {"7,5", kAboveStock}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.quantity);
+            messages.clear();
+            d->txtQuant->setText(QString::fromLatin1(c.quantity));  // pasted
+            QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+            EXPECT_EQ(messages.texts(), QStringList{c.warning});
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->result(), 0);
+        }
+        QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
+        EXPECT_EQ(d->result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(warehouse(), before);
+    EXPECT_EQ(card->txtCodice[0]->text(), QString());
+}
+
+TEST_F(ImportaMagazzinoTest, QuantityEqualToTheStockEmptiesIt) {
+    storeWorkshop();
+    importInto(2, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        d->lstRecords->setCurrentRow(1);
+        d->txtQuant->setText(QStringLiteral("7"));
+        QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+    });
+    EXPECT_EQ(article(3).get(QStringLiteral("Giacenza")), QStringLiteral("0"));
+    EXPECT_EQ(article(3).get(QStringLiteral("Valore")), QStringLiteral("0,00"));
+    EXPECT_EQ(card->txtCodice[1]->text(), QStringLiteral("FILT-01"));
+}
+
+TEST_F(ImportaMagazzinoTest, ImportWithoutUpdateCopiesTheLineAndLeavesTheWarehouse) {
+    storeWorkshop();
+    const QByteArray before = warehouse();
+    importInto(20, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        messages.clear();
+        QTest::mouseClick(d->btnNonAggiornare, Qt::LeftButton);
+        QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList(2, kNoSelection));
+        EXPECT_TRUE(d->isVisible());
+        messages.clear();
+        d->txtTrova->setText(QStringLiteral("candela"));
+        QTest::mouseClick(d->btnTrova, Qt::LeftButton);
+        EXPECT_EQ(d->lstRecords->currentRow(), 0);
+        d->txtQuant->setText(QStringLiteral("99"));
+        QTest::mouseClick(d->btnNonAggiornare, Qt::LeftButton);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(warehouse(), before);
+    EXPECT_EQ(card->txtCodice[19]->text(), QStringLiteral("CAND-04"));
+    EXPECT_EQ(card->txtDescrizione[19]->text(), QStringLiteral("Candela"));
+    EXPECT_EQ(card->txtPrezzo[19]->text(), QStringLiteral("8,00"));
+}
+
+TEST_F(ImportaMagazzinoTest, CriteriaAndFindInList) {
+    storeWorkshop();
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        d->txtDescrizione->setText(QStringLiteral("FIL"));
+        d->txtTipologia->setText(QStringLiteral("   "));
+        search(d);
+        EXPECT_EQ(d->lblConta->text(), QStringLiteral("1"));
+        ASSERT_EQ(d->lstRecords->count(), 1);
+        EXPECT_TRUE(d->panContainer->isVisible());
+        EXPECT_FALSE(d->panAvvio->isVisible());
+        EXPECT_TRUE(kvtest::focused(d->txtTrova));
+        d->reject();
+    });
+    modal.opened.clear();
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        struct Step { const char* text; int row; };
+        const Step steps[] = {{"past", 2}, {"past", 3}, {"past", 2}, {"CAND", 0}, {"nessuno", 0}, {"prezzo: 12", 1}};
+        for (const Step& s : steps) {
+            d->txtTrova->setText(QString::fromLatin1(s.text));
+            QTest::mouseClick(d->btnTrova, Qt::LeftButton);
+            EXPECT_EQ(d->lstRecords->currentRow(), s.row) << s.text;
+        }
+        EXPECT_TRUE(messages.shown.empty());
+        d->reject();
+    });
+}
+
+TEST_F(ImportaMagazzinoTest, MissingWarehouseIsCreatedEmpty) {
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        EXPECT_EQ(d->lblTrovate->text(), QStringLiteral("Il presente elenco contiene 0 schede."));
+        QTest::mouseClick(d->btnTrova, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Plain);
+        d->reject();
+    });
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("Magazzino.pro"))));
+    EXPECT_EQ(QFile(file(QStringLiteral("Magazzino.pro"))).size(), 0);
+}
+
+TEST_F(ImportaMagazzinoTest, DamagedWarehouseIsReported) {
+    storeWorkshop();
+    {
+        QFile f(file(QStringLiteral("Magazzino.pro")));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(300, 'x'));
+    }
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        EXPECT_EQ(d->lstRecords->count(), 4);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Plain);
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("posizione 5")));
+        EXPECT_EQ(d->lblTrovate->text(), QStringLiteral("Il presente elenco contiene 4 schede."));
+        d->reject();
+    });
+}
+
+TEST_F(ImportaMagazzinoTest, ListPrintHasTheArticlesInListOrder) {
+    storeWorkshop();
+    kvtest::PrintRecorder printer;
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        QTest::mouseClick(d->btnStampa, Qt::LeftButton);
+        d->reject();
+    });
+    ASSERT_EQ(printer.printed.size(), 1u);
+    const Page& page = printer.printed[0].pages.pages[0];
+    EXPECT_EQ(page.text(QStringLiteral("txtTitolo")), QStringLiteral("Riepilogo articoli in magazzino"));
+    const QStringList lines = page.text(QStringLiteral("txtRiepilogo")).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("CAND-04")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("PAST-01")));
+}
