@@ -43,7 +43,8 @@ void checkTaxCode(QWidget* owner, const QString& code);
 //    and the status text `panInfo` for the hints;
 //  - the six hidden attachment labels lblFile01..03 / lblDesc01..03;
 //  - the commands every registry card has: clear, first/previous/next/last, save
-//    (after the required-field checks), duplicate and close.
+//    (after the required-field checks), duplicate, print / preview / PDF of the
+//    card on screen (from cardPrint()), the tax-code check and close.
 // A card form builds its sections and fields in its constructor and calls
 // finishCard() at the end.
 class RegistryCardForm : public SectionForm {
