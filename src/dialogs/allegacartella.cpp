@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "dialogs/attachments.h"
 #include "registries/clienti.h"
+#include "registries/flotta.h"
 #include "ui/file_dialogs.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -32,6 +33,7 @@ namespace {
 const std::vector<TfrmAllegaCartella::Row>& programRows() {
     static const std::vector<TfrmAllegaCartella::Row> rows = {
         attachmentsOf<TfrmClienti>("clienti"),
+        attachmentsOf<TfrmFlotta>("flotta"),
         attachmentsOf<TfrmLavoro>("lavoro"),
     };
     return rows;

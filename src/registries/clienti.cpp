@@ -315,12 +315,7 @@ void TfrmClienti::cmdGuidaClick() { showHelp(this, QStringLiteral("Applicazione 
 
 void TfrmClienti::btnEmailClick() { Shell::openUrl(Shell::mailto(trimBlanks(txtEmail->text()))); }
 
-void TfrmClienti::btnCodFiscClick() {
-    // A code of digits only is a company's, shaped as a VAT number.
-    const QString code = trimBlanks(txtCodFisc->text());
-    if (!code.isEmpty() && IsNumeric(code)) TfrmPartitaIva::open(this, code);
-    else TfrmCodFisc::open(this, code);
-}
+void TfrmClienti::btnCodFiscClick() { checkTaxCode(this, txtCodFisc->text()); }
 
 void TfrmClienti::btnPartitaIvaClick() { TfrmPartitaIva::open(this, txtPartitaIva->text()); }
 

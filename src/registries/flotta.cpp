@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/text.h"
+#include "dialogs/allegacartella.h"
 #include "dialogs/guida.h"
 #include "registries/disponibili.h"
 #include "registries/expflotta.h"
@@ -168,6 +169,7 @@ TfrmFlotta::TfrmFlotta(QWidget* parent) : RegistryCardForm(flottaLayout(), &flot
     setTabOrder(entry_.back(), chkDisponibile);
 
     setFirstField(txtVeicolo);
+    setTaxCodeField(txtCodFisc);
     requireField(txtVeicolo, QStringLiteral("Attenzione: per salvare la scheda \u00e8 necessario indicare il tipo di veicolo."));
     requireField(txtMarca, u("Attenzione: per salvare la scheda \u00e8 necessario indicare la marca del veicolo."));
     requireField(txtModello, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il modello del veicolo."));
@@ -185,6 +187,8 @@ TfrmFlotta::TfrmFlotta(QWidget* parent) : RegistryCardForm(flottaLayout(), &flot
     connect(cmdAnteprima, &QPushButton::clicked, this, &TfrmFlotta::cmdAnteprimaClick);
     connect(cmdPDF, &QPushButton::clicked, this, &TfrmFlotta::cmdPDFClick);
     connect(cmdGuida, &QPushButton::clicked, this, &TfrmFlotta::cmdGuidaClick);
+    connect(cmdAllega, &QPushButton::clicked, this, &TfrmFlotta::cmdAllegaClick);
+    connect(btnCodFisc, &QPushButton::clicked, this, &TfrmFlotta::btnCodFiscClick);
 
     finishCard();
 }
@@ -219,10 +223,12 @@ void TfrmFlotta::cmdGuidaClick() {
     showHelp(this, QStringLiteral("Applicazione Parco Automezzi."), helpParagraphs());
 }
 
+void TfrmFlotta::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("flotta")); }
+
 RegistryCardForm::CardContent TfrmFlotta::cardPrint() const {
     return {QStringLiteral("SCHEDA AUTOMEZZO"),
             flottaPrintRows([this](const QString& name) {
-                const QWidget* c = findChild<QWidget*>(name);
+                const QWidget* c = binding().control(name.mid(3));  // "txtMarca" -> field "Marca"
                 return c ? RecordBinding::text(c) : QString();
             }),
             QStringLiteral("Automezzo.pdf")};

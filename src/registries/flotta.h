@@ -75,6 +75,7 @@ public slots:
     void cmdDisponibiliClick();
     void cmdEsportaClick();
     void cmdGuidaClick();
+    void cmdAllegaClick();
 
 protected:
     CardContent cardPrint() const override;

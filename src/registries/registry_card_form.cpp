@@ -12,6 +12,9 @@
 
 #include "common/archive.h"
 #include "common/fixed_field.h"
+#include "common/text.h"
+#include "dialogs/codfisc.h"
+#include "dialogs/partitaiva.h"
 #include "reports/card_print.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
@@ -215,6 +218,9 @@ void RegistryCardForm::installEntryChain(const std::vector<QWidget*>& chain) {
 }
 
 void RegistryCardForm::finishCard() {
+    // Bind the fields now, while the form has no dialog of its own whose
+    // like-named controls could be taken for them.
+    binding_.control(binding_.layout().at(0).name);
     commands_->addStretch(1);
     for (QWidget* f : frames_) clearStatusOnMouseMove(f, panInfo);
     clearStatusOnMouseMove(this, panInfo);
@@ -291,16 +297,24 @@ void RegistryCardForm::cmdSalvaClick() {
 }
 
 void RegistryCardForm::cmdDuplicaClick() {
+    duplicateCard(this, lblPosizione, lblFile, lblDesc, archivePath_(), binding_.layout(), firstField_);
+}
+
+void RegistryCardForm::btnCodFiscClick() { checkTaxCode(this, taxCode_ ? taxCode_->text() : QString()); }
+
+void duplicateCard(QWidget* form, QLabel* lblPosizione, const std::array<QLabel*, 3>& lblFile,
+                   const std::array<QLabel*, 3>& lblDesc, const QString& archivePath, const RecordLayout& layout,
+                   QWidget* focus) {
     if (trimBlanks(lblPosizione->text()).isEmpty()) {
         Messages::warning(QString::fromUtf8("Attenzione: la duplicazione di una scheda pu\u00f2 avvenire soltanto dopo "
                                             "che questa \u00e8 stata inserita in archivio."),
-                          this);
+                          form);
         return;
     }
     // The archive is checked before the card changes, so a failure leaves the
     // stored card on screen as it was.
-    if (Archive(archivePath_(), binding_.layout()).count() < 0) {
-        Messages::error(archiveErrorText(), this);
+    if (Archive(archivePath, layout).count() < 0) {
+        Messages::error(archiveErrorText(), form);
         return;
     }
     for (size_t i = 0; i < 3; ++i) {
@@ -308,10 +322,18 @@ void RegistryCardForm::cmdDuplicaClick() {
         lblDesc[i]->clear();
     }
     lblPosizione->clear();
-    if (firstField_) firstField_->setFocus(Qt::OtherFocusReason);
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
     Messages::information(QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                          "Al termine premere Salva per inserire la scheda in archivio."),
-                          this);
+                          form);
+}
+
+void checkTaxCode(QWidget* owner, const QString& text) {
+    const QString code = trimBlanks(text);
+    if (!code.isEmpty() && IsNumeric(code))
+        TfrmPartitaIva::open(owner, code);
+    else
+        TfrmCodFisc::open(owner, code);
 }
 
 void RegistryCardForm::cmdEsciClick() { close(); }

@@ -20,6 +20,22 @@ class QVBoxLayout;
 
 namespace kv {
 
+// Commands that every registry card has in the same form; the card forms call
+// them from their handlers.
+//
+// Duplicate: a card that is not stored yet gets the warning; otherwise, once the
+// archive is known to be reachable, the position and the six attachment labels
+// are emptied (the other fields stay), the focus goes to `focus` and the notice
+// says that the next save stores a new card. On an archive failure the error is
+// shown and the card stays as it was.
+void duplicateCard(QWidget* form, QLabel* lblPosizione, const std::array<QLabel*, 3>& lblFile,
+                   const std::array<QLabel*, 3>& lblDesc, const QString& archivePath, const RecordLayout& layout,
+                   QWidget* focus);
+// The owner's tax-code check: a code of digits only (a company's, shaped as a VAT
+// number) opens the VAT-number check, anything else (empty included) the
+// tax-code check, each with the trimmed code.
+void checkTaxCode(QWidget* owner, const QString& code);
+
 // The frame shared by the registry card forms (customers, vehicles): one card of
 // an archive on screen, held in controls named after the record's fields
 // (txt/chk/lbl + field, see RecordBinding), with
@@ -27,7 +43,8 @@ namespace kv {
 //    and the status text `panInfo` for the hints;
 //  - the six hidden attachment labels lblFile01..03 / lblDesc01..03;
 //  - the commands every registry card has: clear, first/previous/next/last, save
-//    (after the required-field checks), duplicate and close.
+//    (after the required-field checks), duplicate, print / preview / PDF of the
+//    card on screen (from cardPrint()), the tax-code check and close.
 // A card form builds its sections and fields in its constructor and calls
 // finishCard() at the end.
 class RegistryCardForm : public SectionForm {
@@ -62,6 +79,7 @@ public slots:
     void cmdSalvaClick();
     void cmdDuplicaClick();
     void cmdEsciClick();
+    void btnCodFiscClick();
 
 protected:
     // What the printed card shows: its title, the 24 rows (caption, value) taken
@@ -78,6 +96,8 @@ protected:
     // A required field: when its trimmed text is empty, save shows `warning` and
     // moves the focus there.
     void requireField(QWidget* field, const QString& warning);
+    // The owner's tax code checked by btnCodFisc.
+    void setTaxCodeField(QLineEdit* field) { taxCode_ = field; }
     // The field that clearing and duplicating put the focus on.
     void setFirstField(QWidget* field) { firstField_ = field; }
 
@@ -117,6 +137,7 @@ private:
     std::function<QString()> archivePath_;
     std::unique_ptr<CardNavigator> navigator_;
     QWidget* firstField_ = nullptr;
+    QLineEdit* taxCode_ = nullptr;
     QVBoxLayout* commands_ = nullptr;
     std::vector<std::pair<QWidget*, QString>> required_;
     std::vector<QWidget*> frames_;

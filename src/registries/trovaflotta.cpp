@@ -1,21 +1,17 @@
 #include "registries/trovaflotta.h"
 
+#include <QLineEdit>
+
 #include "common/fixed_field.h"
 #include "registries/clienti.h"
 #include "registries/flotta.h"
 #include "registries/flotta_record.h"
 #include "ui/forms.h"
-#include "ui/record_binding.h"
 
 namespace kv {
 namespace {
 
 QString f(const Record& r, const char* name) { return trimBlanks(r.get(QLatin1String(name))); }
-
-// Writes `text` into the control called `name` of `form` (an edit, a combo or a label).
-void put(QWidget* form, const char* name, const QString& text) {
-    if (QWidget* c = form->findChild<QWidget*>(QLatin1String(name))) RecordBinding::setText(c, text);
-}
 
 // What a pick writes, by caller token.
 //
@@ -31,10 +27,14 @@ void put(QWidget* form, const char* name, const QString& text) {
 //
 //   {"scadenzario", [](const Record& r, qint64) {
 //        auto* s = Forms::get<TfrmScadenzario>();
-//        for (const char* n : {"Veicolo", "Marca", "Modello", "Colore", "Alimentazione", "Targa",
-//                              "Conducente", "CodFisc", "Recapito"})
-//            put(s, QByteArray("txt") + n, f(r, n));
+//        s->txtVeicolo->setText(f(r, "Veicolo"));
+//        s->txtMarca->setText(f(r, "Marca"));
+//        ... txtModello, txtColore, txtAlimentazione, txtTarga, txtConducente,
+//        txtCodFisc, txtRecapito := the fields of the same names
 //    }},
+//
+// Write through the target's own members, not by looking controls up by name:
+// the picker itself may be a child of the target with like-named criteria.
 //
 // and for the invoice ("fatturexml"): txtCausale := Marca + " " + Modello +
 // " - Targa: " + Targa + " - Telaio: " + Telaio.
@@ -50,13 +50,13 @@ const PickRow kPickRows[] = {
     // chassis number in the field it labels "Telaio:" (txtColore).
     {"clienti",
      [](const Record& r, qint64) {
-         QWidget* c = Forms::get<TfrmClienti>();
-         put(c, "txtVeicolo", f(r, "Veicolo"));
-         put(c, "txtMarca", f(r, "Marca") + QLatin1Char(' ') + f(r, "Modello"));
-         put(c, "txtColore", f(r, "Telaio"));
-         put(c, "txtImmatricolazione", f(r, "Immatricolazione"));
-         put(c, "txtAlimentazione", f(r, "Alimentazione"));
-         put(c, "txtTarga", f(r, "Targa"));
+         auto* c = Forms::get<TfrmClienti>();
+         c->txtVeicolo->setText(f(r, "Veicolo"));
+         c->txtMarca->setText(f(r, "Marca") + QLatin1Char(' ') + f(r, "Modello"));
+         c->txtColore->setText(f(r, "Telaio"));
+         c->txtImmatricolazione->setText(f(r, "Immatricolazione"));
+         c->txtAlimentazione->setText(f(r, "Alimentazione"));
+         c->txtTarga->setText(f(r, "Targa"));
      }},
 };
 

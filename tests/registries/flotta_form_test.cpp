@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "common/archive.h"
+#include "app/avvio.h"
 #include "common/cp1252.h"
 #include "registries/flotta.h"
 #include "registries/flotta_record.h"
@@ -325,6 +326,8 @@ TEST_F(FlottaFormTest, ShowingTheFormStartsAnEmptyCard) {
     ASSERT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
     form->cmdEsci->click();
     EXPECT_FALSE(form->isVisible());
+    ASSERT_NE(Forms::existing<TfrmAvvio>(), nullptr);
+    EXPECT_TRUE(Forms::existing<TfrmAvvio>()->isVisible());  // closing brings back the main menu
     form->show();
     kvtest::settle();
     for (QWidget* w : form->entryFields()) EXPECT_EQ(textOf(w), QString()) << w->objectName().toStdString();
