@@ -10,6 +10,7 @@
 #include "common/archive.h"
 #include "registries/magazzino_record.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
 #include "workcards/importamagazzinodoc.h"
@@ -60,10 +61,7 @@ protected:
                {"FILT-01", "Filtro olio", "12,50", "7", "10,00"},
                {"CAND-04", "Candela", "8,00", "12", "3,00"}});
     }
-    QByteArray warehouse() const {
-        QFile f(file(QStringLiteral("Magazzino.pro")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray warehouse() const { return kvtest::readFile(file(QStringLiteral("Magazzino.pro"))); }
     Record article(qint64 k) const {
         Archive a(file(QStringLiteral("Magazzino.pro")), magazzinoLayout());
         Record r(magazzinoLayout());

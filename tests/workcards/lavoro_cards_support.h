@@ -1,9 +1,8 @@
 #pragma once
 // Work cards for the tests of the lists, export, prints and summary: a card built
-// field by field, a year archive written from cards, and the year opened in the
-// work-card form as the user opens it.
+// field by field, and the year opened in the work-card form as the user opens it.
+// A year archive is written from cards with kvtest::writeArchive.
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,7 +13,9 @@
 #include <vector>
 
 #include "common/record_layout.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
@@ -32,21 +33,6 @@ inline kv::Record lavoroCard(std::initializer_list<std::pair<const char*, const 
     r.set(QStringLiteral("Riconsegnato"), QStringLiteral("No"));
     for (const auto& f : fields) r.set(QLatin1String(f.first), QString::fromUtf8(f.second));
     return r;
-}
-
-// Writes the archive `path` with these cards, in this order.
-inline void writeLavoroArchive(const QString& path, const std::vector<kv::Record>& cards) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const kv::Record& r : cards) f.write(r.bytes());
-}
-
-// Double-clicks line `row` of a list as the user does: a click selects it, a
-// double-click acts on it.
-inline void doubleClickLine(QListWidget* list, int row) {
-    const QRect rect = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 class LavoroCardsTest : public UiTest {

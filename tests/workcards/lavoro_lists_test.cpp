@@ -66,7 +66,7 @@ protected:
         return out;
     }
     void writeYear() {
-        kvtest::writeLavoroArchive(
+        kvtest::writeArchive(
             path(),
             {
                 lavoroCard({{"NumScheda", "1"}, {"Data", "29/02/2024"}, {"Cliente", "Mario Rossi"}, {"Targa", "AB123CD"},
@@ -136,7 +136,7 @@ TEST_F(RiepilogoTest, AYearWithoutArchiveGetsAnEmptyOne) {
 }
 
 TEST_F(RiepilogoTest, ACardThatCannotBeTotalledOrDatedStopsTheSummaryAndIsNamed) {
-    kvtest::writeLavoroArchive(
+    kvtest::writeArchive(
         path(), {
                     lavoroCard({{"NumScheda", "1"}, {"Data", "10/03/2024"}, {"TotFattura", "50,00"}}),
                     lavoroCard({{"NumScheda", "2"}, {"Data", "11/03/2024"}, {"TotFattura", "12.50"}}),
