@@ -147,13 +147,9 @@ void SpreadsheetExportDialog::fill() {
         }
         grdRecords->setUpdatesEnabled(true);
     }
-    if (filled_.status == ScanOutcome::Status::OpenFailed)
-        Messages::plain(archiveErrorText(), this);
-    else if (!filled_.complete())
-        Messages::plain(unreadableRecordText(filled_.failedAt,
-                                             QString::fromUtf8("La griglia e il file di Excel non comprendono questa "
-                                                               "scheda n\u00e9 le eventuali successive.")),
-                        this);
+    reportScan(filled_, this,
+               QString::fromUtf8("La griglia e il file di Excel non comprendono questa scheda n\u00e9 le eventuali "
+                                 "successive."));
 }
 
 std::vector<QStringList> SpreadsheetExportDialog::exportedRows() const {

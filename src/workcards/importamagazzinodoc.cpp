@@ -277,11 +277,7 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
     panAvvio->hide();
     txtTrova->clear();
     txtTrova->setFocus();
-    if (!outcome.complete())
-        Messages::plain(unreadableRecordText(outcome.failedAt,
-                                             QString::fromUtf8("L'elenco non comprende questa scheda n\u00e9 "
-                                                               "le eventuali successive.")),
-                        this);
+    reportListScan(outcome, this);
 }
 
 void TfrmImportaMagazzinoDoc::clearDetails() {
