@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "common/program_folder.h"
 #include "dialogs/misc.h"
@@ -120,10 +119,10 @@ void TfrmGuida::openLink() {
 QString helpText(const QStringList& paragraphs) { return paragraphs.join(QLatin1String("\r\n\r\n")); }
 
 void showHelp(QWidget* owner, const QString& title, const QString& text) {
-    std::unique_ptr<TfrmGuida> viewer(new TfrmGuida(owner));
-    viewer->lblTitolo->setText(title);
-    viewer->setHelpText(text);
-    Modal::run(viewer.get());
+    runDialog<TfrmGuida>(owner, [&](TfrmGuida* viewer) {
+        viewer->lblTitolo->setText(title);
+        viewer->setHelpText(text);
+    });
 }
 
 }  // namespace kv

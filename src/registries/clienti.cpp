@@ -239,22 +239,15 @@ RegistryCardForm::CardContent TfrmClienti::cardPrint() const {
 }
 
 void TfrmClienti::cmdTrovaClick() {
-    auto* d = new TfrmTrovaClienti(this);
-    d->lblMemory->setText(QStringLiteral("clienti"));
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
 }
 
 void TfrmClienti::cmdEsportaClick() {
-    auto* d = new TfrmExpClienti(this);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmExpClienti>(this);
 }
 
 void TfrmClienti::cmdRicontattaClick() {
-    auto* d = new TfrmRicontatta(this);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmRicontatta>(this);
 }
 
 void TfrmClienti::cmdFileClick() { TfrmAllegaCartella::open(this, QStringLiteral("clienti")); }
@@ -324,10 +317,7 @@ void TfrmClienti::btnCartaClick() { TfrmCarta::open(this, txtCarta->text()); }
 void TfrmClienti::btnIbanClick() { TfrmIban::open(this, txtIban->text()); }
 
 void TfrmClienti::impAutomezzoClick() {
-    auto* d = new TfrmTrovaFlotta(this);
-    d->lblMemory->setText(QStringLiteral("clienti"));
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmTrovaFlotta>(this, [&](TfrmTrovaFlotta* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
 }
 
 }  // namespace kv

@@ -643,30 +643,14 @@ void TfrmLavoro::cmdUltimoClick() { navigator_->last(); }
 
 bool TfrmLavoro::caricaScheda(qint64 k) { return navigator_->load(k); }
 
-namespace {
-// A dialog of the toolbar: created with the form as its owner, run modally, freed.
-template <class D>
-void runDialog(QWidget* owner) {
-    auto* d = new D(owner);
-    Modal::run(d);
-    delete d;
-}
-}  // namespace
-
 void TfrmLavoro::cmdTrovaClick() {
     hideDetails();
-    auto* d = new TfrmTrovaLavoro(this);
-    d->lblMemory->setText(QStringLiteral("lavoro"));
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmTrovaLavoro>(this, [&](TfrmTrovaLavoro* d) { d->lblMemory->setText(QStringLiteral("lavoro")); });
 }
 
 void TfrmLavoro::cmdImportaClick() {
     hideDetails();
-    auto* picker = new TfrmTrovaClienti(this);
-    picker->lblMemory->setText(QStringLiteral("lavoro"));
-    Modal::run(picker);
-    delete picker;
+    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("lavoro")); });
 }
 
 void TfrmLavoro::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("lavoro")); }
@@ -732,12 +716,11 @@ void TfrmLavoro::impOraRiconsegnaClick() {
 
 void TfrmLavoro::impMagClick(int line) {
     if (line < 1 || line > kLavoroLines) return;
-    auto* dialog = new TfrmImportaMagazzinoDoc(this);
-    dialog->lblMemory->setText(QStringLiteral("lav_art_") + RecordLayout::lineNo(line));
-    const QString quantity = trimBlanks(txtQuant[line - 1]->text());
-    if (!quantity.isEmpty()) dialog->txtQuant->setText(quantity);
-    Modal::run(dialog);
-    delete dialog;
+    runDialog<TfrmImportaMagazzinoDoc>(this, [&](TfrmImportaMagazzinoDoc* dialog) {
+        dialog->lblMemory->setText(QStringLiteral("lav_art_") + RecordLayout::lineNo(line));
+        const QString quantity = trimBlanks(txtQuant[line - 1]->text());
+        if (!quantity.isEmpty()) dialog->txtQuant->setText(quantity);
+    });
 }
 
 }  // namespace kv
