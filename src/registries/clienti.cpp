@@ -301,7 +301,7 @@ QString TfrmClienti::helpText() {
     };
     QStringList out;
     for (const char* p : paragraphs) out << QString::fromUtf8(p);
-    return out.join(QStringLiteral("\r\n\r\n"));
+    return kv::helpText(out);
 }
 
 void TfrmClienti::cmdGuidaClick() { showHelp(this, QStringLiteral("Applicazione Anagrafica Clienti."), helpText()); }

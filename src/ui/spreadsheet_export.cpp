@@ -195,7 +195,7 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
     if (Messages::question(question, this)) Shell::openPath(path);
 }
 
-void SpreadsheetExportDialog::cmdGuidaClick() { showHelp(this, setup_.helpTitle, setup_.helpText); }
+void SpreadsheetExportDialog::cmdGuidaClick() { showHelp(this, setup_.helpTitle, setup_.helpParagraphs); }
 
 void SpreadsheetExportDialog::cmdEsciClick() { reject(); }
 
