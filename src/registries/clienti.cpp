@@ -11,7 +11,6 @@
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/carta.h"
-#include "dialogs/codfisc.h"
 #include "dialogs/guida.h"
 #include "dialogs/iban.h"
 #include "dialogs/partitaiva.h"
@@ -159,6 +158,7 @@ TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &c
     setTabOrder(chain.back(), chkRicontatta);
 
     setFirstField(txtCognome);
+    setTaxCodeField(txtCodFisc);
     requireField(txtCognome, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente."));
     requireField(txtNome, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente."));
 
@@ -307,8 +307,6 @@ QString TfrmClienti::helpText() {
 void TfrmClienti::cmdGuidaClick() { showHelp(this, QStringLiteral("Applicazione Anagrafica Clienti."), helpText()); }
 
 void TfrmClienti::btnEmailClick() { Shell::openUrl(Shell::mailto(trimBlanks(txtEmail->text()))); }
-
-void TfrmClienti::btnCodFiscClick() { checkTaxCode(this, txtCodFisc->text()); }
 
 void TfrmClienti::btnPartitaIvaClick() { TfrmPartitaIva::open(this, txtPartitaIva->text()); }
 

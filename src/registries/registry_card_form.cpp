@@ -14,7 +14,6 @@
 #include "common/fixed_field.h"
 #include "common/text.h"
 #include "dialogs/codfisc.h"
-#include "dialogs/partitaiva.h"
 #include "reports/card_print.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
@@ -326,14 +325,6 @@ void duplicateCard(QWidget* form, QLabel* lblPosizione, const std::array<QLabel*
     Messages::information(QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                          "Al termine premere Salva per inserire la scheda in archivio."),
                           form);
-}
-
-void checkTaxCode(QWidget* owner, const QString& text) {
-    const QString code = trimBlanks(text);
-    if (!code.isEmpty() && IsNumeric(code))
-        TfrmPartitaIva::open(owner, code);
-    else
-        TfrmCodFisc::open(owner, code);
 }
 
 void RegistryCardForm::cmdEsciClick() { close(); }

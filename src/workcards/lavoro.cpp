@@ -25,7 +25,6 @@
 #include "dialogs/dialog_support.h"
 #include "dialogs/guida.h"
 #include "dialogs/numerazionedoc.h"
-#include "dialogs/partitaiva.h"
 #include "registries/trovaclienti.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
@@ -681,14 +680,7 @@ void TfrmLavoro::cmdNumerazioneClick() {
 
 void TfrmLavoro::cmdGuidaClick() { showHelp(this, lavoroHelpTitle(), lavoroHelpText()); }
 
-// An empty field or one with any letter is a tax code; digits only, a VAT number.
-void TfrmLavoro::btnCodFiscClick() {
-    const QString code = trimBlanks(txtCodFisc->text());
-    if (!code.isEmpty() && IsNumeric(code))
-        TfrmPartitaIva::open(this, code);
-    else
-        TfrmCodFisc::open(this, code);
-}
+void TfrmLavoro::btnCodFiscClick() { checkTaxCode(this, txtCodFisc->text()); }
 void TfrmLavoro::btnStampaClick() { runDialog<TfrmStampaDet>(this); }
 
 void TfrmLavoro::cmdEsciClick() { close(); }
