@@ -227,12 +227,6 @@ void RegistryCardForm::finishCard() {
 
 void RegistryCardForm::requireField(QWidget* field, const QString& warning) { required_.emplace_back(field, warning); }
 
-QStringList RegistryCardForm::attachmentTexts() const {
-    QStringList out;
-    for (size_t i = 0; i < 3; ++i) out << trimBlanks(lblFile[i]->text()) << trimBlanks(lblDesc[i]->text());
-    return out;
-}
-
 void RegistryCardForm::showEvent(QShowEvent* e) {
     SectionForm::showEvent(e);
     // Every showing by the program starts from an empty card; a window that comes

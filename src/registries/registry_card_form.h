@@ -120,9 +120,6 @@ protected:
     // Ends the constructor: status clearing on the frames, tab order.
     void finishCard();
 
-    // The attachment labels' trimmed texts, in the order name 1, desc 1, name 2, ...
-    QStringList attachmentTexts() const;
-
     void showEvent(QShowEvent* e) override;
 
     QVBoxLayout* sections_ = nullptr;  // where addSection puts sections

@@ -227,11 +227,6 @@ std::array<QLineEdit*, 10> TfrmImportaMagazzinoDoc::criteria() const {
             txtAccessori, txtFornitore, txtDocumento, txtCollocazione, txtNote};
 }
 
-qint64 TfrmImportaMagazzinoDoc::positionOf(int row) const {
-    const QListWidgetItem* item = row >= 0 ? lstRecords->item(row) : nullptr;
-    return item ? item->data(Qt::UserRole).toLongLong() : 0;
-}
-
 qint64 TfrmImportaMagazzinoDoc::selectedArticle() const { return selectedPosition(lstRecords); }
 
 void TfrmImportaMagazzinoDoc::showEvent(QShowEvent* e) {
