@@ -18,13 +18,13 @@
 #include "common/clock.h"
 #include "common/fixed_field.h"
 #include "common/ini_file.h"
-#include "common/program_folder.h"
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
 #include "dialogs/dialog_support.h"
 #include "dialogs/guida.h"
 #include "dialogs/numerazionedoc.h"
+#include "dialogs/settings_files.h"
 #include "registries/trovaclienti.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
@@ -585,8 +585,8 @@ bool TfrmLavoro::amountsFit() {
 }
 
 void TfrmLavoro::cmdNuovoClick() {
-    IniFile ini(ProgramFolder::file(QStringLiteral("Kavelto.ini")));
-    QString start = ini.readString(QStringLiteral("Numerazione Schede Lavoro"), QStringLiteral("Inizio"), QString());
+    const IniFile ini(NumerazioneDoc::file());
+    QString start = ini.readString(NumerazioneDoc::find(QStringLiteral("lavoro"))->section, NumerazioneDoc::key(), QString());
     if (trimBlanks(start).isEmpty()) start = QStringLiteral("1");
     lblInizio->setText(start);
     Archive archive(archivePath(), lavoroLayout());
