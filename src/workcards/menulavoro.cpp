@@ -145,9 +145,7 @@ void TfrmMenuLavoro::btnApriRiepLavoroClick() {
     TfrmMenuRiepLavoro* summary = Forms::get<TfrmMenuRiepLavoro>();
     summary->lblFile->setText(lavoroArchivePath(year));
     summary->setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro anno ") + year);
-    summary->txtAnno->setText(year);
-    summary->lblAnnoInizio->setText(year);
-    summary->lblAnnoFine->setText(year);
+    summary->txtAnno->setText(year);  // the interval's year labels follow it
     lblMemory->setText(QStringLiteral("rieplavoro"));
     close();
 }
