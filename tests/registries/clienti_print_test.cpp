@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "dialogs/guida.h"
 #include "registries/clienti.h"
 #include "registries/expclienti.h"
 #include "registries/ricontatta.h"
@@ -166,15 +165,7 @@ TEST_F(ClientiPrintTest, SearchAndRecontactListsPrintTheirLinesInOrder) {
 
 TEST_F(ClientiPrintTest, HelpPagesOfTheCardAndTheExport) {
     QString title, text;
-    auto readHelp = [&](QDialog* dlg) {
-        auto* g = qobject_cast<TfrmGuida*>(dlg);
-        EXPECT_NE(g, nullptr);
-        if (g) {
-            title = g->lblTitolo->text();
-            text = g->text();
-        }
-        return 0;
-    };
+    const auto readHelp = kvtest::readHelp(title, text);
     modal.scripts.push_back(readHelp);
     QTest::mouseClick(f->cmdGuida, Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("Applicazione Anagrafica Clienti."));

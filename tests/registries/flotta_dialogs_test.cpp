@@ -19,7 +19,6 @@
 #include "common/cp1252.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
-#include "dialogs/guida.h"
 #include "dialogs/partitaiva.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
@@ -415,15 +414,7 @@ TEST_F(FlottaDialogsTest, PdfIsWrittenReadableAndOfferedForOpening) {
 
 TEST_F(FlottaDialogsTest, HelpPagesOfTheCardAndTheExport) {
     QString title, text;
-    auto readHelp = [&](QDialog* dlg) {
-        auto* g = qobject_cast<TfrmGuida*>(dlg);
-        EXPECT_NE(g, nullptr);
-        if (g) {
-            title = g->lblTitolo->text();
-            text = g->text();
-        }
-        return 0;
-    };
+    const auto readHelp = kvtest::readHelp(title, text);
     modal.scripts.push_back(readHelp);
     QTest::mouseClick(form->cmdGuida, Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("Applicazione Parco Automezzi."));

@@ -1,8 +1,11 @@
 #include "support/user_actions.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include "dialogs/guida.h"
 
 namespace kvtest {
 
@@ -25,6 +28,18 @@ QStringList listedLines(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
+}
+
+std::function<int(QDialog*)> readHelp(QString& title, QString& text) {
+    return [&title, &text](QDialog* dlg) {
+        auto* g = qobject_cast<kv::TfrmGuida*>(dlg);
+        EXPECT_NE(g, nullptr);
+        if (g) {
+            title = g->lblTitolo->text();
+            text = g->text();
+        }
+        return 0;
+    };
 }
 
 std::vector<QStringList> gridRows(const QTableWidget* grid) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "support/test_support.h"
@@ -28,6 +29,11 @@ QStringList listedLines(const QListWidget* list);
 
 // The texts of a grid's cells, row by row.
 std::vector<QStringList> gridRows(const QTableWidget* grid);
+
+// A script for the help viewer: it must be the viewer; its title and its text
+// (as the caller set it) are read into `title` and `text`, and it is closed
+// without being shown.
+std::function<int(QDialog*)> readHelp(QString& title, QString& text);
 
 // Scripts the next modal dialog: it must be a D; it is shown, `act` drives it,
 // and the run ends with the dialog's result. A dialog of another class fails the

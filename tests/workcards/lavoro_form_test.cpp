@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "common/ini_file.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
@@ -579,15 +580,7 @@ TEST_F(LavoroTest, HelpShowsTheWorkCardGuide) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
     QString title, text;
-    modal.scripts.push_back([&](QDialog* d) {
-        auto* g = qobject_cast<TfrmGuida*>(d);
-        EXPECT_NE(g, nullptr);
-        if (g) {
-            title = g->lblTitolo->text();
-            text = g->text();
-        }
-        return 0;
-    });
+    modal.scripts.push_back(kvtest::readHelp(title, text));
     QTest::mouseClick(card->cmdGuida, Qt::LeftButton);
     EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmGuida")});
     EXPECT_EQ(title, QStringLiteral("Emissione Schede di Lavoro."));
