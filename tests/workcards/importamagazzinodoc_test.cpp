@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "common/archive.h"
+#include "lavoro_cards_support.h"
 #include "registries/magazzino_record.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
@@ -32,14 +33,11 @@ const QString kBadQuantity = QString::fromUtf8(
 
 struct Article { const char* codice; const char* descrizione; const char* prezzo; const char* giacenza; const char* costo; };
 
-class ImportaMagazzinoTest : public UiTest {
+class ImportaMagazzinoTest : public kvtest::LavoroFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        card = Forms::get<TfrmLavoro>();
-        card->lblFile->setText(file(QStringLiteral("2026.lav")));
-        card->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+        LavoroFormTest::SetUp();
+        if (HasFatalFailure()) return;
         QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
     }
     void store(std::initializer_list<Article> articles) {
@@ -87,7 +85,6 @@ protected:
         kvtest::settle();
     }
     static void search(TfrmImportaMagazzinoDoc* d) { QTest::mouseClick(d->btnCerca, Qt::LeftButton); }
-    TfrmLavoro* card = nullptr;
 };
 
 }  // namespace

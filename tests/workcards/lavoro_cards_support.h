@@ -3,6 +3,7 @@
 // field by field, and the year opened in the work-card form as the user opens it.
 // A year archive is written from cards with kvtest::writeArchive.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,12 +38,15 @@ inline kv::Record lavoroCard(std::initializer_list<std::pair<const char*, const 
 
 class LavoroCardsTest : public UiTest {
 protected:
-    // Opens a year's archive in the work-card form through the year menu.
+    // Opens a year's archive in the work-card form through the year menu, as the
+    // user does: the year typed over the menu's, "Apri", the form active.
     kv::TfrmLavoro* openYear(const QString& year) {
         auto* menu = kv::Forms::get<kv::TfrmMenuLavoro>();
         menu->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
-        menu->txtAnnoLavoro->setText(year);
+        menu->txtAnnoLavoro->selectAll();
+        QTest::keyClick(menu->txtAnnoLavoro, Qt::Key_Backspace);
+        QTest::keyClicks(menu->txtAnnoLavoro, year);
         QTest::mouseClick(menu->btnApriLavoro, Qt::LeftButton);
         auto* card = kv::Forms::existing<kv::TfrmLavoro>();
         EXPECT_NE(card, nullptr);
@@ -50,9 +54,24 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(card));
             card->activateWindow();
             QApplication::setActiveWindow(card);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(card));
         }
         return card;
     }
+};
+
+// The work-card form shown on the archive of 2026 as the year menu leaves it,
+// for the tests of the dialogs it opens.
+class LavoroFormTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        card = kv::Forms::get<kv::TfrmLavoro>();
+        card->lblFile->setText(file(QStringLiteral("2026.lav")));
+        card->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+    }
+    kv::TfrmLavoro* card = nullptr;
 };
 
 }  // namespace kvtest

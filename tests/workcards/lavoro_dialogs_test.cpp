@@ -13,6 +13,7 @@
 #include "dialogs/numerazionedoc.h"
 #include "dialogs/partitaiva.h"
 #include "registries/clienti_record.h"
+#include "lavoro_cards_support.h"
 #include "registries/trovaclienti.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
@@ -24,17 +25,7 @@ using kvtest::UiTest;
 
 namespace {
 
-class LavoroDialogsTest : public UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        card = Forms::get<TfrmLavoro>();
-        card->lblFile->setText(file(QStringLiteral("2026.lav")));
-        card->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
-    }
-    TfrmLavoro* card = nullptr;
-};
+class LavoroDialogsTest : public kvtest::LavoroFormTest {};
 
 }  // namespace
 
