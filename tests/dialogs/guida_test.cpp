@@ -11,6 +11,7 @@
 
 #include "common/program_folder.h"
 #include "dialogs/guida.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/link_label.h"
@@ -43,11 +44,7 @@ protected:
         delete viewer;
         UiTest::TearDown();
     }
-    void putManual() {
-        QFile f(ProgramFolder::file(QStringLiteral("Guida.pdf")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4\n");
-    }
+    void putManual() { kvtest::writeFile(ProgramFolder::file(QStringLiteral("Guida.pdf")), "%PDF-1.4\n"); }
     QWidget owner;
     QString folder;
     QPointer<TfrmGuida> viewer;

@@ -142,7 +142,7 @@ TEST_F(ClientiDialogsTest, VehiclePickerFillsTheVehicleFieldsOnly) {
             {"Veicolo", "Autovettura"}, {"Marca", "Fiat"},      {"Modello", "Punto"},     {"Telaio", "ZFA188000"},
             {"Immatricolazione", "2012"}, {"Alimentazione", "GPL"}, {"Targa", "EF456GH"}, {"Colore", "Rosso"}};
         for (const auto& fv : fields) v.set(QLatin1String(fv.first), QLatin1String(fv.second));
-        kvtest::writeArchive(file(QStringLiteral("Flotta_Automezzi.pro")), std::vector<Record>{v});
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(file(QStringLiteral("Flotta_Automezzi.pro")), std::vector<Record>{v}));
     }
     f->txtCognome->setText(QStringLiteral("Rossi"));
     f->lblPosizione->setText(QStringLiteral("4"));

@@ -299,11 +299,7 @@ TEST_F(FlottaFormTest, ArchiveFailureLeavesTheCardAsItWas) {
 
 TEST_F(FlottaFormTest, PartialTailIsOverwrittenByTheNextAppend) {
     storeCards({QStringLiteral("A1"), QStringLiteral("A2")});
-    {
-        QFile f(archive());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(QByteArray(100, 'z'));
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(archive(), QByteArray(100, 'z')));
     form->cmdNuovo->click();
     form->txtVeicolo->setEditText(QStringLiteral("Camper"));
     form->txtMarca->setText(QStringLiteral("Fiat"));

@@ -24,6 +24,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
 }
 
+void appendToFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
 void writeArchive(const QString& path, const std::vector<QByteArray>& records) {
     QByteArray all;
     for (const QByteArray& r : records) all += r;

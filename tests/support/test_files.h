@@ -14,8 +14,11 @@ namespace kvtest {
 // The bytes of a file; empty when it cannot be read.
 QByteArray readFile(const QString& path);
 
-// Writes `bytes` as the whole file (a failure fails the test).
+// Writes `bytes` as the whole file, or appends them to it (a damaged tail, a
+// record the program did not write). A failure is fatal to the test: call them
+// inside ASSERT_NO_FATAL_FAILURE where the test must stop.
 void writeFile(const QString& path, const QByteArray& bytes);
+void appendToFile(const QString& path, const QByteArray& bytes);
 
 // Writes an archive of these records, in this order.
 void writeArchive(const QString& path, const std::vector<QByteArray>& records);

@@ -216,11 +216,7 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
     QDir(dir.path()).rmdir(QStringLiteral("Prova.pro"));
     // A damaged archive: the records read are listed and the unreadable one is named.
     store({{"Uno", "", "", "No"}, {"Due", "", "", "No"}});
-    {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("rotto");
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));
     messages.clear();
     SearchDialog d(nullptr, searchSetup());
     d.show();
@@ -346,7 +342,7 @@ TEST_F(MachineryTest, ExportOfAnEmptyArchiveAndTheQuestions) {
 
 TEST_F(MachineryTest, AFailedExportKeepsThePreviousFile) {
     store({{"Rossi", "", "", "No"}});
-    kvtest::writeFile(file(QStringLiteral("Prove.xls")), "vecchio");
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(file(QStringLiteral("Prove.xls")), "vecchio"));
     SpreadsheetExportDialog d(nullptr, exportSetup(path()));
     d.show();
     setSaveFileFault([](const QString&) { return false; });
@@ -362,11 +358,7 @@ TEST_F(MachineryTest, AFailedExportKeepsThePreviousFile) {
 
 TEST_F(MachineryTest, AnIncompleteGridIsNotExportedAsComplete) {
     store({{"Rossi", "", "", "No"}});
-    {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("rotto");
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));
     SpreadsheetExportDialog d(nullptr, exportSetup(path()));
     d.show();
     EXPECT_EQ(d.grdRecords->rowCount(), 1);

@@ -113,7 +113,7 @@ TEST_F(ExpLavoroTest, AnEmptyYearWritesTenEmptyRowsAndNoLeavesTheFileAlone) {
 
 TEST_F(ExpLavoroTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
     kvtest::writeArchive(file(QStringLiteral("2026.lav")), {lavoroCard({{"NumScheda", "1"}})});
-    kvtest::writeFile(xls(), "precedente");
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(xls(), "precedente"));
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
     setSaveFileFault([](const QString&) { return false; });
     openExport(form, [&](TfrmExpLavoro* d) {

@@ -229,11 +229,7 @@ TEST_F(ImportaMagazzinoTest, MissingWarehouseIsCreatedEmpty) {
 
 TEST_F(ImportaMagazzinoTest, DamagedWarehouseIsReported) {
     storeWorkshop();
-    {
-        QFile f(file(QStringLiteral("Magazzino.pro")));
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(QByteArray(300, 'x'));
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(file(QStringLiteral("Magazzino.pro")), QByteArray(300, 'x')));
     importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
         search(d);
         EXPECT_EQ(d->lstRecords->count(), 4);

@@ -1,7 +1,8 @@
 #pragma once
-// Work cards for the tests of the lists, export, prints and summary: a card built
-// field by field, and the year opened in the work-card form as the user opens it.
-// A year archive is written from cards with kvtest::writeArchive.
+// Work cards for the tests of the work-card form, its dialogs, lists, export,
+// prints and summary: a card built field by field, the year opened in the form as
+// the user opens it, and the form shown for the tests of its dialogs. A year
+// archive is written from cards with kvtest::writeArchive.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

@@ -164,10 +164,7 @@ TEST_F(RiepilogoTest, ACardThatCannotBeTotalledOrDatedStopsTheSummaryAndIsNamed)
 
 TEST_F(RiepilogoTest, ADamagedArchiveIsReportedNotSummedInPart) {
     writeYear();
-    QFile f(path());
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write(QByteArray(100, 'x'));  // a partial sixth record
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), QByteArray(100, 'x')));  // a partial sixth record
     const RiepilogoLavoro r = run(QString(), QString(), "01/01/2024", "31/12/2024");
     EXPECT_EQ(r.status, RiepilogoLavoro::Status::Unreadable);
     EXPECT_EQ(r.position, 6);

@@ -148,7 +148,7 @@ TEST_F(LavoroPrintTest, ThePdfHoldsTheCardAndTheWorkshopLogo) {
 TEST_F(LavoroPrintTest, APdfThatCannotBeWrittenIsReportedAndTheOldFileStays) {
     fillCard();
     const QString path = file(QStringLiteral("Scheda_di_Lavoro.pdf"));
-    kvtest::writeFile(path, "vecchio");
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path, "vecchio"));
     setSaveFileFault([](const QString&) { return false; });
     openDialog<TfrmCrea_PDF_Lav>(form->cmdPDF, [&](TfrmCrea_PDF_Lav* d) {
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);

@@ -225,12 +225,8 @@ TEST_F(RiepLavoroTest, TheSummaryListsTheCardsOfThePeriodWithTheirTotal) {
 
 TEST_F(RiepLavoroTest, ACardWithAnUnreadableTotalIsNamedAndNothingIsShown) {
     writeYear();
-    {
-        Record bad = lavoroCard({{"NumScheda", "13"}, {"Data", "06/03/2024"}, {"TotFattura", "12.50"}});
-        QFile f(file(QStringLiteral("2024.lav")));
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(bad.bytes());
-    }
+    const Record bad = lavoroCard({{"NumScheda", "13"}, {"Data", "06/03/2024"}, {"TotFattura", "12.50"}});
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(file(QStringLiteral("2024.lav")), bad.bytes()));
     TfrmMenuRiepLavoro* m = openSummary(QStringLiteral("2024"));
     ASSERT_NE(m, nullptr);
     interval(m, "01", "Marzo", "31", "Marzo");
@@ -303,7 +299,7 @@ TEST_F(RiepLavoroTest, TheCustomerPickerFillsCustomerAndPlate) {
         c.set(QStringLiteral("Cognome"), QStringLiteral("Rossi"));
         c.set(QStringLiteral("Nome"), QStringLiteral("Mario"));
         c.set(QStringLiteral("Targa"), QStringLiteral("AB123CD"));
-        kvtest::writeArchive(clientiArchivePath(), std::vector<Record>{c});
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(clientiArchivePath(), std::vector<Record>{c}));
     }
     EXPECT_TRUE(TfrmTrovaClienti::tokens().contains(QStringLiteral("riepilogo")));
     TfrmMenuRiepLavoro* m = openSummary(QStringLiteral("2024"));
