@@ -244,10 +244,7 @@ void RegistryCardForm::clearCard() {
     if (firstField_) firstField_->setFocus(Qt::OtherFocusReason);
 }
 
-void RegistryCardForm::showRecord(const Record& record, qint64 position) {
-    binding_.fromRecord(record);
-    lblPosizione->setText(QString::number(position));
-}
+void RegistryCardForm::showRecord(const Record& record, qint64 position) { navigator_->show(record, position); }
 
 namespace {
 QVector<CardRow> cardRows(const std::vector<std::pair<QString, QString>>& rows) {

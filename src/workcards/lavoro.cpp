@@ -640,7 +640,7 @@ void TfrmLavoro::cmdIndietroClick() { navigator_->previous(); }
 void TfrmLavoro::cmdAvantiClick() { navigator_->next(); }
 void TfrmLavoro::cmdUltimoClick() { navigator_->last(); }
 
-bool TfrmLavoro::caricaScheda(qint64 k) { return navigator_->load(k); }
+void TfrmLavoro::showRecord(const Record& record, qint64 position) { navigator_->show(record, position); }
 
 void TfrmLavoro::cmdTrovaClick() {
     hideDetails();
