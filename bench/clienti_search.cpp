@@ -5,14 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <vector>
 
+#include "bench_archive.h"
 #include "bench_ratio.h"
 #include "common/program_folder.h"
 #include "common/record_layout.h"
@@ -27,35 +25,19 @@ constexpr int kRecords = 10000;
 QString folder() {
     static QTemporaryDir dir;
     static const bool made = [] {
-        QFile f(dir.filePath(QStringLiteral("Clienti.pro")));
-        f.open(QIODevice::WriteOnly);
-        Record r(clientiLayout());
-        for (int i = 0; i < kRecords; ++i) {
-            for (int k = 0; k < clientiLayout().fieldCount(); ++k)
-                r.set(k, QStringLiteral("Valore %1 del campo %2 \u00e8").arg(i).arg(k).left(clientiLayout().at(k).capacity));
+        kvbench::writeClientiArchive(dir.filePath(QStringLiteral("Clienti.pro")), kRecords, [](int i, Record& r) {
             // One card in two thousand carries the surname searched for.
             r.set(QStringLiteral("Cognome"), i % 2000 == 7 ? QStringLiteral("Zanardelli %1").arg(i)
                                                            : QStringLiteral("Cognome %1").arg(i));
-            f.write(r.bytes());
-        }
+        });
         return true;
     }();
     (void)made;
     return dir.path();
 }
 
-// The file read record by record in file order, nothing decoded.
 void BM_PlainRead(benchmark::State& state) {
-    const QByteArray path = ProgramFolder::file(QStringLiteral("Clienti.pro")).toLocal8Bit();
-    std::vector<char> buf(kClientiRecordSize);
-    for (auto _ : state) {
-        FILE* f = std::fopen(path.constData(), "rb");
-        long sum = 0;
-        while (std::fread(buf.data(), 1, buf.size(), f) == buf.size()) sum += buf[0];
-        std::fclose(f);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    kvbench::plainRead(state, ProgramFolder::file(QStringLiteral("Clienti.pro")), kRecords);
 }
 
 // "Cerca" in the customer search with the surname criterion "zanardelli".

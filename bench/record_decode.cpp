@@ -3,11 +3,9 @@
 // Target: decoding costs no more than 3x the plain read.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <vector>
 
+#include "bench_archive.h"
 #include "bench_ratio.h"
 #include "common/fixed_field.h"
 #include "common/record_file.h"
@@ -23,32 +21,13 @@ const QString& archive() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("Clienti.pro"));
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        Record r(clientiLayout());
-        for (int i = 0; i < kRecords; ++i) {
-            for (int k = 0; k < clientiLayout().fieldCount(); ++k)
-                r.set(k, QStringLiteral("Valore %1 del campo %2 \u00e8").arg(i).arg(k).left(clientiLayout().at(k).capacity));
-            f.write(r.bytes());
-        }
+        kvbench::writeClientiArchive(p, kRecords);
         return p;
     }();
     return path;
 }
 
-// The file read record by record in file order, nothing decoded.
-void BM_PlainRead(benchmark::State& state) {
-    const QByteArray path = archive().toLocal8Bit();
-    std::vector<char> buf(kClientiRecordSize);
-    for (auto _ : state) {
-        FILE* f = std::fopen(path.constData(), "rb");
-        long sum = 0;
-        while (std::fread(buf.data(), 1, buf.size(), f) == buf.size()) sum += buf[0];
-        std::fclose(f);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
+void BM_PlainRead(benchmark::State& state) { kvbench::plainRead(state, archive(), kRecords); }
 
 // Every record through the record file, every field decoded to text.
 void BM_ScanAndDecode(benchmark::State& state) {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <memory>
 
 #include "app/help_texts.h"
 #include "app/menupreventivi.h"
@@ -203,15 +202,9 @@ void TfrmAvvio::imgScadenzarioClick() { openSection(&TfrmAvvio::imgScadenzarioCl
 void TfrmAvvio::imgFattureClick() { openSection(&TfrmAvvio::imgFattureClick); }
 void TfrmAvvio::imgPreventiviClick() { openSection(&TfrmAvvio::imgPreventiviClick); }
 
-void TfrmAvvio::imgInfoClick() {
-    std::unique_ptr<TfrmInfo> box(new TfrmInfo(this));
-    Modal::run(box.get());
-}
+void TfrmAvvio::imgInfoClick() { runDialog<TfrmInfo>(this); }
 
-void TfrmAvvio::imgCreditiClick() {
-    std::unique_ptr<TfrmSplash> box(new TfrmSplash(this));
-    Modal::run(box.get());
-}
+void TfrmAvvio::imgCreditiClick() { runDialog<TfrmSplash>(this); }
 
 void TfrmAvvio::imgGuidaClick() { showHelp(this, QStringLiteral("Uno sguardo a Kavelto 9.0."), generalHelpText()); }
 

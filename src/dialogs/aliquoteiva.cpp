@@ -124,9 +124,7 @@ void TfrmAliquoteIva::btnApplicaClick() {
 void TfrmAliquoteIva::btnAnnullaClick() { reject(); }
 
 void TfrmAliquoteIva::open(QWidget* owner) {
-    auto* d = new TfrmAliquoteIva(owner);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmAliquoteIva>(owner);
 }
 
 }  // namespace kv

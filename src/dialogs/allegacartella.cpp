@@ -229,15 +229,14 @@ void TfrmAllegaCartella::writeLabels(QWidget* form, const Texts& t) {
 }
 
 void TfrmAllegaCartella::open(QWidget* owner, const QString& token) {
-    auto* d = new TfrmAllegaCartella(owner);
-    d->lblMemory->setText(token);
-    const Texts t = labelsOf(owner);
-    for (int i = 0; i < 3; ++i) {
-        d->txtFile[i]->setText(t.file[i]);
-        d->txtDesc[i]->setText(t.desc[i]);
-    }
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmAllegaCartella>(owner, [&](TfrmAllegaCartella* d) {
+        d->lblMemory->setText(token);
+        const Texts t = labelsOf(owner);
+        for (int i = 0; i < 3; ++i) {
+            d->txtFile[i]->setText(t.file[i]);
+            d->txtDesc[i]->setText(t.desc[i]);
+        }
+    });
 }
 
 }  // namespace kv

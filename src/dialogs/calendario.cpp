@@ -85,10 +85,7 @@ void TfrmCalendario::btnImportaDataClick() {
 void TfrmCalendario::btnAnnullaClick() { reject(); }
 
 void TfrmCalendario::open(QWidget* owner, const QString& token) {
-    auto* d = new TfrmCalendario(owner);
-    d->lblMemory->setText(token);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmCalendario>(owner, [&](TfrmCalendario* d) { d->lblMemory->setText(token); });
 }
 
 }  // namespace kv

@@ -52,10 +52,7 @@ private:
 // into its edit, runs it modally and frees it.
 template <class T>
 void runCheck(QWidget* owner, const QString& text) {
-    auto* d = new T(owner);
-    d->field()->setText(trimmed(text));
-    Modal::run(d);
-    delete d;
+    runDialog<T>(owner, [&](T* d) { d->field()->setText(trimmed(text)); });
 }
 
 }  // namespace kv

@@ -1,5 +1,9 @@
 #include "dialogs/codfisc.h"
 
+#include "common/fixed_field.h"
+#include "common/text.h"
+#include "dialogs/partitaiva.h"
+
 namespace kv {
 
 TfrmCodFisc::TfrmCodFisc(QWidget* parent)
@@ -8,6 +12,14 @@ TfrmCodFisc::TfrmCodFisc(QWidget* parent)
                            QStringLiteral("txtCodFisc"), 16, false, true, verificaCodiceFiscale}) {
     setObjectName(QStringLiteral("frmCodFisc"));
     txtCodFisc = field();
+}
+
+void checkTaxCode(QWidget* owner, const QString& text) {
+    const QString code = trimBlanks(text);
+    if (!code.isEmpty() && IsNumeric(code))
+        TfrmPartitaIva::open(owner, code);
+    else
+        TfrmCodFisc::open(owner, code);
 }
 
 }  // namespace kv

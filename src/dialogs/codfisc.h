@@ -15,4 +15,9 @@ public:
     static void open(QWidget* owner, const QString& text) { runCheck<TfrmCodFisc>(owner, text); }
 };
 
+// The check of a tax-code field that may hold a company's code: a code of digits
+// only (shaped as a VAT number) opens the VAT-number check, anything else (empty
+// included) the tax-code check, each with the trimmed code.
+void checkTaxCode(QWidget* owner, const QString& code);
+
 }  // namespace kv

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "common/program_folder.h"
 #include "dialogs/misc.h"
@@ -22,7 +21,7 @@ namespace {
 const char* const kManual = "Guida.pdf";
 }
 
-TfrmGuida::TfrmGuida(QWidget* owner) : GradientDialog(owner, QColor(0xBF, 0xD8, 0xEF), Qt::white) {
+TfrmGuida::TfrmGuida(QWidget* owner) : LinkDialog(owner, QColor(0xBF, 0xD8, 0xEF), Qt::white) {
     setObjectName(QStringLiteral("frmGuida"));
     setWindowTitle(QStringLiteral(" Guida all'utilizzo del software"));
     setFixedSize(670, 572);
@@ -86,14 +85,7 @@ TfrmGuida::TfrmGuida(QWidget* owner) : GradientDialog(owner, QColor(0xBF, 0xD8, 
     bottom->addWidget(btnChiudi);
     lay->addLayout(bottom);
 
-    connect(lnkWeb, &LinkLabel::pressed, this, &TfrmGuida::lnkWebMouseDown);
-    connect(lnkWeb, &LinkLabel::released, this, &TfrmGuida::lnkWebMouseUp);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
-    connect(imgPDF, &PictureButton::pressed, this, &TfrmGuida::lnkWebMouseDown);
-    connect(imgPDF, &PictureButton::released, this, &TfrmGuida::lnkWebMouseUp);
-    connect(imgPDF, &PictureButton::clicked, this, &TfrmGuida::lnkWebClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
-    btnChiudi->setFocus();
+    connectLink(imgPDF);
 }
 
 void TfrmGuida::setHelpText(const QString& text) {
@@ -108,8 +100,7 @@ void TfrmGuida::setHelpText(const QString& text) {
     txtGuida->verticalScrollBar()->setValue(0);
 }
 
-void TfrmGuida::lnkWebClick() {
-    lnkWeb->setColor(LinkLabel::normalColor());
+void TfrmGuida::openLink() {
     const QString path = ProgramFolder::file(QString::fromLatin1(kManual));
     if (!QFile::exists(path)) {
         Messages::warning(QString::fromUtf8("Attenzione: la guida in formato PDF (\"Guida.pdf\") non \u00e8 presente "
@@ -125,19 +116,13 @@ void TfrmGuida::lnkWebClick() {
                           this);
 }
 
-void TfrmGuida::lnkWebMouseDown() { lnkWeb->setColor(LinkLabel::pressedColor()); }
-
-void TfrmGuida::lnkWebMouseUp() { lnkWeb->setColor(LinkLabel::normalColor()); }
-
-void TfrmGuida::btnChiudiClick() { accept(); }
-
 QString helpText(const QStringList& paragraphs) { return paragraphs.join(QLatin1String("\r\n\r\n")); }
 
 void showHelp(QWidget* owner, const QString& title, const QString& text) {
-    std::unique_ptr<TfrmGuida> viewer(new TfrmGuida(owner));
-    viewer->lblTitolo->setText(title);
-    viewer->setHelpText(text);
-    Modal::run(viewer.get());
+    runDialog<TfrmGuida>(owner, [&](TfrmGuida* viewer) {
+        viewer->lblTitolo->setText(title);
+        viewer->setHelpText(text);
+    });
 }
 
 }  // namespace kv

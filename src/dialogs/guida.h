@@ -1,21 +1,18 @@
 #pragma once
 #include <QStringList>
 
-#include "ui/gradient_dialog.h"
+#include "dialogs/link_dialog.h"
 
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace kv {
 
-class LinkLabel;
 class Picture;
-class PictureButton;
 
 // The help viewer: a topic title, a read-only help text and a link that opens
 // the user manual "Guida.pdf" of the program folder. Callers use showHelp().
-class TfrmGuida : public GradientDialog {
+class TfrmGuida : public LinkDialog {
     Q_OBJECT
 public:
     explicit TfrmGuida(QWidget* owner = nullptr);
@@ -31,15 +28,11 @@ public:
     Picture* imgLogo = nullptr;
     QLabel* lblTitolo = nullptr;
     QPlainTextEdit* txtGuida = nullptr;
-    LinkLabel* lnkWeb = nullptr;
     PictureButton* imgPDF = nullptr;
-    QPushButton* btnChiudi = nullptr;
 
-public slots:
-    void lnkWebClick();
-    void lnkWebMouseDown();
-    void lnkWebMouseUp();
-    void btnChiudiClick();
+protected:
+    // Opens the user manual, or says why it cannot.
+    void openLink() override;
 
 private:
     QString text_;

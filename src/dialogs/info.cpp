@@ -14,7 +14,7 @@
 
 namespace kv {
 
-TfrmInfo::TfrmInfo(QWidget* owner) : GradientDialog(owner, Qt::black, Qt::white) {
+TfrmInfo::TfrmInfo(QWidget* owner) : LinkDialog(owner, Qt::black, Qt::white) {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral(" Informazioni su Kavelto 9.0"));
     setFixedSize(440, 250);
@@ -53,14 +53,7 @@ TfrmInfo::TfrmInfo(QWidget* owner) : GradientDialog(owner, Qt::black, Qt::white)
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     lay->addWidget(btnChiudi, 0, Qt::AlignHCenter);
 
-    connect(lnkWeb, &LinkLabel::pressed, this, &TfrmInfo::lnkWebMouseDown);
-    connect(lnkWeb, &LinkLabel::released, this, &TfrmInfo::lnkWebMouseUp);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
-    connect(imgEmail, &PictureButton::pressed, this, &TfrmInfo::lnkWebMouseDown);
-    connect(imgEmail, &PictureButton::released, this, &TfrmInfo::lnkWebMouseUp);
-    connect(imgEmail, &PictureButton::clicked, this, &TfrmInfo::lnkWebClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
-    btnChiudi->setFocus();
+    connectLink(imgEmail);
 }
 
 QUrl TfrmInfo::supportMail() {
@@ -68,15 +61,6 @@ QUrl TfrmInfo::supportMail() {
                          QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
 }
 
-void TfrmInfo::lnkWebClick() {
-    lnkWeb->setColor(LinkLabel::normalColor());
-    TMisc::Open(supportMail());
-}
-
-void TfrmInfo::lnkWebMouseDown() { lnkWeb->setColor(LinkLabel::pressedColor()); }
-
-void TfrmInfo::lnkWebMouseUp() { lnkWeb->setColor(LinkLabel::normalColor()); }
-
-void TfrmInfo::btnChiudiClick() { accept(); }
+void TfrmInfo::openLink() { TMisc::Open(supportMail()); }
 
 }  // namespace kv

@@ -1,19 +1,15 @@
 #pragma once
 #include <QUrl>
 
-#include "ui/gradient_dialog.h"
-
-class QPushButton;
+#include "dialogs/link_dialog.h"
 
 namespace kv {
 
-class LinkLabel;
 class Picture;
-class PictureButton;
 
 // The about box: the product's title and its support e-mail link, which starts a
 // new message to the support address.
-class TfrmInfo : public GradientDialog {
+class TfrmInfo : public LinkDialog {
     Q_OBJECT
 public:
     explicit TfrmInfo(QWidget* owner = nullptr);
@@ -22,15 +18,10 @@ public:
     static QUrl supportMail();
 
     Picture* imgLogo = nullptr;
-    LinkLabel* lnkWeb = nullptr;
     PictureButton* imgEmail = nullptr;
-    QPushButton* btnChiudi = nullptr;
 
-public slots:
-    void lnkWebClick();
-    void lnkWebMouseDown();
-    void lnkWebMouseUp();
-    void btnChiudiClick();
+protected:
+    void openLink() override;
 };
 
 }  // namespace kv

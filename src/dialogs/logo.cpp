@@ -127,9 +127,7 @@ void TfrmLogo::btnApplicaClick() {
 void TfrmLogo::btnAnnullaClick() { reject(); }
 
 void TfrmLogo::open(QWidget* owner) {
-    auto* d = new TfrmLogo(owner);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmLogo>(owner);
 }
 
 }  // namespace kv

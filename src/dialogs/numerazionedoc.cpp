@@ -100,11 +100,10 @@ void TfrmNumerazioneDoc::btnApplicaClick() {
 void TfrmNumerazioneDoc::btnAnnullaClick() { reject(); }
 
 void TfrmNumerazioneDoc::open(QWidget* owner, const QString& token) {
-    auto* d = new TfrmNumerazioneDoc(owner);
-    d->lblMemory->setText(token);
-    if (const NumerazioneKind* k = NumerazioneDoc::find(token)) d->setWindowTitle(k->caption);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmNumerazioneDoc>(owner, [&](TfrmNumerazioneDoc* d) {
+        d->lblMemory->setText(token);
+        if (const NumerazioneKind* k = NumerazioneDoc::find(token)) d->setWindowTitle(k->caption);
+    });
 }
 
 }  // namespace kv

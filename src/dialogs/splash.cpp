@@ -36,7 +36,7 @@ QPixmap creditsPicture() {
 
 }  // namespace
 
-TfrmSplash::TfrmSplash(QWidget* owner) : GradientDialog(owner, QColor(0x20, 0x2A, 0x36), Qt::white) {
+TfrmSplash::TfrmSplash(QWidget* owner) : LinkDialog(owner, QColor(0x20, 0x2A, 0x36), Qt::white) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - ") + product::notice());
     setFixedSize(520, 330);
@@ -61,25 +61,9 @@ TfrmSplash::TfrmSplash(QWidget* owner) : GradientDialog(owner, QColor(0x20, 0x2A
     web->addWidget(btnChiudi);
     lay->addLayout(web);
 
-    connect(lnkWeb, &LinkLabel::pressed, this, &TfrmSplash::lnkWebMouseDown);
-    connect(lnkWeb, &LinkLabel::released, this, &TfrmSplash::lnkWebMouseUp);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
-    connect(imgWeb, &PictureButton::pressed, this, &TfrmSplash::lnkWebMouseDown);
-    connect(imgWeb, &PictureButton::released, this, &TfrmSplash::lnkWebMouseUp);
-    connect(imgWeb, &PictureButton::clicked, this, &TfrmSplash::lnkWebClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
-    btnChiudi->setFocus();
+    connectLink(imgWeb);
 }
 
-void TfrmSplash::lnkWebClick() {
-    lnkWeb->setColor(LinkLabel::normalColor());
-    TMisc::Open(product::webSite());
-}
-
-void TfrmSplash::lnkWebMouseDown() { lnkWeb->setColor(LinkLabel::pressedColor()); }
-
-void TfrmSplash::lnkWebMouseUp() { lnkWeb->setColor(LinkLabel::normalColor()); }
-
-void TfrmSplash::btnChiudiClick() { accept(); }
+void TfrmSplash::openLink() { TMisc::Open(product::webSite()); }
 
 }  // namespace kv

@@ -11,7 +11,6 @@
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/carta.h"
-#include "dialogs/codfisc.h"
 #include "dialogs/guida.h"
 #include "dialogs/iban.h"
 #include "dialogs/partitaiva.h"
@@ -159,6 +158,7 @@ TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &c
     setTabOrder(chain.back(), chkRicontatta);
 
     setFirstField(txtCognome);
+    setTaxCodeField(txtCodFisc);
     requireField(txtCognome, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente."));
     requireField(txtNome, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente."));
 
@@ -239,22 +239,15 @@ RegistryCardForm::CardContent TfrmClienti::cardPrint() const {
 }
 
 void TfrmClienti::cmdTrovaClick() {
-    auto* d = new TfrmTrovaClienti(this);
-    d->lblMemory->setText(QStringLiteral("clienti"));
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
 }
 
 void TfrmClienti::cmdEsportaClick() {
-    auto* d = new TfrmExpClienti(this);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmExpClienti>(this);
 }
 
 void TfrmClienti::cmdRicontattaClick() {
-    auto* d = new TfrmRicontatta(this);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmRicontatta>(this);
 }
 
 void TfrmClienti::cmdFileClick() { TfrmAllegaCartella::open(this, QStringLiteral("clienti")); }
@@ -308,14 +301,12 @@ QString TfrmClienti::helpText() {
     };
     QStringList out;
     for (const char* p : paragraphs) out << QString::fromUtf8(p);
-    return out.join(QStringLiteral("\r\n\r\n"));
+    return kv::helpText(out);
 }
 
 void TfrmClienti::cmdGuidaClick() { showHelp(this, QStringLiteral("Applicazione Anagrafica Clienti."), helpText()); }
 
 void TfrmClienti::btnEmailClick() { Shell::openUrl(Shell::mailto(trimBlanks(txtEmail->text()))); }
-
-void TfrmClienti::btnCodFiscClick() { checkTaxCode(this, txtCodFisc->text()); }
 
 void TfrmClienti::btnPartitaIvaClick() { TfrmPartitaIva::open(this, txtPartitaIva->text()); }
 
@@ -324,10 +315,7 @@ void TfrmClienti::btnCartaClick() { TfrmCarta::open(this, txtCarta->text()); }
 void TfrmClienti::btnIbanClick() { TfrmIban::open(this, txtIban->text()); }
 
 void TfrmClienti::impAutomezzoClick() {
-    auto* d = new TfrmTrovaFlotta(this);
-    d->lblMemory->setText(QStringLiteral("clienti"));
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmTrovaFlotta>(this, [&](TfrmTrovaFlotta* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
 }
 
 }  // namespace kv

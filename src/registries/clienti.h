@@ -42,7 +42,6 @@ public slots:
     void cmdRicontattaClick();
     void cmdGuidaClick();
     void btnEmailClick();
-    void btnCodFiscClick();
     void btnPartitaIvaClick();
     void btnCartaClick();
     void btnIbanClick();

@@ -15,7 +15,7 @@ ExportSetup exportSetup() {
     s.fileName = QStringLiteral("Flotta_Automezzi.xls");
     s.worksheet = QStringLiteral("Flotta Automezzi");
     s.helpTitle = QStringLiteral("Esportazione archivio Parco Automezzi in Microsoft Excel.");
-    s.helpText = QStringList{
+    s.helpParagraphs = {
         QString::fromUtf8("Il pulsante Esporta archivio consente di esportare tutte le schede del parco automezzi in un "
                           "foglio di lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in "
                           "grado di gestire i file in formato XLS (ad esempio, con Open Office o Microsoft Office)."),
@@ -25,7 +25,7 @@ ExportSetup exportSetup() {
                           "messaggio di domanda che appare."),
         QString::fromUtf8("A questo punto \u00e8 sufficiente salvare il file sul proprio disco fisso assegnandogli un "
                           "nome qualsiasi."),
-    }.join(QStringLiteral("\r\n\r\n"));
+    };
     return s;
 }
 

@@ -194,29 +194,19 @@ TfrmFlotta::TfrmFlotta(QWidget* parent) : RegistryCardForm(flottaLayout(), &flot
 }
 
 void TfrmFlotta::cmdTrovaClick() {
-    auto* d = new TfrmTrovaFlotta(this);
-    d->lblMemory->setText(QStringLiteral("flotta"));
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmTrovaFlotta>(this, [&](TfrmTrovaFlotta* d) { d->lblMemory->setText(QStringLiteral("flotta")); });
 }
 
 void TfrmFlotta::impAutomezzoClick() {
-    auto* d = new TfrmTrovaClienti(this);
-    d->lblMemory->setText(QStringLiteral("flotta"));
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("flotta")); });
 }
 
 void TfrmFlotta::cmdDisponibiliClick() {
-    auto* d = new TfrmDisponibili(this);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmDisponibili>(this);
 }
 
 void TfrmFlotta::cmdEsportaClick() {
-    auto* d = new TfrmExpFlotta(this);
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmExpFlotta>(this);
 }
 
 void TfrmFlotta::cmdGuidaClick() {

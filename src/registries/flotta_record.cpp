@@ -2,12 +2,10 @@
 
 #include "common/fixed_field.h"
 #include "common/program_folder.h"
+#include "ui/list_text.h"
 
 namespace kv {
 namespace {
-
-// A column of width n: the text padded with blanks and cut to n characters.
-QString column(const QString& text, int n) { return text.leftJustified(n, QLatin1Char(' '), true); }
 
 QString field(const Record& r, const char* name) { return trimBlanks(r.get(QLatin1String(name))); }
 
@@ -57,9 +55,9 @@ const RecordLayout& flottaLayout() {
 QString flottaArchivePath() { return ProgramFolder::file(QStringLiteral("Flotta_Automezzi.pro")); }
 
 QString flottaLine(const Record& r) {
-    return column(field(r, "Marca") + QLatin1Char(' ') + field(r, "Modello"), 30) + QStringLiteral("  Targa: ") +
-           column(field(r, "Targa"), 12) + QStringLiteral("  ") + column(field(r, "Conducente"), 25) +
-           QStringLiteral("  Tel. ") + column(field(r, "Recapito"), 15) + QStringLiteral("  ") + field(r, "Note");
+    return listColumn(field(r, "Marca") + QLatin1Char(' ') + field(r, "Modello"), 30) + QStringLiteral("  Targa: ") +
+           listColumn(field(r, "Targa"), 12) + QStringLiteral("  ") + listColumn(field(r, "Conducente"), 25) +
+           QStringLiteral("  Tel. ") + listColumn(field(r, "Recapito"), 15) + QStringLiteral("  ") + field(r, "Note");
 }
 
 bool flottaForSale(const Record& r) { return field(r, "Disponibile") == flagYes(); }

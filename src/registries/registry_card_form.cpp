@@ -14,7 +14,6 @@
 #include "common/fixed_field.h"
 #include "common/text.h"
 #include "dialogs/codfisc.h"
-#include "dialogs/partitaiva.h"
 #include "reports/card_print.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
@@ -228,12 +227,6 @@ void RegistryCardForm::finishCard() {
 
 void RegistryCardForm::requireField(QWidget* field, const QString& warning) { required_.emplace_back(field, warning); }
 
-QStringList RegistryCardForm::attachmentTexts() const {
-    QStringList out;
-    for (size_t i = 0; i < 3; ++i) out << trimBlanks(lblFile[i]->text()) << trimBlanks(lblDesc[i]->text());
-    return out;
-}
-
 void RegistryCardForm::showEvent(QShowEvent* e) {
     SectionForm::showEvent(e);
     // Every showing by the program starts from an empty card; a window that comes
@@ -251,10 +244,7 @@ void RegistryCardForm::clearCard() {
     if (firstField_) firstField_->setFocus(Qt::OtherFocusReason);
 }
 
-void RegistryCardForm::showRecord(const Record& record, qint64 position) {
-    binding_.fromRecord(record);
-    lblPosizione->setText(QString::number(position));
-}
+void RegistryCardForm::showRecord(const Record& record, qint64 position) { navigator_->show(record, position); }
 
 namespace {
 QVector<CardRow> cardRows(const std::vector<std::pair<QString, QString>>& rows) {
@@ -326,14 +316,6 @@ void duplicateCard(QWidget* form, QLabel* lblPosizione, const std::array<QLabel*
     Messages::information(QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                          "Al termine premere Salva per inserire la scheda in archivio."),
                           form);
-}
-
-void checkTaxCode(QWidget* owner, const QString& text) {
-    const QString code = trimBlanks(text);
-    if (!code.isEmpty() && IsNumeric(code))
-        TfrmPartitaIva::open(owner, code);
-    else
-        TfrmCodFisc::open(owner, code);
 }
 
 void RegistryCardForm::cmdEsciClick() { close(); }

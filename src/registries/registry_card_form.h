@@ -31,10 +31,6 @@ namespace kv {
 void duplicateCard(QWidget* form, QLabel* lblPosizione, const std::array<QLabel*, 3>& lblFile,
                    const std::array<QLabel*, 3>& lblDesc, const QString& archivePath, const RecordLayout& layout,
                    QWidget* focus);
-// The owner's tax-code check: a code of digits only (a company's, shaped as a VAT
-// number) opens the VAT-number check, anything else (empty included) the
-// tax-code check, each with the trimmed code.
-void checkTaxCode(QWidget* owner, const QString& code);
 
 // The frame shared by the registry card forms (customers, vehicles): one card of
 // an archive on screen, held in controls named after the record's fields
@@ -123,9 +119,6 @@ protected:
     void installEntryChain(const std::vector<QWidget*>& chain);
     // Ends the constructor: status clearing on the frames, tab order.
     void finishCard();
-
-    // The attachment labels' trimmed texts, in the order name 1, desc 1, name 2, ...
-    QStringList attachmentTexts() const;
 
     void showEvent(QShowEvent* e) override;
 

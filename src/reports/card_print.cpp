@@ -1,7 +1,7 @@
 #include "reports/card_print.h"
 
 #include "common/clock.h"
-#include "common/text.h"
+#include "reports/print_footer.h"
 #include "ui/messages.h"
 
 namespace kv {
@@ -16,9 +16,7 @@ Report CardPrint::report(const QString& title, const QVector<CardRow>& rows) {
         r.setText(QStringLiteral("titCampo") + nn, row.caption);
         r.setText(QStringLiteral("txtCampo") + nn, row.value);
     }
-    const QDateTime now = Clock::now();
-    r.setText(QStringLiteral("txtCalce"), QStringLiteral("Stampa eseguita in data ") + dateText(now.date()) +
-                                              QStringLiteral(" alle ore ") + now.time().toString(QStringLiteral("hh:mm:ss")));
+    r.setText(QStringLiteral("txtCalce"), printFooter(Clock::now()));
     return r;
 }
 

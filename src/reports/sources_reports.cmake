@@ -1,5 +1,6 @@
 list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/pdf_info.cpp
+  ${KAVELTO_DIR}/print_footer.cpp
 )
 list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/page_model.cpp

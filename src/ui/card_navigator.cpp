@@ -27,16 +27,13 @@ void CardNavigator::accessError(Command c) {
 bool CardNavigator::showRecord(Archive& a, qint64 k) {
     Record r(*layout_);
     if (!a.read(k, r)) return false;
-    hooks_.show(r);
-    pos_->setText(QString::number(k));
+    show(r, k);
     return true;
 }
 
-bool CardNavigator::load(qint64 k) {
-    Archive a(hooks_.path(), *layout_);
-    if (showRecord(a, k)) return true;
-    accessError(Command::Load);
-    return false;
+void CardNavigator::show(const Record& record, qint64 k) {
+    hooks_.show(record);
+    pos_->setText(QString::number(k));
 }
 
 void CardNavigator::first() {

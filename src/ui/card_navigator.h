@@ -31,15 +31,16 @@ public:
     // Stores the card (the caller has checked its required fields). Returns false
     // when the archive could not be written.
     bool save();
-    // Loads record k into the form (a pick from a list). False on failure.
-    bool load(qint64 k);
+    // Shows a record already read from position k (a pick from a list) as the
+    // stored card at k.
+    void show(const Record& record, qint64 k);
 
     // 0 for a card not stored yet.
     qint64 position() const;
 
     // The box that reports an archive failure of each command: an error box
     // unless the form says otherwise.
-    enum class Command { First, Previous, Next, Last, Save, Load };
+    enum class Command { First, Previous, Next, Last, Save };
     std::function<Messages::Kind(Command)> accessErrorKind;
 
     QString emptyText = QStringLiteral("L'archivio non contiene nessuna scheda.");

@@ -68,6 +68,46 @@ qint64 selectedPosition(const QListWidget* list) {
     return selected.first()->data(Qt::UserRole).toLongLong();
 }
 
+void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& archivePath,
+                       const RecordLayout& layout, const std::function<void(qint64, const Record&)>& use) {
+    const qint64 position = selectedPosition(list);
+    if (position <= 0) return;
+    Record record(layout);
+    if (!readArchiveRecord(archivePath, layout, position, record))
+        Messages::plain(archiveErrorText(), dialog);
+    else if (use)
+        use(position, record);
+}
+
+void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& leftOut) {
+    if (outcome.status == ScanOutcome::Status::OpenFailed)
+        Messages::plain(archiveErrorText(), dialog);
+    else if (!outcome.complete())
+        Messages::plain(unreadableRecordText(outcome.failedAt, leftOut), dialog);
+}
+
+void reportListScan(const ScanOutcome& outcome, QWidget* dialog) {
+    reportScan(outcome, dialog,
+               QString::fromUtf8("L'elenco non comprende questa scheda n\u00e9 le eventuali successive."));
+}
+
+void findNextLine(QWidget* dialog, QListWidget* list, const QString& typed, QString& lastKey) {
+    if (list->count() == 0) {
+        Messages::plain(QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."), dialog);
+        return;
+    }
+    int selected = list->selectedItems().isEmpty() ? -1 : list->currentRow();
+    if (selected < 0) {
+        selected = 0;
+        list->setCurrentRow(0);
+    }
+    const int hit = findInList(listLines(list), selected, typed, lastKey);
+    if (hit >= 0) {
+        list->setCurrentRow(hit);
+        list->scrollToItem(list->item(hit));
+    }
+}
+
 FindInList::FindInList(QWidget* dialog, QListWidget* list, QLineEdit* findBox, QPushButton* findButton)
     : QObject(dialog), dialog_(dialog), list_(list), box_(findBox) {
     enterMovesTo(findBox, findButton);
@@ -79,23 +119,7 @@ void FindInList::reset() {
     box_->clear();
 }
 
-void FindInList::find() {
-    if (list_->count() == 0) {
-        Messages::plain(QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."), dialog_);
-        return;
-    }
-    int selected = list_->currentRow();
-    if (list_->selectedItems().isEmpty()) selected = -1;
-    if (selected < 0) {
-        selected = 0;
-        list_->setCurrentRow(0);
-    }
-    const int hit = findInList(listLines(list_), selected, box_->text(), lastKey_);
-    if (hit >= 0) {
-        list_->setCurrentRow(hit);
-        list_->scrollToItem(list_->item(hit));
-    }
-}
+void FindInList::find() { findNextLine(dialog_, list_, box_->text(), lastKey_); }
 
 }  // namespace kv
 

@@ -9,7 +9,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+#include "common/record_layout.h"
+#include "ui/record_scan.h"
 
 class QLineEdit;
 class QListWidget;
@@ -37,6 +41,24 @@ void fillRecordList(QListWidget* list, std::vector<ListEntry> entries, bool sort
 QStringList listLines(const QListWidget* list);
 // The record position of the selected line, 0 when no line is selected.
 qint64 selectedPosition(const QListWidget* list);
+// The double-click on a line: the record of the selected line is read again by
+// its position and handed to `use`. A record that cannot be read is reported
+// with the archive message and nothing is handed; without a selected line
+// nothing happens.
+void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& archivePath,
+                       const RecordLayout& layout, const std::function<void(qint64 position, const Record&)>& use);
+
+// Reports a scan that did not read the whole archive: an archive that could not
+// be opened with the archive message, an unreadable record by its position
+// followed by `leftOut` (what the result lacks). A complete scan says nothing.
+void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& leftOut);
+// The same for a list: it lacks the unreadable record and the ones after it.
+void reportListScan(const ScanOutcome& outcome, QWidget* dialog);
+
+// The "Trova" command on a list: a list without lines says so; otherwise the
+// walk of findInList() from the selected line (the first line when none is
+// selected) selects and shows the line found. `lastKey` is the previous key.
+void findNextLine(QWidget* dialog, QListWidget* list, const QString& typed, QString& lastKey);
 
 // Find-in-list on a list, its find box and its "Trova" button. Enter in the find
 // box moves the focus to the button without pressing it.

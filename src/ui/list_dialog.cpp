@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "ui/messages.h"
 #include "ui/record_scan.h"
 
 namespace kv {
@@ -70,13 +69,7 @@ void ListDialog::fill() {
     });
     fillRecordList(lstRecords, std::move(entries), setup_.sorted);
     txtTrova->setFocus(Qt::OtherFocusReason);
-    if (outcome.status == ScanOutcome::Status::OpenFailed)
-        Messages::plain(archiveErrorText(), this);
-    else if (!outcome.complete())
-        Messages::plain(unreadableRecordText(outcome.failedAt,
-                                             QString::fromUtf8("L'elenco non comprende questa scheda n\u00e9 "
-                                                               "le eventuali successive.")),
-                        this);
+    reportListScan(outcome, this);
 }
 
 void ListDialog::btnTrovaClick() { list_.finder->find(); }
@@ -84,14 +77,7 @@ void ListDialog::btnTrovaClick() { list_.finder->find(); }
 void ListDialog::btnStampaClick() { printList(this, setup_.printTitle, listLines(lstRecords)); }
 
 void ListDialog::lstRecordsDblClick() {
-    const qint64 position = selectedPosition(lstRecords);
-    if (position > 0) {
-        Record record(*setup_.layout);
-        if (!readArchiveRecord(setup_.archivePath(), *setup_.layout, position, record))
-            Messages::plain(archiveErrorText(), this);
-        else if (setup_.load)
-            setup_.load(position, record);
-    }
+    useSelectedRecord(this, lstRecords, setup_.archivePath(), *setup_.layout, setup_.load);
     accept();
 }
 

@@ -13,6 +13,11 @@ QString listColumn(const QString& text, int width) {
     return t;
 }
 
+bool criterionMatches(const QString& criterion, const QString& field) {
+    if (trimBlanks(criterion).isEmpty()) return true;
+    return lowerAZ(field).contains(lowerAZ(criterion));
+}
+
 int findInList(const QStringList& lines, int selected, const QString& typed, QString& lastKey) {
     const QString key = lowerAZ(typed);
     const bool again = key == lastKey;

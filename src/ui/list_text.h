@@ -12,6 +12,11 @@ namespace kv {
 // fields trimmed; two joined fields keep their joining blank.
 QString listColumn(const QString& text, int width);
 
+// A search criterion against a field: a criterion whose trimmed text is empty takes
+// no part and matches; otherwise its text as typed (blanks included) must occur
+// in the field with only A-Z folded.
+bool criterionMatches(const QString& criterion, const QString& field);
+
 // Find-in-list over the lines in the order shown.
 //  - `selected` is the selected line (-1 for none: the walk then starts at line 0);
 //  - the key is `typed` with A-Z lowered, not trimmed; an empty key matches nothing;

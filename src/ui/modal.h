@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QWidget;
 
 namespace kv {
 
@@ -13,5 +15,19 @@ public:
     using Runner = std::function<int(QDialog*)>;
     static void setRunner(Runner r);
 };
+
+// Runs a dialog of class D modally: created with `owner` as its parent, set up by
+// `prepare` (its caller token, the texts it opens with), run, and freed again,
+// also when something throws.
+template <class D, class Prepare>
+void runDialog(QWidget* owner, Prepare&& prepare) {
+    const std::unique_ptr<D> dialog(new D(owner));
+    prepare(dialog.get());
+    Modal::run(dialog.get());
+}
+template <class D>
+void runDialog(QWidget* owner) {
+    runDialog<D>(owner, [](D*) {});
+}
 
 }  // namespace kv

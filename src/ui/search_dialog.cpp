@@ -157,11 +157,7 @@ void SearchDialog::btnCercaClick() {
     panAvvio->hide();
     txtTrova->clear();
     txtTrova->setFocus(Qt::OtherFocusReason);
-    if (!outcome.complete())
-        Messages::plain(unreadableRecordText(outcome.failedAt,
-                                             QString::fromUtf8("L'elenco non comprende questa scheda n\u00e9 "
-                                                               "le eventuali successive.")),
-                        this);
+    reportListScan(outcome, this);
 }
 
 void SearchDialog::btnTrovaClick() { list_.finder->find(); }
@@ -169,15 +165,9 @@ void SearchDialog::btnTrovaClick() { list_.finder->find(); }
 void SearchDialog::btnStampaClick() { printList(this, setup_.printTitle, listLines(lstRecords)); }
 
 void SearchDialog::lstRecordsDblClick() {
-    const qint64 position = selectedPosition(lstRecords);
-    if (position > 0) {
-        Record record(*setup_.layout);
-        if (!readArchiveRecord(setup_.archivePath(), *setup_.layout, position, record)) {
-            Messages::plain(archiveErrorText(), this);
-        } else if (setup_.pick) {
-            setup_.pick(trimBlanks(lblMemory->text()), position, record);
-        }
-    }
+    useSelectedRecord(this, lstRecords, setup_.archivePath(), *setup_.layout, [this](qint64 position, const Record& r) {
+        if (setup_.pick) setup_.pick(trimBlanks(lblMemory->text()), position, r);
+    });
     accept();
 }
 

@@ -147,13 +147,9 @@ void SpreadsheetExportDialog::fill() {
         }
         grdRecords->setUpdatesEnabled(true);
     }
-    if (filled_.status == ScanOutcome::Status::OpenFailed)
-        Messages::plain(archiveErrorText(), this);
-    else if (!filled_.complete())
-        Messages::plain(unreadableRecordText(filled_.failedAt,
-                                             QString::fromUtf8("La griglia e il file di Excel non comprendono questa "
-                                                               "scheda n\u00e9 le eventuali successive.")),
-                        this);
+    reportScan(filled_, this,
+               QString::fromUtf8("La griglia e il file di Excel non comprendono questa scheda n\u00e9 le eventuali "
+                                 "successive."));
 }
 
 std::vector<QStringList> SpreadsheetExportDialog::exportedRows() const {
@@ -199,7 +195,7 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
     if (Messages::question(question, this)) Shell::openPath(path);
 }
 
-void SpreadsheetExportDialog::cmdGuidaClick() { showHelp(this, setup_.helpTitle, setup_.helpText); }
+void SpreadsheetExportDialog::cmdGuidaClick() { showHelp(this, setup_.helpTitle, setup_.helpParagraphs); }
 
 void SpreadsheetExportDialog::cmdEsciClick() { reject(); }
 

@@ -15,7 +15,7 @@
 //                   [](const Record& r) { ... }}, ...};
 //     s.fileName = "Clienti.xls";
 //     s.worksheet = "Riepilogo Clienti";
-//     s.helpTitle = ...; s.helpText = ...;
+//     s.helpTitle = ...; s.helpParagraphs = {...};
 //
 // An export whose rows are not one per record (a list of deadlines, a filtered
 // grid) sets `rows` instead: it fills every row (column 0 included) and returns
@@ -59,7 +59,7 @@ struct ExportSetup {
     QString fileName;                   // in the program folder, e.g. "Clienti.xls"
     QString worksheet;
     QString helpTitle;
-    QString helpText;
+    QStringList helpParagraphs;
     // Optional row source (see above): each row holds column 0 and then one text per column.
     std::function<ScanOutcome(std::vector<QStringList>& rows)> rows;
 };

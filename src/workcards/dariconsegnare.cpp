@@ -17,7 +17,7 @@ ListSetup listSetup() {
     s.line = [](const Record& r) { return lavoroListLine(r); };
     s.printTitle = QStringLiteral("Riepilogo veicoli non riconsegnati");
     // The card of the line, by its position, shown whole with its position.
-    s.load = [](qint64 position, const Record&) { Forms::get<TfrmLavoro>()->caricaScheda(position); };
+    s.load = [](qint64 position, const Record& r) { Forms::get<TfrmLavoro>()->showRecord(r, position); };
     s.sorted = false;
     return s;
 }

@@ -5,11 +5,12 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "registries/magazzino_record.h"
+#include "ui/list_text.h"
 
 namespace kv {
 namespace {
 
-QString fixed(const QString& text, int width) { return trimBlanks(text).leftJustified(width, QLatin1Char(' '), true); }
+QString fixed(const QString& text, int width) { return listColumn(trimBlanks(text), width); }
 
 int fieldIndex(const char* name) { return magazzinoLayout().require(QLatin1String(name)); }
 
@@ -34,10 +35,8 @@ const QStringList& articleCriteriaFields() {
 
 bool articleMatches(const Record& a, const QStringList& criteria) {
     const QStringList& fields = articleCriteriaFields();
-    for (int i = 0; i < fields.size() && i < criteria.size(); ++i) {
-        if (trimBlanks(criteria.at(i)).isEmpty()) continue;
-        if (!lowerAZ(a.get(fields.at(i))).contains(lowerAZ(criteria.at(i)))) return false;
-    }
+    for (int i = 0; i < fields.size() && i < criteria.size(); ++i)
+        if (!criterionMatches(criteria.at(i), a.get(fields.at(i)))) return false;
     return true;
 }
 

@@ -227,11 +227,6 @@ std::array<QLineEdit*, 10> TfrmImportaMagazzinoDoc::criteria() const {
             txtAccessori, txtFornitore, txtDocumento, txtCollocazione, txtNote};
 }
 
-qint64 TfrmImportaMagazzinoDoc::positionOf(int row) const {
-    const QListWidgetItem* item = row >= 0 ? lstRecords->item(row) : nullptr;
-    return item ? item->data(Qt::UserRole).toLongLong() : 0;
-}
-
 qint64 TfrmImportaMagazzinoDoc::selectedArticle() const { return selectedPosition(lstRecords); }
 
 void TfrmImportaMagazzinoDoc::showEvent(QShowEvent* e) {
@@ -277,11 +272,7 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
     panAvvio->hide();
     txtTrova->clear();
     txtTrova->setFocus();
-    if (!outcome.complete())
-        Messages::plain(unreadableRecordText(outcome.failedAt,
-                                             QString::fromUtf8("L'elenco non comprende questa scheda n\u00e9 "
-                                                               "le eventuali successive.")),
-                        this);
+    reportListScan(outcome, this);
 }
 
 void TfrmImportaMagazzinoDoc::clearDetails() {

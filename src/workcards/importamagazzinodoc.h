@@ -59,8 +59,6 @@ public:
 
     // The criteria edits in the order of the panel.
     std::array<QLineEdit*, 10> criteria() const;
-    // Record position of a list line (0 when none).
-    qint64 positionOf(int row) const;
     // Record position of the selected line (0 when no line is selected).
     qint64 selectedArticle() const;
 

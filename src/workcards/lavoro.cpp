@@ -18,14 +18,13 @@
 #include "common/clock.h"
 #include "common/fixed_field.h"
 #include "common/ini_file.h"
-#include "common/program_folder.h"
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
 #include "dialogs/dialog_support.h"
 #include "dialogs/guida.h"
 #include "dialogs/numerazionedoc.h"
-#include "dialogs/partitaiva.h"
+#include "dialogs/settings_files.h"
 #include "registries/trovaclienti.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
@@ -586,8 +585,8 @@ bool TfrmLavoro::amountsFit() {
 }
 
 void TfrmLavoro::cmdNuovoClick() {
-    IniFile ini(ProgramFolder::file(QStringLiteral("Kavelto.ini")));
-    QString start = ini.readString(QStringLiteral("Numerazione Schede Lavoro"), QStringLiteral("Inizio"), QString());
+    const IniFile ini(NumerazioneDoc::file());
+    QString start = ini.readString(NumerazioneDoc::find(QStringLiteral("lavoro"))->section, NumerazioneDoc::key(), QString());
     if (trimBlanks(start).isEmpty()) start = QStringLiteral("1");
     lblInizio->setText(start);
     Archive archive(archivePath(), lavoroLayout());
@@ -641,32 +640,16 @@ void TfrmLavoro::cmdIndietroClick() { navigator_->previous(); }
 void TfrmLavoro::cmdAvantiClick() { navigator_->next(); }
 void TfrmLavoro::cmdUltimoClick() { navigator_->last(); }
 
-bool TfrmLavoro::caricaScheda(qint64 k) { return navigator_->load(k); }
-
-namespace {
-// A dialog of the toolbar: created with the form as its owner, run modally, freed.
-template <class D>
-void runDialog(QWidget* owner) {
-    auto* d = new D(owner);
-    Modal::run(d);
-    delete d;
-}
-}  // namespace
+void TfrmLavoro::showRecord(const Record& record, qint64 position) { navigator_->show(record, position); }
 
 void TfrmLavoro::cmdTrovaClick() {
     hideDetails();
-    auto* d = new TfrmTrovaLavoro(this);
-    d->lblMemory->setText(QStringLiteral("lavoro"));
-    Modal::run(d);
-    delete d;
+    runDialog<TfrmTrovaLavoro>(this, [&](TfrmTrovaLavoro* d) { d->lblMemory->setText(QStringLiteral("lavoro")); });
 }
 
 void TfrmLavoro::cmdImportaClick() {
     hideDetails();
-    auto* picker = new TfrmTrovaClienti(this);
-    picker->lblMemory->setText(QStringLiteral("lavoro"));
-    Modal::run(picker);
-    delete picker;
+    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("lavoro")); });
 }
 
 void TfrmLavoro::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("lavoro")); }
@@ -697,14 +680,7 @@ void TfrmLavoro::cmdNumerazioneClick() {
 
 void TfrmLavoro::cmdGuidaClick() { showHelp(this, lavoroHelpTitle(), lavoroHelpText()); }
 
-// An empty field or one with any letter is a tax code; digits only, a VAT number.
-void TfrmLavoro::btnCodFiscClick() {
-    const QString code = trimBlanks(txtCodFisc->text());
-    if (!code.isEmpty() && IsNumeric(code))
-        TfrmPartitaIva::open(this, code);
-    else
-        TfrmCodFisc::open(this, code);
-}
+void TfrmLavoro::btnCodFiscClick() { checkTaxCode(this, txtCodFisc->text()); }
 void TfrmLavoro::btnStampaClick() { runDialog<TfrmStampaDet>(this); }
 
 void TfrmLavoro::cmdEsciClick() { close(); }
@@ -732,12 +708,11 @@ void TfrmLavoro::impOraRiconsegnaClick() {
 
 void TfrmLavoro::impMagClick(int line) {
     if (line < 1 || line > kLavoroLines) return;
-    auto* dialog = new TfrmImportaMagazzinoDoc(this);
-    dialog->lblMemory->setText(QStringLiteral("lav_art_") + RecordLayout::lineNo(line));
-    const QString quantity = trimBlanks(txtQuant[line - 1]->text());
-    if (!quantity.isEmpty()) dialog->txtQuant->setText(quantity);
-    Modal::run(dialog);
-    delete dialog;
+    runDialog<TfrmImportaMagazzinoDoc>(this, [&](TfrmImportaMagazzinoDoc* dialog) {
+        dialog->lblMemory->setText(QStringLiteral("lav_art_") + RecordLayout::lineNo(line));
+        const QString quantity = trimBlanks(txtQuant[line - 1]->text());
+        if (!quantity.isEmpty()) dialog->txtQuant->setText(quantity);
+    });
 }
 
 }  // namespace kv

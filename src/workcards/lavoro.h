@@ -116,10 +116,9 @@ public:
     QPushButton* btnStampa = nullptr;
     QPushButton* btnFocus = nullptr;
 
-    // Loads the card at record position k of the year's archive into the form
-    // (the picks of the search and list dialogs). False, with the archive message
-    // shown and the form unchanged, when it cannot be read.
-    bool caricaScheda(qint64 k);
+    // Shows a card that a search or list dialog has read from record position
+    // `position` of the year's archive, as the stored card there.
+    void showRecord(const Record& record, qint64 position);
 
     // The archive on screen (trimmed `lblFile`).
     QString archivePath() const;

@@ -14,13 +14,6 @@ namespace {
 
 QString field(const Record& r, const char* name) { return trimBlanks(r.get(QLatin1String(name))); }
 
-// A criterion as typed takes part when it is not blank; it must then occur in
-// the field, only A-Z folded.
-bool matches(const QString& criterion, const QString& storedField) {
-    if (trimBlanks(criterion).isEmpty()) return true;
-    return lowerAZ(storedField).contains(lowerAZ(criterion));
-}
-
 }  // namespace
 
 QString lavoroListLine(const Record& card) {
@@ -43,7 +36,8 @@ RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& cri
     std::vector<RiepilogoVoce> voci;
     double sum = 0;
     const ScanOutcome scan = scanArchive(path, lavoroLayout(), [&](qint64 k, const Record& r) {
-        if (!matches(criteri.cliente, field(r, "Cliente")) || !matches(criteri.targa, field(r, "Targa")))
+        if (!criterionMatches(criteri.cliente, field(r, "Cliente")) ||
+            !criterionMatches(criteri.targa, field(r, "Targa")))
             return true;
         const QString data = field(r, "Data");
         const QDate date = readDate(data);

@@ -28,7 +28,4 @@ TestiStampa testiSchedaLavoro(const SchedaStampa& s, const QDateTime& now);
 // notes and the footer.
 TestiStampa testiSchedaDettaglio(const SchedaStampa& s, const QDateTime& now);
 
-// "Stampa eseguita in data dd/mm/yyyy alle ore hh:mm:ss".
-QString calceStampa(const QDateTime& now);
-
 }  // namespace kv

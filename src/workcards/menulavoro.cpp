@@ -26,6 +26,19 @@
 namespace kv {
 namespace {
 const QString kYearWarning = QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
+
+// The year typed in `field`, checked here and not only by the key filter (a
+// pasted text must not slip through): a wrong one is reported, the field takes
+// the focus and the result is empty.
+QString checkedYear(QWidget* menu, QLineEdit* field) {
+    const QString text = field->text();
+    if (!TfrmMenuLavoro::validYear(text)) {
+        Messages::warning(kYearWarning, menu);
+        field->setFocus();
+        return QString();
+    }
+    return trimBlanks(text);
+}
 }  // namespace
 
 TfrmMenuLavoro::TfrmMenuLavoro(QWidget* parent) : SectionForm(parent) {
@@ -116,14 +129,8 @@ void TfrmMenuLavoro::showEvent(QShowEvent* e) {
 }
 
 void TfrmMenuLavoro::btnApriLavoroClick() {
-    // Checked here, not only by the key filter: a pasted text must not slip through.
-    const QString text = txtAnnoLavoro->text();
-    if (!validYear(text)) {
-        Messages::warning(kYearWarning, this);
-        txtAnnoLavoro->setFocus();
-        return;
-    }
-    const QString year = trimBlanks(text);
+    const QString year = checkedYear(this, txtAnnoLavoro);
+    if (year.isEmpty()) return;
     TfrmLavoro* card = Forms::get<TfrmLavoro>();
     card->lblFile->setText(lavoroArchivePath(year));
     card->lblAnno->setText(year);
@@ -133,19 +140,12 @@ void TfrmMenuLavoro::btnApriLavoroClick() {
 }
 
 void TfrmMenuLavoro::btnApriRiepLavoroClick() {
-    const QString text = txtAnnoRiepLavoro->text();
-    if (!validYear(text)) {
-        Messages::warning(kYearWarning, this);
-        txtAnnoRiepLavoro->setFocus();
-        return;
-    }
-    const QString year = trimBlanks(text);
+    const QString year = checkedYear(this, txtAnnoRiepLavoro);
+    if (year.isEmpty()) return;
     TfrmMenuRiepLavoro* summary = Forms::get<TfrmMenuRiepLavoro>();
     summary->lblFile->setText(lavoroArchivePath(year));
     summary->setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro anno ") + year);
-    summary->txtAnno->setText(year);
-    summary->lblAnnoInizio->setText(year);
-    summary->lblAnnoFine->setText(year);
+    summary->txtAnno->setText(year);  // the interval's year labels follow it
     lblMemory->setText(QStringLiteral("rieplavoro"));
     close();
 }

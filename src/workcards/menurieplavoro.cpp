@@ -212,10 +212,7 @@ void TfrmMenuRiepLavoro::showEvent(QShowEvent* e) {
 }
 
 void TfrmMenuRiepLavoro::impCodTariffaClick() {
-    auto* picker = new TfrmTrovaClienti(this);
-    picker->lblMemory->setText(QStringLiteral("riepilogo"));
-    Modal::run(picker);
-    delete picker;
+    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("riepilogo")); });
 }
 
 void TfrmMenuRiepLavoro::stop(const QString& text, QWidget* focus, bool plain) {
@@ -273,9 +270,7 @@ void TfrmMenuRiepLavoro::btnVisualizzaClick() {
     lblFile->setText(lavoroArchivePath(trimBlanks(txtAnno->text())));
     lblAttendere->show();
     try {
-        auto* list = new TfrmRiepLavoro(this);
-        Modal::run(list);
-        delete list;
+        runDialog<TfrmRiepLavoro>(this);
     } catch (const std::exception&) {
         stop(QStringLiteral("Attenzione: il file di archivio non risulta accessibile."), nullptr, true);
     }

@@ -17,7 +17,6 @@
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
-#include "ui/list_text.h"
 #include "ui/messages.h"
 #include "workcards/lavoro_lists.h"
 #include "workcards/menurieplavoro.h"
@@ -165,22 +164,7 @@ void TfrmRiepLavoro::fill() {
     txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmRiepLavoro::btnTrovaClick() {
-    if (lstRecords->count() == 0) {
-        Messages::plain(QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."), this);
-        return;
-    }
-    int selected = lstRecords->selectedItems().isEmpty() ? -1 : lstRecords->currentRow();
-    if (selected < 0) {
-        selected = 0;
-        lstRecords->setCurrentRow(0);
-    }
-    const int hit = findInList(listLines(lstRecords), selected, txtTrova->text(), lastFindText());
-    if (hit >= 0) {
-        lstRecords->setCurrentRow(hit);
-        lstRecords->scrollToItem(lstRecords->item(hit));
-    }
-}
+void TfrmRiepLavoro::btnTrovaClick() { findNextLine(this, lstRecords, txtTrova->text(), lastFindText()); }
 
 void TfrmRiepLavoro::btnStampaClick() {
     if (lstRecords->count() == 0) {

@@ -11,15 +11,15 @@ namespace kv {
 namespace {
 
 // What a pick does, by caller token (compared case-sensitively with the trimmed
-// `lblMemory`). The card was chosen by its record position; the form reads that
-// record whole and shows it with its position, so a later save updates it.
+// `lblMemory`). The card picked is shown whole with its record position, so a
+// later save updates it.
 struct PickRow {
     const char* token;
-    void (*load)(qint64 position);
+    void (*load)(const Record& record, qint64 position);
 };
 
 const PickRow kPickRows[] = {
-    {"lavoro", [](qint64 position) { Forms::get<TfrmLavoro>()->caricaScheda(position); }},
+    {"lavoro", [](const Record& r, qint64 position) { Forms::get<TfrmLavoro>()->showRecord(r, position); }},
 };
 
 SearchSetup searchSetup() {
@@ -44,9 +44,9 @@ SearchSetup searchSetup() {
     s.line = [](const Record& r) { return lavoroListLine(r); };
     s.countText = QStringLiteral("Il presente elenco contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo Schede di Lavoro emesse");
-    s.pick = [](const QString& token, qint64 position, const Record&) {
+    s.pick = [](const QString& token, qint64 position, const Record& r) {
         for (const PickRow& row : kPickRows)
-            if (token == QLatin1String(row.token)) row.load(position);
+            if (token == QLatin1String(row.token)) row.load(r, position);
     };
     return s;
 }

@@ -15,6 +15,7 @@
 #include "dialogs/info.h"
 #include "dialogs/splash.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 #include "ui/link_label.h"
 #include "ui/picture_button.h"
@@ -144,12 +145,9 @@ TEST_F(AvvioTest, GeneralHelpShowsTheManualFromTheTop) {
     QPointer<TfrmGuida> viewer;
     QString title, raw, shown;
     int cursor = -1, scroll = -1;
-    modal.scripts.push_back([&](QDialog* d) {
-        viewer = qobject_cast<TfrmGuida*>(d);
-        EXPECT_TRUE(viewer);
-        if (!viewer) return 0;
+    kvtest::answerDialog<TfrmGuida>(modal, [&](TfrmGuida* d) {
+        viewer = d;
         EXPECT_EQ(viewer->parentWidget(), menu);
-        d->show();
         kvtest::settle();
         title = viewer->lblTitolo->text();
         raw = viewer->text();
@@ -158,7 +156,6 @@ TEST_F(AvvioTest, GeneralHelpShowsTheManualFromTheTop) {
         scroll = viewer->txtGuida->verticalScrollBar()->value();
         EXPECT_TRUE(viewer->txtGuida->isReadOnly());
         QTest::mouseClick(viewer->btnChiudi, Qt::LeftButton);
-        return d->result();
     });
     QTest::mouseClick(menu->imgGuida, Qt::LeftButton);
     kvtest::settle();
@@ -187,19 +184,14 @@ TEST_F(AvvioTest, GeneralHelpShowsTheManualFromTheTop) {
 }
 
 TEST_F(AvvioTest, AboutBoxLinkStartsAMessageToSupport) {
-    modal.scripts.push_back([&](QDialog* d) {
-        auto* box = qobject_cast<TfrmInfo*>(d);
-        EXPECT_TRUE(box);
-        if (!box) return 0;
+    kvtest::answerDialog<TfrmInfo>(modal, [](TfrmInfo* box) {
         EXPECT_EQ(box->windowTitle(), QStringLiteral(" Informazioni su Kavelto 9.0"));
-        d->show();
         QTest::mousePress(box->lnkWeb, Qt::LeftButton);
         EXPECT_EQ(box->lnkWeb->color(), QColor(0xFF, 0xA5, 0x00));
         QTest::mouseRelease(box->lnkWeb, Qt::LeftButton);
         EXPECT_EQ(box->lnkWeb->color(), QColor(0x00, 0x00, 0x8B));
         QTest::mouseClick(box->imgEmail, Qt::LeftButton);  // the envelope does the same
         QTest::mouseClick(box->btnChiudi, Qt::LeftButton);
-        return d->result();
     });
     QTest::mouseClick(menu->imgInfo, Qt::LeftButton);
     EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmInfo")});
@@ -216,15 +208,10 @@ TEST_F(AvvioTest, AboutBoxLinkStartsAMessageToSupport) {
 }
 
 TEST_F(AvvioTest, CreditsBoxAndBannerOpenTheWebSite) {
-    modal.scripts.push_back([&](QDialog* d) {
-        auto* box = qobject_cast<TfrmSplash*>(d);
-        EXPECT_TRUE(box);
-        if (!box) return 0;
+    kvtest::answerDialog<TfrmSplash>(modal, [](TfrmSplash* box) {
         EXPECT_TRUE(box->windowTitle().startsWith(QStringLiteral(" Kavelto 9.0")));
-        d->show();
         QTest::mouseClick(box->lnkWeb, Qt::LeftButton);
         QTest::mouseClick(box->btnChiudi, Qt::LeftButton);
-        return d->result();
     });
     QTest::mouseClick(menu->imgCrediti, Qt::LeftButton);
     QTest::mouseClick(menu->imgSito, Qt::LeftButton);

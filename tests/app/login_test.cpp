@@ -15,6 +15,7 @@
 #include "common/program_folder.h"
 #include "common/save_file.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
@@ -51,13 +52,7 @@ protected:
     // Types into the login field and presses Enter.
     void typeLogin(const QString& text) {
         login->txtPassword->setFocus();
-        // QTest types only ASCII keys; other characters arrive as text events.
-        for (QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClicks(login->txtPassword, QString(c));
-            else
-                QTest::sendKeyEvent(QTest::Click, login->txtPassword, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        kvtest::typeText(login->txtPassword, text);
         QTest::keyClick(login->txtPassword, Qt::Key_Return);
     }
     bool inMainMenu() {

@@ -4,15 +4,12 @@
 #include <QTemporaryDir>
 
 #include "common/ini_file.h"
+#include "support/test_files.h"
 
 using namespace kv;
 
 namespace {
-QByteArray readAll(const QString& p) {
-    QFile f(p);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using kvtest::readFile;
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -51,25 +48,25 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndWriteCreatesIt) {
     EXPECT_EQ(ini.readString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio"), QStringLiteral("x")),
               QStringLiteral("x"));
     ASSERT_TRUE(ini.writeString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio"), QStringLiteral("7")));
-    EXPECT_EQ(readAll(ini.path()), QByteArray("[Numerazione Preventivi]\r\nInizio=7\r\n"));
+    EXPECT_EQ(readFile(ini.path()), QByteArray("[Numerazione Preventivi]\r\nInizio=7\r\n"));
 }
 
 TEST_F(IniFileTest, WritingOneValueKeepsEverythingElse) {
-    const QByteArray before = readAll(path);
+    const QByteArray before = readFile(path);
     IniFile ini(path);
     ASSERT_TRUE(ini.writeString(QStringLiteral("ALIQUOTE IVA"), QStringLiteral("Aliquota 2"), QStringLiteral("9,50")));
     QByteArray expected = before;
     expected.replace("Aliquota 2 = 10,00 \r\n", "Aliquota 2=9,50\r\n");
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 
     // A new key goes at the end of its section, before the blank line.
     ASSERT_TRUE(ini.writeString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Anno"), QStringLiteral("2026")));
     expected.replace("Inizio=\"15\"\r\n", "Inizio=\"15\"\r\nAnno=2026\r\n");
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 
     // A new section goes at the end of the file.
     ASSERT_TRUE(ini.writeString(QStringLiteral("Dati Venditore"), QStringLiteral("Telefono"), QStringLiteral("0543 1")));
-    EXPECT_EQ(readAll(path), expected + "\r\n[Dati Venditore]\r\nTelefono=0543 1\r\n");
+    EXPECT_EQ(readFile(path), expected + "\r\n[Dati Venditore]\r\nTelefono=0543 1\r\n");
 }
 
 TEST_F(IniFileTest, ControlCharactersAreRemovedFromValues) {
@@ -83,9 +80,9 @@ TEST_F(IniFileTest, ControlCharactersAreRemovedFromValues) {
 }
 
 TEST_F(IniFileTest, FailedWriteLeavesTheFileIntact) {
-    const QByteArray before = readAll(path);
+    const QByteArray before = readFile(path);
     IniFile ini(dir.filePath(QStringLiteral("nocartella/Dorvessa.ini")));
     EXPECT_FALSE(ini.writeString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")));
     EXPECT_FALSE(ini.errorString().isEmpty());
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(readFile(path), before);
 }

@@ -5,6 +5,7 @@
 
 #include "common/record_file.h"
 #include "common/record_layout.h"
+#include "support/test_files.h"
 
 using namespace kv;
 
@@ -83,11 +84,7 @@ TEST_F(RecordFileTest, CreatesWhenMissingAndRoundTrips) {
 }
 
 TEST_F(RecordFileTest, DamagedFileIsReportedAndNeverExtendedPastThePartialRecord) {
-    {
-        QFile raw(path());
-        ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
-        raw.write(rec('x') + QByteArray("par", 3));  // one record and a partial one
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('x') + QByteArray("par", 3)));  // one record and a partial one
     RecordFile f(path(), 8);
     ASSERT_TRUE(f.open());
     EXPECT_TRUE(f.damaged());
@@ -100,11 +97,7 @@ TEST_F(RecordFileTest, DamagedFileIsReportedAndNeverExtendedPastThePartialRecord
 }
 
 TEST_F(RecordFileTest, ExistingFileThatCannotBeOpenedIsNotRecreated) {
-    {
-        QFile raw(path());
-        ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
-        raw.write(rec('k'));
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('k')));
     QFile::setPermissions(path(), QFile::ReadOwner);
     RecordFile f(path(), 8);
     if (f.open()) GTEST_SKIP() << "running with rights that ignore file permissions";

@@ -9,6 +9,7 @@
 #include "common/ini_file.h"
 #include "common/save_file.h"
 #include "dialogs/aliquoteiva.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 using namespace kv;
@@ -41,10 +42,7 @@ protected:
                                   QStringLiteral("<assente>"));
         return out;
     }
-    QByteArray bytes() const {
-        QFile f(file(QStringLiteral("Dorvessa.ini")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray bytes() const { return kvtest::readFile(file(QStringLiteral("Dorvessa.ini"))); }
     QStringList texts(const TfrmAliquoteIva& d) const {
         return {d.txtIva[0]->text(), d.txtIva[1]->text(), d.txtIva[2]->text()};
     }

@@ -12,6 +12,7 @@
 
 #include "common/save_file.h"
 #include "dialogs/allegacartella.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "test_targets.h"
 
@@ -51,10 +52,7 @@ protected:
         return p;
     }
     QString attached(const QString& name) const { return file(QStringLiteral("Documenti_Allegati/") + name); }
-    QByteArray bytes(const QString& path) const {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray bytes(const QString& path) const { return kvtest::readFile(path); }
     void fillCard(const QStringList& files, const QStringList& descs) {
         for (int i = 0; i < 3; ++i) {
             card->lblFile[i]->setText(files.value(i));

@@ -11,7 +11,9 @@
 
 #include "common/program_folder.h"
 #include "dialogs/guida.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/link_label.h"
 #include "ui/picture_button.h"
 #include "ui/shell.h"
@@ -42,11 +44,7 @@ protected:
         delete viewer;
         UiTest::TearDown();
     }
-    void putManual() {
-        QFile f(ProgramFolder::file(QStringLiteral("Guida.pdf")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4\n");
-    }
+    void putManual() { kvtest::writeFile(ProgramFolder::file(QStringLiteral("Guida.pdf")), "%PDF-1.4\n"); }
     QWidget owner;
     QString folder;
     QPointer<TfrmGuida> viewer;
@@ -73,17 +71,13 @@ TEST_F(GuidaTest, TextFromTheTopWithOneEmptyLineBetweenParagraphs) {
 
 TEST_F(GuidaTest, ShowHelpRunsTheViewerModallyAndFreesIt) {
     QPointer<TfrmGuida> shown;
-    modal.scripts.push_back([&](QDialog* d) {
-        shown = qobject_cast<TfrmGuida*>(d);
-        EXPECT_TRUE(shown);
-        if (!shown) return 0;
+    kvtest::answerDialog<TfrmGuida>(modal, [&](TfrmGuida* d) {
+        shown = d;
         EXPECT_EQ(shown->parentWidget(), &owner);
         EXPECT_EQ(shown->lblTitolo->text(), QStringLiteral("Anagrafica Fornitori."));
         EXPECT_EQ(shown->text(), QStringLiteral("A.\r\n\r\nB."));
-        d->show();
         QTest::mouseClick(shown->btnChiudi, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
-        return d->result();
     });
     showHelp(&owner, QStringLiteral("Anagrafica Fornitori."), QStringList{QStringLiteral("A."), QStringLiteral("B.")});
     EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmGuida")});

@@ -11,6 +11,7 @@
 #include "common/save_file.h"
 #include "dialogs/logo.h"
 #include "dialogs/logo_image.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 using namespace kv;
@@ -29,10 +30,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
         return d;
     }
-    QByteArray bytes(const QString& name) const {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray bytes(const QString& name) const { return kvtest::readFile(file(name)); }
     // The stored logo read back as a Windows bitmap.
     QImage storedBitmap() const {
         const QByteArray b = bytes(QStringLiteral("Logo.bmp"));

@@ -11,7 +11,9 @@
 #include "common/ini_file.h"
 #include "common/save_file.h"
 #include "dialogs/numerazionedoc.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 
 using namespace kv;
 
@@ -45,10 +47,7 @@ protected:
         return IniFile(file(QStringLiteral("Kavelto.ini"))).readString(section, QStringLiteral("Inizio"),
                                                                       QStringLiteral("<assente>"));
     }
-    QByteArray bytes() const {
-        QFile f(file(QStringLiteral("Kavelto.ini")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray bytes() const { return kvtest::readFile(file(QStringLiteral("Kavelto.ini"))); }
     QWidget owner;
 };
 
@@ -62,14 +61,11 @@ TEST_F(NumerazioneDocTest, EachTokenReadsAndWritesOnlyItsOwnSection) {
     };
     for (const auto& c : cases) {
         const QString before[3] = {inizio(kLavoro), inizio(kPreventivi), inizio(kDdt)};
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmNumerazioneDoc*>(dlg);
+        kvtest::answerDialog<TfrmNumerazioneDoc>(modal, [&](TfrmNumerazioneDoc* d) {
             EXPECT_EQ(d->windowTitle(), QString::fromLatin1(c.caption));
-            d->show();
             EXPECT_EQ(d->txtInizio->text(), QString::fromLatin1(c.shown));
             d->txtInizio->setText(QStringLiteral("77"));
             d->btnApplicaClick();
-            return d->result();
         });
         TfrmNumerazioneDoc::open(&owner, QString::fromLatin1(c.token));
         EXPECT_EQ(inizio(c.section), QStringLiteral("77")) << c.token;

@@ -6,6 +6,7 @@
 #include "common/ini_file.h"
 #include "common/save_file.h"
 #include "dialogs/settings_files.h"
+#include "support/test_files.h"
 
 using namespace kv;
 
@@ -40,10 +41,7 @@ class IniValuesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { setSaveFileFault(nullptr); }
-    QByteArray bytes(const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray bytes(const QString& p) { return kvtest::readFile(p); }
     QTemporaryDir dir;
 };
 

@@ -11,9 +11,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 #include "clienti_test_support.h"
 #include "common/cp1252.h"
@@ -26,11 +23,16 @@
 #include "registries/trovaflotta.h"
 #include "registries/ricontatta.h"
 #include "registries/trovaclienti.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
 using namespace clientitest;
+using kvtest::doubleClickLine;
+using kvtest::listedLines;
+using kvtest::typeText;
 
 namespace {
 
@@ -49,32 +51,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
     }
     void writeArchive(const std::vector<RecordBytes>& records) {
-        QFile a(file(QStringLiteral("Clienti.pro")));
-        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
-        for (const RecordBytes& r : records) a.write(r.bytes());
-    }
-    static void doubleClickLine(QListWidget* list, int row) {
-        const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        std::vector<QByteArray> bytes;
+        for (const RecordBytes& r : records) bytes.push_back(r.bytes());
+        kvtest::writeArchive(file(QStringLiteral("Clienti.pro")), bytes);
     }
     // Opens the search from the card form, searches with the criteria and
     // double-clicks line `row` (none when -1); returns the lines listed.
     QStringList searchAndPick(const std::vector<std::pair<const char*, QString>>& criteria, int row) {
         QStringList lines;
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmTrovaClienti*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
+        kvtest::answerDialog<TfrmTrovaClienti>(modal, [&](TfrmTrovaClienti* d) {
             EXPECT_EQ(d->lblMemory->text(), QStringLiteral("clienti"));
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Trova clienti in archivio"));
-            d->show();
             for (const auto& c : criteria) typeText(d->criterion(QLatin1String(c.first)), c.second);
             QTest::mouseClick(d->btnCerca, Qt::LeftButton);
-            for (int i = 0; i < d->lstRecords->count(); ++i) lines << d->lstRecords->item(i)->text();
+            lines = listedLines(d->lstRecords);
             if (row >= 0) doubleClickLine(d->lstRecords, row);
             else QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
-            return d->result();
         });
         QTest::mouseClick(f->cmdTrova, Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
@@ -145,28 +137,21 @@ TEST_F(ClientiDialogsTest, SearchAndPickLoadTheCardOfTheChosenLine) {
 
 TEST_F(ClientiDialogsTest, VehiclePickerFillsTheVehicleFieldsOnly) {
     {
-        QFile a(file(QStringLiteral("Flotta_Automezzi.pro")));
-        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
         Record v(flottaLayout());
         const std::pair<const char*, const char*> fields[] = {
             {"Veicolo", "Autovettura"}, {"Marca", "Fiat"},      {"Modello", "Punto"},     {"Telaio", "ZFA188000"},
             {"Immatricolazione", "2012"}, {"Alimentazione", "GPL"}, {"Targa", "EF456GH"}, {"Colore", "Rosso"}};
         for (const auto& fv : fields) v.set(QLatin1String(fv.first), QLatin1String(fv.second));
-        a.write(v.bytes());
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(file(QStringLiteral("Flotta_Automezzi.pro")), std::vector<Record>{v}));
     }
     f->txtCognome->setText(QStringLiteral("Rossi"));
     f->lblPosizione->setText(QStringLiteral("4"));
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = qobject_cast<TfrmTrovaFlotta*>(dlg);
-        EXPECT_NE(d, nullptr);
-        if (!d) return 0;
+    kvtest::answerDialog<TfrmTrovaFlotta>(modal, [](TfrmTrovaFlotta* d) {
         EXPECT_EQ(d->lblMemory->text(), QStringLiteral("clienti"));
-        d->show();
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         doubleClickLine(d->lstRecords, 0);
         // The dialog's own criteria are not written.
         EXPECT_EQ(d->criterion(QStringLiteral("txtMarca"))->text(), QString());
-        return d->result();
     });
     QTest::mouseClick(f->impAutomezzo, Qt::LeftButton);
     EXPECT_EQ(f->txtVeicolo->text(), QStringLiteral("Autovettura"));
@@ -190,16 +175,11 @@ TEST_F(ClientiDialogsTest, TheVehicleCardTakesTheCustomerAsOwner) {
     v->txtTarga->setText(QStringLiteral("AB123CD"));
     v->lblPosizione->setText(QStringLiteral("2"));
     for (const char* expected : {"Rossi Mario", " "}) {
-        modal.scripts.push_back([&, expected](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmTrovaClienti*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
+        kvtest::answerDialog<TfrmTrovaClienti>(modal, [expected](TfrmTrovaClienti* d) {
             EXPECT_EQ(d->lblMemory->text(), QStringLiteral("flotta"));
-            d->show();
             QTest::mouseClick(d->btnCerca, Qt::LeftButton);
             for (int i = 0; i < d->lstRecords->count(); ++i)
                 if (d->lstRecords->item(i)->text().startsWith(QLatin1String(expected))) doubleClickLine(d->lstRecords, i);
-            return d->result();
         });
         QTest::mouseClick(v->impAutomezzo, Qt::LeftButton);
         EXPECT_EQ(v->txtConducente->text(), QLatin1String(expected));
@@ -233,17 +213,12 @@ TEST_F(ClientiDialogsTest, RecontactListShowsFlaggedCardsAndLoadsTheChosenOne) {
     c.set("Questioni", "ricambio in arrivo");
     writeArchive({a, b, c, card("Zeta", "Zoe", "S\xec")});
     QStringList lines;
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = qobject_cast<TfrmRicontatta*>(dlg);
-        EXPECT_NE(d, nullptr);
-        if (!d) return 0;
+    kvtest::answerDialog<TfrmRicontatta>(modal, [&](TfrmRicontatta* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral(" Riepilogo clienti da ricontattare"));
-        d->show();
-        for (int i = 0; i < d->lstRecords->count(); ++i) lines << d->lstRecords->item(i)->text();
+        lines = listedLines(d->lstRecords);
         QTest::keyClicks(d->txtTrova, QStringLiteral("PREVENTIVO"));
         QTest::mouseClick(d->btnTrova, Qt::LeftButton);
         doubleClickLine(d->lstRecords, d->lstRecords->currentRow());
-        return d->result();
     });
     QTest::mouseClick(f->cmdRicontatta, Qt::LeftButton);
     ASSERT_EQ(lines.size(), 3);
@@ -257,35 +232,6 @@ TEST_F(ClientiDialogsTest, RecontactListShowsFlaggedCardsAndLoadsTheChosenOne) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// The exported file read as the HTML it is.
-struct ExportedTable {
-    QString raw;
-    std::vector<QStringList> rows;
-};
-ExportedTable readExport(const QString& path) {
-    ExportedTable t;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return t;
-    t.raw = fromCp1252(file.readAll());
-    QTextDocument doc;
-    doc.setHtml(t.raw);
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table) continue;
-        for (int r = 0; r < table->rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                QTextCursor cur = cell.firstCursorPosition();
-                cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                row << cur.selectedText();
-            }
-            t.rows.push_back(row);
-        }
-    }
-    return t;
-}
-
 TEST_F(ClientiDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     RecordBytes a = card("Rossi", "Mario");
     a.set("ComuneRes", "Milano").set("ProvRes", "MI").set("Carta", "4111111111111111").set("Note",
@@ -295,20 +241,11 @@ TEST_F(ClientiDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     RecordBytes c = card("Neri", "Luca");
     writeArchive({a, b, c});
     std::vector<QStringList> grid;
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = qobject_cast<TfrmExpClienti*>(dlg);
-        EXPECT_NE(d, nullptr);
-        if (!d) return 0;
-        d->show();
-        for (int r = 0; r < d->grdRecords->rowCount(); ++r) {
-            QStringList row;
-            for (int col = 0; col < d->grdRecords->columnCount(); ++col) row << d->grdRecords->item(r, col)->text();
-            grid.push_back(row);
-        }
+    kvtest::answerDialog<TfrmExpClienti>(modal, [&](TfrmExpClienti* d) {
+        grid = kvtest::gridRows(d->grdRecords);
         messages.answers = {true, true};
         QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
         QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
-        return d->result();
     });
     QTest::mouseClick(f->cmdEsporta, Qt::LeftButton);
     ASSERT_EQ(grid.size(), 3u);
@@ -323,7 +260,7 @@ TEST_F(ClientiDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     const QString path = file(QStringLiteral("Clienti.xls"));
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
-    const ExportedTable t = readExport(path);
+    const kvtest::ExportedTable t = kvtest::readExportedTable(path);
     EXPECT_TRUE(t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
                                                 "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
                                                 "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
@@ -350,17 +287,14 @@ TEST_F(ClientiDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
 }
 
 TEST_F(ClientiDialogsTest, ExportOfAnEmptyArchiveWritesTenEmptyRows) {
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = static_cast<TfrmExpClienti*>(dlg);
-        d->show();
+    kvtest::answerDialog<TfrmExpClienti>(modal, [&](TfrmExpClienti* d) {
         EXPECT_EQ(d->grdRecords->rowCount(), 10);
         messages.answers = {true, false};
         QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
-        return 0;
     });
     QTest::mouseClick(f->cmdEsporta, Qt::LeftButton);
     EXPECT_TRUE(shell.opened.empty());
-    const ExportedTable t = readExport(file(QStringLiteral("Clienti.xls")));
+    const kvtest::ExportedTable t = kvtest::readExportedTable(file(QStringLiteral("Clienti.xls")));
     ASSERT_EQ(t.rows.size(), 11u);
     EXPECT_EQ(t.rows[10], QStringList(25, QString()));
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("Clienti.pro"))));

@@ -17,11 +17,14 @@
 #include "common/record_layout.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
 using namespace clientitest;
+using kvtest::typeText;
 
 namespace {
 
@@ -38,16 +41,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
     }
     QString archive() const { return file(QStringLiteral("Clienti.pro")); }
-    QByteArray archiveBytes() const {
-        QFile a(archive());
-        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
-    }
+    QByteArray archiveBytes() const { return kvtest::readFile(archive()); }
     QByteArray record(int k) const { return archiveBytes().mid((k - 1) * 3011, 3011); }
-    void writeArchive(const std::vector<QByteArray>& records) {
-        QFile a(archive());
-        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
-        for (const QByteArray& r : records) a.write(r);
-    }
+    void writeArchive(const std::vector<QByteArray>& records) { kvtest::writeArchive(archive(), records); }
     // A card with surname and name only, stored through the form.
     void saveCard(const QString& cognome, const QString& nome) {
         f->cmdNuovoClick();

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -13,14 +12,15 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "dialogs/guida.h"
 #include "registries/clienti.h"
 #include "registries/expclienti.h"
 #include "registries/ricontatta.h"
 #include "registries/trovaclienti.h"
 #include "registries/clienti_record.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
@@ -88,17 +88,6 @@ TEST_F(ClientiPrintTest, TheCardOnScreenIsPreviewedAndItsCardNumberMasked) {
     EXPECT_TRUE(printer.printed.empty());
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    QString out = QString::fromUtf8(p.readAllStandardOutput());
-    // The PDF fonts may join f and i into one glyph.
-    out.replace(QChar(0xFB03), QStringLiteral("ffi")).replace(QChar(0xFB01), QStringLiteral("fi"));
-    out.replace(QChar(0xFB00), QStringLiteral("ff"));
-    return out;
-}
-
 TEST_F(ClientiPrintTest, PdfIsWrittenReadableAndOfferedForOpening) {
     f->txtCognome->setText(QStringLiteral("Bianchi"));
     f->txtNome->setText(QStringLiteral("Anna"));
@@ -116,7 +105,7 @@ TEST_F(ClientiPrintTest, PdfIsWrittenReadableAndOfferedForOpening) {
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
 
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = kvtest::pdfText(path, {QStringLiteral("-layout")});
     for (const char* s : {"SCHEDA ANAGRAFICA CLIENTE", "Bianchi Anna", "BNCNNA80H45L219Z", "Fiat Panda", "AB123CD",
                           "N. ************0004", "Nota [urgente] citt\u00e0",
                           "Stampa eseguita in data 12/12/2026 alle ore 10:30:00"})
@@ -124,7 +113,7 @@ TEST_F(ClientiPrintTest, PdfIsWrittenReadableAndOfferedForOpening) {
     EXPECT_FALSE(text.contains(QStringLiteral("5500000000000004")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Codice fiscale:\\s+BNCNNA80H45L219Z"))))
         << text.toStdString();
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = kvtest::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n"))));
 
     // A second export replaces the file without asking; No leaves it unopened.
@@ -132,14 +121,13 @@ TEST_F(ClientiPrintTest, PdfIsWrittenReadableAndOfferedForOpening) {
     messages.answers = {false};
     QTest::mouseClick(f->cmdPDF, Qt::LeftButton);
     EXPECT_EQ(shell.opened.size(), 1u);
-    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Bianchi Luisa")));
+    EXPECT_TRUE(kvtest::pdfText(path).contains(QStringLiteral("Bianchi Luisa")));
 }
 
 // A card archive of three customers, two of them to re-contact.
 void writeArchive(const QString& path) {
     const RecordLayout& l = clientiLayout();
-    QFile a(path);
-    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    std::vector<Record> cards;
     const char* names[][3] = {{"Rossi", "Mario", "S\u00ec"}, {"Verdi", "Anna", "No"}, {"Bianchi", "Luca", "S\u00ec"}};
     for (const auto& n : names) {
         Record r(l);
@@ -147,26 +135,19 @@ void writeArchive(const QString& path) {
         r.set(QStringLiteral("Nome"), QString::fromUtf8(n[1]));
         r.set(QStringLiteral("Ricontatta"), QString::fromUtf8(n[2]));
         r.set(QStringLiteral("Questioni"), QStringLiteral("richiamare"));
-        a.write(r.bytes());
+        cards.push_back(r);
     }
+    kvtest::writeArchive(path, cards);
 }
 
 TEST_F(ClientiPrintTest, SearchAndRecontactListsPrintTheirLinesInOrder) {
     writeArchive(file(QStringLiteral("Clienti.pro")));
-    modal.scripts.push_back([](QDialog* dlg) {
-        auto* d = static_cast<TfrmTrovaClienti*>(dlg);
-        d->show();
+    kvtest::answerDialog<TfrmTrovaClienti>(modal, [](TfrmTrovaClienti* d) {
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);
-        return 0;
     });
     QTest::mouseClick(f->cmdTrova, Qt::LeftButton);
-    modal.scripts.push_back([](QDialog* dlg) {
-        auto* d = static_cast<TfrmRicontatta*>(dlg);
-        d->show();
-        QTest::mouseClick(d->btnStampa, Qt::LeftButton);
-        return 0;
-    });
+    kvtest::answerDialog<TfrmRicontatta>(modal, [](TfrmRicontatta* d) { QTest::mouseClick(d->btnStampa, Qt::LeftButton); });
     QTest::mouseClick(f->cmdRicontatta, Qt::LeftButton);
     ASSERT_EQ(printer.printed.size(), 2u);
     const Page& search = printer.printed[0].pages.pages[0];
@@ -184,15 +165,7 @@ TEST_F(ClientiPrintTest, SearchAndRecontactListsPrintTheirLinesInOrder) {
 
 TEST_F(ClientiPrintTest, HelpPagesOfTheCardAndTheExport) {
     QString title, text;
-    auto readHelp = [&](QDialog* dlg) {
-        auto* g = qobject_cast<TfrmGuida*>(dlg);
-        EXPECT_NE(g, nullptr);
-        if (g) {
-            title = g->lblTitolo->text();
-            text = g->text();
-        }
-        return 0;
-    };
+    const auto readHelp = kvtest::readHelp(title, text);
     modal.scripts.push_back(readHelp);
     QTest::mouseClick(f->cmdGuida, Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("Applicazione Anagrafica Clienti."));
@@ -202,12 +175,9 @@ TEST_F(ClientiPrintTest, HelpPagesOfTheCardAndTheExport) {
     EXPECT_TRUE(paragraphs[1].contains(QStringLiteral("l'indirizzo di residenza, il Codice Destinatario")));
     EXPECT_TRUE(paragraphs[9].endsWith(QStringLiteral("esportato in un file di Microsoft Excel.")));
 
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = static_cast<TfrmExpClienti*>(dlg);
-        d->show();
+    kvtest::answerDialog<TfrmExpClienti>(modal, [&](TfrmExpClienti* d) {
         modal.scripts.push_front(readHelp);
         QTest::mouseClick(d->cmdGuida, Qt::LeftButton);
-        return 0;
     });
     QTest::mouseClick(f->cmdEsporta, Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("Esportazione archivio clienti in Microsoft Excel."));

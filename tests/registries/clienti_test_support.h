@@ -1,11 +1,9 @@
 #pragma once
 // Shared pieces of the customer registry tests: the record table as the archive
-// stores it (independent of the program's own layout table), byte-built
-// records, and typing helpers.
+// stores it (independent of the program's own layout table) and byte-built
+// records.
 #include <QByteArray>
 #include <QString>
-#include <QTest>
-#include <QWidget>
 #include <vector>
 
 namespace clientitest {
@@ -69,16 +67,6 @@ inline QByteArray rawField(const QByteArray& record, const char* field) {
     const StoredField& f = fieldAt(field);
     const int n = static_cast<unsigned char>(record.at(f.offset));
     return record.mid(f.offset + 1, n);
-}
-
-// Types a text key by key; characters outside ASCII arrive as text events.
-inline void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClicks(w, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 }  // namespace clientitest

@@ -10,20 +10,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 #include "common/archive.h"
 #include "common/cp1252.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
-#include "dialogs/guida.h"
 #include "dialogs/partitaiva.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
@@ -34,7 +29,9 @@
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
@@ -42,38 +39,9 @@ using namespace kv;
 namespace {
 
 using Fields = std::vector<std::pair<const char*, const char*>>;
-
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClicks(w, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void doubleClickLine(QListWidget* list, int row) {
-    const QRect rect = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-QStringList lines(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    QString out = QString::fromUtf8(p.readAllStandardOutput());
-    // The PDF fonts may join f and i into one glyph.
-    out.replace(QChar(0xFB03), QStringLiteral("ffi")).replace(QChar(0xFB01), QStringLiteral("fi"));
-    out.replace(QChar(0xFB00), QStringLiteral("ff"));
-    return out;
-}
+using kvtest::doubleClickLine;
+using kvtest::listedLines;
+using kvtest::typeText;
 
 class FlottaDialogsTest : public kvtest::UiTest {
 protected:
@@ -99,20 +67,15 @@ protected:
                               const std::vector<std::pair<const char*, const char*>>& criteria, int row,
                               QString* count = nullptr) {
         QStringList listed;
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmTrovaFlotta*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
+        kvtest::answerDialog<TfrmTrovaFlotta>(modal, [&](TfrmTrovaFlotta* d) {
             EXPECT_EQ(d->lblMemory->text(), token);
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Trova automezzi in archivio"));
-            d->show();
             for (const auto& c : criteria) typeText(d->criterion(QLatin1String(c.first)), QString::fromUtf8(c.second));
             QTest::mouseClick(d->btnCerca, Qt::LeftButton);
-            listed = lines(d->lstRecords);
+            listed = listedLines(d->lstRecords);
             if (count) *count = d->lblTrovate->text();
             if (row >= 0) doubleClickLine(d->lstRecords, row);
             else QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
-            return d->result();
         });
         QTest::mouseClick(qobject_cast<QPushButton*>(button), Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
@@ -228,15 +191,10 @@ TEST_F(FlottaDialogsTest, OwnerComesFromTheCustomerRegistry) {
         ASSERT_GT(a.save(0, r), 0);
     }
     form->txtMarca->setText(QStringLiteral("Opel"));
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = qobject_cast<TfrmTrovaClienti*>(dlg);
-        EXPECT_NE(d, nullptr);
-        if (!d) return 0;
+    kvtest::answerDialog<TfrmTrovaClienti>(modal, [](TfrmTrovaClienti* d) {
         EXPECT_EQ(d->lblMemory->text(), QStringLiteral("flotta"));
-        d->show();
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         doubleClickLine(d->lstRecords, 0);
-        return d->result();
     });
     QTest::mouseClick(form->impAutomezzo, Qt::LeftButton);
     EXPECT_EQ(modal.unexpected, 0);
@@ -256,15 +214,10 @@ TEST_F(FlottaDialogsTest, ForSaleListShowsMarkedCardsAndLoadsTheChosenOne) {
     // Opens the list and double-clicks line `row`; returns the lines.
     auto pick = [&](int row) {
         QStringList listed;
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmDisponibili*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
+        kvtest::answerDialog<TfrmDisponibili>(modal, [&](TfrmDisponibili* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Riepilogo automezzi in vendita"));
-            d->show();
-            listed = lines(d->lstRecords);
+            listed = listedLines(d->lstRecords);
             doubleClickLine(d->lstRecords, row);
-            return d->result();
         });
         QTest::mouseClick(form->cmdDisponibili, Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
@@ -288,13 +241,10 @@ TEST_F(FlottaDialogsTest, ForSaleListShowsMarkedCardsAndLoadsTheChosenOne) {
 
 TEST_F(FlottaDialogsTest, ForSaleListWithNothingForSale) {
     store({{{"Marca", "Audi"}, {"Modello", "A3"}}});
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = static_cast<TfrmDisponibili*>(dlg);
-        d->show();
+    kvtest::answerDialog<TfrmDisponibili>(modal, [](TfrmDisponibili* d) {
         EXPECT_EQ(d->lstRecords->count(), 0);
         QTest::mouseClick(d->btnTrova, Qt::LeftButton);
         QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
-        return d->result();
     });
     QTest::mouseClick(form->cmdDisponibili, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
@@ -304,20 +254,12 @@ TEST_F(FlottaDialogsTest, ForSaleListWithNothingForSale) {
 TEST_F(FlottaDialogsTest, ListPrintsCarryTheirTitles) {
     store({{{"Marca", "Fiat"}, {"Modello", "Panda"}, {"Disponibile", "S\u00ec"}}, {{"Marca", "Audi"}, {"Modello", "A3"}}});
     kvtest::PrintRecorder printer;
-    modal.scripts.push_back([](QDialog* dlg) {
-        auto* d = static_cast<TfrmTrovaFlotta*>(dlg);
-        d->show();
+    kvtest::answerDialog<TfrmTrovaFlotta>(modal, [](TfrmTrovaFlotta* d) {
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);
-        return 0;
     });
     QTest::mouseClick(form->cmdTrova, Qt::LeftButton);
-    modal.scripts.push_back([](QDialog* dlg) {
-        auto* d = static_cast<TfrmDisponibili*>(dlg);
-        d->show();
-        QTest::mouseClick(d->btnStampa, Qt::LeftButton);
-        return 0;
-    });
+    kvtest::answerDialog<TfrmDisponibili>(modal, [](TfrmDisponibili* d) { QTest::mouseClick(d->btnStampa, Qt::LeftButton); });
     QTest::mouseClick(form->cmdDisponibili, Qt::LeftButton);
     ASSERT_EQ(printer.printed.size(), 2u);
     const QStringList search = printer.printed[0].pages.pages.front().allTexts();
@@ -328,51 +270,15 @@ TEST_F(FlottaDialogsTest, ListPrintsCarryTheirTitles) {
     EXPECT_EQ(sale.filter(QStringLiteral("Targa:")).size(), 1);
 }
 
-struct ExportedTable {
-    QString raw;
-    std::vector<QStringList> rows;
-};
-ExportedTable readExport(const QString& path) {
-    ExportedTable t;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return t;
-    t.raw = fromCp1252(file.readAll());
-    QTextDocument doc;
-    doc.setHtml(t.raw);
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table) continue;
-        for (int r = 0; r < table->rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                QTextCursor cur = cell.firstCursorPosition();
-                cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                row << cur.selectedText();
-            }
-            t.rows.push_back(row);
-        }
-    }
-    return t;
-}
-
 TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     store({{{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Modello", "Ducato"}, {"Targa", "CA123MP"},
             {"DataAcq", "01/06/2020"}, {"PrezzoAcq", "45000"}, {"Officina", "Libretto n. 1 & CdP <2>"},
             {"Note", "Sconto < 5% & \"omaggio\" \u00e8"}, {"Peso", "3,5"}, {"CodFisc", "RSSMRA80A01H501U"}},
            {{"Marca", "Piaggio"}}});
     std::vector<QStringList> grid;
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = qobject_cast<TfrmExpFlotta*>(dlg);
-        EXPECT_NE(d, nullptr);
-        if (!d) return 0;
+    kvtest::answerDialog<TfrmExpFlotta>(modal, [&](TfrmExpFlotta* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral(" Esporta archivio parco automezzi in Microsoft Excel"));
-        d->show();
-        for (int r = 0; r < d->grdRecords->rowCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < d->grdRecords->columnCount(); ++c) row << d->grdRecords->item(r, c)->text();
-            grid.push_back(row);
-        }
+        grid = kvtest::gridRows(d->grdRecords);
         // The owner's telephone may be edited in the grid; the make may not.
         EXPECT_TRUE(d->grdRecords->item(0, 24)->flags() & Qt::ItemIsEditable);
         EXPECT_FALSE(d->grdRecords->item(0, 2)->flags() & Qt::ItemIsEditable);
@@ -380,7 +286,6 @@ TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
         messages.answers = {true, true};
         QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
         QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
-        return d->result();
     });
     QTest::mouseClick(form->cmdEsporta, Qt::LeftButton);
     ASSERT_EQ(grid.size(), 2u);
@@ -395,7 +300,7 @@ TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     const QString path = file(QStringLiteral("Flotta_Automezzi.xls"));
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
-    const ExportedTable t = readExport(path);
+    const kvtest::ExportedTable t = kvtest::readExportedTable(path);
     EXPECT_TRUE(t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
                                                 "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
                                                 "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
@@ -406,11 +311,7 @@ TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
         "<td style=\"text-align: left; font-weight: bold;\" width=300>Libretto circolazione e Certificato "
         "propriet\u00e0</td>")));
     EXPECT_FALSE(t.raw.contains(QLatin1Char('\n')));
-    {
-        QFile raw(path);
-        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(raw.readAll().contains("omaggio&quot; \xe8"));  // Windows-1252
-    }
+    EXPECT_TRUE(kvtest::readFile(path).contains("omaggio&quot; \xe8"));  // Windows-1252
     ASSERT_EQ(t.rows.size(), 3u);
     const QStringList headers{"Tipo veicolo", "Marca e modello", "Colore", "Alimentazione", "Targa",
                               "Impianti e accessori", "Telaio", "Data immatricolazione", "Cilindrata",
@@ -439,17 +340,14 @@ TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
 }
 
 TEST_F(FlottaDialogsTest, ExportOfAnEmptyArchiveWritesTenEmptyRows) {
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = static_cast<TfrmExpFlotta*>(dlg);
-        d->show();
+    kvtest::answerDialog<TfrmExpFlotta>(modal, [&](TfrmExpFlotta* d) {
         EXPECT_EQ(d->grdRecords->rowCount(), 10);
         messages.answers = {true, false};
         QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
-        return 0;
     });
     QTest::mouseClick(form->cmdEsporta, Qt::LeftButton);
     EXPECT_TRUE(shell.opened.empty());
-    const ExportedTable t = readExport(file(QStringLiteral("Flotta_Automezzi.xls")));
+    const kvtest::ExportedTable t = kvtest::readExportedTable(file(QStringLiteral("Flotta_Automezzi.xls")));
     ASSERT_EQ(t.rows.size(), 11u);
     EXPECT_EQ(t.rows[10], QStringList(25, QString()));
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("Flotta_Automezzi.pro"))));
@@ -497,13 +395,13 @@ TEST_F(FlottaDialogsTest, PdfIsWrittenReadableAndOfferedForOpening) {
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
 
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = kvtest::pdfText(path, {QStringLiteral("-layout")});
     for (const char* s : {"SCHEDA AUTOMEZZO", "Lancia Ypsilon", "EF456GH", "10/10/2021 - Prezzo: 12.000", "Neri Paola",
                           "Nota [urgente] citt\u00e0 & co.", "Stampa eseguita in data 12/12/2026 alle ore 10:30:00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Targa:\\s+EF456GH")))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("9,99")));  // the weight is not printed
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = kvtest::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n"))));
 
     // A second export replaces the file without asking; No leaves it unopened.
@@ -511,20 +409,12 @@ TEST_F(FlottaDialogsTest, PdfIsWrittenReadableAndOfferedForOpening) {
     messages.answers = {false};
     QTest::mouseClick(form->cmdPDF, Qt::LeftButton);
     EXPECT_EQ(shell.opened.size(), 1u);
-    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("Lancia Musa")));
+    EXPECT_TRUE(kvtest::pdfText(path).contains(QStringLiteral("Lancia Musa")));
 }
 
 TEST_F(FlottaDialogsTest, HelpPagesOfTheCardAndTheExport) {
     QString title, text;
-    auto readHelp = [&](QDialog* dlg) {
-        auto* g = qobject_cast<TfrmGuida*>(dlg);
-        EXPECT_NE(g, nullptr);
-        if (g) {
-            title = g->lblTitolo->text();
-            text = g->text();
-        }
-        return 0;
-    };
+    const auto readHelp = kvtest::readHelp(title, text);
     modal.scripts.push_back(readHelp);
     QTest::mouseClick(form->cmdGuida, Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("Applicazione Parco Automezzi."));
@@ -534,12 +424,9 @@ TEST_F(FlottaDialogsTest, HelpPagesOfTheCardAndTheExport) {
     EXPECT_TRUE(paragraphs[1].contains(QString::fromUtf8("Ad ogni mezzo si pu\u00f2 associare")));
     EXPECT_TRUE(paragraphs[7].endsWith(QStringLiteral("archivio dei veicoli in un file di Microsoft Excel.")));
 
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = static_cast<TfrmExpFlotta*>(dlg);
-        d->show();
+    kvtest::answerDialog<TfrmExpFlotta>(modal, [&](TfrmExpFlotta* d) {
         modal.scripts.push_front(readHelp);
         QTest::mouseClick(d->cmdGuida, Qt::LeftButton);
-        return 0;
     });
     QTest::mouseClick(form->cmdEsporta, Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("Esportazione archivio Parco Automezzi in Microsoft Excel."));

@@ -15,7 +15,9 @@
 #include "common/cp1252.h"
 #include "registries/flotta.h"
 #include "registries/flotta_record.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
@@ -36,10 +38,7 @@ protected:
         kvtest::settle();
     }
     QString archive() const { return file(QStringLiteral("Flotta_Automezzi.pro")); }
-    QByteArray bytes() const {
-        QFile f(archive());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray bytes() const { return kvtest::readFile(archive()); }
     QWidget* control(const char* name) const { return form->findChild<QWidget*>(QLatin1String(name)); }
     static QString textOf(QWidget* w) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
@@ -66,12 +65,7 @@ protected:
     }
     void type(QWidget* w, const QString& text) {
         w->setFocus();
-        for (QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClicks(w, QString(c));
-            else
-                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        kvtest::typeText(w, text);
     }
     TfrmFlotta* form = nullptr;
 };
@@ -305,11 +299,7 @@ TEST_F(FlottaFormTest, ArchiveFailureLeavesTheCardAsItWas) {
 
 TEST_F(FlottaFormTest, PartialTailIsOverwrittenByTheNextAppend) {
     storeCards({QStringLiteral("A1"), QStringLiteral("A2")});
-    {
-        QFile f(archive());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(QByteArray(100, 'z'));
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(archive(), QByteArray(100, 'z')));
     form->cmdNuovo->click();
     form->txtVeicolo->setEditText(QStringLiteral("Camper"));
     form->txtMarca->setText(QStringLiteral("Fiat"));

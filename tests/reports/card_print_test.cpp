@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "reports/card_print.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 using namespace kv;
@@ -94,16 +94,10 @@ TEST_F(CardPrintTest, PrintPreviewAndPdf) {
     EXPECT_EQ(CardPrint::exportPdf(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"), rows(), QStringLiteral("Fornitore.pdf"), nullptr),
               ReportOutput::PdfExport::Kept);
     const QString path = file(QStringLiteral("Fornitore.pdf"));
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+    const QString meta = kvtest::pdfInfo(path);
     EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n")))) << meta.toStdString();
     EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Subject:\\s+Scheda informativa\\n"))));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = kvtest::pdfText(path, {QStringLiteral("-layout")});
     EXPECT_TRUE(printed.contains(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE")));
     EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Didascalia 24:\\s+Valore 24"))));
     EXPECT_TRUE(printed.contains(QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")));

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 
 #include "reports/list_print.h"
 #include "reports/report_output.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 using namespace kv;
@@ -118,10 +118,7 @@ TEST_F(ListPrintTest, StampaGoesThroughThePrintDialog) {
     EXPECT_TRUE(ListPrint::print(QStringLiteral("Riepilogo automezzi in vendita"), listLines(60), nullptr));
     EXPECT_EQ(modal.opened, QStringList({QStringLiteral("QPrintDialog")}));
     EXPECT_TRUE(messages.shown.empty());
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = kvtest::pdfText(out);
     EXPECT_TRUE(printed.contains(QStringLiteral("Riepilogo automezzi in vendita")));
     EXPECT_TRUE(printed.contains(QStringLiteral("ROSSI MARIO 060")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Stampa eseguita in data 12/12/2026")));

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "common/save_file.h"
@@ -15,22 +14,12 @@
 #include "reports/report.h"
 #include "reports/report_output.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 
 using namespace kv;
 
 namespace {
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ReportOutputTest : public kvtest::UiTest {
 protected:
@@ -54,19 +43,19 @@ TEST_F(ReportOutputTest, PdfHoldsTheTextsTheTitleAndTheSubject) {
                                        {QStringLiteral("Scheda informativa"), QString::fromUtf8("Scheda Lavoro è")}, &error))
         << error.toStdString();
 
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = kvtest::pdfText(path, {QStringLiteral("-layout")});
     EXPECT_TRUE(text.contains(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Nota [urgente] <b>Città</b> €"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Stampa del 12/12/2026 alle 10:30:00")));
 
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = kvtest::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Subject:\\s+Scheda Lavoro è\\n"))));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)")));
 
     // Page contents are compressed: the texts are not readable in the raw file.
-    const QByteArray raw = readAll(path);
+    const QByteArray raw = kvtest::readFile(path);
     EXPECT_TRUE(raw.contains("/FlateDecode"));
     EXPECT_FALSE(raw.contains("SCHEDA ANAGRAFICA"));
 }
@@ -77,10 +66,10 @@ TEST_F(ReportOutputTest, PdfOfALongListHasEveryPage) {
     const QString path = file(QStringLiteral("Elenco.pdf"));
     ASSERT_TRUE(ReportOutput::writePdf(ListPrint::pages(QStringLiteral("Materiali in esaurimento"), lines), path,
                                        {QStringLiteral("Riepilogo dati"), QStringLiteral("Riepilogo dati")}));
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = kvtest::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)")));
-    const QString last = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("4"), path, QStringLiteral("-")});
+    const QString last = kvtest::pdfText(path, {QStringLiteral("-f"), QStringLiteral("4")});
     EXPECT_TRUE(last.contains(QStringLiteral("Articolo 0200")));
     EXPECT_TRUE(last.contains(QStringLiteral("Stampa eseguita in data 12/12/2026")));
 }
@@ -88,7 +77,7 @@ TEST_F(ReportOutputTest, PdfOfALongListHasEveryPage) {
 TEST_F(ReportOutputTest, FailedWriteKeepsThePreviousFile) {
     const QString path = file(QStringLiteral("Scheda_di_Lavoro.pdf"));
     ASSERT_TRUE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
-    const QByteArray before = readAll(path);
+    const QByteArray before = kvtest::readFile(path);
 
     setSaveFileFault([](const QString&) { return false; });
     card.setText(QStringLiteral("txtTitolo"), QStringLiteral("ALTRO"));
@@ -96,11 +85,11 @@ TEST_F(ReportOutputTest, FailedWriteKeepsThePreviousFile) {
     EXPECT_FALSE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}, &error));
     EXPECT_FALSE(error.isEmpty());
     setSaveFileFault(nullptr);
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(kvtest::readFile(path), before);
 
     // A second export replaces the file.
     ASSERT_TRUE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
-    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("ALTRO")));
+    EXPECT_TRUE(kvtest::pdfText(path).contains(QStringLiteral("ALTRO")));
 }
 
 TEST_F(ReportOutputTest, ExportAsksToOpenTheFileAndReportsFailures) {
@@ -127,7 +116,7 @@ TEST_F(ReportOutputTest, ExportAsksToOpenTheFileAndReportsFailures) {
 
     // A failed write: a warning naming the file, no question, the old file intact.
     messages.clear();
-    const QByteArray before = readAll(file(QStringLiteral("Cliente.pdf")));
+    const QByteArray before = kvtest::readFile(file(QStringLiteral("Cliente.pdf")));
     setSaveFileFault([](const QString&) { return false; });
     EXPECT_EQ(ReportOutput::exportPdf(card.layout(), QStringLiteral("Cliente.pdf"), info, nullptr),
               ReportOutput::PdfExport::Failed);
@@ -137,7 +126,7 @@ TEST_F(ReportOutputTest, ExportAsksToOpenTheFileAndReportsFailures) {
     EXPECT_EQ(messages.last(), ReportOutput::pdfErrorText(QStringLiteral("Cliente.pdf")));
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Attenzione:")));
     EXPECT_TRUE(messages.last().contains(QStringLiteral("\"Cliente.pdf\"")));
-    EXPECT_EQ(readAll(file(QStringLiteral("Cliente.pdf"))), before);
+    EXPECT_EQ(kvtest::readFile(file(QStringLiteral("Cliente.pdf"))), before);
     EXPECT_EQ(shell.opened.size(), 1u);
 }
 

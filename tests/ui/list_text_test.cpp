@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "common/record_file.h"
+#include "support/test_files.h"
 #include "ui/list_text.h"
 #include "ui/record_scan.h"
 #include "ui/spreadsheet_document.h"
@@ -110,14 +111,13 @@ const RecordLayout& smallLayout() {
     return l;
 }
 void writeRecords(const QString& path, int n, int extraBytes = 0) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray bytes;
     Record r(smallLayout());
     for (int i = 1; i <= n; ++i) {
         r.set(0, QStringLiteral("n%1").arg(i));
-        f.write(r.bytes());
+        bytes += r.bytes();
     }
-    f.write(QByteArray(extraBytes, 'x'));
+    kvtest::writeFile(path, bytes + QByteArray(extraBytes, 'x'));
 }
 }  // namespace
 

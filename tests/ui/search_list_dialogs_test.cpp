@@ -15,13 +15,17 @@
 #include "common/cp1252.h"
 #include "common/fixed_field.h"
 #include "common/save_file.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/list_dialog.h"
 #include "ui/list_text.h"
 #include "ui/search_dialog.h"
 #include "ui/spreadsheet_export.h"
 
 using namespace kv;
+using kvtest::doubleClickLine;
+using kvtest::typeText;
 
 namespace {
 
@@ -39,16 +43,6 @@ QString line(const Record& r) {
     return listColumn(trimBlanks(r.get(QStringLiteral("Nome"))), 10) + QStringLiteral("  ") +
            listColumn(trimBlanks(r.get(QStringLiteral("Citta"))), 8) + QStringLiteral("  ") +
            trimBlanks(r.get(QStringLiteral("Note")));
-}
-
-// Types a text key by key; characters outside ASCII arrive as text events.
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClicks(w, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 struct Picked {
@@ -87,12 +81,6 @@ protected:
     void search(SearchDialog& d, const QStringList& criteria) {
         for (int i = 0; i < criteria.size(); ++i) typeText(d.criteria[static_cast<size_t>(i)], criteria[i]);
         QTest::mouseClick(d.btnCerca, Qt::LeftButton);
-    }
-    void doubleClickLine(QListWidget* list, int row) {
-        // A double-click: the first click selects the line, the second acts on it.
-        const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
     std::vector<Picked> picked;
 };
@@ -228,11 +216,7 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
     QDir(dir.path()).rmdir(QStringLiteral("Prova.pro"));
     // A damaged archive: the records read are listed and the unreadable one is named.
     store({{"Uno", "", "", "No"}, {"Due", "", "", "No"}});
-    {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("rotto");
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));
     messages.clear();
     SearchDialog d(nullptr, searchSetup());
     d.show();
@@ -307,11 +291,7 @@ ExportSetup exportSetup(const QString& path) {
     return s;
 }
 
-QString readExport(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return fromCp1252(f.readAll());
-}
+QString readExport(const QString& path) { return fromCp1252(kvtest::readFile(path)); }
 
 TEST_F(MachineryTest, ExportWritesTheGridAsEditedAndOffersToOpenIt) {
     store({{"Rossi", "", "nota <b> & co", "No"}, {"Verdi", "", "", "No"}});
@@ -362,11 +342,7 @@ TEST_F(MachineryTest, ExportOfAnEmptyArchiveAndTheQuestions) {
 
 TEST_F(MachineryTest, AFailedExportKeepsThePreviousFile) {
     store({{"Rossi", "", "", "No"}});
-    {
-        QFile old(file(QStringLiteral("Prove.xls")));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("vecchio");
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(file(QStringLiteral("Prove.xls")), "vecchio"));
     SpreadsheetExportDialog d(nullptr, exportSetup(path()));
     d.show();
     setSaveFileFault([](const QString&) { return false; });
@@ -382,11 +358,7 @@ TEST_F(MachineryTest, AFailedExportKeepsThePreviousFile) {
 
 TEST_F(MachineryTest, AnIncompleteGridIsNotExportedAsComplete) {
     store({{"Rossi", "", "", "No"}});
-    {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write("rotto");
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));
     SpreadsheetExportDialog d(nullptr, exportSetup(path()));
     d.show();
     EXPECT_EQ(d.grdRecords->rowCount(), 1);

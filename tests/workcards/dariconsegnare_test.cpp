@@ -19,23 +19,14 @@ protected:
     QString archive() const { return file(QStringLiteral("2026.lav")); }
     // Opens the list from the form and runs `act` on it.
     void openList(TfrmLavoro* form, const std::function<void(TfrmDaRiconsegnare*)>& act) {
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmDaRiconsegnare*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
+        kvtest::answerDialog<TfrmDaRiconsegnare>(modal, [&](TfrmDaRiconsegnare* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Riepilogo veicoli non riconsegnati"));
-            d->show();
             act(d);
-            return d->result();
         });
         QTest::mouseClick(form->cmdRiconsegnati, Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
     }
-    static QStringList lines(const TfrmDaRiconsegnare* d) {
-        QStringList out;
-        for (int i = 0; i < d->lstRecords->count(); ++i) out << d->lstRecords->item(i)->text();
-        return out;
-    }
+    static QStringList lines(const TfrmDaRiconsegnare* d) { return kvtest::listedLines(d->lstRecords); }
 };
 
 TEST_F(DaRiconsegnareTest, CardsStillToReturnInArchiveOrderAndTheChosenOneLoads) {
@@ -44,7 +35,7 @@ TEST_F(DaRiconsegnareTest, CardsStillToReturnInArchiveOrderAndTheChosenOneLoads)
     const Record later = lavoroCard({{"NumScheda", "9"}, {"Data", "05/01/2026"}, {"Cliente", "Neri"},
                                      {"Riconsegnato", "S\u00ec"}, {"Lavori", "riconsegnata"}});
     ASSERT_EQ(lavoroListLine(earlier), lavoroListLine(later));
-    kvtest::writeLavoroArchive(
+    kvtest::writeArchive(
         archive(), {
                        lavoroCard({{"NumScheda", "10"}, {"Data", "02/01/2026"}, {"Riconsegnato", "No"}}),
                        earlier,
@@ -85,7 +76,7 @@ TEST_F(DaRiconsegnareTest, CardsStillToReturnInArchiveOrderAndTheChosenOneLoads)
 }
 
 TEST_F(DaRiconsegnareTest, AnEmptyListAnswersTheFindAndPrintsTheTitleAlone) {
-    kvtest::writeLavoroArchive(archive(), {lavoroCard({{"NumScheda", "1"}, {"Riconsegnato", "S\u00ec"}})});
+    kvtest::writeArchive(archive(), {lavoroCard({{"NumScheda", "1"}, {"Riconsegnato", "S\u00ec"}})});
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
     kvtest::PrintRecorder printer;
     openList(form, [&](TfrmDaRiconsegnare* d) {

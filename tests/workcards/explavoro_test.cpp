@@ -2,12 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
-#include "common/cp1252.h"
 #include "common/save_file.h"
 #include "lavoro_cards_support.h"
 #include "workcards/explavoro.h"
@@ -17,49 +12,14 @@ using kvtest::lavoroCard;
 
 namespace {
 
-struct Exported {
-    QString raw;
-    std::vector<QStringList> rows;
-};
-
-// The file read back as the HTML table it is.
-Exported readExport(const QString& path) {
-    Exported t;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return t;
-    t.raw = fromCp1252(f.readAll());
-    QTextDocument doc;
-    doc.setHtml(t.raw);
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table) continue;
-        for (int r = 0; r < table->rows(); ++r) {
-            QStringList row;
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                QTextCursor cur = cell.firstCursorPosition();
-                cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                row << cur.selectedText();
-            }
-            t.rows.push_back(row);
-        }
-    }
-    return t;
-}
-
 class ExpLavoroTest : public kvtest::LavoroCardsTest {
 protected:
     QString xls() const { return file(QStringLiteral("Schede_di_Lavoro.xls")); }
     // Opens the export from the form and runs `act` on it.
     void openExport(TfrmLavoro* form, const std::function<void(TfrmExpLavoro*)>& act) {
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmExpLavoro*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
+        kvtest::answerDialog<TfrmExpLavoro>(modal, [&](TfrmExpLavoro* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Esporta archivio Schede di Lavoro in Microsoft Excel"));
-            d->show();
             act(d);
-            return d->result();
         });
         QTest::mouseClick(form->cmdEsporta, Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
@@ -67,7 +27,7 @@ protected:
 };
 
 TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
-    kvtest::writeLavoroArchive(
+    kvtest::writeArchive(
         file(QStringLiteral("2026.lav")),
         {
             lavoroCard({{"NumScheda", "1"}, {"Data", "10/01/2026"}, {"Cliente", "Rossi Mario"}, {"Targa", "AB123CD"},
@@ -79,11 +39,7 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
     std::vector<QStringList> grid;
     openExport(form, [&](TfrmExpLavoro* d) {
-        for (int r = 0; r < d->grdRecords->rowCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < d->grdRecords->columnCount(); ++c) row << d->grdRecords->item(r, c)->text();
-            grid.push_back(row);
-        }
+        grid = kvtest::gridRows(d->grdRecords);
         // The state of the work is editable in the grid: the file gets the change.
         d->grdRecords->item(1, 22)->setText(QStringLiteral("Riparato"));
         messages.answers = {true, true};
@@ -103,7 +59,7 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(xls()));
 
-    const Exported t = readExport(xls());
+    const kvtest::ExportedTable t = kvtest::readExportedTable(xls());
     EXPECT_TRUE(t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
                                                 "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
                                                 "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
@@ -150,17 +106,14 @@ TEST_F(ExpLavoroTest, AnEmptyYearWritesTenEmptyRowsAndNoLeavesTheFileAlone) {
     });
     EXPECT_TRUE(shell.opened.empty());
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("2027.lav"))));
-    const Exported t = readExport(xls());
+    const kvtest::ExportedTable t = kvtest::readExportedTable(xls());
     ASSERT_EQ(t.rows.size(), 11u);
     EXPECT_EQ(t.rows[10], QStringList(25, QString()));
 }
 
 TEST_F(ExpLavoroTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
-    kvtest::writeLavoroArchive(file(QStringLiteral("2026.lav")), {lavoroCard({{"NumScheda", "1"}})});
-    QFile old(xls());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("precedente");
-    old.close();
+    kvtest::writeArchive(file(QStringLiteral("2026.lav")), {lavoroCard({{"NumScheda", "1"}})});
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(xls(), "precedente"));
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
     setSaveFileFault([](const QString&) { return false; });
     openExport(form, [&](TfrmExpLavoro* d) {
@@ -172,9 +125,7 @@ TEST_F(ExpLavoroTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
     EXPECT_EQ(messages.last(), QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                                  "Accertarsi che il file di Excel non sia gi\u00e0 aperto."));
     EXPECT_TRUE(shell.opened.empty());
-    QFile back(xls());
-    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-    EXPECT_EQ(back.readAll(), QByteArray("precedente"));
+    EXPECT_EQ(kvtest::readFile(xls()), QByteArray("precedente"));
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <QTest>
 
 #include "common/archive.h"
+#include "lavoro_cards_support.h"
 #include "registries/magazzino_record.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
 #include "workcards/importamagazzinodoc.h"
@@ -31,14 +33,11 @@ const QString kBadQuantity = QString::fromUtf8(
 
 struct Article { const char* codice; const char* descrizione; const char* prezzo; const char* giacenza; const char* costo; };
 
-class ImportaMagazzinoTest : public UiTest {
+class ImportaMagazzinoTest : public kvtest::LavoroFormTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        card = Forms::get<TfrmLavoro>();
-        card->lblFile->setText(file(QStringLiteral("2026.lav")));
-        card->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+        LavoroFormTest::SetUp();
+        if (HasFatalFailure()) return;
         QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
     }
     void store(std::initializer_list<Article> articles) {
@@ -60,10 +59,7 @@ protected:
                {"FILT-01", "Filtro olio", "12,50", "7", "10,00"},
                {"CAND-04", "Candela", "8,00", "12", "3,00"}});
     }
-    QByteArray warehouse() const {
-        QFile f(file(QStringLiteral("Magazzino.pro")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray warehouse() const { return kvtest::readFile(file(QStringLiteral("Magazzino.pro"))); }
     Record article(qint64 k) const {
         Archive a(file(QStringLiteral("Magazzino.pro")), magazzinoLayout());
         Record r(magazzinoLayout());
@@ -89,7 +85,6 @@ protected:
         kvtest::settle();
     }
     static void search(TfrmImportaMagazzinoDoc* d) { QTest::mouseClick(d->btnCerca, Qt::LeftButton); }
-    TfrmLavoro* card = nullptr;
 };
 
 }  // namespace
@@ -234,11 +229,7 @@ TEST_F(ImportaMagazzinoTest, MissingWarehouseIsCreatedEmpty) {
 
 TEST_F(ImportaMagazzinoTest, DamagedWarehouseIsReported) {
     storeWorkshop();
-    {
-        QFile f(file(QStringLiteral("Magazzino.pro")));
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(QByteArray(300, 'x'));
-    }
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(file(QStringLiteral("Magazzino.pro")), QByteArray(300, 'x')));
     importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
         search(d);
         EXPECT_EQ(d->lstRecords->count(), 4);

@@ -1,9 +1,10 @@
 #pragma once
-// Work cards for the tests of the lists, export, prints and summary: a card built
-// field by field, a year archive written from cards, and the year opened in the
-// work-card form as the user opens it.
+// Work cards for the tests of the work-card form, its dialogs, lists, export,
+// prints and summary: a card built field by field, the year opened in the form as
+// the user opens it, and the form shown for the tests of its dialogs. A year
+// archive is written from cards with kvtest::writeArchive.
 #include <QApplication>
-#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "common/record_layout.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
@@ -34,29 +37,17 @@ inline kv::Record lavoroCard(std::initializer_list<std::pair<const char*, const 
     return r;
 }
 
-// Writes the archive `path` with these cards, in this order.
-inline void writeLavoroArchive(const QString& path, const std::vector<kv::Record>& cards) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const kv::Record& r : cards) f.write(r.bytes());
-}
-
-// Double-clicks line `row` of a list as the user does: a click selects it, a
-// double-click acts on it.
-inline void doubleClickLine(QListWidget* list, int row) {
-    const QRect rect = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
 class LavoroCardsTest : public UiTest {
 protected:
-    // Opens a year's archive in the work-card form through the year menu.
+    // Opens a year's archive in the work-card form through the year menu, as the
+    // user does: the year typed over the menu's, "Apri", the form active.
     kv::TfrmLavoro* openYear(const QString& year) {
         auto* menu = kv::Forms::get<kv::TfrmMenuLavoro>();
         menu->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
-        menu->txtAnnoLavoro->setText(year);
+        menu->txtAnnoLavoro->selectAll();
+        QTest::keyClick(menu->txtAnnoLavoro, Qt::Key_Backspace);
+        QTest::keyClicks(menu->txtAnnoLavoro, year);
         QTest::mouseClick(menu->btnApriLavoro, Qt::LeftButton);
         auto* card = kv::Forms::existing<kv::TfrmLavoro>();
         EXPECT_NE(card, nullptr);
@@ -64,9 +55,24 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(card));
             card->activateWindow();
             QApplication::setActiveWindow(card);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(card));
         }
         return card;
     }
+};
+
+// The work-card form shown on the archive of 2026 as the year menu leaves it,
+// for the tests of the dialogs it opens.
+class LavoroFormTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        card = kv::Forms::get<kv::TfrmLavoro>();
+        card->lblFile->setText(file(QStringLiteral("2026.lav")));
+        card->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+    }
+    kv::TfrmLavoro* card = nullptr;
 };
 
 }  // namespace kvtest

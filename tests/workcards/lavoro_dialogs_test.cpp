@@ -13,8 +13,10 @@
 #include "dialogs/numerazionedoc.h"
 #include "dialogs/partitaiva.h"
 #include "registries/clienti_record.h"
+#include "lavoro_cards_support.h"
 #include "registries/trovaclienti.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 
@@ -23,17 +25,7 @@ using kvtest::UiTest;
 
 namespace {
 
-class LavoroDialogsTest : public UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        card = Forms::get<TfrmLavoro>();
-        card->lblFile->setText(file(QStringLiteral("2026.lav")));
-        card->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
-    }
-    TfrmLavoro* card = nullptr;
-};
+class LavoroDialogsTest : public kvtest::LavoroFormTest {};
 
 }  // namespace
 
@@ -102,16 +94,11 @@ TEST_F(LavoroDialogsTest, AttachmentsComeFromAndGoBackToTheSixLabels) {
 }
 
 TEST_F(LavoroDialogsTest, NumberingDialogSetsTheStartOfTheNextCard) {
-    modal.scripts.push_back([](QDialog* d) {
-        auto* n = qobject_cast<TfrmNumerazioneDoc*>(d);
-        EXPECT_NE(n, nullptr);
-        if (!n) return 0;
+    kvtest::answerDialog<TfrmNumerazioneDoc>(modal, [](TfrmNumerazioneDoc* n) {
         EXPECT_EQ(n->lblMemory->text(), QStringLiteral("lavoro"));
         EXPECT_EQ(n->windowTitle(), QStringLiteral(" Impostazione inizio numerazione Schede di Lavoro"));
-        n->show();
         n->txtInizio->setText(QStringLiteral("250"));
         n->btnApplicaClick();
-        return n->result();
     });
     QTest::mouseClick(card->cmdNumerazione, Qt::LeftButton);
     EXPECT_EQ(IniFile(file(QStringLiteral("Kavelto.ini")))

@@ -16,7 +16,9 @@
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/ini_file.h"
+#include "lavoro_cards_support.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
@@ -31,27 +33,8 @@ const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata ins
 const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
 
-class LavoroTest : public UiTest {
+class LavoroTest : public kvtest::LavoroCardsTest {
 protected:
-    // Opens a year's archive through the year menu, as the user does.
-    TfrmLavoro* openYear(const QString& year) {
-        auto* menu = Forms::get<TfrmMenuLavoro>();
-        menu->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
-        menu->txtAnnoLavoro->selectAll();
-        QTest::keyClick(menu->txtAnnoLavoro, Qt::Key_Backspace);
-        QTest::keyClicks(menu->txtAnnoLavoro, year);
-        QTest::mouseClick(menu->btnApriLavoro, Qt::LeftButton);
-        auto* card = Forms::existing<TfrmLavoro>();
-        EXPECT_NE(card, nullptr);
-        if (card) activate(card);
-        return card;
-    }
-    static void activate(QWidget* w) {
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    }
     // Types over a field's text, as the user does after selecting it.
     static void type(QLineEdit* field, const QString& text) {
         field->setFocus();
@@ -579,15 +562,7 @@ TEST_F(LavoroTest, HelpShowsTheWorkCardGuide) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
     QString title, text;
-    modal.scripts.push_back([&](QDialog* d) {
-        auto* g = qobject_cast<TfrmGuida*>(d);
-        EXPECT_NE(g, nullptr);
-        if (g) {
-            title = g->lblTitolo->text();
-            text = g->text();
-        }
-        return 0;
-    });
+    modal.scripts.push_back(kvtest::readHelp(title, text));
     QTest::mouseClick(card->cmdGuida, Qt::LeftButton);
     EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmGuida")});
     EXPECT_EQ(title, QStringLiteral("Emissione Schede di Lavoro."));

@@ -66,7 +66,7 @@ protected:
         return out;
     }
     void writeYear() {
-        kvtest::writeLavoroArchive(
+        kvtest::writeArchive(
             path(),
             {
                 lavoroCard({{"NumScheda", "1"}, {"Data", "29/02/2024"}, {"Cliente", "Mario Rossi"}, {"Targa", "AB123CD"},
@@ -136,7 +136,7 @@ TEST_F(RiepilogoTest, AYearWithoutArchiveGetsAnEmptyOne) {
 }
 
 TEST_F(RiepilogoTest, ACardThatCannotBeTotalledOrDatedStopsTheSummaryAndIsNamed) {
-    kvtest::writeLavoroArchive(
+    kvtest::writeArchive(
         path(), {
                     lavoroCard({{"NumScheda", "1"}, {"Data", "10/03/2024"}, {"TotFattura", "50,00"}}),
                     lavoroCard({{"NumScheda", "2"}, {"Data", "11/03/2024"}, {"TotFattura", "12.50"}}),
@@ -164,10 +164,7 @@ TEST_F(RiepilogoTest, ACardThatCannotBeTotalledOrDatedStopsTheSummaryAndIsNamed)
 
 TEST_F(RiepilogoTest, ADamagedArchiveIsReportedNotSummedInPart) {
     writeYear();
-    QFile f(path());
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write(QByteArray(100, 'x'));  // a partial sixth record
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), QByteArray(100, 'x')));  // a partial sixth record
     const RiepilogoLavoro r = run(QString(), QString(), "01/01/2024", "31/12/2024");
     EXPECT_EQ(r.status, RiepilogoLavoro::Status::Unreadable);
     EXPECT_EQ(r.position, 6);

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProcess>
 
 #include "common/save_file.h"
 #include "dialogs/logo_image.h"
@@ -19,13 +18,6 @@
 using namespace kv;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class LavoroPrintTest : public kvtest::LavoroCardsTest {
 protected:
@@ -59,14 +51,7 @@ protected:
     // Opens a print dialog of the form with `command` and runs `act` on it.
     template <class D>
     void openDialog(QPushButton* command, const std::function<void(D*)>& act) {
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<D*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
-            d->show();
-            act(d);
-            return d->result();
-        });
+        kvtest::answerDialog<D>(modal, act);
         QTest::mouseClick(command, Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
     }
@@ -149,24 +134,21 @@ TEST_F(LavoroPrintTest, ThePdfHoldsTheCardAndTheWorkshopLogo) {
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
 
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = kvtest::pdfText(path, {QStringLiteral("-layout")});
     for (const char* s : {"Scheda di Lavoro n. 12", "Rossi Mario", "AB123CD", "Fiat Panda",
                           "Sostituzione [pastiglie] <freni> & dischi", "DATI CLIENTE", "ACCETTAZIONE E RICONSEGNA"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    const QString info = kvtest::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Fattura\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Subject:\\s+Scheda Lavoro\\n")))) << info.toStdString();
     // The logo is an image of the file.
-    EXPECT_TRUE(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).contains(QStringLiteral("image")));
+    EXPECT_TRUE(kvtest::toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).contains(QStringLiteral("image")));
 }
 
 TEST_F(LavoroPrintTest, APdfThatCannotBeWrittenIsReportedAndTheOldFileStays) {
     fillCard();
     const QString path = file(QStringLiteral("Scheda_di_Lavoro.pdf"));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("vecchio");
-    old.close();
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path, "vecchio"));
     setSaveFileFault([](const QString&) { return false; });
     openDialog<TfrmCrea_PDF_Lav>(form->cmdPDF, [&](TfrmCrea_PDF_Lav* d) {
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);
@@ -177,9 +159,7 @@ TEST_F(LavoroPrintTest, APdfThatCannotBeWrittenIsReportedAndTheOldFileStays) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
     EXPECT_EQ(messages.shown[0].text, ReportOutput::pdfErrorText(QStringLiteral("Scheda_di_Lavoro.pdf")));
-    QFile back(path);
-    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-    EXPECT_EQ(back.readAll(), QByteArray("vecchio"));
+    EXPECT_EQ(kvtest::readFile(path), QByteArray("vecchio"));
 }
 
 TEST_F(LavoroPrintTest, ThePreviewShowsTheCardWithItsNumberNotBold) {
@@ -238,7 +218,7 @@ TEST_F(LavoroPrintTest, TheDetailedPrintHasTheTwentyLinesInPlace) {
     // The same page as a PDF file: the line texts are there.
     const QString path = file(QStringLiteral("dettaglio.pdf"));
     ASSERT_TRUE(ReportOutput::writePdf(pages, path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = kvtest::pdfText(path, {QStringLiteral("-layout")});
     for (const char* s : {"Scheda di Lavoro n. 12", "Pastiglie freno anteriori", "Olio motore 5W30", "OL-5W30",
                           "PRODOTTI E SERVIZI FORNITI"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s;

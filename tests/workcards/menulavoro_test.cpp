@@ -10,6 +10,7 @@
 #include "dialogs/guida.h"
 #include "ui/picture_button.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 #include "workcards/menulavoro.h"
@@ -119,11 +120,8 @@ TEST_F(MenuLavoroTest, LeavingWithoutChoosingShowsTheMainMenu) {
 }
 
 TEST_F(MenuLavoroTest, HelpShowsTheWorkCardGuide) {
-    QString title;
-    modal.scripts.push_back([&](QDialog* d) {
-        if (auto* g = qobject_cast<TfrmGuida*>(d)) title = g->lblTitolo->text();
-        return 0;
-    });
+    QString title, text;
+    modal.scripts.push_back(kvtest::readHelp(title, text));
     QTest::mouseClick(menu->imgGuida, Qt::LeftButton);
     EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmGuida")});
     EXPECT_EQ(title, QStringLiteral("Emissione Schede di Lavoro."));

@@ -57,21 +57,16 @@ protected:
     // Presses "Visualizza riepilogo"; when the list opens, reads it and runs `act`.
     Shown show(TfrmMenuRiepLavoro* m, const std::function<void(TfrmRiepLavoro*)>& act = {}) {
         Shown s;
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmRiepLavoro*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
+        kvtest::answerDialog<TfrmRiepLavoro>(modal, [&](TfrmRiepLavoro* d) {
             s.opened = true;
             EXPECT_TRUE(m->lblAttendere->isVisible());
-            d->show();
-            for (int i = 0; i < d->lstRecords->count(); ++i) s.lines << d->lstRecords->item(i)->text();
+            s.lines = kvtest::listedLines(d->lstRecords);
             s.total = d->lblTotCosti->text();
             s.customer = d->titTipologia->text();
             s.interval = d->lblIntervallo->text();
             s.count = d->lblConta->text();
             if (act) act(d);
             QTest::mouseClick(d->btnEsci, Qt::LeftButton);
-            return d->result();
         });
         QTest::mousePress(m->btnVisualizza, Qt::LeftButton);
         QTest::mouseRelease(m->btnVisualizza, Qt::LeftButton);
@@ -80,7 +75,7 @@ protected:
         return s;
     }
     void writeYear() {
-        kvtest::writeLavoroArchive(
+        kvtest::writeArchive(
             file(QStringLiteral("2024.lav")),
             {
                 lavoroCard({{"NumScheda", "9"}, {"Data", "04/03/2024"}, {"Cliente", "Mario Rossi"}, {"Targa", "AB123CD"},
@@ -230,12 +225,8 @@ TEST_F(RiepLavoroTest, TheSummaryListsTheCardsOfThePeriodWithTheirTotal) {
 
 TEST_F(RiepLavoroTest, ACardWithAnUnreadableTotalIsNamedAndNothingIsShown) {
     writeYear();
-    {
-        Record bad = lavoroCard({{"NumScheda", "13"}, {"Data", "06/03/2024"}, {"TotFattura", "12.50"}});
-        QFile f(file(QStringLiteral("2024.lav")));
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(bad.bytes());
-    }
+    const Record bad = lavoroCard({{"NumScheda", "13"}, {"Data", "06/03/2024"}, {"TotFattura", "12.50"}});
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(file(QStringLiteral("2024.lav")), bad.bytes()));
     TfrmMenuRiepLavoro* m = openSummary(QStringLiteral("2024"));
     ASSERT_NE(m, nullptr);
     interval(m, "01", "Marzo", "31", "Marzo");
@@ -308,23 +299,16 @@ TEST_F(RiepLavoroTest, TheCustomerPickerFillsCustomerAndPlate) {
         c.set(QStringLiteral("Cognome"), QStringLiteral("Rossi"));
         c.set(QStringLiteral("Nome"), QStringLiteral("Mario"));
         c.set(QStringLiteral("Targa"), QStringLiteral("AB123CD"));
-        QFile f(clientiArchivePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes());
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(clientiArchivePath(), std::vector<Record>{c}));
     }
     EXPECT_TRUE(TfrmTrovaClienti::tokens().contains(QStringLiteral("riepilogo")));
     TfrmMenuRiepLavoro* m = openSummary(QStringLiteral("2024"));
     ASSERT_NE(m, nullptr);
     m->txtAnno->setText(QStringLiteral("2024"));
-    modal.scripts.push_back([&](QDialog* dlg) {
-        auto* d = qobject_cast<TfrmTrovaClienti*>(dlg);
-        EXPECT_NE(d, nullptr);
-        if (!d) return 0;
+    kvtest::answerDialog<TfrmTrovaClienti>(modal, [](TfrmTrovaClienti* d) {
         EXPECT_EQ(d->lblMemory->text(), QStringLiteral("riepilogo"));
-        d->show();
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         kvtest::doubleClickLine(d->lstRecords, 0);
-        return d->result();
     });
     QTest::mouseClick(m->impCodTariffa, Qt::LeftButton);
     EXPECT_EQ(modal.unexpected, 0);

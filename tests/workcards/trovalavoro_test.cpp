@@ -24,22 +24,17 @@ protected:
     QStringList searchAndPick(TfrmLavoro* form, const std::vector<std::pair<const char*, QString>>& criteria, int row,
                               QString* count = nullptr) {
         QStringList lines;
-        modal.scripts.push_back([&](QDialog* dlg) {
-            auto* d = qobject_cast<TfrmTrovaLavoro*>(dlg);
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
+        kvtest::answerDialog<TfrmTrovaLavoro>(modal, [&](TfrmTrovaLavoro* d) {
             EXPECT_EQ(d->lblMemory->text(), QStringLiteral("lavoro"));
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Trova Schede di Lavoro in archivio"));
-            d->show();
             for (const auto& c : criteria) QTest::keyClicks(d->criterion(QLatin1String(c.first)), c.second);
             QTest::mouseClick(d->btnCerca, Qt::LeftButton);
-            for (int i = 0; i < d->lstRecords->count(); ++i) lines << d->lstRecords->item(i)->text();
+            lines = kvtest::listedLines(d->lstRecords);
             if (count) *count = d->lblTrovate->text();
             if (row >= 0)
                 kvtest::doubleClickLine(d->lstRecords, row);
             else
                 QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
-            return d->result();
         });
         QTest::mouseClick(form->cmdTrova, Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
@@ -55,7 +50,7 @@ TEST_F(TrovaLavoroTest, CriteriaSelectCardsSortedByTheirLineText) {
                                     {"Cliente", n % 2 ? "Rossi Mario" : "Verdi Anna"},
                                     {"Targa", n == 4 ? "ab123cd" : "ZZ999ZZ"},
                                     {"TotFattura", "0,00"}}));
-    kvtest::writeLavoroArchive(archive(), cards);
+    kvtest::writeArchive(archive(), cards);
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
 
     QString count;
@@ -99,7 +94,7 @@ TEST_F(TrovaLavoroTest, ThePickedLineLoadsItsOwnCardEvenWhenTwoLinesReadAlike) {
     Record twin = lavoroCard({{"NumScheda", "5"}, {"Data", "01/02/2026"}, {"Cliente", "Bianchi"}, {"Targa", "XY"},
                               {"Lavori", "frizione"}, {"Garanzia", ""}, {"Riconsegnato", "S\u00ec"}});
     ASSERT_EQ(lavoroListLine(first), lavoroListLine(twin));
-    kvtest::writeLavoroArchive(archive(), {first, lavoroCard({{"NumScheda", "6"}, {"Data", "02/02/2026"}}), twin});
+    kvtest::writeArchive(archive(), {first, lavoroCard({{"NumScheda", "6"}, {"Data", "02/02/2026"}}), twin});
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
 
     searchAndPick(form, {{"txtCliente", QStringLiteral("bianchi")}}, 0);
@@ -148,7 +143,7 @@ TEST_F(TrovaLavoroTest, AYearWithoutArchiveListsNoCardAndTheFindSaysSo) {
 
 TEST_F(TrovaLavoroTest, OnlyTheWorkCardTokenLoads) {
     EXPECT_EQ(TfrmTrovaLavoro::tokens(), QStringList{QStringLiteral("lavoro")});
-    kvtest::writeLavoroArchive(archive(), {lavoroCard({{"NumScheda", "1"}, {"Data", "01/01/2026"}})});
+    kvtest::writeArchive(archive(), {lavoroCard({{"NumScheda", "1"}, {"Data", "01/01/2026"}})});
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
     TfrmTrovaLavoro d(form);
     d.lblMemory->setText(QStringLiteral("Lavoro"));

@@ -1,0 +1,55 @@
+#include "support/user_actions.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "dialogs/guida.h"
+
+namespace kvtest {
+
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(w, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void doubleClickLine(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QStringList listedLines(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+std::function<int(QDialog*)> readHelp(QString& title, QString& text) {
+    return [&title, &text](QDialog* dlg) {
+        auto* g = qobject_cast<kv::TfrmGuida*>(dlg);
+        EXPECT_NE(g, nullptr);
+        if (g) {
+            title = g->lblTitolo->text();
+            text = g->text();
+        }
+        return 0;
+    };
+}
+
+std::vector<QStringList> gridRows(const QTableWidget* grid) {
+    std::vector<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->columnCount(); ++c) row << grid->item(r, c)->text();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace kvtest

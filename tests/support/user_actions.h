@@ -1,0 +1,54 @@
+#pragma once
+// What the tests do as a user does: typing, double-clicking a list line, reading
+// a list's lines, and answering a modal dialog through the ModalScript.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "support/test_support.h"
+
+class QListWidget;
+class QTableWidget;
+class QWidget;
+
+namespace kvtest {
+
+// Types a text key by key; characters outside ASCII arrive as text events.
+void typeText(QWidget* w, const QString& text);
+
+// Double-clicks line `row` of a list as the user does: a click selects it, a
+// double-click acts on it.
+void doubleClickLine(QListWidget* list, int row);
+
+// The lines of a list in the order shown.
+QStringList listedLines(const QListWidget* list);
+
+// The texts of a grid's cells, row by row.
+std::vector<QStringList> gridRows(const QTableWidget* grid);
+
+// A script for the help viewer: it must be the viewer; its title and its text
+// (as the caller set it) are read into `title` and `text`, and it is closed
+// without being shown.
+std::function<int(QDialog*)> readHelp(QString& title, QString& text);
+
+// Scripts the next modal dialog: it must be a D; it is shown, `act` drives it,
+// and the run ends with the dialog's result. A dialog of another class fails the
+// test and is rejected.
+template <class D, class Act>
+void answerDialog(ModalScript& modal, Act act) {
+    modal.scripts.push_back([act](QDialog* dlg) {
+        auto* d = qobject_cast<D*>(dlg);
+        EXPECT_NE(d, nullptr) << "expected " << D::staticMetaObject.className() << ", opened "
+                              << dlg->metaObject()->className();
+        if (!d) return 0;
+        d->show();
+        act(d);
+        return d->result();
+    });
+}
+
+}  // namespace kvtest
