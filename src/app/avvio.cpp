@@ -124,8 +124,6 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : GradientWindow(parent) {
         buttons[i] = new PictureButton(artwork::sectionButton(QString::fromLatin1(s.caption), s.tone), shpSfondo);
         named(buttons[i], s.button);
         place(buttons[i], x, y + 166);
-        tiles[i]->setToolTip(QString::fromLatin1(s.caption));
-        buttons[i]->setToolTip(QString::fromLatin1(s.caption));
         connect(tiles[i], &PictureButton::clicked, this, s.command);
         connect(buttons[i], &PictureButton::clicked, this, s.command);
         if (s.show) targets_[i] = s.show;
@@ -145,20 +143,18 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : GradientWindow(parent) {
         const char* name;
         Icon icon;
         void (TfrmAvvio::*command)();
-        const char* tip;
     };
     const SmallIcon icons[] = {
-        {&imgInfo, "imgInfo", Icon::Info, &TfrmAvvio::imgInfoClick, "Informazioni su Kavelto"},
-        {&imgCrediti, "imgCrediti", Icon::Crediti, &TfrmAvvio::imgCreditiClick, "Riconoscimenti"},
-        {&imgGuida, "imgGuida", Icon::Guida, &TfrmAvvio::imgGuidaClick, "Guida"},
-        {&imgEsci, "imgEsci", Icon::Esci, &TfrmAvvio::imgEsciClick, "Esci"},
+        {&imgInfo, "imgInfo", Icon::Info, &TfrmAvvio::imgInfoClick},
+        {&imgCrediti, "imgCrediti", Icon::Crediti, &TfrmAvvio::imgCreditiClick},
+        {&imgGuida, "imgGuida", Icon::Guida, &TfrmAvvio::imgGuidaClick},
+        {&imgEsci, "imgEsci", Icon::Esci, &TfrmAvvio::imgEsciClick},
     };
     int x = kPanelWidth - 40 - 4 * 46;
     for (const SmallIcon& ic : icons) {
         *ic.control = new PictureButton(artwork::icon(ic.icon, 40), shpSfondo);
         named(*ic.control, ic.name);
         place(*ic.control, x, footer + 3);
-        (*ic.control)->setToolTip(QString::fromLatin1(ic.tip));
         connect(*ic.control, &PictureButton::clicked, this, ic.command);
         x += 46;
     }

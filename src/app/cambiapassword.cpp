@@ -14,8 +14,10 @@
 
 namespace kv {
 namespace {
-QLineEdit* passwordEdit(QWidget* parent, const QString& name, const QString& caption, int y) {
+QLineEdit* passwordEdit(QWidget* parent, const QString& name, const QString& labelName, const QString& caption,
+                        int y) {
     auto* l = new QLabel(caption, parent);
+    l->setObjectName(labelName);
     l->setGeometry(30, y, 360, 20);
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -38,9 +40,12 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : GradientWindow(parent,
     panContainer->setObjectName(QStringLiteral("panContainer"));
     panContainer->setGeometry(0, 0, 420, 290);
 
-    txtPasswordOld = passwordEdit(panContainer, QStringLiteral("txtPasswordOld"), QStringLiteral("Vecchia password:"), 20);
-    txtPasswordNew = passwordEdit(panContainer, QStringLiteral("txtPasswordNew"), QStringLiteral("Nuova password:"), 80);
-    txtConferma = passwordEdit(panContainer, QStringLiteral("txtConferma"), QStringLiteral("Conferma nuova password:"), 140);
+    txtPasswordOld = passwordEdit(panContainer, QStringLiteral("txtPasswordOld"), QStringLiteral("lblRigo05"),
+                                  QStringLiteral("Vecchia password:"), 20);
+    txtPasswordNew = passwordEdit(panContainer, QStringLiteral("txtPasswordNew"), QStringLiteral("lblRigo06"),
+                                  QStringLiteral("Nuova password:"), 80);
+    txtConferma = passwordEdit(panContainer, QStringLiteral("txtConferma"), QStringLiteral("lblRigo07"),
+                               QStringLiteral("Conferma nuova password:"), 140);
     addFocusHighlight(txtPasswordOld, QStringLiteral("effPasswordOld"));
     addFocusHighlight(txtPasswordNew, QStringLiteral("effPasswordNew"));
     addFocusHighlight(txtConferma, QStringLiteral("effConferma"));

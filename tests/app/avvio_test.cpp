@@ -132,6 +132,12 @@ TEST_F(AvvioTest, TileWithATargetHidesTheMenuAndShowsTheForm) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(AvvioTest, TheMenuHasNoHints) {
+    // Pictures only: no tooltip on any tile, button picture or icon.
+    for (QWidget* w : menu->findChildren<QWidget*>())
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+}
+
 TEST_F(AvvioTest, ClosingTheMenuOrTheExitPictureEndsTheProgramWithoutAsking) {
     menu->close();
     EXPECT_EQ(quitRequests, 1);

@@ -13,6 +13,10 @@ TEST(Crypt, KnownScrambledForms) {
     ASSERT_EQ(aa.size(), 4);
     EXPECT_EQ(aa.left(2), QStringLiteral("4E"));
     EXPECT_NE(aa.mid(2), QStringLiteral("4E"));
+    // Whole values worked out apart from this code from the key rule, so that a file written by
+    // the older program keeps opening.
+    EXPECT_EQ(CriptaPassword(QStringLiteral("AB")), QStringLiteral("4E15"));
+    EXPECT_EQ(CriptaPassword(QStringLiteral("LUCERNAPOLVERE")), QStringLiteral("43C57E5C7F666C0E147F29A94457"));
 }
 
 TEST(Crypt, RoundTripsEveryLatin1Character) {

@@ -146,6 +146,13 @@ TEST_F(LoginTest, EsciEndsTheProgram) {
 TEST_F(LoginTest, ChangePasswordFlow) {
     auto* f = openChange();
     EXPECT_FALSE(f->cmdOK->isEnabled());
+    const struct { const char* label; const char* text; } labels[] = {
+        {"lblRigo05", "Vecchia password:"}, {"lblRigo06", "Nuova password:"}, {"lblRigo07", "Conferma nuova password:"}};
+    for (const auto& l : labels) {
+        auto* label = f->findChild<QLabel*>(QLatin1String(l.label));
+        ASSERT_TRUE(label) << l.label;
+        EXPECT_EQ(label->text(), QLatin1String(l.text));
+    }
     // Enter moves old -> new -> confirm -> old and never runs the change.
     f->txtPasswordOld->setFocus();
     QTest::keyClick(f->txtPasswordOld, Qt::Key_Return);

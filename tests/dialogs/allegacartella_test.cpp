@@ -139,6 +139,23 @@ TEST_F(AllegaCartellaTest, BrowseCopiesIntoTheAttachmentsFolder) {
     EXPECT_EQ(card->lblFile[1]->text(), QStringLiteral("fattura fornitore.pdf"));
 }
 
+TEST_F(AllegaCartellaTest, ANameWithBlanksAroundIsCopiedAsTheCardKeepsIt) {
+    const QString src = source(QStringLiteral(" foto danno.jpg "), "JPEG");
+    auto d = shown();
+    fileDialogs.answers.push_back(src);
+    QTest::mouseClick(d->btnSfoglia[0], Qt::LeftButton);
+    EXPECT_EQ(d->txtFile[0]->text(), QStringLiteral("foto danno.jpg"));
+    EXPECT_EQ(bytes(attached(QStringLiteral("foto danno.jpg"))), QByteArray("JPEG"));
+    QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+    EXPECT_EQ(card->lblFile[0]->text(), QStringLiteral("foto danno.jpg"));
+    // The stored name opens the copied file.
+    auto again = shown();
+    again->txtFile[0]->setText(card->lblFile[0]->text());
+    QTest::mouseClick(again->btnApri[0], Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(shell.opened, std::vector<QUrl>{QUrl::fromLocalFile(attached(QStringLiteral("foto danno.jpg")))});
+}
+
 TEST_F(AllegaCartellaTest, SameNameAsksBeforeReplacing) {
     ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("Documenti_Allegati"))));
     ASSERT_TRUE(saveWholeFile(attached(QStringLiteral("libretto.pdf")), "vecchio"));
