@@ -60,6 +60,8 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, int limit, const QStr
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // Free text: what the user types stays as typed, never completed to an item.
+    c->setCompleter(nullptr);
     c->addItems(items);
     c->setCurrentIndex(-1);
     limitTypedLength(c->lineEdit(), limit);

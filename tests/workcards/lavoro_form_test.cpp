@@ -453,6 +453,21 @@ TEST_F(LavoroTest, ComboEditForgetsItsSelectionWhenFocused) {
     EXPECT_EQ(card->txtCarburante->currentText(), QString::fromUtf8("Met\u00e0"));
 }
 
+TEST_F(LavoroTest, ComboEditKeepsTheTextAsTyped) {
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    // Each typed text begins an item of the list; it is stored as typed.
+    const std::pair<QComboBox* TfrmLavoro::*, const char*> cases[] = {
+        {&TfrmLavoro::txtCarburante, "Ri"}, {&TfrmLavoro::txtLuogo, "Su"}, {&TfrmLavoro::txtStato, "Non"}};
+    for (const auto& c : cases) {
+        QComboBox* combo = card->*c.first;
+        SCOPED_TRACE(combo->objectName().toStdString());
+        combo->setFocus();
+        QTest::keyClicks(combo, QString::fromUtf8(c.second));
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.second));
+    }
+}
+
 TEST_F(LavoroTest, DateAndTimeButtonsWriteTodayAndNow) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     card->txtDataAccetta->setText(QStringLiteral("01/01/2020"));
