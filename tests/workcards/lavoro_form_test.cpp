@@ -414,6 +414,20 @@ TEST_F(LavoroTest, EnterMovesAlongItsOwnCycle) {
     EXPECT_TRUE(effKm->isVisible());
 }
 
+TEST_F(LavoroTest, EnterPressesTheFocusedButtonOfTheLines) {
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    card->txtAnnotazioni->setFocus();
+    QTest::keyClick(card->txtAnnotazioni, Qt::Key_Tab);
+    ASSERT_TRUE(kvtest::focused(card->btnDettagli));
+    QTest::keyClick(card->btnDettagli, Qt::Key_Return);
+    EXPECT_TRUE(card->panDettagli->isVisible());
+    EXPECT_TRUE(kvtest::focused(card->txtQuant[0]));
+    card->btnChiudi->setFocus();
+    QTest::keyClick(card->btnChiudi, Qt::Key_Return);
+    EXPECT_FALSE(card->panDettagli->isVisible());
+    EXPECT_TRUE(kvtest::focused(card->btnDettagli));
+}
+
 TEST_F(LavoroTest, TaxCodeAndPlateAreTypedInCapitals) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     type(card->txtCodFisc, QStringLiteral("ab1"));
