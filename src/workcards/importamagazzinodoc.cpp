@@ -78,7 +78,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text = QStrin
 QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
+    enterClicks(b);
     return b;
 }
 

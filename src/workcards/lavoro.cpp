@@ -28,6 +28,7 @@
 #include "registries/trovaclienti.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
+#include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/record_binding.h"
@@ -60,6 +61,8 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, int limit, const QStr
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // Free text: what the user types stays as typed, never completed to an item.
+    c->setCompleter(nullptr);
     c->addItems(items);
     c->setCurrentIndex(-1);
     limitTypedLength(c->lineEdit(), limit);
@@ -341,7 +344,7 @@ void TfrmLavoro::buildHeader() {
     txtAnnotazioni = makeEdit(wrk, QStringLiteral("txtAnnotazioni"), 250);
     btnDettagli = new QPushButton(QStringLiteral("Elenco prodotti e servizi forniti"), wrk);
     btnDettagli->setObjectName(QStringLiteral("btnDettagli"));
-    btnDettagli->setAutoDefault(false);
+    enterClicks(btnDettagli);
     txtFattura = makeEdit(wrk, QStringLiteral("txtFattura"), 50);
     txtTotFattura = makeEdit(wrk, QStringLiteral("txtTotFattura"), 10);
     txtTotFattura->setAlignment(Qt::AlignRight);
@@ -426,10 +429,10 @@ void TfrmLavoro::buildLines() {
     buttons->addStretch();
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panel);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setAutoDefault(false);
+    enterClicks(btnChiudi);
     btnStampa = new QPushButton(QStringLiteral("Stampa"), panel);
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
-    btnStampa->setAutoDefault(false);
+    enterClicks(btnStampa);
     buttons->addWidget(btnChiudi);
     buttons->addWidget(btnStampa);
     outer->addLayout(buttons);

@@ -15,6 +15,7 @@
 #include "dialogs/guida.h"
 #include "ui/artwork.h"
 #include "ui/field_helpers.h"
+#include "ui/find_in_list.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/picture_button.h"
@@ -68,7 +69,7 @@ TfrmMenuLavoro::TfrmMenuLavoro(QWidget* parent) : SectionForm(parent) {
     auto open = [this](const QString& name) {
         auto* b = new QPushButton(QStringLiteral("Apri"), this);
         b->setObjectName(name);
-        b->setAutoDefault(false);
+        enterClicks(b);
         return b;
     };
     txtAnnoLavoro = year(QStringLiteral("txtAnnoLavoro"));

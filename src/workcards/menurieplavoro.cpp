@@ -15,6 +15,7 @@
 #include "common/text.h"
 #include "registries/trovaclienti.h"
 #include "ui/field_helpers.h"
+#include "ui/find_in_list.h"
 #include "ui/list_only_combo.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -157,7 +158,7 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), this);
     btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
     for (QPushButton* b : {btnEsci, btnVisualizza}) {
-        b->setAutoDefault(false);
+        enterClicks(b);
         b->setMinimumSize(180, 34);
     }
     buttons->addWidget(btnEsci);

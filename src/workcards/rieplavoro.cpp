@@ -105,7 +105,7 @@ TfrmRiepLavoro::TfrmRiepLavoro(QWidget* owner) : QDialog(owner) {
     imgGuida->setObjectName(QStringLiteral("imgGuida"));
     btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), panel);
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
-    for (QPushButton* b : {btnTrova, btnEsci, imgGuida, btnStampa}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnTrova, btnEsci, imgGuida, btnStampa}) enterClicks(b);
     buttons->addWidget(btnEsci);
     buttons->addWidget(imgGuida);
     buttons->addStretch();

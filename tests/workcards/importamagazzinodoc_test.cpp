@@ -160,6 +160,26 @@ TEST_F(ImportaMagazzinoTest, QuantityEqualToTheStockEmptiesIt) {
     EXPECT_EQ(card->txtCodice[1]->text(), QStringLiteral("FILT-01"));
 }
 
+TEST_F(ImportaMagazzinoTest, EnterLeadsFromTheQuantityToTheImportAndRunsIt) {
+    storeWorkshop();
+    importInto(2, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        d->lstRecords->setCurrentRow(1);
+        d->txtQuant->setFocus();
+        d->txtQuant->selectAll();
+        QTest::keyClicks(d->txtQuant, QStringLiteral("2,50"));
+        QTest::keyClick(d->txtQuant, Qt::Key_Return);
+        ASSERT_TRUE(kvtest::focused(d->btnAggiorna));
+        EXPECT_EQ(d->txtQuant->text(), QStringLiteral("2,5"));
+        QTest::keyClick(d->btnAggiorna, Qt::Key_Return);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(article(3).get(QStringLiteral("Giacenza")), QStringLiteral("4,5"));
+    EXPECT_EQ(article(3).get(QStringLiteral("Valore")), QStringLiteral("45,00"));
+    EXPECT_EQ(card->txtCodice[1]->text(), QStringLiteral("FILT-01"));
+}
+
 TEST_F(ImportaMagazzinoTest, ImportWithoutUpdateCopiesTheLineAndLeavesTheWarehouse) {
     storeWorkshop();
     const QByteArray before = warehouse();

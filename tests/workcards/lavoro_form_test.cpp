@@ -414,6 +414,20 @@ TEST_F(LavoroTest, EnterMovesAlongItsOwnCycle) {
     EXPECT_TRUE(effKm->isVisible());
 }
 
+TEST_F(LavoroTest, EnterPressesTheFocusedButtonOfTheLines) {
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    card->txtAnnotazioni->setFocus();
+    QTest::keyClick(card->txtAnnotazioni, Qt::Key_Tab);
+    ASSERT_TRUE(kvtest::focused(card->btnDettagli));
+    QTest::keyClick(card->btnDettagli, Qt::Key_Return);
+    EXPECT_TRUE(card->panDettagli->isVisible());
+    EXPECT_TRUE(kvtest::focused(card->txtQuant[0]));
+    card->btnChiudi->setFocus();
+    QTest::keyClick(card->btnChiudi, Qt::Key_Return);
+    EXPECT_FALSE(card->panDettagli->isVisible());
+    EXPECT_TRUE(kvtest::focused(card->btnDettagli));
+}
+
 TEST_F(LavoroTest, TaxCodeAndPlateAreTypedInCapitals) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     type(card->txtCodFisc, QStringLiteral("ab1"));
@@ -451,6 +465,21 @@ TEST_F(LavoroTest, ComboEditForgetsItsSelectionWhenFocused) {
     card->txtCarburante->setFocus();
     EXPECT_EQ(card->txtCarburante->currentIndex(), -1);
     EXPECT_EQ(card->txtCarburante->currentText(), QString::fromUtf8("Met\u00e0"));
+}
+
+TEST_F(LavoroTest, ComboEditKeepsTheTextAsTyped) {
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    // Each typed text begins an item of the list; it is stored as typed.
+    const std::pair<QComboBox* TfrmLavoro::*, const char*> cases[] = {
+        {&TfrmLavoro::txtCarburante, "Ri"}, {&TfrmLavoro::txtLuogo, "Su"}, {&TfrmLavoro::txtStato, "Non"}};
+    for (const auto& c : cases) {
+        QComboBox* combo = card->*c.first;
+        SCOPED_TRACE(combo->objectName().toStdString());
+        combo->setFocus();
+        QTest::keyClicks(combo, QString::fromUtf8(c.second));
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.second));
+    }
 }
 
 TEST_F(LavoroTest, DateAndTimeButtonsWriteTodayAndNow) {

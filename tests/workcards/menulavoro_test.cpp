@@ -110,6 +110,18 @@ TEST_F(MenuLavoroTest, OpenWritesTheArchiveIntoTheWorkCardAndShowsIt) {
     EXPECT_EQ(menu->lblMemory->text(), QStringLiteral("avvio"));
 }
 
+TEST_F(MenuLavoroTest, EnterOnTheCommandReachedByEnterRunsIt) {
+    retype(menu->txtAnnoLavoro, QStringLiteral("2025"));
+    QTest::keyClick(menu->txtAnnoLavoro, Qt::Key_Return);
+    ASSERT_TRUE(kvtest::focused(menu->btnApriLavoro));
+    QTest::keyClick(menu->btnApriLavoro, Qt::Key_Return);
+    TfrmLavoro* card = Forms::existing<TfrmLavoro>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(card->lblFile->text(), file(QStringLiteral("2025.lav")));
+}
+
 TEST_F(MenuLavoroTest, LeavingWithoutChoosingShowsTheMainMenu) {
     QTest::mouseClick(menu->imgEsci, Qt::LeftButton);
     EXPECT_FALSE(menu->isVisible());

@@ -192,6 +192,24 @@ TEST_F(RiepLavoroTest, TheDateFieldsTakeValuesOnlyFromTheirLists) {
     EXPECT_EQ(TfrmMenuRiepLavoro::monthNumber(QStringLiteral("Dicembr")), QString());
 }
 
+TEST_F(RiepLavoroTest, EnterFromTheLastDateReachesTheCommandAndRunsIt) {
+    TfrmMenuRiepLavoro* m = openSummary(QStringLiteral("2024"));
+    ASSERT_NE(m, nullptr);
+    interval(m, "01", "Marzo", "31", "Marzo");
+    m->txtMeseFine->setFocus();
+    QTest::keyClick(m->txtMeseFine, Qt::Key_Return);
+    ASSERT_TRUE(kvtest::focused(m->btnVisualizza));
+    bool opened = false;
+    kvtest::answerDialog<TfrmRiepLavoro>(modal, [&](TfrmRiepLavoro* d) {
+        opened = true;
+        QTest::keyClick(d->btnEsci, Qt::Key_Return);
+        EXPECT_EQ(d->result(), QDialog::Rejected);
+    });
+    QTest::keyClick(m->btnVisualizza, Qt::Key_Return);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(RiepLavoroTest, TheSummaryListsTheCardsOfThePeriodWithTheirTotal) {
     writeYear();
     TfrmMenuRiepLavoro* m = openSummary(QStringLiteral("2024"));
