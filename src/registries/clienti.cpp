@@ -111,6 +111,13 @@ TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &c
     impAutomezzo = makeSmallButton(QStringLiteral("impAutomezzo"), QStringLiteral("..."),
                                    QStringLiteral("Importa i dati dal parco automezzi."));
 
+    // The caption of a province combo, beside its town.
+    auto provCaption = [this](QComboBox* combo) -> QWidget* {
+        auto* l = new QLabel(QStringLiteral("Prov."), this);
+        l->setBuddy(combo);
+        return l;
+    };
+
     // Sections.
     QGridLayout* g = addSection(QStringLiteral("panAnagrafica"), QStringLiteral("Dati anagrafici"));
     placeField(g, 0, 0, QStringLiteral("Cognome:"), txtCognome);
@@ -118,12 +125,12 @@ TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &c
     placeField(g, 1, 0, QStringLiteral("Denominazione Ditta:"), txtDitta);
     placeField(g, 1, 1, QStringLiteral("Sesso:"), txtSesso);
     placeField(g, 2, 0, QStringLiteral("Data di nascita:"), txtDataNasc);
-    placeField(g, 2, 1, QStringLiteral("Comune di nascita:"), txtComuneNasc, {txtProvNasc});
+    placeField(g, 2, 1, QStringLiteral("Comune di nascita:"), txtComuneNasc, {provCaption(txtProvNasc), txtProvNasc});
 
     g = addSection(QStringLiteral("panResidenza"), QStringLiteral("Residenza e recapiti"));
     placeField(g, 0, 0, QStringLiteral("Telefono preferenziale:"), txtRecapito);
     placeField(g, 0, 1, QStringLiteral("Residente in Via / Piazza e numero civico:"), txtIndirizzoRes);
-    placeField(g, 1, 0, QStringLiteral("Comune di residenza:"), txtComuneRes, {txtProvRes});
+    placeField(g, 1, 0, QStringLiteral("Comune di residenza:"), txtComuneRes, {provCaption(txtProvRes), txtProvRes});
     placeField(g, 1, 1, QStringLiteral("CAP:"), txtCapRes);
     placeField(g, 2, 0, QStringLiteral("Tel. casa:"), txtTelCasa);
     placeField(g, 2, 1, QStringLiteral("Tel. ufficio:"), txtTelUff);

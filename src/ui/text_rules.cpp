@@ -60,9 +60,17 @@ public:
         connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) {
             const QString previous = last_ == t ? before_ : last_;
             if (t.size() <= length_ || t.size() <= previous.size()) return;
-            const int cursor = edit_->cursorPosition() - static_cast<int>(t.size() - previous.size());
-            edit_->setText(previous);
-            edit_->setCursorPosition(std::max(0, cursor));
+            // What was typed or pasted ends at the cursor: its end is cut so that
+            // the text keeps its limit (or, when the program set a longer text,
+            // does not grow).
+            const int excess = static_cast<int>(t.size() - std::max<qsizetype>(length_, previous.size()));
+            const int cursor = edit_->cursorPosition();
+            if (cursor - excess < 0 || cursor > t.size()) {
+                edit_->setText(previous);
+                return;
+            }
+            edit_->setText(t.left(cursor - excess) + t.mid(cursor));
+            edit_->setCursorPosition(cursor - excess);
         });
     }
 

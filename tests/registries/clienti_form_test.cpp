@@ -339,6 +339,53 @@ TEST_F(ClientiFormTest, ShowAndNewClearTheScreen) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Kavelto 9.0 - Anagrafica Clienti"));
 }
 
+TEST_F(ClientiFormTest, EveryFieldHasItsCaption) {
+    // The caption beside each field, as the label whose buddy the field is.
+    const std::pair<const char*, const char*> captions[] = {
+        {"txtCognome", "Cognome:"},
+        {"txtNome", "Nome:"},
+        {"txtDitta", "Denominazione Ditta:"},
+        {"txtSesso", "Sesso:"},
+        {"txtRecapito", "Telefono preferenziale:"},
+        {"txtIndirizzoRes", "Residente in Via / Piazza e numero civico:"},
+        {"txtProvRes", "Prov."},
+        {"txtComuneRes", "Comune di residenza:"},
+        {"txtCapRes", "CAP:"},
+        {"txtDataNasc", "Data di nascita:"},
+        {"txtComuneNasc", "Comune di nascita:"},
+        {"txtProvNasc", "Prov."},
+        {"txtTelCasa", "Tel. casa:"},
+        {"txtTelUff", "Tel. ufficio:"},
+        {"txtTelCel", "Tel. cellulare:"},
+        {"txtPec", "Indirizzo PEC:"},
+        {"txtEmail", "E-mail:"},
+        {"txtCodFisc", "Codice fiscale:"},
+        {"txtCarta", "Carta di credito n."},
+        {"txtScadeCarta", "Scadenza:"},
+        {"txtPartitaIva", "Partita IVA:"},
+        {"txtIban", "IBAN:"},
+        {"txtVeicolo", "Tipo veicolo:"},
+        {"txtMarca", "Marca e modello:"},
+        {"txtColore", "Telaio:"},
+        {"txtImmatricolazione", "Data immatricolazione:"},
+        {"txtAlimentazione", "Alimentazione:"},
+        {"txtTarga", "Targa:"},
+        {"txtQuestioni", "Questioni in sospeso:"},
+        {"txtNote", "Note:"},
+        {"txtCodiceDest", "Codice Destinatario (attribuito da SdI):"},
+    };
+    const QList<QLabel*> labels = f->findChildren<QLabel*>();
+    for (const auto& [field, caption] : captions) {
+        QWidget* w = control(QLatin1String(field));
+        ASSERT_NE(w, nullptr) << field;
+        QStringList texts;
+        for (QLabel* l : labels)
+            if (l->buddy() == w) texts << l->text();
+        EXPECT_EQ(texts, QStringList{QString::fromUtf8(caption)}) << field;
+    }
+    EXPECT_EQ(f->chkRicontatta->text(), QStringLiteral("Da ricontattare"));
+}
+
 TEST_F(ClientiFormTest, TypingIsLimitedToTheFieldCapacity) {
     int edits = 0;
     for (const StoredField& s : fieldTable()) {

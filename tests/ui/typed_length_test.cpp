@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -25,4 +27,26 @@ TEST(TypedLength, TypingStopsAtTheLimit) {
     EXPECT_EQ(e.text(), QStringLiteral("123456"));
     QTest::keyClicks(&e, QStringLiteral("x"));
     EXPECT_EQ(e.text(), QStringLiteral("123456"));
+}
+
+// A paste keeps what fits, as a maximum length does: the end of the pasted text
+// is cut, and the text around it stays.
+TEST(TypedLength, APasteIsCutToWhatFits) {
+    QLineEdit e;
+    kv::limitTypedLength(&e, 5);
+    e.show();
+    e.setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("abcdefgh"));
+    QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("abcde"));
+    // Into the middle of a text, over a selection.
+    e.setText(QStringLiteral("12345"));
+    e.setSelection(1, 2);
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("1xy45"));
+    EXPECT_EQ(e.cursorPosition(), 3);
+    // A full field takes nothing more.
+    QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("1xy45"));
 }
