@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "dialogs/settings_files.h"
 #include "ui/field_helpers.h"
+#include "ui/text_rules.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 
@@ -43,7 +44,7 @@ TfrmAliquoteIva::TfrmAliquoteIva(QWidget* parent) : SmallDialog(parent) {
         txtIva[i]->setGeometry(140, y, 120, 32);
         txtIva[i]->setAlignment(Qt::AlignCenter);
         txtIva[i]->setFont(f);
-        limitTyping(txtIva[i], 5);
+        limitTypedLength(txtIva[i], 5);
         addKeyFilter(txtIva[i], KeyRule::Amount);
         onFocusOut(txtIva[i], [this, i] { txtIvaExit(i); });
         lblPercIva[i] = new QLabel(QStringLiteral("%"), b);

@@ -11,6 +11,7 @@
 #include "dialogs/attachments.h"
 #include "registries/clienti.h"
 #include "registries/flotta.h"
+#include "ui/field_helpers.h"
 #include "ui/file_dialogs.h"
 #include "ui/messages.h"
 #include "ui/modal.h"

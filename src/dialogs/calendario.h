@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/dialog_support.h"
+#include "ui/field_helpers.h"
 #include "ui/forms.h"
 #include "ui/record_binding.h"
 

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "ui/field_helpers.h"
+#include "ui/text_rules.h"
 #include "ui/messages.h"
 
 namespace kv {
@@ -27,7 +28,7 @@ CheckDialog::CheckDialog(QWidget* parent, const Setup& setup) : SmallDialog(pare
     f.setBold(true);
     f.setPointSize(12);
     field_->setFont(f);
-    limitTyping(field_, setup.maxLength);
+    limitTypedLength(field_, setup.maxLength);
     if (setup.digitsOnly) addKeyFilter(field_, KeyRule::Digits);
     if (setup.upperTrim) upperTrimWhileTyping(field_);
 

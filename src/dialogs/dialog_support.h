@@ -1,11 +1,8 @@
 #pragma once
 #include <QColor>
 #include <QString>
-#include <functional>
 
 #include "ui/gradient_dialog.h"
-
-class QLineEdit;
 
 namespace kv {
 
@@ -20,20 +17,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
-
-// The user can type or paste at most `max` characters into `edit`; a longer text set
-// by the program is kept whole (and can still be shortened). Install it before any
-// handler that changes the text while the user types.
-void limitTyping(QLineEdit* edit, int max);
-// Each change the user makes turns the text into itself trimmed of blanks at both
-// ends, with the letters a-z in capitals.
-void upperTrimWhileTyping(QLineEdit* edit);
-// Runs `action` when the focus leaves `field` for another control (not when the
-// window is deactivated or a popup opens).
-void onFocusOut(QWidget* field, std::function<void()> action);
-
-// The control named `name` that belongs to `form` itself (not to a dialog open on
-// it), or nullptr.
-QWidget* namedControl(QWidget* form, const QString& name);
 
 }  // namespace kv

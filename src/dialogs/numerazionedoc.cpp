@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "dialogs/settings_files.h"
 #include "ui/field_helpers.h"
+#include "ui/text_rules.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 
@@ -33,7 +34,7 @@ TfrmNumerazioneDoc::TfrmNumerazioneDoc(QWidget* parent) : SmallDialog(parent, QC
     f.setBold(true);
     f.setPointSize(12);
     txtInizio->setFont(f);
-    limitTyping(txtInizio, 5);
+    limitTypedLength(txtInizio, 5);
     effInizio = addFocusHighlight(txtInizio, QStringLiteral("effInizio"));
     addKeyFilter(txtInizio, KeyRule::Digits);
 

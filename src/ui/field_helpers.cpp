@@ -1,6 +1,8 @@
 #include "ui/field_helpers.h"
 
+#include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,6 +115,21 @@ private:
     std::function<void()> f_;
 };
 
+class FocusOut : public QObject {
+public:
+    FocusOut(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) f_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
 class Hint : public QObject {
 public:
     Hint(QWidget* control, QLabel* status, QString hint) : QObject(control), status_(status), hint_(std::move(hint)) {}
@@ -180,6 +197,21 @@ void addKeyFilter(QWidget* field, KeyRule rule) { field->installEventFilter(new 
 
 void makePickerField(QLineEdit* field, std::function<void()> openPicker) {
     field->installEventFilter(new PickerField(field, std::move(openPicker)));
+}
+
+void onFocusOut(QWidget* field, std::function<void()> action) {
+    field->installEventFilter(new FocusOut(field, std::move(action)));
+}
+
+QWidget* namedControl(QWidget* form, const QString& name) {
+    if (!form) return nullptr;
+    for (QWidget* w : form->findChildren<QWidget*>(name)) {
+        bool inDialog = false;
+        for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
+            if (qobject_cast<QDialog*>(p)) inDialog = true;
+        if (!inDialog) return w;
+    }
+    return nullptr;
 }
 
 void addStatusHint(QWidget* control, QLabel* status, const QString& hint) {

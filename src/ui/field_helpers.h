@@ -39,6 +39,14 @@ bool isRestrictedChar(QChar c, bool withDegree = true);
 // (Tab and Enter excepted) runs `openPicker`.
 void makePickerField(QLineEdit* field, std::function<void()> openPicker);
 
+// Runs `action` when the focus leaves `field` for another control (not when the
+// window is deactivated or a popup opens).
+void onFocusOut(QWidget* field, std::function<void()> action);
+
+// The control named `name` that belongs to `form` itself (not to a dialog open
+// on it), or nullptr.
+QWidget* namedControl(QWidget* form, const QString& name);
+
 // Moving the mouse over the control writes `hint` into `status`.
 void addStatusHint(QWidget* control, QLabel* status, const QString& hint);
 

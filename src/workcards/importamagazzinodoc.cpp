@@ -16,7 +16,7 @@
 #include "common/fixed_field.h"
 #include "common/text.h"
 #include "registries/magazzino_record.h"
-#include "dialogs/dialog_support.h"
+#include "ui/field_helpers.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"

@@ -21,7 +21,7 @@
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
-#include "dialogs/dialog_support.h"
+#include "ui/field_helpers.h"
 #include "dialogs/guida.h"
 #include "dialogs/numerazionedoc.h"
 #include "dialogs/settings_files.h"
@@ -451,8 +451,8 @@ void TfrmLavoro::installEntryRules() {
     enterChain(header, true);
     for (QComboBox* c : {txtCarburante, txtLuogo, txtStato}) clearSelectionOnFocus(c);
     // Tax code and plate: trimmed capitals while typing.
-    upperTrimWhileTyping(static_cast<QWidget*>(txtCodFisc));
-    upperTrimWhileTyping(static_cast<QWidget*>(txtTarga));
+    upperTrimWhileTyping(txtCodFisc);
+    upperTrimWhileTyping(txtTarga);
 
     addKeyFilter(txtTotFattura, KeyRule::Amount);
     auto rule = [this](QLineEdit* f, int decimals, int capacity, bool emptyAsZero, const QString& name) {

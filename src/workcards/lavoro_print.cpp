@@ -9,7 +9,7 @@
 #include <QShowEvent>
 
 #include "common/clock.h"
-#include "dialogs/dialog_support.h"
+#include "ui/field_helpers.h"
 #include "dialogs/logo_image.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
