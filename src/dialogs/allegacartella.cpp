@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -11,6 +10,7 @@
 #include "dialogs/attachments.h"
 #include "registries/clienti.h"
 #include "registries/flotta.h"
+#include "ui/artwork.h"
 #include "ui/field_helpers.h"
 #include "ui/file_dialogs.h"
 #include "ui/messages.h"
@@ -49,16 +49,7 @@ QString nn(int i) { return QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0
 
 const char* const kOrdinal[3] = {"1\u00b0", "2\u00b0", "3\u00b0"};
 
-QIcon clearIcon() {
-    QImage img(20, 20, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(4, 4, 16, 16);
-    p.drawLine(16, 4, 4, 16);
-    return QIcon(QPixmap::fromImage(img));
-}
+QIcon clearIcon() { return QIcon(artwork::clearCross(20, 4, 3)); }
 
 const QString kWriteAdvice = QStringLiteral(
     "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");

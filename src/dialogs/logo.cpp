@@ -2,12 +2,12 @@
 
 #include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
 
 #include "dialogs/logo_image.h"
+#include "ui/artwork.h"
 #include "ui/file_dialogs.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -16,16 +16,7 @@ namespace kv {
 namespace {
 const QSize kLogoBox(280, 210);
 
-QIcon clearIcon() {
-    QImage img(24, 24, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(5, 5, 19, 19);
-    p.drawLine(19, 5, 5, 19);
-    return QIcon(QPixmap::fromImage(img));
-}
+QIcon clearIcon() { return QIcon(artwork::clearCross(24, 5, 4)); }
 }  // namespace
 
 TfrmLogo::TfrmLogo(QWidget* parent) : SmallDialog(parent) {

@@ -469,5 +469,18 @@ QPixmap starBadge(const QString& text, int size) {
     return pm;
 }
 
+QPixmap clearCross(int size, int margin, int pen) {
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xC0, 0x20, 0x20), pen, Qt::SolidLine, Qt::RoundCap));
+    const int far = size - margin;
+    p.drawLine(margin, margin, far, far);
+    p.drawLine(far, margin, margin, far);
+    p.end();
+    return QPixmap::fromImage(img);
+}
+
 }  // namespace artwork
 }  // namespace kv

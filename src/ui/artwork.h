@@ -32,6 +32,9 @@ QPixmap textLine(const QString& text, const QSize& size, const QColor& color, in
 QPixmap textLineWithIcon(Icon which, const QString& text, const QSize& size, const QColor& color, int pixelSize);
 // A red star with a short text (the version number).
 QPixmap starBadge(const QString& text, int size);
+// The red cross of the "empty this field" buttons: `size` pixels square, the
+// cross `margin` pixels from the edges, drawn `pen` pixels wide.
+QPixmap clearCross(int size, int margin, int pen);
 
 QColor toneColor(Tone tone);
 
