@@ -7,4 +7,5 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/cambiapassword.cpp
   ${KAVELTO_DIR}/avvio.cpp
   ${KAVELTO_DIR}/startup.cpp
+  ${KAVELTO_DIR}/targets.cpp
 )

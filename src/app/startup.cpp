@@ -8,6 +8,7 @@
 
 #include "app/avvio.h"
 #include "app/password.h"
+#include "app/targets.h"
 #include "common/program_folder.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
@@ -37,6 +38,7 @@ int runKavelto(int argc, char** argv) {
         return 1;
     }
 
+    registerPickTargets();
     installMainMenu();
     Forms::get<TfrmPassword>()->show();
     const int rc = QApplication::exec();

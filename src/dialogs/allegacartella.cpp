@@ -8,8 +8,6 @@
 
 #include "common/text.h"
 #include "dialogs/attachments.h"
-#include "registries/clienti.h"
-#include "registries/flotta.h"
 #include "ui/artwork.h"
 #include "ui/field_helpers.h"
 #include "ui/file_dialogs.h"
@@ -17,33 +15,9 @@
 #include "ui/modal.h"
 #include "ui/record_binding.h"
 #include "ui/shell.h"
-#include "workcards/lavoro.h"
 
 namespace kv {
 namespace {
-
-// The caller tokens, in the order they are compared, and the form whose six labels
-// receive the result. Rows are added here as the forms join the program:
-//     "clienti"       TfrmClienti
-//     "flotta"        TfrmFlotta
-//     "magazzino"     TfrmMagazzino
-//     "fornitori"     TfrmFornitori
-//     "lavoro"        TfrmLavoro
-//     "attrezzature"  TfrmAttrezzature
-//     "fattureXML"    TfrmFattureXML
-const std::vector<TfrmAllegaCartella::Row>& programRows() {
-    static const std::vector<TfrmAllegaCartella::Row> rows = {
-        attachmentsOf<TfrmClienti>("clienti"),
-        attachmentsOf<TfrmFlotta>("flotta"),
-        attachmentsOf<TfrmLavoro>("lavoro"),
-    };
-    return rows;
-}
-
-const std::vector<TfrmAllegaCartella::Row>*& overridden() {
-    static const std::vector<TfrmAllegaCartella::Row>* rows = nullptr;
-    return rows;
-}
 
 QString nn(int i) { return QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')); }
 
@@ -55,12 +29,6 @@ const QString kWriteAdvice = QStringLiteral(
     "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
 }  // namespace
-
-const std::vector<TfrmAllegaCartella::Row>& TfrmAllegaCartella::rows() {
-    return overridden() ? *overridden() : programRows();
-}
-
-void TfrmAllegaCartella::overrideRows(const std::vector<Row>* rows) { overridden() = rows; }
 
 TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : SmallDialog(parent) {
     setObjectName(QStringLiteral("frmAllegaCartella"));
@@ -182,19 +150,12 @@ void TfrmAllegaCartella::openFile(int row) {
 }
 
 void TfrmAllegaCartella::btnApplicaClick() {
-    const QString token = trimmed(lblMemory->text());
-    for (const Row& r : rows()) {
-        if (r.token == token) {
-            Texts t;
-            for (int i = 0; i < 3; ++i) {
-                t.file[i] = trimmed(txtFile[i]->text());
-                t.desc[i] = trimmed(txtDesc[i]->text());
-            }
-            r.write(t);
-            accept();
-            return;
-        }
+    Texts t;
+    for (int i = 0; i < 3; ++i) {
+        t.file[i] = trimmed(txtFile[i]->text());
+        t.desc[i] = trimmed(txtDesc[i]->text());
     }
+    if (targets().write(trimmed(lblMemory->text()), t)) accept();
 }
 
 void TfrmAllegaCartella::btnAnnullaClick() { reject(); }
@@ -208,20 +169,6 @@ TfrmAllegaCartella::Texts TfrmAllegaCartella::labelsOf(QWidget* form) {
     return t;
 }
 
-void TfrmAllegaCartella::writeLabels(QWidget* form, const Texts& t) {
-    for (int i = 0; i < 3; ++i) {
-        const QString f = QStringLiteral("lblFile") + nn(i);
-        const QString d = QStringLiteral("lblDesc") + nn(i);
-        QWidget* fc = namedControl(form, f);
-        QWidget* dc = namedControl(form, d);
-        if (!fc || !dc)
-            qWarning("TfrmAllegaCartella: %s has no %s/%s", form ? form->metaObject()->className() : "?",
-                     qPrintable(f), qPrintable(d));
-        RecordBinding::setText(fc, t.file[i]);
-        RecordBinding::setText(dc, t.desc[i]);
-    }
-}
-
 void TfrmAllegaCartella::open(QWidget* owner, const QString& token) {
     runDialog<TfrmAllegaCartella>(owner, [&](TfrmAllegaCartella* d) {
         d->lblMemory->setText(token);
@@ -231,6 +178,11 @@ void TfrmAllegaCartella::open(QWidget* owner, const QString& token) {
             d->txtDesc[i]->setText(t.desc[i]);
         }
     });
+}
+
+PickTargets<const TfrmAllegaCartella::Texts&>& TfrmAllegaCartella::targets() {
+    static PickTargets<const Texts&> table;
+    return table;
 }
 
 }  // namespace kv

@@ -2,11 +2,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
-#include <vector>
 
 #include "dialogs/dialog_support.h"
-#include "ui/forms.h"
+#include "ui/pick_targets.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,18 +13,29 @@ class QToolButton;
 
 namespace kv {
 
+// The attachments of a card as the dialog returns them: the three file names and
+// the three descriptions, trimmed (a card form keeps them in lblFile01..03 and
+// lblDesc01..03).
+struct AttachmentTexts {
+    std::array<QString, 3> file;
+    std::array<QString, 3> desc;
+};
+
 // The attachments of a card: three file names and descriptions. Each file is copied,
 // when it is chosen, into the folder "Documenti_Allegati" under the program folder;
-// the card keeps only the bare names. "Applica e chiudi" writes the six texts into
-// the labels lblFile01..lblFile03 and lblDesc01..lblDesc03 of the form that the caller
-// token in `lblMemory` names (token trimmed, compared case-sensitively); a token that
-// names no form writes nothing and the dialog stays open until "Annulla".
+// the card keeps only the bare names. "Applica e chiudi" hands the six texts to the
+// writer registered in targets() for the caller token in `lblMemory` (token trimmed,
+// compared case-sensitively); a token without a writer writes nothing and the
+// dialog stays open until "Annulla".
 //
-// The tokens and their forms are the one table `rows()` in allegacartella.cpp. A card
-// form that keeps attachments adds its row there, after including its header:
-//     attachmentsOf<TfrmClienti>("clienti"),
+// A card form that keeps attachments registers its token with its module's writers:
+//     TfrmAllegaCartella::targets().add("clienti", [](const TfrmAllegaCartella::Texts& t) {
+//         Forms::get<TfrmClienti>()->setAttachments(t);
+//     });
 // and opens the dialog with TfrmAllegaCartella::open(this, "clienti"), which fills the
-// six rows from its own labels.
+// six rows from its own labels lblFile01..lblFile03 and lblDesc01..lblDesc03.
+// The tokens of the program: "clienti", "flotta", "magazzino", "fornitori", "lavoro",
+// "attrezzature", "fattureXML".
 class TfrmAllegaCartella : public SmallDialog {
     Q_OBJECT
 public:
@@ -42,21 +51,12 @@ public:
     QLabel* lblMemory = nullptr;
 
     // The six texts in the order names 1-3, descriptions 1-3.
-    struct Texts {
-        std::array<QString, 3> file;
-        std::array<QString, 3> desc;
-    };
-    struct Row {
-        QString token;
-        std::function<void(const Texts&)> write;
-    };
-    static const std::vector<Row>& rows();
-    // Tests put a table of their own in place of the program's (nullptr restores it).
-    static void overrideRows(const std::vector<Row>* rows);
+    using Texts = AttachmentTexts;
+    // Caller token -> what "Applica e chiudi" writes.
+    static PickTargets<const Texts&>& targets();
 
-    // The six attachment labels of a card form, trimmed, and the reverse.
+    // The six attachment labels of a card form, trimmed.
     static Texts labelsOf(QWidget* form);
-    static void writeLabels(QWidget* form, const Texts& texts);
 
     // Creates the dialog on `owner` with the caller token, fills its rows from the
     // owner's six labels, runs it modally and frees it.
@@ -81,12 +81,5 @@ private:
     void clearName(int row);
     void nameChanged(int row);
 };
-
-// A row that writes the six texts into the attachment labels of the form Form.
-template <class Form>
-TfrmAllegaCartella::Row attachmentsOf(const char* token) {
-    return {QString::fromLatin1(token),
-            [](const TfrmAllegaCartella::Texts& t) { TfrmAllegaCartella::writeLabels(Forms::get<Form>(), t); }};
-}
 
 }  // namespace kv

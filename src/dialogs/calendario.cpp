@@ -9,35 +9,6 @@
 #include "ui/modal.h"
 
 namespace kv {
-namespace {
-
-// The caller tokens, in the order they are compared, and the field each one fills.
-// Rows are added here as the forms they write into join the program:
-//     "preventivi_data"     TfrmPreventivi.txtData
-//     "ddt_data"            TfrmDDT.txtData
-//     "fatturexml_data"     TfrmFattureXML.txtData
-//     "fatturexml_dataddt"  TfrmFattureXML.txtDataDDT
-//     "attrezzature_data"   TfrmAttrezzature.txtDataSca
-//     "dataddt_pb"          TfrmDDTBrevi.txtData
-const std::vector<TfrmCalendario::Row>& programRows() {
-    static const std::vector<TfrmCalendario::Row> rows = {
-    };
-    return rows;
-}
-
-const std::vector<TfrmCalendario::Row>*& overridden() {
-    static const std::vector<TfrmCalendario::Row>* rows = nullptr;
-    return rows;
-}
-
-}  // namespace
-
-const std::vector<TfrmCalendario::Row>& TfrmCalendario::rows() {
-    return overridden() ? *overridden() : programRows();
-}
-
-void TfrmCalendario::overrideRows(const std::vector<Row>* rows) { overridden() = rows; }
-
 TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
     setObjectName(QStringLiteral("frmCalendario"));
     setWindowTitle(QStringLiteral(" Importazione data"));
@@ -72,20 +43,18 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
 }
 
 void TfrmCalendario::btnImportaDataClick() {
-    const QString token = lblMemory->text();
-    for (const Row& r : rows()) {
-        if (r.token == token) {
-            r.write(dateText(calAppuntamenti->selectedDate()));
-            accept();
-            return;
-        }
-    }
+    if (targets().write(lblMemory->text(), dateText(calAppuntamenti->selectedDate()))) accept();
 }
 
 void TfrmCalendario::btnAnnullaClick() { reject(); }
 
 void TfrmCalendario::open(QWidget* owner, const QString& token) {
     runDialog<TfrmCalendario>(owner, [&](TfrmCalendario* d) { d->lblMemory->setText(token); });
+}
+
+PickTargets<const QString&>& TfrmCalendario::targets() {
+    static PickTargets<const QString&> table;
+    return table;
 }
 
 }  // namespace kv

@@ -1,12 +1,8 @@
 #pragma once
 #include <QString>
-#include <functional>
-#include <vector>
 
 #include "dialogs/dialog_support.h"
-#include "ui/field_helpers.h"
-#include "ui/forms.h"
-#include "ui/record_binding.h"
+#include "ui/pick_targets.h"
 
 class QCalendarWidget;
 class QLabel;
@@ -14,15 +10,20 @@ class QPushButton;
 
 namespace kv {
 
-// The date picker: the user picks a day and "Importa" writes it as "dd/mm/yyyy" into
-// the date field of the form that the caller token in `lblMemory` names. The token is
-// compared exactly as written (case-sensitive, not trimmed); a token that names no
-// field writes nothing and the picker stays open until "Annulla".
+// The date picker: the user picks a day and "Importa" hands it as "dd/mm/yyyy" to
+// the writer registered in targets() for the caller token in `lblMemory`. The token
+// is compared exactly as written (case-sensitive, not trimmed); a token without a
+// writer writes nothing and the picker stays open until "Annulla".
 //
-// The tokens and their fields are the one table `rows()` in calendario.cpp. A form
-// whose date field the picker fills adds its row there, after including its header:
-//     dateInto<TfrmDDT>("ddt_data", "txtData"),
-// (the form class, the token, and the objectName of the receiving control).
+// A form whose date field the picker fills registers its token with its module's
+// writers, e.g.
+//     TfrmCalendario::targets().add("ddt_data", [](const QString& date) {
+//         Forms::get<TfrmDDT>()->setDate(date);
+//     });
+// The tokens of the program: "preventivi_data" (TfrmPreventivi.txtData), "ddt_data"
+// (TfrmDDT.txtData), "fatturexml_data" (TfrmFattureXML.txtData), "fatturexml_dataddt"
+// (TfrmFattureXML.txtDataDDT), "attrezzature_data" (TfrmAttrezzature.txtDataSca),
+// "dataddt_pb" (TfrmDDTBrevi.txtData).
 class TfrmCalendario : public SmallDialog {
     Q_OBJECT
 public:
@@ -34,14 +35,8 @@ public:
     QPushButton* btnAnnulla = nullptr;
     QLabel* lblMemory = nullptr;
 
-    // One row of the token table: the token and what writes the date into its field.
-    struct Row {
-        QString token;
-        std::function<void(const QString& date)> write;
-    };
-    static const std::vector<Row>& rows();
-    // Tests put a table of their own in place of the program's (nullptr restores it).
-    static void overrideRows(const std::vector<Row>* rows);
+    // Caller token -> what "Importa" writes (the date as "dd/mm/yyyy").
+    static PickTargets<const QString&>& targets();
 
     // Creates the picker on `owner` with the caller token, runs it modally, frees it.
     static void open(QWidget* owner, const QString& token);
@@ -50,17 +45,5 @@ public slots:
     void btnImportaDataClick();
     void btnAnnullaClick();
 };
-
-// A row that writes the date into the control `control` of the form Form.
-template <class Form>
-TfrmCalendario::Row dateInto(const char* token, const char* control) {
-    const QString name = QString::fromLatin1(control);
-    return {QString::fromLatin1(token),
-            [name](const QString& date) {
-                QWidget* c = namedControl(Forms::get<Form>(), name);
-                if (!c) qWarning("TfrmCalendario: no control %s in %s", qPrintable(name), Form::staticMetaObject.className());
-                RecordBinding::setText(c, date);
-            }};
-}
 
 }  // namespace kv

@@ -325,4 +325,14 @@ void TfrmClienti::impAutomezzoClick() {
     runDialog<TfrmTrovaFlotta>(this, [&](TfrmTrovaFlotta* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
 }
 
+void TfrmClienti::setVehicle(const Record& vehicle) {
+    const auto f = [&vehicle](const char* name) { return trimBlanks(vehicle.get(QLatin1String(name))); };
+    txtVeicolo->setText(f("Veicolo"));
+    txtMarca->setText(f("Marca") + QLatin1Char(' ') + f("Modello"));
+    txtColore->setText(f("Telaio"));
+    txtImmatricolazione->setText(f("Immatricolazione"));
+    txtAlimentazione->setText(f("Alimentazione"));
+    txtTarga->setText(f("Targa"));
+}
+
 }  // namespace kv

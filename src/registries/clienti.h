@@ -52,6 +52,12 @@ protected:
 
 private:
     void installFieldRules();
+
+public:
+    // Puts a vehicle card of the fleet archive (flottaLayout) into the card's vehicle
+    // fields: type, make and model, chassis number (in txtColore, the field captioned
+    // "Telaio:"), registration, fuel and plate; the rest of the card stays.
+    void setVehicle(const Record& vehicle);
 };
 
 }  // namespace kv

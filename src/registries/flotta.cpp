@@ -264,4 +264,10 @@ QStringList TfrmFlotta::helpParagraphs() {
     };
 }
 
+void TfrmFlotta::setOwner(const QString& name, const QString& taxCode, const QString& phone) {
+    txtConducente->setText(name);
+    txtCodFisc->setText(taxCode);
+    txtRecapito->setText(phone);
+}
+
 }  // namespace kv

@@ -82,6 +82,11 @@ protected:
 
 private:
     std::vector<QWidget*> entry_;
+
+public:
+    // Puts a customer in as the vehicle's owner: name, tax code and phone; the rest
+    // of the card stays.
+    void setOwner(const QString& name, const QString& taxCode, const QString& phone);
 };
 
 }  // namespace kv

@@ -13,6 +13,7 @@
 #include "common/archive.h"
 #include "common/fixed_field.h"
 #include "common/text.h"
+#include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
 #include "reports/card_print.h"
 #include "ui/field_helpers.h"
@@ -319,5 +320,12 @@ void duplicateCard(QWidget* form, QLabel* lblPosizione, const std::array<QLabel*
 }
 
 void RegistryCardForm::cmdEsciClick() { close(); }
+
+void RegistryCardForm::setAttachments(const AttachmentTexts& attachments) {
+    for (size_t i = 0; i < 3; ++i) {
+        lblFile[i]->setText(attachments.file[i]);
+        lblDesc[i]->setText(attachments.desc[i]);
+    }
+}
 
 }  // namespace kv

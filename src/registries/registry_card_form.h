@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace kv {
 
+struct AttachmentTexts;
+
 // Commands that every registry card has in the same form; the card forms call
 // them from their handlers.
 //
@@ -134,6 +136,10 @@ private:
     QVBoxLayout* commands_ = nullptr;
     std::vector<std::pair<QWidget*, QString>> required_;
     std::vector<QWidget*> frames_;
+
+public:
+    // Puts what the attachments dialog returned into the six attachment labels.
+    void setAttachments(const AttachmentTexts& attachments);
 };
 
 }  // namespace kv

@@ -1,7 +1,10 @@
 #pragma once
 // The customer search and picker over "Clienti.pro". The caller writes its token
-// into `lblMemory`; a double-click writes the chosen customer into the form the
-// token names (see the token table in trovaclienti.cpp).
+// into `lblMemory`; a double-click hands the chosen customer card and its position
+// to the writer that the token's module registered in targets() (the token
+// trimmed, compared case-sensitively). A token without a writer writes nothing and
+// the dialog still closes.
+#include "ui/pick_targets.h"
 #include "ui/search_dialog.h"
 
 namespace kv {
@@ -13,6 +16,8 @@ public:
 
     // The tokens the dialog answers, in table order.
     static QStringList tokens();
+    // Caller token -> what a pick writes (the card read whole; its 1-based position).
+    static PickTargets<const Record&, qint64>& targets();
 };
 
 }  // namespace kv

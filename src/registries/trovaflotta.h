@@ -1,7 +1,16 @@
 #pragma once
 // The vehicle search and picker over "Flotta_Automezzi.pro". The caller writes
-// its token into `lblMemory`; a double-click writes the chosen vehicle into the
-// form the token names (see the token table in trovaflotta.cpp).
+// its token into `lblMemory`; a double-click hands the chosen vehicle card and its
+// position to the writer that the token's module registered in targets() (the
+// token trimmed, compared case-sensitively). A token without a writer writes
+// nothing and the dialog still closes.
+//
+// Tokens of modules still to come: "scadenzario" (the maintenance schedule takes
+// Veicolo, Marca, Modello, Colore, Alimentazione, Targa, Conducente, CodFisc and
+// Recapito into its fields of the same names) and "fatturexml" (the invoice's
+// causale becomes Marca + " " + Modello + " - Targa: " + Targa + " - Telaio: " +
+// Telaio).
+#include "ui/pick_targets.h"
 #include "ui/search_dialog.h"
 
 namespace kv {
@@ -13,6 +22,8 @@ public:
 
     // The tokens the dialog answers, in table order.
     static QStringList tokens();
+    // Caller token -> what a pick writes (the card read whole; its 1-based position).
+    static PickTargets<const Record&, qint64>& targets();
 };
 
 }  // namespace kv

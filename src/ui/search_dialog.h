@@ -16,7 +16,9 @@
 //     s.criteria = {{"txtCognome", "Cognome Cliente:", "Cognome"}, ...};
 //     s.line = [](const Record& r) { return clientiSearchLine(r); };
 //     s.printTitle = "Riepilogo clienti";
-//     s.pick = [](const QString& token, qint64 position, const Record& r) { ... };
+//     s.pick = [](const QString& token, qint64 position, const Record& r) {
+//         TfrmTrovaClienti::targets().write(token, r, position);  // see ui/pick_targets.h
+//     };
 //     TfrmTrovaClienti(QWidget* owner) : SearchDialog(owner, trovaClientiSetup()) {}
 //
 // Search: a criterion takes part when its trimmed text is not empty; its text as
@@ -60,8 +62,8 @@ struct SearchSetup {
     // "%1" is replaced by the number of lines.
     QString countText = QStringLiteral("Il presente riepilogo contiene %1 schede.");
     QString printTitle;
-    // Writes the picked record into the form the token names; an unknown token
-    // writes nothing.
+    // Hands the picked record to the writer of the token (the trimmed `lblMemory`),
+    // usually through the dialog's PickTargets table; an unknown token writes nothing.
     std::function<void(const QString& token, qint64 position, const Record& record)> pick;
 };
 

@@ -13,7 +13,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/avvio.h"
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
@@ -716,6 +715,27 @@ void TfrmLavoro::impMagClick(int line) {
         const QString quantity = trimBlanks(txtQuant[line - 1]->text());
         if (!quantity.isEmpty()) dialog->txtQuant->setText(quantity);
     });
+}
+
+void TfrmLavoro::setCustomer(const Record& customer) {
+    const auto f = [&customer](const char* name) { return trimBlanks(customer.get(QLatin1String(name))); };
+    txtCliente->setText(f("Cognome") + QLatin1Char(' ') + f("Nome"));
+    txtIndirizzoRes->setText(f("IndirizzoRes") + QLatin1Char(' ') + f("ComuneRes"));
+    txtRecapito->setText(f("Recapito"));
+    txtCodFisc->setText(f("CodFisc"));
+    txtVeicolo->setText(f("Veicolo"));
+    txtMarca->setText(f("Marca"));
+    txtColore->setText(f("Colore"));
+    txtImmatricolazione->setText(f("Immatricolazione"));
+    txtAlimentazione->setText(f("Alimentazione"));
+    txtTarga->setText(f("Targa"));
+}
+
+void TfrmLavoro::setAttachments(const AttachmentTexts& attachments) {
+    for (size_t i = 0; i < 3; ++i) {
+        lblFiles[i]->setText(attachments.file[i]);
+        lblDescs[i]->setText(attachments.desc[i]);
+    }
 }
 
 }  // namespace kv

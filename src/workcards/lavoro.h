@@ -18,6 +18,7 @@ namespace kv {
 
 class CardNavigator;
 class RecordBinding;
+struct AttachmentTexts;
 
 // The work card: one card of one year's archive, whose path the year menu writes
 // into `lblFile`. The twenty lines lie on the details panel `panDettagli`.
@@ -175,6 +176,15 @@ private:
 
     std::unique_ptr<RecordBinding> binding_;
     std::unique_ptr<CardNavigator> navigator_;
+
+public:
+    // Puts a customer card of the customer archive (clientiLayout) into the card:
+    // the customer's name, address and town, phone and tax code, and the customer's
+    // vehicle (type, make, colour, registration, fuel, plate). The rest of the card,
+    // and the position of the card on screen, stay.
+    void setCustomer(const Record& customer);
+    // Puts what the attachments dialog returned into the six attachment labels.
+    void setAttachments(const AttachmentTexts& attachments);
 };
 
 }  // namespace kv

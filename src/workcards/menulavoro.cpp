@@ -8,7 +8,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/avvio.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
 #include "common/text.h"

@@ -280,4 +280,9 @@ void TfrmMenuRiepLavoro::btnVisualizzaClick() {
 
 void TfrmMenuRiepLavoro::btnEsciClick() { close(); }
 
+void TfrmMenuRiepLavoro::setCustomerCriteria(const QString& name, const QString& plate) {
+    txtCliente->setText(name);
+    txtTarga->setText(plate);
+}
+
 }  // namespace kv

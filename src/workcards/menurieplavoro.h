@@ -52,6 +52,10 @@ private:
     // Hides the wait line, shows `text` (a warning unless `plain`) and moves the
     // focus to `focus` when given.
     void stop(const QString& text, QWidget* focus, bool plain = false);
+
+public:
+    // Puts a customer's name and plate in as the summary's criteria.
+    void setCustomerCriteria(const QString& name, const QString& plate);
 };
 
 }  // namespace kv

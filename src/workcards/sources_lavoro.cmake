@@ -7,4 +7,5 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/lavoro.cpp
   ${KAVELTO_DIR}/menulavoro.cpp
   ${KAVELTO_DIR}/importamagazzinodoc.cpp
+  ${KAVELTO_DIR}/workcards_targets.cpp
 )

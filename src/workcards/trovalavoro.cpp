@@ -10,18 +10,6 @@
 namespace kv {
 namespace {
 
-// What a pick does, by caller token (compared case-sensitively with the trimmed
-// `lblMemory`). The card picked is shown whole with its record position, so a
-// later save updates it.
-struct PickRow {
-    const char* token;
-    void (*load)(const Record& record, qint64 position);
-};
-
-const PickRow kPickRows[] = {
-    {"lavoro", [](const Record& r, qint64 position) { Forms::get<TfrmLavoro>()->showRecord(r, position); }},
-};
-
 SearchSetup searchSetup() {
     SearchSetup s;
     s.caption = QStringLiteral(" Trova Schede di Lavoro in archivio");
@@ -44,9 +32,9 @@ SearchSetup searchSetup() {
     s.line = [](const Record& r) { return lavoroListLine(r); };
     s.countText = QStringLiteral("Il presente elenco contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo Schede di Lavoro emesse");
+    // The caller loads the card into its own form (see targets()).
     s.pick = [](const QString& token, qint64 position, const Record& r) {
-        for (const PickRow& row : kPickRows)
-            if (token == QLatin1String(row.token)) row.load(r, position);
+        TfrmTrovaLavoro::targets().write(token, r, position);
     };
     return s;
 }
@@ -57,10 +45,11 @@ TfrmTrovaLavoro::TfrmTrovaLavoro(QWidget* owner) : SearchDialog(owner, searchSet
     setObjectName(QStringLiteral("frmTrovaLavoro"));
 }
 
-QStringList TfrmTrovaLavoro::tokens() {
-    QStringList out;
-    for (const PickRow& row : kPickRows) out << QLatin1String(row.token);
-    return out;
+QStringList TfrmTrovaLavoro::tokens() { return targets().tokens(); }
+
+PickTargets<const Record&, qint64>& TfrmTrovaLavoro::targets() {
+    static PickTargets<const Record&, qint64> table;
+    return table;
 }
 
 }  // namespace kv

@@ -1,9 +1,11 @@
 #pragma once
 // The work-card search over the year archive open in the work-card form. A
-// double-click loads the chosen card into the form that the caller token names
-// (see the token table in trovalavoro.cpp).
+// double-click hands the chosen card and its position to the writer that the
+// caller token's module registered in targets() (the token trimmed, compared
+// case-sensitively). A token without a writer loads nothing.
 #include <QStringList>
 
+#include "ui/pick_targets.h"
 #include "ui/search_dialog.h"
 
 namespace kv {
@@ -14,6 +16,8 @@ public:
     explicit TfrmTrovaLavoro(QWidget* owner);
     // The tokens the dialog answers, in table order.
     static QStringList tokens();
+    // Caller token -> what a pick does with the card read whole and its 1-based position.
+    static PickTargets<const Record&, qint64>& targets();
 };
 
 }  // namespace kv

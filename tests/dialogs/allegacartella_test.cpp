@@ -14,6 +14,7 @@
 #include "dialogs/allegacartella.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
+#include "ui/forms.h"
 #include "test_targets.h"
 
 using namespace kv;
@@ -29,12 +30,12 @@ class AllegaCartellaTest : public kvtest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        TfrmAllegaCartella::overrideRows(&rows);
+        TfrmAllegaCartella::targets().overrideRows(&rows);
         card = Forms::get<AttachmentsTargetForm>();
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("origine")));
     }
     void TearDown() override {
-        TfrmAllegaCartella::overrideRows(nullptr);
+        TfrmAllegaCartella::targets().overrideRows(nullptr);
         setSaveFileFault(nullptr);
         UiTest::TearDown();
     }
@@ -64,7 +65,11 @@ protected:
         for (int i = 0; i < 3; ++i) out << card->lblFile[i]->text() << card->lblDesc[i]->text();
         return out;
     }
-    const std::vector<TfrmAllegaCartella::Row> rows = {attachmentsOf<AttachmentsTargetForm>("prova")};
+    using Row = PickTargets<const TfrmAllegaCartella::Texts&>::Row;
+    const std::vector<Row> rows = {
+        {QStringLiteral("prova"),
+         [](const TfrmAllegaCartella::Texts& t) { Forms::get<AttachmentsTargetForm>()->setAttachments(t); }},
+    };
     AttachmentsTargetForm* card = nullptr;
 };
 
@@ -320,7 +325,7 @@ TEST(AllegaCartellaTableTest, TheProgramsRowsAreTheKnownTokensOnce) {
     const QSet<QString> known = {"clienti", "flotta", "magazzino", "fornitori", "lavoro", "attrezzature",
                                  "fattureXML"};
     QSet<QString> seen;
-    for (const auto& r : TfrmAllegaCartella::rows()) {
+    for (const auto& r : TfrmAllegaCartella::targets().rows()) {
         EXPECT_TRUE(known.contains(r.token)) << r.token.toStdString();
         EXPECT_FALSE(seen.contains(r.token)) << r.token.toStdString();
         seen.insert(r.token);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dialogs/calendario.h"
+#include "ui/forms.h"
 #include "support/test_support.h"
 #include "test_targets.h"
 
@@ -21,11 +22,11 @@ class CalendarioTest : public kvtest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        TfrmCalendario::overrideRows(&rows);
+        TfrmCalendario::targets().overrideRows(&rows);
         target = Forms::get<DateTargetForm>();
     }
     void TearDown() override {
-        TfrmCalendario::overrideRows(nullptr);
+        TfrmCalendario::targets().overrideRows(nullptr);
         UiTest::TearDown();
     }
     std::unique_ptr<TfrmCalendario> shown(const QString& token) {
@@ -35,9 +36,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
         return d;
     }
-    const std::vector<TfrmCalendario::Row> rows = {
-        dateInto<DateTargetForm>("prova_data", "txtData"),
-        dateInto<DateTargetForm>("prova_dataddt", "txtDataDDT"),
+    using Row = PickTargets<const QString&>::Row;
+    const std::vector<Row> rows = {
+        {QStringLiteral("prova_data"), [](const QString& date) { Forms::get<DateTargetForm>()->txtData->setText(date); }},
+        {QStringLiteral("prova_dataddt"),
+         [](const QString& date) { Forms::get<DateTargetForm>()->txtDataDDT->setText(date); }},
     };
     DateTargetForm* target = nullptr;
 };
@@ -112,7 +115,7 @@ TEST(CalendarioTableTest, TheProgramsRowsAreTheKnownTokensOnce) {
     const QSet<QString> known = {"preventivi_data", "ddt_data",          "fatturexml_data",
                                  "fatturexml_dataddt", "attrezzature_data", "dataddt_pb"};
     QSet<QString> seen;
-    for (const auto& r : TfrmCalendario::rows()) {
+    for (const auto& r : TfrmCalendario::targets().rows()) {
         EXPECT_TRUE(known.contains(r.token)) << r.token.toStdString();
         EXPECT_FALSE(seen.contains(r.token)) << r.token.toStdString();
         seen.insert(r.token);

@@ -20,4 +20,11 @@ AttachmentsTargetForm::AttachmentsTargetForm() {
     }
 }
 
+void AttachmentsTargetForm::setAttachments(const kv::AttachmentTexts& t) {
+    for (size_t i = 0; i < 3; ++i) {
+        lblFile[i]->setText(t.file[i]);
+        lblDesc[i]->setText(t.desc[i]);
+    }
+}
+
 }  // namespace kvtest

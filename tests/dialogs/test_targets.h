@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "dialogs/allegacartella.h"
+
 namespace kvtest {
 
 class DateTargetForm : public QWidget {
@@ -22,6 +24,7 @@ public:
     AttachmentsTargetForm();
     std::array<QLabel*, 3> lblFile{};
     std::array<QLabel*, 3> lblDesc{};
+    void setAttachments(const kv::AttachmentTexts& t);
 };
 
 }  // namespace kvtest

@@ -1,0 +1,14 @@
+#include "app/targets.h"
+
+#include "registries/registries_targets.h"
+#include "workcards/workcards_targets.h"
+
+namespace kv {
+
+void registerPickTargets() {
+    // The registries first: the tables keep the order of registration.
+    registerRegistryTargets();
+    registerWorkcardTargets();
+}
+
+}  // namespace kv
