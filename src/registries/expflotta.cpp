@@ -1,5 +1,6 @@
 #include "registries/expflotta.h"
 
+#include "dialogs/guida.h"
 #include "registries/flotta_record.h"
 
 namespace kv {
@@ -25,6 +26,9 @@ ExportSetup exportSetup() {
                           "messaggio di domanda che appare."),
         QString::fromUtf8("A questo punto \u00e8 sufficiente salvare il file sul proprio disco fisso assegnandogli un "
                           "nome qualsiasi."),
+    };
+    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
+        showHelp(owner, title, paragraphs);
     };
     return s;
 }

@@ -10,7 +10,6 @@
 #include "common/program_folder.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
-#include "dialogs/guida.h"
 #include "ui/messages.h"
 #include "ui/shell.h"
 #include "ui/spreadsheet_document.h"
@@ -195,7 +194,9 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
     if (Messages::question(question, this)) Shell::openPath(path);
 }
 
-void SpreadsheetExportDialog::cmdGuidaClick() { showHelp(this, setup_.helpTitle, setup_.helpParagraphs); }
+void SpreadsheetExportDialog::cmdGuidaClick() {
+    if (setup_.help) setup_.help(this, setup_.helpTitle, setup_.helpParagraphs);
+}
 
 void SpreadsheetExportDialog::cmdEsciClick() { reject(); }
 

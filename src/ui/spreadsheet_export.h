@@ -16,6 +16,7 @@
 //     s.fileName = "Clienti.xls";
 //     s.worksheet = "Riepilogo Clienti";
 //     s.helpTitle = ...; s.helpParagraphs = {...};
+//     s.help = ...;  (the help viewer, see below)
 //
 // An export whose rows are not one per record (a list of deadlines, a filtered
 // grid) sets `rows` instead: it fills every row (column 0 included) and returns
@@ -62,6 +63,10 @@ struct ExportSetup {
     QStringList helpParagraphs;
     // Optional row source (see above): each row holds column 0 and then one text per column.
     std::function<ScanOutcome(std::vector<QStringList>& rows)> rows;
+    // Shows the help page (helpTitle, helpParagraphs) over the dialog: the module
+    // passes the program's help viewer, e.g.
+    //     s.help = [](QWidget* o, const QString& t, const QStringList& p) { showHelp(o, t, p); };
+    std::function<void(QWidget* owner, const QString& title, const QStringList& paragraphs)> help;
 };
 
 class SpreadsheetExportDialog : public QDialog {

@@ -1,5 +1,6 @@
 #include "workcards/explavoro.h"
 
+#include "dialogs/guida.h"
 #include "common/fixed_field.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
@@ -77,6 +78,9 @@ ExportSetup exportSetup() {
         QString::fromUtf8(
             "A questo punto \u00e8 sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
             "qualsiasi."),
+    };
+    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
+        showHelp(owner, title, paragraphs);
     };
     return s;
 }
