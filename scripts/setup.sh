@@ -28,3 +28,22 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The number tests also run under an Italian (comma-decimal) locale: generate it
+# when the machine lacks it.
+if ! locale -a 2>/dev/null | grep -qiE '^it_IT\.utf-?8$'; then
+  echo "Generazione della localizzazione it_IT.UTF-8"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    $SUDO apt-get install -y -q --no-install-recommends locales
+  fi
+  if grep -qE '^[# ]*it_IT\.UTF-8 UTF-8' /etc/locale.gen; then
+    $SUDO sed -i -E 's/^[# ]*(it_IT\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  else
+    echo "it_IT.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen
+fi

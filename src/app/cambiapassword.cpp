@@ -9,6 +9,7 @@
 #include "app/password_store.h"
 #include "common/text.h"
 #include "ui/field_helpers.h"
+#include "ui/find_in_list.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
 
@@ -71,6 +72,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : GradientWindow(parent,
         connect(e, &QLineEdit::textChanged, this, &TfrmCambiaPassword::fieldsChange);
     // Enter moves round the three fields and never runs the change.
     enterChain({txtPasswordOld, txtPasswordNew, txtConferma}, true);
+    // Enter on a focused button presses it.
+    for (QPushButton* b : {cmdOK, cmdEsci}) enterClicks(b);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
 }

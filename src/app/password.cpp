@@ -14,6 +14,7 @@
 #include "app/password_store.h"
 #include "common/text.h"
 #include "ui/field_helpers.h"
+#include "ui/find_in_list.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
 
@@ -68,6 +69,8 @@ TfrmPassword::TfrmPassword(QWidget* parent) : GradientWindow(parent, fixedFrameF
     enterRuns(txtPassword, [this] {
         if (!trimmed(txtPassword->text()).isEmpty()) cmdOKClick();
     });
+    // Enter on a focused button presses it.
+    for (QPushButton* b : {cmdOK, btnCambiaPassword, cmdEsci}) enterClicks(b);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
     connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);

@@ -13,6 +13,8 @@ public:
     static QString filePath();
 
     // Compares a typed password (letters a-z capitalised, trimmed) with the stored one.
+    // ReadError when the stored value cannot be read: a scrambled value that is not
+    // hexadecimal, or a hash whose parameters, salt or digest do not decode.
     static Result check(const QString& typed);
     // Stores a new password (letters a-z capitalised, trimmed) as an Argon2id hash.
     static Result store(const QString& password);

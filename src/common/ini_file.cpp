@@ -1,6 +1,8 @@
 #include "common/ini_file.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <optional>
 
 #include "common/cp1252.h"
 #include "common/save_file.h"
@@ -56,6 +58,13 @@ bool readText(const QString& path, QString* text, bool* exists, QString* error) 
     if (!*exists) { text->clear(); return true; }
     if (!f.open(QIODevice::ReadOnly)) { *error = f.errorString(); return false; }
     const QByteArray bytes = f.readAll();
+    // A file that an editor saved with a byte-order mark (UTF-8 or UTF-16) is read in
+    // that encoding, without the mark; any other file is Windows-1252.
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decode(*bom);
+        *text = decode(bytes);
+        return true;
+    }
     *text = fromCp1252(bytes);
     return true;
 }

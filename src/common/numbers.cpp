@@ -1,43 +1,83 @@
 #include "common/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace kv {
+
+// Reading and writing go through std::from_chars / std::to_chars, which never
+// consult the C library's locale: a desktop whose language writes "12,5" with
+// the decimal comma (and so makes strtod and printf use it) changes nothing here.
 
 bool readNumber(const QString& text, double* value) {
     int b = 0, e = text.size();
     while (b < e && text.at(b) == QLatin1Char(' ')) ++b;
     while (e > b && text.at(e - 1) == QLatin1Char(' ')) --e;
-    QByteArray c;  // C-locale copy for strtod
+    // A copy in the form from_chars reads: no "+", a point for the comma.
+    QByteArray c;
     c.reserve(e - b + 2);
     int i = b;
     auto at = [&](int k) { return k < e ? text.at(k).unicode() : 0; };
-    if (at(i) == '+' || at(i) == '-') c.append(static_cast<char>(at(i++)));
+    bool negative = false;
+    if (at(i) == '+' || at(i) == '-') negative = at(i++) == '-';
+    if (negative) c.append('-');
     int digits = 0;
+    // Decimal position of the first significant digit: how many places it stands
+    // before (positive) or after (zero or negative) the decimal comma.
+    int firstSignificant = 0;
+    bool significant = false;
+    int intDigits = 0;
+    while (at(i) >= '0' && at(i) <= '9') {
+        if (!significant && at(i) != '0') { significant = true; firstSignificant = -intDigits; }
+        c.append(static_cast<char>(at(i++)));
+        ++digits;
+        ++intDigits;
+    }
+    if (significant) firstSignificant += intDigits;
     bool comma = false;
-    while (at(i) >= '0' && at(i) <= '9') { c.append(static_cast<char>(at(i++))); ++digits; }
     if (at(i) == ',') {
         comma = true;
         c.append('.');
         ++i;
-        while (at(i) >= '0' && at(i) <= '9') { c.append(static_cast<char>(at(i++))); ++digits; }
+        int fraction = 0;
+        while (at(i) >= '0' && at(i) <= '9') {
+            ++fraction;
+            if (!significant && at(i) != '0') { significant = true; firstSignificant = 1 - fraction; }
+            c.append(static_cast<char>(at(i++)));
+            ++digits;
+        }
     }
     if (digits == 0 && !comma) return false;
     if (digits == 0) c.append('0');
+    long exponent = 0;
     if (at(i) == 'E' || at(i) == 'e') {
         c.append('e');
         ++i;
-        if (at(i) == '+' || at(i) == '-') c.append(static_cast<char>(at(i++)));
+        bool expNegative = false;
+        if (at(i) == '+' || at(i) == '-') expNegative = at(i++) == '-';
+        if (expNegative) c.append('-');
         int expDigits = 0;
-        while (at(i) >= '0' && at(i) <= '9') { c.append(static_cast<char>(at(i++))); ++expDigits; }
+        while (at(i) >= '0' && at(i) <= '9') {
+            if (exponent < 100000) exponent = exponent * 10 + (at(i) - '0');
+            c.append(static_cast<char>(at(i++)));
+            ++expDigits;
+        }
         if (expDigits == 0) return false;
+        if (expNegative) exponent = -exponent;
     }
     if (i != e) return false;
-    // ",5" -> ".5", "3," -> "3." are both read by strtod.
-    const double v = std::strtod(c.constData(), nullptr);
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(c.constData(), c.constData() + c.size(), v);
+    if (r.ptr != c.constData() + c.size()) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond the range of a double: too large is unreadable, too small is 0.
+        if (significant && firstSignificant + exponent > 0) return false;
+        v = negative ? -0.0 : 0.0;
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
     if (!std::isfinite(v)) return false;
     if (value) *value = v;
     return true;
@@ -58,12 +98,18 @@ namespace {
 // Decimal digits and exponent of v rounded to 15 significant digits.
 void digits15(double v, char* mant, int* exp10) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));  // d.dddddddddddddde+XX
+    // d.dddddddddddddde+XX, rounded on the exact binary value.
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    *r.ptr = '\0';
     int k = 0;
-    for (const char* p = buf; *p && *p != 'e'; ++p)
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
         if (*p != '.') mant[k++] = *p;
     mant[k] = '\0';
-    *exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+    int exp = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
+    *exp10 = exp;
     while (k > 1 && mant[k - 1] == '0') mant[--k] = '\0';
 }
 
@@ -74,7 +120,7 @@ bool needsExponent(double v) {
     char mant[32];
     int e = 0;
     digits15(v, mant, &e);
-    return e >= 15 || e < -5;
+    return e >= 15 || e < -4;
 }
 
 QString numberText(double v) {
@@ -86,15 +132,14 @@ QString numberText(double v) {
     const int nd = static_cast<int>(std::strlen(mant));
     QString out;
     if (v < 0) out.append(QLatin1Char('-'));
-    if (e >= 15 || e < -5) {
+    if (e >= 15 || e < -4) {
         out.append(QLatin1Char(mant[0]));
         if (nd > 1) {
             out.append(QLatin1Char(','));
             out.append(QLatin1String(mant + 1));
         }
         out.append(QLatin1Char('E'));
-        out.append(e < 0 ? QLatin1Char('-') : QLatin1Char('+'));
-        out.append(QString::number(std::abs(e)));
+        out.append(QString::number(e));  // a minus sign only for a negative exponent
         return out;
     }
     if (e < 0) {
@@ -143,10 +188,17 @@ AmountCheck checkAmount(const QString& text, int decimals, int capacity) {
         return r;
     }
     r.text = formatAmount(v, decimals);
-    if (capacity > 0 && r.text.size() > capacity) {
-        r.status = AmountCheck::TooLarge;
-        r.text.clear();
+    if (capacity <= 0 || r.text.size() <= capacity) return r;
+    // The usual text with two decimals does not fit: the shortest text of the same
+    // value may ("1000" for 1000,00 in a six-character quantity).
+    const QString shortest = numberText(rounded);
+    double back = 0;
+    if (shortest.size() <= capacity && readNumber(shortest, &back) && back == rounded) {
+        r.text = shortest;
+        return r;
     }
+    r.status = AmountCheck::TooLarge;
+    r.text.clear();
     return r;
 }
 

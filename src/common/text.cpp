@@ -1,6 +1,5 @@
 #include "common/text.h"
 
-#include "common/clock.h"
 #include "common/fixed_field.h"
 
 namespace kv {
@@ -51,56 +50,34 @@ bool sortedListLess(const QString& a, const QString& b) { return sortedListCompa
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 QDate readDate(const QString& text) {
-    int i = 0;
+    // Exactly "d/m/yyyy": one or two digits for the day and the month, four for the
+    // year, nothing before, between or after.
     const int n = text.size();
-    auto skipBlanks = [&] {
-        while (i < n && text.at(i) == QLatin1Char(' ')) ++i;
-    };
-    // A run of digits, read while the value so far is below 1000.
-    auto number = [&](int* value, int* len) {
-        skipBlanks();
+    int i = 0;
+    auto number = [&](int minLen, int maxLen, int* value) {
         int v = 0, l = 0;
-        while (i < n && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9' && v < 1000) {
+        while (i < n && l < maxLen && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9') {
             v = v * 10 + (text.at(i).unicode() - '0');
             ++i;
             ++l;
         }
         *value = v;
-        *len = l;
-        return l > 0;
+        return l >= minLen;
     };
     auto slash = [&] {
-        skipBlanks();
         if (i < n && text.at(i) == QLatin1Char('/')) { ++i; return true; }
         return false;
     };
-    int d = 0, m = 0, y = 0, dl = 0, ml = 0, yl = 0;
-    if (!number(&d, &dl) || !slash() || !number(&m, &ml)) return QDate();
-    const int currentYear = Clock::today().year();
-    const int save = i;
-    if (slash()) {
-        if (!number(&y, &yl)) return QDate();
-        const int afterYear = i;
-        if (!slash()) i = afterYear;
-        if (yl <= 2) {
-            // Hundred years beginning fifty years before the current year.
-            const int base = currentYear - 50;
-            int candidate = (base / 100) * 100 + y;
-            if (candidate < base) candidate += 100;
-            y = candidate;
-        }
-    } else {
-        i = save;
-        y = currentYear;
-    }
-    skipBlanks();
-    if (i != n) return QDate();
-    if (y < 1 || y > 9999) return QDate();
+    int d = 0, m = 0, y = 0;
+    if (!number(1, 2, &d) || !slash() || !number(1, 2, &m) || !slash() || !number(4, 4, &y) || i != n)
+        return QDate();
     const QDate date(y, m, d);
     return date.isValid() ? date : QDate();
 }
 
 bool IsDate(const QString& text) { return readDate(text).isValid(); }
+
+QString normalisedDate(const QString& text) { return dateText(readDate(text)); }
 
 QString trimmed(const QString& text) { return trimBlanks(text); }
 

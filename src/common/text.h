@@ -24,13 +24,16 @@ int sortedListCompare(const QString& a, const QString& b);
 
 // Date text "dd/mm/yyyy".
 QString dateText(const QDate& d);
-// Reads a date in the program's format: day, month and optionally year, separated
-// by "/", blanks allowed before each number, before each "/" and at the end; a
-// missing year is the current year, a one- or two-digit year falls in the hundred
-// years that begin fifty years before the current year.
+// Reads a date in the program's format "d/m/yyyy": a day and a month of one or two
+// digits and a year of four, separated by "/", with nothing else (no blanks, no
+// missing or short year). Any other text, or a day that the calendar does not
+// have, gives an invalid date.
 QDate readDate(const QString& text);
 // True when readDate gives a valid calendar date.
 bool IsDate(const QString& text);
+// The date as it is stored, "dd/mm/yyyy" ("5/3/2024" -> "05/03/2024"); the empty
+// text when the text is not a date.
+QString normalisedDate(const QString& text);
 
 // Removes characters <= U+0020 at both ends (the trim of stored fields).
 QString trimmed(const QString& text);

@@ -1,5 +1,7 @@
 #include "dialogs/checks.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 
 namespace kv {
@@ -112,12 +114,20 @@ CheckVerdict verificaPartitaIva(const QString& fieldText) {
 
 // --- Payment card ------------------------------------------------------------
 
-int ControllaCarta(const QString& text) {
+namespace {
+
+// The digits among the first 20 characters of a card text.
+QString cardDigits(const QString& text) {
     QString d;
     const int n = std::min<int>(text.size(), 20);
     for (int i = 0; i < n; ++i)
         if (isDigit(text.at(i))) d.append(text.at(i));
-    if (d.isEmpty()) return 0;
+    return d;
+}
+
+// True when the last digit is the Luhn check digit of the others.
+bool luhnValid(const QString& d) {
+    if (d.isEmpty()) return false;
     const int len = d.size();
     int sum = 0;
     bool twice = true;  // the digit just before the check digit is doubled
@@ -130,9 +140,22 @@ int ControllaCarta(const QString& text) {
         sum += v;
         twice = !twice;
     }
-    const int expected = (10 - sum % 10) % 10;
-    if (d.at(len - 1).unicode() - '0' != expected) return 0;
+    return d.at(len - 1).unicode() - '0' == (10 - sum % 10) % 10;
+}
+
+}  // namespace
+
+int ControllaCarta(const QString& text) {
+    const QString d = cardDigits(text);
+    if (!luhnValid(d)) return 0;
     return (d.at(0).unicode() - '0') - 2;
+}
+
+bool cartaMasterCardSerie2(const QString& text) {
+    const QString d = cardDigits(text);
+    if (d.size() < 6 || !luhnValid(d)) return false;
+    const int prefix = d.left(6).toInt();
+    return prefix >= 222100 && prefix <= 272099;
 }
 
 CheckVerdict verificaCarta(const QString& fieldText) {
@@ -165,7 +188,12 @@ CheckVerdict verificaCarta(const QString& fieldText) {
     case 2: brand = QStringLiteral("Visa"); break;
     case 3: brand = QStringLiteral("MasterCard"); break;
     case 4: brand = QStringLiteral("Discover"); break;
-    default: return wrong;
+    default:
+        // A first digit 2 gives the code 0 of a wrong number; the MasterCard numbers
+        // issued from 2017 on begin with 222100 to 272099.
+        if (!cartaMasterCardSerie2(fieldText)) return wrong;
+        brand = QStringLiteral("MasterCard");
+        break;
     }
     return information(valid + QString::fromUtf8("La carta di credito \u00e8 del tipo ") + brand + QLatin1Char('.'));
 }

@@ -33,6 +33,10 @@ CheckVerdict verificaPartitaIva(const QString& fieldText);
 // digit is right, 0 when it is wrong or the text holds no digit. Only the digits
 // among the first 20 characters count.
 int ControllaCarta(const QString& text);
+// True when the same digits pass the Luhn check and their first six lie in the
+// MasterCard range 222100-272099 (numbers issued from 2017 on), which the brand
+// code above cannot tell from a wrong number.
+bool cartaMasterCardSerie2(const QString& text);
 CheckVerdict verificaCarta(const QString& fieldText);
 
 // IBAN: every letter A-Z replaced by its number 10-35.

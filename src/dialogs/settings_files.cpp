@@ -55,13 +55,15 @@ const NumerazioneKind* find(const QString& token) {
         if (k.token == t) return &k;
     return nullptr;
 }
+qint64 maxInizio() { return 2147483647; }
 QString normalizza(const QString& text) {
     const QString one = QStringLiteral("1");
     if (trimmed(text).isEmpty()) return one;
     double v = 0;
     if (!readNumber(text, &v)) return one;
     const double whole = Arrotonda(v, 0);
-    if (needsExponent(whole)) return one;  // not a start value that can be stored and read back
+    // Only what a document number can start from: 0 up to the largest start value.
+    if (!(whole >= 0 && whole <= static_cast<double>(maxInizio()))) return one;
     const QString s = numberText(whole);
     if (s.startsWith(QLatin1Char(',')) || s.endsWith(QLatin1Char(','))) return one;
     return s;

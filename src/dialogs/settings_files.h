@@ -33,8 +33,11 @@ QString key();      // "Inizio"
 const QList<NumerazioneKind>& kinds();
 // The kind of a token (compared after trimming, case-sensitively), or nullptr.
 const NumerazioneKind* find(const QString& token);
-// A start value as the dialog leaves it: a whole number (rounded half up), "1" for
-// empty or unreadable text.
+// The largest start value: the new-document command reads the start as a 32-bit
+// whole number.
+qint64 maxInizio();
+// A start value as the dialog leaves it: a whole number (rounded half up) from 0 to
+// maxInizio(); "1" for empty or unreadable text and for any other value.
 QString normalizza(const QString& text);
 }  // namespace NumerazioneDoc
 

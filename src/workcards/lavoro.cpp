@@ -633,6 +633,7 @@ void TfrmLavoro::cmdSalvaClick() {
         return;
     }
     if (!amountsFit()) return;
+    txtData->setText(normalisedDate(txtData->text()));  // stored as "dd/mm/yyyy"
     if (trimBlanks(txtTotFattura->text()).isEmpty()) txtTotFattura->setText(QStringLiteral("0,00"));
     navigator_->save();
 }

@@ -228,3 +228,95 @@ TEST_F(LoginTest, ChangeWithUnreadableStoredValue) {
     QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
     EXPECT_TRUE(login->isVisible());
 }
+
+// A stored hash that cannot be decoded is a damaged file, not a wrong password.
+TEST_F(LoginTest, DamagedStoredHashIsAReadingError) {
+    ASSERT_EQ(PasswordStore::store(QStringLiteral("officina")), PasswordStore::Result::Match);
+    const QString good = IniFile(file(QStringLiteral("unins000.dll"))).readString(QStringLiteral("Accesso"),
+                                                                                 QStringLiteral("Valore"));
+    const QString damaged[] = {
+        good.left(good.size() - 5),                           // digest cut short
+        good.left(good.size() - 4),                           // ... still decodable, but short
+        QStringLiteral("$argon2id$rovinato"),                 // parameters missing
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"),    // salt and digest missing
+        QStringLiteral("$argon2i$v=19$m=32768,t=4,p=1$x"),    // the older variant, damaged too
+        QString(good).replace(good.size() - 3, 1, QChar(0x00e8)),  // a character no hash holds
+    };
+    for (const QString& value : damaged) {
+        SCOPED_TRACE(value.toStdString());
+        storeScrambled(value);
+        messages.clear();
+        login->txtPassword->clear();
+        typeLogin(QStringLiteral("officina"));
+        EXPECT_EQ(messages.texts(), QStringList{kReadError});
+        EXPECT_EQ(login->txtPassword->text(), QStringLiteral("officina"));  // the typed text stays
+        EXPECT_FALSE(inMainMenu());
+    }
+    // The change dialog gives its own error for the same file.
+    auto* f = openChange();
+    fillChange(f, QStringLiteral("officina"), QStringLiteral("n"), QStringLiteral("n"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), kChangeError);
+    // An intact hash still tells a wrong password from the right one.
+    storeScrambled(good);
+    EXPECT_EQ(PasswordStore::check(QStringLiteral("altra")), PasswordStore::Result::Mismatch);
+    EXPECT_EQ(PasswordStore::check(QStringLiteral("Officina")), PasswordStore::Result::Match);
+}
+
+// An editor that saves the password file with a byte-order mark changes nothing.
+TEST_F(LoginTest, PasswordFileWithAByteOrderMark) {
+    const QString path = file(QStringLiteral("unins000.dll"));
+    const QByteArray text = "[Accesso]\r\nValore=" + CriptaPassword(QStringLiteral("OFFICINA")).toLatin1() + "\r\n";
+    const QByteArray files[] = {
+        QByteArray("\xEF\xBB\xBF") + text,                                       // UTF-8
+        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(text).utf16()),
+                                            text.size() * 2),                    // UTF-16, little-endian
+    };
+    for (const QByteArray& bytes : files) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(PasswordStore::check(QStringLiteral("officina")), PasswordStore::Result::Match);
+        EXPECT_EQ(PasswordStore::check(QStringLiteral("altra")), PasswordStore::Result::Mismatch);
+    }
+    login->txtPassword->clear();
+    typeLogin(QStringLiteral("officina"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(inMainMenu());
+}
+
+// Enter on a focused button presses it, in both password windows.
+TEST_F(LoginTest, EnterPressesTheFocusedButton) {
+    QTest::keyClicks(login->txtPassword, QStringLiteral("sbagliata"));
+    login->cmdOK->setFocus();
+    QTest::keyClick(login->cmdOK, Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{kWrong});
+
+    QTest::keyClicks(login->txtPassword, QStringLiteral("lucernapolvere"));
+    login->cmdOK->setFocus();
+    QTest::keyClick(login->cmdOK, Qt::Key_Enter);  // the keypad key too
+    EXPECT_TRUE(inMainMenu());
+    Forms::get<TfrmAvvio>()->hide();
+
+    login->show();
+    login->btnCambiaPassword->setFocus();
+    QTest::keyClick(login->btnCambiaPassword, Qt::Key_Return);
+    auto* f = Forms::get<TfrmCambiaPassword>();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(login->isVisible());
+
+    fillChange(f, QStringLiteral("sbagliata"), QStringLiteral("n"), QStringLiteral("n"));
+    f->cmdOK->setFocus();
+    QTest::keyClick(f->cmdOK, Qt::Key_Return);
+    EXPECT_EQ(messages.last(), kOldWrong);
+
+    f->cmdEsci->setFocus();
+    QTest::keyClick(f->cmdEsci, Qt::Key_Return);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(login->isVisible());
+
+    login->cmdEsci->setFocus();
+    QTest::keyClick(login->cmdEsci, Qt::Key_Return);
+    EXPECT_EQ(quitRequests, 1);
+}

@@ -86,3 +86,38 @@ TEST_F(IniFileTest, FailedWriteLeavesTheFileIntact) {
     EXPECT_FALSE(ini.errorString().isEmpty());
     EXPECT_EQ(readFile(path), before);
 }
+
+// A settings file that an editor saved with a byte-order mark reads as any other:
+// the first section is found and accented text is decoded in the file's encoding.
+TEST_F(IniFileTest, FileWithAByteOrderMark) {
+    const QString text = QString::fromUtf8("[Ditta Emittente]\r\nCitt\u00e0=Forl\u00ec\r\n[Numerazione Fatture]\r\nInizio=15\r\n");
+    QByteArray utf16le;
+    for (QChar c : text) {
+        utf16le.append(static_cast<char>(c.unicode() & 0xFF));
+        utf16le.append(static_cast<char>(c.unicode() >> 8));
+    }
+    QByteArray utf16be;
+    for (QChar c : text) {
+        utf16be.append(static_cast<char>(c.unicode() >> 8));
+        utf16be.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    const struct { const char* name; QByteArray bytes; } files[] = {
+        {"UTF-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"UTF-16LE", QByteArray("\xFF\xFE") + utf16le},
+        {"UTF-16BE", QByteArray("\xFE\xFF") + utf16be},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(f.bytes);
+        out.close();
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QString::fromUtf8("Citt\u00e0")),
+                  QString::fromUtf8("Forl\u00ec"));
+        EXPECT_EQ(ini.readString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio")), QStringLiteral("15"));
+        // A write keeps the other values and leaves the file in the program's own encoding.
+        ASSERT_TRUE(ini.writeString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio"), QStringLiteral("16")));
+        EXPECT_EQ(readFile(path), QByteArray("[Ditta Emittente]\r\nCitt\xE0=Forl\xEC\r\n[Numerazione Fatture]\r\nInizio=16\r\n"));
+    }
+}

@@ -106,6 +106,9 @@ TEST(ChecksTest, CartaBrands) {
         {"3300000000000001", "JCB"},
         {"4111111111111111", "Visa"},
         {"5555555555554444", "MasterCard"},
+        {"2221000000000009", "MasterCard"},  // 2-series, first of the range
+        {"2720990000000007", "MasterCard"},  // 2-series, last of the range
+        {"2223003122003222", "MasterCard"},
         {"6011111111111117", "Discover"},
     };
     for (const Brand& b : brands) {
@@ -126,7 +129,11 @@ TEST(ChecksTest, CartaEdgeCases) {
     expectVerdicts(verificaCarta, {
         {"", W, kCardEmpty, true},
         {"   ", W, kCardEmpty, true},
-        {"2221000000000009", W, kCardWrong, false},   // first digit 2: brand code 0
+        // First digit 2 outside the MasterCard range 222100-272099: brand code 0.
+        {"2220990000000002", W, kCardWrong, false},
+        {"2721000000000004", W, kCardWrong, false},
+        {"2000000000000006", W, kCardWrong, false},
+        {"22210", W, kCardWrong, false},              // fewer than six digits
         {"7000000000000005", W, kCardWrong, false},
         {"1000000000000008", W, kCardWrong, false},
         {"9000000000000001", W, kCardWrong, false},

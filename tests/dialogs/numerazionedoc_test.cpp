@@ -11,6 +11,7 @@
 #include "common/ini_file.h"
 #include "common/save_file.h"
 #include "dialogs/numerazionedoc.h"
+#include "dialogs/settings_files.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
@@ -158,4 +159,26 @@ TEST_F(NumerazioneDocTest, AnnullaAndWriteFailures) {
         "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."));
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(bytes(), before);
+}
+
+// Only a whole number from 0 to the largest start value leaves the field; any other
+// pasted value becomes "1", and "Applica e chiudi" stores the value as it left.
+TEST_F(NumerazioneDocTest, OnlyStartValuesFromZeroToTheLargestAreKept) {
+    EXPECT_EQ(NumerazioneDoc::maxInizio(), 2147483647);
+    const struct { const char* pasted; const char* left; } cases[] = {
+        {"-5", "1"},          {"-1", "1"},          {"-0,4", "0"},  {"2147483647", "2147483647"},
+        {"2147483648", "1"},  {"99999999999", "1"}, {"1e9", "1000000000"}, {"-1e20", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        auto d = shown(QStringLiteral("lavoro"));
+        d->txtInizio->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(d->txtInizio, Qt::Key_Tab);
+        EXPECT_EQ(d->txtInizio->text(), QString::fromLatin1(c.left));
+        d->txtInizio->setFocus();
+        d->txtInizio->setText(QString::fromLatin1(c.pasted));
+        QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+        EXPECT_EQ(inizio(kLavoro), QString::fromLatin1(c.left));
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }

@@ -345,8 +345,9 @@ TEST_F(LavoroTest, LineAmountsAcceptDigitsAndCommaAndNormaliseOnLeaving) {
     EXPECT_TRUE(kvtest::focused(card->txtQuant[4]));
     EXPECT_TRUE(messages.shown.empty());
 
-    // Six nines would become 999999,00, which the six-character field cannot hold.
-    type(card->txtQuant[4], QStringLiteral("999999"));
+    // A pasted 1000,55 has no exact text of six characters or fewer.
+    card->txtQuant[4]->setFocus();
+    card->txtQuant[4]->setText(QStringLiteral("1000,55"));
     QTest::keyClick(card->txtQuant[4], Qt::Key_Return);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);

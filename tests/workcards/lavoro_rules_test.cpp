@@ -70,14 +70,23 @@ TEST(WorkCardAmounts, TotalTurnsEmptyIntoZeroAndKeepsFourDecimals) {
 }
 
 TEST(WorkCardAmounts, ValuesTheFieldCannotHoldAreRefused) {
-    // Six nines become 999999,00: nine characters in a six-character field.
-    EXPECT_EQ(leaveWorkCardAmount(QStringLiteral("999999"), 2, 6).status, AmountCheck::TooLarge);
-    EXPECT_EQ(leaveWorkCardAmount(QStringLiteral("1234,5"), 2, 6).status, AmountCheck::TooLarge);
+    // No exact text of the value fits six characters.
+    EXPECT_EQ(leaveWorkCardAmount(QStringLiteral("1234567"), 2, 6).status, AmountCheck::TooLarge);
+    EXPECT_EQ(leaveWorkCardAmount(QStringLiteral("1234,56"), 2, 6).status, AmountCheck::TooLarge);
     EXPECT_EQ(leaveWorkCardAmount(QStringLiteral("1E20"), 4, 10).status, AmountCheck::TooLarge);
     // A discount of 100 fits its six characters.
     const AmountCheck ok = leaveWorkCardAmount(QStringLiteral("100"), 2, 6);
     EXPECT_EQ(ok.status, AmountCheck::Ok);
     EXPECT_EQ(ok.text, QStringLiteral("100,00"));
+    // Where the two-decimal text does not fit, the shortest exact text is kept.
+    struct Case { const char* typed; const char* text; };
+    const Case shortest[] = {{"1000", "1000"}, {"999999", "999999"}, {"1234,5", "1234,5"}, {"1000,50", "1000,5"}};
+    for (const Case& c : shortest) {
+        SCOPED_TRACE(c.typed);
+        const AmountCheck r = leaveWorkCardAmount(QString::fromUtf8(c.typed), 2, 6);
+        EXPECT_EQ(r.status, AmountCheck::Ok);
+        EXPECT_EQ(r.text, QString::fromUtf8(c.text));
+    }
 }
 
 TEST(WorkCardImport, QuantityKeepsFourDecimalsInItsShortestForm) {
