@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/ini_file.h"
+#include "common/record_file.h"
 #include "common/save_file.h"
 #include "support/test_files.h"
 
@@ -87,4 +88,32 @@ TEST_F(FullDiskTest, ADiskWithSomeRoomTakesWhatFitsOnly) {
     EXPECT_EQ(kvtest::readFile(path), QByteArray("vecchio"));
     EXPECT_TRUE(saveWholeFile(path, QByteArray(4000, 'n')));
     EXPECT_EQ(kvtest::readFile(path), QByteArray(4000, 'n'));
+}
+
+TEST_F(FullDiskTest, RecordWritesOnAFullDiskChangeNothing) {
+    const QString path = file(QStringLiteral("Clienti.pro"));
+    const QByteArray before = QByteArray(3000, 'a') + QByteArray(3000, 'b');
+    {
+        RecordFile f(path, 3000);
+        ASSERT_TRUE(f.open());
+        ASSERT_EQ(f.append(QByteArray(3000, 'a')), 1);
+        ASSERT_EQ(f.append(QByteArray(3000, 'b')), 2);
+    }
+    ASSERT_NO_FATAL_FAILURE(fill());
+    RecordFile f(path, 3000);
+    ASSERT_TRUE(f.open());
+    EXPECT_FALSE(f.write(1, QByteArray(3000, 'N')));
+    EXPECT_FALSE(f.errorString().isEmpty());
+    EXPECT_EQ(f.append(QByteArray(3000, 'N')), 0);
+    f.close();
+    EXPECT_EQ(kvtest::readFile(path), before);
+    EXPECT_EQ(names(), (QStringList{"Clienti.pro", "riempitivo"}));
+
+    // Room for the journal but not for the record: the append is taken back whole.
+    ASSERT_NO_FATAL_FAILURE(release(4096));
+    ASSERT_TRUE(f.open());
+    EXPECT_EQ(f.append(QByteArray(3000, 'N')), 0);
+    f.close();
+    EXPECT_EQ(kvtest::readFile(path), before);
+    EXPECT_EQ(names(), (QStringList{"Clienti.pro", "riempitivo"}));
 }
