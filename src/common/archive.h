@@ -8,7 +8,8 @@ namespace kv {
 
 // One archive: a record file of one layout. Every call opens the file (creating it
 // empty when it does not exist), does its work and closes it again, so no file
-// stays open between two user actions.
+// stays open between two user actions. Writes go through the record file's journal
+// (see RecordFile): a save cut off by a kill is completed at the next call.
 class Archive {
 public:
     Archive(const QString& path, const RecordLayout& layout);

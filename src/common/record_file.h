@@ -13,14 +13,23 @@ namespace kv {
 // A file whose size is not a multiple of the record size is damaged: its count is
 // size div record size, an append writes at count x size, and scans report the
 // partial tail.
+//
+// Every write goes first to a journal beside the file ("<file>.jrn": the position,
+// the length, a checksum and the bytes), put on the disk before the file itself is
+// touched and removed after. A journal left behind by a kill or a power cut is
+// written over the file when it is next opened, or dropped when it was cut short
+// itself, so a record is never left half old and half new and an append is never
+// left half done. The file's own format does not change.
 class RecordFile {
 public:
     RecordFile(const QString& path, int recordSize);
     ~RecordFile();
 
-    // Opens for reading and writing, creating the file when it does not exist.
+    // Opens for reading and writing, creating the file when it does not exist; a
+    // journal left behind is applied first (a failure to apply it fails the open).
     bool open();
-    // Opens for reading only; a missing file is an error.
+    // Opens for reading only; a missing file is an error. A journal left behind is
+    // applied first when the file can be written.
     bool openReadOnly();
     void close();
     bool isOpen() const { return file_.isOpen(); }
@@ -42,8 +51,16 @@ public:
 
     QString errorString() const { return error_; }
 
+    // The journal beside an archive: "<archive>.jrn".
+    static QString journalPathOf(const QString& path);
+
 private:
     bool fail(const QString& what);
+    bool writeJournal(qint64 position, const QByteArray& record);
+    bool recoverJournal(QFile& archive);
+    // Writes bytes into the archive and puts them on the disk.
+    enum class Put { Done, TakenBack, Failed };
+    Put putBytes(QFile& archive, qint64 position, const QByteArray& bytes);
 
     QString path_;
     int recordSize_;

@@ -18,11 +18,15 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
         return false;
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered: every write reaches the file system at once, so a full disk fails
+    // the write itself. Through Qt's write buffer a file of up to 16 KiB would only
+    // be written when commit() flushes it, and Qt 6.4 commits even when that flush
+    // fails, leaving an empty file behind a success.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error) *error = f.errorString();
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
+    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
         if (error) *error = f.errorString();
         f.cancelWriting();
         return false;

@@ -101,9 +101,9 @@ void TfrmAllegaCartella::browse(int row) {
     const QString source = FileDialogs::openFile(this, QStringLiteral("Selezionare il file da allegare:"), QString(),
                                                  QStringLiteral("Tutti i file (*)"));
     if (source.isEmpty()) return;
-    // The card keeps the name trimmed, so the copy takes that name too: a file
-    // named with blanks at either end is still found when the card opens it.
-    const QString name = trimmed(QFileInfo(source).fileName());
+    // The copy takes the name the card can keep (trimmed, in Windows-1252, cut to
+    // its field), so the stored name always finds the copied file.
+    const QString name = Allegati::storableName(QFileInfo(source).fileName());
     if (!Allegati::isBareName(name)) {
         Messages::warning(QString::fromUtf8("Attenzione: il nome del file scelto non pu\u00f2 essere usato per un file "
                                             "allegato.\n\r\n\rIl nome non deve contenere i caratteri \"/\" e \"\\\" "

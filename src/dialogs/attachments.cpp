@@ -4,13 +4,35 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/cp1252.h"
 #include "common/program_folder.h"
 #include "common/save_file.h"
+#include "common/text.h"
 
 namespace kv {
 namespace Allegati {
 
 QString folder() { return ProgramFolder::file(QStringLiteral("Documenti_Allegati/")); }
+
+QString storableName(const QString& fileName) {
+    // Composed form first: "o" followed by a combining accent is the one character "ó".
+    const QList<uint> codes = fileName.normalized(QString::NormalizationForm_C).toUcs4();
+    QString name;
+    name.reserve(codes.size());
+    for (const uint c : codes)
+        name += c <= 0xFFFF && unicodeToCp1252(static_cast<char16_t>(c)) >= 0 ? QChar(static_cast<char16_t>(c))
+                                                                              : QLatin1Char('_');
+    name = trimmed(name);
+    if (name.size() <= kNameCapacity) return name;
+    constexpr int kLongestKeptExtension = 16;  // ".docx", ".jpeg", ... never a whole name
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const int extension = dot > 0 ? int(name.size()) - dot : 0;
+    if (extension == 0 || extension > kLongestKeptExtension) return trimmed(name.left(kNameCapacity));
+    QString stem = name.left(kNameCapacity - extension);
+    // No dot before the extension's own: "a..pdf" would not be a bare name.
+    while (stem.endsWith(QLatin1Char('.'))) stem.chop(1);
+    return trimmed(stem) + name.mid(dot);
+}
 
 bool isBareName(const QString& name) {
     if (name.isEmpty()) return false;

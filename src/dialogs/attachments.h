@@ -8,8 +8,16 @@ namespace kv {
 // copied inside this folder alone.
 namespace Allegati {
 
+// A card keeps each attachment's name in a field of 250 Windows-1252 characters.
+constexpr int kNameCapacity = 250;
+
 // The folder with its trailing '/'.
 QString folder();
+// The name under which a file named `fileName` is copied, so that the name the
+// card stores is the name on the disk: blanks at either end removed, characters
+// that Windows-1252 cannot hold each written as '_', and a name longer than the
+// field cut to it (the extension, when short, is kept).
+QString storableName(const QString& fileName);
 // True for a bare file name: not empty, no path separator ('/' or '\'), no "..".
 bool isBareName(const QString& name);
 // folder() + name for a bare name, else an empty text.

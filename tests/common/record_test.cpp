@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "common/record_file.h"
 #include "common/record_layout.h"
@@ -109,4 +118,181 @@ TEST_F(RecordFileTest, WrongSizedRecordIsRefused) {
     ASSERT_TRUE(f.open());
     EXPECT_EQ(f.append(rec('a', 7)), 0);
     EXPECT_EQ(f.count(), 0);
+}
+
+namespace {
+
+// Every record of the file is one byte repeated, one of `allowed`; the file has no
+// partial tail and no journal is left beside it.
+::testing::AssertionResult wholeRecords(const QString& path, int size, qint64 count, const QByteArray& allowed) {
+    RecordFile f(path, size);
+    if (!f.open()) return ::testing::AssertionFailure() << "open: " << f.errorString().toStdString();
+    if (f.damaged()) return ::testing::AssertionFailure() << "partial record at the end";
+    if (count >= 0 && f.count() != count) return ::testing::AssertionFailure() << f.count() << " records";
+    QByteArray out;
+    for (qint64 k = 1; k <= f.count(); ++k) {
+        if (!f.read(k, out)) return ::testing::AssertionFailure() << "read " << k;
+        if (!allowed.contains(out[0]) || out != QByteArray(size, out[0]))
+            return ::testing::AssertionFailure() << "record " << k << " mixes old and new bytes";
+    }
+    f.close();
+    if (QFile::exists(RecordFile::journalPathOf(path))) return ::testing::AssertionFailure() << "journal left";
+    return ::testing::AssertionSuccess();
+}
+
+// The child's end of the pipe that tells the parent it is about to write.
+int childReady = -1;
+void signalReady() {
+    const char c = 'r';
+    if (::write(childReady, &c, 1) != 1) ::_exit(3);
+}
+
+// Runs `work` in a child process and kills it (SIGKILL) a random short time after
+// it has opened the file; returns false when the child could not be started.
+bool killDuring(std::mt19937& rng, int maxDelayUs, const std::function<void()>& work) {
+    int ready[2];
+    if (::pipe(ready) != 0) return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::close(ready[0]);
+        childReady = ready[1];
+        work();  // signals through `ready` itself, then loops until killed
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool started = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayUs)(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return started;
+}
+
+}  // namespace
+
+TEST_F(RecordFileTest, AKillDuringOverwritesNeverLeavesAMixedRecord) {
+    // Large records make a kill inside the write itself likely; the kernel gives up
+    // a write between two runs of pages, so the size must not be a multiple of one.
+    constexpr int kSize = 256 * 1024 + 4099;
+    constexpr int kRecords = 3;
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a', kSize), rec('a', kSize), rec('a', kSize)}));
+    const unsigned seed = std::random_device{}();
+    std::mt19937 rng(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    int changed = 0;
+    for (int round = 0; round < 150; ++round) {
+        const QByteArray before = kvtest::readFile(path());
+        ASSERT_TRUE(killDuring(rng, 15000, [&] {
+            RecordFile f(path(), kSize);
+            if (!f.open()) ::_exit(2);
+            const QByteArray patterns[2] = {rec('a', kSize), rec('b', kSize)};
+            signalReady();
+            for (unsigned i = 0;; ++i) f.write(1 + i % kRecords, patterns[(i / kRecords + round) % 2]);
+        }));
+        ASSERT_TRUE(wholeRecords(path(), kSize, kRecords, "ab")) << "round " << round;
+        if (kvtest::readFile(path()) != before) ++changed;
+    }
+    EXPECT_GT(changed, 0) << "the child never got to write";
+}
+
+TEST_F(RecordFileTest, AKillDuringAppendsNeverLeavesAPartialRecord) {
+    constexpr int kSize = 128 * 1024 + 4099;
+    const unsigned seed = std::random_device{}();
+    std::mt19937 rng(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    for (int round = 0; round < 60; ++round) {
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a', kSize)}));
+        ASSERT_TRUE(killDuring(rng, 8000, [&] {
+            RecordFile f(path(), kSize);
+            if (!f.open()) ::_exit(2);
+            const QByteArray record = rec('b', kSize);
+            signalReady();
+            for (int i = 0; i < 200; ++i) f.append(record);
+            for (;;) ::pause();
+        }));
+        ASSERT_TRUE(wholeRecords(path(), kSize, -1, "ab")) << "round " << round;
+    }
+}
+
+namespace {
+
+// The journal that writing `record` at k leaves behind when the write is cut off:
+// a second name for the journal file keeps it after the write removes its own name.
+QByteArray journalOf(const QString& path, qint64 k, const QByteArray& record) {
+    RecordFile f(path, record.size());
+    if (!f.open()) return {};
+    const QString journal = RecordFile::journalPathOf(path);
+    const QString keep = path + QStringLiteral(".kept");
+    kvtest::writeFile(journal, QByteArray());
+    if (::link(QFile::encodeName(journal).constData(), QFile::encodeName(keep).constData()) != 0) return {};
+    const bool written = f.write(k, record);
+    const QByteArray entry = kvtest::readFile(keep);
+    QFile::remove(keep);
+    return written ? entry : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(RecordFileTest, AJournalLeftBehindCompletesItsWriteOnTheNextOpen) {
+    const std::vector<QByteArray> before = {rec('a'), rec('b'), rec('c')};
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
+    const QString journal = RecordFile::journalPathOf(path());
+    const QByteArray overwrite = journalOf(path(), 2, rec('N'));
+    ASSERT_FALSE(overwrite.isEmpty());
+    EXPECT_FALSE(QFile::exists(journal));  // removed once the write is done
+    EXPECT_EQ(kvtest::readFile(path()), rec('a') + rec('N') + rec('c'));  // the format is unchanged
+
+    // The overwrite was cut off half way: the next open (read-write or read-only) completes it.
+    for (bool readOnly : {false, true}) {
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), QByteArray("NNNNbbbb"), rec('c')}));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, overwrite));
+        RecordFile f(path(), 8);
+        ASSERT_TRUE(readOnly ? f.openReadOnly() : f.open()) << f.errorString().toStdString();
+        QByteArray out;
+        ASSERT_TRUE(f.read(2, out));
+        EXPECT_EQ(out, rec('N')) << readOnly;
+        EXPECT_FALSE(QFile::exists(journal)) << readOnly;
+    }
+
+    // An append cut off after a few bytes is completed the same way.
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
+    const QByteArray append = journalOf(path(), 4, rec('d'));
+    ASSERT_FALSE(append.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "ddd"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, append));
+    EXPECT_TRUE(wholeRecords(path(), 8, 4, "abcd"));
+}
+
+TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), rec('b')}));
+    const QByteArray entry = journalOf(path(), 1, rec('N'));
+    ASSERT_GT(entry.size(), 8);
+    QByteArray flipped = entry;
+    flipped[flipped.size() - 3] = 'X';
+    // An append to three records, found beside a file of two.
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), rec('b'), rec('c')}));
+    const QByteArray beyondTheEnd = journalOf(path(), 4, rec('N'));
+    ASSERT_FALSE(beyondTheEnd.isEmpty());
+    const struct { const char* what; QByteArray journal; } cases[] = {
+        {"empty", QByteArray()},
+        {"header cut", entry.left(10)},
+        {"record cut", entry.left(entry.size() - 1)},
+        {"byte changed", flipped},
+        {"longer", entry + "x"},
+        {"past the end of the file", beyondTheEnd},
+    };
+    const QByteArray before = rec('a') + rec('b');
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(RecordFile::journalPathOf(path()), c.journal));
+        RecordFile f(path(), 8);
+        ASSERT_TRUE(f.open()) << c.what;
+        f.close();
+        EXPECT_EQ(kvtest::readFile(path()), before) << c.what;
+        EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path()))) << c.what;
+    }
 }

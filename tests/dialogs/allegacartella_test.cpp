@@ -10,8 +10,10 @@
 #include <QToolButton>
 #include <memory>
 
+#include "common/cp1252.h"
 #include "common/save_file.h"
 #include "dialogs/allegacartella.h"
+#include "dialogs/attachments.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
@@ -159,6 +161,34 @@ TEST_F(AllegaCartellaTest, ANameWithBlanksAroundIsCopiedAsTheCardKeepsIt) {
     QTest::mouseClick(again->btnApri[0], Qt::LeftButton);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(shell.opened, std::vector<QUrl>{QUrl::fromLocalFile(attached(QStringLiteral("foto danno.jpg")))});
+}
+
+TEST_F(AllegaCartellaTest, ANameTheCardCannotKeepIsCopiedAsTheCardKeepsIt) {
+    const QString longName = QString(250, QLatin1Char('p')) + QStringLiteral(".pdf");  // 254 of 255 bytes
+    const struct { QString chosen; QString stored; } cases[] = {
+        {QString::fromUtf8("\u0141\u00f3d\u017a.txt"), QString::fromUtf8("_\u00f3d_.txt")},
+        {longName, QString(246, QLatin1Char('p')) + QStringLiteral(".pdf")},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        shell.opened.clear();
+        const QString src = source(c.chosen, "contenuto");
+        auto d = shown();
+        fileDialogs.answers.push_back(src);
+        QTest::mouseClick(d->btnSfoglia[0], Qt::LeftButton);
+        EXPECT_EQ(d->txtFile[0]->text(), c.stored);
+        EXPECT_EQ(bytes(attached(c.stored)), QByteArray("contenuto"));
+        EXPECT_FALSE(QFile::exists(attached(c.chosen)));
+        QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+        // The card's record holds the name in Windows-1252, cut to its field.
+        const QString kept = fromCp1252(toCp1252(card->lblFile[0]->text()).left(Allegati::kNameCapacity));
+        EXPECT_EQ(kept, c.stored);
+        auto again = shown();
+        again->txtFile[0]->setText(kept);
+        QTest::mouseClick(again->btnApri[0], Qt::LeftButton);
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shell.opened, std::vector<QUrl>{QUrl::fromLocalFile(attached(c.stored))});
+    }
 }
 
 TEST_F(AllegaCartellaTest, SameNameAsksBeforeReplacing) {

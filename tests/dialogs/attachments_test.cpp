@@ -3,8 +3,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/cp1252.h"
 #include "common/program_folder.h"
 #include "dialogs/attachments.h"
+#include "registries/clienti_record.h"
+#include "registries/flotta_record.h"
+#include "registries/magazzino_record.h"
+#include "workcards/lavoro_record.h"
 
 using namespace kv;
 
@@ -26,4 +31,40 @@ TEST(AttachmentsTest, PathsStayInsideTheFolder) {
     EXPECT_FALSE(Allegati::exists(QStringLiteral("..")));
     EXPECT_FALSE(Allegati::copyInto(dir.filePath(QStringLiteral("x")), QStringLiteral("../x")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Documenti_Allegati"))));
+}
+
+TEST(AttachmentsTest, TheCopyTakesTheNameTheCardCanKeep) {
+    const auto as = [](int n) { return QString(n, QLatin1Char('a')); };
+    const QString longStem = as(300);
+    const struct { QString name; QString stored; } cases[] = {
+        {QStringLiteral("fattura.pdf"), QStringLiteral("fattura.pdf")},
+        {QString::fromUtf8(" Perizia d\u00e0nni \u20ac.pdf "), QString::fromUtf8("Perizia d\u00e0nni \u20ac.pdf")},
+        {QString::fromUtf8("\u0141\u00f3d\u017a.txt"), QString::fromUtf8("_\u00f3d_.txt")},
+        {QString::fromUtf8("\u017d\u0161.txt"), QString::fromUtf8("\u017d\u0161.txt")},  // Windows-1252 holds these
+        {QString::fromUtf8("foto \U0001F697.jpg"), QStringLiteral("foto _.jpg")},  // one '_' per character
+        {QString::fromUtf8("Jo\u0301se\u0301.doc"), QString::fromUtf8("J\u00f3s\u00e9.doc")},  // accents composed
+        // Too long: cut to the field, the extension kept.
+        {longStem + QStringLiteral(".pdf"), as(246) + QStringLiteral(".pdf")},
+        {longStem, as(250)},
+        {as(245) + QStringLiteral("......pdf"), as(245) + QStringLiteral(".pdf")},
+        {as(243) + QStringLiteral("   x.pdf"), as(243) + QStringLiteral(".pdf")},
+        {QStringLiteral("a.") + longStem, QStringLiteral("a.") + as(248)},  // no extension to keep
+    };
+    for (const auto& c : cases) {
+        const QString stored = Allegati::storableName(c.name);
+        EXPECT_EQ(stored, c.stored) << c.name.toStdString();
+        // What the card stores reads back as the very name of the copy.
+        EXPECT_EQ(fromCp1252(toCp1252(stored)), stored) << c.name.toStdString();
+        EXPECT_LE(stored.size(), Allegati::kNameCapacity) << c.name.toStdString();
+        EXPECT_TRUE(Allegati::isBareName(stored)) << c.name.toStdString();
+    }
+}
+
+TEST(AttachmentsTest, TheNameCapacityIsTheCardsField) {
+    for (const RecordLayout* layout : {&clientiLayout(), &flottaLayout(), &magazzinoLayout(), &lavoroLayout()})
+        for (const char* field : {"File01", "File02", "File03"}) {
+            const int i = layout->indexOf(QString::fromLatin1(field));
+            ASSERT_GE(i, 0) << field;
+            EXPECT_EQ(layout->at(i).capacity, Allegati::kNameCapacity) << field;
+        }
 }

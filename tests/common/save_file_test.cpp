@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "common/ini_file.h"
+#include "common/record_file.h"
+#include "common/save_file.h"
+#include "support/test_files.h"
+
+using namespace kv;
+
+namespace {
+
+// A real full disk: a 64 KiB memory file system mounted on a temporary folder.
+// Mounting needs root (as in CI); elsewhere the tests are skipped with a message.
+class FullDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno)
+                         << "): the full-disk tests need root";
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    // Fills the file system to its last byte with a file "riempitivo".
+    void fill() {
+        const int fd = ::open(QFile::encodeName(file(QStringLiteral("riempitivo"))).constData(),
+                              O_WRONLY | O_CREAT | O_APPEND, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'x');
+        while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {}
+        while (::write(fd, "x", 1) > 0) {}
+        const int err = errno;
+        ::close(fd);
+        ASSERT_EQ(err, ENOSPC);
+    }
+    // Gives back `bytes` at the end of the filler.
+    void release(qint64 bytes) {
+        QFile f(file(QStringLiteral("riempitivo")));
+        ASSERT_TRUE(f.resize(f.size() - bytes));
+    }
+    QStringList names() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    bool mounted = false;
+};
+
+}  // namespace
+
+TEST_F(FullDiskTest, AFailedWriteKeepsTheOldFileAndIsReported) {
+    const QString path = file(QStringLiteral("unins000.dll"));
+    const QByteArray old = "[Accesso]\r\nValore=vecchia\r\n";
+    ASSERT_TRUE(saveWholeFile(path, old));
+    ASSERT_NO_FATAL_FAILURE(fill());
+    // Small files fit Qt's write buffer and would only fail when it is flushed.
+    for (const int size : {1, 120, 4096, 16383, 16384, 16385, 40000}) {
+        QString error;
+        EXPECT_FALSE(saveWholeFile(path, QByteArray(size, 'n'), &error)) << size;
+        EXPECT_FALSE(error.isEmpty()) << size;
+        EXPECT_EQ(kvtest::readFile(path), old) << size;
+        EXPECT_EQ(names(), (QStringList{"riempitivo", "unins000.dll"})) << size;  // no temporary left
+    }
+    // A settings file written by key goes through the same save.
+    IniFile ini(path);
+    EXPECT_FALSE(ini.writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("nuova")));
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    EXPECT_EQ(kvtest::readFile(path), old);
+}
+
+TEST_F(FullDiskTest, ADiskWithSomeRoomTakesWhatFitsOnly) {
+    const QString path = file(QStringLiteral("Kavelto.ini"));
+    ASSERT_TRUE(saveWholeFile(path, "vecchio"));
+    ASSERT_NO_FATAL_FAILURE(fill());
+    ASSERT_NO_FATAL_FAILURE(release(8192));
+    EXPECT_FALSE(saveWholeFile(path, QByteArray(12000, 'n')));
+    EXPECT_EQ(kvtest::readFile(path), QByteArray("vecchio"));
+    EXPECT_TRUE(saveWholeFile(path, QByteArray(4000, 'n')));
+    EXPECT_EQ(kvtest::readFile(path), QByteArray(4000, 'n'));
+}
+
+TEST_F(FullDiskTest, RecordWritesOnAFullDiskChangeNothing) {
+    const QString path = file(QStringLiteral("Clienti.pro"));
+    const QByteArray before = QByteArray(3000, 'a') + QByteArray(3000, 'b');
+    {
+        RecordFile f(path, 3000);
+        ASSERT_TRUE(f.open());
+        ASSERT_EQ(f.append(QByteArray(3000, 'a')), 1);
+        ASSERT_EQ(f.append(QByteArray(3000, 'b')), 2);
+    }
+    ASSERT_NO_FATAL_FAILURE(fill());
+    RecordFile f(path, 3000);
+    ASSERT_TRUE(f.open());
+    EXPECT_FALSE(f.write(1, QByteArray(3000, 'N')));
+    EXPECT_FALSE(f.errorString().isEmpty());
+    EXPECT_EQ(f.append(QByteArray(3000, 'N')), 0);
+    f.close();
+    EXPECT_EQ(kvtest::readFile(path), before);
+    EXPECT_EQ(names(), (QStringList{"Clienti.pro", "riempitivo"}));
+
+    // Room for the journal but not for the record: the append is taken back whole.
+    ASSERT_NO_FATAL_FAILURE(release(4096));
+    ASSERT_TRUE(f.open());
+    EXPECT_EQ(f.append(QByteArray(3000, 'N')), 0);
+    f.close();
+    EXPECT_EQ(kvtest::readFile(path), before);
+    EXPECT_EQ(names(), (QStringList{"Clienti.pro", "riempitivo"}));
+}
