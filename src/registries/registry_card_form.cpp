@@ -15,6 +15,7 @@
 #include "common/text.h"
 #include "dialogs/codfisc.h"
 #include "reports/card_print.h"
+#include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
 #include "ui/status_clear.h"
@@ -66,6 +67,7 @@ RegistryCardForm::RegistryCardForm(const RecordLayout& layout, std::function<QSt
     status->setContentsMargins(8, 2, 8, 2);
     panInfo = new QLabel(QStringLiteral("Pronto per archiviare una nuova scheda..."), shpInfo);
     panInfo->setObjectName(QStringLiteral("panInfo"));
+    setStatusLabel(this, panInfo);
     status->addWidget(panInfo, 1);
     frames_.push_back(shpInfo);
     frames_.push_back(panInfo);
@@ -188,8 +190,7 @@ QLineEdit* RegistryCardForm::makeEdit(const QString& name, int maxLength) {
 QComboBox* RegistryCardForm::makeCombo(const QString& name, const QStringList& items, int maxLength) {
     auto* c = new QComboBox(this);
     c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    makeFreeTextCombo(c);
     c->addItems(items);
     c->setCurrentIndex(-1);
     limitTypedLength(c->lineEdit(), maxLength);
@@ -283,6 +284,7 @@ void RegistryCardForm::cmdSalvaClick() {
             return;
         }
     }
+    if (!amountFieldsReady(this)) return;
     navigator_->save();
 }
 
