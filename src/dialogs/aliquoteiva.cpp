@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "dialogs/settings_files.h"
+#include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/text_rules.h"
 #include "ui/messages.h"
@@ -45,8 +46,13 @@ TfrmAliquoteIva::TfrmAliquoteIva(QWidget* parent) : SmallDialog(parent) {
         txtIva[i]->setAlignment(Qt::AlignCenter);
         txtIva[i]->setFont(f);
         limitTypedLength(txtIva[i], 5);
-        addKeyFilter(txtIva[i], KeyRule::Amount);
-        onFocusOut(txtIva[i], [this, i] { txtIvaExit(i); });
+        // A rate: empty gives 0,00, a number its text with two decimals; a text
+        // that is not a number stays for correction and is not stored.
+        AmountRule rate;
+        rate.caption = QStringLiteral("Aliquota IVA n. %1").arg(i + 1);
+        rate.decimals = 2;
+        rate.emptyAsZero = true;
+        installAmountField(txtIva[i], rate);
         lblPercIva[i] = new QLabel(QStringLiteral("%"), b);
         lblPercIva[i]->setObjectName(QStringLiteral("lblPercIva") + nn);
         lblPercIva[i]->setGeometry(268, y + 5, 30, 22);
@@ -82,22 +88,9 @@ void TfrmAliquoteIva::showEvent(QShowEvent* e) {
         txtIva[i]->setText(AliquoteIva::shown(i + 1, ini.readString(AliquoteIva::section(), AliquoteIva::key(i + 1))));
 }
 
-void TfrmAliquoteIva::txtIvaExit(int i) {
-    QLineEdit* e = txtIva[i];
-    const AmountCheck c = checkAmount(e->text(), 2, 0);
-    if (c.status == AmountCheck::TooLarge) {
-        e->setText(QStringLiteral("0,00"));
-        Messages::warning(QStringLiteral("Attenzione: il valore indicato per l'aliquota IVA n. %1 non "
-                                         "\u00e8 valido.").arg(i + 1),
-                          this);
-        return;
-    }
-    e->setText(c.text);
-}
-
 void TfrmAliquoteIva::btnApplicaClick() {
-    for (int i = 0; i < 3; ++i)
-        if (txtIva[i]->hasFocus()) txtIvaExit(i);
+    // The rate being edited is read as leaving it gives it; every rate must be a number.
+    if (!amountFieldsReady(this)) return;
     QStringList rates;
     for (QLineEdit* e : txtIva) rates << trimmed(e->text());
     if (rates[0] == rates[1] || rates[0] == rates[2] || rates[1] == rates[2]) {

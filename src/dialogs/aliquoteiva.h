@@ -26,17 +26,11 @@ public:
     static void open(QWidget* owner);
 
 public slots:
-    void txtIva01Exit() { txtIvaExit(0); }
-    void txtIva02Exit() { txtIvaExit(1); }
-    void txtIva03Exit() { txtIvaExit(2); }
     void btnApplicaClick();
     void btnAnnullaClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
-
-private:
-    void txtIvaExit(int i);
 };
 
 }  // namespace kv

@@ -15,6 +15,7 @@
 #include "ui/modal.h"
 #include "ui/record_binding.h"
 #include "ui/shell.h"
+#include "ui/text_rules.h"
 
 namespace kv {
 namespace {
@@ -72,6 +73,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : SmallDialog(parent) {
         txtDesc[i]->setObjectName(QStringLiteral("txtDesc") + nn(i));
         txtDesc[i]->setFont(bold);
         txtDesc[i]->setGeometry(20, y + 80, 680, 28);
+        refuseOutsideCp1252(txtDesc[i]);  // the card stores the description
 
         connect(txtFile[i], &QLineEdit::textChanged, this, [this, i] { nameChanged(i); });
         connect(btnSfoglia[i], &QPushButton::clicked, this, [this, i] { browse(i); });

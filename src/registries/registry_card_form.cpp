@@ -16,6 +16,7 @@
 #include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
 #include "reports/card_print.h"
+#include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
 #include "ui/status_clear.h"
@@ -67,6 +68,7 @@ RegistryCardForm::RegistryCardForm(const RecordLayout& layout, std::function<QSt
     status->setContentsMargins(8, 2, 8, 2);
     panInfo = new QLabel(QStringLiteral("Pronto per archiviare una nuova scheda..."), shpInfo);
     panInfo->setObjectName(QStringLiteral("panInfo"));
+    setStatusLabel(this, panInfo);
     status->addWidget(panInfo, 1);
     frames_.push_back(shpInfo);
     frames_.push_back(panInfo);
@@ -189,8 +191,7 @@ QLineEdit* RegistryCardForm::makeEdit(const QString& name, int maxLength) {
 QComboBox* RegistryCardForm::makeCombo(const QString& name, const QStringList& items, int maxLength) {
     auto* c = new QComboBox(this);
     c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    makeFreeTextCombo(c);
     c->addItems(items);
     c->setCurrentIndex(-1);
     limitTypedLength(c->lineEdit(), maxLength);
@@ -284,6 +285,7 @@ void RegistryCardForm::cmdSalvaClick() {
             return;
         }
     }
+    if (!amountFieldsReady(this)) return;
     navigator_->save();
 }
 

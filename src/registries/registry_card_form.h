@@ -41,7 +41,8 @@ void duplicateCard(QWidget* form, QLabel* lblPosizione, const std::array<QLabel*
 //    and the status text `panInfo` for the hints;
 //  - the six hidden attachment labels lblFile01..03 / lblDesc01..03;
 //  - the commands every registry card has: clear, first/previous/next/last, save
-//    (after the required-field checks), duplicate, print / preview / PDF of the
+//    (after the required-field checks and the amount check, amountFieldsReady),
+//    duplicate, print / preview / PDF of the
 //    card on screen (from cardPrint()), the tax-code check and close.
 // A card form builds its sections and fields in its constructor and calls
 // finishCard() at the end.
@@ -110,8 +111,9 @@ protected:
                     const std::vector<QWidget*>& extras = {}, bool wide = false);
     // A field with a long caption: the caption on row `row`, the field across row + 1.
     void placeFieldBelow(QGridLayout* grid, int row, const QString& caption, QWidget* field);
-    // Fields whose typing is limited to `maxLength` characters (texts set by the
-    // program are not cut: the record cuts them when it is stored).
+    // Fields whose typing is limited to `maxLength` characters; the combos are
+    // free text (makeFreeTextCombo). Bound to a record field, a text the program
+    // writes is cut to the field at once (see RecordBinding).
     QLineEdit* makeEdit(const QString& name, int maxLength);
     QComboBox* makeCombo(const QString& name, const QStringList& items, int maxLength);
     QPushButton* makeSmallButton(const QString& name, const QString& caption, const QString& hint);

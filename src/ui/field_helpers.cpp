@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QToolTip>
+#include <QVariant>
 
 namespace kv {
 namespace {
@@ -60,13 +62,32 @@ private:
     std::function<void()> f_;
 };
 
+// The character a key would type, when it types one (no control character, no
+// shortcut with Ctrl, Alt or Meta).
+QString typedChar(const QKeyEvent* k) {
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return QString();
+    const QString t = k->text();
+    if (t.isEmpty() || t.at(0).unicode() < 0x20 || t.at(0).unicode() == 0x7F) return QString();
+    return t;
+}
+
 class KeyFilter : public QObject {
 public:
     KeyFilter(QObject* parent, KeyRule rule) : QObject(parent), rule_(rule) {}
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (isEnter(k) || isTab(k) || isModifierOnly(k)) return false;
+        if (!refuses(k)) return false;
+        // A refused character is named, so that it never just vanishes.
+        const QString c = typedChar(k);
+        if (!c.isEmpty() && watched->isWidgetType())
+            showFieldNotice(static_cast<QWidget*>(watched), refusedCharText(c));
+        return true;
+    }
+
+private:
+    bool refuses(const QKeyEvent* k) const {
         switch (rule_) {
         case KeyRule::Digits:
         case KeyRule::Amount: {
@@ -163,7 +184,8 @@ QFrame* addFocusHighlight(QWidget* field, const QString& effName, const QColor& 
 void enterMovesTo(QWidget* field, QWidget* next) {
     QPointer<QWidget> target(next);
     enterRuns(field, [target] {
-        if (target) target->setFocus(Qt::OtherFocusReason);
+        // As Tab: a line edit reached this way has its text selected.
+        if (target) target->setFocus(Qt::TabFocusReason);
     });
 }
 
@@ -216,6 +238,37 @@ QWidget* namedControl(QWidget* form, const QString& name) {
 
 void addStatusHint(QWidget* control, QLabel* status, const QString& hint) {
     control->installEventFilter(new Hint(control, status, hint));
+}
+
+namespace {
+const char* const kStatusProperty = "kvStatusLabel";
+}
+
+void setStatusLabel(QWidget* window, QLabel* status) {
+    // Status texts show what the program and the user wrote, never markup.
+    status->setTextFormat(Qt::PlainText);
+    window->setProperty(kStatusProperty, QVariant::fromValue(static_cast<QObject*>(status)));
+}
+
+QLabel* statusLabelOf(const QWidget* field) {
+    for (const QWidget* w = field; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kStatusProperty);
+        if (v.isValid()) return qobject_cast<QLabel*>(v.value<QObject*>());
+        if (w->isWindow()) break;  // a dialog never writes into the form behind it
+    }
+    return nullptr;
+}
+
+void showFieldNotice(QWidget* field, const QString& text) {
+    if (QLabel* status = statusLabelOf(field)) {
+        status->setText(text);
+        return;
+    }
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
+}
+
+QString refusedCharText(const QString& c) {
+    return QStringLiteral("Carattere non ammesso: ") + (c == QLatin1String(" ") ? QStringLiteral("spazio") : c);
 }
 
 }  // namespace kv

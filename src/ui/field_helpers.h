@@ -17,14 +17,16 @@ namespace kv {
 // the field's geometry. Returns the rectangle.
 QFrame* addFocusHighlight(QWidget* field, const QString& effName, const QColor& color = QColor(0xFF, 0xFF, 0x00));
 
-// Enter (Return or keypad Enter) moves the focus to `next`.
+// Enter (Return or keypad Enter) moves the focus to `next` as Tab does: a line
+// edit reached by Enter has its text selected, so typing replaces it.
 void enterMovesTo(QWidget* field, QWidget* next);
 // Enter moves along the chain; the last field goes back to the first when `cycle`.
 void enterChain(const std::vector<QWidget*>& fields, bool cycle = false);
 // Enter runs `action`.
 void enterRuns(QWidget* field, std::function<void()> action);
 
-// Key filters for typed characters. Tab, Shift+Tab and Enter always pass.
+// Key filters for typed characters. Tab, Shift+Tab and Enter always pass. A
+// refused character is named in the form's status text (showFieldNotice).
 enum class KeyRule {
     Digits,            // digits, Backspace, Delete, Left, Right
     Amount,            // digits, the comma, Backspace, Delete, Left, Right
@@ -49,5 +51,18 @@ QWidget* namedControl(QWidget* form, const QString& name);
 
 // Moving the mouse over the control writes `hint` into `status`.
 void addStatusHint(QWidget* control, QLabel* status, const QString& hint);
+
+// The status text of a form or dialog: the notices of its fields (a refused
+// character, ...) are written there. `window` is the form itself.
+void setStatusLabel(QWidget* window, QLabel* status);
+// The status text of the window that holds `field` (not of a form behind a
+// dialog), or nullptr.
+QLabel* statusLabelOf(const QWidget* field);
+// Shows a short notice about `field`: in its window's status text, or, in a
+// window without one, as a tooltip at the field.
+void showFieldNotice(QWidget* field, const QString& text);
+// "Carattere non ammesso: à" (a blank is named "spazio"). `c` may be a whole
+// character outside the basic plane (two UTF-16 units).
+QString refusedCharText(const QString& c);
 
 }  // namespace kv

@@ -53,6 +53,7 @@ private:
 void makeListOnly(QComboBox* combo, std::function<bool(const QString&)> valid) {
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);  // nothing completes a text: a value is picked from the list
     combo->lineEdit()->setReadOnly(true);
     combo->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     auto* filter = new ListOnly(combo, std::move(valid));

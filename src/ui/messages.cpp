@@ -14,6 +14,9 @@ Messages::Handler& handler() {
 bool showBox(Messages::Kind kind, const QString& text, QWidget* parent) {
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Kavelto 9.0"));
+    // Texts hold what the user and the archives wrote (names of files, fields):
+    // shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(Messages::displayText(text));
     switch (kind) {
     case Messages::Kind::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -6,8 +6,9 @@ class QWidget;
 
 namespace kv {
 
-// Message boxes. Texts are passed exactly as the program states them; a
-// paragraph break written "\n\r\n\r" is shown as an empty line.
+// Message boxes. Texts are passed exactly as the program states them and shown
+// as plain text (never as markup); a paragraph break written "\n\r\n\r" is
+// shown as an empty line.
 //  - warning, error and information boxes offer OK and Annulla; the answer is not used;
 //  - plain boxes (no icon) offer OK;
 //  - questions offer Sì and No; only No declines.

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "common/fixed_field.h"
+#include "ui/text_rules.h"
 
 namespace kv {
 
@@ -26,6 +27,16 @@ void RecordBinding::resolve() const {
         }
     }
     resolved_ = true;
+    // What the controls show is what the record stores.
+    for (int i = 0; i < layout_->fieldCount(); ++i) {
+        QWidget* c = controls_[static_cast<size_t>(i)];
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)) {
+            refuseOutsideCp1252(c);
+            cutToCapacity(c, layout_->at(i).capacity);
+        } else if (auto* l = qobject_cast<QLabel*>(c)) {
+            l->setTextFormat(Qt::PlainText);
+        }
+    }
 }
 
 QWidget* RecordBinding::control(const QString& field) const {
@@ -51,10 +62,14 @@ void RecordBinding::setText(QWidget* c, const QString& t) {
     else if (auto* e = qobject_cast<QComboBox*>(c)) {
         if (e->isEditable()) e->setEditText(t);
         else e->setCurrentIndex(e->findText(t));
-    } else if (auto* e = qobject_cast<QLabel*>(c)) e->setText(t);
+    } else if (auto* e = qobject_cast<QLabel*>(c)) {
+        e->setTextFormat(Qt::PlainText);
+        e->setText(t);
+    }
     else if (auto* e = qobject_cast<QCheckBox*>(c)) {
-        if (t == flagYes()) e->setChecked(true);
-        else if (t == flagNo()) e->setChecked(false);
+        // Anything but "Sì" is "No": a damaged flag never keeps the tick of the
+        // card shown before.
+        e->setChecked(t == flagYes());
     }
 }
 

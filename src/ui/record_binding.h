@@ -11,6 +11,12 @@ namespace kv {
 // control "txt"+F (line edit, plain/rich text edit, editable combo box), "mem"+F,
 // "lbl"+F (label) or "chk"+F (check box holding the "Sì"/"No" flag). Fields with
 // no such control are left alone in the record.
+//
+// A bound text control shows what its record stores: characters that
+// Windows-1252 cannot hold are refused as they are typed or pasted
+// (refuseOutsideCp1252), a text longer than the field that the program writes
+// (a pick, an import) is cut to the field at once (cutToCapacity; amount fields
+// excepted), and a label shows its text as plain text, never as markup.
 class RecordBinding {
 public:
     RecordBinding(QWidget* form, const RecordLayout& layout);
@@ -18,7 +24,7 @@ public:
     // Writes every bound control's text, trimmed, into its field.
     void toRecord(Record& record) const;
     // Writes every bound field, trimmed, into its control. A flag that is neither
-    // "Sì" nor "No" leaves its check box as it was.
+    // "Sì" nor "No" loads as "No": its check box is unticked.
     void fromRecord(const Record& record) const;
     // Empties every bound control and unticks every bound check box.
     void clear() const;
@@ -26,7 +32,8 @@ public:
     QWidget* control(const QString& field) const;
     const RecordLayout& layout() const { return *layout_; }
 
-    // Text of a control of any of the bound kinds, and the reverse.
+    // Text of a control of any of the bound kinds, and the reverse (a check box is
+    // ticked only by "Sì").
     static QString text(const QWidget* control);
     static void setText(QWidget* control, const QString& text);
 

@@ -3,9 +3,14 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
 
+#include "common/cp1252.h"
 #include "common/fixed_field.h"
 #include "common/text.h"
+#include "ui/amount_field.h"
+#include "ui/field_helpers.h"
 
 namespace kv {
 namespace {
@@ -80,7 +85,61 @@ private:
     QString last_, before_;
 };
 
+// Leaves out the characters that Windows-1252 cannot hold. Qt runs the validator
+// on every change of the text, typed, pasted or dropped, before the change is
+// shown or signalled, so the refused characters never reach the field.
+class Cp1252Only : public QValidator {
+public:
+    Cp1252Only(QObject* parent, QWidget* field) : QValidator(parent), field_(field) {}
+    State validate(QString& input, int& pos) const override {
+        QString kept;
+        QString refused;
+        int before = 0;  // refused units before the cursor
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (unicodeToCp1252(c.unicode()) >= 0) {
+                kept.append(c);
+                continue;
+            }
+            const bool pair = c.isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate();
+            if (refused.isEmpty()) refused = pair ? input.mid(i, 2) : QString(c);
+            if (i < pos) before += pair ? 2 : 1;
+            if (pair) ++i;
+        }
+        if (refused.isEmpty()) return Acceptable;
+        input = kept;
+        pos = std::max(0, pos - before);
+        if (field_) showFieldNotice(field_, refusedCharText(refused));
+        return Acceptable;
+    }
+
+private:
+    QPointer<QWidget> field_;
+};
+
 }  // namespace
+
+void makeFreeTextCombo(QComboBox* combo) {
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+}
+
+void refuseOutsideCp1252(QWidget* field) {
+    QLineEdit* e = editOf(field);
+    if (!e) return;
+    e->setValidator(new Cp1252Only(e, field));
+}
+
+void cutToCapacity(QWidget* field, int capacity) {
+    QLineEdit* e = editOf(field);
+    if (!e || capacity <= 0) return;
+    QObject::connect(e, &QLineEdit::textChanged, e, [e, capacity] {
+        if (isAmountField(e)) return;
+        const QString t = trimBlanks(e->text());
+        if (t.size() > capacity) e->setText(t.left(capacity));
+    });
+}
 
 void limitTypedLength(QLineEdit* field, int length) { new TypedLength(field, length); }
 

@@ -14,8 +14,8 @@ class QWidget;
 namespace kv {
 
 // Limits what the user types or pastes to `length` characters. Text that the
-// program sets (a load, a pick) is not cut; it is cut to the field's capacity
-// when its record is stored. A longer text set by the program can still be
+// program sets is not cut by this rule (a field bound to a record cuts it at
+// once, see cutToCapacity); a longer text set by the program can still be
 // shortened by the user.
 void limitTypedLength(QLineEdit* field, int length);
 
@@ -32,6 +32,24 @@ void upperTrimOnLeave(QWidget* field);
 // Just before the combo takes the focus its selected item becomes none; the
 // text stays.
 void clearSelectionOnFocus(QComboBox* combo);
+
+// Makes the combo a free-text drop-down: editable, the list only offering texts;
+// what the user types stays as typed (nothing completes it to an item, nothing
+// is added to the list).
+void makeFreeTextCombo(QComboBox* combo);
+
+// Characters that Windows-1252 cannot hold are refused as they are typed, pasted
+// or dropped into the field (a line edit or an editable combo box): they are left
+// out, the rest of the text stays, and the first refused character is named in
+// the status text (showFieldNotice). What the field shows is what its record
+// stores.
+void refuseOutsideCp1252(QWidget* field);
+
+// A text longer than `capacity` (once trimmed) is cut to its first `capacity`
+// characters at once, whoever writes it (a load, a pick, an import), so that the
+// field shows what its record stores. Amount fields are never cut: their own
+// check refuses a text that does not fit (see amount_field.h).
+void cutToCapacity(QWidget* field, int capacity);
 
 // After every key release, the text becomes its trimmed text with a-z turned to A-Z.
 void upperTrimOnKeyRelease(QLineEdit* field);

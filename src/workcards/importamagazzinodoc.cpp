@@ -16,7 +16,7 @@
 #include "common/fixed_field.h"
 #include "common/text.h"
 #include "registries/magazzino_record.h"
-#include "ui/field_helpers.h"
+#include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
@@ -67,10 +67,10 @@ const QString kBadStock = QString::fromUtf8(
 const QString kTooLarge = QString::fromUtf8(
     "Attenzione: la nuova giacenza o il nuovo valore dell'articolo non possono essere memorizzati nella scheda di "
     "magazzino.\n\r\n\rUtilizzare il pulsante per importare l'articolo senza aggiornare la giacenza.");
-const QString kBadQuantityText = QString::fromUtf8("Attenzione: la quantit\u00e0 da scaricare indicata non \u00e8 valida.");
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text = QString()) {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);  // the details show the article's stored texts
     if (!name.isEmpty()) l->setObjectName(name);
     return l;
 }
@@ -207,9 +207,21 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(pare
     lc->addLayout(lcButtons);
 
     addFocusHighlight(txtQuant, QStringLiteral("effQuant"));
-    addKeyFilter(txtQuant, KeyRule::Amount);
+    // The quantity: empty stays empty, a number becomes its shortest text at four
+    // decimals; a text that is not a number stays for correction and the import
+    // that needs it refuses it.
+    AmountRule quantity;
+    quantity.caption = QString::fromUtf8("Quantit\u00e0 da scaricare");
+    quantity.decimals = 4;
+    quantity.normalise = [](const QString& text) {
+        AmountCheck r;
+        double v = 0;
+        if (!readNumber(text, &v)) r.status = AmountCheck::Unreadable;
+        else if (!leaveImportQuantity(text, &r.text)) r.status = AmountCheck::TooLarge;
+        return r;
+    };
+    installAmountField(txtQuant, quantity);
     enterMovesTo(txtQuant, btnAggiorna);
-    onFocusOut(txtQuant, [this] { txtQuantExit(); });
     finder_ = new FindInList(this, lstRecords, txtTrova, btnTrova);
 
     connect(btnCerca, &QPushButton::pressed, lblAttendere, &QLabel::show);
@@ -302,16 +314,6 @@ void TfrmImportaMagazzinoDoc::lstRecordsClick() {
     if (position > 0) showDetails(position);
 }
 
-void TfrmImportaMagazzinoDoc::txtQuantExit() {
-    QString text;
-    if (!leaveImportQuantity(txtQuant->text(), &text)) {
-        txtQuant->clear();
-        Messages::warning(kBadQuantityText, this);
-        return;
-    }
-    if (text != txtQuant->text()) txtQuant->setText(text);
-}
-
 void TfrmImportaMagazzinoDoc::copyToWorkCard(const QString& codice, const QString& descrizione, const QString& prezzo) {
     const QString token = trimBlanks(lblMemory->text());
     for (const auto& target : importTargets()) {
@@ -328,7 +330,7 @@ void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
         Messages::warning(kNoSelection, this);
         return;
     }
-    txtQuantExit();
+    if (!amountFieldsReady(this)) return;
     const StockUnload r = unloadStock(magazzinoArchivePath(), position, txtQuant->text());
     if (!r.article.isEmpty()) {
         const RecordLayout& l = magazzinoLayout();

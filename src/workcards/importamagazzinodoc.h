@@ -77,7 +77,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void txtQuantExit();
     // Writes code, description and price into the work-card line named by the token.
     void copyToWorkCard(const QString& codice, const QString& descrizione, const QString& prezzo);
     void showDetails(qint64 position);

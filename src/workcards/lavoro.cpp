@@ -25,6 +25,7 @@
 #include "dialogs/numerazionedoc.h"
 #include "dialogs/settings_files.h"
 #include "registries/trovaclienti.h"
+#include "ui/amount_field.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
@@ -58,10 +59,8 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int limit) {
 QComboBox* makeCombo(QWidget* parent, const QString& name, int limit, const QStringList& items) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
     // Free text: what the user types stays as typed, never completed to an item.
-    c->setCompleter(nullptr);
+    makeFreeTextCombo(c);
     c->addItems(items);
     c->setCurrentIndex(-1);
     limitTypedLength(c->lineEdit(), limit);
@@ -88,13 +87,6 @@ QWidget* withButtons(QWidget* parent, QWidget* field, std::initializer_list<QWid
 
 QString lineCaption(const QString& column, int line) {
     return QStringLiteral("%1 della riga %2").arg(column).arg(line);
-}
-
-QString tooLongText(const QString& field, int capacity) {
-    return QString::fromUtf8("Attenzione: il valore indicato nel campo %1 non pu\u00f2 essere archiviato perch\u00e9 "
-                             "supera i %2 caratteri disponibili.")
-        .arg(field)
-        .arg(capacity);
 }
 
 }  // namespace
@@ -453,23 +445,26 @@ void TfrmLavoro::installEntryRules() {
     upperTrimWhileTyping(txtCodFisc);
     upperTrimWhileTyping(txtTarga);
 
-    addKeyFilter(txtTotFattura, KeyRule::Amount);
-    auto rule = [this](QLineEdit* f, int decimals, int capacity, bool emptyAsZero, const QString& name) {
-        onFocusOut(f, [this, f, decimals, capacity, emptyAsZero, name] {
-            leaveAmount(f, decimals, capacity, emptyAsZero, name);
-        });
+    // Amount fields: digits and comma; normalised on leaving, a text that is not
+    // a number that fits kept and reported (the save refuses it).
+    auto amount = [](QLineEdit* f, int decimals, int capacity, bool emptyAsZero, const QString& caption) {
+        AmountRule rule;
+        rule.caption = caption;
+        rule.decimals = decimals;
+        rule.capacity = capacity;
+        rule.emptyAsZero = emptyAsZero;
+        installAmountField(f, rule);
     };
-    rule(txtTotFattura, 4, 10, true, QStringLiteral("Importo totale"));
+    amount(txtTotFattura, 4, 10, true, QStringLiteral("Importo totale"));
 
     for (int i = 0; i < kLavoroLines; ++i) {
         const int n = i + 1;
         enterChain({txtQuant[i], txtCodice[i], txtDescrizione[i], txtPrezzo[i], txtPercSconto[i], chkEs[i]});
         enterRuns(chkEs[i], [] {});  // Enter on the exemption box does nothing
-        for (QLineEdit* e : {txtQuant[i], txtPrezzo[i], txtPercSconto[i]}) addKeyFilter(e, KeyRule::Amount);
         addKeyFilter(txtDescrizione[i], KeyRule::RestrictedNoDegree);
-        rule(txtQuant[i], 2, 6, false, lineCaption(QStringLiteral("Quant."), n));
-        rule(txtPrezzo[i], 4, 10, false, lineCaption(QStringLiteral("Prezzo unitario"), n));
-        rule(txtPercSconto[i], 2, 6, false, lineCaption(QStringLiteral("% Sc."), n));
+        amount(txtQuant[i], 2, 6, false, lineCaption(QStringLiteral("Quant."), n));
+        amount(txtPrezzo[i], 4, 10, false, lineCaption(QStringLiteral("Prezzo unitario"), n));
+        amount(txtPercSconto[i], 2, 6, false, lineCaption(QStringLiteral("% Sc."), n));
     }
 
     // Tab order of the card.
@@ -517,6 +512,8 @@ void TfrmLavoro::installHints() {
         {impOraAccetta, "Indica l'ora corrente."},
         {impOraRiconsegna, "Indica l'ora corrente."},
     };
+    // Refused characters are named in the status text as well.
+    setStatusLabel(this, panInfo);
     for (const auto& h : hints) addStatusHint(h.first, panInfo, QString::fromUtf8(h.second));
     for (int i = 0; i < kLavoroLines; ++i) {
         addStatusHint(chkEs[i], panInfo, QStringLiteral("Contrassegna come articolo esente da IVA."));
@@ -553,38 +550,7 @@ void TfrmLavoro::PulisciScheda() {
     txtVeicolo->setFocus();
 }
 
-void TfrmLavoro::leaveAmount(QLineEdit* field, int decimals, int capacity, bool emptyAsZero, const QString& name) {
-    const AmountCheck r = leaveWorkCardAmount(field->text(), decimals, capacity, emptyAsZero);
-    if (r.status == AmountCheck::TooLarge) {
-        // Never kept in a form that the record cannot hold.
-        field->setText(emptyAsZero ? QStringLiteral("0,00") : QString());
-        Messages::warning(tooLongText(name, capacity), this);
-        return;
-    }
-    if (field->text() != r.text) field->setText(r.text);
-}
-
 void TfrmLavoro::leaveCurrentField() { btnFocus->setFocus(Qt::OtherFocusReason); }
-
-bool TfrmLavoro::amountsFit() {
-    struct Amount { QLineEdit* field; int capacity; QString name; bool line; };
-    std::vector<Amount> amounts;
-    amounts.push_back({txtTotFattura, 10, QStringLiteral("Importo totale"), false});
-    for (int i = 0; i < kLavoroLines; ++i) {
-        amounts.push_back({txtQuant[i], 6, lineCaption(QStringLiteral("Quant."), i + 1), true});
-        amounts.push_back({txtPrezzo[i], 10, lineCaption(QStringLiteral("Prezzo unitario"), i + 1), true});
-        amounts.push_back({txtPercSconto[i], 6, lineCaption(QStringLiteral("% Sc."), i + 1), true});
-    }
-    for (const Amount& a : amounts) {
-        if (trimBlanks(a.field->text()).size() <= a.capacity) continue;
-        Messages::warning(tooLongText(a.name, a.capacity), this);
-        if (a.line) panDettagli->show();
-        else hideDetails();
-        a.field->setFocus();
-        return false;
-    }
-    return true;
-}
 
 void TfrmLavoro::cmdNuovoClick() {
     const IniFile ini(NumerazioneDoc::file());
@@ -632,7 +598,13 @@ void TfrmLavoro::cmdSalvaClick() {
         c.focus->setFocus();
         return;
     }
-    if (!amountsFit()) return;
+    // Every amount must be a number that its record field holds; a line's field
+    // is shown on the details panel, a header field with the panel closed.
+    if (!amountFieldsReady(this, [this](QLineEdit* f) {
+            if (panDettagli->isAncestorOf(f)) panDettagli->show();
+            else hideDetails();
+        }))
+        return;
     txtData->setText(normalisedDate(txtData->text()));  // stored as "dd/mm/yyyy"
     if (trimBlanks(txtTotFattura->text()).isEmpty()) txtTotFattura->setText(QStringLiteral("0,00"));
     navigator_->save();

@@ -166,12 +166,8 @@ private:
     void buildLines();
     void installEntryRules();
     void installHints();
-    // Runs the leave rule of an amount field (normalise, or warn when too long).
-    void leaveAmount(QLineEdit* field, int decimals, int capacity, bool emptyAsZero, const QString& name);
     // Leaves the field being edited so that its leave rule runs before a command reads it.
     void leaveCurrentField();
-    // The save checks of the amount fields: none may exceed its record field.
-    bool amountsFit();
     void hideDetails();
 
     std::unique_ptr<RecordBinding> binding_;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 #include "common/ini_file.h"
@@ -90,7 +91,7 @@ TEST_F(AliquoteIvaTest, KeysAndNormalising) {
 
     const struct { const char* typed; const char* left; } cases[] = {
         {"4", "4,00"}, {"4,5", "4,50"}, {"10,00", "10,00"}, {"", "0,00"}, {",", "0,00"}, {",5", "0,50"},
-        {"3,", "3,00"}, {"1,2,3", "0,00"}, {"4,125", "4,13"}, {"22", "22,00"},
+        {"3,", "3,00"}, {"4,125", "4,13"}, {"22", "22,00"},
     };
     for (const auto& c : cases) {
         d->txtIva[2]->setFocus();
@@ -100,13 +101,59 @@ TEST_F(AliquoteIvaTest, KeysAndNormalising) {
     }
     EXPECT_TRUE(messages.shown.empty());
 
-    // A pasted value that would need an exponent is refused, naming the rate.
+    // A pasted value that would need an exponent is refused, naming the rate; it
+    // stays, selected for correction.
     d->txtIva[1]->setFocus();
     d->txtIva[1]->setText(QStringLiteral("1e20"));
     QTest::keyClick(d->txtIva[1], Qt::Key_Tab);
-    EXPECT_EQ(d->txtIva[1]->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(messages.last(), QString::fromUtf8("Attenzione: il valore indicato per l'aliquota IVA n. 2 non \u00e8 "
-                                                 "valido."));
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Attenzione: il valore indicato nel campo Aliquota IVA "
+                                                              "n. 2 \u00e8 troppo grande per essere archiviato.")});
+    kvtest::settle();
+    EXPECT_EQ(d->txtIva[1]->text(), QStringLiteral("1e20"));
+    EXPECT_TRUE(kvtest::focused(d->txtIva[1]));
+    EXPECT_EQ(d->txtIva[1]->selectedText(), QStringLiteral("1e20"));
+}
+
+TEST_F(AliquoteIvaTest, ARateThatIsNotANumberIsKeptAndNotStored) {
+    store(QStringLiteral("21,00"), QStringLiteral("abc"), QStringLiteral("4,00"));
+    const QByteArray before = bytes();
+    auto d = shown();
+    // Left for the command button, the text stays as typed; the command refuses it.
+    d->txtIva[2]->setFocus();
+    d->txtIva[2]->setText(QStringLiteral("1,2,3"));
+    QTest::keyClick(d->txtIva[2], Qt::Key_Tab);
+    EXPECT_EQ(d->txtIva[2]->text(), QStringLiteral("1,2,3"));
+    EXPECT_TRUE(messages.shown.empty());
+    QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+    const QString notANumber = QString::fromUtf8(
+        "Attenzione: il valore indicato nel campo Aliquota IVA n. %1 non \u00e8 un numero valido.\n\r\n\r"
+        "Indicare un numero con la virgola per i decimali, ad esempio 250,50.");
+    // The stored rate that is not a number comes first.
+    EXPECT_EQ(messages.texts(), QStringList{notANumber.arg(2)});
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(kvtest::focused(d->txtIva[1]));
+    EXPECT_EQ(bytes(), before);
+    messages.clear();
+    d->txtIva[1]->setText(QStringLiteral("10"));
+    QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{notANumber.arg(3)});
+    EXPECT_EQ(bytes(), before);
+    messages.clear();
+    d->txtIva[2]->setText(QStringLiteral("4"));
+    QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(stored(), (QStringList{"21,00", "10,00", "4,00"}));
+}
+
+TEST_F(AliquoteIvaTest, ARefusedKeyIsNamedAtTheField) {
+    auto d = shown();
+    d->txtIva[0]->setFocus();
+    d->txtIva[0]->clear();
+    QTest::keyClicks(d->txtIva[0], QStringLiteral("2x"));
+    EXPECT_EQ(d->txtIva[0]->text(), QStringLiteral("2"));
+    // The dialog has no status text: the notice shows beside the field.
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Carattere non ammesso: x"));
 }
 
 TEST_F(AliquoteIvaTest, StoresTheRatesKeepingTheRestOfTheFile) {

@@ -2,7 +2,9 @@
 // duplicate, hints; the archive read back byte by byte.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -87,8 +89,9 @@ TEST_F(ClientiFormTest, EveryFieldIsStoredAtItsOffsetWithinItsCapacity) {
         {"PartitaIva", QStringLiteral("12345678903"), "12345678903"},
         {"Iban", QStringLiteral("IT60X0542811101000000123456"), "IT60X0542811101000000123456"},
         {"Veicolo", QStringLiteral("Autovettura"), "Autovettura"},
-        // Text set by the program is not cut by the edit; the record takes its first 50 characters.
-        {"Marca", longMake, longMake.left(50).toLatin1()},
+        // Text set by the program is cut to the field's 50 characters at once, and
+        // stored as shown (the blank that ends the cut text is not kept).
+        {"Marca", longMake, longMake.left(50).trimmed().toLatin1()},
         {"Colore", QStringLiteral("ZFA12300000123456"), "ZFA12300000123456"},
         {"Immatricolazione", QStringLiteral("03/04/2015"), "03/04/2015"},
         {"Alimentazione", QStringLiteral("Gasolio"), "Gasolio"},
@@ -121,6 +124,7 @@ TEST_F(ClientiFormTest, EveryFieldIsStoredAtItsOffsetWithinItsCapacity) {
     EXPECT_EQ(bytes.mid(cognome.offset + 6, cognome.capacity - 5), QByteArray(cognome.capacity - 5, '\0'));
     // The fields keep their texts as typed.
     EXPECT_EQ(f->txtCognome->text(), QStringLiteral("  Rossi  "));
+    EXPECT_EQ(f->txtMarca->text(), longMake.left(50));
 }
 
 TEST_F(ClientiFormTest, AByteBuiltRecordLoadsWithEveryFieldInPlace) {
@@ -196,7 +200,7 @@ TEST_F(ClientiFormTest, AByteBuiltRecordLoadsWithEveryFieldInPlace) {
         EXPECT_EQ(f->lblFile[static_cast<size_t>(i)]->text(), QLatin1String(files[i]));
         EXPECT_EQ(f->lblDesc[static_cast<size_t>(i)]->text(), QLatin1String(descs[i]));
     }
-    // Record 1 says "No": the check box follows; an unknown flag leaves it as it was.
+    // Record 1 says "No": the check box follows.
     QTest::mouseClick(f->cmdPrimo, Qt::LeftButton);
     EXPECT_FALSE(f->chkRicontatta->isChecked());
     EXPECT_TRUE(messages.shown.empty());
@@ -397,14 +401,12 @@ TEST_F(ClientiFormTest, TypingIsLimitedToTheFieldCapacity) {
         EXPECT_EQ(e->text().size(), s.capacity) << s.name;
     }
     EXPECT_EQ(edits, 29);
-    // A longer text set by a pick stays whole on screen and can be shortened.
+    // A longer text set by a pick is cut to the field at once: the card shows what
+    // it stores.
     f->txtSesso->setText(QStringLiteral("XYZ"));
-    f->txtSesso->setFocus();
-    f->txtSesso->end(false);
-    QTest::keyClick(f->txtSesso, Qt::Key_Backspace);
-    EXPECT_EQ(f->txtSesso->text(), QStringLiteral("XY"));
-    QTest::keyClicks(f->txtSesso, QStringLiteral("W"));
-    EXPECT_EQ(f->txtSesso->text(), QStringLiteral("XY"));
+    EXPECT_EQ(f->txtSesso->text(), QStringLiteral("X"));
+    f->txtMarca->setText(QStringLiteral("  ") + QString(60, QLatin1Char('m')));
+    EXPECT_EQ(f->txtMarca->text(), QString(50, QLatin1Char('m')));
     EXPECT_EQ(f->txtProvRes->count(), 112);
     EXPECT_EQ(f->txtProvRes->itemText(0), QStringLiteral("AG"));
     EXPECT_EQ(f->txtProvNasc->itemText(111), QStringLiteral("VV"));
@@ -453,6 +455,106 @@ TEST_F(ClientiFormTest, KeyFiltersAndTextRules) {
     f->txtEmail->setFocus();
     QTest::keyClicks(f->txtEmail, QStringLiteral(" a@b.it "));
     EXPECT_EQ(f->txtEmail->text(), QStringLiteral("a@b.it"));
+}
+
+TEST_F(ClientiFormTest, AFlagThatIsNeitherYesNorNoLoadsAndSavesAsNo) {
+    RecordBytes ticked;
+    ticked.set("Cognome", "Primo").set("Nome", "Uno").set("Ricontatta", "S\xec");
+    RecordBytes empty;
+    empty.set("Cognome", "Secondo").set("Nome", "Due");  // no text
+    RecordBytes other;
+    other.set("Cognome", "Terzo").set("Nome", "Tre").set("Ricontatta", "si");
+    writeArchive({ticked.bytes(), empty.bytes(), ticked.bytes(), other.bytes()});
+    QTest::mouseClick(f->cmdPrimo, Qt::LeftButton);
+    ASSERT_TRUE(f->chkRicontatta->isChecked());
+    QTest::mouseClick(f->cmdAvanti, Qt::LeftButton);
+    EXPECT_EQ(f->txtCognome->text(), QStringLiteral("Secondo"));
+    EXPECT_FALSE(f->chkRicontatta->isChecked());
+    // The next save stores "No", never the tick of the card shown before.
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{kUpdated});
+    EXPECT_EQ(rawField(record(2), "Ricontatta"), QByteArray("No"));
+    QTest::mouseClick(f->cmdAvanti, Qt::LeftButton);
+    ASSERT_TRUE(f->chkRicontatta->isChecked());
+    QTest::mouseClick(f->cmdAvanti, Qt::LeftButton);
+    EXPECT_EQ(f->txtCognome->text(), QStringLiteral("Terzo"));
+    EXPECT_FALSE(f->chkRicontatta->isChecked());
+}
+
+TEST_F(ClientiFormTest, ProvinceCombosKeepWhatIsTyped) {
+    // "r" begins "RA", "RC", ...: it stays "R", on screen and in the archive.
+    f->txtProvRes->setFocus();
+    QTest::keyClicks(f->txtProvRes, QStringLiteral("r"));
+    EXPECT_EQ(f->txtProvRes->currentText(), QStringLiteral("R"));
+    QTest::keyClick(f->txtProvRes, Qt::Key_Return);
+    EXPECT_EQ(f->txtProvRes->currentText(), QStringLiteral("R"));
+    f->txtProvNasc->setFocus();
+    QTest::keyClicks(f->txtProvNasc, QStringLiteral("m"));
+    f->txtTelCasa->setFocus();
+    EXPECT_EQ(f->txtProvNasc->currentText(), QStringLiteral("M"));
+    f->txtCognome->setText(QStringLiteral("Rossi"));
+    f->txtNome->setText(QStringLiteral("Mario"));
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kInserted});
+    EXPECT_EQ(rawField(record(1), "ProvRes"), QByteArray("R"));
+    EXPECT_EQ(rawField(record(1), "ProvNasc"), QByteArray("M"));
+}
+
+TEST_F(ClientiFormTest, RefusedCharactersAreNamedInTheStatusText) {
+    struct Case { const char* field; const char* typed; const char* left; const char* status; };
+    const Case cases[] = {
+        {"txtCognome", "Societ\u00e0", "Societ", "Carattere non ammesso: \u00e0"},
+        {"txtTarga", "205/55", "20555", "Carattere non ammesso: /"},
+        {"txtCapRes", "20a1", "201", "Carattere non ammesso: a"},
+        {"txtPartitaIva", "12 3", "123", "Carattere non ammesso: spazio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* e = f->findChild<QLineEdit*>(QLatin1String(c.field));
+        ASSERT_NE(e, nullptr);
+        f->panInfo->clear();
+        e->setFocus();
+        typeText(e, QString::fromUtf8(c.typed));
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.left));
+        EXPECT_EQ(f->panInfo->text(), QString::fromUtf8(c.status));
+    }
+    // Characters that pass say nothing.
+    f->panInfo->clear();
+    typeText(f->txtNote, QString::fromUtf8("Societ\u00e0 205/55"));
+    EXPECT_EQ(f->panInfo->text(), QString());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ClientiFormTest, CharactersOutsideWindows1252AreRefusedSoTheCardShowsWhatItStores) {
+    // Typed: refused one by one, each named as it is typed.
+    f->txtCognome->setFocus();
+    typeText(f->txtCognome, QString::fromUtf8("\u0418"));
+    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418"));
+    typeText(f->txtCognome, QString::fromUtf8("\u0432\u0430\u043d"));
+    EXPECT_EQ(f->txtCognome->text(), QString());
+    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u043d"));
+    // Pasted: the rest of the text stays; a character outside the basic plane is named whole.
+    f->txtNome->setFocus();
+    QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d Mario \U0001F600\u20ac"));
+    QTest::keyClick(f->txtNome, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtNome->text(), QString::fromUtf8(" Mario \u20ac"));
+    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418"));
+    f->txtNote->setFocus();
+    QApplication::clipboard()->setText(QString::fromUtf8("a\U0001F600b"));
+    QTest::keyClick(f->txtNote, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtNote->text(), QStringLiteral("ab"));
+    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \U0001F600"));
+    // The combos too.
+    f->txtProvRes->setFocus();
+    typeText(f->txtProvRes, QString::fromUtf8("\u0436"));
+    EXPECT_EQ(f->txtProvRes->currentText(), QString());
+    // What is stored is what was shown.
+    typeText(f->txtCognome, QStringLiteral("Rossi"));
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kInserted});
+    EXPECT_EQ(rawField(record(1), "Cognome"), QByteArray("Rossi"));
+    EXPECT_EQ(rawField(record(1), "Nome"), QByteArray("Mario \x80"));
+    EXPECT_EQ(rawField(record(1), "Note"), QByteArray("ab"));
 }
 
 TEST_F(ClientiFormTest, EnterFollowsTheChainAndTheHighlightFollowsTheFocus) {

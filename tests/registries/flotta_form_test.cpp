@@ -140,12 +140,13 @@ TEST_F(FlottaFormTest, FixtureRecordLoadsEveryFieldInPlace) {
     }
     EXPECT_TRUE(form->chkDisponibile->isChecked());
 
-    // Record 2: a type outside the list, a flag with no text (the box stays as it
-    // was) and a length byte beyond its field's capacity (read as the capacity).
+    // Record 2: a type outside the list, a flag with no text (read as "No", never
+    // the tick of the card shown before) and a length byte beyond its field's
+    // capacity (read as the capacity).
     form->cmdAvanti->click();
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
     EXPECT_EQ(form->txtVeicolo->currentText(), QStringLiteral("Quad"));
-    EXPECT_TRUE(form->chkDisponibile->isChecked());
+    EXPECT_FALSE(form->chkDisponibile->isChecked());
     EXPECT_EQ(form->txtTarga->text(), QString(30, QLatin1Char('X')));
     EXPECT_EQ(form->txtNote->text(), QString());
     EXPECT_EQ(form->lblFile[0]->text(), QString());
@@ -342,10 +343,10 @@ TEST_F(FlottaFormTest, TypingIsLimitedToTheFieldsCapacity) {
         EXPECT_EQ(e->text().size(), cap) << field.toStdString();
         EXPECT_TRUE(e->text().endsWith(QLatin1Char('2'))) << field.toStdString();
     }
-    // A text set by the program is not cut on screen (a pick of a longer owner's
-    // name); the record cuts it when the card is stored.
+    // A text set by the program (a pick of a longer owner's name) is cut to the
+    // field at once: the card shows what it stores.
     form->txtConducente->setText(QString(60, QLatin1Char('c')));
-    EXPECT_EQ(form->txtConducente->text().size(), 60);
+    EXPECT_EQ(form->txtConducente->text(), QString(50, QLatin1Char('c')));
 }
 
 TEST_F(FlottaFormTest, EnterMovesAlongTheRecordOrderAndHighlights) {
@@ -422,6 +423,39 @@ TEST_F(FlottaFormTest, CombosLoseTheirSelectionOnFocusButKeepTheText) {
     form->txtStato->setFocus();
     EXPECT_EQ(form->txtStato->currentIndex(), -1);
     EXPECT_EQ(form->txtStato->currentText(), QStringLiteral("Discreto"));
+}
+
+TEST_F(FlottaFormTest, CombosKeepWhatIsTyped) {
+    // Each typed text begins an item of the list; it stays as typed.
+    const std::pair<QComboBox* TfrmFlotta::*, const char*> cases[] = {
+        {&TfrmFlotta::txtVeicolo, "Furgon"}, {&TfrmFlotta::txtAlimentazione, "Ben"}, {&TfrmFlotta::txtStato, "Dis"}};
+    for (const auto& c : cases) {
+        QComboBox* combo = form->*c.first;
+        SCOPED_TRACE(combo->objectName().toStdString());
+        type(combo, QString::fromUtf8(c.second));
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.second));
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.second));
+    }
+    form->txtMarca->setText(QStringLiteral("Fiat"));
+    form->txtModello->setText(QStringLiteral("Fiorino"));
+    form->txtTarga->setText(QStringLiteral("AB123CD"));
+    form->cmdSalva->click();
+    ASSERT_EQ(messages.texts(), QStringList{kInserted});
+    Record r(flottaLayout());
+    ASSERT_TRUE(Archive(archive(), flottaLayout()).read(1, r));
+    EXPECT_EQ(r.get(QStringLiteral("Veicolo")), QStringLiteral("Furgon"));
+    EXPECT_EQ(r.get(QStringLiteral("Alimentazione")), QStringLiteral("Ben"));
+    EXPECT_EQ(r.get(QStringLiteral("Stato")), QStringLiteral("Dis"));
+}
+
+TEST_F(FlottaFormTest, RefusedCharactersAreNamedInTheStatusText) {
+    type(form->txtMarca, QString::fromUtf8("Citro\u00ebn"));
+    EXPECT_EQ(form->txtMarca->text(), QStringLiteral("Citron"));
+    EXPECT_EQ(form->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u00eb"));
+    type(form->txtLitro, QStringLiteral("1,5"));
+    EXPECT_EQ(form->txtLitro->text(), QStringLiteral("15"));
+    EXPECT_EQ(form->panInfo->text(), QStringLiteral("Carattere non ammesso: ,"));
 }
 
 TEST_F(FlottaFormTest, HintsFollowTheMouse) {

@@ -147,6 +147,48 @@ TEST_F(ImportaMagazzinoTest, RefusedQuantitiesWriteNothingAndKeepTheDialogOpen) 
     EXPECT_EQ(card->txtCodice[0]->text(), QString());
 }
 
+TEST_F(ImportaMagazzinoTest, AQuantityThatIsNotANumberIsKeptAndTheImportRefusesIt) {
+    storeWorkshop();
+    const QByteArray before = warehouse();
+    const QString notANumber = QString::fromUtf8(
+        "Attenzione: il valore indicato nel campo Quantit\u00e0 da scaricare non \u00e8 un numero valido.\n\r\n\r"
+        "Indicare un numero con la virgola per i decimali, ad esempio 250,50.");
+    importInto(2, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        d->lstRecords->setCurrentRow(1);  // Filtro olio, 7 in stock
+        d->txtQuant->setFocus();
+        d->txtQuant->setText(QStringLiteral("2,5,0"));  // pasted
+        QTest::keyClick(d->txtQuant, Qt::Key_Return);
+        ASSERT_TRUE(kvtest::focused(d->btnAggiorna));
+        EXPECT_EQ(d->txtQuant->text(), QStringLiteral("2,5,0"));  // never taken as 0
+        QTest::keyClick(d->btnAggiorna, Qt::Key_Return);
+        EXPECT_EQ(messages.texts(), QStringList{notANumber});
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->result(), 0);
+        EXPECT_TRUE(kvtest::focused(d->txtQuant));
+        EXPECT_EQ(d->txtQuant->selectedText(), QStringLiteral("2,5,0"));
+        // Corrected, the import runs.
+        QTest::keyClicks(d->txtQuant, QStringLiteral("2"));
+        QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(article(3).get(QStringLiteral("Giacenza")), QStringLiteral("5"));
+    EXPECT_NE(warehouse(), before);
+}
+
+TEST_F(ImportaMagazzinoTest, TheArticleDetailsShowItsStoredTextsAsPlainText) {
+    store({{"<b>X</b>", "<img src=\"a.png\">Filtro", "1,00", "3", "1,00"}});
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        d->lstRecords->setCurrentRow(0);
+        EXPECT_EQ(d->lblCodice->text(), QStringLiteral("<b>X</b>"));
+        for (QLabel* l : {d->lblCodice, d->lblDescrizione, d->lblGiacenza})
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+        d->reject();
+    });
+}
+
 TEST_F(ImportaMagazzinoTest, QuantityEqualToTheStockEmptiesIt) {
     storeWorkshop();
     importInto(2, [&](TfrmImportaMagazzinoDoc* d) {

@@ -283,7 +283,7 @@ TEST_F(LavoroTest, NavigationOnADamagedArchive) {
     QTest::mouseClick(card->cmdUltimo, Qt::LeftButton);
     EXPECT_EQ(card->lblPosizione->text(), QStringLiteral("2"));
     EXPECT_EQ(card->txtMarca->text(), QStringLiteral("due"));
-    EXPECT_TRUE(card->chkGaranzia->isChecked());  // unchanged by the unreadable flag
+    EXPECT_FALSE(card->chkGaranzia->isChecked());  // the unreadable flag reads as "No"
     EXPECT_LE(card->txtKm->text().size(), 30);   // clamped to the field
     QTest::mouseClick(card->cmdAvanti, Qt::LeftButton);
     EXPECT_EQ(card->lblPosizione->text(), QStringLiteral("2"));
@@ -329,14 +329,15 @@ TEST_F(LavoroTest, LineAmountsAcceptDigitsAndCommaAndNormaliseOnLeaving) {
     EXPECT_EQ(quant->text(), QStringLiteral("12,50"));
     EXPECT_TRUE(kvtest::focused(card->txtCodice[3]));
 
-    // Blanks only: empty; unreadable pasted text: 0,00.
+    // Blanks only: empty; pasted text that reads as a number: normalised (text
+    // that does not: AmountThatIsNotANumberIsKeptAndRefusedBySave).
     card->txtPrezzo[3]->setFocus();
     card->txtPrezzo[3]->setText(QStringLiteral("   "));
     card->txtPercSconto[3]->setFocus();
     EXPECT_EQ(card->txtPrezzo[3]->text(), QString());
-    card->txtPercSconto[3]->setText(QStringLiteral("12.50"));
+    card->txtPercSconto[3]->setText(QStringLiteral(" 12,5"));
     QTest::keyClick(card->txtPercSconto[3], Qt::Key_Return);
-    EXPECT_EQ(card->txtPercSconto[3]->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(card->txtPercSconto[3]->text(), QStringLiteral("12,50"));
     EXPECT_TRUE(kvtest::focused(card->chkEs[3]));
     QTest::keyClick(card->chkEs[3], Qt::Key_Return);  // Enter on the box does nothing
     EXPECT_TRUE(kvtest::focused(card->chkEs[3]));
@@ -345,7 +346,8 @@ TEST_F(LavoroTest, LineAmountsAcceptDigitsAndCommaAndNormaliseOnLeaving) {
     EXPECT_TRUE(kvtest::focused(card->txtQuant[4]));
     EXPECT_TRUE(messages.shown.empty());
 
-    // A pasted 1000,55 has no exact text of six characters or fewer.
+    // A pasted 1000,55 has no exact text of six characters or fewer: it
+    // stays as typed, with the warning naming the field.
     card->txtQuant[4]->setFocus();
     card->txtQuant[4]->setText(QStringLiteral("1000,55"));
     QTest::keyClick(card->txtQuant[4], Qt::Key_Return);
@@ -354,7 +356,9 @@ TEST_F(LavoroTest, LineAmountsAcceptDigitsAndCommaAndNormaliseOnLeaving) {
     EXPECT_EQ(messages.shown[0].text,
               QString::fromUtf8("Attenzione: il valore indicato nel campo Quant. della riga 5 non pu\u00f2 essere "
                                 "archiviato perch\u00e9 supera i 6 caratteri disponibili."));
-    EXPECT_EQ(card->txtQuant[4]->text(), QString());
+    kvtest::settle();
+    EXPECT_EQ(card->txtQuant[4]->text(), QStringLiteral("1000,55"));
+    EXPECT_TRUE(kvtest::focused(card->txtQuant[4]));
 }
 
 TEST_F(LavoroTest, AmountTooLongForItsFieldIsNotStoredCut) {
@@ -374,13 +378,146 @@ TEST_F(LavoroTest, AmountTooLongForItsFieldIsNotStoredCut) {
     EXPECT_TRUE(kvtest::focused(card->txtPrezzo[6]));
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("2026.lav"))));
 
-    // A long description is a text: it is stored cut to its 55 characters.
+    // A long description is a text: it is cut to its 55 characters at once, and
+    // stored as shown.
+    EXPECT_EQ(card->txtDescrizione[6]->text(), QString(55, QLatin1Char('d')));
     card->txtPrezzo[6]->setText(QStringLiteral("12,50"));
     QTest::mouseClick(card->cmdSalva, Qt::LeftButton);
     EXPECT_EQ(messages.last(), kInserted);
     const QByteArray bytes = archiveBytes(QStringLiteral("2026.lav"));
     EXPECT_EQ(field(bytes, 3184 + 56 * 6), stored(QByteArray(55, 'd')));
-    EXPECT_EQ(card->txtDescrizione[6]->text().size(), 80);
+}
+
+TEST_F(LavoroTest, EnterSelectsTheAmountItReachesSoTypingReplacesIt) {
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    // Enter from the invoice reference into the total, which shows 0,00.
+    card->txtFattura->setFocus();
+    QTest::keyClick(card->txtFattura, Qt::Key_Return);
+    ASSERT_TRUE(kvtest::focused(card->txtTotFattura));
+    EXPECT_EQ(card->txtTotFattura->selectedText(), QStringLiteral("0,00"));
+    QTest::keyClicks(card->txtTotFattura, QStringLiteral("250,50"));
+    EXPECT_EQ(card->txtTotFattura->text(), QStringLiteral("250,50"));
+    QTest::keyClick(card->txtTotFattura, Qt::Key_Return);
+    EXPECT_EQ(card->txtTotFattura->text(), QStringLiteral("250,50"));
+    EXPECT_TRUE(kvtest::focused(card->txtDataRiconsegna));
+    // The same along a line: the price reached by Enter from the description.
+    QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
+    card->txtPrezzo[0]->setText(QStringLiteral("12,00"));
+    card->txtDescrizione[0]->setFocus();
+    QTest::keyClick(card->txtDescrizione[0], Qt::Key_Return);
+    ASSERT_TRUE(kvtest::focused(card->txtPrezzo[0]));
+    QTest::keyClicks(card->txtPrezzo[0], QStringLiteral("15"));
+    QTest::keyClick(card->txtPrezzo[0], Qt::Key_Return);
+    EXPECT_EQ(card->txtPrezzo[0]->text(), QStringLiteral("15,00"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(LavoroTest, AmountThatIsNotANumberIsKeptAndRefusedBySave) {
+    const QString notANumber = QString::fromUtf8(
+        "Attenzione: il valore indicato nel campo %1 non \u00e8 un numero valido.\n\r\n\r"
+        "Indicare un numero con la virgola per i decimali, ad esempio 250,50.");
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    card->txtMarca->setText(QStringLiteral("Fiat"));
+    card->txtTarga->setText(QStringLiteral("AB123CD"));
+    card->txtCliente->setText(QStringLiteral("Rossi"));
+    card->txtNumScheda->setText(QStringLiteral("3"));
+    card->txtData->setText(QStringLiteral("01/02/2026"));
+
+    // What typing after the old Enter gave: the warning names the field, the text
+    // stays and comes back selected for correction.
+    card->txtTotFattura->setFocus();
+    card->txtTotFattura->setText(QStringLiteral("0,00250,50"));
+    QTest::keyClick(card->txtTotFattura, Qt::Key_Return);
+    ASSERT_EQ(messages.texts(), QStringList{notANumber.arg(QStringLiteral("Importo totale"))});
+    EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Warning);
+    kvtest::settle();
+    EXPECT_EQ(card->txtTotFattura->text(), QStringLiteral("0,00250,50"));
+    EXPECT_TRUE(kvtest::focused(card->txtTotFattura));
+    EXPECT_EQ(card->txtTotFattura->selectedText(), QStringLiteral("0,00250,50"));
+
+    // A save refuses it, whichever field the user is in, and stores nothing.
+    messages.clear();
+    card->txtAnnotazioni->setFocus();
+    QTest::mouseClick(card->cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{notANumber.arg(QStringLiteral("Importo totale"))});
+    EXPECT_TRUE(kvtest::focused(card->txtTotFattura));
+    EXPECT_EQ(card->txtTotFattura->selectedText(), QStringLiteral("0,00250,50"));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("2026.lav"))));
+
+    // A line field: left by Tab it stays; the save opens the lines on it.
+    card->txtTotFattura->setText(QStringLiteral("250,5"));
+    QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
+    messages.clear();
+    card->txtPercSconto[3]->setFocus();
+    card->txtPercSconto[3]->setText(QStringLiteral("12.50"));
+    QTest::keyClick(card->txtPercSconto[3], Qt::Key_Tab);
+    EXPECT_EQ(messages.texts(), QStringList{notANumber.arg(QStringLiteral("% Sc. della riga 4"))});
+    kvtest::settle();
+    EXPECT_EQ(card->txtPercSconto[3]->text(), QStringLiteral("12.50"));
+    QTest::mouseClick(card->btnChiudi, Qt::LeftButton);
+    messages.clear();
+    QTest::mouseClick(card->cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{notANumber.arg(QStringLiteral("% Sc. della riga 4"))});
+    EXPECT_TRUE(card->panDettagli->isVisible());
+    EXPECT_TRUE(kvtest::focused(card->txtPercSconto[3]));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("2026.lav"))));
+
+    // Corrected, the card is stored with the amounts as numbers.
+    QTest::keyClicks(card->txtPercSconto[3], QStringLiteral("12,5"));
+    QTest::mouseClick(card->cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(messages.last(), kInserted);
+    const QByteArray bytes = archiveBytes(QStringLiteral("2026.lav"));
+    EXPECT_EQ(field(bytes, 2580), stored("250,50"));
+    EXPECT_EQ(card->txtPercSconto[3]->text(), QStringLiteral("12,50"));
+}
+
+TEST_F(LavoroTest, AmountThatDoesNotFitIsKeptAndTheStoredValueStays) {
+    storeCards(QStringLiteral("2026"), {QStringLiteral("Fiat")});
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    QTest::mouseClick(card->cmdPrimo, Qt::LeftButton);
+    card->txtTarga->setText(QStringLiteral("AB123CD"));
+    card->txtCliente->setText(QStringLiteral("Rossi"));
+    card->txtData->setText(QStringLiteral("01/02/2026"));
+    card->txtTotFattura->setText(QStringLiteral("150,00"));
+    QTest::mouseClick(card->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kUpdated});
+    const QByteArray before = archiveBytes(QStringLiteral("2026.lav"));
+    ASSERT_EQ(field(before, 2580), stored("150,00"));
+
+    // A pasted amount whose number the ten characters cannot hold.
+    messages.clear();
+    card->txtTotFattura->setFocus();
+    card->txtTotFattura->setText(QStringLiteral("1e20"));
+    QTest::keyClick(card->txtTotFattura, Qt::Key_Tab);
+    const QString tooLong = QString::fromUtf8(
+        "Attenzione: il valore indicato nel campo Importo totale non pu\u00f2 essere archiviato perch\u00e9 supera i "
+        "10 caratteri disponibili.");
+    EXPECT_EQ(messages.texts(), QStringList{tooLong});
+    kvtest::settle();
+    EXPECT_EQ(card->txtTotFattura->text(), QStringLiteral("1e20"));
+    EXPECT_TRUE(kvtest::focused(card->txtTotFattura));
+    // The save refuses it: the stored total is not replaced.
+    messages.clear();
+    QTest::mouseClick(card->cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{tooLong});
+    EXPECT_EQ(card->txtTotFattura->text(), QStringLiteral("1e20"));
+    EXPECT_EQ(archiveBytes(QStringLiteral("2026.lav")), before);
+}
+
+TEST_F(LavoroTest, FlagsThatAreNeitherYesNorNoLoadUnticked) {
+    Record ticked = kvtest::lavoroCard({{"NumScheda", "1"}, {"Garanzia", "S\u00ec"}, {"Riconsegnato", "S\u00ec"},
+                                        {"Es01", "S\u00ec"}, {"Es20", "S\u00ec"}});
+    Record damaged = kvtest::lavoroCard({{"NumScheda", "2"}, {"Garanzia", "si"}, {"Riconsegnato", ""},
+                                         {"Es01", "x"}, {"Es20", ""}});
+    kvtest::writeArchive(file(QStringLiteral("2026.lav")), {ticked, damaged});
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    QTest::mouseClick(card->cmdPrimo, Qt::LeftButton);
+    ASSERT_TRUE(card->chkGaranzia->isChecked() && card->chkRiconsegnato->isChecked() && card->chkEs[0]->isChecked() &&
+                card->chkEs[19]->isChecked());
+    QTest::mouseClick(card->cmdAvanti, Qt::LeftButton);
+    ASSERT_EQ(card->lblPosizione->text(), QStringLiteral("2"));
+    for (QCheckBox* c : {card->chkGaranzia, card->chkRiconsegnato, card->chkEs[0], card->chkEs[19]})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
 }
 
 TEST_F(LavoroTest, EnterMovesAlongItsOwnCycle) {
@@ -457,6 +594,25 @@ TEST_F(LavoroTest, LineDescriptionRefusesTheRestrictedCharacters) {
     }
     EXPECT_EQ(card->txtDescrizione[1]->text(), QString::fromUtf8("\u00b0\u00df\u20ac"));
     EXPECT_EQ(card->txtCodice[1]->text(), typed);
+}
+
+TEST_F(LavoroTest, RefusedCharactersAreNamedInTheStatusText) {
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
+    card->txtDescrizione[0]->setFocus();
+    kvtest::typeText(card->txtDescrizione[0], QStringLiteral("Pneumatici 205/55"));
+    EXPECT_EQ(card->txtDescrizione[0]->text(), QStringLiteral("Pneumatici 20555"));
+    EXPECT_EQ(card->panInfo->text(), QStringLiteral("Carattere non ammesso: /"));
+    card->txtQuant[0]->setFocus();
+    kvtest::typeText(card->txtQuant[0], QStringLiteral("2x"));
+    EXPECT_EQ(card->txtQuant[0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(card->panInfo->text(), QStringLiteral("Carattere non ammesso: x"));
+    // A character that no archive can hold, in a field with no typing filter.
+    card->txtCliente->setFocus();
+    kvtest::typeText(card->txtCliente, QString::fromUtf8("Ivan \u0418"));
+    EXPECT_EQ(card->txtCliente->text(), QStringLiteral("Ivan "));
+    EXPECT_EQ(card->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418"));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(LavoroTest, ComboEditForgetsItsSelectionWhenFocused) {
@@ -573,19 +729,23 @@ TEST_F(LavoroTest, ShowingTheFormAgainClearsTheCardAndClosingShowsTheMainMenu) {
     EXPECT_EQ(card->lblFile->text(), file(QStringLiteral("2026.lav")));
 }
 
-TEST_F(LavoroTest, TypingStopsAtTheFieldCapacityButProgramTextIsShownWhole) {
+TEST_F(LavoroTest, TypingStopsAtTheFieldCapacityAndProgramTextIsCutToIt) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     type(card->txtOraAccetta, QStringLiteral("10:305"));
     EXPECT_EQ(card->txtOraAccetta->text(), QStringLiteral("10:30"));
+    // A pick longer than the field is cut to it at once: the card shows what it stores.
     const QString picked = QString(40, QLatin1Char('R')) + QStringLiteral(" Mario Giuseppe");
     card->txtCliente->setText(picked);  // as a customer pick writes it
-    EXPECT_EQ(card->txtCliente->text(), picked);
+    EXPECT_EQ(card->txtCliente->text(), picked.left(50));
     card->txtCliente->setFocus();
     card->txtCliente->end(false);
     QTest::keyClicks(card->txtCliente, QStringLiteral("x"));
-    EXPECT_EQ(card->txtCliente->text(), picked);
+    EXPECT_EQ(card->txtCliente->text(), picked.left(50));
     QTest::keyClick(card->txtCliente, Qt::Key_Backspace);
-    EXPECT_EQ(card->txtCliente->text(), picked.chopped(1));
+    EXPECT_EQ(card->txtCliente->text(), picked.left(49));
+    // An amount is never cut: a long imported price stays whole for the save to refuse.
+    card->txtPrezzo[0]->setText(QStringLiteral("1234567,8901"));
+    EXPECT_EQ(card->txtPrezzo[0]->text(), QStringLiteral("1234567,8901"));
 }
 
 TEST_F(LavoroTest, HelpShowsTheWorkCardGuide) {

@@ -107,7 +107,7 @@ TEST_F(TrovaLavoroTest, ThePickedLineLoadsItsOwnCardEvenWhenTwoLinesReadAlike) {
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("3"));
     EXPECT_EQ(form->txtLavori->text(), QStringLiteral("frizione"));
     EXPECT_EQ(form->txtDescrizione[2]->text(), QString());
-    EXPECT_TRUE(form->chkGaranzia->isChecked());  // an empty flag leaves the box as it was
+    EXPECT_FALSE(form->chkGaranzia->isChecked());  // an empty flag reads as "No"
     EXPECT_TRUE(form->chkRiconsegnato->isChecked());
     EXPECT_TRUE(messages.shown.empty());
 
@@ -119,6 +119,7 @@ TEST_F(TrovaLavoroTest, ThePickedLineLoadsItsOwnCardEvenWhenTwoLinesReadAlike) {
     Record back(lavoroLayout());
     ASSERT_TRUE(a.read(3, back));
     EXPECT_EQ(back.get(QStringLiteral("Marca")), QStringLiteral("Lancia Ypsilon"));
+    EXPECT_EQ(back.get(QStringLiteral("Garanzia")), QStringLiteral("No"));  // not the first card's tick
     ASSERT_TRUE(a.read(1, back));
     EXPECT_EQ(back.get(QStringLiteral("Marca")), QString());
 }
