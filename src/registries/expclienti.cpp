@@ -3,7 +3,7 @@
 #include "dialogs/guida.h"
 #include "registries/clienti_record.h"
 #include "registries/clienti_views.h"
-#include "ui/list_text.h"
+#include "common/list_text.h"
 
 namespace kv {
 namespace {

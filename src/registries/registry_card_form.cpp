@@ -15,7 +15,7 @@
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
-#include "reports/card_print.h"
+#include "ui/reports/card_print.h"
 #include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "reports/list_print.h"
+#include "ui/reports/list_print.h"
 #include "ui/field_helpers.h"
-#include "ui/list_text.h"
+#include "common/list_text.h"
 #include "ui/messages.h"
 
 namespace kv {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "ui/record_scan.h"
+#include "common/record_scan.h"
 
 namespace kv {
 

@@ -12,7 +12,7 @@
 #include "common/text.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
-#include "ui/record_scan.h"
+#include "common/record_scan.h"
 
 namespace kv {
 namespace {

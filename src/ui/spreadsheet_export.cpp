@@ -12,7 +12,7 @@
 #include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/shell.h"
-#include "ui/spreadsheet_document.h"
+#include "common/spreadsheet_document.h"
 #include "ui/status_clear.h"
 
 namespace kv {

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "common/record_layout.h"
-#include "ui/record_scan.h"
+#include "common/record_scan.h"
 
 class QLabel;
 class QPushButton;

@@ -1,6 +1,6 @@
 #include "workcards/anteprimalav.h"
 
-#include "reports/report_output.h"
+#include "ui/reports/report_output.h"
 
 namespace kv {
 

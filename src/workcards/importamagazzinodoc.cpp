@@ -22,7 +22,7 @@
 #include "ui/forms.h"
 #include "ui/gradient_widget.h"
 #include "ui/messages.h"
-#include "ui/record_scan.h"
+#include "common/record_scan.h"
 #include "workcards/importa_articolo.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_rules.h"

@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <QImage>
 
-#include "reports/page_model.h"
-#include "reports/report.h"
+#include "ui/reports/page_model.h"
+#include "ui/reports/report.h"
 #include "ui/gradient_dialog.h"
 #include "workcards/lavoro_stampa.h"
 

@@ -13,7 +13,7 @@
 #include "common/fixed_field.h"
 #include "common/text.h"
 #include "dialogs/guida.h"
-#include "reports/list_print.h"
+#include "ui/reports/list_print.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"

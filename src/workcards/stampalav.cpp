@@ -1,6 +1,6 @@
 #include "workcards/stampalav.h"
 
-#include "reports/report_output.h"
+#include "ui/reports/report_output.h"
 
 namespace kv {
 

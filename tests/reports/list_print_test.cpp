@@ -5,8 +5,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "reports/list_print.h"
-#include "reports/report_output.h"
+#include "ui/reports/list_print.h"
+#include "ui/reports/report_output.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"

@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include "reports/report.h"
-#include "reports/report_fonts.h"
+#include "ui/reports/report.h"
+#include "ui/reports/report_fonts.h"
 #include "support/test_support.h"
 
 using namespace kv;

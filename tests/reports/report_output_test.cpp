@@ -9,10 +9,10 @@
 #include <QRegularExpression>
 
 #include "common/save_file.h"
-#include "reports/list_print.h"
+#include "ui/reports/list_print.h"
 #include "reports/pdf_info.h"
-#include "reports/report.h"
-#include "reports/report_output.h"
+#include "ui/reports/report.h"
+#include "ui/reports/report_output.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"

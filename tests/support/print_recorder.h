@@ -3,7 +3,7 @@
 // so that widget tests can check a "Stampa" or "Anteprima" without a printer.
 #include <vector>
 
-#include "reports/report_output.h"
+#include "ui/reports/report_output.h"
 
 namespace kvtest {
 

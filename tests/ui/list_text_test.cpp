@@ -6,9 +6,9 @@
 
 #include "common/record_file.h"
 #include "support/test_files.h"
-#include "ui/list_text.h"
-#include "ui/record_scan.h"
-#include "ui/spreadsheet_document.h"
+#include "common/list_text.h"
+#include "common/record_scan.h"
+#include "common/spreadsheet_document.h"
 
 using namespace kv;
 

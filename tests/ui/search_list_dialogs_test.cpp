@@ -19,7 +19,7 @@
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/list_dialog.h"
-#include "ui/list_text.h"
+#include "common/list_text.h"
 #include "ui/search_dialog.h"
 #include "ui/spreadsheet_export.h"
 

@@ -8,7 +8,7 @@
 #include "common/save_file.h"
 #include "dialogs/logo_image.h"
 #include "lavoro_cards_support.h"
-#include "reports/report_output.h"
+#include "ui/reports/report_output.h"
 #include "support/print_recorder.h"
 #include "workcards/anteprimalav.h"
 #include "workcards/crea_pdf_lav.h"

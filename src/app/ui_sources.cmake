@@ -1,0 +1,13 @@
+list(APPEND KAVELTO_UI_SOURCES
+  ${KAVELTO_DIR}/password.cpp
+  ${KAVELTO_DIR}/cambiapassword.cpp
+  ${KAVELTO_DIR}/avvio.cpp
+  ${KAVELTO_DIR}/startup.cpp
+  ${KAVELTO_DIR}/targets.cpp
+  ${KAVELTO_DIR}/help_texts.cpp
+  ${KAVELTO_DIR}/menupreventivi.cpp
+)
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/kavelto_help.qrc
+)

@@ -1,0 +1,6 @@
+list(APPEND KAVELTO_CORE_SOURCES
+  ${KAVELTO_DIR}/clienti_record.cpp
+  ${KAVELTO_DIR}/clienti_views.cpp
+  ${KAVELTO_DIR}/flotta_record.cpp
+  ${KAVELTO_DIR}/magazzino_record.cpp
+)

@@ -1,0 +1,4 @@
+list(APPEND KAVELTO_CORE_SOURCES
+  ${KAVELTO_DIR}/pdf_info.cpp
+  ${KAVELTO_DIR}/print_footer.cpp
+)

@@ -1,0 +1,19 @@
+list(APPEND KAVELTO_UI_SOURCES
+  ${KAVELTO_DIR}/dialog_support.cpp
+  ${KAVELTO_DIR}/check_dialog.cpp
+  ${KAVELTO_DIR}/codfisc.cpp
+  ${KAVELTO_DIR}/partitaiva.cpp
+  ${KAVELTO_DIR}/carta.cpp
+  ${KAVELTO_DIR}/iban.cpp
+  ${KAVELTO_DIR}/aliquoteiva.cpp
+  ${KAVELTO_DIR}/numerazionedoc.cpp
+  ${KAVELTO_DIR}/logo_image.cpp
+  ${KAVELTO_DIR}/logo.cpp
+  ${KAVELTO_DIR}/calendario.cpp
+  ${KAVELTO_DIR}/allegacartella.cpp
+  ${KAVELTO_DIR}/misc.cpp
+  ${KAVELTO_DIR}/link_dialog.cpp
+  ${KAVELTO_DIR}/guida.cpp
+  ${KAVELTO_DIR}/info.cpp
+  ${KAVELTO_DIR}/splash.cpp
+)

@@ -1,0 +1,42 @@
+#pragma once
+// The print of a registry card (customer, vehicle, supplier, article, equipment,
+// maintenance appointment): one A4 page with a title, 24 rows of caption and value
+// and the footer "Stampa eseguita in data dd/mm/yyyy alle ore hh:mm:ss", from the
+// shared card template ":/reports/scheda.json". The picture of the template is
+// its own; the workshop's logo is not used here.
+#include <QString>
+#include <QVector>
+
+#include "ui/reports/page_model.h"
+#include "ui/reports/report.h"
+#include "ui/reports/report_output.h"
+
+class QWidget;
+
+namespace kv {
+
+struct CardRow {
+    QString caption;
+    QString value;
+};
+
+class CardPrint {
+public:
+    static constexpr int kRows = 24;
+
+    // The filled template (portrait): `title` in txtTitolo, row n's caption in
+    // titCampo<nn> and its value in txtCampo<nn> (rows past the 24th are ignored,
+    // missing ones print empty), txtCalce with today's date and the time now.
+    // Values print exactly as given: the caller passes them trimmed.
+    static Report report(const QString& title, const QVector<CardRow>& rows);
+    static PageModel pages(const QString& title, const QVector<CardRow>& rows);
+
+    // The three commands of the card forms. The PDF goes to the program folder
+    // under `fileName` ("Cliente.pdf", ...), with title and subject "Scheda informativa".
+    static void print(const QString& title, const QVector<CardRow>& rows, QWidget* parent);
+    static void preview(const QString& title, const QVector<CardRow>& rows, QWidget* parent);
+    static ReportOutput::PdfExport exportPdf(const QString& title, const QVector<CardRow>& rows, const QString& fileName,
+                                             QWidget* parent);
+};
+
+}  // namespace kv

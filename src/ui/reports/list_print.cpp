@@ -1,0 +1,30 @@
+#include "ui/reports/list_print.h"
+
+#include "ui/reports/report_output.h"
+#include "ui/messages.h"
+
+namespace kv {
+
+Report ListPrint::report(const QString& title, const QStringList& lines) {
+    Report r = reportTemplate(QStringLiteral("riepilogo.json"));
+    r.setText(QStringLiteral("txtTitolo"), title);
+    r.clearLines(QStringLiteral("txtRiepilogo"));
+    for (const QString& line : lines) r.appendLine(QStringLiteral("txtRiepilogo"), line);
+    const double memo = r.lineCount(QStringLiteral("txtRiepilogo")) * kLineHeight;
+    r.setHeight(QStringLiteral("txtRiepilogo"), memo);
+    r.setHeight(QStringLiteral("MasterData"), memo + kBandExtra);
+    return r;
+}
+
+PageModel ListPrint::pages(const QString& title, const QStringList& lines) { return report(title, lines).layout(); }
+
+bool ListPrint::print(const QString& title, const QStringList& lines, QWidget* parent) {
+    const Report r = report(title, lines);
+    if (!r.isValid()) {
+        Messages::warning(ReportOutput::printErrorText(), parent);
+        return false;
+    }
+    return ReportOutput::print(r.layout(), parent) == ReportOutput::Result::Printed;
+}
+
+}  // namespace kv

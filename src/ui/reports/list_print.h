@@ -1,0 +1,32 @@
+#pragma once
+// The print of a search or list dialog: a title, the list's fixed-width lines in
+// a monospaced font over as many A4 landscape pages as they need, and after them
+// "Stampa eseguita in data " with today's date.
+#include <QString>
+#include <QStringList>
+
+#include "ui/reports/page_model.h"
+#include "ui/reports/report.h"
+
+class QWidget;
+
+namespace kv {
+
+class ListPrint {
+public:
+    // The filled list template (":/reports/riepilogo.json"): `title` in txtTitolo,
+    // the lines in txtRiepilogo, heights set from the number of lines.
+    static Report report(const QString& title, const QStringList& lines);
+    static PageModel pages(const QString& title, const QStringList& lines);
+
+    // "Stampa": prints the lines through the print dialog; a failure is reported.
+    // True when the pages went to the printer; false when the user cancelled or printing failed.
+    static bool print(const QString& title, const QStringList& lines, QWidget* parent);
+
+    // Heights of the list in the template, in millimetres: one line and the band's
+    // room below the last line.
+    static constexpr double kLineHeight = 12.822 * 25.4 / 96.0;
+    static constexpr double kBandExtra = 10.0 * 25.4 / 96.0;
+};
+
+}  // namespace kv

@@ -1,0 +1,156 @@
+#pragma once
+// A report template and its filling.
+//
+// A template is a JSON file, normally in the Qt resources (":/reports/...").
+// Lengths are millimetres; positions are measured from the top-left corner of
+// the page's printable area (inside the margins), or of the band that holds the
+// object.
+//
+//   {
+//     "name": "Scheda informativa",                  report name (print job, preview)
+//     "page": { "size": "A4", "orientation": "portrait", "margins": 10 },
+//                                                     margins: one number or [left, top, right, bottom]
+//     "defaults": { "font": "Arial", "size": 10 },   defaults for every text object
+//     "objects": [ ... ],                             objects on every page, outside the bands
+//     "bands": [                                      optional, laid out top to bottom:
+//       { "name": "Intestazione", "kind": "pageHeader", "height": 8, "objects": [...] },
+//       { "name": "ReportTitle", "kind": "title", "height": 8, "objects": [...] },   first page only
+//       { "name": "MasterData", "kind": "data", "height": 28, "canSplit": true, "objects": [...] },
+//       { "name": "Footer", "kind": "footer", "height": 8, "objects": [...] },       once, after the data
+//       { "name": "PiePagina", "kind": "pageFooter", "height": 8, "objects": [...] } bottom of every page
+//     ]
+//   }
+//
+// Objects ("type" and "name" always; unknown keys are refused so that a typo shows):
+//   text:    "x","y","w","h", "text" (or "lines": [...]), "font", "size", "bold", "italic",
+//            "color", "fill", "frame" (true or a colour), "frameWidth",
+//            "align": "left"|"center"|"right", "valign": "top"|"center"|"bottom",
+//            "wrap" (word wrap, default false: a long line is cut at the box's edge),
+//            "lineHeight" (mm; default 1.2 x the font size), "canGrow" (the box and its band
+//            grow to hold every line), "gapX" (0.5), "gapY" (0.25),
+//            "expandDateTime": true to replace "[DATE]" (dd/mm/yyyy) and "[TIME]" (hh:mm:ss)
+//            by today's date and the time of the layout. Nothing else is ever interpreted:
+//            text prints exactly as it is set.
+//   picture: "x","y","w","h", "image" (a resource path, optional), "center" (default false:
+//            the picture is anchored top-left); drawn scaled into the box keeping its
+//            proportions.
+//   line:    "x","y","w","h" (from (x, y) to (x + w, y + h): h 0 is a horizontal rule,
+//            w 0 a vertical one), "color", "width" (default 0.26).
+//   rect:    "x","y","w","h", "fill", "frame" (true or a colour; default true), "frameWidth".
+// Colours are "#rrggbb", "#aarrggbb" or SVG names ("darkorange", "teal", "slategray", ...).
+// "repeat": {"count": 24, "first": 1, "dx": 0, "dy": 10} makes `count` copies of an object,
+// the k-th moved by k x (dx, dy); "{nn}" in its name and text becomes the number in two
+// digits, "{n}" the number alone ("titCampo{nn}" -> "titCampo01" ... "titCampo24").
+//
+// Objects and bands are found by name ignoring case; names are unique in a template.
+#include <QHash>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "ui/reports/page_model.h"
+
+namespace kv {
+
+class Report {
+public:
+    struct Object {
+        enum class Kind { Text, Picture, Line, Rect };
+        Kind kind = Kind::Text;
+        QString name;
+        QRectF box;
+        // text
+        QStringList lines;
+        ReportFont font;
+        QColor color = Qt::black;
+        QColor fill;
+        QColor frame;
+        double frameWidth = 0.26;
+        Qt::Alignment align = Qt::AlignLeft;
+        Qt::Alignment valign = Qt::AlignTop;
+        bool wrap = false;
+        bool canGrow = false;
+        bool expandDateTime = false;
+        double lineHeight = 0;
+        double gapX = 0.5;
+        double gapY = 0.25;
+        // picture
+        QImage image;
+        bool center = false;
+        // line
+        double width = 0.26;
+    };
+    struct Band {
+        enum class Kind { PageHeader, Title, Data, Footer, PageFooter };
+        Kind kind = Kind::Data;
+        QString name;
+        double height = 0;
+        bool canSplit = false;
+        QVector<Object> objects;
+        QVector<QHash<QString, QString>> rows;  // data rows: texts by lower-cased object name
+    };
+
+    Report() = default;
+
+    // Loads a template from a file or a resource path; on failure the report stays
+    // invalid and `error` says why.
+    bool load(const QString& path, QString* error = nullptr);
+    bool loadJson(const QByteArray& json, QString* error = nullptr);
+    bool isValid() const { return valid_; }
+    const QString& name() const { return name_; }
+
+    void setOrientation(QPageLayout::Orientation orientation) { orientation_ = orientation; }
+    QPageLayout::Orientation orientation() const { return orientation_; }
+
+    // Filling. Each returns false (and changes nothing) when the template has no
+    // object of that name and kind.
+    bool setText(const QString& object, const QString& text);  // lines split at line breaks
+    QString text(const QString& object) const;                 // lines joined by '\n'
+    bool clearLines(const QString& object);
+    bool appendLine(const QString& object, const QString& line);
+    int lineCount(const QString& object) const;
+    bool setPicture(const QString& object, const QImage& image);
+    // Height of an object or of a band, in millimetres.
+    bool setHeight(const QString& objectOrBand, double mm);
+    double height(const QString& objectOrBand) const;  // -1 when absent
+
+    // Data rows: a data band with rows is repeated once per row, each copy showing
+    // the row's texts (by object name) in place of the template's; a data band
+    // without rows prints once.
+    bool addRow(const QString& band, const QHash<QString, QString>& texts);
+    void clearRows(const QString& band);
+
+    // The pages of the filled template. A data band that does not fit in what is
+    // left of a page goes on to the next one; a band that may split is cut between
+    // two lines of text and continues on the following pages.
+    PageModel layout() const;
+
+    // The template's parts, for tests and for templates built in code.
+    const QVector<Object>& pageObjects() const { return objects_; }
+    const QVector<Band>& bands() const { return bands_; }
+
+private:
+    Object* find(const QString& name);
+    const Object* find(const QString& name) const;
+    Band* findBand(const QString& name);
+    const Band* findBand(const QString& name) const;
+
+    bool valid_ = false;
+    QString name_;
+    QPageSize pageSize_ = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+    QMarginsF margins_ = QMarginsF(10, 10, 10, 10);
+    QVector<Object> objects_;
+    QVector<Band> bands_;
+};
+
+// Reads one of the report layer's own templates (":/reports/<name>"), registering
+// the layer's resources on first use. A template that cannot be read gives an
+// invalid report (a fault of the build, which the layer's tests catch).
+Report reportTemplate(const QString& name);
+
+}  // namespace kv

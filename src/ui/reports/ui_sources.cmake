@@ -1,0 +1,12 @@
+list(APPEND KAVELTO_UI_SOURCES
+  ${KAVELTO_DIR}/page_model.cpp
+  ${KAVELTO_DIR}/report_fonts.cpp
+  ${KAVELTO_DIR}/report.cpp
+  ${KAVELTO_DIR}/report_output.cpp
+  ${KAVELTO_DIR}/list_print.cpp
+  ${KAVELTO_DIR}/card_print.cpp
+)
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/reports.qrc
+)

@@ -1,0 +1,24 @@
+list(APPEND KAVELTO_UI_SOURCES
+  ${KAVELTO_DIR}/messages.cpp
+  ${KAVELTO_DIR}/modal.cpp
+  ${KAVELTO_DIR}/file_dialogs.cpp
+  ${KAVELTO_DIR}/shell.cpp
+  ${KAVELTO_DIR}/field_helpers.cpp
+  ${KAVELTO_DIR}/forms.cpp
+  ${KAVELTO_DIR}/gradient_widget.cpp
+  ${KAVELTO_DIR}/record_binding.cpp
+  ${KAVELTO_DIR}/card_navigator.cpp
+  ${KAVELTO_DIR}/section_form.cpp
+  ${KAVELTO_DIR}/text_rules.cpp
+  ${KAVELTO_DIR}/status_clear.cpp
+  ${KAVELTO_DIR}/find_in_list.cpp
+  ${KAVELTO_DIR}/search_dialog.cpp
+  ${KAVELTO_DIR}/list_dialog.cpp
+  ${KAVELTO_DIR}/spreadsheet_export.cpp
+  ${KAVELTO_DIR}/amount_field.cpp
+  ${KAVELTO_DIR}/list_only_combo.cpp
+  ${KAVELTO_DIR}/artwork.cpp
+  ${KAVELTO_DIR}/picture_button.cpp
+  ${KAVELTO_DIR}/link_label.cpp
+  ${KAVELTO_DIR}/gradient_dialog.cpp
+)
