@@ -181,18 +181,15 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
                         this);
         return;
     }
-    QString question = QStringLiteral(
-        "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+    QString notice = QStringLiteral("Le schede in archivio sono state esportate con successo.");
     if (filled_.status == ScanOutcome::Status::OpenFailed)
-        question = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma l'archivio non \u00e8 "
-                                     "accessibile e il file non contiene nessuna scheda.\r\n\r\n"
-                                     "Si vuole aprire il file di Excel?");
+        notice = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma l'archivio non \u00e8 "
+                                   "accessibile e il file non contiene nessuna scheda.");
     else if (!filled_.complete())
-        question = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non comprende la scheda in "
-                                     "posizione %1 n\u00e9 le eventuali successive, che non sono leggibili.\r\n\r\n"
-                                     "Si vuole aprire il file di Excel?")
-                       .arg(filled_.failedAt);
-    if (Messages::question(question, this)) Shell::openPath(path);
+        notice = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non comprende la scheda in "
+                                   "posizione %1 n\u00e9 le eventuali successive, che non sono leggibili.")
+                     .arg(filled_.failedAt);
+    Shell::offerFile(notice, path, QStringLiteral("Si vuole aprire il file di Excel?"), this);
 }
 
 void SpreadsheetExportDialog::cmdGuidaClick() { showHelp(this, setup_.helpTitle, setup_.helpParagraphs); }

@@ -307,8 +307,10 @@ TEST_F(MachineryTest, ExportWritesTheGridAsEditedAndOffersToOpenIt) {
     messages.answers = {true, true};
     QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
-                                                      "Si vuole aprire il file di Excel?"));
+    // The notice says where the file is.
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Le schede in archivio sono state esportate con successo.") +
+                                          QString::fromUtf8("\r\n\r\nIl file \u00e8 stato salvato in:\r\n") + file(QStringLiteral("Prove.xls")) +
+                                          QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?"));
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(file(QStringLiteral("Prove.xls"))));
     const QString html = readExport(file(QStringLiteral("Prove.xls")));

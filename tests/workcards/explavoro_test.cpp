@@ -54,8 +54,9 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
               (QStringList{QString::fromUtf8("L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a "
                                              "seconda del numero di schede presenti in archivio.\r\n\r\nSi vuole "
                                              "esportare i dati adesso?"),
-                           QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole "
-                                          "aprire il file di Excel?")}));
+                           QString::fromUtf8("Le schede in archivio sono state esportate con successo.\r\n\r\nIl "
+                                             "file \u00e8 stato salvato in:\r\n") +
+                               xls() + QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?")}));
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(xls()));
 
