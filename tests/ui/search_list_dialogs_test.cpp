@@ -316,8 +316,10 @@ TEST_F(MachineryTest, ExportWritesTheGridAsEditedAndOffersToOpenIt) {
     const QString html = readExport(file(QStringLiteral("Prove.xls")));
     EXPECT_TRUE(html.contains(QStringLiteral("<x:Name>Riepilogo Prove</x:Name>")));
     EXPECT_TRUE(html.contains(QStringLiteral("width=250>Nome cliente</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(">Rossi</td><td style=\"text-align: left;\">nota &lt;b&gt; &amp; co</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(">Verdi</td><td style=\"text-align: left;\">modificata</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">Rossi</td><td style=\"text-align: left; "
+                                             "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">nota &lt;b&gt; &amp; co</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">Verdi</td><td style=\"text-align: left; "
+                                             "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">modificata</td>")));
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), 3);
     // The archive keeps its note.
     Record r(testLayout());

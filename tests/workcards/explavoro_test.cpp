@@ -69,7 +69,8 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
         QStringLiteral("<tr><td style=\"text-align: left; font-weight: bold;\" width=160>Scheda n.</td>"
                        "<td style=\"text-align: left; font-weight: bold;\" width=120>Data emissione</td>")));
     EXPECT_TRUE(t.raw.contains(QStringLiteral("width=250>Codice fiscale</td>")));
-    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left;\">Freni &lt;anteriori&gt; &amp; dischi</td>")));
+    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left; "
+                                              "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">Freni &lt;anteriori&gt; &amp; dischi</td>")));
     ASSERT_EQ(t.rows.size(), 4u);
     const QStringList headers{
         "Scheda n.", "Data emissione", QString::fromUtf8("Modalit\u00e0 di pagamento"), "Marca e modello veicolo",
