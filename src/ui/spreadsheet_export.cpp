@@ -53,11 +53,17 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(QWidget* owner, ExportSetup set
     shpSfondo->setPalette(white);
     auto* imgLogo = new QLabel(setup_.caption.trimmed(), shpSfondo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(12, 8, 480, 46);
+    // The title fills the band up to the buttons, whole: a long one is set
+    // smaller, and one still too long goes onto two lines.
+    imgLogo->setGeometry(12, 8, 516, 46);
     QFont lf = imgLogo->font();
-    lf.setPointSize(13);
     lf.setBold(true);
+    for (int size = 13; size >= 10; --size) {
+        lf.setPointSize(size);
+        if (QFontMetrics(lf).horizontalAdvance(imgLogo->text()) <= imgLogo->width()) break;
+    }
     imgLogo->setFont(lf);
+    imgLogo->setWordWrap(QFontMetrics(lf).horizontalAdvance(imgLogo->text()) > imgLogo->width());
     QPalette slate = imgLogo->palette();
     slate.setColor(QPalette::WindowText, QColor(0x2F, 0x4F, 0x7F));
     imgLogo->setPalette(slate);
