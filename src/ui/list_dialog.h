@@ -39,8 +39,9 @@ namespace kv {
 
 // The search and list windows are wider than the shared 862-pixel list window,
 // and their list font smaller, so that the columns that matter in the longest
-// list lines (the work cards' plate ends at character 132, the customers' at
-// 94) are seen without scrolling.
+// list lines are seen without scrolling: a work card's line up to its plate
+// (character 132) and total (about 150), an article's price and stock, a
+// customer's plate (character 94).
 constexpr int kListWindowWidth = 1180;
 constexpr int kListFontPointSize = 9;
 // Widens a window made by setupListWindow to kListWindowWidth: its background

@@ -51,7 +51,7 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(QWidget* owner, ExportSetup set
     QPalette white = shpSfondo->palette();
     white.setColor(QPalette::Window, Qt::white);
     shpSfondo->setPalette(white);
-    auto* imgLogo = new QLabel(setup_.caption.trimmed(), shpSfondo);
+    imgLogo = new QLabel(setup_.caption.trimmed(), shpSfondo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     // The title fills the band up to the buttons, whole: a long one is set
     // smaller, and one still too long goes onto two lines.
