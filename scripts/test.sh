@@ -1,8 +1,36 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Kavelto with its tests and runs every test.
+#
+#   ./scripts/test.sh              the tests in build/ (program, tests, benchmarks)
+#   ./scripts/test.sh --sanitize   the tests in build-asan/, built with AddressSanitizer
+#                                  and UndefinedBehaviorSanitizer (no benchmarks)
+#   ./scripts/test.sh --all        both, one after the other (what CI runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+plain=1
+sanitized=0
+case "${1:-}" in
+  "") ;;
+  --sanitize) plain=0; sanitized=1 ;;
+  --all) sanitized=1 ;;
+  *) echo "Uso: $0 [--sanitize | --all]" >&2; exit 2 ;;
+esac
+
+jobs="$(nproc)"
 ./scripts/setup.sh
-./scripts/build.sh
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+
+if [ "$plain" = 1 ]; then
+  echo "== Compilazione e test in build/"
+  ./scripts/build.sh
+  (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+fi
+
+if [ "$sanitized" = 1 ]; then
+  # The sanitizer options of each test (stop at the first error, with its
+  # stack) are set by tests/CMakeLists.txt.
+  echo "== Compilazione e test con AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/"
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
+  cmake --build build-asan -j "$jobs"
+  (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+fi

@@ -145,10 +145,7 @@ void TfrmAllegaCartella::openFile(int row) {
                           this);
         return;
     }
-    if (!Shell::openPath(Allegati::path(name)))
-        Messages::warning(QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") + name +
-                              QStringLiteral("\"."),
-                          this);
+    Shell::openPath(Allegati::path(name), this);
 }
 
 void TfrmAllegaCartella::btnApplicaClick() {

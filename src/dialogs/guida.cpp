@@ -109,11 +109,7 @@ void TfrmGuida::openLink() {
                           this);
         return;
     }
-    if (!TMisc::Open(QUrl::fromLocalFile(path)))
-        Messages::warning(QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire la guida in formato PDF.\n\r\n\r"
-                                            "Accertarsi che sul computer sia installato un programma per la lettura "
-                                            "dei file PDF."),
-                          this);
+    TMisc::Open(QUrl::fromLocalFile(path), this);
 }
 
 QString helpText(const QStringList& paragraphs) { return paragraphs.join(QLatin1String("\r\n\r\n")); }

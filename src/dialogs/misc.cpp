@@ -4,8 +4,8 @@
 
 namespace kv {
 
-bool TMisc::Open(const QString& sCommand) { return Shell::open(sCommand); }
+bool TMisc::Open(const QString& sCommand, QWidget* parent) { return Shell::open(sCommand, parent); }
 
-bool TMisc::Open(const QUrl& url) { return Shell::openUrl(url); }
+bool TMisc::Open(const QUrl& url, QWidget* parent) { return Shell::openUrl(url, parent); }
 
 }  // namespace kv

@@ -12,6 +12,27 @@
 
 namespace kv {
 
+void widenListWindow(QDialog* dialog, const ListPanel& list, std::initializer_list<QWidget*> panels) {
+    const QSize old = dialog->size();
+    const int delta = kListWindowWidth - old.width();
+    if (delta <= 0) return;
+    // The background covers the whole window.
+    for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->geometry() == QRect(QPoint(0, 0), old)) child->resize(kListWindowWidth, old.height());
+    dialog->setFixedSize(kListWindowWidth, old.height());
+    const auto grow = [delta](QWidget* w) { w->resize(w->width() + delta, w->height()); };
+    const auto shift = [delta](QWidget* w, int by) { w->move(w->x() + by, w->y()); };
+    for (QWidget* p : panels) grow(p);
+    grow(list.txtTrova);
+    grow(list.lstRecords);
+    shift(list.btnTrova, delta);
+    shift(list.btnStampa, delta);
+    grow(list.lblTrovate);
+    QFont f = list.lstRecords->font();
+    f.setPointSize(kListFontPointSize);
+    list.lstRecords->setFont(f);
+}
+
 ListDialog::ListDialog(QWidget* owner, ListSetup setup) : QDialog(owner), setup_(std::move(setup)) {
     setupListWindow(this, setup_.caption);
     panContainer = new QFrame(this);
@@ -42,6 +63,7 @@ ListDialog::ListDialog(QWidget* owner, ListSetup setup) : QDialog(owner), setup_
                        static_cast<QWidget*>(list_.txtTrova), static_cast<QWidget*>(list_.btnTrova)})
         w->move(w->x(), w->y() + 50);
     list_.lstRecords->setGeometry(16, 146, 801, 300);
+    widenListWindow(this, list_, {panContainer, imgLogo});
 
     txtTrova = list_.txtTrova;
     btnTrova = list_.btnTrova;

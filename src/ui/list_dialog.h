@@ -24,6 +24,7 @@
 // message (nothing is loaded).
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
 
 #include "common/record_layout.h"
 #include "ui/find_in_list.h"
@@ -35,6 +36,18 @@ class QListWidget;
 class QPushButton;
 
 namespace kv {
+
+// The search and list windows are wider than the shared 862-pixel list window,
+// and their list font smaller, so that the columns that matter in the longest
+// list lines are seen without scrolling: a work card's line up to its plate
+// (character 132) and total (about 150), an article's price and stock, a
+// customer's plate (character 94).
+constexpr int kListWindowWidth = 1180;
+constexpr int kListFontPointSize = 9;
+// Widens a window made by setupListWindow to kListWindowWidth: its background
+// and `panels` grow, the list panel's find box, list and count grow with them and
+// its right-hand buttons move to the new right edge.
+void widenListWindow(QDialog* dialog, const ListPanel& list, std::initializer_list<QWidget*> panels);
 
 struct ListSetup {
     QString caption;

@@ -11,6 +11,7 @@
 #include "common/fixed_field.h"
 #include "common/text.h"
 #include "ui/field_helpers.h"
+#include "ui/list_dialog.h"
 #include "ui/messages.h"
 #include "common/record_scan.h"
 
@@ -58,8 +59,11 @@ SearchDialog::SearchDialog(QWidget* owner, SearchSetup setup) : QDialog(owner), 
     for (int i = 0; i < n; ++i) {
         const SearchCriterion& c = setup_.criteria[static_cast<size_t>(i)];
         const bool twoColumns = i < 8;
-        const int x = twoColumns && i % 2 == 1 ? 424 : 16;
-        const int w = twoColumns ? 393 : 801;
+        // The panel is widened below (widenListWindow): the fields fill its width.
+        const int full = kListWindowWidth - 61;
+        const int half = (full - 15) / 2;
+        const int x = twoColumns && i % 2 == 1 ? 16 + half + 15 : 16;
+        const int w = twoColumns ? half : full;
         auto* cap = new QLabel(c.caption, panAvvio);
         cap->setObjectName(QStringLiteral("lblCampo") + RecordLayout::lineNo(i + 1));
         cap->move(x, y);
@@ -104,6 +108,10 @@ SearchDialog::SearchDialog(QWidget* owner, SearchSetup setup) : QDialog(owner), 
     btnStampa = list_.btnStampa;
     btnChiudi = list_.btnChiudi;
     panContainer->hide();
+    widenListWindow(this, list_, {panAvvio, panContainer});
+    const int delta = panAvvio->width() - 833;
+    btnCerca->move(btnCerca->x() + delta, btnCerca->y());
+    lblAttendere->resize(lblAttendere->width() + delta, lblAttendere->height());
 
     connect(btnCerca, &QPushButton::pressed, lblAttendere, &QWidget::show);
     connect(btnCerca, &QPushButton::clicked, this, &SearchDialog::btnCercaClick);

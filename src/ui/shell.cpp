@@ -1,13 +1,45 @@
 #include "ui/shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrlQuery>
+
+#include "ui/messages.h"
 
 namespace kv {
 namespace {
+// How long an opener may take to say that it failed. The desktop's own openers
+// hand the file over and exit at once; a plain one runs the program it chose in
+// the foreground, so an opener still running by then has found a program.
+constexpr int kOpenerWaitMs = 2500;
+
 Shell::Handler& handler() {
     static Shell::Handler h;
     return h;
+}
+
+bool sandboxed() { return QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP"); }
+
+// The desktop's answer for one URL. QDesktopServices only says whether it could
+// start the opener, so where the desktop's "xdg-open" is at hand it is run here
+// and its exit code read: a file type that no program is registered for is then
+// a failure, not a silent nothing.
+bool desktopOpen(const QUrl& url) {
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!sandboxed()) {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (!opener.isEmpty())
+            return Shell::runOpener(opener,
+                                    {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)},
+                                    kOpenerWaitMs);
+    }
+#endif
+    return QDesktopServices::openUrl(url);
 }
 }  // namespace
 
@@ -24,12 +56,43 @@ QUrl Shell::urlFor(const QString& text) {
     return QUrl::fromLocalFile(t);
 }
 
-bool Shell::open(const QString& text) { return openUrl(urlFor(text)); }
+bool Shell::open(const QString& text, QWidget* parent) { return openUrl(urlFor(text), parent); }
 
-bool Shell::openUrl(const QUrl& url) {
-    if (!url.isValid()) return false;
-    if (handler()) return handler()(url);
-    return QDesktopServices::openUrl(url);
+bool Shell::openUrl(const QUrl& url, QWidget* parent) {
+    bool opened = false;
+    if (url.isValid() && !url.isEmpty()) opened = handler() ? handler()(url) : desktopOpen(url);
+    if (!opened) Messages::warning(failureText(url), parent);
+    return opened;
+}
+
+QString Shell::failureText(const QUrl& url) {
+    const QString hint = QStringLiteral("\n\r\n\r");
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
+        return QString::fromUtf8("Attenzione: non \u00e8 stato possibile preparare il messaggio di posta elettronica "
+                                 "per \"") +
+               url.path() + QStringLiteral("\".") + hint +
+               QStringLiteral("Accertarsi che sul computer sia installato e configurato un programma di posta "
+                              "elettronica.");
+    if (!url.isLocalFile() && !url.scheme().isEmpty())
+        return QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire l'indirizzo \"") +
+               url.toDisplayString() + QStringLiteral("\".") + hint +
+               QStringLiteral("Accertarsi che sul computer sia installato un programma per la navigazione in "
+                              "Internet.");
+    return QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
+           QDir::toNativeSeparators(url.toLocalFile()) + QStringLiteral("\".") + hint +
+           QStringLiteral("Accertarsi che il file sia presente e che sul computer sia installato un programma in "
+                          "grado di aprirlo.");
+}
+
+QString Shell::fileNotice(const QString& notice, const QString& path, const QString& question) {
+    return notice + QString::fromUtf8("\r\n\r\nIl file \u00e8 stato salvato in:\r\n") +
+           QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral("\r\n\r\n") + question;
+}
+
+bool Shell::offerFile(const QString& notice, const QString& path, const QString& question, QWidget* parent) {
+    if (!Messages::question(fileNotice(notice, path, question), parent)) return false;
+    openPath(path, parent);
+    return true;
 }
 
 QUrl Shell::mailto(const QString& address, const QString& subject, const QString& body) {
@@ -44,5 +107,27 @@ QUrl Shell::mailto(const QString& address, const QString& subject, const QString
 }
 
 void Shell::setHandler(Handler h) { handler() = std::move(h); }
+
+bool Shell::runOpener(const QString& program, const QStringList& arguments, int waitMs) {
+    // Parented to the application: an opener that outlives this call (its
+    // program is open) is freed when it ends, or when the program closes.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(waitMs)) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(waitMs)) {
+        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return ok;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+}
 
 }  // namespace kv

@@ -1,27 +1,54 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
+class QWidget;
+
 namespace kv {
 
-// Hands paths, "mailto:" links and web addresses to the desktop (QDesktopServices);
-// nothing goes through a command shell.
+// Hands paths, "mailto:" links and web addresses to the desktop; nothing goes
+// through a command shell.
+//
+// Every hand-off that the desktop refuses is reported the same way: a warning in
+// Italian naming the file's full path (or the address), over `parent` or, when
+// none is given, over the active window. Callers have nothing to add; the answer
+// only tells them whether the file or link was opened.
 class Shell {
 public:
     // Opens one text as callers give it: double quotes removed; "mailto:" and web
     // addresses as URLs, anything else as a local path.
-    static bool open(const QString& text);
-    static bool openUrl(const QUrl& url);
-    static bool openPath(const QString& path) { return openUrl(QUrl::fromLocalFile(path)); }
+    static bool open(const QString& text, QWidget* parent = nullptr);
+    static bool openUrl(const QUrl& url, QWidget* parent = nullptr);
+    static bool openPath(const QString& path, QWidget* parent = nullptr) {
+        return openUrl(QUrl::fromLocalFile(path), parent);
+    }
     // A "mailto:" link with its subject and body percent-encoded.
     static QUrl mailto(const QString& address, const QString& subject = QString(), const QString& body = QString());
     // The URL that open() would hand over for a text.
     static QUrl urlFor(const QString& text);
 
-    // Tests record what would be opened; the handler's answer is open()'s result.
+    // The warning shown when the desktop could not open `url`.
+    static QString failureText(const QUrl& url);
+
+    // A notice about a file just written, naming where it is: `notice`, the
+    // file's full path, then `question` ("Si vuole aprire il file?").
+    static QString fileNotice(const QString& notice, const QString& path, const QString& question);
+    // Asks that notice (Sì / No) and on Sì opens the file, reporting a failure.
+    // True when the answer was Sì.
+    static bool offerFile(const QString& notice, const QString& path, const QString& question, QWidget* parent);
+
+    // Tests record what would be opened; the handler's answer says whether the
+    // desktop opened it.
     using Handler = std::function<bool(const QUrl&)>;
     static void setHandler(Handler h);
+
+    // The desktop's opener as the program runs it: `program` started with
+    // `arguments`, its exit code read. An opener still running after `waitMs`
+    // has handed the file to a program that stays open (taken as success);
+    // one that cannot start, crashes or exits with a non-zero code has failed.
+    static bool runOpener(const QString& program, const QStringList& arguments, int waitMs);
 };
 
 }  // namespace kv

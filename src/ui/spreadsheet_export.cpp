@@ -50,13 +50,19 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(QWidget* owner, ExportSetup set
     QPalette white = shpSfondo->palette();
     white.setColor(QPalette::Window, Qt::white);
     shpSfondo->setPalette(white);
-    auto* imgLogo = new QLabel(setup_.caption.trimmed(), shpSfondo);
+    imgLogo = new QLabel(setup_.caption.trimmed(), shpSfondo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(12, 8, 480, 46);
+    // The title fills the band up to the buttons, whole: a long one is set
+    // smaller, and one still too long goes onto two lines.
+    imgLogo->setGeometry(12, 8, 516, 46);
     QFont lf = imgLogo->font();
-    lf.setPointSize(13);
     lf.setBold(true);
+    for (int size = 13; size >= 10; --size) {
+        lf.setPointSize(size);
+        if (QFontMetrics(lf).horizontalAdvance(imgLogo->text()) <= imgLogo->width()) break;
+    }
     imgLogo->setFont(lf);
+    imgLogo->setWordWrap(QFontMetrics(lf).horizontalAdvance(imgLogo->text()) > imgLogo->width());
     QPalette slate = imgLogo->palette();
     slate.setColor(QPalette::WindowText, QColor(0x2F, 0x4F, 0x7F));
     imgLogo->setPalette(slate);
@@ -180,18 +186,15 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
                         this);
         return;
     }
-    QString question = QStringLiteral(
-        "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+    QString notice = QStringLiteral("Le schede in archivio sono state esportate con successo.");
     if (filled_.status == ScanOutcome::Status::OpenFailed)
-        question = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma l'archivio non \u00e8 "
-                                     "accessibile e il file non contiene nessuna scheda.\r\n\r\n"
-                                     "Si vuole aprire il file di Excel?");
+        notice = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma l'archivio non \u00e8 "
+                                   "accessibile e il file non contiene nessuna scheda.");
     else if (!filled_.complete())
-        question = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non comprende la scheda in "
-                                     "posizione %1 n\u00e9 le eventuali successive, che non sono leggibili.\r\n\r\n"
-                                     "Si vuole aprire il file di Excel?")
-                       .arg(filled_.failedAt);
-    if (Messages::question(question, this)) Shell::openPath(path);
+        notice = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non comprende la scheda in "
+                                   "posizione %1 n\u00e9 le eventuali successive, che non sono leggibili.")
+                     .arg(filled_.failedAt);
+    Shell::offerFile(notice, path, QStringLiteral("Si vuole aprire il file di Excel?"), this);
 }
 
 void SpreadsheetExportDialog::cmdGuidaClick() {

@@ -75,6 +75,7 @@ public:
     SpreadsheetExportDialog(QWidget* owner, ExportSetup setup);
 
     QTableWidget* grdRecords = nullptr;
+    QLabel* imgLogo = nullptr;  // the title in the white band
     QLabel* panInfo = nullptr;
     QPushButton* cmdEsporta = nullptr;
     QPushButton* cmdGuida = nullptr;

@@ -34,6 +34,7 @@
 #include "ui/record_binding.h"
 #include "ui/status_clear.h"
 #include "ui/text_rules.h"
+#include "ui/wrapped_line_edit.h"
 #include "workcards/anteprimalav.h"
 #include "workcards/crea_pdf_lav.h"
 #include "workcards/dariconsegnare.h"
@@ -54,6 +55,23 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int limit) {
     e->setObjectName(name);
     limitTypedLength(e, limit);
     return e;
+}
+
+// A long text: a field that shows it word-wrapped over `lines` lines.
+QLineEdit* makeLongEdit(QWidget* parent, const QString& name, int limit, int lines) {
+    auto* e = new WrappedLineEdit(lines, parent);
+    e->setObjectName(name);
+    limitTypedLength(e, limit);
+    return e;
+}
+
+// A row whose caption stands above its field, so that a long text has the
+// whole width of its section.
+void addLongRow(QFormLayout* form, const QString& caption, QWidget* field) {
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    form->addRow(label);
+    form->addRow(field);
 }
 
 QComboBox* makeCombo(QWidget* parent, const QString& name, int limit, const QStringList& items) {
@@ -96,6 +114,7 @@ TfrmLavoro::TfrmLavoro(QWidget* parent) : SectionForm(parent) {
     setWindowTitle(kCaption);
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
     resize(1260, 780);
+    setWindowState(Qt::WindowMaximized);  // as the other module forms
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 4);
@@ -285,7 +304,7 @@ void TfrmLavoro::buildHeader() {
                                QStringLiteral("3/4"), QStringLiteral("Pieno")});
     txtKm = makeEdit(veh, QStringLiteral("txtKm"), 30);
     txtTagliando = makeEdit(veh, QStringLiteral("txtTagliando"), 30);
-    txtOlio = makeEdit(veh, QStringLiteral("txtOlio"), 120);
+    txtOlio = makeLongEdit(veh, QStringLiteral("txtOlio"), 120, 2);
     vf->addRow(QStringLiteral("Tipo veicolo:"), txtVeicolo);
     vf->addRow(QStringLiteral("Marca e modello:"), txtMarca);
     vf->addRow(QStringLiteral("Telaio:"), txtColore);
@@ -296,7 +315,7 @@ void TfrmLavoro::buildHeader() {
     vf->addRow(QStringLiteral("Livello carburante:"), txtCarburante);
     vf->addRow(QStringLiteral("Km percorsi:"), txtKm);
     vf->addRow(QStringLiteral("Scadenza tagliando:"), txtTagliando);
-    vf->addRow(QStringLiteral("Livelli olio:"), txtOlio);
+    addLongRow(vf, QStringLiteral("Livelli olio:"), txtOlio);
 
     // The customer and the acceptance.
     auto [cus, cf] = section(QStringLiteral("shpSezione02"), QStringLiteral("Cliente e accettazione"));
@@ -304,35 +323,35 @@ void TfrmLavoro::buildHeader() {
     txtCodFisc = makeEdit(cus, QStringLiteral("txtCodFisc"), 16);
     btnCodFisc = makeButton(cus, QStringLiteral("btnCodFisc"), QStringLiteral("Controlla"));
     txtRecapito = makeEdit(cus, QStringLiteral("txtRecapito"), 50);
-    txtIndirizzoRes = makeEdit(cus, QStringLiteral("txtIndirizzoRes"), 120);
+    txtIndirizzoRes = makeLongEdit(cus, QStringLiteral("txtIndirizzoRes"), 120, 2);
     txtDataAccetta = makeEdit(cus, QStringLiteral("txtDataAccetta"), 20);
     impDataAccetta = makeButton(cus, QStringLiteral("impDataAccetta"), QStringLiteral("Oggi"));
     txtOraAccetta = makeEdit(cus, QStringLiteral("txtOraAccetta"), 5);
     impOraAccetta = makeButton(cus, QStringLiteral("impOraAccetta"), QStringLiteral("Adesso"));
     txtLuogo = makeCombo(cus, QStringLiteral("txtLuogo"), 50, {QStringLiteral("Sede officina"), QStringLiteral("Su strada")});
     txtMeccanico = makeEdit(cus, QStringLiteral("txtMeccanico"), 50);
-    txtAnomalie = makeEdit(cus, QStringLiteral("txtAnomalie"), 250);
-    txtControlli = makeEdit(cus, QStringLiteral("txtControlli"), 250);
+    txtAnomalie = makeLongEdit(cus, QStringLiteral("txtAnomalie"), 250, 4);
+    txtControlli = makeLongEdit(cus, QStringLiteral("txtControlli"), 250, 4);
     cf->addRow(QStringLiteral("Cognome e nome cliente:"), txtCliente);
     cf->addRow(QStringLiteral("Codice fiscale:"), withButtons(cus, txtCodFisc, {btnCodFisc}));
     cf->addRow(QStringLiteral("Telefono preferenziale:"), txtRecapito);
-    cf->addRow(QString::fromUtf8("Indirizzo e citt\u00e0 di residenza:"), txtIndirizzoRes);
+    addLongRow(cf, QString::fromUtf8("Indirizzo e citt\u00e0 di residenza:"), txtIndirizzoRes);
     cf->addRow(QStringLiteral("Data accettazione veicolo:"), withButtons(cus, txtDataAccetta, {impDataAccetta}));
     cf->addRow(QStringLiteral("Ora:"), withButtons(cus, txtOraAccetta, {impOraAccetta}));
     cf->addRow(QStringLiteral("Luogo intervento:"), txtLuogo);
     cf->addRow(QStringLiteral("Meccanico esecutore:"), txtMeccanico);
-    cf->addRow(QStringLiteral("Anomalie segnalate dal Cliente:"), txtAnomalie);
-    cf->addRow(QStringLiteral("Controlli effettuati:"), txtControlli);
+    addLongRow(cf, QStringLiteral("Anomalie segnalate dal Cliente:"), txtAnomalie);
+    addLongRow(cf, QStringLiteral("Controlli effettuati:"), txtControlli);
 
     // The work, the invoice and the return.
     auto [wrk, wf] = section(QStringLiteral("shpSezione03"), QStringLiteral("Lavori e riconsegna"));
-    txtLavori = makeEdit(wrk, QStringLiteral("txtLavori"), 250);
-    txtRicambi = makeEdit(wrk, QStringLiteral("txtRicambi"), 250);
-    txtRaccomandazioni = makeEdit(wrk, QStringLiteral("txtRaccomandazioni"), 250);
+    txtLavori = makeLongEdit(wrk, QStringLiteral("txtLavori"), 250, 4);
+    txtRicambi = makeLongEdit(wrk, QStringLiteral("txtRicambi"), 250, 4);
+    txtRaccomandazioni = makeLongEdit(wrk, QStringLiteral("txtRaccomandazioni"), 250, 4);
     txtStato = makeCombo(wrk, QStringLiteral("txtStato"), 50,
                          {QStringLiteral("Non pronto"), QStringLiteral("Non riparabile"), QStringLiteral("Riparato"),
                           QStringLiteral("Revisionato")});
-    txtAnnotazioni = makeEdit(wrk, QStringLiteral("txtAnnotazioni"), 250);
+    txtAnnotazioni = makeLongEdit(wrk, QStringLiteral("txtAnnotazioni"), 250, 4);
     btnDettagli = new QPushButton(QStringLiteral("Elenco prodotti e servizi forniti"), wrk);
     btnDettagli->setObjectName(QStringLiteral("btnDettagli"));
     enterClicks(btnDettagli);
@@ -346,17 +365,47 @@ void TfrmLavoro::buildHeader() {
     impOraRiconsegna = makeButton(wrk, QStringLiteral("impOraRiconsegna"), QStringLiteral("Adesso"));
     chkRiconsegnato = new QCheckBox(QStringLiteral("Riconsegnato"), wrk);
     chkRiconsegnato->setObjectName(QStringLiteral("chkRiconsegnato"));
-    wf->addRow(QStringLiteral("Lavori eseguiti:"), txtLavori);
-    wf->addRow(QStringLiteral("Ricambi e materiali utilizzati:"), txtRicambi);
-    wf->addRow(QStringLiteral("Raccomandazioni per il Cliente:"), txtRaccomandazioni);
+    addLongRow(wf, QStringLiteral("Lavori eseguiti:"), txtLavori);
+    addLongRow(wf, QStringLiteral("Ricambi e materiali utilizzati:"), txtRicambi);
+    addLongRow(wf, QStringLiteral("Raccomandazioni per il Cliente:"), txtRaccomandazioni);
     wf->addRow(QStringLiteral("Stato dei lavori:"), txtStato);
-    wf->addRow(QStringLiteral("Annotazioni:"), txtAnnotazioni);
+    addLongRow(wf, QStringLiteral("Annotazioni:"), txtAnnotazioni);
     wf->addRow(QString(), btnDettagli);
     wf->addRow(QStringLiteral("Numero e data ricevuta o fattura:"), txtFattura);
     wf->addRow(QStringLiteral("Importo totale:"), txtTotFattura);
     wf->addRow(QStringLiteral("Data riconsegna veicolo:"), withButtons(wrk, txtDataRiconsegna, {impDataRiconsegna}));
     wf->addRow(QStringLiteral("Ora:"), withButtons(wrk, txtOraRiconsegna, {impOraRiconsegna}));
     wf->addRow(QString(), chkRiconsegnato);
+
+    // Every field wide enough for the typical text of its kind.
+    const QString date = QStringLiteral("00/00/0000");
+    const QString time = QStringLiteral("00:00");
+    const std::pair<QWidget*, QString> typical[] = {
+        {txtNumScheda, QStringLiteral("000000")},
+        {txtData, date},
+        {txtVeicolo, QStringLiteral("Autocarro leggero")},
+        {txtMarca, QStringLiteral("Volkswagen Golf 2.0 TDI")},
+        {txtColore, QStringLiteral("WVWZZZ1KZAW000000")},
+        {txtImmatricolazione, date},
+        {txtAlimentazione, QStringLiteral("Benzina / GPL")},
+        {txtTarga, QStringLiteral("AB 123 CD")},
+        {txtCarburante, QString::fromUtf8("Met\u00e0")},
+        {txtKm, QStringLiteral("000000")},
+        {txtTagliando, QStringLiteral("00/00/0000 - 000000 km")},
+        {txtCliente, QStringLiteral("Bianchi Maria Antonietta")},
+        {txtCodFisc, QStringLiteral("RSSMRA80A01H501U")},
+        {txtRecapito, QStringLiteral("+39 333 1234567")},
+        {txtDataAccetta, date},
+        {txtOraAccetta, time},
+        {txtLuogo, QStringLiteral("Sede officina")},
+        {txtMeccanico, QStringLiteral("Mario Rossi")},
+        {txtStato, QStringLiteral("Non riparabile")},
+        {txtFattura, QStringLiteral("Fattura 000 del 00/00/0000")},
+        {txtTotFattura, QStringLiteral("00000,00")},
+        {txtDataRiconsegna, date},
+        {txtOraRiconsegna, time},
+    };
+    for (const auto& [field, text] : typical) fitFieldTo(field, text);
 }
 
 void TfrmLavoro::buildLines() {

@@ -4,9 +4,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "common/clock.h"
 #include "common/fixed_field.h"
@@ -39,68 +39,125 @@ QString checkedYear(QWidget* menu, QLineEdit* field) {
     }
     return trimBlanks(text);
 }
+
+QWidget* rectangle(QWidget* parent, const char* name, const QColor& color, const QRect& geometry) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setGeometry(geometry);
+    return w;
+}
+
+// The menu's large picture: the work card with a car in front of it.
+QPixmap workPicture() {
+    QPixmap pm(200, 170);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.drawPixmap(0, 0, artwork::icon(artwork::Icon::Lavoro, 150));
+    p.drawPixmap(96, 84, artwork::icon(artwork::Icon::Automezzi, 100));
+    return pm;
+}
 }  // namespace
 
 TfrmMenuLavoro::TfrmMenuLavoro(QWidget* parent) : SectionForm(parent) {
     setObjectName(QStringLiteral("frmMenuLavoro"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Emissione Schede di Lavoro"));
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
-    resize(1024, 700);
+    resize(1280, 800);
     setWindowState(Qt::WindowMaximized);
 
-    auto* root = new QVBoxLayout(this);
-    auto* intro = new QLabel(QString::fromUtf8("In questo ambiente \u00e8 possibile emettere Schede di Lavoro da "
-                                               "utilizzarsi dall'accettazione dei veicoli in officina alla loro "
-                                               "riconsegna ai clienti."),
-                             this);
-    intro->setWordWrap(true);
-    root->addWidget(intro);
+    // A panel centred on the gradient, as in the main menu and the documents
+    // menu: a title band, the module's picture, and one box per command.
+    auto* outer = new QGridLayout(this);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setFixedSize(760, 520);
+    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
 
-    auto* grid = new QGridLayout;
-    auto year = [this](const QString& name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setMaxLength(4);
-        e->setMaximumWidth(80);
-        addKeyFilter(e, KeyRule::Digits);
-        return e;
-    };
-    auto open = [this](const QString& name) {
-        auto* b = new QPushButton(QStringLiteral("Apri"), this);
-        b->setObjectName(name);
-        enterClicks(b);
-        return b;
-    };
-    txtAnnoLavoro = year(QStringLiteral("txtAnnoLavoro"));
-    btnApriLavoro = open(QStringLiteral("btnApriLavoro"));
-    txtAnnoRiepLavoro = year(QStringLiteral("txtAnnoRiepLavoro"));
-    btnApriRiepLavoro = open(QStringLiteral("btnApriRiepLavoro"));
-    grid->addWidget(new QLabel(QStringLiteral("Archivio Schede di Lavoro:"), this), 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Anno:"), this), 1, 0);
-    grid->addWidget(txtAnnoLavoro, 1, 1);
-    grid->addWidget(btnApriLavoro, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Riepilogo Schede di Lavoro emesse:"), this), 2, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Anno:"), this), 3, 0);
-    grid->addWidget(txtAnnoRiepLavoro, 3, 1);
-    grid->addWidget(btnApriRiepLavoro, 3, 2);
-    grid->setColumnStretch(3, 1);
-    root->addLayout(grid);
-    root->addStretch();
+    rectangle(panel, "shpContainer01", QColor(0x2F, 0x6D, 0xA3), QRect(0, 0, 760, 520));
+    QWidget* body = rectangle(panel, "shpContainer02", Qt::white, QRect(4, 4, 752, 512));
+    QWidget* bkgTitle = rectangle(body, "bkgTitle", QColor(0xE3, 0xEE, 0xF8), QRect(0, 0, 752, 84));
+    rectangle(bkgTitle, "shpTitle", QColor(0xF0, 0x8A, 0x1C), QRect(0, 80, 752, 4));
+    rectangle(body, "bkgSelezione", QColor(0xF4, 0xF8, 0xFC), QRect(250, 100, 484, 392));
+    QWidget* sfoLavoro = rectangle(body, "sfoLavoro", QColor(0xE8, 0xF0, 0xF8), QRect(270, 190, 444, 136));
+    QWidget* sfoRiepilogo = rectangle(body, "sfoRiepilogo", QColor(0xFD, 0xF1, 0xE4), QRect(270, 340, 444, 136));
 
-    auto* bottom = new QHBoxLayout;
-    imgGuida = new PictureButton(artwork::icon(artwork::Icon::Guida, 44), this);
+    auto* icoLogo01 = new Picture(artwork::icon(artwork::Icon::Lavoro, 56), bkgTitle);
+    icoLogo01->setObjectName(QStringLiteral("icoLogo01"));
+    icoLogo01->move(16, 12);
+    auto* icoTitolo = new Picture(artwork::title(QStringLiteral("SCHEDE DI LAVORO"), QSize(520, 64)), bkgTitle);
+    icoTitolo->setObjectName(QStringLiteral("icoTitolo"));
+    icoTitolo->move(116, 10);
+    auto* icoLogo02 = new Picture(artwork::icon(artwork::Icon::Automezzi, 56), bkgTitle);
+    icoLogo02->setObjectName(QStringLiteral("icoLogo02"));
+    icoLogo02->move(752 - 72, 12);
+    auto* icoLavoro = new Picture(workPicture(), body);
+    icoLavoro->setObjectName(QStringLiteral("icoLavoro"));
+    icoLavoro->move(24, 150);
+
+    auto* lblIstruzioni = new QLabel(QString::fromUtf8("In questo ambiente \u00e8 possibile emettere Schede di Lavoro da "
+                                                       "utilizzarsi dall'accettazione dei veicoli in officina alla loro "
+                                                       "riconsegna ai clienti."),
+                                     body);
+    lblIstruzioni->setObjectName(QStringLiteral("lblIstruzioni"));
+    QFont bold = lblIstruzioni->font();
+    bold.setBold(true);
+    bold.setPointSize(10);
+    lblIstruzioni->setFont(bold);
+    lblIstruzioni->setWordWrap(true);
+    lblIstruzioni->setAlignment(Qt::AlignCenter);
+    lblIstruzioni->setGeometry(270, 108, 444, 72);
+
+    // One box: its caption, then "Anno:", the year and "Apri" on one line.
+    QFont big = font();
+    big.setPointSize(12);
+    auto box = [&](QWidget* holder, const QString& caption, const QString& yearName, const QString& openName,
+                   QLineEdit*& year, QPushButton*& open) {
+        auto* title = new QLabel(caption, holder);
+        QFont tf = big;
+        tf.setBold(true);
+        title->setFont(tf);
+        title->setAlignment(Qt::AlignCenter);
+        title->setGeometry(0, 16, 444, 30);
+        auto* anno = new QLabel(QStringLiteral("Anno:"), holder);
+        anno->setFont(big);
+        anno->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        anno->setGeometry(40, 66, 70, 48);
+        year = new QLineEdit(holder);
+        year->setObjectName(yearName);
+        year->setMaxLength(4);
+        year->setFont(big);
+        year->setAlignment(Qt::AlignCenter);
+        year->setGeometry(122, 66, 110, 48);
+        addKeyFilter(year, KeyRule::Digits);
+        open = new QPushButton(QStringLiteral("Apri"), holder);
+        open->setObjectName(openName);
+        QFont bf = big;
+        bf.setBold(true);
+        open->setFont(bf);
+        open->setCursor(Qt::PointingHandCursor);
+        open->setGeometry(252, 64, 152, 52);
+        enterClicks(open);
+    };
+    box(sfoLavoro, QStringLiteral("Archivio Schede di Lavoro"), QStringLiteral("txtAnnoLavoro"),
+        QStringLiteral("btnApriLavoro"), txtAnnoLavoro, btnApriLavoro);
+    box(sfoRiepilogo, QStringLiteral("Riepilogo Schede di Lavoro emesse"), QStringLiteral("txtAnnoRiepLavoro"),
+        QStringLiteral("btnApriRiepLavoro"), txtAnnoRiepLavoro, btnApriRiepLavoro);
+
+    imgGuida = new PictureButton(artwork::icon(artwork::Icon::Guida, 44), body);
     imgGuida->setObjectName(QStringLiteral("imgGuida"));
     imgGuida->setToolTip(QStringLiteral("Guida"));
-    imgEsci = new PictureButton(artwork::icon(artwork::Icon::Esci, 44), this);
+    imgGuida->move(24, 440);
+    imgEsci = new PictureButton(artwork::icon(artwork::Icon::Esci, 44), body);
     imgEsci->setObjectName(QStringLiteral("imgEsci"));
     imgEsci->setToolTip(QStringLiteral("Esci"));
+    imgEsci->move(80, 440);
     for (PictureButton* b : {imgGuida, imgEsci}) b->setFocusPolicy(Qt::ClickFocus);
-    bottom->addStretch();
-    bottom->addWidget(imgGuida);
-    bottom->addWidget(imgEsci);
-    root->addLayout(bottom);
 
-    lblMemory = new QLabel(QStringLiteral("avvio"), this);
+    lblMemory = new QLabel(QStringLiteral("avvio"), body);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->hide();
 

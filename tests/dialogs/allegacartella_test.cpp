@@ -14,6 +14,7 @@
 #include "common/save_file.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/attachments.h"
+#include "ui/shell.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
@@ -189,6 +190,20 @@ TEST_F(AllegaCartellaTest, ANameTheCardCannotKeepIsCopiedAsTheCardKeepsIt) {
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(shell.opened, std::vector<QUrl>{QUrl::fromLocalFile(attached(c.stored))});
     }
+}
+
+TEST_F(AllegaCartellaTest, AnAttachmentTheDesktopCannotOpenIsReportedWithItsPath) {
+    const QString src = source(QStringLiteral("perizia.odt"), "ODT");
+    auto d = shown();
+    fileDialogs.answers.push_back(src);
+    QTest::mouseClick(d->btnSfoglia[2], Qt::LeftButton);
+    Shell::setHandler([](const QUrl&) { return false; });
+    QTest::mouseClick(d->btnApri[2], Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
+                                           attached(QStringLiteral("perizia.odt")) + QStringLiteral("\".")));
+    EXPECT_TRUE(d->isVisible());
 }
 
 TEST_F(AllegaCartellaTest, SameNameAsksBeforeReplacing) {

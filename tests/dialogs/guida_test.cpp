@@ -111,8 +111,10 @@ TEST_F(GuidaTest, ManualThatCannotBeOpenedIsReported) {
     putManual();
     Shell::setHandler([](const QUrl&) { return false; });
     QTest::mouseClick(viewer->lnkWeb, Qt::LeftButton);
+    // Reported once, naming the manual's full path.
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().startsWith(
-        QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire la guida in formato PDF.")));
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
+                                           folder + QStringLiteral("/Guida.pdf\".")));
     EXPECT_TRUE(viewer->isVisible());
 }

@@ -50,8 +50,12 @@ TEST_F(MiscTest, ComposedLinkKeepsItsPartsApart) {
     EXPECT_EQ(q.queryItems().size(), 2);
 }
 
-TEST_F(MiscTest, DesktopRefusalIsAnsweredNotRaised) {
+TEST_F(MiscTest, DesktopRefusalIsAnsweredAndReported) {
+    // Every caller of Open gets the same report: the callers add nothing.
     Shell::setHandler([](const QUrl&) { return false; });
     EXPECT_FALSE(TMisc::Open(QStringLiteral("\"/nessuna/cartella/file.xls\"")));
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_TRUE(messages.last().startsWith(
+        QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"/nessuna/cartella/file.xls\".")));
 }

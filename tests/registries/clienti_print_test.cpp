@@ -101,7 +101,8 @@ TEST_F(ClientiPrintTest, PdfIsWrittenReadableAndOfferedForOpening) {
     QTest::mouseClick(f->cmdPDF, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("L'esportazione della scheda in PDF \u00e8 terminata con "
-                                                              "successo.\r\n\r\nSi vuole aprire il file?")});
+                                                              "successo.\r\n\r\nIl file \u00e8 stato salvato in:\r\n") +
+                                            path + QStringLiteral("\r\n\r\nSi vuole aprire il file?")});
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
 

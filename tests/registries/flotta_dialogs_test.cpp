@@ -329,7 +329,8 @@ TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     EXPECT_EQ(t.rows[1][22], QStringLiteral("RSSMRA80A01H501U"));
     EXPECT_EQ(t.rows[2][1], QStringLiteral("Piaggio"));           // trimmed in the file
     // Trimmed in the file (the HTML reader would fold the inner blanks: read the raw text).
-    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left;\">Data:   Prezzo:</td>")));
+    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left; "
+                                              "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">Data:   Prezzo:</td>")));
     EXPECT_EQ(t.rows[2][23], QStringLiteral("06 555"));           // as edited in the grid
     EXPECT_FALSE(t.raw.contains(QStringLiteral("3,5")));          // the weight is not exported
     // The archive keeps its own telephone.
@@ -391,7 +392,8 @@ TEST_F(FlottaDialogsTest, PdfIsWrittenReadableAndOfferedForOpening) {
     QTest::mouseClick(form->cmdPDF, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("L'esportazione della scheda in PDF \u00e8 terminata con "
-                                                              "successo.\r\n\r\nSi vuole aprire il file?")});
+                                                              "successo.\r\n\r\nIl file \u00e8 stato salvato in:\r\n") +
+                                            path + QStringLiteral("\r\n\r\nSi vuole aprire il file?")});
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
 

@@ -112,7 +112,9 @@ TEST_F(ReportLayoutTest, PicturesKeepTheirProportions) {
         QImage img(c.image, QImage::Format_RGB32);
         img.fill(Qt::blue);
         ASSERT_TRUE(r.setPicture(QString::fromLatin1(c.object), img));
-        const PageImage* drawn = r.layout().pages.first().findImage(QString::fromLatin1(c.object));
+        // The page model is kept: findImage() points into it.
+        const PageModel laid = r.layout();
+        const PageImage* drawn = laid.pages.first().findImage(QString::fromLatin1(c.object));
         ASSERT_NE(drawn, nullptr) << c.object;
         SCOPED_TRACE(c.object);
         expectRect(drawn->target, c.target.x(), c.target.y(), c.target.width(), c.target.height());

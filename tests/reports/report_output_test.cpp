@@ -16,6 +16,7 @@
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
+#include "ui/shell.h"
 
 using namespace kv;
 
@@ -94,8 +95,10 @@ TEST_F(ReportOutputTest, FailedWriteKeepsThePreviousFile) {
 
 TEST_F(ReportOutputTest, ExportAsksToOpenTheFileAndReportsFailures) {
     const PdfInfo info{QStringLiteral("Scheda informativa"), QStringLiteral("Scheda informativa")};
-    const QString question =
-        QString::fromUtf8("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\nSi vuole aprire il file?");
+    // The notice names where the file is.
+    const QString question = QString::fromUtf8("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\n"
+                                               "Il file è stato salvato in:\r\n") +
+                             file(QStringLiteral("Cliente.pdf")) + QStringLiteral("\r\n\r\nSi vuole aprire il file?");
 
     // Sì: the file is opened.
     messages.answers = {true};
@@ -128,6 +131,20 @@ TEST_F(ReportOutputTest, ExportAsksToOpenTheFileAndReportsFailures) {
     EXPECT_TRUE(messages.last().contains(QStringLiteral("\"Cliente.pdf\"")));
     EXPECT_EQ(kvtest::readFile(file(QStringLiteral("Cliente.pdf"))), before);
     EXPECT_EQ(shell.opened.size(), 1u);
+
+    // Sì, but no program opens PDF files: said, with the file's full path.
+    messages.clear();
+    Shell::setHandler([](const QUrl&) { return false; });
+    messages.answers = {true};
+    EXPECT_EQ(ReportOutput::exportPdf(card.layout(), QStringLiteral("Cliente.pdf"), info, nullptr),
+              ReportOutput::PdfExport::Opened);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, question);
+    EXPECT_EQ(messages.shown[1].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[1].text, QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
+                                          file(QStringLiteral("Cliente.pdf")) +
+                                          QStringLiteral("\".\n\r\n\rAccertarsi che il file sia presente e che sul "
+                                                         "computer sia installato un programma in grado di aprirlo."));
 }
 
 TEST_F(ReportOutputTest, PreviewShowsEveryPageAtActualSize) {

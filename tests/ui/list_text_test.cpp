@@ -87,12 +87,13 @@ TEST(SpreadsheetDocument, HeaderRowsAndEscaping) {
     EXPECT_TRUE(html.contains(QStringLiteral(
         "<tr><td style=\"text-align: left; font-weight: bold;\" width=250>Nome</td>"
         "<td style=\"text-align: left; font-weight: bold;\" width=300>Note &amp; varie</td></tr>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(
-        "<tr><td style=\"text-align: left;\">Rossi</td><td style=\"text-align: left;\">"
-        "&lt;b&gt;urgente&lt;/b&gt; &amp; &quot;subito&quot;</td></tr>")));
+    // Texts are cells marked as text (see spreadsheet_document_test.cpp).
+    const QString text = QStringLiteral("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr>") + text + QStringLiteral("Rossi</td>") + text +
+                              QStringLiteral("&lt;b&gt;urgente&lt;/b&gt; &amp; &quot;subito&quot;</td></tr>")));
     // A short row gets empty cells.
-    EXPECT_TRUE(html.contains(QString::fromUtf8(
-        "<tr><td style=\"text-align: left;\">Citt\u00e0 \u20ac</td><td style=\"text-align: left;\"></td></tr>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr>") + text +
+                              QString::fromUtf8("Citt\u00e0 \u20ac</td><td style=\"text-align: left;\"></td></tr>")));
     EXPECT_TRUE(html.endsWith(QStringLiteral("</table></body></html>")));
     const QByteArray bytes = spreadsheetDocument(QStringLiteral("Riepilogo Prove"), cols, rows);
     EXPECT_FALSE(bytes.contains('\n'));

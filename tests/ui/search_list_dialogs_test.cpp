@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -307,15 +308,19 @@ TEST_F(MachineryTest, ExportWritesTheGridAsEditedAndOffersToOpenIt) {
     messages.answers = {true, true};
     QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
-                                                      "Si vuole aprire il file di Excel?"));
+    // The notice says where the file is.
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Le schede in archivio sono state esportate con successo.") +
+                                          QString::fromUtf8("\r\n\r\nIl file \u00e8 stato salvato in:\r\n") + file(QStringLiteral("Prove.xls")) +
+                                          QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?"));
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(file(QStringLiteral("Prove.xls"))));
     const QString html = readExport(file(QStringLiteral("Prove.xls")));
     EXPECT_TRUE(html.contains(QStringLiteral("<x:Name>Riepilogo Prove</x:Name>")));
     EXPECT_TRUE(html.contains(QStringLiteral("width=250>Nome cliente</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(">Rossi</td><td style=\"text-align: left;\">nota &lt;b&gt; &amp; co</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(">Verdi</td><td style=\"text-align: left;\">modificata</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">Rossi</td><td style=\"text-align: left; "
+                                             "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">nota &lt;b&gt; &amp; co</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">Verdi</td><td style=\"text-align: left; "
+                                             "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">modificata</td>")));
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), 3);
     // The archive keeps its note.
     Record r(testLayout());
@@ -381,6 +386,59 @@ TEST_F(MachineryTest, ExportHints) {
     EXPECT_EQ(d.panInfo->text(), QStringLiteral("Esci da questo ambiente di lavoro."));
     QTest::mouseMove(&d, QPoint(430, 512));
     EXPECT_EQ(d.panInfo->text(), QString());
+}
+
+TEST_F(MachineryTest, TheLongestListLinesAreSeenWithoutScrolling) {
+    // As wide as a work card's line up to its total (149 characters): its plate
+    // and total, an article's price and stock, a customer's plate all come before.
+    const QString longest = QStringLiteral("Scheda n. ") + QString(124, QLatin1Char('W')) +
+                            QString::fromUtf8("Tot. \u20ac 12345,00");
+    ASSERT_EQ(longest.size(), 149);
+    store({{"Rossi", "", "", "S\u00ec"}});
+    const auto seenWhole = [&](QListWidget* list) {
+        kvtest::settle();
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(longest), list->viewport()->width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    };
+
+    ListSetup ls;
+    ls.caption = QStringLiteral(" Riepilogo prove");
+    ls.archivePath = [this] { return path(); };
+    ls.layout = &testLayout();
+    ls.line = [&](const Record&) { return longest; };
+    ListDialog list(nullptr, ls);
+    list.show();
+    seenWhole(list.lstRecords);
+    // The window still fits a 1280-pixel screen.
+    EXPECT_LE(list.width(), 1240);
+
+    SearchSetup ss = searchSetup();
+    ss.line = [&](const Record&) { return longest; };
+    SearchDialog search(nullptr, ss);
+    search.show();
+    QTest::mouseClick(search.btnCerca, Qt::LeftButton);
+    seenWhole(search.lstRecords);
+    // Its criteria fill the wider window.
+    EXPECT_EQ(search.criteria[1]->geometry().right(), search.lstRecords->geometry().right());
+}
+
+TEST_F(MachineryTest, TheExportTitleIsShownWhole) {
+    for (const char* caption : {" Esporta prove", " Esporta archivio parco automezzi in Microsoft Excel",
+                                " Esporta archivio Schede di Lavoro in Microsoft Excel e molto altro ancora"}) {
+        ExportSetup s = exportSetup(path());
+        s.caption = QString::fromLatin1(caption);
+        SpreadsheetExportDialog d(nullptr, s);
+        const QLabel* title = d.imgLogo;
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(title->text(), s.caption.trimmed());
+        if (title->wordWrap())
+            EXPECT_LE(title->heightForWidth(title->width()), title->height());
+        else
+            EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
+        // Left of the buttons.
+        EXPECT_LT(title->mapTo(&d, QPoint(title->width(), 0)).x(), d.cmdEsporta->x());
+    }
 }
 
 }  // namespace

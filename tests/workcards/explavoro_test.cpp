@@ -54,8 +54,9 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
               (QStringList{QString::fromUtf8("L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a "
                                              "seconda del numero di schede presenti in archivio.\r\n\r\nSi vuole "
                                              "esportare i dati adesso?"),
-                           QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole "
-                                          "aprire il file di Excel?")}));
+                           QString::fromUtf8("Le schede in archivio sono state esportate con successo.\r\n\r\nIl "
+                                             "file \u00e8 stato salvato in:\r\n") +
+                               xls() + QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?")}));
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(xls()));
 
@@ -68,7 +69,8 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
         QStringLiteral("<tr><td style=\"text-align: left; font-weight: bold;\" width=160>Scheda n.</td>"
                        "<td style=\"text-align: left; font-weight: bold;\" width=120>Data emissione</td>")));
     EXPECT_TRUE(t.raw.contains(QStringLiteral("width=250>Codice fiscale</td>")));
-    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left;\">Freni &lt;anteriori&gt; &amp; dischi</td>")));
+    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left; "
+                                              "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">Freni &lt;anteriori&gt; &amp; dischi</td>")));
     ASSERT_EQ(t.rows.size(), 4u);
     const QStringList headers{
         "Scheda n.", "Data emissione", QString::fromUtf8("Modalit\u00e0 di pagamento"), "Marca e modello veicolo",

@@ -113,11 +113,15 @@ TEST_F(LavoroPrintTest, ThePdfHoldsTheCardAndTheWorkshopLogo) {
     mine.fill(QColor(200, 30, 30));
     ASSERT_TRUE(saveWorkshopLogo(mine));
     const QString path = file(QStringLiteral("Scheda_di_Lavoro.pdf"));
-    const QString question =
-        QString::fromUtf8("L'esportazione della scheda in PDF \u00e8 terminata con successo.\r\n\r\nSi vuole aprire il file?");
+    const QString question = QString::fromUtf8("L'esportazione della scheda in PDF \u00e8 terminata con successo.\r\n\r\n"
+                                               "Il file \u00e8 stato salvato in:\r\n") +
+                             path + QStringLiteral("\r\n\r\nSi vuole aprire il file?");
     openDialog<TfrmCrea_PDF_Lav>(form->cmdPDF, [&](TfrmCrea_PDF_Lav* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral(" Esporta in PDF"));
-        const PageImage* logo = d->pages().pages.value(0).findImage(QStringLiteral("imgLogo"));
+        // The page model is kept: findImage() points into it.
+        const PageModel laid = d->pages();
+        ASSERT_FALSE(laid.pages.isEmpty());
+        const PageImage* logo = laid.pages.first().findImage(QStringLiteral("imgLogo"));
         EXPECT_TRUE(logo && logo->image.size() == mine.size() && logo->image.pixelColor(5, 5) == QColor(200, 30, 30));
         // No: the file is written and the dialog stays open.
         messages.answers = {false};

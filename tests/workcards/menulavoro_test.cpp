@@ -152,3 +152,25 @@ TEST_F(MenuLavoroTest, SummaryChecksItsOwnYear) {
     EXPECT_EQ(Forms::existing<TfrmMenuRiepLavoro>()->lblFile->text(), file(QStringLiteral("2025.lav")));
     EXPECT_EQ(Forms::existing<TfrmLavoro>(), nullptr);
 }
+
+TEST_F(MenuLavoroTest, LaidOutAsTheOtherMenusAPanelCentredOnTheWindow) {
+    EXPECT_TRUE(menu->windowState() & Qt::WindowMaximized);
+    menu->setWindowState(Qt::WindowNoState);
+    menu->resize(1366, 740);
+    kvtest::settle();
+    auto* panel = menu->findChild<QWidget*>(QStringLiteral("panContainer"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE((panel->geometry().center() - menu->rect().center()).manhattanLength(), 2);
+    // Every command on the panel, each year beside its "Apri", nothing outside.
+    for (QWidget* w : std::initializer_list<QWidget*>{menu->txtAnnoLavoro, menu->btnApriLavoro, menu->txtAnnoRiepLavoro,
+                                                      menu->btnApriRiepLavoro, menu->imgGuida, menu->imgEsci}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(panel->isAncestorOf(w));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(panel->rect().contains(QRect(w->mapTo(panel, QPoint(0, 0)), w->size())));
+    }
+    EXPECT_EQ(menu->txtAnnoLavoro->mapTo(panel, QPoint(0, 0)).y() + menu->txtAnnoLavoro->height() / 2,
+              menu->btnApriLavoro->mapTo(panel, QPoint(0, 0)).y() + menu->btnApriLavoro->height() / 2);
+    // The year shows whole in a field sized for it.
+    EXPECT_GE(menu->txtAnnoLavoro->width(), menu->txtAnnoLavoro->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
+}

@@ -23,6 +23,23 @@ QString htmlEscape(const QString& text) {
     return out;
 }
 
+bool spreadsheetNumber(const QString& cell) {
+    // At most 11 characters: wider numbers are shown by a spreadsheet's general
+    // format in scientific notation, and past 15 digits they lose digits.
+    if (cell.isEmpty() || cell.size() > 11) return false;
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype i = cell.at(0) == QLatin1Char('-') ? 1 : 0;
+    const qsizetype start = i;
+    while (i < cell.size() && digit(cell.at(i))) ++i;
+    const qsizetype whole = i - start;
+    if (whole == 0 || (whole > 1 && cell.at(start) == QLatin1Char('0'))) return false;
+    if (i == cell.size()) return true;
+    if (cell.at(i) != QLatin1Char(',')) return false;
+    const qsizetype fraction = ++i;
+    while (i < cell.size() && digit(cell.at(i))) ++i;
+    return i == cell.size() && i > fraction;
+}
+
 QString spreadsheetHtml(const QString& worksheet, const std::vector<SpreadsheetColumn>& columns,
                         const std::vector<QStringList>& rows) {
     QString d;
@@ -53,7 +70,15 @@ QString spreadsheetHtml(const QString& worksheet, const std::vector<SpreadsheetC
         d += QLatin1String("<tr>");
         for (size_t i = 0; i < columns.size(); ++i) {
             const QString cell = static_cast<qsizetype>(i) < row.size() ? trimBlanks(row.at(static_cast<int>(i))) : QString();
-            d += QLatin1String("<td style=\"text-align: left;\">") + htmlEscape(cell) + QLatin1String("</td>");
+            // A cell that is not a plain number is marked as text, so that a code,
+            // a telephone number, a postcode or a date keeps its leading zeros and
+            // its form: the number format "@" for Excel (mso-number-format) and
+            // for LibreOffice (sdnum, language 1040 = Italian).
+            if (cell.isEmpty() || spreadsheetNumber(cell))
+                d += QLatin1String("<td style=\"text-align: left;\">");
+            else
+                d += QLatin1String("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
+            d += htmlEscape(cell) + QLatin1String("</td>");
         }
         d += QLatin1String("</tr>");
     }

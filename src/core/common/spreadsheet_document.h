@@ -22,8 +22,16 @@ struct SpreadsheetColumn {
 // breaks included) become blanks, so the document stays one line.
 QString htmlEscape(const QString& text);
 
+// True for a cell that a spreadsheet may read as a number without changing what
+// it shows: an optional minus, digits with no leading zero (a lone 0 apart), an
+// optional decimal comma with digits, 11 characters at most.
+bool spreadsheetNumber(const QString& cell);
+
 // The whole document. Each row holds one cell per column (missing cells are
-// empty); cells are trimmed before they are written.
+// empty); cells are trimmed before they are written. Every cell but the empty
+// ones and the plain numbers (spreadsheetNumber) is marked as text in a way both
+// Excel and LibreOffice honour, so "01234" stays "01234" and "12/03/2026" stays
+// as written.
 QString spreadsheetHtml(const QString& worksheet, const std::vector<SpreadsheetColumn>& columns,
                         const std::vector<QStringList>& rows);
 // The document in Windows-1252 (a character the code page lacks becomes '?').

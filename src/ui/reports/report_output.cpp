@@ -193,11 +193,9 @@ ReportOutput::PdfExport ReportOutput::exportPdf(const PageModel& pages, const QS
         Messages::warning(pdfErrorText(fileName), parent);
         return PdfExport::Failed;
     }
-    if (!Messages::question(
-            QString::fromUtf8("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\nSi vuole aprire il file?"),
-            parent))
+    if (!Shell::offerFile(QString::fromUtf8("L'esportazione della scheda in PDF è terminata con successo."), path,
+                          QStringLiteral("Si vuole aprire il file?"), parent))
         return PdfExport::Kept;
-    Shell::open(QLatin1Char('"') + path + QLatin1Char('"'));
     return PdfExport::Opened;
 }
 

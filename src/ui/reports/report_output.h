@@ -39,8 +39,9 @@ public:
 
     // The export command of the cards and documents: writes ProgramFolder::file(fileName);
     // on failure warns (pdfErrorText); on success asks "L'esportazione della scheda in PDF
-    // è terminata con successo.\r\n\r\nSi vuole aprire il file?" and, unless the answer
-    // is No, opens the file.
+    // è terminata con successo.", where the file is and "Si vuole aprire il file?"
+    // (Shell::offerFile) and, unless the answer is No, opens the file (Opened: the
+    // answer was Sì; a file the desktop could not open has been reported).
     enum class PdfExport { Failed, Kept, Opened };
     static PdfExport exportPdf(const PageModel& pages, const QString& fileName, const PdfInfo& info, QWidget* parent);
 
