@@ -20,6 +20,7 @@
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
+#include "ui/list_dialog.h"
 #include "ui/gradient_widget.h"
 #include "ui/messages.h"
 #include "common/record_scan.h"
@@ -87,7 +88,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
 TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(parent, fixedFrameFlags()) {
     setObjectName(QStringLiteral("frmImportaMagazzinoDoc"));
     setWindowTitle(QStringLiteral(" Importa articoli da magazzino"));
-    setFixedSize(862, 560);
+    // As wide as the list windows, so that an article's price and stock are seen.
+    setFixedSize(kListWindowWidth, 560);
 
     lblMemory = label(this, QStringLiteral("lblMemory"));
     lblMemory->hide();
@@ -95,7 +97,7 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(pare
     // Criteria panel.
     panAvvio = new QWidget(this);
     panAvvio->setObjectName(QStringLiteral("panAvvio"));
-    panAvvio->setGeometry(0, 0, 862, 560);
+    panAvvio->setGeometry(0, 0, kListWindowWidth, 560);
     auto* av = new QVBoxLayout(panAvvio);
     for (const char* t : {"Immettere nei campi prescelti una o pi\u00f9 parole consecutive presenti nelle schede da "
                           "trovare e premere il pulsante Cerca.",
@@ -143,13 +145,16 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(pare
     // List panel.
     panContainer = new QWidget(this);
     panContainer->setObjectName(QStringLiteral("panContainer"));
-    panContainer->setGeometry(0, 0, 862, 560);
+    panContainer->setGeometry(0, 0, kListWindowWidth, 560);
     panContainer->hide();
     auto* lc = new QVBoxLayout(panContainer);
     lc->addWidget(label(panContainer, QString(), QStringLiteral("Richiamare i dati di una scheda selezionandola con un clic.")));
     lstRecords = new QListWidget(panContainer);
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
     applyListLook(lstRecords);
+    QFont listFont = lstRecords->font();
+    listFont.setPointSize(kListFontPointSize);
+    lstRecords->setFont(listFont);
     lc->addWidget(lstRecords, 1);
     lblTrovate = label(panContainer, QStringLiteral("lblTrovate"), QStringLiteral("Il presente elenco contiene 0 schede."));
     lc->addWidget(lblTrovate);

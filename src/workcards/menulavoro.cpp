@@ -98,9 +98,9 @@ TfrmMenuLavoro::TfrmMenuLavoro(QWidget* parent) : SectionForm(parent) {
     icoLavoro->setObjectName(QStringLiteral("icoLavoro"));
     icoLavoro->move(24, 150);
 
-    auto* lblIstruzioni = new QLabel(QString::fromUtf8("In questo ambiente \u00e8 possibile emettere Schede di Lavoro da "
-                                                       "utilizzarsi dall'accettazione dei veicoli in officina alla loro "
-                                                       "riconsegna ai clienti."),
+    auto* lblIstruzioni = new QLabel(QString::fromUtf8("In questo ambiente \u00e8 possibile emettere Schede di "
+                                                       "Lavoro da utilizzarsi dall'accettazione dei veicoli in "
+                                                       "officina alla loro riconsegna ai clienti."),
                                      body);
     lblIstruzioni->setObjectName(QStringLiteral("lblIstruzioni"));
     QFont bold = lblIstruzioni->font();

@@ -201,8 +201,9 @@ TEST_F(AllegaCartellaTest, AnAttachmentTheDesktopCannotOpenIsReportedWithItsPath
     QTest::mouseClick(d->btnApri[2], Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
-                                           attached(QStringLiteral("perizia.odt")) + QStringLiteral("\".")));
+    EXPECT_TRUE(messages.last().startsWith(
+        QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
+        attached(QStringLiteral("perizia.odt")) + QStringLiteral("\".")));
     EXPECT_TRUE(d->isVisible());
 }
 

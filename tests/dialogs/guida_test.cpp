@@ -114,7 +114,8 @@ TEST_F(GuidaTest, ManualThatCannotBeOpenedIsReported) {
     // Reported once, naming the manual's full path.
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
-                                           folder + QStringLiteral("/Guida.pdf\".")));
+    EXPECT_TRUE(messages.last().startsWith(
+        QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
+        folder + QStringLiteral("/Guida.pdf\".")));
     EXPECT_TRUE(viewer->isVisible());
 }

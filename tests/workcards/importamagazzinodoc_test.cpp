@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/archive.h"
@@ -120,6 +121,21 @@ TEST_F(ImportaMagazzinoTest, StockGoesDownOnTheChosenArticleEvenWhenTwoLinesRead
     EXPECT_EQ(card->txtPrezzo[2]->text(), QStringLiteral("35,00"));
     EXPECT_EQ(card->txtQuant[2]->text(), QStringLiteral("2,50"));  // the line keeps its own quantity
     EXPECT_EQ(card->txtCodice[1]->text(), QString());
+}
+
+TEST_F(ImportaMagazzinoTest, PriceAndStockAreSeenWithoutScrolling) {
+    store({{"FRENO-ANTERIORE-0000000000001", "Pastiglie freno anteriori per autovetture e veicoli commerciali",
+            "12345,67", "1234", "20,00"}});
+    importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
+        search(d);
+        ASSERT_EQ(d->lstRecords->count(), 1);
+        const QString line = d->lstRecords->item(0)->text();
+        EXPECT_TRUE(line.endsWith(QStringLiteral("Giacenza: 1234")));
+        kvtest::settle();
+        EXPECT_LE(d->lstRecords->fontMetrics().horizontalAdvance(line), d->lstRecords->viewport()->width());
+        EXPECT_EQ(d->lstRecords->horizontalScrollBar()->maximum(), 0);
+        d->reject();
+    });
 }
 
 TEST_F(ImportaMagazzinoTest, RefusedQuantitiesWriteNothingAndKeepTheDialogOpen) {
