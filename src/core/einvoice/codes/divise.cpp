@@ -145,6 +145,7 @@ QList<CodeRow> diviseRows() {
         {"SSP", "Sterlina sud-sudanese", false},
         {"STD", "Dobra di Sao Tome e Principe", true},
         {"STN", "Nuova dobra di Sao Tome e Principe", false},
+        {"SVC", "Colon salvadoregno", false},
         {"SYP", "Lira siriana", false},
         {"SZL", "Lilangeni dello Swaziland", false},
         {"THB", "Baht thailandese", false},
