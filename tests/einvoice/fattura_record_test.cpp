@@ -84,11 +84,13 @@ std::vector<Stored> everyField() {
     std::vector<Stored> out;
     if (names.empty())
         for (const Stored& c : kColumns)
-            for (int i = 1; i <= 50; ++i) names.push_back(QByteArray(c.name) + QByteArray::number(i).rightJustified(2, '0'));
+            for (int i = 1; i <= 50; ++i)
+                names.push_back(QByteArray(c.name) + QByteArray::number(i).rightJustified(2, '0'));
     for (const Stored& s : kStored) out.push_back(s);
     int n = 0;
     for (const Stored& c : kColumns)
-        for (int i = 1; i <= 50; ++i) out.push_back({names[n++].constData(), c.offset + (i - 1) * (c.capacity + 1), c.capacity});
+        for (int i = 1; i <= 50; ++i)
+            out.push_back({names[n++].constData(), c.offset + (i - 1) * (c.capacity + 1), c.capacity});
     return out;
 }
 
@@ -163,7 +165,8 @@ TEST(FatturaRecord, AFixtureWrittenByteByByteReadsEveryFieldInPlace) {
     EXPECT_EQ(bytes.mid(21881, 3), QByteArray("\x02\x53\xEC", 3));
 
     const Record r(fatturaLayout(), bytes);
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) EXPECT_EQ(r.get(it.key()), it.value()) << qPrintable(it.key());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(r.get(it.key()), it.value()) << qPrintable(it.key());
     EXPECT_EQ(expected.size(), 487);
 }
 
