@@ -9,7 +9,7 @@ PACKAGES=(
   libqt6opengl6-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxml2-utils poppler-utils
+  libxml2-utils poppler-utils iso-codes
   fonts-dejavu-core qt6-translations-l10n
 )
 
