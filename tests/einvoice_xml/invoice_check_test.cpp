@@ -67,6 +67,7 @@ TEST(InvoiceCheck, TheBaseInvoicePasses) {
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.message, u8("Controllo dati completato con successo.\n\r\n\rE' ora possibile creare il file XML."));
     EXPECT_EQ(r.message.size(), 79);
+    EXPECT_EQ(checkButtonHint().size(), 69);
     EXPECT_TRUE(r.summary.complete);
     EXPECT_EQ(r.summary.rates[0].taxable, QStringLiteral("170,00"));
     EXPECT_EQ(r.summary.rates[0].tax, QStringLiteral("37,40"));
@@ -315,6 +316,10 @@ TEST(InvoiceCheck, FormatRules) {
          "Attenzione: il campo \"Denominazione Ditta emittente\" contiene il carattere \"‰\", che non può essere "
          "inserito nel file XML.",
          "txtDenominazioneDitta", 1, 0, true},
+        {"issuer name of characters XML forbids",
+         [](InvoiceData& d, VatRates&) { d.denominazioneDitta.text = QString(QChar(0xFFFE)); },
+         "Attenzione: il campo \"Denominazione Ditta emittente\" non contiene testo valido per il file XML.",
+         "txtDenominazioneDitta", 1, 0, true},
         {"owner's first name",
          [](InvoiceData& d, VatRates&) {
              d.optDenominazioneDitta.on = false;
@@ -527,6 +532,17 @@ TEST(InvoiceCheck, FormatRules) {
          "Attenzione: gli importi del riepilogo IVA per l'aliquota 22,00 superano le 11 cifre intere ammesse nel file "
          "XML.",
          "repImponibile01", 4, 0, true},
+        {"nature summary beyond eleven digits",
+         [](InvoiceData& d, VatRates&) {
+             setLine(d, 1, QStringLiteral("1,00"), QStringLiteral("a"), QStringLiteral("99999999999,00"), QString(),
+                     QString(), QStringLiteral("N4"));
+             setLine(d, 2, QStringLiteral("1,00"), QStringLiteral("b"), QStringLiteral("99999999999,00"), QString(),
+                     QString(), QStringLiteral("N4"));
+             computeTotals(d);
+             d.totFattura.text = QStringLiteral("0,00");
+         },
+         "Attenzione: l'importo del riepilogo IVA per la natura N4 supera le 11 cifre intere ammesse nel file XML.",
+         "repImponibile00N4", 4, 0, true},
         {"VAT collectability",
          [](InvoiceData& d, VatRates&) { d.repEsigibilita[0].text = QStringLiteral("X - ?"); },
          "Attenzione: l'esigibilità IVA dell'aliquota 22,00 non è valida.", "RepEsigibilita01", 4, 0, true},

@@ -564,6 +564,8 @@ QString checkSuccessText() {
     return u8("Controllo dati completato con successo.\n\r\n\rE' ora possibile creare il file XML.");
 }
 
+QString checkButtonHint() { return u8("Controlla di aver inserito tutti i dati richiesti nei campi di testo."); }
+
 CheckResult checkInvoice(const InvoiceData& invoice, const VatRates& rates, CheckMode mode) {
     return Checker(invoice, rates, mode).run();
 }

@@ -52,5 +52,7 @@ LineVatProblem lineVatProblem(const InvoiceLine& line, const VatRates& rates);
 
 // The notice of a successful data check (LF CR LF CR between its sentences).
 QString checkSuccessText();
+// The status-bar hint of the data-check button.
+QString checkButtonHint();
 
 }  // namespace kv::einvoice
