@@ -44,10 +44,7 @@ void setLine(InvoiceData& d, int k, const QString& quant, const QString& desc, c
 void computeTotals(InvoiceData& d) {
     double total = 0;
     for (InvoiceLine& l : d.lines) {
-        if (trimmed(l.quant.text).isEmpty() && trimmed(l.prezzoUni.text).isEmpty()) {
-            total += 0;
-            continue;
-        }
+        if (trimmed(l.quant.text).isEmpty() && trimmed(l.prezzoUni.text).isEmpty()) continue;
         if (trimmed(l.quant.text).isEmpty()) l.quant.text = QStringLiteral("1,00");
         if (trimmed(l.prezzoUni.text).isEmpty()) l.prezzoUni.text = QStringLiteral("0,00");
         double p = 0, q = 0, s = 0, v = 0;
