@@ -189,8 +189,8 @@ TEST_F(ScadenzeImminentiTest, ADamagedCardIsReportedAndTheCountGoesOn) {
     EXPECT_EQ(s.problems[3].year, QStringLiteral("2028"));
     EXPECT_TRUE(QFileInfo(file(QStringLiteral("2028.sca"))).isDir());
 
-    const QString text =
-        scadenzeProblemsText(s.problems, QStringLiteral("Il conteggio delle scadenze imminenti non comprende queste schede."));
+    const QString consequence = QStringLiteral("Il conteggio delle scadenze imminenti non comprende queste schede.");
+    const QString text = scadenzeProblemsText(s.problems, consequence);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Attenzione: ")));
     EXPECT_TRUE(text.contains(
         QStringLiteral("la scheda in posizione 1 dell'archivio dell'anno 2026 riporta una data di scadenza non valida "
@@ -198,7 +198,7 @@ TEST_F(ScadenzeImminentiTest, ADamagedCardIsReportedAndTheCountGoesOn) {
     EXPECT_TRUE(text.contains(QStringLiteral("posizione 3 dell'archivio dell'anno 2026 riporta giorni di preavviso")));
     EXPECT_TRUE(text.contains(QStringLiteral("posizione 2 dell'archivio dell'anno 2027 e le eventuali successive")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("l'archivio dell'anno 2028 non \u00e8 accessibile")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\r\n\rIl conteggio delle scadenze imminenti non comprende queste schede.")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\r\n\r") + consequence));
     EXPECT_TRUE(scadenzeProblemsText({}, QStringLiteral("x")).isEmpty());
 }
 

@@ -42,7 +42,8 @@ TEST(ScadenzaListLine, ColumnsAtTheirPositions) {
     EXPECT_EQ(line.indexOf(QStringLiteral("Tagliando")) + 1, 133);
 
     // Make and model over 28 characters together, a plate over 12: cut.
-    Record longer = appointment("07/03/2026", "09:30", "10", "Mercedes-Benz", "Classe E Station Wagon", "ABCDEFGHIJKLMNO");
+    Record longer =
+        appointment("07/03/2026", "09:30", "10", "Mercedes-Benz", "Classe E Station Wagon", "ABCDEFGHIJKLMNO");
     const QString cut = scadenzaListLine(longer);
     EXPECT_TRUE(cut.startsWith(QStringLiteral("Mercedes-Benz Classe E Stati  Targa: ABCDEFGHIJKL  Data: ")));
     EXPECT_EQ(cut.indexOf(QStringLiteral("Tagliando")) + 1, 133);
@@ -145,7 +146,8 @@ TEST_F(ScadenzaGridsTest, MonthGridGoesByTheMonthNameAndTheYear) {
     ASSERT_NO_FATAL_FAILURE(writeMarch(path2026()));
     const ScadenzeRighe month = scadenzeDelMese(readDate(QStringLiteral("31/03/2026")));
     EXPECT_TRUE(month.outcome.complete());
-    EXPECT_EQ(column(month.rows, 1), QStringList({"01/03/2026", "15/03/2026", "15/03/2026", "15/03/2026", "16/03/2026"}));
+    EXPECT_EQ(column(month.rows, 1),
+              QStringList({"01/03/2026", "15/03/2026", "15/03/2026", "15/03/2026", "16/03/2026"}));
     EXPECT_EQ(column(month.rows, 2), QStringList({"09:00", "08:30", "08:30", "10:00", "08:00"}));
     EXPECT_EQ(column(month.rows, 0), QStringList({"5", "2", "4", "1", "3"}));
     EXPECT_EQ(scadenzeDelMese(readDate(QStringLiteral("01/04/2026"))).rows.size(), 1u);
@@ -194,7 +196,8 @@ TEST(ScadenzaGridColumns, HeadersWidthsAndCells) {
     // Each cell is its field, trimmed.
     Record r(scadenzaLayout());
     for (const char* f : {"Data", "Ora", "Conducente", "CodFisc", "Recapito", "Veicolo", "Marca", "Modello", "Colore",
-                          "Alimentazione", "Targa", "Manutenzione", "Dettagli", "Officina", "Costo", "Contatto", "Note"})
+                          "Alimentazione", "Targa", "Manutenzione", "Dettagli", "Officina", "Costo", "Contatto",
+                          "Note"})
         r.set(QLatin1String(f), QStringLiteral(" v") + QLatin1String(f));
     r.set(QStringLiteral("DaConfermare"), flagYes());
     r.set(QStringLiteral("Effettuata"), QStringLiteral("No "));

@@ -213,7 +213,8 @@ TEST(ScadenzaDerived, SortCodeIsMonthDayHourMinutes) {
     // The month is read from characters 4 and 5 of the date as it stands, so a
     // date written by another program in a short form gives a code that is not
     // eight digits (it still sorts, as text).
-    const Record odd = kvtest::scadenzaCard({{"Giorno", "5"}, {"Data", "5/3/2026"}, {"OreApp", "9"}, {"MinutiApp", "00"}});
+    const Record odd =
+        kvtest::scadenzaCard({{"Giorno", "5"}, {"Data", "5/3/2026"}, {"OreApp", "9"}, {"MinutiApp", "00"}});
     EXPECT_EQ(scadenzaSortCode(odd), QStringLiteral("/25900"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/fixed_field.h"
@@ -15,8 +16,9 @@ QString scadenzaListLine(const Record& r) {
     const auto f = [&r](const char* name) { return scadenzaField(r, name); };
     return listColumn(f("Marca") + QLatin1Char(' ') + f("Modello"), 28) + QStringLiteral("  Targa: ") +
            listColumn(f("Targa"), 12) + QStringLiteral("  Data: ") + listColumn(f("Data"), 10) +
-           QStringLiteral("  Ora: ") + listColumn(f("Ora"), 5) + QStringLiteral("  ") + listColumn(f("Conducente"), 28) +
-           QStringLiteral("  Tel. ") + listColumn(f("Recapito"), 14) + QStringLiteral("  ") + f("Manutenzione");
+           QStringLiteral("  Ora: ") + listColumn(f("Ora"), 5) + QStringLiteral("  ") +
+           listColumn(f("Conducente"), 28) + QStringLiteral("  Tel. ") + listColumn(f("Recapito"), 14) +
+           QStringLiteral("  ") + f("Manutenzione");
 }
 
 const ScadenzaListaInfo& scadenzaListaInfo(ScadenzaLista lista) {
@@ -112,11 +114,11 @@ QStringList deadlineRow(int counter, const Record& r) {
 // The deadlines of the archive of `date`'s year that pass `select`, sorted.
 ScadenzeRighe deadlinesOf(const QDate& date, const std::function<bool(const Record&)>& select) {
     ScadenzeRighe out;
-    out.outcome = scanArchive(scadenzaArchivePath(scheduleYearText(date.year())), scadenzaLayout(),
-                              [&](qint64, const Record& r) {
-                                  if (select(r)) out.rows.push_back(deadlineRow(static_cast<int>(out.rows.size()) + 1, r));
-                                  return true;
-                              });
+    const QString path = scadenzaArchivePath(scheduleYearText(date.year()));
+    out.outcome = scanArchive(path, scadenzaLayout(), [&](qint64, const Record& r) {
+        if (select(r)) out.rows.push_back(deadlineRow(static_cast<int>(out.rows.size()) + 1, r));
+        return true;
+    });
     ordinaGriglia(out.rows, kCodeColumn);
     return out;
 }
@@ -189,7 +191,8 @@ QString scadenzeProblemsText(const std::vector<ScadenzaProblema>& problems, cons
     QString text = QString::fromUtf8("Attenzione: alcune schede dello scadenzario non sono state esaminate:\n\r");
     for (size_t i = 0; i < problems.size() && i < kShown; ++i) {
         const ScadenzaProblema& p = problems[i];
-        const QString card = QStringLiteral("la scheda in posizione %1 dell'archivio dell'anno %2").arg(p.position).arg(p.year);
+        const QString card =
+            QStringLiteral("la scheda in posizione %1 dell'archivio dell'anno %2").arg(p.position).arg(p.year);
         text += QStringLiteral("\n\r- ");
         switch (p.kind) {
         case ScadenzaProblema::Kind::OpenFailed:

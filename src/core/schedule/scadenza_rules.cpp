@@ -83,11 +83,13 @@ ScadenzaSaveCheck checkScadenzaSave(const std::function<QString(const QString&)>
         return stop(kSaveLead + QStringLiteral("il giorno della scadenza usando due cifre."), "txtGiorno");
     if (mese.isEmpty()) return stop(kSaveLead + QStringLiteral("il mese della scadenza."), "txtMese");
     if (ore.isEmpty()) return stop(kSaveLead + QStringLiteral("l'ora dell'appuntamento."), "txtOreApp");
-    if (minuti.isEmpty()) return stop(kSaveLead + QStringLiteral("i minuti dell'ora dell'appuntamento."), "txtMinutiApp");
+    if (minuti.isEmpty())
+        return stop(kSaveLead + QStringLiteral("i minuti dell'ora dell'appuntamento."), "txtMinutiApp");
     if (ore.size() < 2)
         return stop(kSaveLead + QStringLiteral("l'ora dell'appuntamento usando due cifre."), "txtOreApp");
     if (minuti.size() < 2)
-        return stop(kSaveLead + QStringLiteral("i minuti dell'ora dell'appuntamento usando due cifre."), "txtMinutiApp");
+        return stop(kSaveLead + QStringLiteral("i minuti dell'ora dell'appuntamento usando due cifre."),
+                    "txtMinutiApp");
     if (t("txtAvviso").isEmpty()) return stop(kSaveLead + QStringLiteral("i giorni di preavviso."), "txtAvviso");
     if (t("txtVeicolo").isEmpty()) return stop(kSaveLead + QStringLiteral("il tipo di veicolo."), "txtVeicolo");
     if (t("txtMarca").isEmpty()) return stop(kSaveLead + QStringLiteral("la marca del veicolo."), "txtMarca");
@@ -121,7 +123,8 @@ std::vector<std::pair<QString, QString>> scadenzaPrintRows(const std::function<Q
     const auto flag = [&t](const char* control) { return flagText(flagValue(t(control))); };
     const QString blank = QStringLiteral(" ");
     return {
-        {QStringLiteral("Data scadenza:"), t("txtGiorno") + QLatin1Char(' ') + t("txtMese") + QLatin1Char(' ') + t("lblAnno")},
+        {QStringLiteral("Data scadenza:"),
+         t("txtGiorno") + QLatin1Char(' ') + t("txtMese") + QLatin1Char(' ') + t("lblAnno")},
         {QStringLiteral("Ora appuntamento:"), t("txtOreApp") + QLatin1Char(':') + t("txtMinutiApp")},
         {QStringLiteral("Giorni preavviso:"), t("txtAvviso")},
         {QStringLiteral("Proprietario o responsabile:"), t("txtConducente")},
