@@ -25,16 +25,10 @@
 #include "ui/text_rules.h"
 
 namespace kv {
-namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-}  // namespace
-
-TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &clientiArchivePath, parent) {
-    setObjectName(QStringLiteral("frmClienti"));
-    setWindowTitle(QStringLiteral(" Kavelto 9.0 - Anagrafica Clienti"));
-
+TfrmClienti::TfrmClienti(QWidget* parent)
+    : RegistryCardForm(QStringLiteral("frmClienti"), QStringLiteral(" Kavelto 9.0 - Anagrafica Clienti"),
+                       clientiLayout(), &clientiArchivePath, parent) {
     const QString ana = QStringLiteral("panAnagrafica"), res = QStringLiteral("panResidenza"),
                   fis = QStringLiteral("panFiscale"), aut = QStringLiteral("panAutomezzo"),
                   note = QStringLiteral("panNote");
@@ -48,7 +42,7 @@ TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &c
             .casing(Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
             .noTypingLimit();
     };
-    const QString check = u("\u2713");
+    const QString check = QString::fromUtf8("\u2713");
     using F = CardField;
     CardTables t;
     t.sections = {CardSection::grid(ana, "Dati anagrafici"), CardSection::grid(res, "Residenza e recapiti"),
@@ -57,9 +51,9 @@ TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &c
     // In record order: the Enter cycle and the tab order.
     t.fields = {
         F::edit(txtCognome, "Cognome", "Cognome:").at(ana, 0, 0).keys(restricted)
-            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente.")),
+            .required(QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente.")),
         F::edit(txtNome, "Nome", "Nome:").at(ana, 0, 1).keys(restricted)
-            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente.")),
+            .required(QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente.")),
         F::edit(txtDitta, "Ditta", "Denominazione Ditta:").at(ana, 1, 0).keys(restricted),
         F::edit(txtSesso, "Sesso", "Sesso:").at(ana, 1, 1).casing(Casing::UpperOnKeyRelease),
         F::edit(txtRecapito, "Recapito", "Telefono preferenziale:").at(res, 0, 0).keys(restricted),
@@ -92,7 +86,7 @@ TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &c
         F::edit(txtCodiceDest, "CodiceDest", "Codice Destinatario (attribuito da SdI):").at(fis, 2, 1)
             .keys(KeyRule::RestrictedNoDegree).casing(upper),
         F::check(chkRicontatta, "Ricontatta", "Da ricontattare").at(note, 2, 0)
-            .hint(u("Annota che il cliente \u00e8 da ricontattare per questioni in sospeso.")),
+            .hint(QString::fromUtf8("Annota che il cliente \u00e8 da ricontattare per questioni in sospeso.")),
     };
     t.commands = {
         CardCommand("cmdFile", "Allega file", "Allega file alla scheda corrente.").into(cmdFile),
@@ -128,17 +122,9 @@ RegistryCardForm::CardContent TfrmClienti::cardPrint() const {
             QStringLiteral("Cliente.pdf")};
 }
 
-void TfrmClienti::cmdTrovaClick() {
-    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
-}
-
-void TfrmClienti::cmdEsportaClick() {
-    runDialog<TfrmExpClienti>(this);
-}
-
-void TfrmClienti::cmdRicontattaClick() {
-    runDialog<TfrmRicontatta>(this);
-}
+void TfrmClienti::cmdTrovaClick() { runWithToken<TfrmTrovaClienti>(QStringLiteral("clienti")); }
+void TfrmClienti::cmdEsportaClick() { runDialog<TfrmExpClienti>(this); }
+void TfrmClienti::cmdRicontattaClick() { runDialog<TfrmRicontatta>(this); }
 
 void TfrmClienti::cmdFileClick() { TfrmAllegaCartella::open(this, QStringLiteral("clienti")); }
 
@@ -204,9 +190,7 @@ void TfrmClienti::btnCartaClick() { TfrmCarta::open(this, txtCarta->text()); }
 
 void TfrmClienti::btnIbanClick() { TfrmIban::open(this, txtIban->text()); }
 
-void TfrmClienti::impAutomezzoClick() {
-    runDialog<TfrmTrovaFlotta>(this, [&](TfrmTrovaFlotta* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
-}
+void TfrmClienti::impAutomezzoClick() { runWithToken<TfrmTrovaFlotta>(QStringLiteral("clienti")); }
 
 void TfrmClienti::setVehicle(const Record& vehicle) {
     const auto f = [&vehicle](const char* name) { return trimBlanks(vehicle.get(QLatin1String(name))); };

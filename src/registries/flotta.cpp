@@ -25,9 +25,9 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
-TfrmFlotta::TfrmFlotta(QWidget* parent) : RegistryCardForm(flottaLayout(), &flottaArchivePath, parent) {
-    setObjectName(QStringLiteral("frmFlotta"));
-    setWindowTitle(QStringLiteral(" Kavelto 9.0 - Parco Automezzi"));
+TfrmFlotta::TfrmFlotta(QWidget* parent)
+    : RegistryCardForm(QStringLiteral("frmFlotta"), QStringLiteral(" Kavelto 9.0 - Parco Automezzi"), flottaLayout(),
+                       &flottaArchivePath, parent) {
 
     const QString veh = QStringLiteral("panVeicolo"), tec = QStringLiteral("panTecnici"),
                   pro = QStringLiteral("panProprietario");
@@ -96,21 +96,10 @@ TfrmFlotta::TfrmFlotta(QWidget* parent) : RegistryCardForm(flottaLayout(), &flot
                              "cmdStampa", "cmdAnteprima", "cmdPDF", "cmdAllega", "cmdGuida", "cmdEsci"});
 }
 
-void TfrmFlotta::cmdTrovaClick() {
-    runDialog<TfrmTrovaFlotta>(this, [&](TfrmTrovaFlotta* d) { d->lblMemory->setText(QStringLiteral("flotta")); });
-}
-
-void TfrmFlotta::impAutomezzoClick() {
-    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("flotta")); });
-}
-
-void TfrmFlotta::cmdDisponibiliClick() {
-    runDialog<TfrmDisponibili>(this);
-}
-
-void TfrmFlotta::cmdEsportaClick() {
-    runDialog<TfrmExpFlotta>(this);
-}
+void TfrmFlotta::cmdTrovaClick() { runWithToken<TfrmTrovaFlotta>(QStringLiteral("flotta")); }
+void TfrmFlotta::impAutomezzoClick() { runWithToken<TfrmTrovaClienti>(QStringLiteral("flotta")); }
+void TfrmFlotta::cmdDisponibiliClick() { runDialog<TfrmDisponibili>(this); }
+void TfrmFlotta::cmdEsportaClick() { runDialog<TfrmExpFlotta>(this); }
 
 void TfrmFlotta::cmdGuidaClick() {
     showHelp(this, QStringLiteral("Applicazione Parco Automezzi."), helpParagraphs());

@@ -20,8 +20,11 @@ QVector<CardRow> cardRows(const std::vector<std::pair<QString, QString>>& rows) 
 
 }  // namespace
 
-RegistryCardForm::RegistryCardForm(const RecordLayout& layout, std::function<QString()> archivePath, QWidget* parent)
+RegistryCardForm::RegistryCardForm(const QString& name, const QString& title, const RecordLayout& layout,
+                                   std::function<QString()> archivePath, QWidget* parent)
     : CardForm(layout, std::move(archivePath), Frame::CommandColumn, parent) {
+    setObjectName(name);
+    setWindowTitle(title);
     setWindowState(Qt::WindowMaximized);
     resize(1280, 800);
 }

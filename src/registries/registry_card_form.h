@@ -48,7 +48,9 @@ protected:
     };
     virtual CardContent cardPrint() const = 0;
 
-    RegistryCardForm(const RecordLayout& layout, std::function<QString()> archivePath, QWidget* parent = nullptr);
+    // The form named `name` (its objectName) with the window title `title`.
+    RegistryCardForm(const QString& name, const QString& title, const RecordLayout& layout,
+                     std::function<QString()> archivePath, QWidget* parent = nullptr);
 
     // Builds the card from `tables`. `column` names the commands of the command
     // column from the top: a registry command takes its caption and hint from here,

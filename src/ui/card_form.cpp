@@ -437,6 +437,7 @@ void CardForm::connectCommand(const CardCommand& c, QPushButton* b) {
 void CardForm::buildFields(const CardTables& t) {
     Parts& p = *p_;
     for (const CardField& f : t.fields) {
+        if (f.isLineColumn()) fail(this, QStringLiteral("a line column in the field table: ") + f.field_);
         if (f.kind_ == CardField::Kind::Command) {
             const auto c = p.commandSpecs.find(f.field_);
             if (c == p.commandSpecs.end() || c->second->place_ != CardCommand::Place::Table)
@@ -600,16 +601,16 @@ void CardForm::buildLines(const CardTables& t) {
     if (frame_ != Frame::Toolbar) fail(this, QStringLiteral("lines need the toolbar frame"));
     const CardLines& spec = *t.lines;
     int count = -1;
-    for (const CardLineColumn& c : spec.columns) {
-        if (c.kind_ == CardLineColumn::Kind::Command) continue;
-        const int n = lineCount(*layout_, c.prefix_);
-        if (n == 0) fail(this, QStringLiteral("no record fields for the line column ") + c.prefix_);
-        if (count >= 0 && n != count) fail(this, QStringLiteral("line columns of different lengths: ") + c.prefix_);
+    for (const CardField& c : spec.columns) {
+        if (c.kind_ == CardField::Kind::Command) continue;
+        const int n = lineCount(*layout_, c.field_);
+        if (n == 0) fail(this, QStringLiteral("no record fields for the line column ") + c.field_);
+        if (count >= 0 && n != count) fail(this, QStringLiteral("line columns of different lengths: ") + c.field_);
         count = n;
     }
     if (count < 0) fail(this, QStringLiteral("a line grid without fields"));
-    for (const CardLineColumn& c : spec.columns)
-        if (c.count_ != count) fail(this, QStringLiteral("the form keeps a different number of lines: ") + c.prefix_);
+    for (const CardField& c : spec.columns)
+        if (!c.isLineColumn() || c.lines_ != count) fail(this, QStringLiteral("the form keeps a different number of lines: ") + c.field_);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panDettagli"));
@@ -633,18 +634,18 @@ void CardForm::buildLines(const CardTables& t) {
     grid->setVerticalSpacing(2);
     const int columns = static_cast<int>(spec.columns.size());
     for (int c = 0; c < columns; ++c)
-        if (spec.columns[c].kind_ != CardLineColumn::Kind::Command)
-            grid->addWidget(new QLabel(spec.columns[c].heading_, lines), 0, c + 1);
+        if (spec.columns[c].kind_ != CardField::Kind::Command)
+            grid->addWidget(new QLabel(spec.columns[c].caption_, lines), 0, c + 1);
     p.lines.assign(static_cast<size_t>(count), {});
     for (int i = 0; i < count; ++i) {
         const QString nn = RecordLayout::lineNo(i + 1);
         grid->addWidget(new QLabel(QString::number(i + 1) + QLatin1Char('.'), lines), i + 1, 0);
         for (int c = 0; c < columns; ++c) {
-            const CardLineColumn& col = spec.columns[c];
-            const QString field = col.prefix_ + nn;
+            const CardField& col = spec.columns[c];
+            const QString field = col.field_ + nn;
             QWidget* control = nullptr;
             switch (col.kind_) {
-            case CardLineColumn::Kind::Edit: {
+            case CardField::Kind::Edit: {
                 auto* e = new QLineEdit(lines);
                 e->setObjectName(QStringLiteral("txt") + field);
                 limitTypedLength(e, layout_->at(layout_->require(field)).capacity);
@@ -652,25 +653,27 @@ void CardForm::buildLines(const CardTables& t) {
                 control = e;
                 break;
             }
-            case CardLineColumn::Kind::Check:
+            case CardField::Kind::Check:
                 control = new QCheckBox(lines);
                 control->setObjectName(QStringLiteral("chk") + field);
                 break;
-            case CardLineColumn::Kind::Command: {
-                auto* b = new QPushButton(col.heading_, lines);
+            case CardField::Kind::Command: {
+                auto* b = new QPushButton(col.caption_, lines);
                 b->setObjectName(field);
                 b->setFocusPolicy(Qt::ClickFocus);
                 b->setAutoDefault(false);
-                connect(b, &QPushButton::clicked, this, [f = col.handler_, n = i + 1] { f(n); });
+                connect(b, &QPushButton::clicked, this, [f = col.lineHandler_, n = i + 1] { f(n); });
                 control = b;
                 break;
             }
+            default:  // the line factories make no other kind
+                break;
             }
             if (col.maxWidth_ > 0) control->setMaximumWidth(col.maxWidth_);
             if (!col.hint_.isEmpty()) hint(control, col.hint_);
             grid->addWidget(control, i + 1, c + 1);
-            col.store_(i, control);
-            if (col.kind_ != CardLineColumn::Kind::Command) {
+            col.storeLine_(i, control);
+            if (col.kind_ != CardField::Kind::Command) {
                 p.controls[field] = control;
                 p.lines[static_cast<size_t>(i)].push_back(control);
             }
@@ -733,7 +736,7 @@ void CardForm::installRules(const CardTables& t) {
         if (auto* combo = qobject_cast<QComboBox*>(c)) clearSelectionOnFocus(combo);
         if (f.amount_) {
             AmountRule rule;
-            rule.caption = f.amountCaption_.isEmpty() ? amountName(f.caption_) : f.amountCaption_;
+            rule.caption = amountName(f.caption_);
             rule.decimals = f.decimals_;
             rule.capacity = layout_->at(layout_->require(f.field_)).capacity;
             rule.emptyAsZero = f.emptyAsZero_;
@@ -749,16 +752,16 @@ void CardForm::installRules(const CardTables& t) {
             enterChain(line);
             enterRuns(line.back(), [] {});
             size_t k = 0;
-            for (const CardLineColumn& col : t.lines->columns) {
-                if (col.kind_ == CardLineColumn::Kind::Command) continue;
+            for (const CardField& col : t.lines->columns) {
+                if (col.kind_ == CardField::Kind::Command) continue;
                 QWidget* c = line[k++];
                 if (col.keys_) addKeyFilter(c, *col.keys_);
                 if (col.amount_) {
                     AmountRule rule;
-                    rule.caption = QStringLiteral("%1 della riga %2").arg(amountName(col.heading_)).arg(i + 1);
+                    rule.caption = QStringLiteral("%1 della riga %2").arg(amountName(col.caption_)).arg(i + 1);
                     rule.decimals = col.decimals_;
                     rule.capacity =
-                        layout_->at(layout_->require(col.prefix_ + RecordLayout::lineNo(static_cast<int>(i) + 1)))
+                        layout_->at(layout_->require(col.field_ + RecordLayout::lineNo(static_cast<int>(i) + 1)))
                             .capacity;
                     installAmountField(static_cast<QLineEdit*>(c), rule);
                 }

@@ -42,6 +42,7 @@
 
 #include "common/record_layout.h"
 #include "ui/field_helpers.h"
+#include "ui/modal.h"
 #include "ui/section_form.h"
 
 class QCheckBox;
@@ -92,8 +93,9 @@ struct CardSection {
     }
 };
 
-// One row of the field table. The table's order is the tab order; the text
-// controls in it form the Enter cycle (see CardSection::enterRank).
+// One row of the field table, or one column of a line table. The field table's
+// order is the tab order; the text controls in it form the Enter cycle (see
+// CardSection::enterRank).
 class CardField {
 public:
     enum class Kind {
@@ -102,7 +104,8 @@ public:
         Combo,     // a free-text combo with a list of items
         Check,     // a check box holding a "Sì"/"No" flag
         Hidden,    // a hidden label
-        Command,   // not a field: places a command of the command table here
+        Command,   // not a field: a command of the command table placed here, or a
+                   // button on every line
     };
 
     static CardField edit(QLineEdit*& member, const QString& field, const QString& caption);
@@ -114,96 +117,88 @@ public:
     static CardField hidden(const QString& field);
     static CardField command(const QString& name);
 
-    // Placement: the section, and in a grid section the row and the pair column (0 or 1).
-    CardField& in(const QString& section) {
-        section_ = section;
-        return *this;
+    // Line columns: the record fields prefix + "01" .. prefix + "NN" (N from the
+    // layout) under `heading`, kept in `members` (index 0 = line 01); or a button
+    // named prefix + line number on every line, running handler(line).
+    template <size_t N>
+    static CardField lineEdit(std::array<QLineEdit*, N>& members, const QString& prefix, const QString& heading) {
+        return CardField(Kind::Edit, prefix, heading, members.data(), N);
     }
-    CardField& at(const QString& section, int row, int column) {
-        section_ = section;
-        row_ = row;
-        column_ = column;
-        return *this;
+    template <size_t N>
+    static CardField lineCheck(std::array<QCheckBox*, N>& members, const QString& prefix, const QString& heading) {
+        return CardField(Kind::Check, prefix, heading, members.data(), N);
     }
-    // Grid: the field takes the whole row.
-    CardField& wide() {
-        wide_ = true;
-        return *this;
-    }
-    // Grid: the caption on its row, the field across the next.
-    CardField& below() {
-        below_ = true;
-        return *this;
-    }
-    // Stands after the control of `field`, its caption before it.
-    CardField& beside(const QString& field) {
-        beside_ = field;
-        return *this;
-    }
-    // The width that shows `sample` whole (fitFieldTo).
-    CardField& typical(const QString& sample) {
-        typical_ = sample;
-        return *this;
+    template <size_t N>
+    static CardField lineCommand(std::array<QPushButton*, N>& members, const QString& prefix, const QString& caption,
+                                 std::function<void(int)> handler) {
+        CardField c(Kind::Command, prefix, caption, members.data(), N);
+        c.lineHandler_ = std::move(handler);
+        return c;
     }
 
-    // Entry rules.
-    CardField& keys(KeyRule rule) {
-        keys_ = rule;
-        return *this;
-    }
-    CardField& casing(Casing rules) {
-        casing_ = rules;
-        return *this;
-    }
-    // When the field loses the focus its text becomes rule(text).
-    CardField& onLeave(std::function<QString(const QString&)> rule) {
-        onLeave_ = std::move(rule);
-        return *this;
-    }
+    // Placement: the section, and in a grid section the row and the pair column (0 or 1).
+    CardField& in(const QString& section) { return set(section_, section); }
+    CardField& at(const QString& section, int row, int column) { return set(column_, column).set(row_, row).in(section); }
+    // Grid: the field takes the whole row; or its caption stands on the row and the
+    // field across the next.
+    CardField& wide() { return set(wide_, true); }
+    CardField& below() { return set(below_, true); }
+    // Stands after the control of `field`, its caption before it.
+    CardField& beside(const QString& field) { return set(beside_, field); }
+    // The width that shows `sample` whole (fitFieldTo); a line column's largest width,
+    // or the column that takes the spare width.
+    CardField& typical(const QString& sample) { return set(typical_, sample); }
+    CardField& maxWidth(int width) { return set(maxWidth_, width); }
+    CardField& stretch() { return set(stretch_, true); }
+
+    // Entry rules: the key filter, the casing rules, and a rule run on leaving
+    // (the text becomes rule(text)).
+    CardField& keys(KeyRule rule) { return set(keys_, std::optional<KeyRule>(rule)); }
+    CardField& casing(Casing rules) { return set(casing_, rules); }
+    CardField& onLeave(std::function<QString(const QString&)> rule) { return set(onLeave_, std::move(rule)); }
     // An amount field (amount_field.h) of `decimals` decimals, named in its
-    // warnings by its caption (without a closing colon) unless `caption` is given.
-    // A blank amount becomes "0,00" when `emptyAsZero`: on leaving, on a new card
-    // and when the card is stored.
-    CardField& amount(int decimals, bool emptyAsZero = false, const QString& caption = QString()) {
-        amount_ = true;
-        decimals_ = decimals;
-        emptyAsZero_ = emptyAsZero;
-        amountCaption_ = caption;
-        return *this;
+    // warnings by its caption without a closing colon (on a line: "<heading> della
+    // riga <n>"). A blank amount becomes "0,00" when `emptyAsZero`: on leaving, on a
+    // new card and when the card is stored.
+    CardField& amount(int decimals, bool emptyAsZero = false) {
+        return set(amount_, true).set(decimals_, decimals).set(emptyAsZero_, emptyAsZero);
     }
     // Saving refuses a blank field with `message`. Required fields are checked in
     // the table's order, or in the order of their ranks where the form gives them.
     CardField& required(const QString& message, int rank = -1) {
-        required_ = message;
-        requiredRank_ = rank;
-        return *this;
+        return set(required_, message).set(requiredRank_, rank);
     }
     // A date: saving refuses a text that is no date with `message` (checked right
     // after the field's required check) and stores it as "dd/mm/yyyy".
-    CardField& date(const QString& message) {
-        dateMessage_ = message;
-        return *this;
-    }
+    CardField& date(const QString& message) { return set(dateMessage_, message); }
     // The status text shown while the mouse is over the control.
-    CardField& hint(const QString& text) {
-        hint_ = text;
-        return *this;
-    }
+    CardField& hint(const QString& text) { return set(hint_, text); }
     // The record keeps the capacity, but what is typed is not limited.
-    CardField& noTypingLimit() {
-        typingLimit_ = false;
-        return *this;
-    }
+    CardField& noTypingLimit() { return set(typingLimit_, false); }
 
 private:
     friend class CardForm;
     CardField(Kind kind, const QString& field, const QString& caption) : kind_(kind), field_(field), caption_(caption) {}
+    template <class W>
+    CardField(Kind kind, const QString& prefix, const QString& heading, W** members, size_t count)
+        : kind_(kind), field_(prefix), caption_(heading),
+          storeLine_([members](int i, QWidget* w) { members[i] = static_cast<W*>(w); }),
+          lines_(static_cast<int>(count)) {}
+    template <class T, class V>
+    CardField& set(T& member, V&& value) {
+        member = std::forward<V>(value);
+        return *this;
+    }
+    bool isLineColumn() const { return static_cast<bool>(storeLine_); }
+
     Kind kind_;
-    QString field_;
+    QString field_;  // the record field; a command's name; a line column's prefix
     QString caption_;
     QStringList items_;
-    int lines_ = 1;
-    std::function<void(QWidget*)> store_;  // into the form's member
+    std::function<void(QWidget*)> store_;          // into the form's member
+    std::function<void(int, QWidget*)> storeLine_;  // line index, control
+    std::function<void(int)> lineHandler_;
+    int lines_ = 1;  // of a long text; of a line column, the lines the form keeps
     QString section_;
     int row_ = -1;
     int column_ = 0;
@@ -211,13 +206,14 @@ private:
     bool below_ = false;
     QString beside_;
     QString typical_;
+    int maxWidth_ = 0;
+    bool stretch_ = false;
     std::optional<KeyRule> keys_;
     Casing casing_ = Casing::None;
     std::function<QString(const QString&)> onLeave_;
     bool amount_ = false;
     int decimals_ = 2;
     bool emptyAsZero_ = false;
-    QString amountCaption_;
     QString required_;
     int requiredRank_ = -1;
     QString dateMessage_;
@@ -239,43 +235,24 @@ public:
         : name_(name), caption_(caption), hint_(hint) {}
 
     // The member that keeps the button.
-    CardCommand& into(QPushButton*& member) {
-        member_ = &member;
-        return *this;
-    }
+    CardCommand& into(QPushButton*& member) { return set(member_, &member); }
     // Toolbar frame: the row of the toolbar (0 or 1); `right` puts it after the stretch.
-    CardCommand& bar(int row, bool right = false) {
-        place_ = Place::Bar;
-        row_ = row;
-        right_ = right;
-        return *this;
-    }
-    CardCommand& navigation() {
-        place_ = Place::Navigation;
-        return *this;
-    }
-    CardCommand& beside(const QString& field) {
-        place_ = Place::Beside;
-        field_ = field;
-        return *this;
-    }
-    CardCommand& inTable() {
-        place_ = Place::Table;
-        return *this;
-    }
-    CardCommand& onPanel() {
-        place_ = Place::Panel;
-        return *this;
-    }
+    CardCommand& bar(int row, bool right = false) { return set(place_, Place::Bar).set(row_, row).set(right_, right); }
+    CardCommand& navigation() { return set(place_, Place::Navigation); }
+    CardCommand& beside(const QString& field) { return set(place_, Place::Beside).set(field_, field); }
+    CardCommand& inTable() { return set(place_, Place::Table); }
+    CardCommand& onPanel() { return set(place_, Place::Panel); }
     // Runs `handler` instead of the form's slot named after the command.
-    CardCommand& handler(std::function<void()> handler) {
-        handler_ = std::move(handler);
-        return *this;
-    }
+    CardCommand& handler(std::function<void()> handler) { return set(handler_, std::move(handler)); }
     const QString& name() const { return name_; }
 
 private:
     friend class CardForm;
+    template <class T, class V>
+    CardCommand& set(T& member, V&& value) {
+        member = std::forward<V>(value);
+        return *this;
+    }
     QString name_;
     QString caption_;
     QString hint_;
@@ -287,77 +264,12 @@ private:
     std::function<void()> handler_;
 };
 
-// One column of a line grid: the record fields prefix + "01" .. prefix + "NN"
-// (N from the layout), or a command that every line has.
-class CardLineColumn {
-public:
-    template <size_t N>
-    static CardLineColumn edit(std::array<QLineEdit*, N>& members, const QString& prefix, const QString& heading) {
-        return CardLineColumn(Kind::Edit, prefix, heading, members.data(), N);
-    }
-    template <size_t N>
-    static CardLineColumn check(std::array<QCheckBox*, N>& members, const QString& prefix, const QString& heading) {
-        return CardLineColumn(Kind::Check, prefix, heading, members.data(), N);
-    }
-    // A button on every line, named prefix + line number, running handler(line).
-    template <size_t N>
-    static CardLineColumn command(std::array<QPushButton*, N>& members, const QString& prefix, const QString& caption,
-                                  std::function<void(int)> handler) {
-        CardLineColumn c(Kind::Command, prefix, caption, members.data(), N);
-        c.handler_ = std::move(handler);
-        return c;
-    }
-
-    CardLineColumn& keys(KeyRule rule) {
-        keys_ = rule;
-        return *this;
-    }
-    // An amount column; its fields are named "<heading> della riga <n>" in the warnings.
-    CardLineColumn& amount(int decimals) {
-        amount_ = true;
-        decimals_ = decimals;
-        return *this;
-    }
-    CardLineColumn& maxWidth(int width) {
-        maxWidth_ = width;
-        return *this;
-    }
-    // The column that takes the grid's spare width.
-    CardLineColumn& stretch() {
-        stretch_ = true;
-        return *this;
-    }
-    CardLineColumn& hint(const QString& text) {
-        hint_ = text;
-        return *this;
-    }
-
-private:
-    friend class CardForm;
-    enum class Kind { Edit, Check, Command };
-    template <class W>
-    CardLineColumn(Kind kind, const QString& prefix, const QString& heading, W** members, size_t count)
-        : kind_(kind), prefix_(prefix), heading_(heading),
-          store_([members](int i, QWidget* w) { members[i] = static_cast<W*>(w); }), count_(static_cast<int>(count)) {}
-    Kind kind_;
-    QString prefix_;
-    QString heading_;
-    std::function<void(int, QWidget*)> store_;  // line index, control
-    int count_;
-    std::optional<KeyRule> keys_;
-    bool amount_ = false;
-    int decimals_ = 2;
-    int maxWidth_ = 0;
-    bool stretch_ = false;
-    QString hint_;
-    std::function<void(int)> handler_;
-};
-
-// A grid of numbered lines on the details panel. On a line, Enter moves along its
+// A grid of numbered lines on the details panel, from a table of line columns
+// (CardField::lineEdit, lineCheck, lineCommand). On a line, Enter moves along its
 // fields and does nothing on the last one.
 struct CardLines {
     QString title;
-    std::vector<CardLineColumn> columns;
+    std::vector<CardField> columns;
 };
 
 // Everything a card form is built from.
@@ -450,6 +362,12 @@ protected:
     void showDetails();
     void hideDetails();
     void hint(QWidget* control, const QString& text);
+    // Runs the dialog D on the form with the caller token `token` in its
+    // lblMemory: what the dialog picks comes back through the token's writer.
+    template <class D>
+    void runWithToken(const QString& token) {
+        runDialog<D>(this, [&token](D* d) { d->lblMemory->setText(token); });
+    }
 
     void showEvent(QShowEvent* e) override;
 

@@ -161,17 +161,16 @@ TfrmLavoro::TfrmLavoro(QWidget* parent)
         F::check(chkRiconsegnato, "Riconsegnato", "Riconsegnato").in(wrk)
             .hint(u("Indica che il veicolo \u00e8 stato riconsegnato al cliente.")),
     };
-    using L = CardLineColumn;
     t.lines = CardLines{QStringLiteral("Elenco prodotti e servizi forniti"),
                         {
-                            L::edit(txtQuant, "Quant", "Quant.").amount(2).maxWidth(80),
-                            L::edit(txtCodice, "Codice", "Codice articolo:").maxWidth(170),
-                            L::edit(txtDescrizione, "Descrizione", "Descrizione:").keys(KeyRule::RestrictedNoDegree)
+                            F::lineEdit(txtQuant, "Quant", "Quant.").amount(2).maxWidth(80),
+                            F::lineEdit(txtCodice, "Codice", "Codice articolo:").maxWidth(170),
+                            F::lineEdit(txtDescrizione, "Descrizione", "Descrizione:").keys(KeyRule::RestrictedNoDegree)
                                 .stretch(),
-                            L::edit(txtPrezzo, "Prezzo", "Prezzo unitario:").amount(4).maxWidth(110),
-                            L::edit(txtPercSconto, "PercSconto", "% Sc.").amount(2).maxWidth(70),
-                            L::check(chkEs, "Es", "Es.").hint("Contrassegna come articolo esente da IVA."),
-                            L::command(impMag, "impMag", "Magazzino", [this](int line) { impMagClick(line); })
+                            F::lineEdit(txtPrezzo, "Prezzo", "Prezzo unitario:").amount(4).maxWidth(110),
+                            F::lineEdit(txtPercSconto, "PercSconto", "% Sc.").amount(2).maxWidth(70),
+                            F::lineCheck(chkEs, "Es", "Es.").hint("Contrassegna come articolo esente da IVA."),
+                            F::lineCommand(impMag, "impMag", "Magazzino", [this](int line) { impMagClick(line); })
                                 .hint("Importa i dati dell'articolo dal magazzino."),
                         }};
     t.firstField = QStringLiteral("Veicolo");
@@ -223,38 +222,22 @@ void TfrmLavoro::cmdNuovoClick() {
     txtVeicolo->setFocus();
 }
 
-
 void TfrmLavoro::cmdTrovaClick() {
     hideDetails();
-    runDialog<TfrmTrovaLavoro>(this, [&](TfrmTrovaLavoro* d) { d->lblMemory->setText(QStringLiteral("lavoro")); });
+    runWithToken<TfrmTrovaLavoro>(QStringLiteral("lavoro"));
 }
 
 void TfrmLavoro::cmdImportaClick() {
     hideDetails();
-    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("lavoro")); });
+    runWithToken<TfrmTrovaClienti>(QStringLiteral("lavoro"));
 }
 
 void TfrmLavoro::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("lavoro")); }
-void TfrmLavoro::cmdStampaClick() {
-    hideDetails();
-    runDialog<TfrmStampaLav>(this);
-}
-void TfrmLavoro::cmdAnteprimaClick() {
-    hideDetails();
-    runDialog<TfrmAnteprimaLav>(this);
-}
-void TfrmLavoro::cmdPDFClick() {
-    hideDetails();
-    runDialog<TfrmCrea_PDF_Lav>(this);
-}
-void TfrmLavoro::cmdEsportaClick() {
-    hideDetails();
-    runDialog<TfrmExpLavoro>(this);
-}
-void TfrmLavoro::cmdRiconsegnatiClick() {
-    hideDetails();
-    runDialog<TfrmDaRiconsegnare>(this);
-}
+void TfrmLavoro::cmdStampaClick() { hideDetails(); runDialog<TfrmStampaLav>(this); }
+void TfrmLavoro::cmdAnteprimaClick() { hideDetails(); runDialog<TfrmAnteprimaLav>(this); }
+void TfrmLavoro::cmdPDFClick() { hideDetails(); runDialog<TfrmCrea_PDF_Lav>(this); }
+void TfrmLavoro::cmdEsportaClick() { hideDetails(); runDialog<TfrmExpLavoro>(this); }
+void TfrmLavoro::cmdRiconsegnatiClick() { hideDetails(); runDialog<TfrmDaRiconsegnare>(this); }
 void TfrmLavoro::cmdNumerazioneClick() {
     hideDetails();
     TfrmNumerazioneDoc::open(this, QStringLiteral("lavoro"));

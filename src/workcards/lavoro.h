@@ -5,13 +5,6 @@
 #include "ui/card_form.h"
 #include "workcards/lavoro_record.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-
 namespace kv {
 
 // The work card: one card of one year's archive, whose path the year menu writes
