@@ -50,14 +50,21 @@ TfrmClienti::TfrmClienti(QWidget* parent)
                   CardSection::grid(note, "Questioni in sospeso e note")};
     // In record order: the Enter cycle and the tab order.
     t.fields = {
-        F::edit(txtCognome, "Cognome", "Cognome:").at(ana, 0, 0).keys(restricted)
-            .required(QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente.")),
-        F::edit(txtNome, "Nome", "Nome:").at(ana, 0, 1).keys(restricted)
-            .required(QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente.")),
+        F::edit(txtCognome, "Cognome", "Cognome:")
+            .at(ana, 0, 0)
+            .keys(restricted)
+            .required(QString::fromUtf8(
+                "Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente.")),
+        F::edit(txtNome, "Nome", "Nome:")
+            .at(ana, 0, 1)
+            .keys(restricted)
+            .required(
+                QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente.")),
         F::edit(txtDitta, "Ditta", "Denominazione Ditta:").at(ana, 1, 0).keys(restricted),
         F::edit(txtSesso, "Sesso", "Sesso:").at(ana, 1, 1).casing(Casing::UpperOnKeyRelease),
         F::edit(txtRecapito, "Recapito", "Telefono preferenziale:").at(res, 0, 0).keys(restricted),
-        F::edit(txtIndirizzoRes, "IndirizzoRes", "Residente in Via / Piazza e numero civico:").at(res, 0, 1)
+        F::edit(txtIndirizzoRes, "IndirizzoRes", "Residente in Via / Piazza e numero civico:")
+            .at(res, 0, 1)
             .keys(restricted),
         province(txtProvRes, "ProvRes", "ComuneRes").keys(restricted),
         F::edit(txtComuneRes, "ComuneRes", "Comune di residenza:").at(res, 1, 0).keys(restricted),
@@ -83,9 +90,12 @@ TfrmClienti::TfrmClienti(QWidget* parent)
         F::edit(txtTarga, "Targa", "Targa:").at(aut, 2, 1).keys(restricted).casing(upper),
         F::edit(txtQuestioni, "Questioni", "Questioni in sospeso:").at(note, 0, 0).wide(),
         F::edit(txtNote, "Note", "Note:").at(note, 1, 0).wide(),
-        F::edit(txtCodiceDest, "CodiceDest", "Codice Destinatario (attribuito da SdI):").at(fis, 2, 1)
-            .keys(KeyRule::RestrictedNoDegree).casing(upper),
-        F::check(chkRicontatta, "Ricontatta", "Da ricontattare").at(note, 2, 0)
+        F::edit(txtCodiceDest, "CodiceDest", "Codice Destinatario (attribuito da SdI):")
+            .at(fis, 2, 1)
+            .keys(KeyRule::RestrictedNoDegree)
+            .casing(upper),
+        F::check(chkRicontatta, "Ricontatta", "Da ricontattare")
+            .at(note, 2, 0)
             .hint(QString::fromUtf8("Annota che il cliente \u00e8 da ricontattare per questioni in sospeso.")),
     };
     t.commands = {
@@ -94,12 +104,12 @@ TfrmClienti::TfrmClienti(QWidget* parent)
             .into(cmdRicontatta),
         CardCommand("btnEmail", "@", "Invia una e-mail all'indirizzo indicato.").beside("Email").into(btnEmail),
         CardCommand("btnCodFisc", check, "Controlla il codice fiscale.").beside("CodFisc").into(btnCodFisc),
-        CardCommand("btnPartitaIva", check, "Controlla il numero di partita IVA.").beside("PartitaIva")
+        CardCommand("btnPartitaIva", check, "Controlla il numero di partita IVA.")
+            .beside("PartitaIva")
             .into(btnPartitaIva),
         CardCommand("btnCarta", check, "Controlla il numero di carta di credito.").beside("Carta").into(btnCarta),
         CardCommand("btnIban", check, "Controlla l'IBAN.").beside("Iban").into(btnIban),
-        CardCommand("impAutomezzo", "...", "Importa i dati dal parco automezzi.").beside("Veicolo")
-            .into(impAutomezzo),
+        CardCommand("impAutomezzo", "...", "Importa i dati dal parco automezzi.").beside("Veicolo").into(impAutomezzo),
     };
     buildCard(std::move(t), {"cmdNuovo", "cmdSalva", "cmdDuplica", "cmdTrova", "cmdStampa", "cmdAnteprima", "cmdPDF",
                              "cmdEsporta", "cmdFile", "cmdRicontatta", "cmdGuida", "cmdEsci"});

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "dialogs/codfisc.h"
-#include "ui/reports/card_print.h"
 #include "ui/record_binding.h"
+#include "ui/reports/card_print.h"
 
 namespace kv {
 namespace {

@@ -67,11 +67,16 @@ QString amountName(const QString& caption) {
 // The name of a field's control, by RecordBinding's rule.
 QString controlName(CardField::Kind kind, const QString& field) {
     switch (kind) {
-    case CardField::Kind::Check: return QStringLiteral("chk") + field;
-    case CardField::Kind::Hidden: return QStringLiteral("lbl") + field;
-    default: return QStringLiteral("txt") + field;
+    case CardField::Kind::Check:
+        return QStringLiteral("chk") + field;
+    case CardField::Kind::Hidden:
+        return QStringLiteral("lbl") + field;
+    default:
+        return QStringLiteral("txt") + field;
     }
 }
+
+bool has(Casing set, Casing rule) { return (static_cast<unsigned>(set) & static_cast<unsigned>(rule)) != 0; }
 
 bool isText(CardField::Kind kind) {
     return kind == CardField::Kind::Edit || kind == CardField::Kind::LongText || kind == CardField::Kind::Combo;
@@ -121,7 +126,9 @@ CardField CardField::check(QCheckBox*& member, const QString& field, const QStri
     return f;
 }
 
-CardField CardField::edit(const QString& field, const QString& caption) { return CardField(Kind::Edit, field, caption); }
+CardField CardField::edit(const QString& field, const QString& caption) {
+    return CardField(Kind::Edit, field, caption);
+}
 
 CardField CardField::hidden(const QString& field) { return CardField(Kind::Hidden, field, QString()); }
 
@@ -172,8 +179,8 @@ struct CardForm::Parts {
     std::vector<QWidget*> statusAreas;
     std::map<QString, QPushButton*> commands;
     std::map<QString, const CardCommand*> commandSpecs;
-    std::map<QString, QWidget*> controls;  // record field -> control
-    std::vector<Row> rows;                 // the field table's rows, in order
+    std::map<QString, QWidget*> controls;      // record field -> control
+    std::vector<Row> rows;                     // the field table's rows, in order
     std::vector<std::vector<QWidget*>> lines;  // per line, its field controls in column order
     std::vector<QPushButton*> panelCommands;
     std::vector<QComboBox*> combos;
@@ -185,7 +192,10 @@ struct CardForm::Parts {
 };
 
 CardForm::CardForm(const RecordLayout& layout, std::function<QString()> archivePath, Frame frame, QWidget* parent)
-    : SectionForm(parent), layout_(&layout), frame_(frame), archivePath_(std::move(archivePath)),
+    : SectionForm(parent),
+      layout_(&layout),
+      frame_(frame),
+      archivePath_(std::move(archivePath)),
       p_(std::make_unique<Parts>()) {}
 
 CardForm::~CardForm() = default;
@@ -353,11 +363,10 @@ void CardForm::buildSections(const CardTables& t) {
 void CardForm::buildCommands(const CardTables& t) {
     Parts& p = *p_;
     const std::pair<const char*, QPushButton**> own[] = {
-        {"cmdNuovo", &cmdNuovo},   {"cmdSalva", &cmdSalva},       {"cmdDuplica", &cmdDuplica},
-        {"cmdPrimo", &cmdPrimo},   {"cmdIndietro", &cmdIndietro}, {"cmdAvanti", &cmdAvanti},
-        {"cmdUltimo", &cmdUltimo}, {"cmdEsci", &cmdEsci},
+        {"cmdNuovo", &cmdNuovo},       {"cmdSalva", &cmdSalva},   {"cmdDuplica", &cmdDuplica}, {"cmdPrimo", &cmdPrimo},
+        {"cmdIndietro", &cmdIndietro}, {"cmdAvanti", &cmdAvanti}, {"cmdUltimo", &cmdUltimo},   {"cmdEsci", &cmdEsci},
     };
-    std::map<int, int> nextColumn;             // toolbar row -> next column
+    std::map<int, int> nextColumn;                    // toolbar row -> next column
     std::vector<std::pair<int, QPushButton*>> right;  // toolbar commands after the stretch
     const bool toolbar = frame_ == Frame::Toolbar;
     for (const CardCommand& c : t.commands) {
@@ -528,7 +537,8 @@ void CardForm::placeFields(const CardTables& t) {
             const std::vector<QWidget*>& more = extras[f.field_];
             const bool plain = f.kind_ == CardField::Kind::Check || f.kind_ == CardField::Kind::Command;
             if (s.grid) {
-                if (f.row_ < 0) fail(this, QStringLiteral("no cell for ") + f.field_ + QStringLiteral(" in ") + s.spec.name);
+                if (f.row_ < 0)
+                    fail(this, QStringLiteral("no cell for ") + f.field_ + QStringLiteral(" in ") + s.spec.name);
                 auto* label = plain ? nullptr : new QLabel(f.caption_, this);
                 if (label) label->setBuddy(control);
                 if (plain) {
@@ -610,7 +620,8 @@ void CardForm::buildLines(const CardTables& t) {
     }
     if (count < 0) fail(this, QStringLiteral("a line grid without fields"));
     for (const CardField& c : spec.columns)
-        if (!c.isLineColumn() || c.lines_ != count) fail(this, QStringLiteral("the form keeps a different number of lines: ") + c.field_);
+        if (!c.isLineColumn() || c.lines_ != count)
+            fail(this, QStringLiteral("the form keeps a different number of lines: ") + c.field_);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panDettagli"));
@@ -781,9 +792,9 @@ void CardForm::installRules(const CardTables& t) {
     std::vector<std::pair<int, const Parts::Row*>> required;
     for (size_t i = 0; i < p.rows.size(); ++i)
         if (!p.rows[i].spec->required_.isEmpty())
-            required.emplace_back(p.rows[i].spec->requiredRank_ >= 0 ? p.rows[i].spec->requiredRank_
-                                                                      : 100000 + static_cast<int>(i),
-                                  &p.rows[i]);
+            required.emplace_back(
+                p.rows[i].spec->requiredRank_ >= 0 ? p.rows[i].spec->requiredRank_ : 100000 + static_cast<int>(i),
+                &p.rows[i]);
     std::stable_sort(required.begin(), required.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [rank, r] : required) {
         p.checks.push_back({r->control, r->spec->required_, false});
@@ -880,8 +891,10 @@ void CardForm::hideDetails() {
 
 void CardForm::reveal(QWidget* field) {
     if (!p_->details) return;
-    if (p_->details->isAncestorOf(field)) p_->details->show();
-    else hideDetails();
+    if (p_->details->isAncestorOf(field))
+        p_->details->show();
+    else
+        hideDetails();
 }
 
 void CardForm::hint(QWidget* control, const QString& text) { addStatusHint(control, panInfo, text); }

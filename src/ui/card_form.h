@@ -68,7 +68,6 @@ enum class Casing : unsigned {
 constexpr Casing operator|(Casing a, Casing b) {
     return static_cast<Casing>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
-constexpr bool has(Casing set, Casing rule) { return (static_cast<unsigned>(set) & static_cast<unsigned>(rule)) != 0; }
 
 // Where a group of fields stands and how it lays them out.
 struct CardSection {
@@ -110,8 +109,7 @@ public:
 
     static CardField edit(QLineEdit*& member, const QString& field, const QString& caption);
     static CardField longText(QLineEdit*& member, const QString& field, const QString& caption, int lines);
-    static CardField combo(QComboBox*& member, const QString& field, const QString& caption,
-                           const QStringList& items);
+    static CardField combo(QComboBox*& member, const QString& field, const QString& caption, const QStringList& items);
     static CardField check(QCheckBox*& member, const QString& field, const QString& text);
     static CardField edit(const QString& field, const QString& caption);
     static CardField hidden(const QString& field);
@@ -138,7 +136,9 @@ public:
 
     // Placement: the section, and in a grid section the row and the pair column (0 or 1).
     CardField& in(const QString& section) { return set(section_, section); }
-    CardField& at(const QString& section, int row, int column) { return set(column_, column).set(row_, row).in(section); }
+    CardField& at(const QString& section, int row, int column) {
+        return set(column_, column).set(row_, row).in(section);
+    }
     // Grid: the field takes the whole row; or its caption stands on the row and the
     // field across the next.
     CardField& wide() { return set(wide_, true); }
@@ -178,10 +178,13 @@ public:
 
 private:
     friend class CardForm;
-    CardField(Kind kind, const QString& field, const QString& caption) : kind_(kind), field_(field), caption_(caption) {}
+    CardField(Kind kind, const QString& field, const QString& caption)
+        : kind_(kind), field_(field), caption_(caption) {}
     template <class W>
     CardField(Kind kind, const QString& prefix, const QString& heading, W** members, size_t count)
-        : kind_(kind), field_(prefix), caption_(heading),
+        : kind_(kind),
+          field_(prefix),
+          caption_(heading),
           storeLine_([members](int i, QWidget* w) { members[i] = static_cast<W*>(w); }),
           lines_(static_cast<int>(count)) {}
     template <class T, class V>
@@ -195,7 +198,7 @@ private:
     QString field_;  // the record field; a command's name; a line column's prefix
     QString caption_;
     QStringList items_;
-    std::function<void(QWidget*)> store_;          // into the form's member
+    std::function<void(QWidget*)> store_;           // into the form's member
     std::function<void(int, QWidget*)> storeLine_;  // line index, control
     std::function<void(int)> lineHandler_;
     int lines_ = 1;  // of a long text; of a line column, the lines the form keeps

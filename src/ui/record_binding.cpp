@@ -20,14 +20,12 @@ const char* const kPrefixes[] = {"txt", "mem", "lbl", "chk"};
 RecordBinding::RecordBinding(QWidget* form, const RecordLayout& layout) : form_(form), layout_(&layout) {}
 
 RecordBinding::RecordBinding(const RecordLayout& layout)
-    : form_(nullptr), layout_(&layout), controls_(static_cast<size_t>(layout.fieldCount()), nullptr),
-      resolved_(true) {}
+    : form_(nullptr), layout_(&layout), controls_(static_cast<size_t>(layout.fieldCount()), nullptr), resolved_(true) {}
 
 void RecordBinding::bind(const QString& field, QWidget* control) {
     const int i = layout_->require(field);
     if (!control) throw std::logic_error("no control for record field: " + field.toStdString());
-    if (controls_[static_cast<size_t>(i)])
-        throw std::logic_error("record field bound twice: " + field.toStdString());
+    if (controls_[static_cast<size_t>(i)]) throw std::logic_error("record field bound twice: " + field.toStdString());
     bool named = false;
     for (const char* prefix : kPrefixes) named = named || control->objectName() == QLatin1String(prefix) + field;
     if (!named)

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "common/archive.h"
-#include "common/fixed_field.h"
 #include "common/clock.h"
+#include "common/fixed_field.h"
 #include "common/ini_file.h"
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
@@ -89,7 +89,9 @@ TfrmLavoro::TfrmLavoro(QWidget* parent)
                     "Imposta il numero iniziale per la numerazione delle Schede di Lavoro.")
             .bar(1)
             .into(cmdNumerazione),
-        CardCommand("cmdGuida", "Guida", "Visualizza la pagina della guida sensibile al contesto.").bar(1).into(cmdGuida),
+        CardCommand("cmdGuida", "Guida", "Visualizza la pagina della guida sensibile al contesto.")
+            .bar(1)
+            .into(cmdGuida),
         CardCommand("cmdEsci", "Esci", "Esci da questa schermata di lavoro.").bar(1, true),
         // The buttons of the card.
         CardCommand("impData", "Oggi", today).beside("Data").into(impData),
@@ -103,7 +105,9 @@ TfrmLavoro::TfrmLavoro(QWidget* parent)
         CardCommand("impDataRiconsegna", "Oggi", today).beside("DataRiconsegna").into(impDataRiconsegna),
         CardCommand("impOraRiconsegna", "Adesso", now).beside("OraRiconsegna").into(impOraRiconsegna),
         // The details panel.
-        CardCommand("btnChiudi", "Chiudi", "Chiudi la schermata dei prodotti e servizi forniti.").onPanel().into(btnChiudi),
+        CardCommand("btnChiudi", "Chiudi", "Chiudi la schermata dei prodotti e servizi forniti.")
+            .onPanel()
+            .into(btnChiudi),
         CardCommand("btnStampa", "Stampa",
                     "Stampa la Scheda di Lavoro con l'elenco dettagliato dei prodotti e servizi forniti.")
             .onPanel()
@@ -112,37 +116,58 @@ TfrmLavoro::TfrmLavoro(QWidget* parent)
     // In the order of the sections' rows (the tab order); every field wide enough
     // for the typical text of its kind.
     t.fields = {
-        F::edit(txtNumScheda, "NumScheda", "Scheda di Lavoro n.").in(num).typical("000000")
-            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare il numero della Scheda di Lavoro."), 4),
-        F::edit(txtData, "Data", "Data emissione:").in(num).typical(date)
-            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare la data della Scheda di Lavoro."), 5)
+        F::edit(txtNumScheda, "NumScheda", "Scheda di Lavoro n.")
+            .in(num)
+            .typical("000000")
+            .required(
+                u("Attenzione: per salvare la scheda \u00e8 necessario indicare il numero della Scheda di Lavoro."), 4),
+        F::edit(txtData, "Data", "Data emissione:")
+            .in(num)
+            .typical(date)
+            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare la data della Scheda di Lavoro."),
+                      5)
             .date(u("Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda \u00e8 necessario "
                     "indicare una data valida nel formato gg/mm/anno.")),
         F::edit(txtPagamento, "Pagamento", u("Modalit\u00e0 di pagamento:")).in(num),
 
         F::edit(txtVeicolo, "Veicolo", "Tipo veicolo:").in(veh).typical("Autocarro leggero"),
-        F::edit(txtMarca, "Marca", "Marca e modello:").in(veh).typical("Volkswagen Golf 2.0 TDI")
-            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare la marca e il modello del veicolo."), 1),
+        F::edit(txtMarca, "Marca", "Marca e modello:")
+            .in(veh)
+            .typical("Volkswagen Golf 2.0 TDI")
+            .required(
+                u("Attenzione: per salvare la scheda \u00e8 necessario indicare la marca e il modello del veicolo."),
+                1),
         F::edit(txtColore, "Colore", "Telaio:").in(veh).typical("WVWZZZ1KZAW000000"),
         F::edit(txtImmatricolazione, "Immatricolazione", "Data immatricolazione:").in(veh).typical(date),
         F::edit(txtAlimentazione, "Alimentazione", "Alimentazione:").in(veh).typical("Benzina / GPL"),
-        F::edit(txtTarga, "Targa", "Targa:").in(veh).typical("AB 123 CD").casing(capitals)
-            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare il numero di targa del veicolo."), 2),
+        F::edit(txtTarga, "Targa", "Targa:")
+            .in(veh)
+            .typical("AB 123 CD")
+            .casing(capitals)
+            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare il numero di targa del veicolo."),
+                      2),
         F::check(chkGaranzia, "Garanzia", "Garanzia").in(veh).hint(u("Indica che il veicolo \u00e8 in garanzia.")),
         F::combo(txtCarburante, "Carburante", "Livello carburante:", {"Riserva", "1/4", u("Met\u00e0"), "3/4", "Pieno"})
-            .in(veh).typical(u("Met\u00e0")),
+            .in(veh)
+            .typical(u("Met\u00e0")),
         F::edit(txtKm, "Km", "Km percorsi:").in(veh).typical("000000"),
         F::edit(txtTagliando, "Tagliando", "Scadenza tagliando:").in(veh).typical("00/00/0000 - 000000 km"),
         F::longText(txtOlio, "Olio", "Livelli olio:", 2).in(veh),
 
-        F::edit(txtCliente, "Cliente", "Cognome e nome cliente:").in(cus).typical("Bianchi Maria Antonietta")
-            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome o la ragione sociale del cliente."), 3),
+        F::edit(txtCliente, "Cliente", "Cognome e nome cliente:")
+            .in(cus)
+            .typical("Bianchi Maria Antonietta")
+            .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome o la ragione sociale del "
+                        "cliente."),
+                      3),
         F::edit(txtCodFisc, "CodFisc", "Codice fiscale:").in(cus).typical("RSSMRA80A01H501U").casing(capitals),
         F::edit(txtRecapito, "Recapito", "Telefono preferenziale:").in(cus).typical("+39 333 1234567"),
         F::longText(txtIndirizzoRes, "IndirizzoRes", u("Indirizzo e citt\u00e0 di residenza:"), 2).in(cus),
         F::edit(txtDataAccetta, "DataAccetta", "Data accettazione veicolo:").in(cus).typical(date),
         F::edit(txtOraAccetta, "OraAccetta", "Ora:").in(cus).typical(time),
-        F::combo(txtLuogo, "Luogo", "Luogo intervento:", {"Sede officina", "Su strada"}).in(cus).typical("Sede officina"),
+        F::combo(txtLuogo, "Luogo", "Luogo intervento:", {"Sede officina", "Su strada"})
+            .in(cus)
+            .typical("Sede officina"),
         F::edit(txtMeccanico, "Meccanico", "Meccanico esecutore:").in(cus).typical("Mario Rossi"),
         F::longText(txtAnomalie, "Anomalie", "Anomalie segnalate dal Cliente:", 4).in(cus),
         F::longText(txtControlli, "Controlli", "Controlli effettuati:", 4).in(cus),
@@ -151,28 +176,32 @@ TfrmLavoro::TfrmLavoro(QWidget* parent)
         F::longText(txtRicambi, "Ricambi", "Ricambi e materiali utilizzati:", 4).in(wrk),
         F::longText(txtRaccomandazioni, "Raccomandazioni", "Raccomandazioni per il Cliente:", 4).in(wrk),
         F::combo(txtStato, "Stato", "Stato dei lavori:", {"Non pronto", "Non riparabile", "Riparato", "Revisionato"})
-            .in(wrk).typical("Non riparabile"),
+            .in(wrk)
+            .typical("Non riparabile"),
         F::longText(txtAnnotazioni, "Annotazioni", "Annotazioni:", 4).in(wrk),
         F::command("btnDettagli").in(wrk),
-        F::edit(txtFattura, "Fattura", "Numero e data ricevuta o fattura:").in(wrk).typical("Fattura 000 del 00/00/0000"),
+        F::edit(txtFattura, "Fattura", "Numero e data ricevuta o fattura:")
+            .in(wrk)
+            .typical("Fattura 000 del 00/00/0000"),
         F::edit(txtTotFattura, "TotFattura", "Importo totale:").in(wrk).typical("00000,00").amount(4, true),
         F::edit(txtDataRiconsegna, "DataRiconsegna", "Data riconsegna veicolo:").in(wrk).typical(date),
         F::edit(txtOraRiconsegna, "OraRiconsegna", "Ora:").in(wrk).typical(time),
-        F::check(chkRiconsegnato, "Riconsegnato", "Riconsegnato").in(wrk)
+        F::check(chkRiconsegnato, "Riconsegnato", "Riconsegnato")
+            .in(wrk)
             .hint(u("Indica che il veicolo \u00e8 stato riconsegnato al cliente.")),
     };
-    t.lines = CardLines{QStringLiteral("Elenco prodotti e servizi forniti"),
-                        {
-                            F::lineEdit(txtQuant, "Quant", "Quant.").amount(2).maxWidth(80),
-                            F::lineEdit(txtCodice, "Codice", "Codice articolo:").maxWidth(170),
-                            F::lineEdit(txtDescrizione, "Descrizione", "Descrizione:").keys(KeyRule::RestrictedNoDegree)
-                                .stretch(),
-                            F::lineEdit(txtPrezzo, "Prezzo", "Prezzo unitario:").amount(4).maxWidth(110),
-                            F::lineEdit(txtPercSconto, "PercSconto", "% Sc.").amount(2).maxWidth(70),
-                            F::lineCheck(chkEs, "Es", "Es.").hint("Contrassegna come articolo esente da IVA."),
-                            F::lineCommand(impMag, "impMag", "Magazzino", [this](int line) { impMagClick(line); })
-                                .hint("Importa i dati dell'articolo dal magazzino."),
-                        }};
+    t.lines = CardLines{
+        QStringLiteral("Elenco prodotti e servizi forniti"),
+        {
+            F::lineEdit(txtQuant, "Quant", "Quant.").amount(2).maxWidth(80),
+            F::lineEdit(txtCodice, "Codice", "Codice articolo:").maxWidth(170),
+            F::lineEdit(txtDescrizione, "Descrizione", "Descrizione:").keys(KeyRule::RestrictedNoDegree).stretch(),
+            F::lineEdit(txtPrezzo, "Prezzo", "Prezzo unitario:").amount(4).maxWidth(110),
+            F::lineEdit(txtPercSconto, "PercSconto", "% Sc.").amount(2).maxWidth(70),
+            F::lineCheck(chkEs, "Es", "Es.").hint("Contrassegna come articolo esente da IVA."),
+            F::lineCommand(impMag, "impMag", "Magazzino", [this](int line) { impMagClick(line); })
+                .hint("Importa i dati dell'articolo dal magazzino."),
+        }};
     t.firstField = QStringLiteral("Veicolo");
 
     // Hidden state.
@@ -233,11 +262,11 @@ void TfrmLavoro::cmdImportaClick() {
 }
 
 void TfrmLavoro::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("lavoro")); }
-void TfrmLavoro::cmdStampaClick() { hideDetails(); runDialog<TfrmStampaLav>(this); }
-void TfrmLavoro::cmdAnteprimaClick() { hideDetails(); runDialog<TfrmAnteprimaLav>(this); }
-void TfrmLavoro::cmdPDFClick() { hideDetails(); runDialog<TfrmCrea_PDF_Lav>(this); }
-void TfrmLavoro::cmdEsportaClick() { hideDetails(); runDialog<TfrmExpLavoro>(this); }
-void TfrmLavoro::cmdRiconsegnatiClick() { hideDetails(); runDialog<TfrmDaRiconsegnare>(this); }
+void TfrmLavoro::cmdStampaClick() { overCard<TfrmStampaLav>(); }
+void TfrmLavoro::cmdAnteprimaClick() { overCard<TfrmAnteprimaLav>(); }
+void TfrmLavoro::cmdPDFClick() { overCard<TfrmCrea_PDF_Lav>(); }
+void TfrmLavoro::cmdEsportaClick() { overCard<TfrmExpLavoro>(); }
+void TfrmLavoro::cmdRiconsegnatiClick() { overCard<TfrmDaRiconsegnare>(); }
 void TfrmLavoro::cmdNumerazioneClick() {
     hideDetails();
     TfrmNumerazioneDoc::open(this, QStringLiteral("lavoro"));

@@ -125,6 +125,14 @@ public slots:
     // Opens the article import for line n (1..20).
     void impMagClick(int line);
 
+private:
+    // Runs the dialog D over the card, the details panel closed.
+    template <class D>
+    void overCard() {
+        hideDetails();
+        runDialog<D>(this);
+    }
+
 public:
     // Puts a customer card of the customer archive (clientiLayout) into the card:
     // the customer's name, address and town, phone and tax code, and the customer's

@@ -216,7 +216,9 @@ TEST_P(CardFormsTest, ExportAndPdfGoToTheirFilesInTheProgramFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCardForm, CardFormsTest, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<CardFormCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CardFormCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 // The base's checks, on a small card of its own.
@@ -245,10 +247,12 @@ public:
         setObjectName(QStringLiteral("frmSmall"));
         CardTables t;
         t.sections = {CardSection::column(QStringLiteral("shpDati"), QStringLiteral("Dati"))};
-        t.fields = {CardField::edit(txtNome, QStringLiteral("Nome"), QStringLiteral("Nome:")).in(QStringLiteral("shpDati")),
-                    CardField::edit(txtNota, QStringLiteral("Nota"), QStringLiteral("Nota:")).in(QStringLiteral("shpDati")),
-                    CardField::check(chkFlag, QStringLiteral("Flag"), QStringLiteral("Flag")).in(QStringLiteral("shpDati"))};
-        t.lines = CardLines{QStringLiteral("Righe"), {CardField::lineEdit(txtRiga, QStringLiteral("Riga"), QStringLiteral("Riga"))}};
+        const QString section = QStringLiteral("shpDati");
+        t.fields = {CardField::edit(txtNome, QStringLiteral("Nome"), QStringLiteral("Nome:")).in(section),
+                    CardField::edit(txtNota, QStringLiteral("Nota"), QStringLiteral("Nota:")).in(section),
+                    CardField::check(chkFlag, QStringLiteral("Flag"), QStringLiteral("Flag")).in(section)};
+        t.lines = CardLines{QStringLiteral("Righe"),
+                            {CardField::lineEdit(txtRiga, QStringLiteral("Riga"), QStringLiteral("Riga"))}};
         change(this, t);
         build(t);
     }
