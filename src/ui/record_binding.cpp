@@ -43,13 +43,6 @@ QStringList RecordBinding::unbound() const {
     return out;
 }
 
-QString RecordBinding::fieldOf(const QWidget* control) const {
-    resolve();
-    for (int i = 0; i < layout_->fieldCount(); ++i)
-        if (control && controls_[static_cast<size_t>(i)] == control) return layout_->at(i).name;
-    return QString();
-}
-
 void RecordBinding::applyRules(QWidget* c, int capacity) {
     // What the controls show is what the record stores.
     if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)) {

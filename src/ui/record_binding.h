@@ -33,8 +33,6 @@ public:
     void bind(const QString& field, QWidget* control);
     // The names of the fields bound to no control, in stored order.
     QStringList unbound() const;
-    // The field a control is bound to, or an empty text.
-    QString fieldOf(const QWidget* control) const;
 
     // Writes every bound control's text, trimmed, into its field.
     void toRecord(Record& record) const;

@@ -166,8 +166,9 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         // Typing stops at the capacity (digits pass every key rule of the cards);
         // where typing is not limited, the binding still cuts the text to the field.
         edit->setText(QString(f.capacity - 1, QLatin1Char('1')));
+        control->setFocus();
         edit->end(false);
-        QTest::keyClicks(edit, QStringLiteral("234"));
+        QTest::keyClicks(control, QStringLiteral("234"));
         EXPECT_EQ(edit->text(), QString(f.capacity - 1, QLatin1Char('1')) + QLatin1Char('2'));
         // A longer text that the program writes is cut to the field at once; an
         // amount is kept whole for the save to refuse.
