@@ -9,5 +9,5 @@ list(APPEND KAVELTO_UI_SOURCES
 )
 
 list(APPEND KAVELTO_RESOURCES
-  ${KAVELTO_DIR}/kavelto_help.qrc
+  ${KAVELTO_DIR}/app_help.qrc
 )
