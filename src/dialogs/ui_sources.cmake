@@ -10,6 +10,8 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/logo_image.cpp
   ${KAVELTO_DIR}/logo.cpp
   ${KAVELTO_DIR}/calendario.cpp
+  ${KAVELTO_DIR}/codici.cpp
+  ${KAVELTO_DIR}/esenzioni.cpp
   ${KAVELTO_DIR}/allegacartella.cpp
   ${KAVELTO_DIR}/misc.cpp
   ${KAVELTO_DIR}/link_dialog.cpp
