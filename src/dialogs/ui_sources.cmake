@@ -7,6 +7,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/iban.cpp
   ${KAVELTO_DIR}/aliquoteiva.cpp
   ${KAVELTO_DIR}/numerazionedoc.cpp
+  ${KAVELTO_DIR}/numerazionexml.cpp
   ${KAVELTO_DIR}/logo_image.cpp
   ${KAVELTO_DIR}/logo.cpp
   ${KAVELTO_DIR}/calendario.cpp
