@@ -17,6 +17,11 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/misc.cpp
   ${KAVELTO_DIR}/link_dialog.cpp
   ${KAVELTO_DIR}/guida.cpp
+  ${KAVELTO_DIR}/fatture_help.cpp
   ${KAVELTO_DIR}/info.cpp
   ${KAVELTO_DIR}/splash.cpp
+)
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/kavelto_fatture_help.qrc
 )
