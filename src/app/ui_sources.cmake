@@ -6,6 +6,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/targets.cpp
   ${KAVELTO_DIR}/help_texts.cpp
   ${KAVELTO_DIR}/menupreventivi.cpp
+  ${KAVELTO_DIR}/menufatturexml.cpp
 )
 
 list(APPEND KAVELTO_RESOURCES
