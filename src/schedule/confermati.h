@@ -8,21 +8,21 @@
 namespace kv {
 
 class TfrmConfermati : public ListDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmConfermati(QWidget *owner);
+    explicit TfrmConfermati(QWidget* owner);
 };
 
 class TfrmNonConfermati : public ListDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmNonConfermati(QWidget *owner);
+    explicit TfrmNonConfermati(QWidget* owner);
 };
 
 class TfrmDaConfermare : public ListDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmDaConfermare(QWidget *owner);
+    explicit TfrmDaConfermare(QWidget* owner);
 };
 
-} // namespace kv
+}  // namespace kv

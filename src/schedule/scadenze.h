@@ -13,50 +13,50 @@
 namespace kv {
 
 class TfrmScadenze : public SpreadsheetExportDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  TfrmScadenze(QWidget *owner, ScadenzeGriglia griglia);
+    TfrmScadenze(QWidget* owner, ScadenzeGriglia griglia);
 
-  ScadenzeGriglia griglia() const { return griglia_; }
-  // The cards the imminent grid could not examine (empty for the other grids).
-  const std::vector<ScadenzaProblema> &problems() const { return problems_; }
+    ScadenzeGriglia griglia() const { return griglia_; }
+    // The cards the imminent grid could not examine (empty for the other grids).
+    const std::vector<ScadenzaProblema>& problems() const { return problems_; }
 
-  // Sorts the grid's rows by the text of column `key`, A-Z compared without
-  // case; whole rows move with their keys, column 0 included.
-  void OrdinaGriglia(int key);
+    // Sorts the grid's rows by the text of column `key`, A-Z compared without
+    // case; whole rows move with their keys, column 0 included.
+    void OrdinaGriglia(int key);
 
 protected:
-  void showEvent(QShowEvent *e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
-  ScanOutcome rows(std::vector<QStringList> &out);
-  ScadenzeGriglia griglia_;
-  std::vector<ScadenzaProblema> problems_;
-  bool reported_ = false;
+    ScanOutcome rows(std::vector<QStringList>& out);
+    ScadenzeGriglia griglia_;
+    std::vector<ScadenzaProblema> problems_;
+    bool reported_ = false;
 };
 
 class TfrmExpImminenti : public TfrmScadenze {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmExpImminenti(QWidget *owner);
+    explicit TfrmExpImminenti(QWidget* owner);
 };
 
 class TfrmExpGiornaliere : public TfrmScadenze {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmExpGiornaliere(QWidget *owner);
+    explicit TfrmExpGiornaliere(QWidget* owner);
 };
 
 class TfrmExpMensili : public TfrmScadenze {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmExpMensili(QWidget *owner);
+    explicit TfrmExpMensili(QWidget* owner);
 };
 
 class TfrmExpScadenzario : public TfrmScadenze {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmExpScadenzario(QWidget *owner);
+    explicit TfrmExpScadenzario(QWidget* owner);
 };
 
-} // namespace kv
+}  // namespace kv

@@ -5,4 +5,4 @@ namespace kv {
 // Registers the maintenance schedule's writers for its caller tokens.
 void registerScheduleTargets();
 
-} // namespace kv
+}  // namespace kv

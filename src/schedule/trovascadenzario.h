@@ -9,14 +9,14 @@
 namespace kv {
 
 class TfrmTrovaScadenzario : public SearchDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmTrovaScadenzario(QWidget *owner);
+    explicit TfrmTrovaScadenzario(QWidget* owner);
 
-  static QStringList tokens();
-  // Caller token -> what a pick writes (the card read whole; its 1-based
-  // position).
-  static PickTargets<const Record &, qint64> &targets();
+    static QStringList tokens();
+    // Caller token -> what a pick writes (the card read whole; its 1-based
+    // position).
+    static PickTargets<const Record&, qint64>& targets();
 };
 
-} // namespace kv
+}  // namespace kv

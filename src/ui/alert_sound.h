@@ -10,15 +10,14 @@ namespace kv {
 
 class AlertSound {
 public:
-  // Plays the file at `path` once, from its beginning.
-  static void play(const QString &path);
-  // Stops the sound when one is loaded or playing.
-  static void stop();
+    // Plays the file at `path` once, from its beginning.
+    static void play(const QString& path);
+    // Stops the sound when one is loaded or playing.
+    static void stop();
 
-  // Tests: `play` receives each request in place of the player, `stop` each
-  // stop (empty functions restore the player).
-  static void setHandlers(std::function<void(const QString &path)> play,
-                          std::function<void()> stop);
+    // Tests: `play` receives each request in place of the player, `stop` each
+    // stop (empty functions restore the player).
+    static void setHandlers(std::function<void(const QString& path)> play, std::function<void()> stop);
 };
 
-} // namespace kv
+}  // namespace kv
