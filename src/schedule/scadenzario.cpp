@@ -86,7 +86,7 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent)
                   man = QStringLiteral("panManutenzione");
     using F = CardField;
     CardTables t;
-    t.sections = {CardSection::grid(dat, " Data scadenza e ora appuntamento: "),
+    t.sections = {CardSection::grid(dat, "Data scadenza e ora appuntamento"),
                   CardSection::grid(cli, "Proprietario e veicolo"), CardSection::grid(man, "Manutenzione")};
     // In the Enter cycle's order; after the notes Enter returns to the day.
     t.fields = {
@@ -115,10 +115,12 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent)
         F::edit(txtNote, "Note", "Note:").at(man, 4, 0).wide(),
         F::check(chkDaConfermare, "DaConfermare", "Appuntamento da confermare")
             .at(man, 5, 0)
+            .wide()
             .hint(u("Spunta questa casella per annotare che l'appuntamento "
                     "\u00e8 in attesa di conferma.")),
         F::check(chkEffettuata, "Effettuata", "Manutenzione effettuata")
-            .at(man, 5, 1)
+            .at(man, 6, 0)
+            .wide()
             .hint(u("Spunta questa casella per annotare che la manutenzione "
                     "\u00e8 stata effettuata.")),
         F::hidden("Anno"),

@@ -84,6 +84,13 @@ ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmScadenze* dialog,
         showHelp(owner, title, paragraphs);
     };
     s.rows = [dialog, rows](std::vector<QStringList>& out) { return rows(dialog, out); };
+    s.missing = [dialog] {
+        return dialog->problems().empty()
+                   ? QString()
+                   : QString::fromUtf8(
+                         "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende le schede "
+                         "dello scadenzario che non \u00e8 stato possibile esaminare.");
+    };
     return s;
 }
 

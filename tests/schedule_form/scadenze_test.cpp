@@ -153,6 +153,14 @@ TEST_F(ScadenzeTest, TheImminentGridNamesTheCardsItCouldNotExamine) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 7 dell'archivio dell'anno 2026")));
     EXPECT_TRUE(messages.last().contains(QStringLiteral("giorni di preavviso non validi")));
+    // The export says what the file lacks instead of announcing success.
+    messages.clear();
+    messages.answers = {true, false};
+    QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8(
+        "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende le schede dello scadenzario")));
+    EXPECT_EQ(readExportedTable(d.filePath()).rows.size(), 2u);
 }
 
 TEST_F(ScadenzeTest, TheWholeArchiveInFileOrderAndTextsSurviveTheExport) {
