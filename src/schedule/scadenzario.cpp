@@ -274,13 +274,12 @@ void TfrmScadenzario::buildStartPanel() {
     connect(imgGuida, &QPushButton::clicked, this, &TfrmScadenzario::imgGuidaClick);
     connect(imgEsci, &QPushButton::clicked, this, &TfrmScadenzario::imgEsciClick);
 
-    panAvvio->setGeometry(rect());
-    panAvvio->raise();
+    showStartPanel();
 }
 
 QString TfrmScadenzario::archivePath() const { return lblFile ? trimBlanks(lblFile->text()) : QString(); }
 QDate TfrmScadenzario::calendarDate() const { return calAppuntamenti->selectedDate(); }
-bool TfrmScadenzario::cardShown() const { return panAvvio && panAvvio->isHidden(); }
+bool TfrmScadenzario::cardShown() const { return panAvvio && panAvvio->isHidden() && covered_.empty(); }
 
 void TfrmScadenzario::resizeEvent(QResizeEvent* e) {
     RegistryCardForm::resizeEvent(e);
@@ -288,9 +287,22 @@ void TfrmScadenzario::resizeEvent(QResizeEvent* e) {
 }
 
 void TfrmScadenzario::showStartPanel() {
+    if (covered_.empty())
+        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != panAvvio && !w->isWindow() && w->isVisibleTo(this)) {
+                w->hide();
+                covered_.emplace_back(w);
+            }
     panAvvio->setGeometry(rect());
     panAvvio->show();
     panAvvio->raise();
+}
+
+void TfrmScadenzario::showCardPanel() {
+    panAvvio->hide();
+    for (const QPointer<QWidget>& w : covered_)
+        if (w) w->show();
+    covered_.clear();
 }
 
 void TfrmScadenzario::showEvent(QShowEvent* e) {
@@ -339,7 +351,7 @@ void TfrmScadenzario::btnApriClick() {
     lblFile->setText(scadenzaArchivePath(y));
     lblAnno->setText(y);
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Scadenzario Manutenzioni anno ") + y);
-    panAvvio->hide();
+    showCardPanel();
     PulisciScheda();
 }
 

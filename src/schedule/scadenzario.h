@@ -1,4 +1,7 @@
 #pragma once
+#include <QPointer>
+#include <vector>
+
 #include "registries/registry_card_form.h"
 
 class QCalendarWidget;
@@ -124,6 +127,10 @@ private:
     // button, plays the sound when there are some.
     void contaScadenze();
     void showStartPanel();
+    void showCardPanel();
+    // The card's own widgets hidden under the start panel, so that neither the
+    // Tab key nor a screen reader reaches them.
+    std::vector<QPointer<QWidget>> covered_;
     QString controlText(const QString& name) const;
 };
 

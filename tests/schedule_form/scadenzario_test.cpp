@@ -476,4 +476,31 @@ TEST_F(ScadenzarioTest, HelpAndTheTaxCodeCheck) {
     EXPECT_EQ(modal.unexpected, 0);
 }
 
+TEST_F(ScadenzarioTest, OnePanelAtATimeAndTheEnterKey) {
+    show();
+    // The card lies hidden under the start panel: Tab cannot reach it.
+    EXPECT_FALSE(form->txtGiorno->isVisible());
+    EXPECT_FALSE(form->cmdSalva->isVisible());
+    EXPECT_TRUE(form->txtAnno->isVisible());
+    QTest::keyClick(form->txtAnno, Qt::Key_Return);
+    EXPECT_TRUE(focused(form->btnApri));
+    QTest::keyClick(form->btnApri, Qt::Key_Return);
+    ASSERT_TRUE(form->cardShown());
+    EXPECT_FALSE(form->panAvvio->isVisible());
+    EXPECT_TRUE(form->txtGiorno->isVisible());
+    EXPECT_TRUE(form->cmdSalva->isVisible());
+    EXPECT_TRUE(focused(form->txtGiorno));
+    // Enter runs through the card and from the notes back to the day.
+    form->txtNote->setFocus();
+    QTest::keyClick(form->txtNote, Qt::Key_Return);
+    EXPECT_TRUE(focused(form->txtGiorno));
+    QTest::keyClick(form->txtMinutiApp, Qt::Key_Return);
+    EXPECT_TRUE(focused(form->txtAvviso));
+    // Closing returns to the start panel for the next showing.
+    form->close();
+    show();
+    EXPECT_FALSE(form->cardShown());
+    EXPECT_FALSE(form->txtGiorno->isVisible());
+}
+
 }  // namespace
