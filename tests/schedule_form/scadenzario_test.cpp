@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include "schedule/trovascadenzario.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 #include "ui/record_binding.h"
 
@@ -501,6 +503,32 @@ TEST_F(ScadenzarioTest, OnePanelAtATimeAndTheEnterKey) {
     show();
     EXPECT_FALSE(form->cardShown());
     EXPECT_FALSE(form->txtGiorno->isVisible());
+}
+
+TEST_F(ScadenzarioTest, SearchingPartOfADateFindsThatMonthAndThePickLoadsTheCard) {
+    writeArchive(file("2026.sca"),
+                 std::vector<Record>{appointment("10/01/2026", "09:00", "1", "Fiat", "Panda", "AA1"),
+                                     appointment("11/02/2026", "09:00", "1", "Opel", "Corsa", "BB2"),
+                                     appointment("28/02/2026", "17:45", "1", "Seat", "Ibiza", "CC3")});
+    ASSERT_NO_FATAL_FAILURE(open());
+    QStringList lines;
+    modal.scripts.push_back([&lines](QDialog* d) {
+        auto* search = static_cast<TfrmTrovaScadenzario*>(d);
+        d->show();
+        search->criterion(QStringLiteral("txtData"))->setText(QStringLiteral("02/2026"));
+        QTest::mouseClick(search->btnCerca, Qt::LeftButton);
+        for (int i = 0; i < search->lstRecords->count(); ++i) lines << search->lstRecords->item(i)->text();
+        EXPECT_EQ(search->lblTrovate->text(), QStringLiteral("Il presente elenco contiene 2 schede."));
+        doubleClickLine(search->lstRecords, 1);
+        return 0;
+    });
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdTrova")), Qt::LeftButton);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Opel Corsa")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Seat Ibiza")));
+    EXPECT_EQ(form->txtMarca->text(), QStringLiteral("Seat"));
+    EXPECT_EQ(form->txtOreApp->currentText(), QStringLiteral("17"));
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("3"));
 }
 
 }  // namespace
