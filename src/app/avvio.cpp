@@ -13,6 +13,7 @@
 #include "dialogs/splash.h"
 #include "registries/clienti.h"
 #include "registries/flotta.h"
+#include "schedule/scadenzario.h"
 #include "workcards/menulavoro.h"
 #include "ui/artwork.h"
 #include "ui/forms.h"
@@ -55,7 +56,7 @@ const Section kSectionTable[TfrmAvvio::kSections] = {
     {"imgInventario", "btnInventario", "INVENTARIO", &TfrmAvvio::imgInventarioClick, Icon::Inventario, Tone::Blue,
      nullptr},
     {"imgScadenzario", "btnScadenzario", "SCADENZARIO", &TfrmAvvio::imgScadenzarioClick, Icon::Scadenzario,
-     Tone::Orange, nullptr},
+     Tone::Orange, [] { Forms::get<TfrmScadenzario>()->show(); }},
     {"imgFatture", "btnFatture", "FATTURE XML", &TfrmAvvio::imgFattureClick, Icon::Fatture, Tone::Blue,
      [] { Forms::get<TfrmMenuFattureXML>()->show(); }},
     {"imgPreventivi", "btnPreventivi", "PREVENTIVI", &TfrmAvvio::imgPreventiviClick, Icon::Preventivi, Tone::Orange,

@@ -1,6 +1,7 @@
 #include "app/targets.h"
 
 #include "registries/registries_targets.h"
+#include "schedule/schedule_targets.h"
 #include "workcards/workcards_targets.h"
 
 namespace kv {
@@ -9,6 +10,7 @@ void registerPickTargets() {
     // The registries first: the tables keep the order of registration.
     registerRegistryTargets();
     registerWorkcardTargets();
+    registerScheduleTargets();
 }
 
 }  // namespace kv

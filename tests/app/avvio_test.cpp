@@ -46,7 +46,7 @@ const TileRow kTiles[TfrmAvvio::kSections] = {
     {"imgAutoricambi", "btnAutoricambi", nullptr},
     {"imgAttrezzature", "btnAttrezzature", nullptr},
     {"imgInventario", "btnInventario", nullptr},
-    {"imgScadenzario", "btnScadenzario", nullptr},
+    {"imgScadenzario", "btnScadenzario", "frmScadenzario"},
     {"imgFatture", "btnFatture", "frmMenuFattureXML"},
     {"imgPreventivi", "btnPreventivi", "frmMenuPreventivi"},
 };

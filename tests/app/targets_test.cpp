@@ -7,6 +7,7 @@
 #include "dialogs/calendario.h"
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
+#include "schedule/trovascadenzario.h"
 #include "workcards/trovalavoro.h"
 
 using namespace kv;
@@ -14,16 +15,17 @@ using namespace kv;
 namespace {
 
 struct Tables {
-    QStringList customers, vehicles, workCards, attachments, dates;
+    QStringList customers, vehicles, workCards, attachments, dates, schedule;
     bool operator==(const Tables& o) const {
         return customers == o.customers && vehicles == o.vehicles && workCards == o.workCards &&
-               attachments == o.attachments && dates == o.dates;
+               attachments == o.attachments && dates == o.dates && schedule == o.schedule;
     }
 };
 
 Tables programTables() {
     return {TfrmTrovaClienti::tokens(), TfrmTrovaFlotta::tokens(), TfrmTrovaLavoro::tokens(),
-            TfrmAllegaCartella::targets().tokens(), TfrmCalendario::targets().tokens()};
+            TfrmAllegaCartella::targets().tokens(), TfrmCalendario::targets().tokens(),
+            TfrmTrovaScadenzario::tokens()};
 }
 
 // The tests' main registers the program's writers as the start-up does: every
@@ -31,10 +33,11 @@ Tables programTables() {
 TEST(PickTargetsRoutingTest, EveryModuleRegistersItsTokens) {
     const Tables t = programTables();
     EXPECT_EQ(t.customers, (QStringList{"flotta", "clienti", "lavoro", "riepilogo"}));
-    EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti"}));
+    EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti", "scadenzario"}));
     EXPECT_EQ(t.workCards, QStringList{"lavoro"});
     EXPECT_EQ(t.attachments, (QStringList{"clienti", "flotta", "lavoro"}));
     EXPECT_TRUE(t.dates.isEmpty());
+    EXPECT_EQ(t.schedule, QStringList{"Scadenzario"});
 }
 
 TEST(PickTargetsRoutingTest, RegisteringAgainChangesNothing) {
