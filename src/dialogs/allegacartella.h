@@ -30,7 +30,7 @@ struct AttachmentTexts {
 //
 // A card form that keeps attachments registers its token with its module's writers:
 //     TfrmAllegaCartella::targets().add("clienti", [](const TfrmAllegaCartella::Texts& t) {
-//         Forms::get<TfrmClienti>()->setAttachments(t);
+//         Forms::get<TfrmClienti>()->setAttachments(t.file, t.desc);
 //     });
 // and opens the dialog with TfrmAllegaCartella::open(this, "clienti"), which fills the
 // six rows from its own labels lblFile01..lblFile03 and lblDesc01..lblDesc03.

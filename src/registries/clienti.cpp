@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,177 +19,100 @@
 #include "registries/ricontatta.h"
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
-#include "ui/field_helpers.h"
 #include "ui/modal.h"
 #include "ui/record_binding.h"
 #include "ui/shell.h"
 #include "ui/text_rules.h"
 
 namespace kv {
-namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-int capacityOf(const char* field) {
-    const RecordLayout& l = clientiLayout();
-    return l.at(l.require(QLatin1String(field))).capacity;
-}
-
-}  // namespace
-
-TfrmClienti::TfrmClienti(QWidget* parent) : RegistryCardForm(clientiLayout(), &clientiArchivePath, parent) {
-    setObjectName(QStringLiteral("frmClienti"));
-    setWindowTitle(QStringLiteral(" Kavelto 9.0 - Anagrafica Clienti"));
-
-    // Commands.
-    auto command = [this](const char* name, const char* caption, const char* hint) {
-        return addCommand(QLatin1String(name), u(caption), u(hint));
+TfrmClienti::TfrmClienti(QWidget* parent)
+    : RegistryCardForm(QStringLiteral("frmClienti"), QStringLiteral(" Kavelto 9.0 - Anagrafica Clienti"),
+                       clientiLayout(), &clientiArchivePath, parent) {
+    const QString ana = QStringLiteral("panAnagrafica"), res = QStringLiteral("panResidenza"),
+                  fis = QStringLiteral("panFiscale"), aut = QStringLiteral("panAutomezzo"),
+                  note = QStringLiteral("panNote");
+    const KeyRule restricted = KeyRule::Restricted;
+    const Casing upper = Casing::UpperTrimWhileTyping;
+    // A province: two letters in a free-text combo beside its town, whose typing the
+    // form does not limit (the record keeps two characters).
+    auto province = [](QComboBox*& member, const char* field, const char* town) {
+        return CardField::combo(member, QLatin1String(field), QStringLiteral("Prov."), provinceCodes())
+            .beside(QLatin1String(town))
+            .casing(Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
+            .noTypingLimit();
     };
-    cmdNuovo = command("cmdNuovo", "Nuovo", "Prepara la schermata per la registrazione di una nuova scheda.");
-    cmdSalva = command("cmdSalva", "Salva", "Salva la scheda corrente in archivio.");
-    cmdDuplica = command("cmdDuplica", "Duplica",
-                         "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti.");
-    cmdTrova = command("cmdTrova", "Trova", "Trova una scheda in archivio.");
-    cmdStampa = command("cmdStampa", "Stampa", "Stampa la scheda corrente.");
-    cmdAnteprima = command("cmdAnteprima", "Anteprima", "Visualizza l'anteprima di stampa.");
-    cmdPDF = command("cmdPDF", "Crea PDF", "Esporta la scheda in formato PDF.");
-    cmdEsporta = command("cmdEsporta", "Esporta archivio", "Esporta le schede in archivio in un file di Microsoft Excel.");
-    cmdFile = command("cmdFile", "Allega file", "Allega file alla scheda corrente.");
-    cmdRicontatta = command("cmdRicontatta", "Da ricontattare", "Visualizza l'elenco dei clienti da ricontattare.");
-    cmdGuida = command("cmdGuida", "Guida", "Visualizza la pagina della guida sensibile al contesto.");
-    cmdEsci = command("cmdEsci", "Esci", "Esci da questa schermata di lavoro.");
-
-    // Fields: typing limited to the capacity of the record field (the province
-    // combos have no limit; the record keeps two characters).
-    auto edit = [this](const char* field) {
-        return makeEdit(QStringLiteral("txt") + QLatin1String(field), capacityOf(field));
+    const QString check = QString::fromUtf8("\u2713");
+    using F = CardField;
+    CardTables t;
+    t.sections = {CardSection::grid(ana, "Dati anagrafici"), CardSection::grid(res, "Residenza e recapiti"),
+                  CardSection::grid(fis, "Dati fiscali e pagamenti"), CardSection::grid(aut, "Automezzo"),
+                  CardSection::grid(note, "Questioni in sospeso e note")};
+    // In record order: the Enter cycle and the tab order.
+    t.fields = {
+        F::edit(txtCognome, "Cognome", "Cognome:")
+            .at(ana, 0, 0)
+            .keys(restricted)
+            .required(QString::fromUtf8(
+                "Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente.")),
+        F::edit(txtNome, "Nome", "Nome:")
+            .at(ana, 0, 1)
+            .keys(restricted)
+            .required(
+                QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente.")),
+        F::edit(txtDitta, "Ditta", "Denominazione Ditta:").at(ana, 1, 0).keys(restricted),
+        F::edit(txtSesso, "Sesso", "Sesso:").at(ana, 1, 1).casing(Casing::UpperOnKeyRelease),
+        F::edit(txtRecapito, "Recapito", "Telefono preferenziale:").at(res, 0, 0).keys(restricted),
+        F::edit(txtIndirizzoRes, "IndirizzoRes", "Residente in Via / Piazza e numero civico:")
+            .at(res, 0, 1)
+            .keys(restricted),
+        province(txtProvRes, "ProvRes", "ComuneRes").keys(restricted),
+        F::edit(txtComuneRes, "ComuneRes", "Comune di residenza:").at(res, 1, 0).keys(restricted),
+        F::edit(txtCapRes, "CapRes", "CAP:").at(res, 1, 1).keys(KeyRule::Digits).casing(upper),
+        F::edit(txtDataNasc, "DataNasc", "Data di nascita:").at(ana, 2, 0),
+        F::edit(txtComuneNasc, "ComuneNasc", "Comune di nascita:").at(ana, 2, 1),
+        province(txtProvNasc, "ProvNasc", "ComuneNasc"),
+        F::edit(txtTelCasa, "TelCasa", "Tel. casa:").at(res, 2, 0),
+        F::edit(txtTelUff, "TelUff", "Tel. ufficio:").at(res, 2, 1),
+        F::edit(txtTelCel, "TelCel", "Tel. cellulare:").at(res, 3, 0),
+        F::edit(txtPec, "Pec", "Indirizzo PEC:").at(res, 3, 1).keys(restricted).casing(upper),
+        F::edit(txtEmail, "Email", "E-mail:").at(res, 4, 0).casing(Casing::TrimOnKeyReleaseAndLeave),
+        F::edit(txtCodFisc, "CodFisc", "Codice fiscale:").at(fis, 0, 0).keys(restricted).casing(upper),
+        F::edit(txtCarta, "Carta", "Carta di credito n.").at(fis, 1, 0).keys(KeyRule::Digits),
+        F::edit(txtScadeCarta, "ScadeCarta", "Scadenza:").at(fis, 1, 1),
+        F::edit(txtPartitaIva, "PartitaIva", "Partita IVA:").at(fis, 0, 1).keys(KeyRule::Digits),
+        F::edit(txtIban, "Iban", "IBAN:").at(fis, 2, 0).keys(restricted).casing(upper),
+        F::edit(txtVeicolo, "Veicolo", "Tipo veicolo:").at(aut, 0, 0),
+        F::edit(txtMarca, "Marca", "Marca e modello:").at(aut, 0, 1).keys(restricted),
+        F::edit(txtColore, "Colore", "Telaio:").at(aut, 1, 0).keys(restricted),
+        F::edit(txtImmatricolazione, "Immatricolazione", "Data immatricolazione:").at(aut, 1, 1),
+        F::edit(txtAlimentazione, "Alimentazione", "Alimentazione:").at(aut, 2, 0),
+        F::edit(txtTarga, "Targa", "Targa:").at(aut, 2, 1).keys(restricted).casing(upper),
+        F::edit(txtQuestioni, "Questioni", "Questioni in sospeso:").at(note, 0, 0).wide(),
+        F::edit(txtNote, "Note", "Note:").at(note, 1, 0).wide(),
+        F::edit(txtCodiceDest, "CodiceDest", "Codice Destinatario (attribuito da SdI):")
+            .at(fis, 2, 1)
+            .keys(KeyRule::RestrictedNoDegree)
+            .casing(upper),
+        F::check(chkRicontatta, "Ricontatta", "Da ricontattare")
+            .at(note, 2, 0)
+            .hint(QString::fromUtf8("Annota che il cliente \u00e8 da ricontattare per questioni in sospeso.")),
     };
-    txtCognome = edit("Cognome");
-    txtNome = edit("Nome");
-    txtDitta = edit("Ditta");
-    txtSesso = edit("Sesso");
-    txtRecapito = edit("Recapito");
-    txtIndirizzoRes = edit("IndirizzoRes");
-    txtProvRes = makeCombo(QStringLiteral("txtProvRes"), provinceCodes(), 32767);
-    txtComuneRes = edit("ComuneRes");
-    txtCapRes = edit("CapRes");
-    txtDataNasc = edit("DataNasc");
-    txtComuneNasc = edit("ComuneNasc");
-    txtProvNasc = makeCombo(QStringLiteral("txtProvNasc"), provinceCodes(), 32767);
-    txtTelCasa = edit("TelCasa");
-    txtTelUff = edit("TelUff");
-    txtTelCel = edit("TelCel");
-    txtPec = edit("Pec");
-    txtEmail = edit("Email");
-    txtCodFisc = edit("CodFisc");
-    txtCarta = edit("Carta");
-    txtScadeCarta = edit("ScadeCarta");
-    txtPartitaIva = edit("PartitaIva");
-    txtIban = edit("Iban");
-    txtVeicolo = edit("Veicolo");
-    txtMarca = edit("Marca");
-    txtColore = edit("Colore");
-    txtImmatricolazione = edit("Immatricolazione");
-    txtAlimentazione = edit("Alimentazione");
-    txtTarga = edit("Targa");
-    txtQuestioni = edit("Questioni");
-    txtNote = edit("Note");
-    txtCodiceDest = edit("CodiceDest");
-    chkRicontatta = new QCheckBox(QStringLiteral("Da ricontattare"), this);
-    chkRicontatta->setObjectName(QStringLiteral("chkRicontatta"));
-    hint(chkRicontatta, u("Annota che il cliente \u00e8 da ricontattare per questioni in sospeso."));
-
-    btnEmail = makeSmallButton(QStringLiteral("btnEmail"), QStringLiteral("@"),
-                               QStringLiteral("Invia una e-mail all'indirizzo indicato."));
-    btnCodFisc = makeSmallButton(QStringLiteral("btnCodFisc"), u("\u2713"), QStringLiteral("Controlla il codice fiscale."));
-    btnPartitaIva = makeSmallButton(QStringLiteral("btnPartitaIva"), u("\u2713"),
-                                    QStringLiteral("Controlla il numero di partita IVA."));
-    btnCarta = makeSmallButton(QStringLiteral("btnCarta"), u("\u2713"),
-                               QStringLiteral("Controlla il numero di carta di credito."));
-    btnIban = makeSmallButton(QStringLiteral("btnIban"), u("\u2713"), QStringLiteral("Controlla l'IBAN."));
-    impAutomezzo = makeSmallButton(QStringLiteral("impAutomezzo"), QStringLiteral("..."),
-                                   QStringLiteral("Importa i dati dal parco automezzi."));
-
-    // The caption of a province combo, beside its town.
-    auto provCaption = [this](QComboBox* combo) -> QWidget* {
-        auto* l = new QLabel(QStringLiteral("Prov."), this);
-        l->setBuddy(combo);
-        return l;
+    t.commands = {
+        CardCommand("cmdFile", "Allega file", "Allega file alla scheda corrente.").into(cmdFile),
+        CardCommand("cmdRicontatta", "Da ricontattare", "Visualizza l'elenco dei clienti da ricontattare.")
+            .into(cmdRicontatta),
+        CardCommand("btnEmail", "@", "Invia una e-mail all'indirizzo indicato.").beside("Email").into(btnEmail),
+        CardCommand("btnCodFisc", check, "Controlla il codice fiscale.").beside("CodFisc").into(btnCodFisc),
+        CardCommand("btnPartitaIva", check, "Controlla il numero di partita IVA.")
+            .beside("PartitaIva")
+            .into(btnPartitaIva),
+        CardCommand("btnCarta", check, "Controlla il numero di carta di credito.").beside("Carta").into(btnCarta),
+        CardCommand("btnIban", check, "Controlla l'IBAN.").beside("Iban").into(btnIban),
+        CardCommand("impAutomezzo", "...", "Importa i dati dal parco automezzi.").beside("Veicolo").into(impAutomezzo),
     };
-
-    // Sections.
-    QGridLayout* g = addSection(QStringLiteral("panAnagrafica"), QStringLiteral("Dati anagrafici"));
-    placeField(g, 0, 0, QStringLiteral("Cognome:"), txtCognome);
-    placeField(g, 0, 1, QStringLiteral("Nome:"), txtNome);
-    placeField(g, 1, 0, QStringLiteral("Denominazione Ditta:"), txtDitta);
-    placeField(g, 1, 1, QStringLiteral("Sesso:"), txtSesso);
-    placeField(g, 2, 0, QStringLiteral("Data di nascita:"), txtDataNasc);
-    placeField(g, 2, 1, QStringLiteral("Comune di nascita:"), txtComuneNasc, {provCaption(txtProvNasc), txtProvNasc});
-
-    g = addSection(QStringLiteral("panResidenza"), QStringLiteral("Residenza e recapiti"));
-    placeField(g, 0, 0, QStringLiteral("Telefono preferenziale:"), txtRecapito);
-    placeField(g, 0, 1, QStringLiteral("Residente in Via / Piazza e numero civico:"), txtIndirizzoRes);
-    placeField(g, 1, 0, QStringLiteral("Comune di residenza:"), txtComuneRes, {provCaption(txtProvRes), txtProvRes});
-    placeField(g, 1, 1, QStringLiteral("CAP:"), txtCapRes);
-    placeField(g, 2, 0, QStringLiteral("Tel. casa:"), txtTelCasa);
-    placeField(g, 2, 1, QStringLiteral("Tel. ufficio:"), txtTelUff);
-    placeField(g, 3, 0, QStringLiteral("Tel. cellulare:"), txtTelCel);
-    placeField(g, 3, 1, QStringLiteral("Indirizzo PEC:"), txtPec);
-    placeField(g, 4, 0, QStringLiteral("E-mail:"), txtEmail, {btnEmail});
-
-    g = addSection(QStringLiteral("panFiscale"), QStringLiteral("Dati fiscali e pagamenti"));
-    placeField(g, 0, 0, QStringLiteral("Codice fiscale:"), txtCodFisc, {btnCodFisc});
-    placeField(g, 0, 1, QStringLiteral("Partita IVA:"), txtPartitaIva, {btnPartitaIva});
-    placeField(g, 1, 0, QStringLiteral("Carta di credito n."), txtCarta, {btnCarta});
-    placeField(g, 1, 1, QStringLiteral("Scadenza:"), txtScadeCarta);
-    placeField(g, 2, 0, QStringLiteral("IBAN:"), txtIban, {btnIban});
-    placeField(g, 2, 1, QStringLiteral("Codice Destinatario (attribuito da SdI):"), txtCodiceDest);
-
-    g = addSection(QStringLiteral("panAutomezzo"), QStringLiteral("Automezzo"));
-    placeField(g, 0, 0, QStringLiteral("Tipo veicolo:"), txtVeicolo, {impAutomezzo});
-    placeField(g, 0, 1, QStringLiteral("Marca e modello:"), txtMarca);
-    placeField(g, 1, 0, QStringLiteral("Telaio:"), txtColore);
-    placeField(g, 1, 1, QStringLiteral("Data immatricolazione:"), txtImmatricolazione);
-    placeField(g, 2, 0, QStringLiteral("Alimentazione:"), txtAlimentazione);
-    placeField(g, 2, 1, QStringLiteral("Targa:"), txtTarga);
-
-    g = addSection(QStringLiteral("panNote"), QStringLiteral("Questioni in sospeso e note"));
-    placeField(g, 0, 0, QStringLiteral("Questioni in sospeso:"), txtQuestioni, {}, true);
-    placeField(g, 1, 0, QStringLiteral("Note:"), txtNote, {}, true);
-    g->addWidget(chkRicontatta, 2, 1);
-
-    installFieldRules();
-    const std::vector<QWidget*> chain = entryFields();
-    for (size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
-    setTabOrder(chain.back(), chkRicontatta);
-
-    setFirstField(txtCognome);
-    setTaxCodeField(txtCodFisc);
-    requireField(txtCognome, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente."));
-    requireField(txtNome, u("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome del cliente."));
-
-    connect(cmdNuovo, &QPushButton::clicked, this, &TfrmClienti::cmdNuovoClick);
-    connect(cmdSalva, &QPushButton::clicked, this, &TfrmClienti::cmdSalvaClick);
-    connect(cmdDuplica, &QPushButton::clicked, this, &TfrmClienti::cmdDuplicaClick);
-    connect(cmdTrova, &QPushButton::clicked, this, &TfrmClienti::cmdTrovaClick);
-    connect(cmdStampa, &QPushButton::clicked, this, &TfrmClienti::cmdStampaClick);
-    connect(cmdAnteprima, &QPushButton::clicked, this, &TfrmClienti::cmdAnteprimaClick);
-    connect(cmdPDF, &QPushButton::clicked, this, &TfrmClienti::cmdPDFClick);
-    connect(cmdEsporta, &QPushButton::clicked, this, &TfrmClienti::cmdEsportaClick);
-    connect(cmdFile, &QPushButton::clicked, this, &TfrmClienti::cmdFileClick);
-    connect(cmdRicontatta, &QPushButton::clicked, this, &TfrmClienti::cmdRicontattaClick);
-    connect(cmdGuida, &QPushButton::clicked, this, &TfrmClienti::cmdGuidaClick);
-    connect(cmdEsci, &QPushButton::clicked, this, &TfrmClienti::cmdEsciClick);
-    connect(btnEmail, &QPushButton::clicked, this, &TfrmClienti::btnEmailClick);
-    connect(btnCodFisc, &QPushButton::clicked, this, &TfrmClienti::btnCodFiscClick);
-    connect(btnPartitaIva, &QPushButton::clicked, this, &TfrmClienti::btnPartitaIvaClick);
-    connect(btnCarta, &QPushButton::clicked, this, &TfrmClienti::btnCartaClick);
-    connect(btnIban, &QPushButton::clicked, this, &TfrmClienti::btnIbanClick);
-    connect(impAutomezzo, &QPushButton::clicked, this, &TfrmClienti::impAutomezzoClick);
-
-    finishCard();
-    // Bind the controls now, before any dialog with like-named controls is a child.
-    binding().control(QStringLiteral("Cognome"));
+    buildCard(std::move(t), {"cmdNuovo", "cmdSalva", "cmdDuplica", "cmdTrova", "cmdStampa", "cmdAnteprima", "cmdPDF",
+                             "cmdEsporta", "cmdFile", "cmdRicontatta", "cmdGuida", "cmdEsci"});
 }
 
 const QStringList& TfrmClienti::provinceCodes() {
@@ -202,41 +124,6 @@ const QStringList& TfrmClienti::provinceCodes() {
     return codes;
 }
 
-std::vector<QWidget*> TfrmClienti::entryFields() const {
-    return {txtCognome,  txtNome,       txtDitta,      txtSesso,      txtRecapito,         txtIndirizzoRes,
-            txtProvRes,  txtComuneRes,  txtCapRes,     txtDataNasc,   txtComuneNasc,       txtProvNasc,
-            txtTelCasa,  txtTelUff,     txtTelCel,     txtPec,        txtEmail,            txtCodFisc,
-            txtCarta,    txtScadeCarta, txtPartitaIva, txtIban,       txtVeicolo,          txtMarca,
-            txtColore,   txtImmatricolazione, txtAlimentazione, txtTarga, txtQuestioni,    txtNote,
-            txtCodiceDest};
-}
-
-void TfrmClienti::installFieldRules() {
-    installEntryChain(entryFields());
-    for (QWidget* f : {static_cast<QWidget*>(txtCognome), static_cast<QWidget*>(txtNome),
-                       static_cast<QWidget*>(txtDitta), static_cast<QWidget*>(txtRecapito),
-                       static_cast<QWidget*>(txtIndirizzoRes), static_cast<QWidget*>(txtProvRes),
-                       static_cast<QWidget*>(txtComuneRes), static_cast<QWidget*>(txtPec),
-                       static_cast<QWidget*>(txtCodFisc), static_cast<QWidget*>(txtIban),
-                       static_cast<QWidget*>(txtMarca), static_cast<QWidget*>(txtColore),
-                       static_cast<QWidget*>(txtTarga)})
-        addKeyFilter(f, KeyRule::Restricted);
-    addKeyFilter(txtCodiceDest, KeyRule::RestrictedNoDegree);
-    for (QWidget* f : {txtCapRes, txtCarta, txtPartitaIva}) addKeyFilter(f, KeyRule::Digits);
-
-    for (QWidget* f : {static_cast<QWidget*>(txtProvRes), static_cast<QWidget*>(txtCapRes),
-                       static_cast<QWidget*>(txtProvNasc), static_cast<QWidget*>(txtPec),
-                       static_cast<QWidget*>(txtCodFisc), static_cast<QWidget*>(txtIban),
-                       static_cast<QWidget*>(txtTarga), static_cast<QWidget*>(txtCodiceDest)})
-        upperTrimWhileTyping(f);
-    upperOnKeyRelease(txtSesso);
-    trimOnKeyReleaseAndLeave(txtEmail);
-    for (QComboBox* c : {txtProvRes, txtProvNasc}) {
-        upperTrimOnLeave(c);
-        clearSelectionOnFocus(c);
-    }
-}
-
 RegistryCardForm::CardContent TfrmClienti::cardPrint() const {
     return {clientiCardTitle(), clientiCardRows([this](const QString& field) {
                 const QWidget* c = findChild<QWidget*>(QStringLiteral("txt") + field);
@@ -245,17 +132,9 @@ RegistryCardForm::CardContent TfrmClienti::cardPrint() const {
             QStringLiteral("Cliente.pdf")};
 }
 
-void TfrmClienti::cmdTrovaClick() {
-    runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
-}
-
-void TfrmClienti::cmdEsportaClick() {
-    runDialog<TfrmExpClienti>(this);
-}
-
-void TfrmClienti::cmdRicontattaClick() {
-    runDialog<TfrmRicontatta>(this);
-}
+void TfrmClienti::cmdTrovaClick() { runWithToken<TfrmTrovaClienti>(QStringLiteral("clienti")); }
+void TfrmClienti::cmdEsportaClick() { runDialog<TfrmExpClienti>(this); }
+void TfrmClienti::cmdRicontattaClick() { runDialog<TfrmRicontatta>(this); }
 
 void TfrmClienti::cmdFileClick() { TfrmAllegaCartella::open(this, QStringLiteral("clienti")); }
 
@@ -321,9 +200,7 @@ void TfrmClienti::btnCartaClick() { TfrmCarta::open(this, txtCarta->text()); }
 
 void TfrmClienti::btnIbanClick() { TfrmIban::open(this, txtIban->text()); }
 
-void TfrmClienti::impAutomezzoClick() {
-    runDialog<TfrmTrovaFlotta>(this, [&](TfrmTrovaFlotta* d) { d->lblMemory->setText(QStringLiteral("clienti")); });
-}
+void TfrmClienti::impAutomezzoClick() { runWithToken<TfrmTrovaFlotta>(QStringLiteral("clienti")); }
 
 void TfrmClienti::setVehicle(const Record& vehicle) {
     const auto f = [&vehicle](const char* name) { return trimBlanks(vehicle.get(QLatin1String(name))); };

@@ -3,7 +3,6 @@
 // "Clienti.pro", with new, navigation, save, duplicate, search, prints, export,
 // re-contact list, attachments, checks and help.
 #include <QStringList>
-#include <vector>
 
 #include "registries/registry_card_form.h"
 
@@ -24,12 +23,9 @@ public:
     QComboBox *txtProvRes, *txtProvNasc;
     QCheckBox* chkRicontatta;
 
-    QPushButton *cmdNuovo, *cmdSalva, *cmdDuplica, *cmdTrova, *cmdStampa, *cmdAnteprima, *cmdPDF, *cmdEsporta,
-        *cmdFile, *cmdRicontatta, *cmdGuida, *cmdEsci;
+    QPushButton *cmdFile, *cmdRicontatta;
     QPushButton *btnEmail, *btnCodFisc, *btnPartitaIva, *btnCarta, *btnIban, *impAutomezzo;
 
-    // The 31 entry fields in Enter order.
-    std::vector<QWidget*> entryFields() const;
     // The province codes of the two combos.
     static const QStringList& provinceCodes();
     // The help text of the Guida command.
@@ -49,9 +45,6 @@ public slots:
 
 protected:
     CardContent cardPrint() const override;
-
-private:
-    void installFieldRules();
 
 public:
     // Puts a vehicle card of the fleet archive (flottaLayout) into the card's vehicle

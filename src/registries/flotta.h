@@ -15,7 +15,8 @@ class TfrmFlotta : public RegistryCardForm {
 public:
     explicit TfrmFlotta(QWidget* parent = nullptr);
 
-    // The 30 text controls in record order (27 edits, 3 editable combos).
+    // The 30 text controls in record order (27 edits, 3 editable combos): the Enter
+    // cycle (entryFields()) and the tab order.
     QLineEdit* txtMarca = nullptr;
     QLineEdit* txtModello = nullptr;
     QLineEdit* txtColore = nullptr;
@@ -48,23 +49,10 @@ public:
     QComboBox* txtStato = nullptr;
     QCheckBox* chkDisponibile = nullptr;
 
-    QPushButton* cmdNuovo = nullptr;
-    QPushButton* cmdSalva = nullptr;
-    QPushButton* cmdDuplica = nullptr;
-    QPushButton* cmdTrova = nullptr;
     QPushButton* cmdDisponibili = nullptr;
-    QPushButton* cmdEsporta = nullptr;
-    QPushButton* cmdStampa = nullptr;
-    QPushButton* cmdAnteprima = nullptr;
-    QPushButton* cmdPDF = nullptr;
     QPushButton* cmdAllega = nullptr;
-    QPushButton* cmdGuida = nullptr;
-    QPushButton* cmdEsci = nullptr;
     QPushButton* impAutomezzo = nullptr;
     QPushButton* btnCodFisc = nullptr;
-
-    // Every text control in record order (the Enter order and the tab order).
-    std::vector<QWidget*> entryFields() const { return entry_; }
 
     // The help text of the vehicle card.
     static QStringList helpParagraphs();
@@ -79,9 +67,6 @@ public slots:
 
 protected:
     CardContent cardPrint() const override;
-
-private:
-    std::vector<QWidget*> entry_;
 
 public:
     // Puts a customer in as the vehicle's owner: name, tax code and phone; the rest

@@ -34,9 +34,9 @@ void registerRegistryTargets() {
     // The attachments of the two cards.
     auto& attachments = TfrmAllegaCartella::targets();
     attachments.add(QStringLiteral("clienti"),
-                    [](const AttachmentTexts& t) { Forms::get<TfrmClienti>()->setAttachments(t); });
+                    [](const AttachmentTexts& t) { Forms::get<TfrmClienti>()->setAttachments(t.file, t.desc); });
     attachments.add(QStringLiteral("flotta"),
-                    [](const AttachmentTexts& t) { Forms::get<TfrmFlotta>()->setAttachments(t); });
+                    [](const AttachmentTexts& t) { Forms::get<TfrmFlotta>()->setAttachments(t.file, t.desc); });
 }
 
 }  // namespace kv

@@ -6,20 +6,59 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <stdexcept>
 
 #include "common/fixed_field.h"
 #include "ui/text_rules.h"
 
 namespace kv {
 
+namespace {
+const char* const kPrefixes[] = {"txt", "mem", "lbl", "chk"};
+}  // namespace
+
 RecordBinding::RecordBinding(QWidget* form, const RecordLayout& layout) : form_(form), layout_(&layout) {}
+
+RecordBinding::RecordBinding(const RecordLayout& layout)
+    : form_(nullptr), layout_(&layout), controls_(static_cast<size_t>(layout.fieldCount()), nullptr), resolved_(true) {}
+
+void RecordBinding::bind(const QString& field, QWidget* control) {
+    const int i = layout_->require(field);
+    if (!control) throw std::logic_error("no control for record field: " + field.toStdString());
+    if (controls_[static_cast<size_t>(i)]) throw std::logic_error("record field bound twice: " + field.toStdString());
+    bool named = false;
+    for (const char* prefix : kPrefixes) named = named || control->objectName() == QLatin1String(prefix) + field;
+    if (!named)
+        throw std::logic_error("control " + control->objectName().toStdString() + " is not named after field " +
+                               field.toStdString());
+    controls_[static_cast<size_t>(i)] = control;
+    applyRules(control, layout_->at(i).capacity);
+}
+
+QStringList RecordBinding::unbound() const {
+    resolve();
+    QStringList out;
+    for (int i = 0; i < layout_->fieldCount(); ++i)
+        if (!controls_[static_cast<size_t>(i)]) out << layout_->at(i).name;
+    return out;
+}
+
+void RecordBinding::applyRules(QWidget* c, int capacity) {
+    // What the controls show is what the record stores.
+    if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)) {
+        refuseOutsideCp1252(c);
+        cutToCapacity(c, capacity);
+    } else if (auto* l = qobject_cast<QLabel*>(c)) {
+        l->setTextFormat(Qt::PlainText);
+    }
+}
 
 void RecordBinding::resolve() const {
     if (resolved_) return;
     controls_.assign(static_cast<size_t>(layout_->fieldCount()), nullptr);
     for (int i = 0; i < layout_->fieldCount(); ++i) {
         const QString& name = layout_->at(i).name;
-        for (const char* prefix : {"txt", "mem", "lbl", "chk"}) {
+        for (const char* prefix : kPrefixes) {
             if (auto* w = form_->findChild<QWidget*>(QLatin1String(prefix) + name)) {
                 controls_[static_cast<size_t>(i)] = w;
                 break;
@@ -27,16 +66,8 @@ void RecordBinding::resolve() const {
         }
     }
     resolved_ = true;
-    // What the controls show is what the record stores.
-    for (int i = 0; i < layout_->fieldCount(); ++i) {
-        QWidget* c = controls_[static_cast<size_t>(i)];
-        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)) {
-            refuseOutsideCp1252(c);
-            cutToCapacity(c, layout_->at(i).capacity);
-        } else if (auto* l = qobject_cast<QLabel*>(c)) {
-            l->setTextFormat(Qt::PlainText);
-        }
-    }
+    for (int i = 0; i < layout_->fieldCount(); ++i)
+        if (QWidget* c = controls_[static_cast<size_t>(i)]) applyRules(c, layout_->at(i).capacity);
 }
 
 QWidget* RecordBinding::control(const QString& field) const {

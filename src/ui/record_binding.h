@@ -12,6 +12,10 @@ namespace kv {
 // "lbl"+F (label) or "chk"+F (check box holding the "Sì"/"No" flag). Fields with
 // no such control are left alone in the record.
 //
+// The binding is made either by looking the controls up in the form (the first
+// time it is used), or explicitly, field by field, by the form that built the
+// controls (bind(); see CardForm).
+//
 // A bound text control shows what its record stores: characters that
 // Windows-1252 cannot hold are refused as they are typed or pasted
 // (refuseOutsideCp1252), a text longer than the field that the program writes
@@ -20,6 +24,15 @@ namespace kv {
 class RecordBinding {
 public:
     RecordBinding(QWidget* form, const RecordLayout& layout);
+    // An explicit binding: no control until bind() gives one.
+    explicit RecordBinding(const RecordLayout& layout);
+
+    // Binds `field` to `control`, whose name must follow the rule above. A field
+    // that the layout lacks, a field bound twice or a control named otherwise is a
+    // programming error (std::logic_error).
+    void bind(const QString& field, QWidget* control);
+    // The names of the fields bound to no control, in stored order.
+    QStringList unbound() const;
 
     // Writes every bound control's text, trimmed, into its field.
     void toRecord(Record& record) const;
@@ -39,6 +52,7 @@ public:
 
 private:
     void resolve() const;
+    static void applyRules(QWidget* control, int capacity);
     QWidget* form_;
     const RecordLayout* layout_;
     mutable std::vector<QWidget*> controls_;  // per field, or nullptr

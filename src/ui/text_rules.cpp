@@ -53,9 +53,12 @@ void onEvent(QWidget* w, QEvent::Type type, std::function<void()> f) {
 
 // Remembers the text before each change, whichever of textChanged and
 // textEdited the edit signals first for a change made by the user.
+const char* const kTypedLengthName = "kvTypedLength";
+
 class TypedLength : public QObject {
 public:
     TypedLength(QLineEdit* edit, int length) : QObject(edit), edit_(edit), length_(length), last_(edit->text()) {
+        setObjectName(QLatin1String(kTypedLengthName));
         // The edit's own text, not the signal's: after a refused change, Qt still
         // signals the refused text once the revert has been made.
         connect(edit, &QLineEdit::textChanged, this, [this] {
@@ -78,6 +81,8 @@ public:
             edit_->setCursorPosition(cursor - excess);
         });
     }
+
+    int length() const { return length_; }
 
 private:
     QLineEdit* edit_;
@@ -142,6 +147,14 @@ void cutToCapacity(QWidget* field, int capacity) {
 }
 
 void limitTypedLength(QLineEdit* field, int length) { new TypedLength(field, length); }
+
+int typedLengthLimit(const QLineEdit* field) {
+    if (!field) return -1;
+    for (QObject* o : field->children())
+        if (o->objectName() == QLatin1String(kTypedLengthName))
+            if (auto* t = dynamic_cast<TypedLength*>(o)) return t->length();
+    return -1;
+}
 
 void upperTrimWhileTyping(QWidget* field) {
     QLineEdit* e = editOf(field);

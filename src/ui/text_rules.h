@@ -18,6 +18,8 @@ namespace kv {
 // once, see cutToCapacity); a longer text set by the program can still be
 // shortened by the user.
 void limitTypedLength(QLineEdit* field, int length);
+// The limit that limitTypedLength gave the field, or -1 when it has none.
+int typedLengthLimit(const QLineEdit* field);
 
 // After every change made by typing, the text becomes its trimmed text with
 // a-z turned to A-Z (a blank typed at the end disappears at once). `field` is

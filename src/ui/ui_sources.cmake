@@ -9,6 +9,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/gradient_widget.cpp
   ${KAVELTO_DIR}/record_binding.cpp
   ${KAVELTO_DIR}/card_navigator.cpp
+  ${KAVELTO_DIR}/card_form.cpp
   ${KAVELTO_DIR}/section_form.cpp
   ${KAVELTO_DIR}/text_rules.cpp
   ${KAVELTO_DIR}/status_clear.cpp

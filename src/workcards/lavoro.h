@@ -1,32 +1,18 @@
 #pragma once
 #include <array>
 #include <functional>
-#include <memory>
 
-#include "ui/section_form.h"
+#include "ui/card_form.h"
 #include "workcards/lavoro_record.h"
-
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 namespace kv {
 
-class CardNavigator;
-class RecordBinding;
-struct AttachmentTexts;
-
 // The work card: one card of one year's archive, whose path the year menu writes
 // into `lblFile`. The twenty lines lie on the details panel `panDettagli`.
-class TfrmLavoro : public SectionForm {
+class TfrmLavoro : public CardForm {
     Q_OBJECT
 public:
     explicit TfrmLavoro(QWidget* parent = nullptr);
-    ~TfrmLavoro() override;
 
     // Header.
     QLineEdit* txtNumScheda = nullptr;
@@ -73,27 +59,18 @@ public:
     std::array<QCheckBox*, kLavoroLines> chkEs{};
     std::array<QPushButton*, kLavoroLines> impMag{};
 
-    // Hidden state: archive path, year, numbering start, attachments.
+    // Hidden state: archive path, year, numbering start (the attachments are
+    // lblFiles / lblDescs).
     QLabel* lblFile = nullptr;
     QLabel* lblAnno = nullptr;
     QLabel* lblInizio = nullptr;
-    std::array<QLabel*, 3> lblFiles{};  // lblFile01..03
-    std::array<QLabel*, 3> lblDescs{};  // lblDesc01..03
-    QLabel* lblPosizione = nullptr;
-    QLabel* panInfo = nullptr;
 
     QWidget* panNumFattura = nullptr;
     QWidget* panContainer = nullptr;
     QWidget* panDettagli = nullptr;
 
     // Toolbar.
-    QPushButton* cmdNuovo = nullptr;
-    QPushButton* cmdSalva = nullptr;
     QPushButton* cmdTrova = nullptr;
-    QPushButton* cmdPrimo = nullptr;
-    QPushButton* cmdIndietro = nullptr;
-    QPushButton* cmdAvanti = nullptr;
-    QPushButton* cmdUltimo = nullptr;
     QPushButton* cmdStampa = nullptr;
     QPushButton* cmdAnteprima = nullptr;
     QPushButton* cmdPDF = nullptr;
@@ -103,7 +80,6 @@ public:
     QPushButton* cmdNumerazione = nullptr;
     QPushButton* cmdGuida = nullptr;
     QPushButton* cmdImporta = nullptr;
-    QPushButton* cmdEsci = nullptr;
 
     // Buttons of the card.
     QPushButton* impData = nullptr;
@@ -117,21 +93,13 @@ public:
     QPushButton* btnStampa = nullptr;
     QPushButton* btnFocus = nullptr;
 
-    // Shows a card that a search or list dialog has read from record position
-    // `position` of the year's archive, as the stored card there.
-    void showRecord(const Record& record, qint64 position);
-
     // The archive on screen (trimmed `lblFile`).
     QString archivePath() const;
 
 public slots:
     void PulisciScheda();
-    void cmdNuovoClick();
-    void cmdSalvaClick();
-    void cmdPrimoClick();
-    void cmdIndietroClick();
-    void cmdAvantiClick();
-    void cmdUltimoClick();
+    // A new card numbered after the stored ones, dated today.
+    void cmdNuovoClick() override;
 
     void cmdTrovaClick();
     void cmdImportaClick();
@@ -143,7 +111,6 @@ public slots:
     void cmdRiconsegnatiClick();
     void cmdNumerazioneClick();
     void cmdGuidaClick();
-    void cmdEsciClick();
     void btnCodFiscClick();
     void btnDettagliClick();
     void btnChiudiClick();
@@ -158,20 +125,13 @@ public slots:
     // Opens the article import for line n (1..20).
     void impMagClick(int line);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void buildHeader();
-    void buildLines();
-    void installEntryRules();
-    void installHints();
-    // Leaves the field being edited so that its leave rule runs before a command reads it.
-    void leaveCurrentField();
-    void hideDetails();
-
-    std::unique_ptr<RecordBinding> binding_;
-    std::unique_ptr<CardNavigator> navigator_;
+    // Runs the dialog D over the card, the details panel closed.
+    template <class D>
+    void overCard() {
+        hideDetails();
+        runDialog<D>(this);
+    }
 
 public:
     // Puts a customer card of the customer archive (clientiLayout) into the card:
@@ -179,8 +139,6 @@ public:
     // vehicle (type, make, colour, registration, fuel, plate). The rest of the card,
     // and the position of the card on screen, stay.
     void setCustomer(const Record& customer);
-    // Puts what the attachments dialog returned into the six attachment labels.
-    void setAttachments(const AttachmentTexts& attachments);
 };
 
 }  // namespace kv

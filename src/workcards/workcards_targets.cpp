@@ -30,7 +30,7 @@ void registerWorkcardTargets() {
 
     // The attachments of the work card.
     TfrmAllegaCartella::targets().add(QStringLiteral("lavoro"),
-                                      [](const AttachmentTexts& t) { Forms::get<TfrmLavoro>()->setAttachments(t); });
+                                      [](const AttachmentTexts& t) { Forms::get<TfrmLavoro>()->setAttachments(t.file, t.desc); });
 }
 
 }  // namespace kv

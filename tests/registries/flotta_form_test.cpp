@@ -329,26 +329,6 @@ TEST_F(FlottaFormTest, ShowingTheFormStartsAnEmptyCard) {
     EXPECT_TRUE(kvtest::focused(form->txtVeicolo));
 }
 
-TEST_F(FlottaFormTest, TypingIsLimitedToTheFieldsCapacity) {
-    const RecordLayout& l = flottaLayout();
-    for (QWidget* w : form->entryFields()) {
-        const QString field = w->objectName().mid(3);
-        const int cap = l.at(l.require(field)).capacity;
-        QLineEdit* e = qobject_cast<QLineEdit*>(w);
-        if (!e) e = qobject_cast<QComboBox*>(w)->lineEdit();
-        e->setText(QString(cap - 1, QLatin1Char('1')));
-        e->setFocus();
-        e->end(false);
-        QTest::keyClicks(w, QStringLiteral("234"));
-        EXPECT_EQ(e->text().size(), cap) << field.toStdString();
-        EXPECT_TRUE(e->text().endsWith(QLatin1Char('2'))) << field.toStdString();
-    }
-    // A text set by the program (a pick of a longer owner's name) is cut to the
-    // field at once: the card shows what it stores.
-    form->txtConducente->setText(QString(60, QLatin1Char('c')));
-    EXPECT_EQ(form->txtConducente->text(), QString(50, QLatin1Char('c')));
-}
-
 TEST_F(FlottaFormTest, EnterMovesAlongTheRecordOrderAndHighlights) {
     const auto fields = form->entryFields();
     ASSERT_EQ(fields.size(), 30u);

@@ -1,0 +1,164 @@
+#include "documents/documento_rules.h"
+
+#include "common/ini_file.h"
+#include "common/text.h"
+#include "dialogs/settings_files.h"
+
+namespace kv {
+
+QString readDocumentoInizio(const DocumentoTwin& twin) {
+    return IniFile(NumerazioneDoc::file()).readString(twin.numberingSection(), NumerazioneDoc::key());
+}
+
+DocumentoNumber nextDocumentoNumber(const DocumentoTwin& twin, const QString& start, qint64 stored) {
+    DocumentoNumber out;
+    QString s = trimmed(start);
+    if (s.isEmpty()) s = QStringLiteral("1");
+    // Decimal digits only; leading zeros are allowed ("00100").
+    QString digits = s;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    bool whole = IsNumeric(s) && digits.size() <= 10;
+    const qint64 first = whole ? digits.toLongLong() : -1;
+    whole = whole && first <= NumerazioneDoc::maxInizio();
+    if (!whole) {
+        out.message = QString::fromUtf8(
+                          "Attenzione: il numero iniziale della numerazione dei %1 (\"%2\") non \u00e8 valido: deve "
+                          "essere un numero intero da 0 a %3.\n\r\n\rCorreggerlo con il pulsante di impostazione "
+                          "della numerazione.")
+                          .arg(twin.plural, s)
+                          .arg(NumerazioneDoc::maxInizio());
+        return out;
+    }
+    out.ok = true;
+    out.text = QString::number(first + stored);
+    return out;
+}
+
+const DocumentoRequired* firstMissingRequired(const DocumentoTwin& twin,
+                                              const std::function<QString(const QString& control)>& text) {
+    for (const DocumentoRequired& r : twin.required)
+        if (trimmed(text(r.control)).isEmpty()) return &r;
+    return nullptr;
+}
+
+namespace {
+
+// The position as a whole number; false for any other text.
+bool wholePosition(const QString& position, qint64* n) {
+    bool ok = false;
+    const qint64 v = trimmed(position).toLongLong(&ok);
+    if (ok) *n = v;
+    return ok;
+}
+
+DocumentoBrowseStep step(DocumentoBrowseStep::Outcome o, qint64 record = 0, bool clear = false) {
+    DocumentoBrowseStep s;
+    s.outcome = o;
+    s.record = record;
+    s.clearPosition = clear;
+    return s;
+}
+
+}  // namespace
+
+DocumentoBrowseStep documentoBrowseStep(DocumentoBrowse command, const QString& position, qint64 count) {
+    using S = DocumentoBrowseStep;
+    if (count < 0) return step(S::Failure);
+    const QString p = trimmed(position);
+    switch (command) {
+    case DocumentoBrowse::First:
+        return count == 0 ? step(S::Empty) : step(S::Read, 1);
+    case DocumentoBrowse::Last:
+        return count == 0 ? step(S::Empty) : step(S::Read, count);
+    case DocumentoBrowse::Next: {
+        qint64 n = 0;
+        // The position is read before the archive is looked at: a text that is not
+        // a whole number fails even on an empty archive.
+        if (!p.isEmpty() && (!wholePosition(p, &n) || n < 0)) return step(S::Failure);
+        if (count == 0) return step(S::Empty, 0, true);
+        if (n >= count) return step(S::Nothing);
+        return step(S::Read, n + 1);
+    }
+    case DocumentoBrowse::Previous: {
+        if (p == QLatin1String("1")) return step(S::Nothing);
+        if (count == 0) return step(S::Empty);
+        if (p.isEmpty()) return step(S::Read, 1);
+        qint64 n = 0;
+        if (!wholePosition(p, &n) || n < 1 || n > count + 1) return step(S::Failure);
+        return step(S::Read, n <= 2 ? 1 : n - 1);
+    }
+    }
+    return step(S::Failure);
+}
+
+namespace {
+
+struct Family {
+    DocumentoAmount family;
+    const char* column;
+    const char* caption;
+    int decimals;
+    bool blankAsZero;
+    bool line;
+};
+
+constexpr Family kFamilies[] = {
+    {DocumentoAmount::Quant, "Quant", "Quant.", 2, false, true},
+    {DocumentoAmount::PrezzoUni, "PrezzoUni", "Prezzo unitario", 4, false, true},
+    {DocumentoAmount::PercSconto, "PercSconto", "% Sc.", 2, false, true},
+    {DocumentoAmount::Prezzo, "Prezzo", "Prezzo totale", 4, true, false},
+    {DocumentoAmount::Acconto, "Acconto", "Acconto", 4, true, false},
+    {DocumentoAmount::Saldo, "Saldo", "Saldo", 4, true, false},
+};
+
+}  // namespace
+
+const DocumentoAmountRule& documentoAmountRule(DocumentoAmount family) {
+    static const std::vector<DocumentoAmountRule> rules = [] {
+        std::vector<DocumentoAmountRule> out;
+        const RecordLayout& l = documentoLayout();
+        for (const Family& f : kFamilies) {
+            DocumentoAmountRule r;
+            r.column = QLatin1String(f.column);
+            r.caption = QString::fromUtf8(f.caption);
+            r.decimals = f.decimals;
+            // The capacity of the record field: of line 1 for a column, all lines alike.
+            r.capacity = l.at(l.require(f.line ? documentoLineField(r.column, 1) : r.column)).capacity;
+            r.blankAsZero = f.blankAsZero;
+            r.line = f.line;
+            out.push_back(r);
+        }
+        return out;
+    }();
+    return rules[static_cast<size_t>(family)];
+}
+
+QString documentoAmountField(DocumentoAmount family, int line) {
+    const DocumentoAmountRule& r = documentoAmountRule(family);
+    return r.line ? documentoLineField(r.column, line) : r.column;
+}
+
+QString documentoAmountCaption(DocumentoAmount family, int line) {
+    const DocumentoAmountRule& r = documentoAmountRule(family);
+    return r.line ? QStringLiteral("%1 della linea %2").arg(r.caption).arg(line) : r.caption;
+}
+
+AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text) {
+    const DocumentoAmountRule& r = documentoAmountRule(family);
+    if (trimmed(text).isEmpty()) {
+        AmountCheck blank;
+        blank.text = r.blankAsZero ? QStringLiteral("0,00") : QString();
+        return blank;
+    }
+    AmountCheck c = checkAmount(text, r.decimals, r.capacity);
+    if (c.status != AmountCheck::Ok) c.text = text;  // kept as typed
+    return c;
+}
+
+QString documentoSellerWriteFailure() {
+    return QString::fromUtf8(
+        "Attenzione: non \u00e8 stato possibile salvare i dati della Ditta emittente nel file \"Dorvessa.ini\".\n\r"
+        "\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}
+
+}  // namespace kv

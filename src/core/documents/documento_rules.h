@@ -1,0 +1,99 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "common/numbers.h"
+#include "documents/documento_record.h"
+
+namespace kv {
+
+// ---- Numbering ----------------------------------------------------------------
+
+// The stored start value of a form's numbering: key "Inizio" of its section of
+// "Kavelto.ini", as it stands (empty when the file, section or key is missing).
+QString readDocumentoInizio(const DocumentoTwin& twin);
+
+// The number of a new document: the start value (blank means 1) plus the
+// documents stored, in decimal digits without leading zeros. A start value that
+// is not a whole number from 0 to the largest start value the numbering dialog
+// keeps (leading zeros allowed) is reported as such, naming the value: it is
+// never the archive message. `stored` is the archive's record count; an archive
+// that cannot be counted is the caller's archive failure.
+struct DocumentoNumber {
+    bool ok = false;
+    QString text;     // "112" when ok
+    QString message;  // the warning when not ok
+};
+DocumentoNumber nextDocumentoNumber(const DocumentoTwin& twin, const QString& start, qint64 stored);
+
+// ---- Save ---------------------------------------------------------------------
+
+// The first value the save requires that is blank (nothing left once characters
+// up to U+0020 are removed at both ends), in the order of twin.required; nullptr
+// when all nine are there. `text` gives the text of a control by its name.
+const DocumentoRequired* firstMissingRequired(const DocumentoTwin& twin,
+                                              const std::function<QString(const QString& control)>& text);
+
+// ---- Browsing -----------------------------------------------------------------
+
+// What one of the four browsing commands does, from the position on screen (the
+// text of lblPosizione: empty for a document not stored yet) and the number of
+// records in the archive (-1 when it cannot be opened or counted):
+// - Read: read record `record` (1-based) whole, show it, and show `record` as the
+//   position; when the read fails, Failure;
+// - Nothing: no message, nothing changes;
+// - Empty: the archive holds no document ("L'archivio non contiene nessuna
+//   scheda."); the position becomes empty when `clearPosition`;
+// - Failure: the archive message; the form and its position stay as they were.
+// A position that is not a whole number is a Failure where the command reads it
+// (next and previous), never a move to another record; so is a position that names
+// no record the command can step from (next: below 0; previous: below 1 or more
+// than one past the last record).
+enum class DocumentoBrowse { First, Previous, Next, Last };
+struct DocumentoBrowseStep {
+    enum Outcome { Nothing, Read, Empty, Failure };
+    Outcome outcome = Nothing;
+    qint64 record = 0;
+    bool clearPosition = false;
+};
+DocumentoBrowseStep documentoBrowseStep(DocumentoBrowse command, const QString& position, qint64 count);
+
+// ---- Amount fields ------------------------------------------------------------
+
+// The six amount families of the form: the three line amounts and the three free
+// amounts of the customer section.
+enum class DocumentoAmount { Quant, PrezzoUni, PercSconto, Prezzo, Acconto, Saldo };
+
+struct DocumentoAmountRule {
+    QString column;   // the record field, or the line column ("Quant")
+    QString caption;  // how a warning names it ("Quant.", "Acconto")
+    int decimals = 2;
+    int capacity = 0;          // the characters of its record field
+    bool blankAsZero = false;  // a blank text becomes "0,00" (otherwise empty)
+    bool line = false;         // one field per line
+};
+const DocumentoAmountRule& documentoAmountRule(DocumentoAmount family);
+
+// The record field of an amount ("Quant07", "Acconto") and the name a warning
+// gives it ("Quant. della linea 7", "Acconto"). `line` is 1..50 for the line
+// families and ignored for the others.
+QString documentoAmountField(DocumentoAmount family, int line);
+QString documentoAmountCaption(DocumentoAmount family, int line);
+
+// Leaving an amount field. A blank text (nothing but characters up to U+0020)
+// gives the empty text, or "0,00" for the free amounts. Otherwise the text is
+// read as a number, rounded to the family's decimals (symmetrically for negative
+// values) and written with a decimal comma and at least two decimals, or in its
+// shortest exact text where that alone fits the field ("10000000" in a quantity).
+// A text that cannot be read is Unreadable, one whose value would need an
+// exponent or does not fit the field is TooLarge: the text comes back as typed,
+// the field keeps it and the caller warns, naming the field (documentoAmountCaption).
+AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text);
+
+// ---- Settings -----------------------------------------------------------------
+
+// The report when the seller cannot be written to "Dorvessa.ini" as the form
+// closes (the form closes all the same).
+QString documentoSellerWriteFailure();
+
+}  // namespace kv

@@ -1,0 +1,312 @@
+// What the card-form base gives every card form, checked once over all of them:
+// the archive and its record size, the required fields in order, typing limits
+// and capacities taken from the record layout, combos that never complete, and
+// the names of the export and of the PDF. Then the base's own checks: a table
+// and a layout that do not match fail when the form is built.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <stdexcept>
+
+#include "registries/clienti.h"
+#include "registries/clienti_record.h"
+#include "registries/flotta.h"
+#include "registries/flotta_record.h"
+#include "support/test_files.h"
+#include "support/test_support.h"
+#include "ui/amount_field.h"
+#include "ui/card_form.h"
+#include "ui/field_helpers.h"
+#include "ui/forms.h"
+#include "ui/record_binding.h"
+#include "ui/text_rules.h"
+#include "workcards/lavoro.h"
+#include "workcards/lavoro_record.h"
+
+using namespace kv;
+
+namespace {
+
+const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
+
+// A save refused: the warning, the field it puts the focus on, and the text that
+// field then gets so that the next save goes one step further.
+struct Refusal {
+    const char* control;
+    QString warning;
+    QString fill;
+};
+
+struct CardFormCase {
+    const char* name;
+    // Shows the form on the archive `archive` (a path in the program folder).
+    std::function<CardForm*(const QString& archive)> open;
+    const RecordLayout& (*layout)();
+    const char* archive;
+    int recordSize;
+    std::vector<Refusal> refusals;  // in order, from an empty card
+    // Text fields whose typing the form deliberately does not limit.
+    QStringList unlimited;
+    const char* exportDialog;
+    const char* exportFile;
+    const char* pdfDialog;  // empty: the PDF is written at once
+    const char* pdfFile;
+};
+
+void PrintTo(const CardFormCase& c, std::ostream* os) { *os << c.name; }
+
+template <class Form>
+CardForm* showRegistry(const QString&) {
+    auto* f = Forms::get<Form>();
+    f->show();
+    return f;
+}
+
+CardForm* showLavoro(const QString& archive) {
+    auto* f = Forms::get<TfrmLavoro>();
+    f->lblFile->setText(archive);
+    f->show();
+    return f;
+}
+
+std::vector<CardFormCase> cases() {
+    auto need = [](const char* what) {
+        return QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare ") +
+               QString::fromUtf8(what) + QStringLiteral(".");
+    };
+    return {
+        {"Clienti", showRegistry<TfrmClienti>, clientiLayout, "Clienti.pro", 3011,
+         {{"txtCognome", need("il cognome del cliente"), "Rossi"}, {"txtNome", need("il nome del cliente"), "Mario"}},
+         {"ProvRes", "ProvNasc"}, "kv::TfrmExpClienti", "Clienti.xls", "", "Cliente.pdf"},
+        {"Flotta", showRegistry<TfrmFlotta>, flottaLayout, "Flotta_Automezzi.pro", 3635,
+         {{"txtVeicolo", need("il tipo di veicolo"), "Autovettura"},
+          {"txtMarca", need("la marca del veicolo"), "Fiat"},
+          {"txtModello", need("il modello del veicolo"), "Punto"},
+          {"txtTarga", need("la targa del veicolo"), "AB123CD"}},
+         {}, "kv::TfrmExpFlotta", "Flotta_Automezzi.xls", "", "Automezzo.pdf"},
+        {"Lavoro", showLavoro, lavoroLayout, "2026.lav", 6230,
+         {{"txtMarca", need("la marca e il modello del veicolo"), "Fiat Panda"},
+          {"txtTarga", need("il numero di targa del veicolo"), "AB123CD"},
+          {"txtCliente", need("il nome o la ragione sociale del cliente"), "Rossi Mario"},
+          {"txtNumScheda", need("il numero della Scheda di Lavoro"), "1"},
+          {"txtData", need("la data della Scheda di Lavoro"), "31/02/2026"},
+          {"txtData",
+           "Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda \u00e8 necessario indicare "
+           "una data valida nel formato gg/mm/anno.",
+           "01/02/2026"}},
+         {}, "kv::TfrmExpLavoro", "Schede_di_Lavoro.xls", "kv::TfrmCrea_PDF_Lav", "Scheda_di_Lavoro.pdf"},
+    };
+}
+
+class CardFormsTest : public kvtest::UiTest, public ::testing::WithParamInterface<CardFormCase> {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        form = GetParam().open(file(QLatin1String(GetParam().archive)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+    QWidget* named(const char* name) const { return namedControl(form, QLatin1String(name)); }
+    // Stores a card with its required fields filled.
+    void storeCard() {
+        for (const Refusal& r : GetParam().refusals) RecordBinding::setText(named(r.control), r.fill);
+        QTest::mouseClick(namedControl(form, QStringLiteral("cmdSalva")), Qt::LeftButton);
+        ASSERT_EQ(messages.texts(), QStringList{kInserted});
+        messages.clear();
+    }
+    CardForm* form = nullptr;
+};
+
+TEST_P(CardFormsTest, SaveRefusesTheRequiredFieldsInOrderThenStoresOneRecord) {
+    const CardFormCase& c = GetParam();
+    const QString archive = file(QLatin1String(c.archive));
+    auto* save = qobject_cast<QPushButton*>(named("cmdSalva"));
+    ASSERT_NE(save, nullptr);
+    for (const Refusal& r : c.refusals) {
+        SCOPED_TRACE(r.warning.toStdString());
+        messages.clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].text, r.warning);
+        EXPECT_TRUE(kvtest::focused(named(r.control)));
+        EXPECT_FALSE(QFile::exists(archive));
+        RecordBinding::setText(named(r.control), r.fill);
+    }
+    messages.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{kInserted});
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
+    EXPECT_EQ(c.layout().size(), c.recordSize);
+    EXPECT_EQ(QFile(archive).size(), c.recordSize);
+}
+
+TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
+    const CardFormCase& c = GetParam();
+    const RecordLayout& layout = c.layout();
+    int fields = 0;
+    for (const RecordLayout::Field& f : layout.fields()) {
+        QWidget* control = namedControl(form, QStringLiteral("txt") + f.name);
+        if (!control) continue;  // a check box or a hidden label
+        SCOPED_TRACE(f.name.toStdString());
+        ++fields;
+        auto* combo = qobject_cast<QComboBox*>(control);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+        ASSERT_NE(edit, nullptr);
+        const bool limited = !c.unlimited.contains(f.name);
+        EXPECT_EQ(typedLengthLimit(edit), limited ? f.capacity : -1);
+        // Typing stops at the capacity (digits pass every key rule of the cards);
+        // where typing is not limited, the binding still cuts the text to the field.
+        edit->setText(QString(f.capacity - 1, QLatin1Char('1')));
+        control->setFocus();
+        edit->end(false);
+        QTest::keyClicks(control, QStringLiteral("234"));
+        EXPECT_EQ(edit->text(), QString(f.capacity - 1, QLatin1Char('1')) + QLatin1Char('2'));
+        // A longer text that the program writes is cut to the field at once; an
+        // amount is kept whole for the save to refuse.
+        edit->setText(QString(f.capacity + 5, QLatin1Char('1')));
+        EXPECT_EQ(edit->text().size(), isAmountField(edit) ? f.capacity + 5 : f.capacity);
+        edit->clear();
+    }
+    EXPECT_GT(fields, 25);
+}
+
+TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
+    const QList<QComboBox*> combos = form->findChildren<QComboBox*>();
+    ASSERT_FALSE(combos.isEmpty());
+    for (QComboBox* combo : combos) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        EXPECT_TRUE(combo->isEditable());
+        EXPECT_EQ(combo->completer(), nullptr);
+        EXPECT_EQ(combo->insertPolicy(), QComboBox::NoInsert);
+    }
+}
+
+TEST_P(CardFormsTest, ExportAndPdfGoToTheirFilesInTheProgramFolder) {
+    const CardFormCase& c = GetParam();
+    storeCard();
+    modal.scripts.push_back([&](QDialog* d) {
+        messages.answers = {true, false};  // export now; do not open the file
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
+        return 0;
+    });
+    QTest::mouseClick(named("cmdEsporta"), Qt::LeftButton);
+    EXPECT_EQ(modal.opened, QStringList{QLatin1String(c.exportDialog)});
+    EXPECT_TRUE(QFile::exists(file(QLatin1String(c.exportFile))));
+
+    modal.opened.clear();
+    messages.answers = {false};  // do not open the PDF
+    if (*c.pdfDialog)
+        modal.scripts.push_back([&](QDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+            return 0;
+        });
+    QTest::mouseClick(named("cmdPDF"), Qt::LeftButton);
+    EXPECT_EQ(modal.opened, *c.pdfDialog ? QStringList{QLatin1String(c.pdfDialog)} : QStringList());
+    EXPECT_TRUE(QFile::exists(file(QLatin1String(c.pdfFile))));
+    EXPECT_TRUE(shell.opened.empty());
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCardForm, CardFormsTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<CardFormCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------
+// The base's checks, on a small card of its own.
+
+const RecordLayout& smallLayout() {
+    static const RecordLayout l = [] {
+        RecordLayout r;
+        r.field(QStringLiteral("Nome"), 20).field(QStringLiteral("Nota"), 50).field(QStringLiteral("Flag"), 2);
+        r.columns(QStringLiteral("Riga"), 3, 10);
+        return r;
+    }();
+    return l;
+}
+
+class SmallCard : public CardForm {
+public:
+    QLineEdit* txtNome = nullptr;
+    QLineEdit* txtNota = nullptr;
+    QCheckBox* chkFlag = nullptr;
+    std::array<QLineEdit*, 3> txtRiga{};
+    std::array<QLineEdit*, 2> txtShort{};
+
+    // The small card's tables, changed by `change` before the form is built.
+    explicit SmallCard(const std::function<void(SmallCard*, CardTables&)>& change)
+        : CardForm(smallLayout(), [] { return QString(); }, Frame::Toolbar) {
+        setObjectName(QStringLiteral("frmSmall"));
+        CardTables t;
+        t.sections = {CardSection::column(QStringLiteral("shpDati"), QStringLiteral("Dati"))};
+        const QString section = QStringLiteral("shpDati");
+        t.fields = {CardField::edit(txtNome, QStringLiteral("Nome"), QStringLiteral("Nome:")).in(section),
+                    CardField::edit(txtNota, QStringLiteral("Nota"), QStringLiteral("Nota:")).in(section),
+                    CardField::check(chkFlag, QStringLiteral("Flag"), QStringLiteral("Flag")).in(section)};
+        t.lines = CardLines{QStringLiteral("Righe"),
+                            {CardField::lineEdit(txtRiga, QStringLiteral("Riga"), QStringLiteral("Riga"))}};
+        change(this, t);
+        build(t);
+    }
+};
+
+void asIs(SmallCard*, CardTables&) {}
+
+TEST(CardFormBuild, TablesThatMatchTheLayoutBuildTheCard) {
+    SmallCard card(asIs);
+    EXPECT_EQ(card.txtNome->objectName(), QStringLiteral("txtNome"));
+    EXPECT_EQ(card.chkFlag->objectName(), QStringLiteral("chkFlag"));
+    EXPECT_EQ(card.txtRiga[2]->objectName(), QStringLiteral("txtRiga03"));
+    EXPECT_EQ(typedLengthLimit(card.txtNota), 50);
+    EXPECT_EQ(typedLengthLimit(card.txtRiga[0]), 10);
+    EXPECT_EQ(card.entryFields(), (std::vector<QWidget*>{card.txtNome, card.txtNota}));
+    EXPECT_TRUE(card.binding().unbound().isEmpty());
+}
+
+TEST(CardFormBuild, AMismatchBetweenTheTablesAndTheLayoutFailsAtOnce) {
+    using Change = std::function<void(SmallCard*, CardTables&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"a row naming no field",
+         [](SmallCard*, CardTables& t) {
+             t.fields.push_back(CardField::edit(QStringLiteral("Cognome"), QStringLiteral("Cognome:"))
+                                    .in(QStringLiteral("shpDati")));
+         }},
+        {"a field without a control", [](SmallCard*, CardTables& t) { t.fields.pop_back(); }},
+        {"a field shown nowhere that is not in the layout",
+         [](SmallCard*, CardTables& t) { t.notShown << QStringLiteral("Cognome"); }},
+        {"a control named after no field",
+         [](SmallCard* card, CardTables&) { (new QLineEdit(card))->setObjectName(QStringLiteral("txtAltro")); }},
+        {"a field in a section the table lacks",
+         [](SmallCard*, CardTables& t) { t.fields.front().in(QStringLiteral("shpAltro")); }},
+        {"a command without a handler",
+         [](SmallCard*, CardTables& t) {
+             t.commands.push_back(CardCommand(QStringLiteral("cmdNiente"), QStringLiteral("Niente"), QString()));
+         }},
+        {"a line grid of another length",
+         [](SmallCard* card, CardTables& t) {
+             t.lines->columns = {CardField::lineEdit(card->txtShort, QStringLiteral("Riga"), QStringLiteral("Riga"))};
+         }},
+        {"a line column the layout lacks",
+         [](SmallCard*, CardTables& t) {
+             static std::array<QLineEdit*, 3> other{};
+             t.lines->columns.push_back(CardField::lineEdit(other, QStringLiteral("Altro"), QStringLiteral("Altro")));
+         }},
+    };
+    for (const auto& [what, change] : cases) EXPECT_THROW(SmallCard card(change), std::logic_error) << what;
+    // A field declared as shown nowhere is no error.
+    EXPECT_NO_THROW(SmallCard card([](SmallCard*, CardTables& t) {
+        t.fields.pop_back();
+        t.notShown << QStringLiteral("Flag");
+    }));
+}
+
+}  // namespace
