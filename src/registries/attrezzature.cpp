@@ -92,6 +92,7 @@ TfrmAttrezzature::TfrmAttrezzature(QWidget* parent)
                              "cmdScadenze", "cmdScadute", "cmdCapitale", "cmdGuida", "cmdEsci"});
     // The revision date is picked from the calendar: any key but Backspace and
     // Delete (which empty it) opens the picker.
+    txtDataSca->setReadOnly(true);
     makePickerField(txtDataSca, [this] { TfrmCalendario::open(this, QStringLiteral("attrezzature_data")); });
 }
 

@@ -32,7 +32,7 @@ public:
     // Starts from the card's stock: current stock and total `stock`, quantity "0".
     void setStock(const QString& stock);
     // The new stock, once the dialog closed with "Applica e chiudi".
-    const QString& result() const { return result_; }
+    const QString& appliedStock() const { return result_; }
 
 public slots:
     // True when the total was computed.

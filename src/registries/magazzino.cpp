@@ -214,7 +214,8 @@ void TfrmMagazzino::changeStock(StockChange change) {
     if (trimBlanks(txtGiacenza->text()).isEmpty()) txtGiacenza->setText(QStringLiteral("0"));
     const std::unique_ptr<TfrmGiacenza> d(new TfrmGiacenza(this, change));
     d->setStock(txtGiacenza->text());
-    if (Modal::run(d.get()) == QDialog::Accepted && !d->result().isEmpty()) txtGiacenza->setText(d->result());
+    if (Modal::run(d.get()) == QDialog::Accepted && !d->appliedStock().isEmpty())
+        txtGiacenza->setText(d->appliedStock());
 }
 
 void TfrmMagazzino::btnAggiungiClick() { changeStock(StockChange::Add); }
