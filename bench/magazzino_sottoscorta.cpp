@@ -1,11 +1,13 @@
 // Fills the under-stock list over a 10,000-article warehouse archive (every
 // article read, its stock and minimum stock converted and compared, the line of
 // each article under stock built), next to a plain sequential read of the same
-// file.
-// Target: the list costs no more than 5x the plain read.
+// file: the list as the core builds it, and the list dialog filling its sorted
+// list with those lines.
+// Target: the dialog's list costs no more than 5x the plain read.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include "bench_archive.h"
@@ -13,6 +15,7 @@
 #include "common/program_folder.h"
 #include "registries/magazzino_record.h"
 #include "registries/magazzino_views.h"
+#include "registries/sottoscorta.h"
 
 using namespace kv;
 
@@ -50,13 +53,28 @@ void BM_SottoscortaList(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+// "Sottoscorta" on the article card: the list dialog fills its sorted list.
+void BM_SottoscortaDialog(benchmark::State& state) {
+    TfrmSottoscorta dialog(nullptr);
+    int listed = 0;
+    for (auto _ : state) {
+        dialog.fill();
+        listed = dialog.lstRecords->count();
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["listed"] = listed;
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SottoscortaList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SottoscortaDialog)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     ProgramFolder::set(folder());
-    return kvbench::runWithRatio(argc, argv, "BM_PlainRead", "BM_SottoscortaList", 5.0);
+    return kvbench::runWithRatio(argc, argv, "BM_PlainRead", "BM_SottoscortaDialog", 5.0);
 }
