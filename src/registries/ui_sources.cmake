@@ -28,3 +28,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/menuriepilogo.cpp
   ${KAVELTO_DIR}/riepilogo.cpp
 )
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/registries_help.qrc
+)
