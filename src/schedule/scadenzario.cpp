@@ -24,7 +24,7 @@
 #include "schedule/scadenza_lists.h"
 #include "schedule/scadenza_record.h"
 #include "schedule/scadenza_rules.h"
-#include "schedule/scadenze.h"
+#include "schedule/grigliascadenze.h"
 #include "schedule/trovascadenzario.h"
 #include "ui/alert_sound.h"
 #include "ui/card_navigator.h"

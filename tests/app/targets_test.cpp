@@ -5,9 +5,12 @@
 #include "app/targets.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/calendario.h"
+#include "registries/trovaattrezzature.h"
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
 #include "schedule/trovascadenzario.h"
+#include "registries/trovafornitori.h"
+#include "registries/trovamagazzino.h"
 #include "workcards/trovalavoro.h"
 
 using namespace kv;
@@ -15,17 +18,19 @@ using namespace kv;
 namespace {
 
 struct Tables {
-    QStringList customers, vehicles, workCards, attachments, dates, schedule;
+    QStringList customers, vehicles, workCards, attachments, dates, schedule, suppliers, articles, equipment;
     bool operator==(const Tables& o) const {
         return customers == o.customers && vehicles == o.vehicles && workCards == o.workCards &&
-               attachments == o.attachments && dates == o.dates && schedule == o.schedule;
+               attachments == o.attachments && dates == o.dates && schedule == o.schedule &&
+               suppliers == o.suppliers && articles == o.articles && equipment == o.equipment;
     }
 };
 
 Tables programTables() {
     return {TfrmTrovaClienti::tokens(), TfrmTrovaFlotta::tokens(), TfrmTrovaLavoro::tokens(),
             TfrmAllegaCartella::targets().tokens(), TfrmCalendario::targets().tokens(),
-            TfrmTrovaScadenzario::tokens()};
+            TfrmTrovaScadenzario::tokens(), TfrmTrovaFornitori::targets().tokens(),
+            TfrmTrovaMagazzino::targets().tokens(), TfrmTrovaAttrezzature::targets().tokens()};
 }
 
 // The tests' main registers the program's writers as the start-up does: every
@@ -35,8 +40,11 @@ TEST(PickTargetsRoutingTest, EveryModuleRegistersItsTokens) {
     EXPECT_EQ(t.customers, (QStringList{"flotta", "clienti", "lavoro", "riepilogo"}));
     EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti", "scadenzario"}));
     EXPECT_EQ(t.workCards, QStringList{"lavoro"});
-    EXPECT_EQ(t.attachments, (QStringList{"clienti", "flotta", "lavoro"}));
-    EXPECT_TRUE(t.dates.isEmpty());
+    EXPECT_EQ(t.attachments, (QStringList{"clienti", "flotta", "fornitori", "magazzino", "attrezzature", "lavoro"}));
+    EXPECT_EQ(t.dates, QStringList{"attrezzature_data"});
+    EXPECT_EQ(t.suppliers, (QStringList{"fornitori", "magazzino", "attrezzature"}));
+    EXPECT_EQ(t.articles, QStringList{"magazzino"});
+    EXPECT_EQ(t.equipment, QStringList{"attrezzature"});
     EXPECT_EQ(t.schedule, QStringList{"Scadenzario"});
 }
 

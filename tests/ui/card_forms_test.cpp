@@ -17,10 +17,16 @@
 #include <functional>
 #include <stdexcept>
 
+#include "registries/attrezzature.h"
+#include "registries/attrezzature_record.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/flotta.h"
 #include "registries/flotta_record.h"
+#include "registries/fornitori.h"
+#include "registries/fornitori_record.h"
+#include "registries/magazzino.h"
+#include "registries/magazzino_record.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/amount_field.h"
@@ -59,7 +65,13 @@ struct CardFormCase {
     const char* exportDialog;
     const char* exportFile;
     const char* pdfDialog;  // empty: the PDF is written at once
-    const char* pdfFile;
+    const char* pdfFile;    // empty: the card has no PDF
+    // Text fields that take no typing (a list-only combo, a date picked from the
+    // calendar): their typing limit is checked, not typed into.
+    QStringList untyped = {};
+    // The number of text fields of the card (0: more than 25), and whether it has combos.
+    int textFields = 0;
+    bool withCombos = true;
 };
 
 void PrintTo(const CardFormCase& c, std::ostream* os) { *os << c.name; }
@@ -104,6 +116,21 @@ std::vector<CardFormCase> cases() {
            "una data valida nel formato gg/mm/anno.",
            "01/02/2026"}},
          {}, "kv::TfrmExpLavoro", "Schede_di_Lavoro.xls", "kv::TfrmCrea_PDF_Lav", "Scheda_di_Lavoro.pdf"},
+        {"Fornitori", showRegistry<TfrmFornitori>, fornitoriLayout, "Fornitori.pro", 3643,
+         {{"txtDitta", need("la denominazione della Ditta fornitrice"), "Ricambi Rossi"}},
+         {}, "kv::TfrmExpFornitori", "Fornitori.xls", "", "Fornitore.pdf", {}, 23},
+        {"Magazzino", showRegistry<TfrmMagazzino>, magazzinoLayout, "Magazzino.pro", 4805,
+         {{"txtCodice", need("il codice articolo"), "FLT-001"}},
+         {"PercIva"}, "kv::TfrmExpMagazzino", "Magazzino.xls", "", "Articolo.pdf", {"PercIva"}, 20},
+        {"Attrezzature", showRegistry<TfrmAttrezzature>, attrezzatureLayout, "Attrezzature.pro", 3448,
+         {{"txtCodice", need("il codice attrezzatura"), "PNT-01"},
+          {"txtMarca", need("la marca e il modello dell'attrezzatura"), "Ponte"},
+          {"txtDataSca", need("la data di scadenza della prossima revisione"), "31/02/2026"},
+          {"txtDataSca",
+           "Attenzione: la data di scadenza della prossima revisione non \u00e8 una data valida.\n\r\n\rIndicare "
+           "una data esistente nel formato gg/mm/aaaa.",
+           "01/02/2026"}},
+         {}, "kv::TfrmExpAttrezzature", "Attrezzature.xls", "", "", {"DataSca"}, 21, false},
     };
 }
 
@@ -163,6 +190,7 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         ASSERT_NE(edit, nullptr);
         const bool limited = !c.unlimited.contains(f.name);
         EXPECT_EQ(typedLengthLimit(edit), limited ? f.capacity : -1);
+        if (c.untyped.contains(f.name)) continue;
         // Typing stops at the capacity (digits pass every key rule of the cards);
         // where typing is not limited, the binding still cuts the text to the field.
         edit->setText(QString(f.capacity - 1, QLatin1Char('1')));
@@ -176,12 +204,15 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         EXPECT_EQ(edit->text().size(), isAmountField(edit) ? f.capacity + 5 : f.capacity);
         edit->clear();
     }
-    EXPECT_GT(fields, 25);
+    if (c.textFields)
+        EXPECT_EQ(fields, c.textFields);
+    else
+        EXPECT_GT(fields, 25);
 }
 
 TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
     const QList<QComboBox*> combos = form->findChildren<QComboBox*>();
-    ASSERT_FALSE(combos.isEmpty());
+    ASSERT_EQ(combos.isEmpty(), !GetParam().withCombos);
     for (QComboBox* combo : combos) {
         SCOPED_TRACE(combo->objectName().toStdString());
         EXPECT_TRUE(combo->isEditable());
@@ -203,6 +234,11 @@ TEST_P(CardFormsTest, ExportAndPdfGoToTheirFilesInTheProgramFolder) {
     EXPECT_TRUE(QFile::exists(file(QLatin1String(c.exportFile))));
 
     modal.opened.clear();
+    if (!*c.pdfFile) {
+        // A card without a PDF has no command for it.
+        EXPECT_EQ(named("cmdPDF"), nullptr);
+        return;
+    }
     messages.answers = {false};  // do not open the PDF
     if (*c.pdfDialog)
         modal.scripts.push_back([&](QDialog* d) {

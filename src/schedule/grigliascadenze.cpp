@@ -1,4 +1,4 @@
-#include "schedule/scadenze.h"
+#include "schedule/grigliascadenze.h"
 
 #include <QShowEvent>
 #include <QTableWidget>
@@ -53,8 +53,8 @@ QStringList archiveHelp() {
     };
 }
 
-ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmScadenze* dialog,
-                        std::function<ScanOutcome(TfrmScadenze*, std::vector<QStringList>&)> rows) {
+ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmGrigliaScadenze* dialog,
+                        std::function<ScanOutcome(TfrmGrigliaScadenze*, std::vector<QStringList>&)> rows) {
     const ScadenzeGrigliaInfo& info = scadenzeGrigliaInfo(griglia);
     ExportSetup s;
     s.caption = info.caption;
@@ -96,13 +96,13 @@ ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmScadenze* dialog,
 
 }  // namespace
 
-TfrmScadenze::TfrmScadenze(QWidget* owner, ScadenzeGriglia griglia)
+TfrmGrigliaScadenze::TfrmGrigliaScadenze(QWidget* owner, ScadenzeGriglia griglia)
     : SpreadsheetExportDialog(
           owner,
-          exportSetup(griglia, this, [](TfrmScadenze* d, std::vector<QStringList>& out) { return d->rows(out); })),
+          exportSetup(griglia, this, [](TfrmGrigliaScadenze* d, std::vector<QStringList>& out) { return d->rows(out); })),
       griglia_(griglia) {}
 
-ScanOutcome TfrmScadenze::rows(std::vector<QStringList>& out) {
+ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
     switch (griglia_) {
         case ScadenzeGriglia::Imminenti: {
             ScadenzeImminenti found = scadenzeImminenti();
@@ -128,7 +128,7 @@ ScanOutcome TfrmScadenze::rows(std::vector<QStringList>& out) {
     return ScanOutcome{};
 }
 
-void TfrmScadenze::showEvent(QShowEvent* e) {
+void TfrmGrigliaScadenze::showEvent(QShowEvent* e) {
     SpreadsheetExportDialog::showEvent(e);
     if (e->spontaneous() || reported_) return;
     reported_ = true;
@@ -137,7 +137,7 @@ void TfrmScadenze::showEvent(QShowEvent* e) {
                           this);
 }
 
-void TfrmScadenze::OrdinaGriglia(int key) {
+void TfrmGrigliaScadenze::OrdinaGriglia(int key) {
     if (key < 0 || key >= grdRecords->columnCount()) return;
     std::vector<QStringList> rows;
     for (int r = 0; r < grdRecords->rowCount(); ++r) {
@@ -159,16 +159,16 @@ void TfrmScadenze::OrdinaGriglia(int key) {
     grdRecords->setUpdatesEnabled(true);
 }
 
-TfrmExpImminenti::TfrmExpImminenti(QWidget* owner) : TfrmScadenze(owner, ScadenzeGriglia::Imminenti) {
+TfrmExpImminenti::TfrmExpImminenti(QWidget* owner) : TfrmGrigliaScadenze(owner, ScadenzeGriglia::Imminenti) {
     setObjectName(QStringLiteral("frmExpImminenti"));
 }
-TfrmExpGiornaliere::TfrmExpGiornaliere(QWidget* owner) : TfrmScadenze(owner, ScadenzeGriglia::Giornaliere) {
+TfrmExpGiornaliere::TfrmExpGiornaliere(QWidget* owner) : TfrmGrigliaScadenze(owner, ScadenzeGriglia::Giornaliere) {
     setObjectName(QStringLiteral("frmExpGiornaliere"));
 }
-TfrmExpMensili::TfrmExpMensili(QWidget* owner) : TfrmScadenze(owner, ScadenzeGriglia::Mensili) {
+TfrmExpMensili::TfrmExpMensili(QWidget* owner) : TfrmGrigliaScadenze(owner, ScadenzeGriglia::Mensili) {
     setObjectName(QStringLiteral("frmExpMensili"));
 }
-TfrmExpScadenzario::TfrmExpScadenzario(QWidget* owner) : TfrmScadenze(owner, ScadenzeGriglia::Archivio) {
+TfrmExpScadenzario::TfrmExpScadenzario(QWidget* owner) : TfrmGrigliaScadenze(owner, ScadenzeGriglia::Archivio) {
     setObjectName(QStringLiteral("frmExpScadenzario"));
 }
 

@@ -12,10 +12,10 @@
 
 namespace kv {
 
-class TfrmScadenze : public SpreadsheetExportDialog {
+class TfrmGrigliaScadenze : public SpreadsheetExportDialog {
     Q_OBJECT
 public:
-    TfrmScadenze(QWidget* owner, ScadenzeGriglia griglia);
+    TfrmGrigliaScadenze(QWidget* owner, ScadenzeGriglia griglia);
 
     ScadenzeGriglia griglia() const { return griglia_; }
     // The cards the imminent grid could not examine (empty for the other grids).
@@ -35,25 +35,25 @@ private:
     bool reported_ = false;
 };
 
-class TfrmExpImminenti : public TfrmScadenze {
+class TfrmExpImminenti : public TfrmGrigliaScadenze {
     Q_OBJECT
 public:
     explicit TfrmExpImminenti(QWidget* owner);
 };
 
-class TfrmExpGiornaliere : public TfrmScadenze {
+class TfrmExpGiornaliere : public TfrmGrigliaScadenze {
     Q_OBJECT
 public:
     explicit TfrmExpGiornaliere(QWidget* owner);
 };
 
-class TfrmExpMensili : public TfrmScadenze {
+class TfrmExpMensili : public TfrmGrigliaScadenze {
     Q_OBJECT
 public:
     explicit TfrmExpMensili(QWidget* owner);
 };
 
-class TfrmExpScadenzario : public TfrmScadenze {
+class TfrmExpScadenzario : public TfrmGrigliaScadenze {
     Q_OBJECT
 public:
     explicit TfrmExpScadenzario(QWidget* owner);

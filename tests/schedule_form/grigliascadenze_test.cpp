@@ -14,7 +14,7 @@
 #include "schedule/confermati.h"
 #include "schedule/scadenza_lists.h"
 #include "schedule/scadenzario.h"
-#include "schedule/scadenze.h"
+#include "schedule/grigliascadenze.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
@@ -51,11 +51,11 @@ protected:
     }
 
     // Opens a grid with `button`, shows it and hands it to `inspect`.
-    void openGrid(QPushButton* button, const char* dialog, const std::function<void(TfrmScadenze*)>& inspect) {
+    void openGrid(QPushButton* button, const char* dialog, const std::function<void(TfrmGrigliaScadenze*)>& inspect) {
         modal.opened.clear();
         modal.scripts.push_back([&](QDialog* d) {
             d->show();
-            auto* grid = qobject_cast<TfrmScadenze*>(d);
+            auto* grid = qobject_cast<TfrmGrigliaScadenze*>(d);
             EXPECT_NE(grid, nullptr);
             if (grid) inspect(grid);
             return 0;
@@ -72,7 +72,7 @@ protected:
     }
 
     // Exports the grid (answering Sì, then not opening the file) and reads the file back.
-    ExportedTable exportGrid(TfrmScadenze* g) {
+    ExportedTable exportGrid(TfrmGrigliaScadenze* g) {
         messages.answers = {true, false};
         QTest::mouseClick(g->cmdEsporta, Qt::LeftButton);
         return readExportedTable(g->filePath());
@@ -90,7 +90,7 @@ QStringList headers(bool code) {
 
 TEST_F(ScadenzeTest, TheDayGridListsThatDayInOrderOfTime) {
     form->calAppuntamenti->setSelectedDate(QDate(2026, 3, 5));
-    openGrid(form->btnGiorno, "kv::TfrmExpGiornaliere", [&](TfrmScadenze* g) {
+    openGrid(form->btnGiorno, "kv::TfrmExpGiornaliere", [&](TfrmGrigliaScadenze* g) {
         EXPECT_EQ(g->windowTitle(), QStringLiteral(" Scadenze del giorno"));
         const QTableWidget* grid = g->grdRecords;
         ASSERT_EQ(grid->columnCount(), 21);
@@ -110,7 +110,7 @@ TEST_F(ScadenzeTest, TheDayGridListsThatDayInOrderOfTime) {
 
 TEST_F(ScadenzeTest, TheMonthGridListsTheMonthByItsNameInOrderOfDate) {
     form->calAppuntamenti->setSelectedDate(QDate(2026, 3, 28));
-    openGrid(form->btnMese, "kv::TfrmExpMensili", [&](TfrmScadenze* g) {
+    openGrid(form->btnMese, "kv::TfrmExpMensili", [&](TfrmGrigliaScadenze* g) {
         EXPECT_EQ(g->windowTitle(), QStringLiteral(" Scadenze del mese"));
         EXPECT_EQ(column(g->grdRecords, 7), (QStringList{"Seat", "Opel", "Fiat"}));
         const ExportedTable t = exportGrid(g);
@@ -122,7 +122,7 @@ TEST_F(ScadenzeTest, TheMonthGridListsTheMonthByItsNameInOrderOfDate) {
 
 TEST_F(ScadenzeTest, ADayOfAYearWithoutArchiveCreatesItAndShowsTheEmptyGrid) {
     form->calAppuntamenti->setSelectedDate(QDate(2031, 6, 1));
-    openGrid(form->btnGiorno, "kv::TfrmExpGiornaliere", [&](TfrmScadenze* g) {
+    openGrid(form->btnGiorno, "kv::TfrmExpGiornaliere", [&](TfrmGrigliaScadenze* g) {
         EXPECT_EQ(g->grdRecords->rowCount(), 10);  // the design rows
         EXPECT_TRUE(column(g->grdRecords, 1).join(QString()).isEmpty());
     });
@@ -131,7 +131,7 @@ TEST_F(ScadenzeTest, ADayOfAYearWithoutArchiveCreatesItAndShowsTheEmptyGrid) {
 
 TEST_F(ScadenzeTest, TheImminentGridListsTheDeadlinesInTheirNotice) {
     ASSERT_TRUE(form->btnOK->isEnabled());
-    openGrid(form->btnOK, "kv::TfrmExpImminenti", [&](TfrmScadenze* g) {
+    openGrid(form->btnOK, "kv::TfrmExpImminenti", [&](TfrmGrigliaScadenze* g) {
         EXPECT_EQ(g->windowTitle(), QStringLiteral(" Scadenze imminenti"));
         EXPECT_EQ(column(g->grdRecords, 7), QStringList{"Alfa"});
         EXPECT_TRUE(g->problems().empty());
@@ -165,7 +165,7 @@ TEST_F(ScadenzeTest, TheImminentGridNamesTheCardsItCouldNotExamine) {
 
 TEST_F(ScadenzeTest, TheWholeArchiveInFileOrderAndTextsSurviveTheExport) {
     openGrid(form->findChild<QPushButton*>(QStringLiteral("cmdEsporta")), "kv::TfrmExpScadenzario",
-             [&](TfrmScadenze* g) {
+             [&](TfrmGrigliaScadenze* g) {
                  EXPECT_EQ(g->windowTitle(), QStringLiteral(" Esporta archivio Scadenzario Manutenzioni"));
                  const QTableWidget* grid = g->grdRecords;
                  ASSERT_EQ(grid->columnCount(), 20);
