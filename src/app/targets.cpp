@@ -1,5 +1,6 @@
 #include "app/targets.h"
 
+#include "einvoice/einvoice_targets.h"
 #include "registries/registries_targets.h"
 #include "workcards/workcards_targets.h"
 
@@ -9,6 +10,7 @@ void registerPickTargets() {
     // The registries first: the tables keep the order of registration.
     registerRegistryTargets();
     registerWorkcardTargets();
+    registerEinvoiceTargets();
 }
 
 }  // namespace kv

@@ -17,6 +17,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "einvoice/fattura_record.h"
+#include "einvoice/fatturexml.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/flotta.h"
@@ -60,6 +62,10 @@ struct CardFormCase {
     const char* exportFile;
     const char* pdfDialog;  // empty: the PDF is written at once
     const char* pdfFile;
+    // Text fields that take no typing of digits as other fields do: pick-list and
+    // computed fields, and fields whose own rule refuses the typed value.
+    QStringList noDigitTyping = {};
+    bool hasCombos = true;
 };
 
 void PrintTo(const CardFormCase& c, std::ostream* os) { *os << c.name; }
@@ -76,6 +82,39 @@ CardForm* showLavoro(const QString& archive) {
     f->lblFile->setText(archive);
     f->show();
     return f;
+}
+
+QString obligatory(const char* what) {
+    return QString::fromUtf8("Attenzione: \u00e8 obbligatorio ") + QString::fromUtf8(what);
+}
+
+QString firstLine(const char* what) {
+    return obligatory("compilare il campo ") + QString::fromUtf8(what) +
+           QStringLiteral(" nella prima linea relativa ai beni e servizi forniti.");
+}
+
+// The invoice's pick-list fields take no typing and have no typing limit; the
+// computed line amounts are read-only; a line's rate and discount refuse values
+// that their rules refuse (a discount above 100).
+QStringList invoicePickFields() {
+    QStringList out{"TipoDocumento", "Data",          "Divisa",      "RegimeFiscaleDitta",  "ProvDitta",
+                    "UfficioDitta",  "SocioUnico",    "StatoLiquidazioneDitta", "PaeseCliente", "NazioneCliente",
+                    "CondizioniPagamento", "ModalitaPagamento", "DataDDT"};
+    return out;
+}
+QStringList invoiceUnlimited() {
+    QStringList out = invoicePickFields();
+    out.removeAll(QStringLiteral("Data"));
+    out.removeAll(QStringLiteral("DataDDT"));
+    return out;
+}
+QStringList invoiceNoDigitTyping() {
+    QStringList out = invoicePickFields();
+    for (int i = 1; i <= kFatturaLines; ++i)
+        for (const char* c : {"Imponibile", "PrezzoTot", "Esenz", "PercSconto"})
+            out << fatturaLineField(QLatin1String(c), i);
+    out << QStringLiteral("ProvCliente");  // letters only
+    return out;
 }
 
 std::vector<CardFormCase> cases() {
@@ -104,6 +143,21 @@ std::vector<CardFormCase> cases() {
            "una data valida nel formato gg/mm/anno.",
            "01/02/2026"}},
          {}, "kv::TfrmExpLavoro", "Schede_di_Lavoro.xls", "kv::TfrmCrea_PDF_Lav", "Scheda_di_Lavoro.pdf"},
+        {"FattureXML", showRegistry<TfrmFattureXML>, fatturaLayout, "Archivio_Fatture.sdi", 23390,
+         {{"txtNumero", obligatory("indicare il numero progressivo attribuito al documento."), "1"},
+          {"txtData", obligatory("indicare la data di emissione del documento."), "01/02/2026"},
+          {"txtDenominazioneDitta",
+           obligatory("indicare la denominazione della Ditta emittente.\n\r\n\rSe tale denominazione non esiste, "
+                      "ripetere il cognome e nome del titolare nello stesso campo."),
+           "Officina"},
+          {"txtDenominazioneCliente",
+           obligatory("indicare la denominazione della Ditta del cliente.\n\r\n\rSe tale denominazione non esiste, "
+                      "ripetere il cognome e nome del cliente nello stesso campo."),
+           "Cliente"},
+          {"txtQuant01", firstLine("della quantit\u00e0"), "1"},
+          {"txtDescBene01", firstLine("della descrizione"), "Tagliando"},
+          {"txtPrezzoUni01", firstLine("del prezzo unitario"), "10"}},
+         invoiceUnlimited(), "", "", "", "", invoiceNoDigitTyping(), false},
     };
 }
 
@@ -156,6 +210,7 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
     for (const RecordLayout::Field& f : layout.fields()) {
         QWidget* control = namedControl(form, QStringLiteral("txt") + f.name);
         if (!control) continue;  // a check box or a hidden label
+        if (c.noDigitTyping.contains(f.name)) continue;
         SCOPED_TRACE(f.name.toStdString());
         ++fields;
         auto* combo = qobject_cast<QComboBox*>(control);
@@ -181,7 +236,7 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
 
 TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
     const QList<QComboBox*> combos = form->findChildren<QComboBox*>();
-    ASSERT_FALSE(combos.isEmpty());
+    ASSERT_EQ(!combos.isEmpty(), GetParam().hasCombos);
     for (QComboBox* combo : combos) {
         SCOPED_TRACE(combo->objectName().toStdString());
         EXPECT_TRUE(combo->isEditable());
@@ -192,6 +247,7 @@ TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
 
 TEST_P(CardFormsTest, ExportAndPdfGoToTheirFilesInTheProgramFolder) {
     const CardFormCase& c = GetParam();
+    if (!*c.exportDialog) GTEST_SKIP() << "the form has no export and no PDF of its own yet";
     storeCard();
     modal.scripts.push_back([&](QDialog* d) {
         messages.answers = {true, false};  // export now; do not open the file

@@ -1,0 +1,171 @@
+// The key and typing rules of the invoice form's fields, as tables.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "einvoice/fatturexml.h"
+#include "support/test_support.h"
+#include "support/user_actions.h"
+#include "ui/field_helpers.h"
+#include "ui/forms.h"
+
+using namespace kv;
+
+namespace {
+
+TEST(InvoiceKeys, EachRuleDecidesEachKindOfKey) {
+    using A = InvoiceKeyAction;
+    using K = InvoiceKeys;
+    const QString none;
+    struct Case {
+        K rule;
+        int key;
+        QString text;
+        A action;
+    };
+    const Case cases[] = {
+        {K::Digits, Qt::Key_1, "1", A::Pass},          {K::Digits, Qt::Key_A, "a", A::Refuse},
+        {K::Digits, Qt::Key_Comma, ",", A::Refuse},    {K::Digits, Qt::Key_Period, ".", A::Refuse},
+        {K::Digits, Qt::Key_Space, " ", A::Refuse},    {K::Digits, Qt::Key_Return, "\r", A::Refuse},
+        {K::Digits, Qt::Key_Home, none, A::Refuse},    {K::Digits, Qt::Key_V, "\x16", A::Refuse},
+        {K::Digits, Qt::Key_Backspace, "\b", A::Pass}, {K::Digits, Qt::Key_Delete, none, A::Pass},
+        {K::Digits, Qt::Key_Left, none, A::Pass},      {K::Digits, Qt::Key_Right, none, A::Pass},
+        {K::Amount, Qt::Key_Comma, ",", A::Pass},      {K::Amount, Qt::Key_Period, ".", A::Refuse},
+        {K::Amount, Qt::Key_Minus, "-", A::Refuse},    {K::Alphanumeric, Qt::Key_A, "a", A::Pass},
+        {K::Alphanumeric, Qt::Key_Z, "Z", A::Pass},    {K::Alphanumeric, Qt::Key_Minus, "-", A::Refuse},
+        {K::Alphanumeric, Qt::Key_Space, " ", A::Refuse},
+        {K::Alphanumeric, Qt::Key_unknown, QString::fromUtf8("\u00e9"), A::Refuse},
+        {K::Letters, Qt::Key_R, "r", A::Pass},         {K::Letters, Qt::Key_1, "1", A::Refuse},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00e9"), A::Refuse},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00e7"), A::Refuse},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00f1"), A::Refuse},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00dc"), A::Refuse},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00a3"), A::Refuse},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00b0"), A::Refuse},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u20ac"), A::Refuse},
+        {K::FreeText, Qt::Key_Ampersand, "&", A::Refuse}, {K::FreeText, Qt::Key_Slash, "/", A::Refuse},
+        {K::FreeText, Qt::Key_Less, "<", A::Refuse},   {K::FreeText, Qt::Key_Greater, ">", A::Refuse},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00e3"), A::Pass},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00df"), A::Pass},
+        {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00f8"), A::Pass},
+        {K::FreeText, Qt::Key_Apostrophe, "'", A::Pass}, {K::FreeText, Qt::Key_Plus, "+", A::Pass},
+        {K::FreeText, Qt::Key_Return, "\r", A::Pass},  {K::FreeText, Qt::Key_Left, none, A::Pass},
+        {K::BusinessName, Qt::Key_Ampersand, "&", A::Pass},
+        {K::BusinessName, Qt::Key_Slash, "/", A::Refuse},
+        {K::Table, Qt::Key_Backspace, "\b", A::Empty}, {K::Table, Qt::Key_Delete, none, A::Empty},
+        {K::Table, Qt::Key_Left, none, A::Refuse},     {K::Table, Qt::Key_Right, none, A::Refuse},
+        {K::Table, Qt::Key_Return, "\r", A::OpenPicker}, {K::Table, Qt::Key_Space, " ", A::OpenPicker},
+        {K::Table, Qt::Key_A, "a", A::OpenPicker},     {K::Date, Qt::Key_Delete, none, A::Empty},
+        {K::Date, Qt::Key_Right, none, A::OpenPicker}, {K::Date, Qt::Key_5, "5", A::OpenPicker},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(invoiceKeyAction(c.rule, c.key, c.text), c.action)
+            << static_cast<int>(c.rule) << " key " << c.key << " " << c.text.toStdString();
+}
+
+class InvoiceFieldRulesTest : public kvtest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        form = Forms::get<TfrmFattureXML>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+    QLineEdit* edit(const QString& name) const { return qobject_cast<QLineEdit*>(namedControl(form, name)); }
+    TfrmFattureXML* form = nullptr;
+};
+
+TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
+    struct Case {
+        const char* field;
+        int section;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"txtCapDitta", 1, "12a3,. 4567", "12345"},
+        {"txtImportoBollo", 6, "2,.-5", "2,5"},
+        {"txtCausale", 6, QString::fromUtf8("a\u00e9\u00e7&/<>\u00a3\u00b0\u20ac\u00e3\u00df'1+"),
+         QString::fromUtf8("a\u00e3\u00df'1+")},
+        {"txtDenominazioneDitta", 1, "A&B/C", "A&BC"},
+        {"txtCodFiscCliente", 2, "abc 1-", "ABC1"},
+        {"txtProvCliente", 2, "r1mx", "RM"},
+        {"txtNumero", 1, "ab12", "AB12"},
+        {"txtCodiceDest", 2, QString::fromUtf8("ab c\u00f8 "), QString::fromUtf8("ABC\u00f8")},
+        {"txtEmailDitta", 1, " mario@x.it ", "mario@x.it"},
+        {"txtPecDest", 2, "Pec@X.it ", "Pec@X.it"},
+        {"txtIBAN", 6, "it60 x", "IT60X"},
+        {"txtQuant01", 3, "1,5a", "1,5"},
+        {"txtPercSconto01", 3, "150", "15"},
+        {"txtPercSconto02", 3, "100", "100"},
+        {"txtDescBene01", 3, QString::fromUtf8("Olio \u00e8 5W30"), "Olio  5W30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        form->showSection(c.section);
+        QLineEdit* e = edit(QLatin1String(c.field));
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        e->setFocus();
+        kvtest::typeText(e, c.typed);
+        EXPECT_EQ(e->text(), c.shown);
+    }
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+TEST_F(InvoiceFieldRulesTest, PickerFieldsTakeNoTypingAndOpenTheirPicker) {
+    // Backspace empties; Left does nothing; a letter opens the pick list (not yet
+    // available: the notice says so) and leaves the field as it was.
+    form->txtTipoDocumento->setFocus();
+    QTest::keyClick(form->txtTipoDocumento, Qt::Key_Left);
+    EXPECT_EQ(form->txtTipoDocumento->text(), QStringLiteral("TD01 - Fattura"));
+    EXPECT_TRUE(messages.shown.empty());
+    QTest::keyClick(form->txtTipoDocumento, Qt::Key_A);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(form->txtTipoDocumento->text(), QStringLiteral("TD01 - Fattura"));
+    QTest::keyClick(form->txtTipoDocumento, Qt::Key_Backspace);
+    EXPECT_TRUE(form->txtTipoDocumento->text().isEmpty());
+
+    // A date field opens the calendar on any key but Backspace and Delete.
+    form->txtData->setText(QStringLiteral("01/01/2026"));
+    modal.scripts.push_back([](QDialog*) { return 0; });
+    QTest::keyClick(form->txtData, Qt::Key_Right);
+    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmCalendario")});
+    EXPECT_EQ(form->txtData->text(), QStringLiteral("01/01/2026"));
+    QTest::keyClick(form->txtData, Qt::Key_Delete);
+    EXPECT_TRUE(form->txtData->text().isEmpty());
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+TEST_F(InvoiceFieldRulesTest, ARateAndANatureExcludeEachOther) {
+    form->setNature(4, QStringLiteral("N2.1"));
+    EXPECT_EQ(form->txtEsenz[3]->text(), QStringLiteral("N2.1"));
+    form->showSection(3);
+    form->txtPercIva[3]->setFocus();
+    QTest::keyClicks(form->txtPercIva[3], QStringLiteral("22"));
+    EXPECT_TRUE(form->txtEsenz[3]->text().isEmpty());
+    form->setNature(4, QStringLiteral("N3.5"));
+    EXPECT_TRUE(form->txtPercIva[3]->text().isEmpty());
+    QTest::keyClick(form->txtEsenz[3], Qt::Key_Delete);
+    EXPECT_TRUE(form->txtEsenz[3]->text().isEmpty());
+}
+
+TEST_F(InvoiceFieldRulesTest, TabLeavesEveryFieldAndEnterNeverMoves) {
+    for (QLineEdit* e : {form->txtTipoDocumento, form->txtData, form->txtCapDitta, form->txtCausale}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        form->showSection(e == form->txtCausale ? 6 : 1);
+        e->setFocus();
+        kvtest::settle();
+        if (e == form->txtCapDitta || e == form->txtCausale) {
+            QTest::keyClick(e, Qt::Key_Return);
+            EXPECT_TRUE(kvtest::focused(e));
+        }
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_FALSE(kvtest::focused(e));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+}  // namespace
