@@ -356,7 +356,11 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         b->setCheckable(true);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { showSection(i + 1); });
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            showSection(i + 1);
+            // Entering the XML section proposes the transmitter and the sending number.
+            if (i == 4) presetTransmitter();
+        });
         tabRow->addWidget(b);
         btnSezione[i] = b;
     }
@@ -663,7 +667,7 @@ void TfrmFattureXML::showOwnFields(const Record& r) {
     }
     for (QLineEdit* e : RepRifeNatura) e->setText(trimBlanks(r.get(e->objectName())));
     PulisciRiepilogo();
-    invoiceChanged();
+    presetTransmitter();
 }
 
 void TfrmFattureXML::fillOwnFields(Record& r) const {
@@ -780,6 +784,12 @@ void TfrmFattureXML::PulisciRiepilogo() {
     for (QLineEdit* e : {txtTotImponibile, txtTotImposta, txtTotDocumento}) e->setText(QStringLiteral("---"));
 }
 
+void TfrmFattureXML::presetTransmitter() {
+    txtCodFiscTra->setText(trimBlanks(txtCodFiscDitta->text()));
+    txtProgressivo->setText(Right(trimBlanks(txtNumero->text()), 5));
+    btnCreaXML->setEnabled(false);
+}
+
 void TfrmFattureXML::invoiceChanged() {
     if (btnCreaXML) btnCreaXML->setEnabled(false);
 }
@@ -805,6 +815,7 @@ void TfrmFattureXML::cmdNuovoClick() {
     PulisciScheda();
     txtNumero->setText(number.text);
     txtData->setText(dateText(Clock::today()));
+    presetTransmitter();
 }
 
 void TfrmFattureXML::cmdSalvaClick() {

@@ -204,6 +204,9 @@ private:
     void openPicker(QLineEdit* field);
     void installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker = {});
     void invoiceChanged();
+    // The transmitter's tax code from the issuer's, the sending number from the
+    // invoice number (its last five characters); the XML command disabled.
+    void presetTransmitter();
     void readIssuer();
     void writeIssuer();
     void loadRates();
