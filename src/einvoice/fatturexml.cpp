@@ -235,11 +235,72 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         CardCommand("cmdGuida", "Guida", "Visualizza la guida in linea.").bar(1).into(cmdGuida),
         CardCommand("cmdEsci", "Esci", "Esci da questa schermata di lavoro.").bar(1, true),
         CardCommand("btnCalcolaTotFattura", "Calcola Totale Fattura >>",
-                    "Calcola gli importi delle linee e il totale della fattura.")
+                    "Calcola il totale degli importi in fattura IVA inclusa.")
             .onPanel()
             .into(btnCalcolaTotFattura)
             .handler([this] { btnCalcolaTotFatturaClick(); }),
     };
+    // The pickers and checks beside the fields.
+    auto code = [this](CodeList list, const char* token) {
+        return [this, list, token] { openInvoiceCodeList(this, list, QLatin1String(token)); };
+    };
+    auto date = [this](const char* token) { return [this, token] { TfrmCalendario::open(this, QLatin1String(token)); }; };
+    const QString pick = QStringLiteral("...");
+    const struct {
+        const char* name;
+        const char* field;
+        const char* hint;
+        std::function<void()> run;
+    } besides[] = {
+        {"impTipoDocumento", "TipoDocumento", "Seleziona il tipo di documento dall'elenco.",
+         code(CodeList::TipoDocumento, "tipodocumento")},
+        {"impData", "Data", "Seleziona una data dal calendario.", date("fatturexml_data")},
+        {"impDivisa", "Divisa", "Seleziona il tipo di divisa dall'elenco.", code(CodeList::Divisa, "divisa")},
+        {"btnIdCodiceDitta", "IdCodiceDitta", "Controlla il numero di partita IVA.",
+         [this] { TfrmPartitaIva::open(this, trimBlanks(txtIdCodiceDitta->text())); }},
+        {"btnCodFiscDitta", "CodFiscDitta", "Controlla il codice fiscale.",
+         [this] { checkTaxCode(this, txtCodFiscDitta->text()); }},
+        {"impRegimeFiscaleDitta", "RegimeFiscaleDitta", "Seleziona il Regime Fiscale dall'elenco.",
+         code(CodeList::RegimeFiscale, "regimefiscaleditta")},
+        {"impProvDittaDitta", "ProvDitta", "Seleziona la provincia dall'elenco.", code(CodeList::Provincia, "provditta")},
+        {"impUfficioDitta", "UfficioDitta", "Seleziona la provincia dall'elenco.",
+         code(CodeList::Provincia, "ufficioditta")},
+        {"impSocioUnico", "SocioUnico", "Indica se la societ\u00e0 si compone di un unico socio o di pi\u00f9 soci.",
+         code(CodeList::SocioUnico, "sociounico")},
+        {"impStatoLiquidazioneDitta", "StatoLiquidazioneDitta", "Seleziona lo Stato Liquidazione dall'elenco.",
+         code(CodeList::StatoLiquidazione, "statoliquidazioneditta")},
+        {"impDenominazioneCliente", "DenominazioneCliente", "Importa i dati dall'archivio anagrafico dei clienti.",
+         [this] { runWithToken<TfrmTrovaClienti>(QStringLiteral("fatturexml")); }},
+        {"btnIdCodiceCliente", "IdCodiceCliente", "Controlla il numero di partita IVA.",
+         [this] { TfrmPartitaIva::open(this, trimBlanks(txtIdCodiceCliente->text())); }},
+        {"btnCodFiscCliente", "CodFiscCliente", "Controlla il codice fiscale.",
+         [this] { checkTaxCode(this, txtCodFiscCliente->text()); }},
+        {"impPaeseCliente", "PaeseCliente", "Seleziona il Paese dall'elenco.", code(CodeList::Paese, "paesecliente")},
+        {"impProvCliente", "ProvCliente", "Seleziona la sigla della provincia dall'elenco.",
+         code(CodeList::Provincia, "provcliente")},
+        {"impNazioneCliente", "NazioneCliente", "Seleziona il Paese dall'elenco.",
+         code(CodeList::Paese, "nazionecliente")},
+        {"impVeicolo", "Causale", "Importa i dati dal parco automezzi.",
+         [this] { runWithToken<TfrmTrovaFlotta>(QStringLiteral("fatturexml")); }},
+        {"impCondizioniPagamento", "CondizioniPagamento", "Seleziona le condizioni di pagamento dall'elenco.",
+         code(CodeList::CondizioniPagamento, "condizionipagamento")},
+        {"impModalitaPagamento", "ModalitaPagamento", "Seleziona le modalit\u00e0 di pagamento dall'elenco.",
+         code(CodeList::ModalitaPagamento, "modalitapagamento")},
+        {"btnIban", "IBAN", "Controlla il codice IBAN.",
+         [this] { TfrmIban::open(this, trimBlanks(txtIBAN->text())); }},
+        {"impDataDDT", "DataDDT", "Seleziona una data dal calendario.", date("fatturexml_dataddt")},
+        {"impDDT", "NumeroDDT", "Importa beni e servizi da un DDT in archivio.",
+         [this] { Messages::information(TfrmAvvio::notAvailableText(), this); }},
+    };
+    for (const auto& b : besides) {
+        const QString name = QLatin1String(b.name);
+        const QString caption = name.startsWith(QLatin1String("btn")) ? QStringLiteral("Controlla")
+                                : name == QLatin1String("impDenominazioneCliente") || name == QLatin1String("impVeicolo") ||
+                                        name == QLatin1String("impDDT")
+                                    ? QStringLiteral("Importa")
+                                    : pick;
+        t.commands.push_back(CardCommand(name, caption, QString::fromUtf8(b.hint)).beside(QLatin1String(b.field)).handler(b.run));
+    }
     t.fields = {
         F::edit(txtTipoDocumento, "TipoDocumento", "Tipo documento:").in(kHead).typical("TD01 - Fattura")
             .required(u("Attenzione: \u00e8 obbligatorio indicare la tipologia di documento."), 1),
@@ -365,6 +426,13 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         btnSezione[i] = b;
     }
     tabRow->addStretch(1);
+    const char* const tabHints[6] = {"Visualizza la sezione relativa ai dati della ditta emittente.",
+                                     "Visualizza la sezione relativa ai dati del cliente.",
+                                     "Visualizza l'elenco dei beni e servizi forniti.",
+                                     "Visualizza la sezione relativa al riepilogo degli importi.",
+                                     "Visualizza la sezione relativa alla creazione del file XML.",
+                                     "Visualizza la sezione relativa ad altri dati facoltativi."};
+    for (int i = 0; i < 6; ++i) hint(btnSezione[i], QString::fromUtf8(tabHints[i]));
     static_cast<QVBoxLayout*>(layout())->insertWidget(2, tabs);
 
     auto sectionForm = [this](const QString& name) { return static_cast<QFormLayout*>(section(name)->layout()); };
@@ -388,6 +456,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     auto* btnLogo = new QPushButton(QStringLiteral("Logo"), section(kS1));
     btnLogo->setObjectName(QStringLiteral("btnLogo"));
     connect(btnLogo, &QPushButton::clicked, this, [this] { TfrmLogo::open(this); });
+    hint(btnLogo, QStringLiteral("Carica il logo della Ditta emittente."));
     s1->addRow(QStringLiteral("Premi questo pulsante per caricare il logo della Ditta:"), btnLogo);
 
     // Section 2: the two linked pairs of check boxes.
@@ -411,6 +480,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     hlpCodiceDest = new QPushButton(QStringLiteral("?"), section(kS2));
     hlpCodiceDest->setObjectName(QStringLiteral("hlpCodiceDest"));
     connect(hlpCodiceDest, &QPushButton::clicked, this, &TfrmFattureXML::hlpCodiceDestClick);
+    hint(hlpCodiceDest, QStringLiteral("Visualizza le informazioni relative al Codice Destinatario."));
     s2->addRow(QStringLiteral("Codice Destinatario e PEC:"), hlpCodiceDest);
 
     // Section 3: the page buttons and the invoice total on the details panel.
@@ -441,6 +511,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     btnRiepilogo = new QPushButton(QStringLiteral("CALCOLA  >>"), s4w);
     btnRiepilogo->setObjectName(QStringLiteral("btnRiepilogo"));
     connect(btnRiepilogo, &QPushButton::clicked, this, &TfrmFattureXML::btnRiepilogoClick);
+    hint(btnRiepilogo, QStringLiteral("Controlla i dati immessi nei campi e visualizza il riepilogo degli importi totali."));
     s4->addRow(btnRiepilogo);
     auto* grid = new QGridLayout;
     int row = 0;
@@ -501,6 +572,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     btnCreaXML = new QPushButton(QStringLiteral("Crea file XML"), s5w);
     btnCreaXML->setObjectName(QStringLiteral("btnCreaXML"));
     btnCreaXML->setEnabled(false);
+    hint(btnCreaXML, QStringLiteral("Salva sul tuo computer il file XML da inviare all'Agenzia delle Entrate."));
     s5->addRow(btnControlloDati);
     s5->addRow(btnCreaXML);
     connect(btnControlloDati, &QPushButton::clicked, this, &TfrmFattureXML::btnControlloDatiClick);

@@ -1,10 +1,17 @@
 // The key and typing rules of the invoice form's fields, as tables.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include "dialogs/calendario.h"
 #include "einvoice/fatturexml.h"
+#include "registries/clienti_record.h"
+#include "registries/flotta_record.h"
+#include "registries/trovaclienti.h"
+#include "registries/trovaflotta.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/field_helpers.h"
@@ -166,6 +173,57 @@ TEST_F(InvoiceFieldRulesTest, TabLeavesEveryFieldAndEnterNeverMoves) {
     }
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(modal.unexpected, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvoiceFieldRulesTest, TheButtonsBesideTheFieldsOpenTheirDialogs) {
+    form->txtCodFiscDitta->setText(QStringLiteral("01234567890"));
+    form->txtCodFiscCliente->setText(QStringLiteral("RSSMRA80A01H501U"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"impData", "kv::TfrmCalendario"},           {"impDataDDT", "kv::TfrmCalendario"},
+        {"btnCodFiscDitta", "kv::TfrmPartitaIva"},   {"btnCodFiscCliente", "kv::TfrmCodFisc"},
+        {"btnIdCodiceDitta", "kv::TfrmPartitaIva"},  {"btnIdCodiceCliente", "kv::TfrmPartitaIva"},
+        {"btnIban", "kv::TfrmIban"},                 {"impDenominazioneCliente", "kv::TfrmTrovaClienti"},
+        {"impVeicolo", "kv::TfrmTrovaFlotta"},       {"hlpCodiceDest", "kv::TfrmIstruzioni"},
+    };
+    for (const auto& [button, dialog] : cases) {
+        SCOPED_TRACE(button);
+        modal.opened.clear();
+        modal.scripts.push_back([](QDialog*) { return 0; });
+        auto* b = qobject_cast<QPushButton*>(namedControl(form, QLatin1String(button)));
+        ASSERT_NE(b, nullptr);
+        b->click();
+        EXPECT_EQ(modal.opened, QStringList{QLatin1String(dialog)});
+    }
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+TEST_F(InvoiceFieldRulesTest, TheCustomerAndVehiclePicksWriteTheirFields) {
+    Record c(clientiLayout());
+    c.set(QStringLiteral("Ditta"), QStringLiteral("Verdi S.r.l."));
+    c.set(QStringLiteral("Cognome"), QStringLiteral("Verdi"));
+    c.set(QStringLiteral("PartitaIva"), QStringLiteral("01234567890"));
+    c.set(QStringLiteral("Pec"), QStringLiteral("verdi@pec.it"));
+    c.set(QStringLiteral("CapRes"), QStringLiteral("40100"));
+    ASSERT_TRUE(TfrmTrovaClienti::targets().write(QStringLiteral("fatturexml"), c, 3));
+    EXPECT_EQ(form->txtDenominazioneCliente->text(), QStringLiteral("Verdi S.r.l."));
+    EXPECT_EQ(form->txtCognomeCliente->text(), QStringLiteral("Verdi"));
+    EXPECT_EQ(form->txtIdCodiceCliente->text(), QStringLiteral("01234567890"));
+    EXPECT_EQ(form->txtPecDest->text(), QStringLiteral("verdi@pec.it"));
+    EXPECT_EQ(form->txtCapCliente->text(), QStringLiteral("40100"));
+    EXPECT_TRUE(form->lblPosizione->text().isEmpty());
+
+    Record v(flottaLayout());
+    v.set(QStringLiteral("Marca"), QStringLiteral("Fiat"));
+    v.set(QStringLiteral("Targa"), QStringLiteral("AB123CD"));
+    ASSERT_TRUE(TfrmTrovaFlotta::targets().write(QStringLiteral("fatturexml"), v, 1));
+    EXPECT_TRUE(form->txtCausale->text().contains(QStringLiteral("AB123CD")));
+
+    ASSERT_TRUE(TfrmCalendario::targets().write(QStringLiteral("fatturexml_dataddt"), QStringLiteral("03/04/2026")));
+    EXPECT_EQ(form->txtDataDDT->text(), QStringLiteral("03/04/2026"));
 }
 
 }  // namespace
