@@ -27,6 +27,7 @@
 #include "dialogs/guida.h"
 #include "dialogs/iban.h"
 #include "dialogs/logo.h"
+#include "dialogs/misc.h"
 #include "dialogs/partitaiva.h"
 #include "dialogs/settings_files.h"
 #include "einvoice/fattura_settings.h"
@@ -184,6 +185,8 @@ private:
 };
 
 }  // namespace
+
+QString portalAddress() { return QStringLiteral("https://fatture-e-corrispettivi.example/portale"); }
 
 void openInvoiceCodeList(QWidget* owner, CodeList, const QString&) {
     // The code-table pick lists come with their own dialogs; until then the
@@ -573,8 +576,14 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     btnCreaXML->setObjectName(QStringLiteral("btnCreaXML"));
     btnCreaXML->setEnabled(false);
     hint(btnCreaXML, QStringLiteral("Salva sul tuo computer il file XML da inviare all'Agenzia delle Entrate."));
+    auto* btnVisualizzaXML = new QPushButton(QStringLiteral("Trasmetti Fattura Elettronica"), s5w);
+    btnVisualizzaXML->setObjectName(QStringLiteral("btnVisualizzaXML"));
+    btnVisualizzaXML->setCursor(Qt::PointingHandCursor);
+    hint(btnVisualizzaXML, QStringLiteral("Accedi al portale Fatture e Corrispettivi dell'Agenzia delle Entrate."));
+    connect(btnVisualizzaXML, &QPushButton::clicked, this, [this] { TMisc::Open(portalAddress(), this); });
     s5->addRow(btnControlloDati);
     s5->addRow(btnCreaXML);
+    s5->addRow(btnVisualizzaXML);
     connect(btnControlloDati, &QPushButton::clicked, this, &TfrmFattureXML::btnControlloDatiClick);
     connect(btnCreaXML, &QPushButton::clicked, this, &TfrmFattureXML::btnCreaXMLClick);
 

@@ -219,6 +219,9 @@ private:
     QString checkedFolder_;
 };
 
+// The web address of the tax agency's invoicing portal ("Trasmetti Fattura Elettronica").
+QString portalAddress();
+
 // The one place that opens the code-table and nature pick lists for the invoice.
 void openInvoiceCodeList(QWidget* owner, CodeList list, const QString& token);
 

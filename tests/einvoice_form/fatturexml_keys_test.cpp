@@ -8,6 +8,7 @@
 
 #include "dialogs/calendario.h"
 #include "einvoice/fatturexml.h"
+#include "einvoice/istruzioni.h"
 #include "registries/clienti_record.h"
 #include "registries/flotta_record.h"
 #include "registries/trovaclienti.h"
@@ -224,6 +225,31 @@ TEST_F(InvoiceFieldRulesTest, TheCustomerAndVehiclePicksWriteTheirFields) {
 
     ASSERT_TRUE(TfrmCalendario::targets().write(QStringLiteral("fatturexml_dataddt"), QStringLiteral("03/04/2026")));
     EXPECT_EQ(form->txtDataDDT->text(), QStringLiteral("03/04/2026"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvoiceFieldRulesTest, TheTransmitCommandOpensThePortal) {
+    qobject_cast<QPushButton*>(namedControl(form, QStringLiteral("btnVisualizzaXML")))->click();
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0].toString(), portalAddress());
+}
+
+TEST(InvoiceHelp, TheHelpHasItsTitleAndThirtySevenParagraphs) {
+    EXPECT_EQ(fattureXmlHelpTitle(), QStringLiteral("Applicazione Gestione Fatture XML."));
+    EXPECT_EQ(fattureXmlHelpParagraphs().size(), 37);
+    EXPECT_EQ(fattureXmlHelpText().count(QStringLiteral("\r\n\r\n")), 36);
+    EXPECT_FALSE(fattureXmlHelpText().startsWith(QLatin1Char('\r')));
+}
+
+TEST_F(InvoiceFieldRulesTest, TheHelpCommandShowsTheInvoiceHelp) {
+    QString title, text;
+    modal.scripts.push_back(kvtest::readHelp(title, text));
+    qobject_cast<QPushButton*>(namedControl(form, QStringLiteral("cmdGuida")))->click();
+    EXPECT_EQ(title, fattureXmlHelpTitle());
+    EXPECT_EQ(text, fattureXmlHelpText());
 }
 
 }  // namespace
