@@ -1071,7 +1071,11 @@ void TfrmFattureXML::btnCreaXMLClick() {
 // Picks and other commands.
 
 void TfrmFattureXML::setCodeField(const QString& field, const QString& text) {
-    if (auto* e = qobject_cast<QLineEdit*>(control(field))) e->setText(text);
+    auto* e = qobject_cast<QLineEdit*>(control(field));
+    if (!e) return;
+    // A pick into an issuer field is the user's edit of the issuer.
+    if (e->text() != text && isIssuerField(field)) issuerEdited_ = true;
+    e->setText(text);
 }
 
 void TfrmFattureXML::setNature(int line, const QString& code) {

@@ -308,3 +308,14 @@ TEST_F(FattureXmlFormTest, TheLinesShowTenAtATimeOnFivePages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FattureXmlFormTest, APickIntoAnIssuerFieldIsAnEditOfTheIssuer) {
+    form->setCodeField(QStringLiteral("RegimeFiscaleDitta"), QStringLiteral("RF19 - Regime forfettario"));
+    form->close();
+    EXPECT_EQ(DittaEmittente::read().text(QStringLiteral("RegimeFiscaleDitta")),
+              QStringLiteral("RF19 - Regime forfettario"));
+}
+
+}  // namespace
