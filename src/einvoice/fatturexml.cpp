@@ -8,7 +8,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -617,6 +620,19 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         installInvoiceKeys(txtEsenz[i], InvoiceKeys::Table,
                            [this, nn] { openInvoiceCodeList(this, CodeList::Natura, QStringLiteral("esenz") + nn); });
         installInvoiceKeys(txtPercIva[i], InvoiceKeys::Amount);
+        // The three configured rates offered from the field's arrow.
+        QAction* rates = txtPercIva[i]->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        rates->setObjectName(QStringLiteral("actAliquote") + nn);
+        connect(rates, &QAction::triggered, this, [this, i] {
+            auto* menu = new QMenu(txtPercIva[i]);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            for (const QString& rate : rateItems())
+                menu->addAction(rate, this, [this, i, rate] {
+                    txtPercIva[i]->setText(rate);
+                    txtPercIva[i]->setFocus(Qt::OtherFocusReason);
+                });
+            menu->popup(txtPercIva[i]->mapToGlobal(QPoint(0, txtPercIva[i]->height())));
+        });
         connect(txtPercIva[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
             if (!trimBlanks(text).isEmpty()) txtEsenz[i]->clear();
         });
@@ -817,6 +833,12 @@ void TfrmFattureXML::writeIssuer() {
 void TfrmFattureXML::loadRates() {
     const QStringList rates = AliquoteIva::read();
     for (int i = 0; i < 3 && i < rates.size(); ++i) memIva[i]->setText(rates[i]);
+}
+
+QStringList TfrmFattureXML::rateItems() const {
+    QStringList out;
+    for (const QString& r : vatRates().rate) out << r;
+    return out;
 }
 
 einvoice::VatRates TfrmFattureXML::vatRates() const {

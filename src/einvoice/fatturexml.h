@@ -155,6 +155,8 @@ public:
     // The invoice as the controls hold it, for the check, the summary and the writer.
     einvoice::InvoiceData invoiceData() const;
     einvoice::VatRates vatRates() const;
+    // The rates a line offers: the three configured rates.
+    QStringList rateItems() const;
 
     // What the pick dialogs write (the module's writers call these).
     void setCodeField(const QString& field, const QString& text);

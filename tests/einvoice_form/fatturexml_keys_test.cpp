@@ -1,12 +1,16 @@
 // The key and typing rules of the invoice form's fields, as tables.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "common/ini_file.h"
 #include "dialogs/calendario.h"
+#include "dialogs/settings_files.h"
 #include "einvoice/fatturexml.h"
 #include "einvoice/istruzioni.h"
 #include "registries/clienti_record.h"
@@ -250,6 +254,32 @@ TEST_F(InvoiceFieldRulesTest, TheHelpCommandShowsTheInvoiceHelp) {
     qobject_cast<QPushButton*>(namedControl(form, QStringLiteral("cmdGuida")))->click();
     EXPECT_EQ(title, fattureXmlHelpTitle());
     EXPECT_EQ(text, fattureXmlHelpText());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvoiceFieldRulesTest, ALineOffersTheConfiguredRates) {
+    IniFile ini(AliquoteIva::file());
+    ini.writeString(AliquoteIva::section(), AliquoteIva::key(1), QStringLiteral("21,00"));
+    ini.writeString(AliquoteIva::section(), AliquoteIva::key(2), QStringLiteral("0,00"));
+    form->close();
+    form->show();
+    EXPECT_EQ(form->rateItems(), (QStringList{"21,00", "10,00", "5,00"}));
+    form->setNature(7, QStringLiteral("N1"));
+    form->showSection(3);
+    auto* arrow = form->txtPercIva[6]->findChild<QAction*>(QStringLiteral("actAliquote07"));
+    ASSERT_NE(arrow, nullptr);
+    arrow->trigger();
+    auto* menu = form->txtPercIva[6]->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("21,00"));
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(form->txtPercIva[6]->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(form->txtEsenz[6]->text().isEmpty());
 }
 
 }  // namespace
