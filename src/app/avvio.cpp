@@ -4,6 +4,7 @@
 #include <QGridLayout>
 
 #include "app/help_texts.h"
+#include "app/menufatturexml.h"
 #include "app/menupreventivi.h"
 #include "dialogs/guida.h"
 #include "dialogs/info.h"
@@ -55,7 +56,8 @@ const Section kSectionTable[TfrmAvvio::kSections] = {
      nullptr},
     {"imgScadenzario", "btnScadenzario", "SCADENZARIO", &TfrmAvvio::imgScadenzarioClick, Icon::Scadenzario,
      Tone::Orange, nullptr},
-    {"imgFatture", "btnFatture", "FATTURE XML", &TfrmAvvio::imgFattureClick, Icon::Fatture, Tone::Blue, nullptr},
+    {"imgFatture", "btnFatture", "FATTURE XML", &TfrmAvvio::imgFattureClick, Icon::Fatture, Tone::Blue,
+     [] { Forms::get<TfrmMenuFattureXML>()->show(); }},
     {"imgPreventivi", "btnPreventivi", "PREVENTIVI", &TfrmAvvio::imgPreventiviClick, Icon::Preventivi, Tone::Orange,
      [] { Forms::get<TfrmMenuPreventivi>()->show(); }},
 };
@@ -165,9 +167,7 @@ void installMainMenu() {
     SectionForm::setMainMenuShower([] { Forms::get<TfrmAvvio>()->show(); });
 }
 
-QString TfrmAvvio::notAvailableText() {
-    return QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.");
-}
+QString TfrmAvvio::notAvailableText() { return kv::notAvailableText(); }
 
 void TfrmAvvio::setSectionTarget(const QString& tile, std::function<void()> show) {
     for (int i = 0; i < kSections; ++i)

@@ -17,7 +17,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/avvio.h"
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
@@ -27,6 +26,10 @@
 #include "dialogs/allegacartella.h"
 #include "dialogs/calendario.h"
 #include "dialogs/codfisc.h"
+#include "dialogs/codici.h"
+#include "dialogs/esenzioni.h"
+#include "dialogs/fatture_help.h"
+#include "dialogs/numerazionexml.h"
 #include "dialogs/guida.h"
 #include "dialogs/iban.h"
 #include "dialogs/logo.h"
@@ -191,10 +194,11 @@ private:
 
 QString portalAddress() { return QStringLiteral("https://fatture-e-corrispettivi.example/portale"); }
 
-void openInvoiceCodeList(QWidget* owner, CodeList, const QString&) {
-    // The code-table pick lists come with their own dialogs; until then the
-    // picker buttons say so.
-    Messages::information(TfrmAvvio::notAvailableText(), owner);
+void openInvoiceCodeList(QWidget* owner, CodeList list, const QString& token) {
+    if (list == CodeList::Natura)
+        TfrmEsenzioni::open(owner, token);
+    else
+        TfrmCodici::open(owner, list, token);
 }
 
 TfrmFattureXML::TfrmFattureXML(QWidget* parent)
@@ -296,7 +300,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
          [this] { TfrmIban::open(this, trimBlanks(txtIBAN->text())); }},
         {"impDataDDT", "DataDDT", "Seleziona una data dal calendario.", date("fatturexml_dataddt")},
         {"impDDT", "NumeroDDT", "Importa beni e servizi da un DDT in archivio.",
-         [this] { Messages::information(TfrmAvvio::notAvailableText(), this); }},
+         [this] { Messages::information(notAvailableText(), this); }},
     };
     for (const auto& b : besides) {
         const QString name = QLatin1String(b.name);
@@ -383,7 +387,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
             F::lineEdit(txtEsenz, "Esenz", "Esenz.").maxWidth(60),
             F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale").maxWidth(110),
             F::lineCommand(impArt, "impArt", "Magazzino", [this](int) {
-                Messages::information(TfrmAvvio::notAvailableText(), this);
+                Messages::information(notAvailableText(), this);
             }).hint("Importa i dati dell'articolo dal magazzino."),
         }};
     // The flags and the summary texts are the form's own controls (named as the
@@ -1137,19 +1141,23 @@ void TfrmFattureXML::setVehicle(const Record& v) {
     txtCausale->setText(parts.join(QLatin1Char(' ')));
 }
 
-void TfrmFattureXML::cmdTrovaClick() { Messages::information(TfrmAvvio::notAvailableText(), this); }
-void TfrmFattureXML::cmdDaSaldareClick() { Messages::information(TfrmAvvio::notAvailableText(), this); }
-void TfrmFattureXML::cmdStampaClick() { Messages::information(TfrmAvvio::notAvailableText(), this); }
-void TfrmFattureXML::cmdEsportaClick() { Messages::information(TfrmAvvio::notAvailableText(), this); }
-void TfrmFattureXML::cmdImportaLavClick() { Messages::information(TfrmAvvio::notAvailableText(), this); }
-void TfrmFattureXML::cmdImportaPrevClick() { Messages::information(TfrmAvvio::notAvailableText(), this); }
-void TfrmFattureXML::cmdNumerazioneClick() { Messages::information(TfrmAvvio::notAvailableText(), this); }
+void TfrmFattureXML::cmdTrovaClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdDaSaldareClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdStampaClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdEsportaClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdImportaLavClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdImportaPrevClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdNumerazioneClick() {
+    hideDetails();
+    TfrmNumerazioneXML::open(this);
+    if (section_ == 3) showDetails();
+}
 void TfrmFattureXML::cmdFileClick() {
     hideDetails();
     TfrmAllegaCartella::open(this, QStringLiteral("fattureXML"));
     if (section_ == 3) showDetails();
 }
-void TfrmFattureXML::cmdGuidaClick() { showHelp(this, fattureXmlHelpTitle(), fattureXmlHelpText()); }
+void TfrmFattureXML::cmdGuidaClick() { showHelp(this, fattureHelpTitle(), fattureHelpText()); }
 void TfrmFattureXML::hlpCodiceDestClick() { runDialog<TfrmIstruzioni>(this); }
 void TfrmFattureXML::btnFocusClick() { txtNumero->setText(trimBlanks(txtNumero->text())); }
 

@@ -224,7 +224,8 @@ private:
 // The web address of the tax agency's invoicing portal ("Trasmetti Fattura Elettronica").
 QString portalAddress();
 
-// The one place that opens the code-table and nature pick lists for the invoice.
+// The one place that opens the code-table and nature pick lists for the invoice:
+// TfrmCodici for the nine code tables, TfrmEsenzioni for the natures.
 void openInvoiceCodeList(QWidget* owner, CodeList list, const QString& token);
 
 }  // namespace kv

@@ -1,13 +1,9 @@
 #include "einvoice/istruzioni.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/guida.h"
-
-static void registerInvoiceHelp() { Q_INIT_RESOURCE(einvoice_help); }
 
 namespace kv {
 
@@ -55,24 +51,5 @@ QStringList TfrmIstruzioni::points() {
 }
 
 void TfrmIstruzioni::btnChiudiClick() { close(); }
-
-QString fattureXmlHelpTitle() { return QStringLiteral("Applicazione Gestione Fatture XML."); }
-
-QStringList fattureXmlHelpParagraphs() {
-    static const QStringList paragraphs = [] {
-        registerInvoiceHelp();
-        QFile f(QStringLiteral(":/help/fatture_xml.txt"));
-        QStringList out;
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-            const QString t = line.trimmed();
-            if (!t.isEmpty()) out << t;
-        }
-        return out;
-    }();
-    return paragraphs;
-}
-
-QString fattureXmlHelpText() { return helpText(fattureXmlHelpParagraphs()); }
 
 }  // namespace kv

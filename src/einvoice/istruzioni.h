@@ -25,10 +25,4 @@ public slots:
     void btnChiudiClick();
 };
 
-// The help of the invoice form: its title and its 37 paragraphs (a resource text,
-// one paragraph per line).
-QString fattureXmlHelpTitle();
-QStringList fattureXmlHelpParagraphs();
-QString fattureXmlHelpText();
-
 }  // namespace kv

@@ -4,7 +4,3 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/istruzioni.cpp
   ${KAVELTO_DIR}/einvoice_targets.cpp
 )
-
-list(APPEND KAVELTO_RESOURCES
-  ${KAVELTO_DIR}/einvoice_help.qrc
-)

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,9 +11,11 @@
 
 #include "common/ini_file.h"
 #include "dialogs/calendario.h"
+#include "dialogs/codici.h"
+#include "dialogs/esenzioni.h"
 #include "dialogs/settings_files.h"
 #include "einvoice/fatturexml.h"
-#include "einvoice/istruzioni.h"
+#include "dialogs/fatture_help.h"
 #include "registries/clienti_record.h"
 #include "registries/flotta_record.h"
 #include "registries/trovaclienti.h"
@@ -127,15 +130,17 @@ TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
 }
 
 TEST_F(InvoiceFieldRulesTest, PickerFieldsTakeNoTypingAndOpenTheirPicker) {
-    // Backspace empties; Left does nothing; a letter opens the pick list (not yet
-    // available: the notice says so) and leaves the field as it was.
+    // Backspace empties; Left does nothing; a letter opens the pick list, which
+    // closed without a choice leaves the field as it was.
     form->txtTipoDocumento->setFocus();
     QTest::keyClick(form->txtTipoDocumento, Qt::Key_Left);
     EXPECT_EQ(form->txtTipoDocumento->text(), QStringLiteral("TD01 - Fattura"));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(modal.opened.isEmpty());
+    modal.scripts.push_back([](QDialog*) { return 0; });
     QTest::keyClick(form->txtTipoDocumento, Qt::Key_A);
-    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmCodici")});
     EXPECT_EQ(form->txtTipoDocumento->text(), QStringLiteral("TD01 - Fattura"));
+    modal.opened.clear();
     QTest::keyClick(form->txtTipoDocumento, Qt::Key_Backspace);
     EXPECT_TRUE(form->txtTipoDocumento->text().isEmpty());
 
@@ -241,19 +246,12 @@ TEST_F(InvoiceFieldRulesTest, TheTransmitCommandOpensThePortal) {
     EXPECT_EQ(shell.opened[0].toString(), portalAddress());
 }
 
-TEST(InvoiceHelp, TheHelpHasItsTitleAndThirtySevenParagraphs) {
-    EXPECT_EQ(fattureXmlHelpTitle(), QStringLiteral("Applicazione Gestione Fatture XML."));
-    EXPECT_EQ(fattureXmlHelpParagraphs().size(), 37);
-    EXPECT_EQ(fattureXmlHelpText().count(QStringLiteral("\r\n\r\n")), 36);
-    EXPECT_FALSE(fattureXmlHelpText().startsWith(QLatin1Char('\r')));
-}
-
 TEST_F(InvoiceFieldRulesTest, TheHelpCommandShowsTheInvoiceHelp) {
     QString title, text;
     modal.scripts.push_back(kvtest::readHelp(title, text));
     qobject_cast<QPushButton*>(namedControl(form, QStringLiteral("cmdGuida")))->click();
-    EXPECT_EQ(title, fattureXmlHelpTitle());
-    EXPECT_EQ(text, fattureXmlHelpText());
+    EXPECT_EQ(title, fattureHelpTitle());
+    EXPECT_EQ(text, fattureHelpText());
 }
 
 }  // namespace
@@ -280,6 +278,53 @@ TEST_F(InvoiceFieldRulesTest, ALineOffersTheConfiguredRates) {
     menu->close();
     EXPECT_EQ(form->txtPercIva[6]->text(), QStringLiteral("10,00"));
     EXPECT_TRUE(form->txtEsenz[6]->text().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvoiceFieldRulesTest, ThePickListsWriteTheirRowIntoTheField) {
+    // Through the dialog: a key in the field opens the list, a double-click picks.
+    auto pickRow = [this](const QString& startsWith) {
+        kvtest::answerDialog<CodePickList>(modal, [startsWith](CodePickList* d) {
+            QListWidget* list = d->lstRecords;
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text().startsWith(startsWith)) {
+                    kvtest::doubleClickLine(list, i);
+                    break;
+                }
+        });
+    };
+    form->showSection(6);
+    pickRow(QStringLiteral("MP05"));
+    form->txtModalitaPagamento->setFocus();
+    QTest::keyClick(form->txtModalitaPagamento, Qt::Key_Space);
+    EXPECT_TRUE(form->txtModalitaPagamento->text().startsWith(QStringLiteral("MP05 - "))) << form->txtModalitaPagamento->text().toStdString();
+
+    form->showSection(3);
+    form->txtPercIva[4]->setText(QStringLiteral("22,00"));
+    pickRow(QStringLiteral("N2.2"));
+    form->txtEsenz[4]->setFocus();
+    QTest::keyClick(form->txtEsenz[4], Qt::Key_Return);
+    EXPECT_EQ(form->txtEsenz[4]->text(), QStringLiteral("N2.2"));
+    EXPECT_TRUE(form->txtPercIva[4]->text().isEmpty());
+    EXPECT_EQ(modal.opened, (QStringList{"kv::TfrmCodici", "kv::TfrmEsenzioni"}));
+
+    // Every token of the invoice writes its field: the row, or the code alone.
+    ASSERT_TRUE(TfrmCodici::targets(CodeList::Provincia).write(QStringLiteral("provcliente"), QStringLiteral("MO")));
+    EXPECT_EQ(form->txtProvCliente->text(), QStringLiteral("MO"));
+    ASSERT_TRUE(TfrmCodici::targets(CodeList::Divisa).write(QStringLiteral("divisa"), QStringLiteral("USD - Dollaro USA")));
+    EXPECT_EQ(form->txtDivisa->text(), QStringLiteral("USD - Dollaro USA"));
+    for (CodeList list : codeLists())
+        for (const CodeTarget& t : codeTable(list).targets) {
+            SCOPED_TRACE(t.token.toStdString());
+            if (list == CodeList::Natura) continue;
+            EXPECT_NE(TfrmCodici::targets(list).find(t.token), nullptr);
+        }
+    for (int line = 1; line <= kFatturaLines; ++line)
+        EXPECT_NE(TfrmEsenzioni::targets().find(QStringLiteral("esenz") + RecordLayout::lineNo(line)), nullptr);
+    EXPECT_EQ(modal.unexpected, 0);
 }
 
 }  // namespace
