@@ -190,6 +190,24 @@ private:
     std::function<void()> picker_;
 };
 
+// Runs `action` on every key press that reaches a field (Tab never does).
+class KeyWatcher : public QObject {
+public:
+    KeyWatcher(QWidget* field, std::function<void()> action) : QObject(field), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key != Qt::Key_Tab && key != Qt::Key_Backtab) action_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 }  // namespace
 
 QString portalAddress() { return QStringLiteral("https://fatture-e-corrispettivi.example/portale"); }
@@ -617,6 +635,14 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     for (int i = 0; i < kFatturaLines; ++i) {
         const QString nn = RecordLayout::lineNo(i + 1);
         installInvoiceKeys(txtDescBene[i], InvoiceKeys::FreeText);
+        // A key in a quantity, price or discount makes the line's results and the
+        // invoice total out of date until the totals are computed again.
+        for (QLineEdit* input : {txtQuant[i], txtPrezzoUni[i], txtPercSconto[i]})
+            input->installEventFilter(new KeyWatcher(input, [this, i] {
+                txtImponibile[i]->clear();
+                txtPrezzoTot[i]->clear();
+                lblTotFattura->setText(QStringLiteral("---"));
+            }));
         txtImponibile[i]->setReadOnly(true);
         txtPrezzoTot[i]->setReadOnly(true);
         txtEsenz[i]->setReadOnly(true);

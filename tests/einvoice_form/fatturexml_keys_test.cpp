@@ -328,3 +328,27 @@ TEST_F(InvoiceFieldRulesTest, ThePickListsWriteTheirRowIntoTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InvoiceFieldRulesTest, AKeyInALineAmountMakesItsResultsOutOfDate) {
+    form->showSection(3);
+    form->txtQuant[2]->setText(QStringLiteral("1"));
+    form->txtPrezzoUni[2]->setText(QStringLiteral("10"));
+    form->txtQuant[3]->setText(QStringLiteral("1"));
+    form->txtPrezzoUni[3]->setText(QStringLiteral("5"));
+    ASSERT_TRUE(form->btnCalcolaTotFatturaClick());
+    ASSERT_EQ(form->lblTotFattura->text(), QStringLiteral("15,00"));
+    for (QLineEdit* e : {form->txtQuant[2], form->txtPrezzoUni[2], form->txtPercSconto[2]}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        ASSERT_TRUE(form->btnCalcolaTotFatturaClick());
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Left);
+        EXPECT_TRUE(form->txtImponibile[2]->text().isEmpty());
+        EXPECT_TRUE(form->txtPrezzoTot[2]->text().isEmpty());
+        EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("---"));
+        EXPECT_EQ(form->txtPrezzoTot[3]->text(), QStringLiteral("5,00"));  // the other lines keep theirs
+    }
+}
+
+}  // namespace
