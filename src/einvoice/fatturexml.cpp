@@ -445,11 +445,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         b->setCheckable(true);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] {
-            showSection(i + 1);
-            // Entering the XML section proposes the transmitter and the sending number.
-            if (i == 4) presetTransmitter();
-        });
+        connect(b, &QPushButton::clicked, this, [this, i] { sectionTabClick(i + 1); });
         tabRow->addWidget(b);
         btnSezione[i] = b;
     }
@@ -732,8 +728,29 @@ void TfrmFattureXML::showSection(int section) {
         showDetails();
     else
         hideDetails();
-    if (section == 4) PulisciRiepilogo();
     if (layout()) layout()->activate();
+}
+
+void TfrmFattureXML::sectionTabClick(int section) {
+    btnSezione[section - 1]->setChecked(true);
+    if (section == section_) return;  // the active tab takes no click
+    if (section == 4) PulisciRiepilogo();
+    showSection(section);
+    switch (section) {
+    case 1: txtDenominazioneDitta->setFocus(Qt::OtherFocusReason); break;
+    case 2: txtDenominazioneCliente->setFocus(Qt::OtherFocusReason); break;
+    case 3:
+        showPage(1);
+        txtQuant[0]->setFocus(Qt::OtherFocusReason);
+        break;
+    case 4: btnRiepilogo->setFocus(Qt::OtherFocusReason); break;
+    case 5:
+        // Entering the XML section proposes the transmitter and the sending number.
+        presetTransmitter();
+        btnControlloDati->setFocus(Qt::OtherFocusReason);
+        break;
+    default: txtCausale->setFocus(Qt::OtherFocusReason); break;
+    }
 }
 
 void TfrmFattureXML::showPage(int page) {
@@ -902,9 +919,7 @@ void TfrmFattureXML::PulisciScheda() {
     lblTotFattura->setText(QStringLiteral("---"));
     filling_ = false;
     issuerEdited_ = edited;
-    PulisciRiepilogo();
     showSection(1);
-    showPage(1);
     invoiceChanged();
     txtDenominazioneDitta->setFocus(Qt::OtherFocusReason);
 }

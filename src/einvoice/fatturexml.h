@@ -148,6 +148,9 @@ public:
     int currentSection() const { return section_; }
     int currentPage() const { return page_; }
     void showSection(int section);
+    // A click on the tab of a section: the section shown, with what entering it does
+    // (a new summary, the first page of lines, the transmitter proposed) and its focus.
+    void sectionTabClick(int section);
     void showPage(int page);
     // Shows the section and page where the control `id` stands and gives it the focus.
     void focusField(const QString& id);

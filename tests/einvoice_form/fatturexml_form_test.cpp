@@ -319,3 +319,34 @@ TEST_F(FattureXmlFormTest, APickIntoAnIssuerFieldIsAnEditOfTheIssuer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FattureXmlFormTest, EachTabShowsItsSectionAndFocusesItsFirstControl) {
+    form->showPage(4);
+    const std::pair<int, QWidget*> tabs[] = {{2, form->txtDenominazioneCliente}, {3, form->txtQuant[0]},
+                                             {4, form->btnRiepilogo},           {5, form->btnControlloDati},
+                                             {6, form->txtCausale},             {1, form->txtDenominazioneDitta}};
+    for (const auto& [section, focus] : tabs) {
+        SCOPED_TRACE(section);
+        QTest::mouseClick(form->btnSezione[section - 1], Qt::LeftButton);
+        EXPECT_EQ(form->currentSection(), section);
+        EXPECT_TRUE(kvtest::focused(focus));
+        for (int k = 1; k <= 6; ++k) EXPECT_EQ(form->btnSezione[k - 1]->isChecked(), k == section);
+    }
+    // The lines' tab opens on their first page; the XML tab proposes the transmitter
+    // again, overwriting what was typed.
+    EXPECT_EQ(form->currentPage(), 1);
+    form->txtCodFiscDitta->setText(QStringLiteral("01234567890"));
+    form->txtNumero->setText(QStringLiteral("FT00012"));
+    QTest::mouseClick(form->btnSezione[4], Qt::LeftButton);
+    EXPECT_EQ(form->txtProgressivo->text(), QStringLiteral("00012"));
+    form->txtCodFiscTra->setText(QStringLiteral("XYZ"));
+    QTest::mouseClick(form->btnSezione[4], Qt::LeftButton);  // the active tab does nothing
+    EXPECT_EQ(form->txtCodFiscTra->text(), QStringLiteral("XYZ"));
+    QTest::mouseClick(form->btnSezione[0], Qt::LeftButton);
+    QTest::mouseClick(form->btnSezione[4], Qt::LeftButton);
+    EXPECT_EQ(form->txtCodFiscTra->text(), QStringLiteral("01234567890"));
+}
+
+}  // namespace
