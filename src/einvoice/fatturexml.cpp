@@ -628,6 +628,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
 
     // The lines: the description is free text; the computed amounts are read-only;
     // the nature code comes from its pick list; a rate and a nature exclude each other.
+    const QIcon arrow = style()->standardIcon(QStyle::SP_ArrowDown);
     for (int i = 0; i < kFatturaLines; ++i) {
         const QString nn = RecordLayout::lineNo(i + 1);
         installInvoiceKeys(txtDescBene[i], InvoiceKeys::FreeText);
@@ -647,7 +648,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
                            [this, nn] { openInvoiceCodeList(this, CodeList::Natura, QStringLiteral("esenz") + nn); });
         installInvoiceKeys(txtPercIva[i], InvoiceKeys::Amount);
         // The three configured rates offered from the field's arrow.
-        QAction* rates = txtPercIva[i]->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        QAction* rates = txtPercIva[i]->addAction(arrow, QLineEdit::TrailingPosition);
         rates->setObjectName(QStringLiteral("actAliquote") + nn);
         connect(rates, &QAction::triggered, this, [this, i] {
             auto* menu = new QMenu(txtPercIva[i]);
