@@ -537,40 +537,12 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     connect(btnRiepilogo, &QPushButton::clicked, this, &TfrmFattureXML::btnRiepilogoClick);
     hint(btnRiepilogo, QStringLiteral("Controlla i dati immessi nei campi e visualizza il riepilogo degli importi totali."));
     s4->addRow(btnRiepilogo);
-    auto* grid = new QGridLayout;
-    int row = 0;
-    for (const char* h : {"Aliquota / Natura", "Imponibile", "Imposta", u8"Esigibilit\u00e0", "Riferimento normativo"})
-        grid->addWidget(new QLabel(QString::fromUtf8(h), s4w), row, grid->columnCount() > 4 ? 0 : grid->columnCount());
-    ++row;
-    for (int i = 0; i < 3; ++i, ++row) {
-        const QString nn = RecordLayout::lineNo(i + 1);
-        repIva[i] = ownEdit(QStringLiteral("repIva") + nn, 0, s4w);
-        repImponibile[i] = ownEdit(QStringLiteral("repImponibile") + nn, 0, s4w);
-        repImposta[i] = ownEdit(QStringLiteral("repImposta") + nn, 0, s4w);
-        RepEsigibilita[i] = ownEdit(QStringLiteral("RepEsigibilita") + nn, 50, s4w);
-        RepRife[i] = ownEdit(QStringLiteral("RepRife") + nn, 100, s4w);
-        for (QLineEdit* e : {repIva[i], repImponibile[i], repImposta[i]}) e->setReadOnly(true);
-        grid->addWidget(repIva[i], row, 0);
-        grid->addWidget(repImponibile[i], row, 1);
-        grid->addWidget(repImposta[i], row, 2);
-        grid->addWidget(RepEsigibilita[i], row, 3);
-        grid->addWidget(RepRife[i], row, 4);
-    }
-    for (int k = 0; k < einvoice::kNatureCodes; ++k, ++row) {
-        const QString suffix = einvoice::natureSuffix(k);
-        grid->addWidget(new QLabel(einvoice::natureCodes()[k], s4w), row, 0);
-        repImponibileNatura[k] = ownEdit(QStringLiteral("repImponibile") + suffix, 0, s4w);
-        repImponibileNatura[k]->setReadOnly(true);
-        RepRifeNatura[k] = ownEdit(QStringLiteral("RepRife") + suffix, 100, s4w);
-        grid->addWidget(repImponibileNatura[k], row, 1);
-        grid->addWidget(RepRifeNatura[k], row, 4);
-    }
-    auto* summaryBox = new QWidget;
-    summaryBox->setLayout(grid);
-    auto* scroll = new QScrollArea(s4w);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(summaryBox);
-    s4->addRow(scroll);
+    // The rows of the summary are made the first time they are needed (the section
+    // shown, an invoice loaded), so that opening the form stays quick.
+    summaryHost_ = new QScrollArea(s4w);
+    summaryHost_->setObjectName(QStringLiteral("bkgRiepilogo"));
+    summaryHost_->setWidgetResizable(true);
+    s4->addRow(summaryHost_);
     txtTotImponibile = ownEdit(QStringLiteral("txtTotImponibile"), 0, s4w);
     txtTotImposta = ownEdit(QStringLiteral("txtTotImposta"), 0, s4w);
     txtTotDocumento = ownEdit(QStringLiteral("txtTotDocumento"), 0, s4w);
@@ -710,6 +682,46 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     PulisciRiepilogo();
 }
 
+void TfrmFattureXML::ensureSummary() const {
+    if (summaryBuilt_) return;
+    auto* self = const_cast<TfrmFattureXML*>(this);
+    self->summaryBuilt_ = true;
+    auto* box = new QWidget;
+    auto* grid = new QGridLayout(box);
+    auto edit = [box, self](const QString& name, int limit, bool readOnly) {
+        auto* e = new QLineEdit(box);
+        e->setObjectName(name);
+        if (limit > 0) e->setMaxLength(limit);
+        e->setReadOnly(readOnly);
+        refuseOutsideCp1252(e);
+        if (!readOnly) connect(e, &QLineEdit::textChanged, self, [self] { self->invoiceChanged(); });
+        return e;
+    };
+    int column = 0;
+    for (const char* h : {"Aliquota / Natura", "Imponibile", "Imposta", "Esigibilit\u00e0", "Riferimento normativo"})
+        grid->addWidget(new QLabel(QString::fromUtf8(h), box), 0, column++);
+    int row = 1;
+    for (int i = 0; i < 3; ++i, ++row) {
+        const QString nn = RecordLayout::lineNo(i + 1);
+        self->repIva[i] = edit(QStringLiteral("repIva") + nn, 0, true);
+        self->repImponibile[i] = edit(QStringLiteral("repImponibile") + nn, 0, true);
+        self->repImposta[i] = edit(QStringLiteral("repImposta") + nn, 0, true);
+        self->RepEsigibilita[i] = edit(QStringLiteral("RepEsigibilita") + nn, 50, false);
+        self->RepRife[i] = edit(QStringLiteral("RepRife") + nn, 100, false);
+        const std::array<QLineEdit*, 5> cells{repIva[i], repImponibile[i], repImposta[i], RepEsigibilita[i], RepRife[i]};
+        for (int c = 0; c < 5; ++c) grid->addWidget(cells[static_cast<size_t>(c)], row, c);
+    }
+    for (int k = 0; k < einvoice::kNatureCodes; ++k, ++row) {
+        const QString suffix = einvoice::natureSuffix(k);
+        grid->addWidget(new QLabel(einvoice::natureCodes()[static_cast<size_t>(k)], box), row, 0);
+        self->repImponibileNatura[k] = edit(QStringLiteral("repImponibile") + suffix, 0, true);
+        self->RepRifeNatura[k] = edit(QStringLiteral("RepRife") + suffix, 100, false);
+        grid->addWidget(repImponibileNatura[k], row, 1);
+        grid->addWidget(RepRifeNatura[k], row, 4);
+    }
+    summaryHost_->setWidget(box);
+}
+
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
     field->installEventFilter(new InvoiceKeyFilter(field, rule, std::move(picker)));
 }
@@ -719,6 +731,7 @@ void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std:
 
 void TfrmFattureXML::showSection(int section) {
     if (section < 1 || section > 6) return;
+    if (section == 4) ensureSummary();
     section_ = section;
     const QString names[6] = {kS1, kS2, kS3, kS4, kS5, kS6};
     for (int i = 0; i < 6; ++i) {
@@ -779,6 +792,7 @@ void TfrmFattureXML::showPage(int page) {
 }
 
 void TfrmFattureXML::focusField(const QString& id) {
+    if (id.startsWith(QLatin1String("rep"), Qt::CaseInsensitive)) ensureSummary();
     QWidget* w = namedControl(this, id);
     if (!w) return;
     for (int i = 0; i < kFatturaLines; ++i)
@@ -798,6 +812,7 @@ void TfrmFattureXML::focusField(const QString& id) {
 // The fields the form holds itself.
 
 void TfrmFattureXML::showOwnFields(const Record& r) {
+    ensureSummary();
     const FatturaFlags f = readFatturaFlags(r);
     optDenominazioneDitta->setChecked(f.denominazioneDitta);
     optCognomeDitta->setChecked(!f.denominazioneDitta);
@@ -822,6 +837,12 @@ void TfrmFattureXML::fillOwnFields(Record& r) const {
     f.codiceDest = chkCodiceDest->isChecked();
     f.saldata = chkSaldata->isChecked();
     writeFatturaFlags(r, f);
+    if (!summaryBuilt_) {  // never shown: the summary texts are empty
+        for (int i = 1; i <= 3; ++i)
+            for (const char* prefix : {"RepEsigibilita", "RepRife"}) r.set(QLatin1String(prefix) + RecordLayout::lineNo(i), QString());
+        for (const QString& field : fatturaNatureReferenceFields()) r.set(field, QString());
+        return;
+    }
     for (int i = 0; i < 3; ++i) {
         r.set(RepEsigibilita[i]->objectName(), trimBlanks(RepEsigibilita[i]->text()));
         r.set(RepRife[i]->objectName(), trimBlanks(RepRife[i]->text()));
@@ -835,6 +856,7 @@ void TfrmFattureXML::clearOwnFields() {
     chkCognomeCliente->setChecked(false);
     chkCodiceDest->setChecked(false);
     chkPecDest->setChecked(true);
+    if (!summaryBuilt_) return;
     for (QLineEdit* e : RepEsigibilita) e->clear();
     for (QLineEdit* e : RepRife) e->clear();
     for (QLineEdit* e : RepRifeNatura) e->clear();
@@ -926,6 +948,8 @@ void TfrmFattureXML::PulisciScheda() {
 }
 
 void TfrmFattureXML::PulisciRiepilogo() {
+    for (QLineEdit* e : {txtTotImponibile, txtTotImposta, txtTotDocumento}) e->setText(QStringLiteral("---"));
+    if (!summaryBuilt_) return;
     for (QLineEdit* e : repIva) e->clear();
     for (QLineEdit* e : repImponibile) e->clear();
     for (QLineEdit* e : repImposta) e->clear();
@@ -1068,6 +1092,7 @@ einvoice::InvoiceData TfrmFattureXML::invoiceData() const {
 
 namespace {
 void showSummary(TfrmFattureXML* f, const einvoice::VatSummary& s) {
+    f->ensureSummary();
     for (int i = 0; i < 3; ++i) {
         f->repIva[i]->setText(s.rates[i].rate);
         f->repImponibile[i]->setText(s.rates[i].taxable);

@@ -9,6 +9,7 @@
 #include "ui/card_form.h"
 
 class QRadioButton;
+class QScrollArea;
 
 namespace kv {
 
@@ -94,7 +95,8 @@ public:
     QLabel* lblAllImposta = nullptr;
     QLabel* lblTotFattura = nullptr;
     QLabel* lblScorri = nullptr;
-    // Section 4, the VAT summary: the three rate rows and the 21 nature rows.
+    // Section 4, the VAT summary: the three rate rows and the 21 nature rows, made
+    // by ensureSummary() the first time they are needed.
     std::array<QLineEdit*, 3> repIva{};
     std::array<QLineEdit*, 3> repImponibile{};
     std::array<QLineEdit*, 3> repImposta{};
@@ -157,6 +159,7 @@ public:
 
     // The invoice as the controls hold it, for the check, the summary and the writer.
     einvoice::InvoiceData invoiceData() const;
+    void ensureSummary() const;
     einvoice::VatRates vatRates() const;
     // The rates a line offers: the three configured rates.
     QStringList rateItems() const;
@@ -216,6 +219,8 @@ private:
     void writeIssuer();
     void loadRates();
 
+    QScrollArea* summaryHost_ = nullptr;
+    bool summaryBuilt_ = false;
     int section_ = 1;
     int page_ = 1;
     bool issuerEdited_ = false;

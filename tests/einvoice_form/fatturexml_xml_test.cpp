@@ -32,6 +32,7 @@ protected:
     }
     // Puts an invoice on screen as the user and the pick lists would leave it.
     void fill(const einvoice::InvoiceData& d) {
+        form->ensureSummary();
         d.forEachField([this](const einvoice::Field& f) {
             QWidget* w = namedControl(form, f.id);
             ASSERT_NE(w, nullptr) << f.id.toStdString();
