@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,15 +150,28 @@ TEST_F(FattureXmlFormTest, AStoredRecordLoadsEveryFieldIntoItsControl) {
     }
 }
 
-TEST_F(FattureXmlFormTest, NewStopsPastTheLastNumberAndLeavesTheFormAsItWas) {
-    ASSERT_TRUE(NumerazioneFatture::write(QStringLiteral("99999")));
+TEST_F(FattureXmlFormTest, NewStopsPastTheLastNumberOrOnAnUnreadableStartAndLeavesTheFormAsItWas) {
     kvtest::writeFile(file(QStringLiteral("Archivio_Fatture.sdi")), QByteArray(kFatturaRecordSize, '\0'));
-    form->txtCausale->setText(QStringLiteral("da tenere"));
+    for (const char* start : {"99999", "12a", "-3"}) {
+        SCOPED_TRACE(start);
+        messages.clear();
+        ASSERT_TRUE(NumerazioneFatture::write(QLatin1String(start)));
+        form->txtCausale->setText(QStringLiteral("da tenere"));
+        form->txtNumero->setText(QStringLiteral("00004"));
+        click("cmdNuovo");
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].text, nextFatturaNumber(QLatin1String(start), 1).message);
+        EXPECT_NE(messages.shown[0].text, archiveErrorText());
+        EXPECT_EQ(form->txtCausale->text(), QStringLiteral("da tenere"));
+        EXPECT_EQ(form->txtNumero->text(), QStringLiteral("00004"));
+    }
+    // A start of 99998 with one invoice stored gives the last number.
+    ASSERT_TRUE(NumerazioneFatture::write(QStringLiteral("99998")));
+    messages.clear();
     click("cmdNuovo");
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_EQ(messages.shown[0].text, nextFatturaNumber(QStringLiteral("99999"), 1).message);
-    EXPECT_EQ(form->txtCausale->text(), QStringLiteral("da tenere"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(form->txtNumero->text(), QStringLiteral("99999"));
 }
 
 TEST_F(FattureXmlFormTest, TheSameNumberInTheSameYearIsAskedBeforeSaving) {
@@ -242,6 +256,20 @@ TEST_F(FattureXmlFormTest, BrowsingAnEmptyArchiveOrFailingLeavesThePosition) {
     click("cmdUltimo");
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("L'archivio non contiene nessuna scheda.")});
     EXPECT_TRUE(form->lblPosizione->text().isEmpty());
+
+    kvtest::writeFile(file(QStringLiteral("Archivio_Fatture.sdi")),
+                      rawRecord({{QStringLiteral("Numero"), QStringLiteral("00001")}}));
+    click("cmdPrimo");
+    ASSERT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
+    // The archive becomes unreadable: the invoice and its position stay as shown.
+    QFile::remove(file(QStringLiteral("Archivio_Fatture.sdi")));
+    QDir(dir.path()).mkdir(QStringLiteral("Archivio_Fatture.sdi"));
+    messages.clear();
+    click("cmdUltimo");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->txtNumero->text(), QStringLiteral("00001"));
 }
 
 TEST_F(FattureXmlFormTest, TheIssuerIsWrittenOnClosingOnlyAfterAnEditOfAnIssuerField) {
