@@ -404,9 +404,9 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
             F::lineEdit(txtPercIva, "PercIva", "% IVA").maxWidth(70),
             F::lineEdit(txtEsenz, "Esenz", "Esenz.").maxWidth(60),
             F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale").maxWidth(110),
-            F::lineCommand(impArt, "impArt", "Magazzino", [this](int) {
+            F::lineCommand(impLinea, "impLinea", "Magazzino", [this](int) {
                 Messages::information(notAvailableText(), this);
-            }).hint("Importa i dati dell'articolo dal magazzino."),
+            }).hint("Importa i dati dal magazzino."),
         }};
     // The flags and the summary texts are the form's own controls (named as the
     // record names them).
@@ -452,7 +452,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     tabRow->addStretch(1);
     const char* const tabHints[6] = {"Visualizza la sezione relativa ai dati della ditta emittente.",
                                      "Visualizza la sezione relativa ai dati del cliente.",
-                                     "Visualizza l'elenco dei beni e servizi forniti.",
+                                     "Visualizza la sezione relativa ai dati dei beni e servizi.",
                                      "Visualizza la sezione relativa al riepilogo degli importi.",
                                      "Visualizza la sezione relativa alla creazione del file XML.",
                                      "Visualizza la sezione relativa ad altri dati facoltativi."};
@@ -510,10 +510,12 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     // Section 3: the page buttons and the invoice total on the details panel.
     auto* panel = detailsPanel();
     auto* pageRow = new QHBoxLayout;
-    btnPaginaIndietro = new QPushButton(QStringLiteral("<<"), panel);
-    btnPaginaIndietro->setObjectName(QStringLiteral("btnPaginaIndietro"));
-    btnPaginaAvanti = new QPushButton(QStringLiteral(">>"), panel);
-    btnPaginaAvanti->setObjectName(QStringLiteral("btnPaginaAvanti"));
+    btnPaginaIndietro = new QPushButton(QStringLiteral("<< Indietro"), panel);
+    btnPaginaIndietro->setObjectName(QStringLiteral("btnIndietro"));
+    hint(btnPaginaIndietro, QStringLiteral("Visualizza la pagina precedente dell'elenco dei beni e servizi."));
+    btnPaginaAvanti = new QPushButton(QStringLiteral("Avanti >>"), panel);
+    btnPaginaAvanti->setObjectName(QStringLiteral("btnAvanti"));
+    hint(btnPaginaAvanti, QStringLiteral("Visualizza la pagina successiva dell'elenco dei beni e servizi."));
     lblScorri = new QLabel(panel);
     lblScorri->setObjectName(QStringLiteral("lblScorri"));
     pageRow->addWidget(btnPaginaIndietro);
@@ -526,8 +528,14 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     pageRow->addWidget(totCaption);
     pageRow->addWidget(lblTotFattura);
     static_cast<QVBoxLayout*>(panel->layout())->insertLayout(1, pageRow);
-    connect(btnPaginaIndietro, &QPushButton::clicked, this, [this] { showPage(page_ - 1); });
-    connect(btnPaginaAvanti, &QPushButton::clicked, this, [this] { showPage(page_ + 1); });
+    // A page entered gives the focus to the quantity of its first line.
+    auto turn = [this](int page) {
+        if (page < 1 || page > kPages) return;
+        showPage(page);
+        txtQuant[static_cast<size_t>((page - 1) * kPageLines)]->setFocus(Qt::OtherFocusReason);
+    };
+    connect(btnPaginaIndietro, &QPushButton::clicked, this, [this, turn] { turn(page_ - 1); });
+    connect(btnPaginaAvanti, &QPushButton::clicked, this, [this, turn] { turn(page_ + 1); });
 
     // Section 4: the VAT summary.
     auto* s4w = section(kS4);
@@ -776,7 +784,7 @@ void TfrmFattureXML::showPage(int page) {
                            static_cast<QWidget*>(txtPrezzoUni[i]), static_cast<QWidget*>(txtPercSconto[i]),
                            static_cast<QWidget*>(txtImponibile[i]), static_cast<QWidget*>(txtPercIva[i]),
                            static_cast<QWidget*>(txtEsenz[i]), static_cast<QWidget*>(txtPrezzoTot[i]),
-                           static_cast<QWidget*>(impArt[i])})
+                           static_cast<QWidget*>(impLinea[i])})
             w->setVisible(on);
     }
     // The line numbers of the grid follow their lines.
@@ -786,7 +794,8 @@ void TfrmFattureXML::showPage(int page) {
             const int n = l->text().chopped(1).toInt(&ok);
             if (ok && l->text().endsWith(QLatin1Char('.'))) l->setVisible((n - 1) / kPageLines + 1 == page);
         }
-    lblScorri->setText(QStringLiteral("Linee da %1 a %2").arg((page - 1) * kPageLines + 1).arg(page * kPageLines));
+    lblScorri->setText(
+        QStringLiteral("-----  Linee da %1 a %2  -----").arg((page - 1) * kPageLines + 1).arg(page * kPageLines));
     btnPaginaIndietro->setEnabled(page > 1);
     btnPaginaAvanti->setEnabled(page < kPages);
 }

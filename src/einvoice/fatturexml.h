@@ -90,7 +90,7 @@ public:
     std::array<QLineEdit*, kFatturaLines> txtPercIva{};
     std::array<QLineEdit*, kFatturaLines> txtEsenz{};
     std::array<QLineEdit*, kFatturaLines> txtPrezzoTot{};
-    std::array<QPushButton*, kFatturaLines> impArt{};
+    std::array<QPushButton*, kFatturaLines> impLinea{};
     QLabel* lblAllImponibile = nullptr;
     QLabel* lblAllImposta = nullptr;
     QLabel* lblTotFattura = nullptr;
@@ -128,7 +128,7 @@ public:
 
     // Tabs, pages and commands.
     std::array<QPushButton*, 6> btnSezione{};
-    QPushButton* btnPaginaIndietro = nullptr;
+    QPushButton* btnPaginaIndietro = nullptr;  // "btnIndietro", "btnAvanti": the pages of lines
     QPushButton* btnPaginaAvanti = nullptr;
     QPushButton* btnCalcolaTotFattura = nullptr;
     QPushButton* btnRiepilogo = nullptr;

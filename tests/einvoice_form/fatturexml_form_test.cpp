@@ -325,11 +325,13 @@ TEST_F(FattureXmlFormTest, TheLinesShowTenAtATimeOnFivePages) {
     form->showSection(3);
     EXPECT_TRUE(form->txtQuant[0]->isVisible());
     EXPECT_FALSE(form->txtQuant[10]->isVisible());
-    click("btnPaginaAvanti");
+    click("btnAvanti");
     EXPECT_EQ(form->currentPage(), 2);
+    EXPECT_EQ(form->lblScorri->text(), QStringLiteral("-----  Linee da 11 a 20  -----"));
+    EXPECT_TRUE(kvtest::focused(form->txtQuant[10]));
     EXPECT_TRUE(form->txtQuant[10]->isVisible());
     EXPECT_FALSE(form->txtQuant[0]->isVisible());
-    for (int i = 0; i < 5; ++i) click("btnPaginaAvanti");
+    for (int i = 0; i < 5; ++i) click("btnAvanti");
     EXPECT_EQ(form->currentPage(), 5);
     EXPECT_TRUE(form->txtPrezzoTot[49]->isVisible());
     EXPECT_FALSE(form->btnPaginaAvanti->isEnabled());
