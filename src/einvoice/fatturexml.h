@@ -225,8 +225,6 @@ private:
     int page_ = 1;
     bool issuerEdited_ = false;
     bool filling_ = false;  // the program writes the controls: no edit is counted
-    // The summary and its fields as the last passing data check left them.
-    QString checkedFolder_;
 };
 
 // The web address of the tax agency's invoicing portal ("Trasmetti Fattura Elettronica").
