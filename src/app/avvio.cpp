@@ -173,9 +173,7 @@ void installMainMenu() {
     SectionForm::setMainMenuShower([] { Forms::get<TfrmAvvio>()->show(); });
 }
 
-QString TfrmAvvio::notAvailableText() {
-    return QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.");
-}
+QString TfrmAvvio::notAvailableText() { return kv::notAvailableText(); }
 
 void TfrmAvvio::setSectionTarget(const QString& tile, std::function<void()> show) {
     for (int i = 0; i < kSections; ++i)

@@ -10,6 +10,8 @@
 #include "app/avvio.h"
 #include "dialogs/aliquoteiva.h"
 #include "dialogs/fatture_help.h"
+#include "einvoice/fatturexml.h"
+#include "ui/forms.h"
 #include "dialogs/guida.h"
 #include "ui/artwork.h"
 #include "ui/link_label.h"
@@ -29,7 +31,7 @@ struct NextForm {
 
 const NextForm kNextForms[] = {
     {"avvio", &SectionForm::showMainMenu},
-    {"fatture", nullptr},      // TfrmFattureXML: [] { Forms::get<TfrmFattureXML>()->show(); }
+    {"fatture", [] { Forms::get<TfrmFattureXML>()->show(); }},
     {"riepilogo", nullptr},    // TfrmMenuRiepCosti
     {"statistiche", nullptr},  // TfrmStatistiche
 };

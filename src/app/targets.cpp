@@ -1,5 +1,6 @@
 #include "app/targets.h"
 
+#include "einvoice/einvoice_targets.h"
 #include "registries/registries_targets.h"
 #include "schedule/schedule_targets.h"
 #include "workcards/workcards_targets.h"
@@ -11,6 +12,7 @@ void registerPickTargets() {
     registerRegistryTargets();
     registerWorkcardTargets();
     registerScheduleTargets();
+    registerEinvoiceTargets();
 }
 
 }  // namespace kv

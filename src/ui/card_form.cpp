@@ -212,8 +212,15 @@ void CardForm::build(const CardTables& t) {
 
     navigator_ = std::make_unique<CardNavigator>(
         this, *layout_, lblPosizione,
-        CardNavigator::Hooks{archivePath_, [this](const Record& r) { binding_->fromRecord(r); },
-                             [this](Record& r) { binding_->toRecord(r); }});
+        CardNavigator::Hooks{archivePath_,
+                             [this](const Record& r) {
+                                 binding_->fromRecord(r);
+                                 showOwnFields(r);
+                             },
+                             [this](Record& r) {
+                                 binding_->toRecord(r);
+                                 fillOwnFields(r);
+                             }});
     if (p_->commandColumn) p_->commandColumn->addStretch(1);
     if (p_->arrows) p_->arrows->addStretch(1);
     // The tables were read; what stays is what the commands use.
@@ -862,6 +869,8 @@ QLabel* CardForm::addStateLabel(const QString& name, const QString& text) {
     return l;
 }
 
+void CardForm::addOwnControl(const QString& name) { p_->stateNames.insert(name); }
+
 // ---------------------------------------------------------------------------
 // Commands of every card.
 
@@ -909,6 +918,7 @@ void CardForm::showEvent(QShowEvent* e) {
 void CardForm::clearCard() {
     hideDetails();
     binding_->clear();
+    clearOwnFields();
     for (QLineEdit* e : p_->zeroAmounts) e->setText(kZero);
     for (QComboBox* c : p_->combos) {
         c->setCurrentIndex(-1);

@@ -326,7 +326,7 @@ public slots:
     // then the required fields and dates are checked in order, then the amounts
     // (amountFieldsReady); dates are stored as "dd/mm/yyyy" and blank amounts that
     // are empty-as-zero as "0,00".
-    void cmdSalvaClick();
+    virtual void cmdSalvaClick();
     // Duplicate: a card that is not stored yet gets the warning; otherwise, once the
     // archive is known to be reachable, the position and the six attachment labels
     // are emptied (the other fields stay), the focus goes to the first field and the
@@ -352,6 +352,16 @@ protected:
     void clearCard();
     // A hidden label that holds the form's own state, not a record field.
     QLabel* addStateLabel(const QString& name, const QString& text = QString());
+    // A control of the form's own, named like a record field's control but not
+    // bound by the base (a field the form holds itself, or a text that is no
+    // record field): registered before build().
+    void addOwnControl(const QString& name);
+    // The record fields the form shows itself (declared in CardTables::notShown):
+    // the base calls these when a record is shown, when the card is stored and
+    // when the card is cleared.
+    virtual void showOwnFields(const Record&) {}
+    virtual void fillOwnFields(Record&) const {}
+    virtual void clearOwnFields() {}
     // A control that takes the focus before a save, so that the field being
     // edited runs its leave rules first.
     void setFocusTaker(QWidget* taker) { focusTaker_ = taker; }

@@ -56,6 +56,10 @@ bool Messages::show(Kind kind, const QString& text, QWidget* parent) {
     return showBox(kind, text, parent);
 }
 
+QString notAvailableText() {
+    return QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.");
+}
+
 QString archiveErrorText() {
     return QString::fromUtf8(
         "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"

@@ -37,4 +37,7 @@ private:
 // The standard message of an archive that cannot be opened, read or written.
 QString archiveErrorText();
 
+// The notice of a section or command that this version does not have yet.
+QString notAvailableText();
+
 }  // namespace kv

@@ -6,6 +6,7 @@
 
 #include "app/avvio.h"
 #include "app/menufatturexml.h"
+#include "einvoice/fatturexml.h"
 #include "dialogs/aliquoteiva.h"
 #include "dialogs/fatture_help.h"
 #include "dialogs/guida.h"
@@ -71,7 +72,7 @@ TEST_F(MenuFattureXMLTest, TheFormsNotBuiltYetSayNotAvailableAndKeepTheMenu) {
     EXPECT_EQ(menu->btnRiepilogo->text(), QStringLiteral("MOSTRA RIEPILOGO INCASSI PERCEPITI"));
     EXPECT_EQ(menu->lnkWeb->text(), QStringLiteral("Impostazione aliquote IVA"));
     EXPECT_EQ(menu->lnkStatistiche->text(), QStringLiteral("Grafici statistici fatturato"));
-    for (QWidget* w : {static_cast<QWidget*>(menu->btnFatture), static_cast<QWidget*>(menu->btnRiepilogo),
+    for (QWidget* w : {static_cast<QWidget*>(menu->btnRiepilogo),
                        static_cast<QWidget*>(menu->lnkStatistiche), static_cast<QWidget*>(menu->imgStatistiche)}) {
         SCOPED_TRACE(w->objectName().toStdString());
         QTest::mouseClick(w, Qt::LeftButton);
@@ -82,6 +83,15 @@ TEST_F(MenuFattureXMLTest, TheFormsNotBuiltYetSayNotAvailableAndKeepTheMenu) {
         EXPECT_EQ(menu->lblMemory->text(), QStringLiteral("avvio"));
         messages.clear();
     }
+}
+
+TEST_F(MenuFattureXMLTest, TheInvoiceCommandOpensTheInvoiceForm) {
+    QTest::mouseClick(menu->btnFatture, Qt::LeftButton);
+    auto* invoice = Forms::existing<TfrmFattureXML>();
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_TRUE(invoice->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(MenuFattureXMLTest, EachCommandSetsItsTokenAndHandsOver) {

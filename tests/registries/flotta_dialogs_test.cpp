@@ -168,7 +168,7 @@ TEST_F(FlottaDialogsTest, CustomerCardTakesTheVehicleWithItsChassisNumber) {
 
 TEST_F(FlottaDialogsTest, TokenWithoutARowWritesNothing) {
     EXPECT_EQ(TfrmTrovaFlotta::tokens(), (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti"),
-                                                      QStringLiteral("scadenzario")}));
+                                                      QStringLiteral("scadenzario"), QStringLiteral("fatturexml")}));
     store({{{"Marca", "Fiat"}, {"Modello", "Panda"}}});
     TfrmTrovaFlotta d(form);
     d.lblMemory->setText(QStringLiteral("Flotta"));  // tokens are case-sensitive

@@ -19,6 +19,8 @@
 
 #include "registries/attrezzature.h"
 #include "registries/attrezzature_record.h"
+#include "einvoice/fattura_record.h"
+#include "einvoice/fatturexml.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/flotta.h"
@@ -72,6 +74,9 @@ struct CardFormCase {
     // The number of text fields of the card (0: more than 25), and whether it has combos.
     int textFields = 0;
     bool withCombos = true;
+    // Text fields that take no typing of digits as other fields do: pick-list and
+    // computed fields, and fields whose own rule refuses the typed value.
+    QStringList noDigitTyping = {};
 };
 
 void PrintTo(const CardFormCase& c, std::ostream* os) { *os << c.name; }
@@ -88,6 +93,39 @@ CardForm* showLavoro(const QString& archive) {
     f->lblFile->setText(archive);
     f->show();
     return f;
+}
+
+QString obligatory(const char* what) {
+    return QString::fromUtf8("Attenzione: \u00e8 obbligatorio ") + QString::fromUtf8(what);
+}
+
+QString firstLine(const char* what) {
+    return obligatory("compilare il campo ") + QString::fromUtf8(what) +
+           QStringLiteral(" nella prima linea relativa ai beni e servizi forniti.");
+}
+
+// The invoice's pick-list fields take no typing and have no typing limit; the
+// computed line amounts are read-only; a line's rate and discount refuse values
+// that their rules refuse (a discount above 100).
+QStringList invoicePickFields() {
+    QStringList out{"TipoDocumento", "Data",          "Divisa",      "RegimeFiscaleDitta",  "ProvDitta",
+                    "UfficioDitta",  "SocioUnico",    "StatoLiquidazioneDitta", "PaeseCliente", "NazioneCliente",
+                    "CondizioniPagamento", "ModalitaPagamento", "DataDDT"};
+    return out;
+}
+QStringList invoiceUnlimited() {
+    QStringList out = invoicePickFields();
+    out.removeAll(QStringLiteral("Data"));
+    out.removeAll(QStringLiteral("DataDDT"));
+    return out;
+}
+QStringList invoiceNoDigitTyping() {
+    QStringList out = invoicePickFields();
+    for (int i = 1; i <= kFatturaLines; ++i)
+        for (const char* c : {"Imponibile", "PrezzoTot", "Esenz", "PercSconto"})
+            out << fatturaLineField(QLatin1String(c), i);
+    out << QStringLiteral("ProvCliente");  // letters only
+    return out;
 }
 
 std::vector<CardFormCase> cases() {
@@ -131,6 +169,21 @@ std::vector<CardFormCase> cases() {
            "una data esistente nel formato gg/mm/aaaa.",
            "01/02/2026"}},
          {}, "kv::TfrmExpAttrezzature", "Attrezzature.xls", "", "", {"DataSca"}, 21, false},
+        {"FattureXML", showRegistry<TfrmFattureXML>, fatturaLayout, "Archivio_Fatture.sdi", 23390,
+         {{"txtNumero", obligatory("indicare il numero progressivo attribuito al documento."), "1"},
+          {"txtData", obligatory("indicare la data di emissione del documento."), "01/02/2026"},
+          {"txtDenominazioneDitta",
+           obligatory("indicare la denominazione della Ditta emittente.\n\r\n\rSe tale denominazione non esiste, "
+                      "ripetere il cognome e nome del titolare nello stesso campo."),
+           "Officina"},
+          {"txtDenominazioneCliente",
+           obligatory("indicare la denominazione della Ditta del cliente.\n\r\n\rSe tale denominazione non esiste, "
+                      "ripetere il cognome e nome del cliente nello stesso campo."),
+           "Cliente"},
+          {"txtQuant01", firstLine("della quantit\u00e0"), "1"},
+          {"txtDescBene01", firstLine("della descrizione"), "Tagliando"},
+          {"txtPrezzoUni01", firstLine("del prezzo unitario"), "10"}},
+         invoiceUnlimited(), "", "", "", "", {}, 0, false, invoiceNoDigitTyping()},
     };
 }
 
@@ -183,6 +236,7 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
     for (const RecordLayout::Field& f : layout.fields()) {
         QWidget* control = namedControl(form, QStringLiteral("txt") + f.name);
         if (!control) continue;  // a check box or a hidden label
+        if (c.noDigitTyping.contains(f.name)) continue;
         SCOPED_TRACE(f.name.toStdString());
         ++fields;
         auto* combo = qobject_cast<QComboBox*>(control);
@@ -223,6 +277,7 @@ TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
 
 TEST_P(CardFormsTest, ExportAndPdfGoToTheirFilesInTheProgramFolder) {
     const CardFormCase& c = GetParam();
+    if (!*c.exportDialog) GTEST_SKIP() << "the form has no export and no PDF of its own yet";
     storeCard();
     modal.scripts.push_back([&](QDialog* d) {
         messages.answers = {true, false};  // export now; do not open the file

@@ -1,0 +1,6 @@
+list(APPEND KAVELTO_UI_SOURCES
+  ${KAVELTO_DIR}/fatturexml.cpp
+  ${KAVELTO_DIR}/invoice_keys.cpp
+  ${KAVELTO_DIR}/istruzioni.cpp
+  ${KAVELTO_DIR}/einvoice_targets.cpp
+)

@@ -1,0 +1,163 @@
+// The data check, the VAT summary and the XML file run from the invoice form.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "einvoice/fatturexml.h"
+#include "einvoice/xml/invoice_check.h"
+#include "einvoice/xml/invoice_xml.h"
+#include "einvoice_xml/invoice_samples.h"
+#include "support/test_support.h"
+#include "ui/field_helpers.h"
+#include "ui/forms.h"
+
+using namespace kv;
+
+namespace {
+
+class FattureXmlCheckTest : public kvtest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        form = Forms::get<TfrmFattureXML>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+    // Puts an invoice on screen as the user and the pick lists would leave it.
+    void fill(const einvoice::InvoiceData& d) {
+        form->ensureSummary();
+        d.forEachField([this](const einvoice::Field& f) {
+            QWidget* w = namedControl(form, f.id);
+            ASSERT_NE(w, nullptr) << f.id.toStdString();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(f.text);
+            if (auto* l = qobject_cast<QLabel*>(w)) l->setText(f.text);
+        });
+        form->optDenominazioneDitta->setChecked(d.optDenominazioneDitta.on);
+        form->optCognomeDitta->setChecked(d.optCognomeDitta.on);
+        form->chkDenominazioneCliente->setChecked(d.chkDenominazioneCliente.on);
+        form->chkCognomeCliente->setChecked(d.chkCognomeCliente.on);
+        form->chkCodiceDest->setChecked(d.chkCodiceDest.on);
+        form->chkPecDest->setChecked(d.chkPecDest.on);
+    }
+    void openXmlSection() { QTest::mouseClick(form->btnSezione[4], Qt::LeftButton); }
+    TfrmFattureXML* form = nullptr;
+};
+
+TEST_F(FattureXmlCheckTest, APassingCheckEnablesTheXmlCommandWhichWritesAValidFile) {
+    einvoice::InvoiceData d = kvtest::baseInvoice();
+    kvtest::setLine(d, 12, QStringLiteral("1,00"), QStringLiteral("Olio motore"), QStringLiteral("10,50"), QString(),
+                    QString(), QStringLiteral("N2.2"));
+    fill(d);
+    openXmlSection();
+    EXPECT_EQ(form->txtCodFiscTra->text(), d.codFiscDitta.text);
+    EXPECT_EQ(form->txtProgressivo->text(), QStringLiteral("00012"));
+    EXPECT_FALSE(form->btnCreaXML->isEnabled());
+
+    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Information);
+    ASSERT_TRUE(form->btnCreaXML->isEnabled());
+
+    // Any edit asks for a new check.
+    form->txtCausale->setText(QStringLiteral("Riparazione"));
+    EXPECT_FALSE(form->btnCreaXML->isEnabled());
+    messages.clear();
+    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+    ASSERT_TRUE(form->btnCreaXML->isEnabled());
+
+    const QString path = file(einvoice::invoiceFileName(form->invoiceData()));
+    fileDialogs.answers = {path};
+    messages.clear();
+    QTest::mouseClick(form->btnCreaXML, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{einvoice::xmlSavedText(path)});
+    ASSERT_TRUE(QFile::exists(path));
+    QString output;
+    EXPECT_EQ(kvtest::validatingFiles({path}, &output), QStringList{path}) << output.toStdString();
+    const QByteArray xml = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_TRUE(xml.contains("<Causale>Riparazione</Causale>"));
+    EXPECT_TRUE(xml.contains("<Natura>N2.2</Natura>"));
+}
+
+TEST_F(FattureXmlCheckTest, AFailedWriteIsReportedAndLeavesNoFile) {
+    fill(kvtest::baseInvoice());
+    openXmlSection();
+    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+    ASSERT_TRUE(form->btnCreaXML->isEnabled());
+    const QString path = file(QStringLiteral("manca/fattura.xml"));
+    fileDialogs.answers = {path};
+    messages.clear();
+    QTest::mouseClick(form->btnCreaXML, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(FattureXmlCheckTest, LoadingOrANewInvoiceDisablesTheXmlCommand) {
+    fill(kvtest::baseInvoice());
+    openXmlSection();
+    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+    ASSERT_TRUE(form->btnCreaXML->isEnabled());
+    QTest::mouseClick(namedControl(form, QStringLiteral("cmdNuovo")), Qt::LeftButton);
+    EXPECT_FALSE(form->btnCreaXML->isEnabled());
+}
+
+TEST_F(FattureXmlCheckTest, AFailedCheckNamesTheFieldAndShowsItsSectionAndPage) {
+    einvoice::InvoiceData d = kvtest::baseInvoice();
+    kvtest::setLine(d, 23, QStringLiteral("1,00"), QStringLiteral("Voce"), QStringLiteral("5,00"), QString(), QString());
+    fill(d);
+    openXmlSection();
+    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_FALSE(form->btnCreaXML->isEnabled());
+    EXPECT_EQ(form->currentSection(), 3);
+    EXPECT_EQ(form->currentPage(), 3);
+    QWidget* focus = form->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->objectName().endsWith(QStringLiteral("23"))) << focus->objectName().toStdString();
+
+    // The customer's address missing: section 2.
+    messages.clear();
+    form->txtPercIva[22]->setText(QStringLiteral("22,00"));
+    form->txtComuneCliente->clear();
+    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(form->currentSection(), 2);
+    EXPECT_TRUE(kvtest::focused(form->txtComuneCliente));
+}
+
+TEST_F(FattureXmlCheckTest, TheSummaryCommandFillsTheRowsAndTotals) {
+    einvoice::InvoiceData d = kvtest::baseInvoice();
+    kvtest::setLine(d, 2, QStringLiteral("1,00"), QStringLiteral("Esente"), QStringLiteral("50,00"), QString(),
+                    QString(), QStringLiteral("N2.2"));
+    fill(d);
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+    EXPECT_EQ(form->repIva[0]->text(), QStringLiteral("22,00"));
+    EXPECT_EQ(form->repImponibile[0]->text(), QStringLiteral("170,00"));
+    EXPECT_EQ(form->repImposta[0]->text(), QStringLiteral("37,40"));
+    EXPECT_EQ(form->repImponibileNatura[einvoice::natureIndex(QStringLiteral("N2.2"))]->text(),
+              QStringLiteral("50,00"));
+    EXPECT_EQ(form->txtTotImponibile->text(), QStringLiteral("220,00"));
+    EXPECT_EQ(form->txtTotImposta->text(), QStringLiteral("37,40"));
+    EXPECT_EQ(form->txtTotDocumento->text(), QStringLiteral("257,40"));
+
+    // Browsing empties the amounts again.
+    QTest::mouseClick(namedControl(form, QStringLiteral("cmdPrimo")), Qt::LeftButton);
+    EXPECT_TRUE(form->repImponibile[0]->text().isEmpty());
+    EXPECT_EQ(form->txtTotDocumento->text(), QStringLiteral("---"));
+}
+
+}  // namespace
