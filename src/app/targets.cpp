@@ -1,5 +1,8 @@
 #include "app/targets.h"
 
+#include "app/help_texts.h"
+#include "documents/documento_form.h"
+#include "documents/documents_targets.h"
 #include "registries/registries_targets.h"
 #include "workcards/workcards_targets.h"
 
@@ -9,6 +12,9 @@ void registerPickTargets() {
     // The registries first: the tables keep the order of registration.
     registerRegistryTargets();
     registerWorkcardTargets();
+    registerDocumentTargets();
+    // The document forms show the documents help that the menus keep.
+    TfrmDocumento::setHelp([] { return QStringLiteral("Emissione di preventivi e DDT."); }, &documentsHelpText);
 }
 
 }  // namespace kv

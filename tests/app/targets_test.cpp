@@ -30,11 +30,11 @@ Tables programTables() {
 // module's tokens are in their dialog's table, in the order the dialogs compare them.
 TEST(PickTargetsRoutingTest, EveryModuleRegistersItsTokens) {
     const Tables t = programTables();
-    EXPECT_EQ(t.customers, (QStringList{"flotta", "clienti", "lavoro", "riepilogo"}));
+    EXPECT_EQ(t.customers, (QStringList{"flotta", "clienti", "lavoro", "riepilogo", "ddt", "preventivi"}));
     EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti"}));
     EXPECT_EQ(t.workCards, QStringList{"lavoro"});
     EXPECT_EQ(t.attachments, (QStringList{"clienti", "flotta", "lavoro"}));
-    EXPECT_TRUE(t.dates.isEmpty());
+    EXPECT_EQ(t.dates, (QStringList{"ddt_data", "preventivi_data"}));
 }
 
 TEST(PickTargetsRoutingTest, RegisteringAgainChangesNothing) {

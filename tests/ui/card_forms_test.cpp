@@ -17,6 +17,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "documents/ddt.h"
+#include "documents/documento_record.h"
+#include "documents/preventivi.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/flotta.h"
@@ -78,6 +81,24 @@ CardForm* showLavoro(const QString& archive) {
     return f;
 }
 
+template <class Form>
+CardForm* showDocumento(const QString&) {
+    auto* f = Forms::get<Form>();
+    f->show();
+    return f;
+}
+
+// The nine values a 50-line document requires, in order.
+std::vector<Refusal> documentoRefusals(DocumentoKind kind) {
+    std::vector<Refusal> out;
+    static QList<QByteArray> names;  // the control names outlive the cases
+    for (const DocumentoRequired& r : documentoTwin(kind).required) {
+        names << r.control.toLatin1();
+        out.push_back({names.back().constData(), r.message, QStringLiteral("1")});
+    }
+    return out;
+}
+
 std::vector<CardFormCase> cases() {
     auto need = [](const char* what) {
         return QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare ") +
@@ -104,6 +125,11 @@ std::vector<CardFormCase> cases() {
            "una data valida nel formato gg/mm/anno.",
            "01/02/2026"}},
          {}, "kv::TfrmExpLavoro", "Schede_di_Lavoro.xls", "kv::TfrmCrea_PDF_Lav", "Scheda_di_Lavoro.pdf"},
+        // The export and the prints of the 50-line documents come with their search.
+        {"DDT", showDocumento<TfrmDDT>, documentoLayout, "Archivio_DDT.pro", 20710,
+         documentoRefusals(DocumentoKind::DDT), {}, "", "", "", ""},
+        {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
+         documentoRefusals(DocumentoKind::Preventivi), {}, "", "", "", ""},
     };
 }
 
@@ -163,6 +189,12 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         ASSERT_NE(edit, nullptr);
         const bool limited = !c.unlimited.contains(f.name);
         EXPECT_EQ(typedLengthLimit(edit), limited ? f.capacity : -1);
+        if (edit->isReadOnly()) {  // a result or a picked value: written by the program only
+            edit->setText(QString(f.capacity + 5, QLatin1Char('1')));
+            EXPECT_EQ(edit->text().size(), f.capacity);
+            edit->clear();
+            continue;
+        }
         // Typing stops at the capacity (digits pass every key rule of the cards);
         // where typing is not limited, the binding still cuts the text to the field.
         edit->setText(QString(f.capacity - 1, QLatin1Char('1')));
@@ -192,6 +224,7 @@ TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
 
 TEST_P(CardFormsTest, ExportAndPdfGoToTheirFilesInTheProgramFolder) {
     const CardFormCase& c = GetParam();
+    if (!*c.exportDialog) GTEST_SKIP() << "this form has no export yet";
     storeCard();
     modal.scripts.push_back([&](QDialog* d) {
         messages.answers = {true, false};  // export now; do not open the file

@@ -1,0 +1,32 @@
+#include "documents/documents_targets.h"
+
+#include "dialogs/calendario.h"
+#include "documents/ddt.h"
+#include "documents/preventivi.h"
+#include "registries/trovaclienti.h"
+#include "ui/forms.h"
+
+namespace kv {
+namespace {
+
+// The writers of one of the two forms, for the tokens its twin names.
+template <class Form> void registerForm(DocumentoKind kind) {
+  const DocumentoTwin &twin = documentoTwin(kind);
+  // The customer: nine fields of the customer card; the rest of the document
+  // stays.
+  TfrmTrovaClienti::targets().add(twin.token, [](const Record &r, qint64) {
+    Forms::get<Form>()->setCustomer(r);
+  });
+  TfrmCalendario::targets().add(twin.dateToken, [](const QString &date) {
+    Forms::get<Form>()->setDate(date);
+  });
+}
+
+} // namespace
+
+void registerDocumentTargets() {
+  registerForm<TfrmDDT>(DocumentoKind::DDT);
+  registerForm<TfrmPreventivi>(DocumentoKind::Preventivi);
+}
+
+} // namespace kv
