@@ -10,23 +10,20 @@ namespace kv {
 namespace {
 
 // The writers of one of the two forms, for the tokens its twin names.
-template <class Form> void registerForm(DocumentoKind kind) {
-  const DocumentoTwin &twin = documentoTwin(kind);
-  // The customer: nine fields of the customer card; the rest of the document
-  // stays.
-  TfrmTrovaClienti::targets().add(twin.token, [](const Record &r, qint64) {
-    Forms::get<Form>()->setCustomer(r);
-  });
-  TfrmCalendario::targets().add(twin.dateToken, [](const QString &date) {
-    Forms::get<Form>()->setDate(date);
-  });
+template <class Form>
+void registerForm(DocumentoKind kind) {
+    const DocumentoTwin& twin = documentoTwin(kind);
+    // The customer: nine fields of the customer card; the rest of the document
+    // stays.
+    TfrmTrovaClienti::targets().add(twin.token, [](const Record& r, qint64) { Forms::get<Form>()->setCustomer(r); });
+    TfrmCalendario::targets().add(twin.dateToken, [](const QString& date) { Forms::get<Form>()->setDate(date); });
 }
 
-} // namespace
+}  // namespace
 
 void registerDocumentTargets() {
-  registerForm<TfrmDDT>(DocumentoKind::DDT);
-  registerForm<TfrmPreventivi>(DocumentoKind::Preventivi);
+    registerForm<TfrmDDT>(DocumentoKind::DDT);
+    registerForm<TfrmPreventivi>(DocumentoKind::Preventivi);
 }
 
-} // namespace kv
+}  // namespace kv

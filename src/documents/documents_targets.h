@@ -7,4 +7,4 @@ namespace kv {
 // nature pick of each line ("esenz_ddt_NN", "esenz_preventivi_NN").
 void registerDocumentTargets();
 
-} // namespace kv
+}  // namespace kv

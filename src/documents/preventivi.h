@@ -5,10 +5,9 @@ namespace kv {
 
 // The estimate: the 50-line document form on "Archivio_Preventivi.pro".
 class TfrmPreventivi : public TfrmDocumento {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TfrmPreventivi(QWidget *parent = nullptr)
-      : TfrmDocumento(DocumentoKind::Preventivi, parent) {}
+    explicit TfrmPreventivi(QWidget* parent = nullptr) : TfrmDocumento(DocumentoKind::Preventivi, parent) {}
 };
 
-} // namespace kv
+}  // namespace kv

@@ -63,6 +63,8 @@ struct CardFormCase {
     const char* exportFile;
     const char* pdfDialog;  // empty: the PDF is written at once
     const char* pdfFile;
+    // Line columns (field prefixes) whose values are chosen from a list, never typed.
+    QStringList chosenOnly = {};
 };
 
 void PrintTo(const CardFormCase& c, std::ostream* os) { *os << c.name; }
@@ -127,9 +129,9 @@ std::vector<CardFormCase> cases() {
          {}, "kv::TfrmExpLavoro", "Schede_di_Lavoro.xls", "kv::TfrmCrea_PDF_Lav", "Scheda_di_Lavoro.pdf"},
         // The export and the prints of the 50-line documents come with their search.
         {"DDT", showDocumento<TfrmDDT>, documentoLayout, "Archivio_DDT.pro", 20710,
-         documentoRefusals(DocumentoKind::DDT), {}, "", "", "", ""},
+         documentoRefusals(DocumentoKind::DDT), {}, "", "", "", "", {"PercIva"}},
         {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
-         documentoRefusals(DocumentoKind::Preventivi), {}, "", "", "", ""},
+         documentoRefusals(DocumentoKind::Preventivi), {}, "", "", "", "", {"PercIva"}},
     };
 }
 
@@ -189,7 +191,9 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         ASSERT_NE(edit, nullptr);
         const bool limited = !c.unlimited.contains(f.name);
         EXPECT_EQ(typedLengthLimit(edit), limited ? f.capacity : -1);
-        if (edit->isReadOnly()) {  // a result or a picked value: written by the program only
+        bool chosen = false;
+        for (const QString& prefix : c.chosenOnly) chosen = chosen || f.name.startsWith(prefix);
+        if (edit->isReadOnly() || chosen) {  // a result or a picked value: written by the program only
             edit->setText(QString(f.capacity + 5, QLatin1Char('1')));
             EXPECT_EQ(edit->text().size(), f.capacity);
             edit->clear();
