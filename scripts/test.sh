@@ -27,8 +27,8 @@ if [ "$plain" = 1 ]; then
 fi
 
 if [ "$sanitized" = 1 ]; then
-  # The sanitizer options of each test (stop at the first error, with its
-  # stack) are set by tests/CMakeLists.txt.
+  # The sanitizer options of the test programs (stop at the first error, with
+  # its stack) are built into them (tests/test_main.cpp).
   echo "== Compilazione e test con AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/"
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
   cmake --build build-asan -j "$jobs"

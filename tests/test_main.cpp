@@ -4,6 +4,19 @@
 
 #include "app/targets.h"
 
+#ifdef KAVELTO_SANITIZE
+// The sanitizer build (KAVELTO_SANITIZE): the first error stops the program with
+// its stack, and a leak found at exit fails it. Built in, so that listing the
+// tests and running one by hand behave as the CTest run does; ASAN_OPTIONS and
+// UBSAN_OPTIONS in the environment are read after these and win.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+    return "halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1";
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
+#endif
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

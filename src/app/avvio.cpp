@@ -4,6 +4,7 @@
 #include <QGridLayout>
 
 #include "app/help_texts.h"
+#include "app/menufatturexml.h"
 #include "app/menupreventivi.h"
 #include "dialogs/guida.h"
 #include "dialogs/info.h"
@@ -55,7 +56,8 @@ const Section kSectionTable[TfrmAvvio::kSections] = {
      nullptr},
     {"imgScadenzario", "btnScadenzario", "SCADENZARIO", &TfrmAvvio::imgScadenzarioClick, Icon::Scadenzario,
      Tone::Orange, nullptr},
-    {"imgFatture", "btnFatture", "FATTURE XML", &TfrmAvvio::imgFattureClick, Icon::Fatture, Tone::Blue, nullptr},
+    {"imgFatture", "btnFatture", "FATTURE XML", &TfrmAvvio::imgFattureClick, Icon::Fatture, Tone::Blue,
+     [] { Forms::get<TfrmMenuFattureXML>()->show(); }},
     {"imgPreventivi", "btnPreventivi", "PREVENTIVI", &TfrmAvvio::imgPreventiviClick, Icon::Preventivi, Tone::Orange,
      [] { Forms::get<TfrmMenuPreventivi>()->show(); }},
 };

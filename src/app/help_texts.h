@@ -4,9 +4,10 @@
 
 namespace kv {
 
-// The help texts of the menus, kept as text in the program's resources.
+// The help pages of the menus (common/help_page.h).
 
-// The general help of the main menu ("Uno sguardo a Kavelto 9.0."): 140 paragraphs.
+// The general help of the main menu ("Uno sguardo a Kavelto 9.0."): the page
+// "app/generale", 140 paragraphs.
 QStringList generalHelpParagraphs();
 QString generalHelpText();
 

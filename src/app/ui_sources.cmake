@@ -6,8 +6,9 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/targets.cpp
   ${KAVELTO_DIR}/help_texts.cpp
   ${KAVELTO_DIR}/menupreventivi.cpp
+  ${KAVELTO_DIR}/menufatturexml.cpp
 )
 
 list(APPEND KAVELTO_RESOURCES
-  ${KAVELTO_DIR}/kavelto_help.qrc
+  ${KAVELTO_DIR}/app_help.qrc
 )

@@ -112,8 +112,6 @@ void TfrmGuida::openLink() {
     TMisc::Open(QUrl::fromLocalFile(path), this);
 }
 
-QString helpText(const QStringList& paragraphs) { return paragraphs.join(QLatin1String("\r\n\r\n")); }
-
 void showHelp(QWidget* owner, const QString& title, const QString& text) {
     runDialog<TfrmGuida>(owner, [&](TfrmGuida* viewer) {
         viewer->lblTitolo->setText(title);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 
+#include "common/help_page.h"
 #include "dialogs/link_dialog.h"
 
 class QLabel;
@@ -11,7 +12,8 @@ namespace kv {
 class Picture;
 
 // The help viewer: a topic title, a read-only help text and a link that opens
-// the user manual "Guida.pdf" of the program folder. Callers use showHelp().
+// the user manual "Guida.pdf" of the program folder. Callers use showHelpPage()
+// with a page of the resources (common/help_page.h), or showHelp().
 class TfrmGuida : public LinkDialog {
     Q_OBJECT
 public:
@@ -38,15 +40,15 @@ private:
     QString text_;
 };
 
-// The text of a help page: the paragraphs joined by an empty line (CR LF CR LF),
-// nothing before the first or after the last.
-QString helpText(const QStringList& paragraphs);
-
 // Shows the help viewer over `owner` with a title and a text, modally, and frees
 // it when it closes.
 void showHelp(QWidget* owner, const QString& title, const QString& text);
 inline void showHelp(QWidget* owner, const QString& title, const QStringList& paragraphs) {
     showHelp(owner, title, helpText(paragraphs));
+}
+// The same with a help page of the resources, e.g. "workcards/rieplavoro".
+inline void showHelpPage(QWidget* owner, const QString& title, const QString& page) {
+    showHelp(owner, title, helpPageText(page));
 }
 
 }  // namespace kv

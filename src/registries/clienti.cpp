@@ -139,55 +139,7 @@ void TfrmClienti::cmdRicontattaClick() { runDialog<TfrmRicontatta>(this); }
 void TfrmClienti::cmdFileClick() { TfrmAllegaCartella::open(this, QStringLiteral("clienti")); }
 
 QString TfrmClienti::helpText() {
-    const char* paragraphs[] = {
-        "L'applicazione Anagrafica Clienti \u00e8 utile per velocizzare la compilazione delle Schede di Lavoro, dei "
-        "preventivi, dei DDT e delle fatture elettroniche grazie alla possibilit\u00e0 di importare i dati, ma pu\u00f2 "
-        "essere usata anche come una completa rubrica elettronica dotata di funzioni avanzate quali l'invio di e-mail "
-        "al cliente, il controllo della validit\u00e0 del codice fiscale, della partita IVA, del numero di carta di "
-        "credito e del codice IBAN.",
-        "Nell'archivio anagrafico \u00e8 possibile annotare cognome, nome, denominazione della Ditta, data e luogo di "
-        "nascita del cliente, l'indirizzo di residenza, il Codice Destinatario attribuito dal Sistema di Interscambio "
-        "dell'Agenzia delle Entrate ai fini della fatturazione elettronica, i recapiti telefonici di casa, ufficio e "
-        "cellulare, l'indirizzo e-mail e quello della PEC, il telefono preferenziale dove il cliente desidera essere "
-        "contattato, il codice fiscale, il numero di partita IVA, il numero di carta di credito con relativa data di "
-        "scadenza e l'IBAN bancario.",
-        "La scheda del cliente consente, inoltre, di registrare le informazioni relative all'automezzo di sua "
-        "propriet\u00e0 (tipo veicolo, marca e modello, telaio, data immatricolazione, alimentazione, targa). Il campo "
-        "Note pu\u00f2 essere sfruttato per memorizzare ulteriori informazioni di qualsiasi genere relative al cliente.",
-        "Per inserire una scheda in archivio, bisogna fare clic sul pulsante Nuovo, compilare i campi di testo che "
-        "interessano e premere il pulsante Salva. Per modificare una scheda esistente, bisogna visualizzarla nella "
-        "schermata di lavoro usando le frecce di scorrimento dei record o la funzione di ricerca, apportare le "
-        "modifiche desiderate e premere Salva.",
-        "Se esistono importanti questioni in sospeso con il cliente, \u00e8 possibile prenderne nota nel relativo campo "
-        "di testo. Mettendo il segno di spunta sulla casella Da ricontattare, si inserisce la scheda in un elenco "
-        "contenente tutti i clienti con questioni in sospeso che vogliono essere richiamati, ad esempio, nel momento in "
-        "cui il problema \u00e8 stato risolto o quando ci sono novit\u00e0. Per visualizzare tale elenco, basta fare clic "
-        "sul pulsante Da ricontattare.",
-        "Il pulsante Duplica \u00e8 utile se si ha bisogno di registrare due o pi\u00f9 schede relative allo stesso "
-        "cliente perch\u00e9, ad esempio, lo stesso possiede diversi automezzi e si vuole creare una scheda per "
-        "ciascuno di essi. In questo modo, si potr\u00e0 richiamare in maniera opportuna la scheda relativa "
-        "all'automezzo da riparare o revisionare in fase di compilazione dei vari documenti. Per duplicare la scheda "
-        "di un cliente, basta visualizzare quella gi\u00e0 registrata in archivio, fare clic sul pulsante Duplica, "
-        "inserire i nuovi dati e premere Salva.",
-        "Per trovare le schede dei clienti in archivio \u00e8 possibile utilizzare uno o pi\u00f9 filtri di ricerca "
-        "contemporaneamente. Ad esempio, si pu\u00f2 ottenere l'elenco di tutti i clienti a cui \u00e8 stato abbinato "
-        "un certo tipo di veicolo, oppure di quelli che risiedono nello stesso Comune o che hanno determinate "
-        "questioni in sospeso con l'autofficina.",
-        "La funzione Allega file consente di abbinare alla scheda di ciascun cliente fino a tre file di qualsiasi "
-        "genere che potrebbero contenere, ad esempio, la copia digitale del documento di riconoscimento. Il contenuto "
-        "di ogni allegato pu\u00f2 essere descritto nell'apposito campo di testo e il file pu\u00f2 essere aperto in "
-        "qualsiasi momento premendo il pulsante Apri.",
-        "Appositi pulsanti consentono di controllare la validit\u00e0 del codice fiscale del cliente, del numero di "
-        "carta di credito, dell'IBAN bancario e del numero di partita IVA. Se il numero di partita IVA \u00e8 esatto, "
-        "il software indicher\u00e0 quale Ufficio provinciale lo ha rilasciato. Il campo E-mail \u00e8 affiancato da "
-        "un pulsante che permette di lanciare l'applicazione presente sul proprio computer per la gestione della "
-        "posta elettronica compilando in automatico la casella dell'indirizzo del destinatario.",
-        "La scheda di ogni singolo cliente pu\u00f2 essere stampata su carta o salvata in un file PDF, mentre l'intero "
-        "archivio pu\u00f2 essere esportato in un file di Microsoft Excel.",
-    };
-    QStringList out;
-    for (const char* p : paragraphs) out << QString::fromUtf8(p);
-    return kv::helpText(out);
+    return helpPageText(QStringLiteral("registries/clienti"));
 }
 
 void TfrmClienti::cmdGuidaClick() { showHelp(this, QStringLiteral("Applicazione Anagrafica Clienti."), helpText()); }

@@ -127,43 +127,7 @@ RegistryCardForm::CardContent TfrmFlotta::cardPrint() const {
 }
 
 QStringList TfrmFlotta::helpParagraphs() {
-    return {
-        u("L'applicazione Parco Automezzi permette di creare una scheda per ogni veicolo in cui registrare il tipo di "
-          "mezzo, la marca e il modello, il numero di targa e di telaio, la data di immatricolazione, il colore, il tipo "
-          "di alimentazione (benzina, diesel, elettricit\u00e0, GPL, ibrida, metano), i cavalli fiscali, la cilindrata, "
-          "la data e il prezzo di acquisto, i chilometri di percorrenza per litro di carburante, il numero di posti, la "
-          "portata massima in tonnellate, il numero di assi, gli impianti e gli accessori in dotazione, la destinazione "
-          "e l'uso, il numero dell'apparato Telepass e quello della tessera Viacard, il tipo di pneumatici montati e la "
-          "classe di compatibilit\u00e0 ambientale."),
-        u("E' inoltre possibile annotare gli incidenti subiti, il nome della compagnia di assicurazione e le condizioni "
-          "attuali del veicolo. Ad ogni mezzo si pu\u00f2 associare il relativo proprietario indicandone, oltre al nome, "
-          "il codice fiscale e il recapito preferenziale."),
-        u("Il programma consente di allegare a ciascuna scheda file esterni di qualsiasi genere che potrebbero "
-          "contenere, ad esempio, le copie acquisite allo scanner dei documenti dell'automezzo, come il libretto di "
-          "circolazione, il certificato di propriet\u00e0 del veicolo e il contratto di assicurazione."),
-        u("Per inserire una nuova scheda, \u00e8 sufficiente fare clic sul pulsante Nuovo, compilare i campi di testo e "
-          "premere Salva. Si tenga presente che i campi Tipo veicolo, Marca, Modello e Targa sono a compilazione "
-          "obbligatoria. Alcuni campi relativi al veicolo e al proprietario ad esso abbinato possono essere compilati "
-          "velocemente importando i dati dall'archivio anagrafico dei clienti."),
-        u("Per aggiornare una scheda esistente, bisogna richiamarla nella finestra di lavoro, apportare le modifiche e "
-          "premere Salva. Una scheda gi\u00e0 registrata pu\u00f2 essere richiamata utilizzando la funzione di ricerca o "
-          "le frecce di scorrimento, le quali consentono di visualizzare il record precedente o quello successivo, "
-          "oppure di posizionarsi in testa o in coda all'archivio."),
-        u("Il pulsante Trova consente di effettuare ricerche avanzate in archivio funzionanti anche con chiave "
-          "parziale, ossia indicando una o pi\u00f9 parole consecutive contenute nei campi di testo. Per ogni ricerca "
-          "\u00e8 possibile utilizzare uno o pi\u00f9 filtri contemporaneamente. Ci\u00f2 consente, ad esempio, di "
-          "ottenere l'elenco di tutti i veicoli intestati a un certo proprietario, oppure di quelli di una certa marca o "
-          "modello. I risultati di ciascuna ricerca possono essere stampati."),
-        u("Se la propria autofficina si occupa anche della vendita di automezzi, l'utente addetto all'aggiornamento "
-          "delle schede dei veicoli dovrebbe costantemente verificare la disponibilit\u00e0 di ciascun mezzo e, a "
-          "seconda dei casi, mettere o togliere il segno di spunta sulla casella Veicolo in vendita. Cos\u00ec facendo, "
-          "l'utente potr\u00e0 trovare immediatamente un veicolo disponibile per la vendita quando ce ne sar\u00e0 "
-          "bisogno. A tal fine, basta premere il pulsante In vendita per visualizzare l'elenco di tutti i mezzi nella "
-          "cui scheda \u00e8 stata spuntata la suddetta casella."),
-        u("Il pulsante Stampa permette di ottenere su carta le informazioni presenti in ciascuna scheda del Parco "
-          "Automezzi. Il software \u00e8 anche in grado di esportare la singola scheda in formato PDF e l'intero "
-          "archivio dei veicoli in un file di Microsoft Excel."),
-    };
+    return kv::helpParagraphs(QStringLiteral("registries/flotta"));
 }
 
 void TfrmFlotta::setOwner(const QString& name, const QString& taxCode, const QString& phone) {

@@ -10,3 +10,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/disponibili.cpp
   ${KAVELTO_DIR}/expflotta.cpp
 )
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/registries_help.qrc
+)

@@ -15,7 +15,8 @@
 //                   [](const Record& r) { ... }}, ...};
 //     s.fileName = "Clienti.xls";
 //     s.worksheet = "Riepilogo Clienti";
-//     s.helpTitle = ...; s.helpParagraphs = {...};
+//     s.helpTitle = ...;
+//     s.helpParagraphs = helpParagraphs("registries/expclienti");  (a help page, common/help_page.h)
 //     s.help = ...;  (the help viewer, see below)
 //
 // An export whose rows are not one per record (a list of deadlines, a filtered

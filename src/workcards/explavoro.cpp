@@ -66,19 +66,7 @@ ExportSetup exportSetup() {
     s.fileName = QStringLiteral("Schede_di_Lavoro.xls");
     s.worksheet = QStringLiteral("Riepilogo Schede di Lavoro");
     s.helpTitle = QStringLiteral("Esportazione archivio Schede di Lavoro in Microsoft Excel.");
-    s.helpParagraphs = {
-        QString::fromUtf8(
-            "Il pulsante Esporta archivio consente di esportare tutte le Schede di Lavoro emesse in un anno solare in "
-            "un foglio di lavoro di Microsoft Excel, che potr\u00e0 essere aperto con qualsiasi software in grado di "
-            "gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office)."),
-        QString::fromUtf8(
-            "Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di Excel. Questa "
-            "operazione crea in tempo reale un file in formato XLS contenente le schede in archivio, che potr\u00e0 "
-            "essere aperto immediatamente rispondendo affermativamente al messaggio di domanda che appare."),
-        QString::fromUtf8(
-            "A questo punto \u00e8 sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
-            "qualsiasi."),
-    };
+    s.helpParagraphs = helpParagraphs(QStringLiteral("workcards/explavoro"));
     s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
         showHelp(owner, title, paragraphs);
     };

@@ -184,25 +184,7 @@ void TfrmRiepLavoro::btnStampaClick() {
 void TfrmRiepLavoro::btnEsciClick() { reject(); }
 
 void TfrmRiepLavoro::imgGuidaClick() {
-    showHelp(this, QStringLiteral("Riepilogo Schede di Lavoro."),
-             QStringList{
-                 QString::fromUtf8(
-                     "Il riepilogo delle Schede di Lavoro \u00e8 il prospetto delle somme percepite per le riparazioni "
-                     "e le revisioni eseguite in un qualsiasi periodo di tempo, eventualmente limitato a un cliente "
-                     "(indicandone il cognome e nome) e/o a un automezzo (indicandone la targa)."),
-                 QString::fromUtf8(
-                     "Per ottenerlo, dal menu delle Schede di Lavoro indicare l'anno solare e premere Apri nella "
-                     "sezione del riepilogo; quindi compilare, se interessa, il cliente e la targa, scegliere dagli "
-                     "elenchi a cascata il giorno e il mese di inizio e di fine dell'intervallo e fare clic su "
-                     "Visualizza riepilogo."),
-                 QString::fromUtf8(
-                     "Ogni riga del riepilogo riporta il numero e la data della scheda, il cognome e nome del cliente "
-                     "con il suo telefono preferenziale, la marca, il modello e la targa dell'automezzo e l'importo "
-                     "della relativa fattura; in fondo compare il totale degli importi fatturati."),
-                 QString::fromUtf8(
-                     "Lasciando in bianco il cliente e la targa si ottengono tutte le Schede di Lavoro emesse nel "
-                     "periodo. Il riepilogo pu\u00f2 essere stampato con il pulsante Stampa riepilogo."),
-             });
+    showHelpPage(this, QStringLiteral("Riepilogo Schede di Lavoro."), QStringLiteral("workcards/rieplavoro"));
 }
 
 void TfrmRiepLavoro::done(int result) {

@@ -17,4 +17,5 @@ list(APPEND KAVELTO_UI_SOURCES
 
 list(APPEND KAVELTO_RESOURCES
   ${KAVELTO_DIR}/lavoro_reports.qrc
+  ${KAVELTO_DIR}/workcards_help.qrc
 )

@@ -47,7 +47,7 @@ const TileRow kTiles[TfrmAvvio::kSections] = {
     {"imgAttrezzature", "btnAttrezzature", nullptr},
     {"imgInventario", "btnInventario", nullptr},
     {"imgScadenzario", "btnScadenzario", nullptr},
-    {"imgFatture", "btnFatture", nullptr},
+    {"imgFatture", "btnFatture", "frmMenuFattureXML"},
     {"imgPreventivi", "btnPreventivi", "frmMenuPreventivi"},
 };
 
@@ -109,7 +109,7 @@ TEST_F(AvvioTest, EveryTileAndItsButtonPictureRunTheSameCommand) {
 }
 
 TEST_F(AvvioTest, SectionNotAvailableKeepsTheMenu) {
-    QTest::mouseClick(menu->findChild<PictureButton*>(QStringLiteral("imgFatture")), Qt::LeftButton);
+    QTest::mouseClick(menu->findChild<PictureButton*>(QStringLiteral("imgFornitori")), Qt::LeftButton);
     EXPECT_EQ(messages.texts(),
               QStringList{QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.")});
     EXPECT_TRUE(menu->isVisible());

@@ -120,6 +120,38 @@ TEST_F(RecordFileTest, WrongSizedRecordIsRefused) {
     EXPECT_EQ(f.count(), 0);
 }
 
+// A record is written over one that exists or as the one after the last; any
+// other position is refused, and the file keeps its bytes and gets no journal.
+TEST_F(RecordFileTest, WriteBeyondTheRecordAfterTheLastIsRefusedAndLeavesTheFileAsItWas) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+        qint64 k;
+    };
+    const Case cases[] = {
+        {"empty file, record 2", QByteArray(), 2},
+        {"two records, record 4", rec('a') + rec('b'), 4},
+        {"two records, record 1000", rec('a') + rec('b'), 1000},
+        {"two records, record 0", rec('a') + rec('b'), 0},
+        {"two records, record -1", rec('a') + rec('b'), -1},
+        {"a record and a partial one, record 3", rec('a') + QByteArray("par", 3), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), c.file));
+        {
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(f.open());
+            const qint64 count = f.count();
+            EXPECT_FALSE(f.write(c.k, rec('z')));
+            EXPECT_EQ(f.errorString(), QStringLiteral("record out of range"));
+            EXPECT_EQ(f.count(), count);
+        }
+        EXPECT_EQ(kvtest::readFile(path()), c.file);
+        EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
+    }
+}
+
 namespace {
 
 // Every record of the file is one byte repeated, one of `allowed`; the file has no

@@ -2,6 +2,8 @@
 // Shared pieces of the customer registry tests: the record table as the archive
 // stores it (independent of the program's own layout table) and byte-built
 // records.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -34,10 +36,15 @@ inline const std::vector<StoredField>& fieldTable() {
     return t;
 }
 
+// The stored field of that name. A name the table lacks fails the test (a
+// misspelt field must not quietly mean the first bytes of the record); the
+// answer is then a field at offset -1, which RecordBytes::set and rawField leave
+// alone.
 inline const StoredField& fieldAt(const char* name) {
     for (const auto& f : fieldTable())
         if (qstrcmp(f.name, name) == 0) return f;
-    static StoredField none{"", 0, 0};
+    ADD_FAILURE() << "unknown field of Clienti.pro: \"" << name << "\"";
+    static const StoredField none{"", 0, -1};
     return none;
 }
 
@@ -52,6 +59,7 @@ public:
     }
     RecordBytes& set(const char* field, const QByteArray& cp1252) {
         const StoredField& f = fieldAt(field);
+        if (f.offset < 0) return *this;
         bytes_[f.offset] = static_cast<char>(cp1252.size());
         for (int i = 0; i < cp1252.size(); ++i) bytes_[f.offset + 1 + i] = cp1252.at(i);
         return *this;
@@ -65,6 +73,7 @@ private:
 // The raw field at its offset: the length byte and that many bytes.
 inline QByteArray rawField(const QByteArray& record, const char* field) {
     const StoredField& f = fieldAt(field);
+    if (f.offset < 0) return QByteArray();
     const int n = static_cast<unsigned char>(record.at(f.offset));
     return record.mid(f.offset + 1, n);
 }

@@ -10,9 +10,6 @@
 #include "support/test_files.h"
 #include "support/test_support.h"
 
-// Failed comparisons of texts show the texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace kvtest {
 
 // A card with the given fields (name, UTF-8 text); the flags are "No" unless given.

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QWidget>
@@ -101,5 +103,19 @@ void settle() {
 }  // namespace kvtest
 
 namespace kvtest {
+
+std::vector<std::string> failuresOf(const std::function<void()>& run) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter catcher(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        run();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i)
+        if (results.GetTestPartResult(i).failed()) out.push_back(results.GetTestPartResult(i).message());
+    return out;
+}
+
 bool focused(const QWidget* w) { return w && w->window()->focusWidget() == w; }
 }  // namespace kvtest

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ui/file_dialogs.h"
@@ -84,6 +85,10 @@ protected:
 
 // Process pending events (focus changes, deferred deletes).
 void settle();
+
+// Runs `run` and returns the messages of the test failures it reports, which are
+// caught and do not fail the running test: for the tests of the test helpers.
+std::vector<std::string> failuresOf(const std::function<void()>& run);
 
 // True when `w` is its window's focus widget (whether or not the window is active,
 // which the offscreen platform does not always make it).

@@ -19,13 +19,22 @@ void typeText(QWidget* w, const QString& text) {
 }
 
 void doubleClickLine(QListWidget* list, int row) {
-    const QRect rect = list->visualItemRect(list->item(row));
+    QListWidgetItem* item = list ? list->item(row) : nullptr;
+    if (!item) {
+        ADD_FAILURE() << "no line " << row << " to double-click (" << (list ? list->count() : 0) << " lines)";
+        return;
+    }
+    const QRect rect = list->visualItemRect(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 QStringList listedLines(const QListWidget* list) {
     QStringList out;
+    if (!list) {
+        ADD_FAILURE() << "no list to read";
+        return out;
+    }
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
 }
@@ -44,9 +53,17 @@ std::function<int(QDialog*)> readHelp(QString& title, QString& text) {
 
 std::vector<QStringList> gridRows(const QTableWidget* grid) {
     std::vector<QStringList> rows;
+    if (!grid) {
+        ADD_FAILURE() << "no grid to read";
+        return rows;
+    }
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < grid->columnCount(); ++c) row << grid->item(r, c)->text();
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            // A cell the program never filled has no item: it shows empty.
+            const QTableWidgetItem* item = grid->item(r, c);
+            row << (item ? item->text() : QString());
+        }
         rows.push_back(row);
     }
     return rows;

@@ -21,13 +21,14 @@ namespace kvtest {
 void typeText(QWidget* w, const QString& text);
 
 // Double-clicks line `row` of a list as the user does: a click selects it, a
-// double-click acts on it.
+// double-click acts on it. A line the list lacks fails the test.
 void doubleClickLine(QListWidget* list, int row);
 
 // The lines of a list in the order shown.
 QStringList listedLines(const QListWidget* list);
 
-// The texts of a grid's cells, row by row.
+// The texts of a grid's cells, row by row; a cell without an item reads as the
+// empty text it shows.
 std::vector<QStringList> gridRows(const QTableWidget* grid);
 
 // A script for the help viewer: it must be the viewer; its title and its text

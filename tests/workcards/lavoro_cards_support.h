@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <initializer_list>
-#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -22,9 +21,6 @@
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
 #include "workcards/menulavoro.h"
-
-// Failed comparisons of texts show the texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kvtest {
 

@@ -56,14 +56,16 @@ const NumerazioneKind* find(const QString& token) {
     return nullptr;
 }
 qint64 maxInizio() { return 2147483647; }
-QString normalizza(const QString& text) {
+QString normalizza(const QString& text) { return normalizza(text, maxInizio()); }
+
+QString normalizza(const QString& text, qint64 max) {
     const QString one = QStringLiteral("1");
     if (trimmed(text).isEmpty()) return one;
     double v = 0;
     if (!readNumber(text, &v)) return one;
     const double whole = Arrotonda(v, 0);
     // Only what a document number can start from: 0 up to the largest start value.
-    if (!(whole >= 0 && whole <= static_cast<double>(maxInizio()))) return one;
+    if (!(whole >= 0 && whole <= static_cast<double>(max))) return one;
     const QString s = numberText(whole);
     if (s.startsWith(QLatin1Char(',')) || s.endsWith(QLatin1Char(','))) return one;
     return s;

@@ -39,6 +39,8 @@ qint64 maxInizio();
 // A start value as the dialog leaves it: a whole number (rounded half up) from 0 to
 // maxInizio(); "1" for empty or unreadable text and for any other value.
 QString normalizza(const QString& text);
+// The same rule with another largest start value (the invoices' 99999).
+QString normalizza(const QString& text, qint64 max);
 }  // namespace NumerazioneDoc
 
 // Writes several keys of one section of an INI file as a single replacement of the

@@ -5,3 +5,7 @@ list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/lavoro_lists.cpp
   ${KAVELTO_DIR}/lavoro_stampa.cpp
 )
+
+list(APPEND KAVELTO_CORE_RESOURCES
+  ${KAVELTO_DIR}/core_workcards_help.qrc
+)
