@@ -17,6 +17,7 @@
 #include "common/text.h"
 #include "dialogs/calendario.h"
 #include "dialogs/codfisc.h"
+#include "dialogs/esenzioni.h"
 #include "dialogs/guida.h"
 #include "dialogs/logo.h"
 #include "dialogs/numerazionedoc.h"
@@ -499,7 +500,6 @@ void TfrmDocumento::cmdStampaFronteClick() { notAvailable(this); }
 void TfrmDocumento::cmdStampaRetroClick() { notAvailable(this); }
 void TfrmDocumento::cmdEsportaClick() { notAvailable(this); }
 void TfrmDocumento::impLineaClick(int) { notAvailable(this); }
-void TfrmDocumento::txtEsenzClick(int) { notAvailable(this); }
 
 void TfrmDocumento::cmdNumerazioneClick() { TfrmNumerazioneDoc::open(this, twin_->token); }
 
@@ -507,6 +507,8 @@ void TfrmDocumento::cmdGuidaClick() {
     const Help& h = help();
     showHelp(this, h.title ? h.title() : QString(), h.text ? h.text() : QString());
 }
+
+void TfrmDocumento::txtEsenzClick(int line) { TfrmEsenzioni::open(this, twin_->exemptionToken(line)); }
 
 void TfrmDocumento::impDataClick() { TfrmCalendario::open(this, twin_->dateToken); }
 void TfrmDocumento::btnLogoClick() { TfrmLogo::open(this); }
@@ -523,7 +525,7 @@ void TfrmDocumento::setDate(const QString& date) { txtData->setText(date); }
 void TfrmDocumento::setExemption(int line, const QString& code) {
     if (line < 1 || line > kDocumentoLines) return;
     const size_t i = static_cast<size_t>(line - 1);
-    txtEsenz[i]->setText(trimBlanks(code).left(4));
+    txtEsenz[i]->setText(code.left(4));
     // An exempt line has no rate: emptying it runs the rate's reaction, which keeps the code.
     txtPercIva[i]->setEditText(QString());
 }

@@ -88,8 +88,9 @@ public:
     // What the pickers give back.
     void setCustomer(const Record& customer);  // the customer picker: nine fields
     void setDate(const QString& date);         // the date picker: txtData
-    void setExemption(int line,
-                      const QString& code);  // the nature picker: txtEsenzNN
+    // The nature picker: the code (its first four characters) into txtEsenzNN, and
+    // the line's rate emptied.
+    void setExemption(int line, const QString& code);
 
     // The help of the document forms (title and text), kept by the program's
     // menus: set once at start-up.

@@ -1,6 +1,7 @@
 #include "documents/documents_targets.h"
 
 #include "dialogs/calendario.h"
+#include "dialogs/esenzioni.h"
 #include "documents/ddt.h"
 #include "documents/preventivi.h"
 #include "registries/trovaclienti.h"
@@ -17,6 +18,11 @@ void registerForm(DocumentoKind kind) {
     // stays.
     TfrmTrovaClienti::targets().add(twin.token, [](const Record& r, qint64) { Forms::get<Form>()->setCustomer(r); });
     TfrmCalendario::targets().add(twin.dateToken, [](const QString& date) { Forms::get<Form>()->setDate(date); });
+    // The nature code of each line.
+    for (int line = 1; line <= kDocumentoLines; ++line)
+        TfrmEsenzioni::targets().add(twin.exemptionToken(line), [line](const QString& code) {
+            Forms::get<Form>()->setExemption(line, code);
+        });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/ini_file.h"
 #include "common/record_layout.h"
 #include "dialogs/calendario.h"
+#include "dialogs/esenzioni.h"
 #include "dialogs/settings_files.h"
 #include "documents/ddt.h"
 #include "documents/documento_record.h"
@@ -106,7 +107,7 @@ TEST_P(DocumentoFormTest, ADocumentFilledThroughTheFormIsStoredFieldByFieldAtIts
         setText(f, "PrezzoUni" + nn, QStringLiteral("10,00"));
         setText(f, "PercSconto" + nn, QStringLiteral("10,00"));
         setText(f, "PercIva" + nn, QStringLiteral("22,00"));
-        if (line == 50) f->setExemption(line, QStringLiteral(" N2.2 "));
+        if (line == 50) f->setExemption(line, QStringLiteral("N2.2"));
         expected["Quant" + nn] = QStringLiteral("2,00");
         expected["DescBene" + nn] = desc;
         expected["PrezzoUni" + nn] = QStringLiteral("10,00");
@@ -334,6 +335,7 @@ TEST_P(DocumentoFormTest, AKeyInALineAmountMakesThatLinesResultsStale) {
 }
 
 TEST_P(DocumentoFormTest, TheRateIsChosenOrEmptiedAndAnExemptLineHasNone) {
+    registerDocumentTargets();
     TfrmDocumento* f = open();
     for (int line : {1, 10, 11, 50}) {
         SCOPED_TRACE(line);
@@ -371,10 +373,20 @@ TEST_P(DocumentoFormTest, TheRateIsChosenOrEmptiedAndAnExemptLineHasNone) {
         f->txtEsenz[i]->setFocus();
         QTest::keyClick(f->txtEsenz[i], Qt::Key_Delete);
         EXPECT_EQ(f->txtEsenz[i]->text(), QString());
-        // Any other key opens the nature picker, which is not part of this version yet.
-        messages.clear();
+        // Any other key opens the nature picker with the line's token; its pick
+        // comes back through the token's writer.
+        modal.scripts.push_back([&](QDialog* d) {
+            auto* pick = qobject_cast<TfrmEsenzioni*>(d);
+            EXPECT_NE(pick, nullptr);
+            if (pick) EXPECT_EQ(pick->lblMemory->text(), twin().exemptionToken(line));
+            TfrmEsenzioni::targets().write(twin().exemptionToken(line), QStringLiteral("N3.5"));
+            return 0;
+        });
+        f->txtPercIva[i]->setCurrentIndex(2);
         QTest::keyClick(f->txtEsenz[i], Qt::Key_A);
-        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(modal.unexpected, 0);
+        EXPECT_EQ(f->txtEsenz[i]->text(), QStringLiteral("N3.5"));
+        EXPECT_EQ(f->txtPercIva[i]->currentText(), QString());
     }
 }
 
