@@ -17,6 +17,8 @@
 #include "common/record_layout.h"
 #include "dialogs/calendario.h"
 #include "dialogs/esenzioni.h"
+#include "dialogs/guida.h"
+#include "dialogs/numerazionedoc.h"
 #include "dialogs/settings_files.h"
 #include "documents/ddt.h"
 #include "documents/documento_record.h"
@@ -529,6 +531,25 @@ TEST_P(DocumentoFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_TRUE(messages.last().contains(QStringLiteral("non \u00e8 ancora disponibile")));
     }
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+TEST_P(DocumentoFormTest, HelpAndNumberingOpenTheirDialogsForThisForm) {
+    TfrmDocumento* f = open();
+    QString title, memory;
+    modal.scripts.push_back([&](QDialog* d) {
+        if (auto* g = qobject_cast<TfrmGuida*>(d)) title = g->lblTitolo->text();
+        return 0;
+    });
+    QTest::mouseClick(f->cmdGuida, Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Emissione di preventivi e DDT."));
+    modal.scripts.push_back([&](QDialog* d) {
+        if (auto* n = qobject_cast<TfrmNumerazioneDoc*>(d)) memory = n->lblMemory->text();
+        return 0;
+    });
+    QTest::mouseClick(f->cmdNumerazione, Qt::LeftButton);
+    EXPECT_EQ(memory, twin().token);
+    EXPECT_EQ(modal.opened, (QStringList{QStringLiteral("kv::TfrmGuida"), QStringLiteral("kv::TfrmNumerazioneDoc")}));
     EXPECT_EQ(modal.unexpected, 0);
 }
 
