@@ -1,6 +1,7 @@
 #include "ui/text_rules.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -125,7 +126,16 @@ private:
 }  // namespace
 
 void makeFreeTextCombo(QComboBox* combo) {
-    combo->setEditable(true);
+    if (!combo->isEditable()) {
+        // The combo's own editor would come with a completer of the combo's list,
+        // costly to build and dropped at once below: a line edit that has a
+        // completer already keeps the combo from building one (a form with fifty
+        // rate combos opens several times faster).
+        auto* edit = new QLineEdit(combo);
+        edit->setPalette(combo->palette());
+        edit->setCompleter(new QCompleter(edit));
+        combo->setLineEdit(edit);
+    }
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
 }
