@@ -270,9 +270,11 @@ void TfrmDocumento::installAmounts() {
 // Showing, clearing, closing.
 
 void TfrmDocumento::showEvent(QShowEvent* e) {
-    const bool byProgram = !e->spontaneous();
-    CardForm::showEvent(e);  // empties the card
-    if (!byProgram) return;
+    // A window that comes back from the task bar keeps its document; every showing
+    // by the program reads the settings and starts from a blank document (the
+    // clearing is this form's own, which keeps the seller: the base's is skipped).
+    SectionForm::showEvent(e);
+    if (e->spontaneous()) return;
     const DatiVenditore::Values seller = DatiVenditore::read();
     txtVenditore->setText(seller.venditore);
     txtIndirizzoVen->setText(seller.indirizzo);
@@ -287,6 +289,19 @@ void TfrmDocumento::fillRates() {
     QStringList rates;
     for (QLabel* l : memIva) rates << l->text().trimmed();
     for (QComboBox* c : txtPercIva) {
+        // The list is rebuilt only when it differs: the text and the selection
+        // end up the same either way.
+        bool same = c->count() == rates.size();
+        for (int k = 0; same && k < rates.size(); ++k) same = c->itemText(k) == rates.at(k);
+        if (same) {
+            if (c->currentIndex() != -1) {
+                const QString text = c->currentText();
+                const QSignalBlocker block(c);
+                c->setCurrentIndex(-1);
+                c->setEditText(text);
+            }
+            continue;
+        }
         const QString text = c->currentText();
         const QSignalBlocker block(c);
         c->clear();
