@@ -467,6 +467,14 @@ TEST_P(DocumentoFormTest, NewDocumentNumbersAfterTheStoredOnes) {
     EXPECT_EQ(f->txtCognome->text(), QStringLiteral("Rossi"));
 }
 
+TEST_P(DocumentoFormTest, TheFirstDocumentOfANewInstallationIsNumberOne) {
+    TfrmDocumento* f = open();
+    QTest::mouseClick(f->cmdNuovo, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(f->txtNumero->text(), QStringLiteral("1"));
+    EXPECT_TRUE(kvtest::focused(f->txtCognome));
+}
+
 TEST_P(DocumentoFormTest, TheSellerIsReadOnShowKeptByClearingAndWrittenOnClose) {
     DatiVenditore::Values v{QStringLiteral("Officina Rossi"), QStringLiteral("Via Roma 1"), QStringLiteral("0444")};
     ASSERT_TRUE(DatiVenditore::write(v));
