@@ -1,6 +1,7 @@
 #include "ui/text_rules.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCompleter>
 #include <QEvent>
 #include <QLineEdit>
@@ -131,9 +132,11 @@ void makeFreeTextCombo(QComboBox* combo) {
         // costly to build and dropped at once below: a line edit that has a
         // completer already keeps the combo from building one (a form with fifty
         // rate combos opens several times faster).
+        static QPointer<QCompleter> placeholder;  // one for every combo: none keeps it
+        if (!placeholder) placeholder = new QCompleter(QCoreApplication::instance());
         auto* edit = new QLineEdit(combo);
         edit->setPalette(combo->palette());
-        edit->setCompleter(new QCompleter(edit));
+        edit->setCompleter(placeholder);
         combo->setLineEdit(edit);
     }
     combo->setInsertPolicy(QComboBox::NoInsert);
