@@ -661,7 +661,7 @@ void CardForm::buildLines(const CardTables& t) {
             case CardField::Kind::Edit: {
                 auto* e = new QLineEdit(lines);
                 e->setObjectName(QStringLiteral("txt") + field);
-                limitTypedLength(e, layout_->at(layout_->require(field)).capacity);
+                if (col.typingLimit_) limitTypedLength(e, layout_->at(layout_->require(field)).capacity);
                 if (col.amount_) e->setAlignment(Qt::AlignRight);
                 control = e;
                 break;
@@ -672,7 +672,7 @@ void CardForm::buildLines(const CardTables& t) {
                 c->addItems(col.items_);
                 c->setCurrentIndex(-1);
                 c->setObjectName(QStringLiteral("txt") + field);
-                limitTypedLength(c->lineEdit(), layout_->at(layout_->require(field)).capacity);
+                if (col.typingLimit_) limitTypedLength(c->lineEdit(), layout_->at(layout_->require(field)).capacity);
                 p.combos.push_back(c);
                 control = c;
                 break;

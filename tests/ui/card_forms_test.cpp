@@ -63,7 +63,8 @@ struct CardFormCase {
     const char* exportFile;
     const char* pdfDialog;  // empty: the PDF is written at once
     const char* pdfFile;
-    // Line columns (field prefixes) whose values are chosen from a list, never typed.
+    // Line columns (field prefixes) that are never typed into (results, values
+    // chosen from a list or a picker): they have no typing limit.
     QStringList chosenOnly = {};
 };
 
@@ -89,6 +90,8 @@ CardForm* showDocumento(const QString&) {
     f->show();
     return f;
 }
+
+const QStringList kDocumentoUntyped = {"Imponibile", "PercIva", "Esenz", "PrezzoTot"};
 
 // The nine values a 50-line document requires, in order.
 std::vector<Refusal> documentoRefusals(DocumentoKind kind) {
@@ -129,9 +132,9 @@ std::vector<CardFormCase> cases() {
          {}, "kv::TfrmExpLavoro", "Schede_di_Lavoro.xls", "kv::TfrmCrea_PDF_Lav", "Scheda_di_Lavoro.pdf"},
         // The export and the prints of the 50-line documents come with their search.
         {"DDT", showDocumento<TfrmDDT>, documentoLayout, "Archivio_DDT.pro", 20710,
-         documentoRefusals(DocumentoKind::DDT), {}, "", "", "", "", {"PercIva"}},
+         documentoRefusals(DocumentoKind::DDT), {}, "", "", "", "", kDocumentoUntyped},
         {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
-         documentoRefusals(DocumentoKind::Preventivi), {}, "", "", "", "", {"PercIva"}},
+         documentoRefusals(DocumentoKind::Preventivi), {}, "", "", "", "", kDocumentoUntyped},
     };
 }
 
@@ -189,10 +192,10 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         auto* combo = qobject_cast<QComboBox*>(control);
         QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
         ASSERT_NE(edit, nullptr);
-        const bool limited = !c.unlimited.contains(f.name);
-        EXPECT_EQ(typedLengthLimit(edit), limited ? f.capacity : -1);
         bool chosen = false;
         for (const QString& prefix : c.chosenOnly) chosen = chosen || f.name.startsWith(prefix);
+        const bool limited = !c.unlimited.contains(f.name) && !chosen;
+        EXPECT_EQ(typedLengthLimit(edit), limited ? f.capacity : -1);
         if (edit->isReadOnly() || chosen) {  // a result or a picked value: written by the program only
             edit->setText(QString(f.capacity + 5, QLatin1Char('1')));
             EXPECT_EQ(edit->text().size(), f.capacity);
