@@ -1,5 +1,5 @@
 #pragma once
-// The customer archive the benchmarks read, and the plain sequential read of it
+// The archives the benchmarks read, and the plain sequential read of a file
 // that their ratios are measured against.
 #include <benchmark/benchmark.h>
 
@@ -14,11 +14,11 @@
 
 namespace kvbench {
 
-// Writes a customer archive of `records` cards, every field filled with a text of
-// its own cut to its capacity; `adjust` may change each card before it is written.
-inline void writeClientiArchive(const QString& path, int records,
-                                const std::function<void(int, kv::Record&)>& adjust = {}) {
-    const kv::RecordLayout& layout = kv::clientiLayout();
+// Writes an archive of `records` records of `layout`, every field filled with a
+// text of its own cut to its capacity; `adjust` may change each record before
+// it is written.
+inline void writeArchive(const QString& path, const kv::RecordLayout& layout, int records,
+                         const std::function<void(int, kv::Record&)>& adjust = {}) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     kv::Record r(layout);
@@ -30,10 +30,18 @@ inline void writeClientiArchive(const QString& path, int records,
     }
 }
 
-// The file read record by record in file order, nothing decoded.
-inline void plainRead(benchmark::State& state, const QString& path, int records) {
+// A customer archive of `records` cards, as writeArchive writes it.
+inline void writeClientiArchive(const QString& path, int records,
+                                const std::function<void(int, kv::Record&)>& adjust = {}) {
+    writeArchive(path, kv::clientiLayout(), records, adjust);
+}
+
+// The file read record by record in file order, nothing decoded (customer
+// records unless another record size is given).
+inline void plainRead(benchmark::State& state, const QString& path, int records,
+                      int recordSize = kv::kClientiRecordSize) {
     const QByteArray name = path.toLocal8Bit();
-    std::vector<char> buf(kv::kClientiRecordSize);
+    std::vector<char> buf(static_cast<size_t>(recordSize));
     for (auto _ : state) {
         FILE* f = std::fopen(name.constData(), "rb");
         long sum = 0;

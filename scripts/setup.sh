@@ -3,6 +3,9 @@
 # apt-get runs only when something is missing.
 set -euo pipefail
 
+# Qt 6.4's media player plays through GStreamer: plugins-base gives its
+# decoding pipeline and the ALSA output, plugins-good the MP3 decoder (mpg123)
+# and the PulseAudio output, so the schedule's alert "Avviso.mp3" is heard.
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev
@@ -11,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxml2-utils poppler-utils iso-codes
   fonts-dejavu-core qt6-translations-l10n
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()

@@ -11,8 +11,13 @@
 #include "dialogs/misc.h"
 #include "dialogs/product.h"
 #include "dialogs/splash.h"
+#include "registries/attrezzature.h"
 #include "registries/clienti.h"
 #include "registries/flotta.h"
+#include "registries/fornitori.h"
+#include "registries/magazzino.h"
+#include "registries/menuriepilogo.h"
+#include "schedule/scadenzario.h"
 #include "workcards/menulavoro.h"
 #include "ui/artwork.h"
 #include "ui/forms.h"
@@ -47,15 +52,16 @@ const Section kSectionTable[TfrmAvvio::kSections] = {
      [] { Forms::get<TfrmFlotta>()->show(); }},
     {"imgLavoro", "btnLavoro", "SCHEDE LAVORO", &TfrmAvvio::imgLavoroClick, Icon::Lavoro, Tone::Blue,
      [] { Forms::get<TfrmMenuLavoro>()->show(); }},
-    {"imgFornitori", "btnFornitori", "FORNITORI", &TfrmAvvio::imgFornitoriClick, Icon::Fornitori, Tone::Orange, nullptr},
+    {"imgFornitori", "btnFornitori", "FORNITORI", &TfrmAvvio::imgFornitoriClick, Icon::Fornitori, Tone::Orange,
+     [] { Forms::get<TfrmFornitori>()->show(); }},
     {"imgAutoricambi", "btnAutoricambi", "AUTORICAMBI", &TfrmAvvio::imgAutoricambiClick, Icon::Autoricambi, Tone::Blue,
-     nullptr},
+     [] { Forms::get<TfrmMagazzino>()->show(); }},
     {"imgAttrezzature", "btnAttrezzature", "ATTREZZATURE", &TfrmAvvio::imgAttrezzatureClick, Icon::Attrezzature,
-     Tone::Orange, nullptr},
+     Tone::Orange, [] { Forms::get<TfrmAttrezzature>()->show(); }},
     {"imgInventario", "btnInventario", "INVENTARIO", &TfrmAvvio::imgInventarioClick, Icon::Inventario, Tone::Blue,
-     nullptr},
+     [] { Forms::get<TfrmMenuRiepilogo>()->show(); }},
     {"imgScadenzario", "btnScadenzario", "SCADENZARIO", &TfrmAvvio::imgScadenzarioClick, Icon::Scadenzario,
-     Tone::Orange, nullptr},
+     Tone::Orange, [] { Forms::get<TfrmScadenzario>()->show(); }},
     {"imgFatture", "btnFatture", "FATTURE XML", &TfrmAvvio::imgFattureClick, Icon::Fatture, Tone::Blue,
      [] { Forms::get<TfrmMenuFattureXML>()->show(); }},
     {"imgPreventivi", "btnPreventivi", "PREVENTIVI", &TfrmAvvio::imgPreventiviClick, Icon::Preventivi, Tone::Orange,

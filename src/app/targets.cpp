@@ -4,6 +4,7 @@
 #include "documents/documento_form.h"
 #include "documents/documents_targets.h"
 #include "registries/registries_targets.h"
+#include "schedule/schedule_targets.h"
 #include "workcards/workcards_targets.h"
 
 namespace kv {
@@ -12,6 +13,7 @@ void registerPickTargets() {
     // The registries first: the tables keep the order of registration.
     registerRegistryTargets();
     registerWorkcardTargets();
+    registerScheduleTargets();
     registerDocumentTargets();
     // The document forms show the documents help that the menus keep.
     TfrmDocumento::setHelp([] { return QStringLiteral("Emissione di preventivi e DDT."); }, &documentsHelpText);

@@ -5,9 +5,8 @@
 // token trimmed, compared case-sensitively). A token without a writer writes
 // nothing and the dialog still closes.
 //
-// Tokens of modules still to come: "scadenzario" (the maintenance schedule takes
-// Veicolo, Marca, Modello, Colore, Alimentazione, Targa, Conducente, CodFisc and
-// Recapito into its fields of the same names) and "fatturexml" (the invoice's
+// The maintenance schedule registers "scadenzario" (schedule/schedule_targets.cpp).
+// Token of a module still to come: "fatturexml" (the invoice's
 // causale becomes Marca + " " + Modello + " - Targa: " + Targa + " - Telaio: " +
 // Telaio).
 #include "ui/pick_targets.h"

@@ -9,6 +9,7 @@
 #include <QShowEvent>
 
 #include "common/record_scan.h"
+#include "ui/messages.h"
 
 namespace kv {
 
@@ -84,6 +85,21 @@ void ListDialog::showEvent(QShowEvent* e) {
 
 void ListDialog::fill() {
     list_.finder->reset();
+    if (setup_.build) {
+        const RecordList list = setup_.build();
+        std::vector<ListEntry> entries;
+        entries.reserve(list.entries.size());
+        for (const ListedRecord& e : list.entries) entries.push_back({e.line, e.position});
+        fillRecordList(lstRecords, std::move(entries), setup_.sorted);
+        if (setup_.built) setup_.built(list);
+        txtTrova->setFocus(Qt::OtherFocusReason);
+        reportListScan(list.scan, this);
+        if (!list.skipped.empty())
+            Messages::warning(
+                unreadableValuesText(list.skipped, setup_.leftOut.isEmpty() ? listLeavesOutText() : setup_.leftOut),
+                this);
+        return;
+    }
     std::vector<ListEntry> entries;
     const ScanOutcome outcome = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
         if (!setup_.select || setup_.select(r)) entries.push_back({setup_.line(r), k});

@@ -27,6 +27,7 @@
 #include <initializer_list>
 
 #include "common/record_layout.h"
+#include "common/record_list.h"
 #include "ui/find_in_list.h"
 
 class QFrame;
@@ -59,6 +60,15 @@ struct ListSetup {
     std::function<void(qint64 position, const Record& record)> load;
     // Lines sorted by their text (the usual list), or left in archive order.
     bool sorted = true;
+    // A list whose rule reads values that may not be readable (a stock, a date, a
+    // value to total) builds itself, in place of `select` and `line` (see
+    // common/record_list.h): the records whose values could not be read are named
+    // in a warning once the list is shown, followed by `leftOut` (what the result
+    // lacks; by default that the list lacks them). `built` (optional) receives the
+    // list, for what the dialog shows beside it.
+    std::function<RecordList()> build;
+    QString leftOut;
+    std::function<void(const RecordList&)> built;
 };
 
 class ListDialog : public QDialog {
@@ -85,6 +95,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The title of the next list print (a total that the title shows).
+    void setPrintTitle(const QString& title) { setup_.printTitle = title; }
 
 public:
     void done(int result) override;

@@ -194,6 +194,10 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
         notice = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non comprende la scheda in "
                                    "posizione %1 n\u00e9 le eventuali successive, che non sono leggibili.")
                      .arg(filled_.failedAt);
+    if (setup_.missing) {
+        const QString missing = setup_.missing();
+        if (!missing.isEmpty()) notice = missing;
+    }
     Shell::offerFile(notice, path, QStringLiteral("Si vuole aprire il file di Excel?"), this);
 }
 

@@ -64,6 +64,10 @@ struct ExportSetup {
     QStringList helpParagraphs;
     // Optional row source (see above): each row holds column 0 and then one text per column.
     std::function<ScanOutcome(std::vector<QStringList>& rows)> rows;
+    // Optional, with `rows`: what the file lacks when the row source could not take
+    // every record into account (empty when it lacks nothing); the export then says
+    // so instead of announcing success.
+    std::function<QString()> missing;
     // Shows the help page (helpTitle, helpParagraphs) over the dialog: the module
     // passes the program's help viewer, e.g.
     //     s.help = [](QWidget* o, const QString& t, const QStringList& p) { showHelp(o, t, p); };

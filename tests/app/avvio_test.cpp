@@ -42,11 +42,11 @@ const TileRow kTiles[TfrmAvvio::kSections] = {
     {"imgClienti", "btnClienti", "frmClienti"},
     {"imgAutomezzi", "btnAutomezzi", "frmFlotta"},
     {"imgLavoro", "btnLavoro", "frmMenuLavoro"},
-    {"imgFornitori", "btnFornitori", nullptr},
-    {"imgAutoricambi", "btnAutoricambi", nullptr},
-    {"imgAttrezzature", "btnAttrezzature", nullptr},
-    {"imgInventario", "btnInventario", nullptr},
-    {"imgScadenzario", "btnScadenzario", nullptr},
+    {"imgFornitori", "btnFornitori", "frmFornitori"},
+    {"imgAutoricambi", "btnAutoricambi", "frmMagazzino"},
+    {"imgAttrezzature", "btnAttrezzature", "frmAttrezzature"},
+    {"imgInventario", "btnInventario", "frmMenuRiepilogo"},
+    {"imgScadenzario", "btnScadenzario", "frmScadenzario"},
     {"imgFatture", "btnFatture", "frmMenuFattureXML"},
     {"imgPreventivi", "btnPreventivi", "frmMenuPreventivi"},
 };
@@ -109,7 +109,9 @@ TEST_F(AvvioTest, EveryTileAndItsButtonPictureRunTheSameCommand) {
 }
 
 TEST_F(AvvioTest, SectionNotAvailableKeepsTheMenu) {
-    QTest::mouseClick(menu->findChild<PictureButton*>(QStringLiteral("imgFornitori")), Qt::LeftButton);
+    // Every tile opens its section today; a tile without one says so.
+    menu->setSectionTarget(QStringLiteral("imgScadenzario"), nullptr);
+    QTest::mouseClick(menu->findChild<PictureButton*>(QStringLiteral("imgScadenzario")), Qt::LeftButton);
     EXPECT_EQ(messages.texts(),
               QStringList{QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.")});
     EXPECT_TRUE(menu->isVisible());

@@ -5,8 +5,12 @@
 #include "app/targets.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/calendario.h"
+#include "registries/trovaattrezzature.h"
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
+#include "schedule/trovascadenzario.h"
+#include "registries/trovafornitori.h"
+#include "registries/trovamagazzino.h"
 #include "workcards/trovalavoro.h"
 
 using namespace kv;
@@ -14,16 +18,19 @@ using namespace kv;
 namespace {
 
 struct Tables {
-    QStringList customers, vehicles, workCards, attachments, dates;
+    QStringList customers, vehicles, workCards, attachments, dates, schedule, suppliers, articles, equipment;
     bool operator==(const Tables& o) const {
         return customers == o.customers && vehicles == o.vehicles && workCards == o.workCards &&
-               attachments == o.attachments && dates == o.dates;
+               attachments == o.attachments && dates == o.dates && schedule == o.schedule &&
+               suppliers == o.suppliers && articles == o.articles && equipment == o.equipment;
     }
 };
 
 Tables programTables() {
     return {TfrmTrovaClienti::tokens(), TfrmTrovaFlotta::tokens(), TfrmTrovaLavoro::tokens(),
-            TfrmAllegaCartella::targets().tokens(), TfrmCalendario::targets().tokens()};
+            TfrmAllegaCartella::targets().tokens(), TfrmCalendario::targets().tokens(),
+            TfrmTrovaScadenzario::tokens(), TfrmTrovaFornitori::targets().tokens(),
+            TfrmTrovaMagazzino::targets().tokens(), TfrmTrovaAttrezzature::targets().tokens()};
 }
 
 // The tests' main registers the program's writers as the start-up does: every
@@ -31,10 +38,14 @@ Tables programTables() {
 TEST(PickTargetsRoutingTest, EveryModuleRegistersItsTokens) {
     const Tables t = programTables();
     EXPECT_EQ(t.customers, (QStringList{"flotta", "clienti", "lavoro", "riepilogo", "ddt", "preventivi"}));
-    EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti"}));
+    EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti", "scadenzario"}));
     EXPECT_EQ(t.workCards, QStringList{"lavoro"});
-    EXPECT_EQ(t.attachments, (QStringList{"clienti", "flotta", "lavoro"}));
-    EXPECT_EQ(t.dates, (QStringList{"ddt_data", "preventivi_data"}));
+    EXPECT_EQ(t.attachments, (QStringList{"clienti", "flotta", "fornitori", "magazzino", "attrezzature", "lavoro"}));
+    EXPECT_EQ(t.dates, (QStringList{"attrezzature_data", "ddt_data", "preventivi_data"}));
+    EXPECT_EQ(t.suppliers, (QStringList{"fornitori", "magazzino", "attrezzature"}));
+    EXPECT_EQ(t.articles, QStringList{"magazzino"});
+    EXPECT_EQ(t.equipment, QStringList{"attrezzature"});
+    EXPECT_EQ(t.schedule, QStringList{"Scadenzario"});
 }
 
 TEST(PickTargetsRoutingTest, RegisteringAgainChangesNothing) {

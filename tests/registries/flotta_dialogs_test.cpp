@@ -167,7 +167,8 @@ TEST_F(FlottaDialogsTest, CustomerCardTakesTheVehicleWithItsChassisNumber) {
 }
 
 TEST_F(FlottaDialogsTest, TokenWithoutARowWritesNothing) {
-    EXPECT_EQ(TfrmTrovaFlotta::tokens(), (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti")}));
+    EXPECT_EQ(TfrmTrovaFlotta::tokens(), (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti"),
+                                                      QStringLiteral("scadenzario")}));
     store({{{"Marca", "Fiat"}, {"Modello", "Panda"}}});
     TfrmTrovaFlotta d(form);
     d.lblMemory->setText(QStringLiteral("Flotta"));  // tokens are case-sensitive

@@ -9,6 +9,7 @@
 #include "app/avvio.h"
 #include "common/clock.h"
 #include "common/program_folder.h"
+#include "ui/alert_sound.h"
 #include "ui/forms.h"
 #include "ui/modal.h"
 #include "ui/shell.h"
@@ -56,6 +57,11 @@ ShellRecorder::ShellRecorder() {
     });
 }
 ShellRecorder::~ShellRecorder() { kv::Shell::setHandler(nullptr); }
+
+SoundRecorder::SoundRecorder() {
+    kv::AlertSound::setHandlers([this](const QString& path) { played << path; }, [this] { ++stops; });
+}
+SoundRecorder::~SoundRecorder() { kv::AlertSound::setHandlers(nullptr, nullptr); }
 
 FileDialogScript::FileDialogScript() {
     kv::FileDialogs::setHandler([this](kv::FileDialogs::Kind k, const QString&, const QString&, const QString&) {

@@ -56,6 +56,15 @@ public:
     std::vector<QUrl> opened;
 };
 
+// Records the alert sounds asked for, in place of the player.
+class SoundRecorder {
+public:
+    SoundRecorder();
+    ~SoundRecorder();
+    QStringList played;  // the files asked to play, in order
+    int stops = 0;
+};
+
 // Answers file dialogs from a queue (empty text = cancelled).
 class FileDialogScript {
 public:
@@ -80,6 +89,7 @@ protected:
     ModalScript modal;
     ShellRecorder shell;
     FileDialogScript fileDialogs;
+    SoundRecorder sound;
     int quitRequests = 0;
 };
 

@@ -20,10 +20,16 @@
 #include "documents/ddt.h"
 #include "documents/documento_record.h"
 #include "documents/preventivi.h"
+#include "registries/attrezzature.h"
+#include "registries/attrezzature_record.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/flotta.h"
 #include "registries/flotta_record.h"
+#include "registries/fornitori.h"
+#include "registries/fornitori_record.h"
+#include "registries/magazzino.h"
+#include "registries/magazzino_record.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/amount_field.h"
@@ -62,10 +68,13 @@ struct CardFormCase {
     const char* exportDialog;
     const char* exportFile;
     const char* pdfDialog;  // empty: the PDF is written at once
-    const char* pdfFile;
-    // Line columns (field prefixes) that are never typed into (results, values
-    // chosen from a list or a picker): they have no typing limit.
-    QStringList chosenOnly = {};
+    const char* pdfFile;    // empty: the card has no PDF
+    // Text fields that take no typing (a list-only combo, a date picked from the
+    // calendar): their typing limit is checked, not typed into.
+    QStringList untyped = {};
+    // The number of text fields of the card (0: more than 25), and whether it has combos.
+    int textFields = 0;
+    bool withCombos = true;
 };
 
 void PrintTo(const CardFormCase& c, std::ostream* os) { *os << c.name; }
@@ -91,8 +100,6 @@ CardForm* showDocumento(const QString&) {
     return f;
 }
 
-const QStringList kDocumentoUntyped = {"Imponibile", "PercIva", "Esenz", "PrezzoTot"};
-
 // The nine values a 50-line document requires, in order.
 std::vector<Refusal> documentoRefusals(DocumentoKind kind) {
     std::vector<Refusal> out;
@@ -101,6 +108,15 @@ std::vector<Refusal> documentoRefusals(DocumentoKind kind) {
         names << r.control.toLatin1();
         out.push_back({names.back().constData(), r.message, QStringLiteral("1")});
     }
+    return out;
+}
+
+// The line results, rates and exemption codes of a 50-line document: never typed
+// into, and without a typing limit.
+QStringList documentoLineResults() {
+    QStringList out;
+    for (const char* column : {"Imponibile", "PercIva", "Esenz", "PrezzoTot"})
+        for (int line = 1; line <= kDocumentoLines; ++line) out << documentoLineField(QLatin1String(column), line);
     return out;
 }
 
@@ -130,11 +146,29 @@ std::vector<CardFormCase> cases() {
            "una data valida nel formato gg/mm/anno.",
            "01/02/2026"}},
          {}, "kv::TfrmExpLavoro", "Schede_di_Lavoro.xls", "kv::TfrmCrea_PDF_Lav", "Scheda_di_Lavoro.pdf"},
-        // The export and the prints of the 50-line documents come with their search.
+        {"Fornitori", showRegistry<TfrmFornitori>, fornitoriLayout, "Fornitori.pro", 3643,
+         {{"txtDitta", need("la denominazione della Ditta fornitrice"), "Ricambi Rossi"}},
+         {}, "kv::TfrmExpFornitori", "Fornitori.xls", "", "Fornitore.pdf", {}, 23},
+        {"Magazzino", showRegistry<TfrmMagazzino>, magazzinoLayout, "Magazzino.pro", 4805,
+         {{"txtCodice", need("il codice articolo"), "FLT-001"}},
+         {"PercIva"}, "kv::TfrmExpMagazzino", "Magazzino.xls", "", "Articolo.pdf", {"PercIva"}, 20},
+        {"Attrezzature", showRegistry<TfrmAttrezzature>, attrezzatureLayout, "Attrezzature.pro", 3448,
+         {{"txtCodice", need("il codice attrezzatura"), "PNT-01"},
+          {"txtMarca", need("la marca e il modello dell'attrezzatura"), "Ponte"},
+          {"txtDataSca", need("la data di scadenza della prossima revisione"), "31/02/2026"},
+          {"txtDataSca",
+           "Attenzione: la data di scadenza della prossima revisione non \u00e8 una data valida.\n\r\n\rIndicare "
+           "una data esistente nel formato gg/mm/aaaa.",
+           "01/02/2026"}},
+         {}, "kv::TfrmExpAttrezzature", "Attrezzature.xls", "", "", {"DataSca"}, 21, false},
+        // The export and the prints of the 50-line documents come with their search. The
+        // date is picked from the calendar.
         {"DDT", showDocumento<TfrmDDT>, documentoLayout, "Archivio_DDT.pro", 20710,
-         documentoRefusals(DocumentoKind::DDT), {}, "", "", "", "", kDocumentoUntyped},
+         documentoRefusals(DocumentoKind::DDT), documentoLineResults(), "", "", "", "",
+         documentoLineResults() << QStringLiteral("Data")},
         {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
-         documentoRefusals(DocumentoKind::Preventivi), {}, "", "", "", "", kDocumentoUntyped},
+         documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "", "", "", "",
+         documentoLineResults() << QStringLiteral("Data")},
     };
 }
 
@@ -192,16 +226,9 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         auto* combo = qobject_cast<QComboBox*>(control);
         QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
         ASSERT_NE(edit, nullptr);
-        bool chosen = false;
-        for (const QString& prefix : c.chosenOnly) chosen = chosen || f.name.startsWith(prefix);
-        const bool limited = !c.unlimited.contains(f.name) && !chosen;
+        const bool limited = !c.unlimited.contains(f.name);
         EXPECT_EQ(typedLengthLimit(edit), limited ? f.capacity : -1);
-        if (edit->isReadOnly() || chosen) {  // a result or a picked value: written by the program only
-            edit->setText(QString(f.capacity + 5, QLatin1Char('1')));
-            EXPECT_EQ(edit->text().size(), f.capacity);
-            edit->clear();
-            continue;
-        }
+        if (c.untyped.contains(f.name)) continue;
         // Typing stops at the capacity (digits pass every key rule of the cards);
         // where typing is not limited, the binding still cuts the text to the field.
         edit->setText(QString(f.capacity - 1, QLatin1Char('1')));
@@ -215,12 +242,15 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         EXPECT_EQ(edit->text().size(), isAmountField(edit) ? f.capacity + 5 : f.capacity);
         edit->clear();
     }
-    EXPECT_GT(fields, 25);
+    if (c.textFields)
+        EXPECT_EQ(fields, c.textFields);
+    else
+        EXPECT_GT(fields, 25);
 }
 
 TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
     const QList<QComboBox*> combos = form->findChildren<QComboBox*>();
-    ASSERT_FALSE(combos.isEmpty());
+    ASSERT_EQ(combos.isEmpty(), !GetParam().withCombos);
     for (QComboBox* combo : combos) {
         SCOPED_TRACE(combo->objectName().toStdString());
         EXPECT_TRUE(combo->isEditable());
@@ -243,6 +273,11 @@ TEST_P(CardFormsTest, ExportAndPdfGoToTheirFilesInTheProgramFolder) {
     EXPECT_TRUE(QFile::exists(file(QLatin1String(c.exportFile))));
 
     modal.opened.clear();
+    if (!*c.pdfFile) {
+        // A card without a PDF has no command for it.
+        EXPECT_EQ(named("cmdPDF"), nullptr);
+        return;
+    }
     messages.answers = {false};  // do not open the PDF
     if (*c.pdfDialog)
         modal.scripts.push_back([&](QDialog* d) {

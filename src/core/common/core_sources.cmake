@@ -12,6 +12,7 @@ list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/program_folder.cpp
   ${KAVELTO_DIR}/list_text.cpp
   ${KAVELTO_DIR}/record_scan.cpp
+  ${KAVELTO_DIR}/record_list.cpp
   ${KAVELTO_DIR}/spreadsheet_document.cpp
   ${KAVELTO_DIR}/help_page.cpp
 )

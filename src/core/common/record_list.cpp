@@ -1,0 +1,72 @@
+#include "common/record_list.h"
+
+#include <algorithm>
+
+namespace kv {
+
+RecordList listRecords(const QString& path, const RecordLayout& layout,
+                       const std::function<ListVerdict(const Record&)>& rule,
+                       const std::function<QString(const Record&)>& line) {
+    RecordList out;
+    out.scan = scanArchive(path, layout, [&](qint64 k, const Record& r) {
+        ListVerdict v = rule(r);
+        if (v.kind == ListVerdict::In || v.kind == ListVerdict::ListedUnreadable) out.entries.push_back({line(r), k});
+        if (v.kind == ListVerdict::Unreadable || v.kind == ListVerdict::ListedUnreadable) {
+            v.bad.position = k;
+            out.skipped.push_back(std::move(v.bad));
+        }
+        return true;
+    });
+    return out;
+}
+
+namespace {
+
+QString recordName(const UnreadableValue& u) {
+    QString s = QStringLiteral("la scheda in posizione %1 dell'archivio").arg(u.position);
+    if (!u.key.isEmpty()) s += QStringLiteral(" (%1)").arg(u.key);
+    return s;
+}
+
+}  // namespace
+
+QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const QString& consequence) {
+    if (skipped.empty()) return QString();
+    QString text;
+    if (skipped.size() == 1) {
+        const UnreadableValue& u = skipped.front();
+        text = QStringLiteral("Attenzione: ") + recordName(u) +
+               QString::fromUtf8(" riporta nel campo \"%1\" un valore non leggibile (\"%2\").").arg(u.field, u.value);
+    } else {
+        text = QString::fromUtf8(
+                   "Attenzione: %1 schede dell'archivio riportano "
+                   "valori non leggibili:")
+                   .arg(skipped.size());
+        const size_t shown = std::min<size_t>(skipped.size(), 10);
+        for (size_t i = 0; i < shown; ++i) {
+            const UnreadableValue& u = skipped[i];
+            QString name = QStringLiteral("posizione %1").arg(u.position);
+            if (!u.key.isEmpty()) name += QStringLiteral(" (%1)").arg(u.key);
+            text += QString::fromUtf8("\n- %1, campo \"%2\": \"%3\"").arg(name, u.field, u.value);
+        }
+        if (skipped.size() > shown) text += QStringLiteral("\n- ... e altre %1 schede.").arg(skipped.size() - shown);
+    }
+    if (!consequence.isEmpty()) text += QStringLiteral("\n\r\n\r") + consequence;
+    return text;
+}
+
+QString listLeavesOutText() {
+    return QString::fromUtf8(
+        "L'elenco non comprende le schede indicate; tutte le altre schede "
+        "dell'archivio sono "
+        "state esaminate. Correggere i valori nelle schede e riaprire l'elenco.");
+}
+
+QString totalLeavesOutText() {
+    return QString::fromUtf8(
+        "Il valore totale non comprende il valore delle "
+        "schede indicate. Correggere i valori "
+        "nelle schede e ripetere il calcolo.");
+}
+
+}  // namespace kv

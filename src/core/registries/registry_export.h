@@ -1,0 +1,42 @@
+#pragma once
+// The spreadsheet export of a registry archive (suppliers, warehouse articles,
+// equipment): the dialog's caption, the file and worksheet it writes, and its
+// columns after the row number "N.", each with its headers, its width and the
+// cell it shows for a record.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "common/record_layout.h"
+#include "common/spreadsheet_document.h"
+
+namespace kv {
+
+struct RegistryExportColumn {
+    const char* name;                   // the grid column ("colDitta")
+    QString gridHeader;                 // header in the grid
+    QString fileHeader;                 // header in the file
+    int width;                          // width in the grid and in the file
+    QString (*value)(const Record& r);  // the cell as the grid shows it (the file trims it)
+};
+
+struct RegistryExport {
+    QString caption;    // caption of the export dialog
+    QString fileName;   // in the program folder ("Fornitori.xls")
+    QString worksheet;  // worksheet name in the file
+    QString helpTitle;  // title of the dialog's help page
+    std::vector<RegistryExportColumn> columns;
+};
+
+// The cells of a record, in column order.
+QStringList registryExportRow(const RegistryExport& e, const Record& r);
+// The header row of the file.
+std::vector<SpreadsheetColumn> registryExportHeaders(const RegistryExport& e);
+// The whole file for these rows (one list of cells per row), in Windows-1252.
+QByteArray registryExportDocument(const RegistryExport& e, const std::vector<QStringList>& rows);
+
+// The rows of a card print: 24 (caption, value) pairs.
+using CardPrintRows = std::vector<std::pair<QString, QString>>;
+
+}  // namespace kv

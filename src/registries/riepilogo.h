@@ -1,0 +1,56 @@
+#pragma once
+// The goods inventory: every article of the warehouse, or those of one category,
+// with cost, stock and value, sorted by their lines, the total value of the
+// goods and the number of articles listed. It offers find-in-list and the print;
+// it has no double-click. An article whose value is not a number keeps its line,
+// is left out of the total and is named in a warning.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kv {
+
+class FindInList;
+
+class TfrmRiepilogo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmRiepilogo(QWidget* owner);
+
+    QLabel* titTipologia = nullptr;
+    QLineEdit* txtTrova = nullptr;
+    QPushButton* btnTrova = nullptr;
+    QListWidget* lstRecords = nullptr;
+    QLabel* lblTotale = nullptr;
+    QLabel* panInfo = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnEsci = nullptr;
+    QPushButton* imgGuida = nullptr;
+
+    // The category as typed on the menu (blank: every article).
+    void setTipologia(const QString& tipologia) { tipologia_ = tipologia; }
+
+public slots:
+    // Builds the list, the total and the count.
+    void fill();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void btnEsciClick();
+    void imgGuidaClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+public:
+    void done(int result) override;
+
+private:
+    QString tipologia_;
+    QString lastKey_;
+    bool filled_ = false;
+};
+
+}  // namespace kv
