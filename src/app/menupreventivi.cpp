@@ -9,7 +9,10 @@
 #include "app/avvio.h"
 #include "app/help_texts.h"
 #include "dialogs/guida.h"
+#include "documents/ddt.h"
+#include "documents/preventivi.h"
 #include "ui/artwork.h"
+#include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/picture_button.h"
 
@@ -26,8 +29,8 @@ struct NextForm {
 
 const NextForm kNextForms[] = {
     {"avvio", &SectionForm::showMainMenu},
-    {"preventivi", nullptr},     // TfrmPreventivi
-    {"ddt", nullptr},            // TfrmDDT
+    {"preventivi", [] { Forms::get<TfrmPreventivi>()->show(); }},
+    {"ddt", [] { Forms::get<TfrmDDT>()->show(); }},
     {"preventivi_pb", nullptr},  // TfrmPreventiviBrevi
     {"ddt_pb", nullptr},         // TfrmDDTBrevi
 };

@@ -1,5 +1,8 @@
 #include "app/targets.h"
 
+#include "app/help_texts.h"
+#include "documents/documento_form.h"
+#include "documents/documents_targets.h"
 #include "einvoice/einvoice_targets.h"
 #include "registries/registries_targets.h"
 #include "schedule/schedule_targets.h"
@@ -13,6 +16,9 @@ void registerPickTargets() {
     registerWorkcardTargets();
     registerScheduleTargets();
     registerEinvoiceTargets();
+    registerDocumentTargets();
+    // The document forms show the documents help that the menus keep.
+    TfrmDocumento::setHelp([] { return QStringLiteral("Emissione di preventivi e DDT."); }, &documentsHelpText);
 }
 
 }  // namespace kv

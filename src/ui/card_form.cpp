@@ -188,6 +188,7 @@ struct CardForm::Parts {
     std::vector<QLineEdit*> dates;
     std::vector<Check> checks;
     std::set<QString> stateNames;
+    std::set<QString> ownNames;  // fields whose control the form names itself
     QWidget* firstField = nullptr;
 };
 
@@ -493,7 +494,7 @@ void CardForm::buildFields(const CardTables& t) {
         case CardField::Kind::Command:
             break;
         }
-        control->setObjectName(controlName(f.kind_, f.field_));
+        control->setObjectName(f.control_.isEmpty() ? controlName(f.kind_, f.field_) : f.control_);
         if (QLineEdit* e = editOf(control); e && f.typingLimit_) limitTypedLength(e, capacity);
         if (f.amount_) {
             auto* e = qobject_cast<QLineEdit*>(control);
@@ -510,6 +511,7 @@ void CardForm::buildFields(const CardTables& t) {
             p.dates.push_back(e);
         }
         if (f.store_) f.store_(control);
+        if (!f.control_.isEmpty()) p.ownNames.insert(f.field_);
         p.controls[f.field_] = control;
         p.rows.push_back({&f, control});
     }
@@ -666,9 +668,20 @@ void CardForm::buildLines(const CardTables& t) {
             case CardField::Kind::Edit: {
                 auto* e = new QLineEdit(lines);
                 e->setObjectName(QStringLiteral("txt") + field);
-                limitTypedLength(e, layout_->at(layout_->require(field)).capacity);
+                if (col.typingLimit_) limitTypedLength(e, layout_->at(layout_->require(field)).capacity);
                 if (col.amount_) e->setAlignment(Qt::AlignRight);
                 control = e;
+                break;
+            }
+            case CardField::Kind::Combo: {
+                auto* c = new QComboBox(lines);
+                makeFreeTextCombo(c);
+                c->addItems(col.items_);
+                c->setCurrentIndex(-1);
+                c->setObjectName(QStringLiteral("txt") + field);
+                if (col.typingLimit_) limitTypedLength(c->lineEdit(), layout_->at(layout_->require(field)).capacity);
+                p.combos.push_back(c);
+                control = c;
                 break;
             }
             case CardField::Kind::Check:
@@ -841,7 +854,7 @@ void CardForm::bindAll(const CardTables& t) {
     }
 
     binding_ = std::make_unique<RecordBinding>(*layout_);
-    for (const auto& [field, control] : p.controls) binding_->bind(field, control);
+    for (const auto& [field, control] : p.controls) binding_->bind(field, control, p.ownNames.count(field) > 0);
     for (const QString& field : t.notShown)
         if (layout_->indexOf(field) < 0) fail(this, QStringLiteral("no record field ") + field);
     QStringList missing;

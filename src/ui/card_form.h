@@ -123,6 +123,10 @@ public:
         return CardField(Kind::Edit, prefix, heading, members.data(), N);
     }
     template <size_t N>
+    static CardField lineCombo(std::array<QComboBox*, N>& members, const QString& prefix, const QString& heading) {
+        return CardField(Kind::Combo, prefix, heading, members.data(), N);
+    }
+    template <size_t N>
     static CardField lineCheck(std::array<QCheckBox*, N>& members, const QString& prefix, const QString& heading) {
         return CardField(Kind::Check, prefix, heading, members.data(), N);
     }
@@ -133,6 +137,10 @@ public:
         c.lineHandler_ = std::move(handler);
         return c;
     }
+
+    // The control's name where the form gives it one of its own ("txtOggetto" for
+    // the field "Aspetto"); otherwise the binding's rule ("txt" + field).
+    CardField& named(const QString& control) { return set(control_, control); }
 
     // Placement: the section, and in a grid section the row and the pair column (0 or 1).
     CardField& in(const QString& section) { return set(section_, section); }
@@ -196,6 +204,7 @@ private:
 
     Kind kind_;
     QString field_;  // the record field; a command's name; a line column's prefix
+    QString control_;
     QString caption_;
     QStringList items_;
     std::function<void(QWidget*)> store_;           // into the form's member

@@ -22,11 +22,11 @@ RecordBinding::RecordBinding(QWidget* form, const RecordLayout& layout) : form_(
 RecordBinding::RecordBinding(const RecordLayout& layout)
     : form_(nullptr), layout_(&layout), controls_(static_cast<size_t>(layout.fieldCount()), nullptr), resolved_(true) {}
 
-void RecordBinding::bind(const QString& field, QWidget* control) {
+void RecordBinding::bind(const QString& field, QWidget* control, bool ownName) {
     const int i = layout_->require(field);
     if (!control) throw std::logic_error("no control for record field: " + field.toStdString());
     if (controls_[static_cast<size_t>(i)]) throw std::logic_error("record field bound twice: " + field.toStdString());
-    bool named = false;
+    bool named = ownName;
     for (const char* prefix : kPrefixes) named = named || control->objectName() == QLatin1String(prefix) + field;
     if (!named)
         throw std::logic_error("control " + control->objectName().toStdString() + " is not named after field " +

@@ -30,7 +30,9 @@ public:
     // Binds `field` to `control`, whose name must follow the rule above. A field
     // that the layout lacks, a field bound twice or a control named otherwise is a
     // programming error (std::logic_error).
-    void bind(const QString& field, QWidget* control);
+    // `ownName`: the form gives the control a name of its own (a twin form that
+    // shows the field under another name), which is not checked.
+    void bind(const QString& field, QWidget* control, bool ownName = false);
     // The names of the fields bound to no control, in stored order.
     QStringList unbound() const;
 

@@ -1,6 +1,8 @@
 #include "ui/text_rules.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QCompleter>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -125,7 +127,18 @@ private:
 }  // namespace
 
 void makeFreeTextCombo(QComboBox* combo) {
-    combo->setEditable(true);
+    if (!combo->isEditable()) {
+        // The combo's own editor would come with a completer of the combo's list,
+        // costly to build and dropped at once below: a line edit that has a
+        // completer already keeps the combo from building one (a form with fifty
+        // rate combos opens several times faster).
+        static QPointer<QCompleter> placeholder;  // one for every combo: none keeps it
+        if (!placeholder) placeholder = new QCompleter(QCoreApplication::instance());
+        auto* edit = new QLineEdit(combo);
+        edit->setPalette(combo->palette());
+        edit->setCompleter(placeholder);
+        combo->setLineEdit(edit);
+    }
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
 }

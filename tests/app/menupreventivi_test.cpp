@@ -74,6 +74,8 @@ TEST_F(MenuPreventiviTest, DocumentFormsNotAvailableKeepTheMenu) {
         SCOPED_TRACE(b.button);
         ASSERT_TRUE(button(b.button));
         EXPECT_EQ(button(b.button)->text(), QLatin1String(b.caption));
+        // The 50-line documents have their forms (tests/documents_form); the 30-line ones not yet.
+        if (!QLatin1String(b.token).endsWith(QLatin1String("_pb"))) continue;
         QTest::mouseClick(button(b.button), Qt::LeftButton);
         EXPECT_EQ(messages.texts(), QStringList{TfrmAvvio::notAvailableText()});
         EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Information);

@@ -37,12 +37,14 @@ Tables programTables() {
 // module's tokens are in their dialog's table, in the order the dialogs compare them.
 TEST(PickTargetsRoutingTest, EveryModuleRegistersItsTokens) {
     const Tables t = programTables();
-    EXPECT_EQ(t.customers, (QStringList{"flotta", "clienti", "lavoro", "riepilogo", "fatturexml"}));
+    EXPECT_EQ(t.customers,
+              (QStringList{"flotta", "clienti", "lavoro", "riepilogo", "fatturexml", "ddt", "preventivi"}));
     EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti", "scadenzario", "fatturexml"}));
     EXPECT_EQ(t.workCards, QStringList{"lavoro"});
     EXPECT_EQ(t.attachments,
               (QStringList{"clienti", "flotta", "fornitori", "magazzino", "attrezzature", "lavoro", "fattureXML"}));
-    EXPECT_EQ(t.dates, (QStringList{"attrezzature_data", "fatturexml_data", "fatturexml_dataddt"}));
+    EXPECT_EQ(t.dates, (QStringList{"attrezzature_data", "fatturexml_data", "fatturexml_dataddt", "ddt_data",
+                                    "preventivi_data"}));
     EXPECT_EQ(t.suppliers, (QStringList{"fornitori", "magazzino", "attrezzature"}));
     EXPECT_EQ(t.articles, QStringList{"magazzino"});
     EXPECT_EQ(t.equipment, QStringList{"attrezzature"});

@@ -17,6 +17,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "documents/ddt.h"
+#include "documents/documento_record.h"
+#include "documents/preventivi.h"
 #include "registries/attrezzature.h"
 #include "registries/attrezzature_record.h"
 #include "einvoice/fattura_record.h"
@@ -128,6 +131,33 @@ QStringList invoiceNoDigitTyping() {
     return out;
 }
 
+template <class Form>
+CardForm* showDocumento(const QString&) {
+    auto* f = Forms::get<Form>();
+    f->show();
+    return f;
+}
+
+// The nine values a 50-line document requires, in order.
+std::vector<Refusal> documentoRefusals(DocumentoKind kind) {
+    std::vector<Refusal> out;
+    static QList<QByteArray> names;  // the control names outlive the cases
+    for (const DocumentoRequired& r : documentoTwin(kind).required) {
+        names << r.control.toLatin1();
+        out.push_back({names.back().constData(), r.message, QStringLiteral("1")});
+    }
+    return out;
+}
+
+// The line results, rates and exemption codes of a 50-line document: never typed
+// into, and without a typing limit.
+QStringList documentoLineResults() {
+    QStringList out;
+    for (const char* column : {"Imponibile", "PercIva", "Esenz", "PrezzoTot"})
+        for (int line = 1; line <= kDocumentoLines; ++line) out << documentoLineField(QLatin1String(column), line);
+    return out;
+}
+
 std::vector<CardFormCase> cases() {
     auto need = [](const char* what) {
         return QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare ") +
@@ -184,6 +214,14 @@ std::vector<CardFormCase> cases() {
           {"txtDescBene01", firstLine("della descrizione"), "Tagliando"},
           {"txtPrezzoUni01", firstLine("del prezzo unitario"), "10"}},
          invoiceUnlimited(), "", "", "", "", {}, 0, false, invoiceNoDigitTyping()},
+        // The export and the prints of the 50-line documents come with their search. The
+        // date is picked from the calendar.
+        {"DDT", showDocumento<TfrmDDT>, documentoLayout, "Archivio_DDT.pro", 20710,
+         documentoRefusals(DocumentoKind::DDT), documentoLineResults(), "", "", "", "",
+         documentoLineResults() << QStringLiteral("Data")},
+        {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
+         documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "", "", "", "",
+         documentoLineResults() << QStringLiteral("Data")},
     };
 }
 

@@ -1,0 +1,35 @@
+#include "documents/documents_targets.h"
+
+#include "dialogs/calendario.h"
+#include "dialogs/esenzioni.h"
+#include "documents/ddt.h"
+#include "documents/preventivi.h"
+#include "registries/trovaclienti.h"
+#include "ui/forms.h"
+
+namespace kv {
+namespace {
+
+// The writers of one of the two forms, for the tokens its twin names.
+template <class Form>
+void registerForm(DocumentoKind kind) {
+    const DocumentoTwin& twin = documentoTwin(kind);
+    // The customer: nine fields of the customer card; the rest of the document
+    // stays.
+    TfrmTrovaClienti::targets().add(twin.token, [](const Record& r, qint64) { Forms::get<Form>()->setCustomer(r); });
+    TfrmCalendario::targets().add(twin.dateToken, [](const QString& date) { Forms::get<Form>()->setDate(date); });
+    // The nature code of each line.
+    for (int line = 1; line <= kDocumentoLines; ++line)
+        TfrmEsenzioni::targets().add(twin.exemptionToken(line), [line](const QString& code) {
+            Forms::get<Form>()->setExemption(line, code);
+        });
+}
+
+}  // namespace
+
+void registerDocumentTargets() {
+    registerForm<TfrmDDT>(DocumentoKind::DDT);
+    registerForm<TfrmPreventivi>(DocumentoKind::Preventivi);
+}
+
+}  // namespace kv
