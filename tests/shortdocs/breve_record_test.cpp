@@ -203,3 +203,30 @@ TEST(BreveTwin, WhatDiffersBetweenTheTwoForms) {
     EXPECT_EQ(brevePageOfLine(6), 2);
     EXPECT_EQ(brevePageOfLine(30), 6);
 }
+
+// The vehicle and transport dialogs write exactly their block, only for their token.
+TEST(BreveTwin, TheBlockDialogWritesItsFieldsOnlyForItsToken) {
+    const auto edit = [](const QString& field) {
+        return field == QLatin1String("Porto") || field == QLatin1String("Targa") ? QStringLiteral("  ") + field + "  "
+                                                                                  : QString(60, QLatin1Char('z'));
+    };
+    const BreveTwin& p = breveTwin(BreveKind::Preventivo);
+    const BreveTwin& d = breveTwin(BreveKind::DDT);
+    const auto pw = breveBlockWrites(p, QStringLiteral(" preventivi_pb "), edit);
+    ASSERT_EQ(pw.size(), 6);
+    EXPECT_EQ(pw.at(0).first, QStringLiteral("memVeicolo"));
+    EXPECT_EQ(pw.at(0).second, QString(50, QLatin1Char('z')));
+    EXPECT_EQ(pw.at(5), qMakePair(QStringLiteral("memTarga"), QStringLiteral("Targa")));
+    const auto dw = breveBlockWrites(d, QStringLiteral("ddt"), edit);
+    ASSERT_EQ(dw.size(), 7);
+    EXPECT_EQ(dw.at(6), qMakePair(QStringLiteral("memPorto"), QStringLiteral("Porto")));
+    QStringList labels;
+    for (const auto& w : dw) labels << w.first;
+    EXPECT_EQ(labels, (QStringList{"memVettore", "memDestinazione", "memCausale", "memAspetto", "memOraPartenza",
+                                   "memOraConsegna", "memPorto"}));
+    EXPECT_TRUE(breveBlockWrites(d, QStringLiteral("ddt_pb"), edit).isEmpty());
+    EXPECT_TRUE(breveBlockWrites(p, QStringLiteral("preventivi"), edit).isEmpty());
+    EXPECT_TRUE(breveBlockWrites(p, QStringLiteral("ddt"), edit).isEmpty());
+    EXPECT_EQ(p.blockDialogClass, QStringLiteral("TfrmDatiVeicolo_PB"));
+    EXPECT_EQ(d.blockDialogCaption, QStringLiteral(" Dati trasporto"));
+}

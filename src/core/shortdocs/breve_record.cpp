@@ -1,6 +1,7 @@
 #include "shortdocs/breve_record.h"
 
 #include "common/program_folder.h"
+#include "common/text.h"
 
 namespace kv {
 
@@ -89,6 +90,10 @@ BreveTwin makeTwin(BreveKind kind) {
         t.saldataCaption = QStringLiteral("In sospeso");
         t.singular = QStringLiteral("preventivo");
         whose = QStringLiteral("del preventivo");
+        t.blockDialogClass = QStringLiteral("TfrmDatiVeicolo_PB");
+        t.blockDialogCaption = QStringLiteral(" Dati veicolo");
+        t.blockButton = QStringLiteral("Dati veicolo");
+        t.blockToken = QStringLiteral("preventivi_pb");
         for (const Block& b : kVehicle)
             t.block.append({QLatin1String(b.field), QStringLiteral("mem") + QLatin1String(b.field), u(b.caption)});
     } else {
@@ -106,6 +111,10 @@ BreveTwin makeTwin(BreveKind kind) {
         t.saldataCaption = QStringLiteral("Consegnato");
         t.singular = QStringLiteral("Documento di Trasporto");
         whose = QStringLiteral("del Documento di Trasporto");
+        t.blockDialogClass = QStringLiteral("TfrmDatiTrasporto_PB");
+        t.blockDialogCaption = QStringLiteral(" Dati trasporto");
+        t.blockButton = QStringLiteral("Dati trasporto");
+        t.blockToken = QStringLiteral("ddt");
         for (const Block& b : kTransport)
             t.block.append({QLatin1String(b.field), QStringLiteral("mem") + QLatin1String(b.field), u(b.caption)});
     }
@@ -205,6 +214,16 @@ const BreveTwin& breveTwin(BreveKind kind) {
     static const BreveTwin pre = makeTwin(BreveKind::Preventivo);
     static const BreveTwin ddt = makeTwin(BreveKind::DDT);
     return kind == BreveKind::Preventivo ? pre : ddt;
+}
+
+QList<QPair<QString, QString>> breveBlockWrites(const BreveTwin& twin, const QString& token,
+                                                const std::function<QString(const QString& field)>& edit) {
+    QList<QPair<QString, QString>> out;
+    if (trimmed(token) != twin.blockToken) return out;
+    const RecordLayout& l = twin.layout();
+    for (const BreveBlockField& b : twin.block)
+        out.append({b.control, trimmed(edit(b.field)).left(l.at(l.require(b.field)).capacity)});
+    return out;
 }
 
 int brevePageOfLine(int line) { return (line - 1) / kBreveLinesPerPage + 1; }

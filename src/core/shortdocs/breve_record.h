@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "common/record_layout.h"
 
@@ -85,6 +86,12 @@ struct BreveTwin {
     QString saldataCaption;   // the check box chkSaldata: "In sospeso", "Consegnato"
     QString singular;         // how navigation hints name one document: "preventivo", "Documento di Trasporto"
     QList<BreveBlockField> block;     // vehicle (6) or transport (7) fields, stored order
+    QString blockDialogClass;  // "TfrmDatiVeicolo_PB", "TfrmDatiTrasporto_PB"
+    QString blockDialogCaption;// " Dati veicolo", " Dati trasporto"
+    QString blockButton;       // the form's button: "Dati veicolo", "Dati trasporto"
+    // The caller token the form writes into the block dialog, and the only one for
+    // which "Applica e chiudi" writes the labels back: "preventivi_pb", "ddt".
+    QString blockToken;
     QList<BreveRequired> required;    // the save's four checks, in order
     QList<QPair<QString, QString>> navigationHints;  // cmdPrimo, cmdIndietro, cmdAvanti, cmdUltimo
 
@@ -100,6 +107,14 @@ struct BreveTwin {
 };
 
 const BreveTwin& breveTwin(BreveKind kind);
+
+// What "Applica e chiudi" of the vehicle or transport dialog writes: the trimmed
+// text of each of the dialog's edits (by record field) into the hidden label of the
+// same field, in stored order, an empty edit as an empty label; nothing at all when
+// `token` (trimmed, case-sensitive) is not twin.blockToken. Each pair is (label,
+// text); a text is cut to its field's capacity.
+QList<QPair<QString, QString>> breveBlockWrites(const BreveTwin& twin, const QString& token,
+                                                const std::function<QString(const QString& field)>& edit);
 
 // The page of five lines (1..6) that shows line `line` (1..30).
 int brevePageOfLine(int line);
