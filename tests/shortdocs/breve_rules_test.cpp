@@ -273,3 +273,19 @@ TEST(BreveRules, LeavingAnAmountField) {
     EXPECT_EQ(NormalizzaImporto(QStringLiteral("2,675"), 2), QStringLiteral("2,67"));
     EXPECT_EQ(NormalizzaImporto(QStringLiteral("0,125"), 2), QStringLiteral("0,13"));
 }
+
+TEST(BreveRules, TypingInAnAmountField) {
+    using F = BreveAmount;
+    const QStringList totals = {"txtTotImponibile", "txtTotImposta", "txtTotIva", "txtTotEsente", "txtTotFattura"};
+    EXPECT_EQ(breveAmountClears(F::Quant, 30), QStringList{"txtImporto30"} + totals);
+    EXPECT_EQ(breveAmountClears(F::Prezzo, 2), QStringList{"txtImporto02"} + totals);
+    EXPECT_EQ(breveAmountClears(F::PercSconto, 10), QStringList{"txtImporto10"} + totals);
+    EXPECT_EQ(breveAmountClears(F::PercIva, 1), totals);
+    EXPECT_EQ(breveAmountEnterTarget(F::Quant, 7), QStringLiteral("txtCodice07"));
+    EXPECT_EQ(breveAmountEnterTarget(F::Prezzo, 7), QStringLiteral("txtPercSconto07"));
+    EXPECT_EQ(breveAmountEnterTarget(F::PercSconto, 30), QStringLiteral("chkEs30"));
+    EXPECT_EQ(breveAmountEnterTarget(F::PercIva, 1), QStringLiteral("txtNote"));
+    for (char c : std::string("0123456789,")) EXPECT_TRUE(breveAmountCharAccepted(QLatin1Char(c))) << c;
+    for (char c : std::string(".-+e a")) EXPECT_FALSE(breveAmountCharAccepted(QLatin1Char(c))) << c;
+    EXPECT_FALSE(breveAmountCharAccepted(QChar(0x00E0)));
+}

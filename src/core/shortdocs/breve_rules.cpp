@@ -164,4 +164,64 @@ QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& chec
         .arg(what, trimmed(typed));
 }
 
+QStringList breveAmountClears(BreveAmount family, int line) {
+    QStringList out;
+    if (breveAmountRule(family).line) out << QStringLiteral("txt") + breveLineField(QStringLiteral("Importo"), line);
+    for (const QString& t : breveTotalFields()) out << QStringLiteral("txt") + t;
+    return out;
+}
+
+QString breveAmountEnterTarget(BreveAmount family, int line) {
+    switch (family) {
+    case BreveAmount::Quant:
+        return QStringLiteral("txt") + breveLineField(QStringLiteral("Codice"), line);
+    case BreveAmount::Prezzo:
+        return QStringLiteral("txt") + breveLineField(QStringLiteral("PercSconto"), line);
+    case BreveAmount::PercSconto:
+        return QStringLiteral("chk") + breveLineField(QStringLiteral("Es"), line);
+    case BreveAmount::PercIva:
+        return QStringLiteral("txtNote");
+    }
+    return QString();
+}
+
+bool breveAmountCharAccepted(QChar c) {
+    return c == QLatin1Char(',') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+Record breveRecordFromForm(const BreveTwin& twin, const std::function<QString(const QString& control)>& text,
+                           const std::function<bool(const QString& control)>& checked) {
+    const RecordLayout& l = twin.layout();
+    Record r(l);
+    for (int i = 0; i < l.fieldCount(); ++i) {
+        const QString& field = l.at(i).name;
+        const QString control = twin.controlName(field);
+        if (isBreveFlagField(field)) {
+            r.set(i, flagText(checked(control)));
+            continue;
+        }
+        QString v = text(control);
+        if (field == QLatin1String("Data") && IsDate(trimmed(v))) v = normalisedDate(trimmed(v));
+        r.set(i, v);
+    }
+    return r;
+}
+
+QList<BreveControlValue> breveFormFromRecord(const BreveTwin& twin, const Record& record) {
+    QList<BreveControlValue> out;
+    const RecordLayout& l = twin.layout();
+    for (int i = 0; i < l.fieldCount(); ++i) {
+        const QString& field = l.at(i).name;
+        BreveControlValue v;
+        v.control = twin.controlName(field);
+        v.text = trimmed(record.get(i));
+        if (isBreveFlagField(field)) {
+            v.isCheck = true;
+            v.checked = breveFlagTicked(v.text);
+        }
+        out.append(v);
+    }
+    return out;
+}
+
 }  // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "common/numbers.h"
@@ -105,5 +106,36 @@ QString breveAmountCaption(BreveAmount family, int line);  // "il prezzo unitari
 // breveAmountWarning(). Nothing is ever emptied or set to "0,00".
 AmountCheck leaveBreveAmount(BreveAmount family, const QString& text);
 QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& check, const QString& typed);
+
+// Typing in an amount field. Every key first empties the results that depend on
+// the field: the line's "txtImportoNN" and then the five totals, or the five totals
+// alone for the VAT rate. Enter moves the focus to a fixed field of the same line
+// ("txtCodiceNN", "txtPercScontoNN", "chkEsNN"; "txtNote" from the rate). Only the
+// digits and the comma are typed (the editing keys pass); any other character is
+// refused visibly, never cut later without a word.
+QStringList breveAmountClears(BreveAmount family, int line);
+QString breveAmountEnterTarget(BreveAmount family, int line);
+bool breveAmountCharAccepted(QChar c);
+
+// ---- Record and form ---------------------------------------------------------------
+
+// The record of the document on the form: every field from the control that
+// controlName() names (`text` gives a text control's text, `checked` a check box's
+// state). Texts are trimmed, stored in Windows-1252 and cut to their fields; the
+// flags are "Sì" or "No", never empty; a date in the program's format is stored as
+// "dd/mm/yyyy". The bytes after each text are zeros: nothing of another document
+// lands in the record.
+Record breveRecordFromForm(const BreveTwin& twin, const std::function<QString(const QString& control)>& text,
+                           const std::function<bool(const QString& control)>& checked);
+// What loading a record writes into the form, field by field in stored order: the
+// control, its text (trimmed, as stored: amounts are not reformatted) and, for a
+// check box, its state (ticked for "Sì" only).
+struct BreveControlValue {
+    QString control;
+    QString text;
+    bool isCheck = false;
+    bool checked = false;
+};
+QList<BreveControlValue> breveFormFromRecord(const BreveTwin& twin, const Record& record);
 
 }  // namespace kv
