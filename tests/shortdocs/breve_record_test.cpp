@@ -209,7 +209,10 @@ TEST_P(BreveRecordKinds, TheFormIsStoredAtTheStoredOffsetsAndLoadsBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, BreveRecordKinds, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT));
+INSTANTIATE_TEST_SUITE_P(Both, BreveRecordKinds, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),
+                         [](const ::testing::TestParamInfo<BreveKind>& i) {
+                             return std::string(i.param == BreveKind::Preventivo ? "Preventivo" : "DDT");
+                         });
 
 TEST(BreveTwin, WhatDiffersBetweenTheTwoForms) {
     const BreveTwin& p = breveTwin(BreveKind::Preventivo);

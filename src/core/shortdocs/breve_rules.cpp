@@ -48,6 +48,7 @@ QString breveInizioWriteFailure() {
 }
 
 BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 stored) {
+    Q_UNUSED(twin);  // both forms number alike; the twin names whose start it is
     BreveNumber out;
     QString s = trimmed(start);
     if (s.isEmpty()) s = QStringLiteral("1");
@@ -63,7 +64,6 @@ BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 
                               "impostazione della numerazione.")
                 .arg(s)
                 .arg(NumerazioneDoc::maxInizio());
-        Q_UNUSED(twin);
         return out;
     }
     out.ok = true;
