@@ -1,0 +1,227 @@
+#include "shortdocs/breve_rules.h"
+
+#include "common/fixed_field.h"
+#include "common/ini_file.h"
+#include "common/program_folder.h"
+#include "common/text.h"
+#include "dialogs/settings_files.h"
+
+namespace kv {
+
+QString breveSettingsFile() { return ProgramFolder::file(QStringLiteral("Numerazione.ini")); }
+QString breveIssuerSection() { return QStringLiteral("Ditta Emittente"); }
+QString breveInizioKey() { return QStringLiteral("Inizio"); }
+
+QHash<QString, QString> readBreveIssuer() {
+    QHash<QString, QString> out;
+    const IniFile ini(breveSettingsFile());
+    for (const BreveIssuerKey& k : breveIssuerKeys()) out.insert(k.field, ini.readString(breveIssuerSection(), k.key));
+    return out;
+}
+
+bool writeBreveIssuer(const QHash<QString, QString>& values, QString* error) {
+    QList<QPair<QString, QString>> kv;
+    for (const BreveIssuerKey& k : breveIssuerKeys()) kv.append({k.key, trimmed(values.value(k.field))});
+    return writeIniValues(breveSettingsFile(), breveIssuerSection(), kv, error);
+}
+
+QString breveIssuerWriteFailure() {
+    return QString::fromUtf8(
+        "Attenzione: non \u00e8 stato possibile salvare i dati della Ditta emittente nel file \"Numerazione.ini\".\n\r"
+        "\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}
+
+QString readBreveInizio(const BreveTwin& twin) {
+    return IniFile(breveSettingsFile()).readString(twin.numberingSection, breveInizioKey());
+}
+
+QString normalizzaBreveInizio(const QString& text) { return NumerazioneDoc::normalizza(text, kBreveMaxInizio); }
+
+bool writeBreveInizio(const BreveTwin& twin, const QString& start, QString* error) {
+    return writeIniValues(breveSettingsFile(), twin.numberingSection, {{breveInizioKey(), trimmed(start)}}, error);
+}
+
+QString breveInizioWriteFailure() {
+    return QString::fromUtf8(
+        "Attenzione: non \u00e8 stato possibile salvare il numero iniziale nel file \"Numerazione.ini\".\n\r\n\r"
+        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}
+
+BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 stored) {
+    Q_UNUSED(twin);  // both forms number alike; the twin names whose start it is
+    BreveNumber out;
+    QString s = trimmed(start);
+    if (s.isEmpty()) s = QStringLiteral("1");
+    QString digits = s;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    bool whole = IsNumeric(s) && digits.size() <= 10;
+    const qint64 first = whole ? digits.toLongLong() : -1;
+    whole = whole && first <= NumerazioneDoc::maxInizio();
+    if (!whole) {
+        out.message =
+            QString::fromUtf8("Attenzione: il numero iniziale della numerazione (\"%1\") non \u00e8 valido: deve "
+                              "essere un numero intero da 0 a %2.\n\r\n\rCorreggerlo con il pulsante di "
+                              "impostazione della numerazione.")
+                .arg(s)
+                .arg(NumerazioneDoc::maxInizio());
+        return out;
+    }
+    out.ok = true;
+    out.text = QString::number(first + stored);
+    return out;
+}
+
+const BreveRequired* firstFailingBreveCheck(const BreveTwin& twin,
+                                            const std::function<QString(const QString& control)>& text) {
+    for (const BreveRequired& r : twin.required) {
+        const QString t = text(r.control);
+        const bool fails = r.test == BreveRequired::NotBlank ? trimmed(t).isEmpty() : !IsDate(t);
+        if (fails) return &r;
+    }
+    return nullptr;
+}
+
+bool breveFlagTicked(const QString& stored) { return flagValue(trimmed(stored)); }
+
+namespace {
+
+struct Family {
+    const char* column;
+    const char* caption;
+    bool line;
+    bool amountText;
+};
+
+constexpr Family kFamilies[] = {
+    {"Prezzo", "il prezzo unitario", true, true},
+    {"Quant", "la quantit\u00e0", true, false},
+    {"PercSconto", "la percentuale di sconto", true, false},
+    {"PercIva", "l'aliquota IVA", false, false},
+};
+
+}  // namespace
+
+const BreveAmountRule& breveAmountRule(BreveAmount family) {
+    static const std::vector<BreveAmountRule> rules = [] {
+        std::vector<BreveAmountRule> out;
+        // Both records give these fields the same capacities.
+        const RecordLayout& l = breveLayout(BreveKind::Preventivo);
+        for (const Family& f : kFamilies) {
+            BreveAmountRule r;
+            r.column = QLatin1String(f.column);
+            r.caption = QString::fromUtf8(f.caption);
+            r.line = f.line;
+            r.amountText = f.amountText;
+            r.capacity = l.at(l.require(f.line ? breveLineField(r.column, 1) : r.column)).capacity;
+            out.push_back(r);
+        }
+        return out;
+    }();
+    return rules[static_cast<size_t>(family)];
+}
+
+QString breveAmountField(BreveAmount family, int line) {
+    const BreveAmountRule& r = breveAmountRule(family);
+    return r.line ? breveLineField(r.column, line) : r.column;
+}
+
+QString breveAmountCaption(BreveAmount family, int line) {
+    const BreveAmountRule& r = breveAmountRule(family);
+    return r.line ? QStringLiteral("%1 della linea %2").arg(r.caption).arg(line) : r.caption;
+}
+
+AmountCheck leaveBreveAmount(BreveAmount family, const QString& text) {
+    const BreveAmountRule& r = breveAmountRule(family);
+    AmountCheck c;
+    if (trimmed(text).isEmpty()) {
+        c.text = r.amountText ? QString() : text;
+        return c;
+    }
+    if (r.amountText) {
+        c = checkAmount(text, 4, r.capacity);
+    } else {
+        // The shortest text of the value rounded to four decimals, no decimals added.
+        double v = 0;
+        if (!readNumber(text, &v)) {
+            c.status = AmountCheck::Unreadable;
+        } else {
+            const double rounded = Arrotonda(v, 4);
+            c.text = numberText(rounded);
+            if (needsExponent(rounded) || c.text.size() > r.capacity) c.status = AmountCheck::TooLarge;
+        }
+    }
+    if (c.status != AmountCheck::Ok) c.text = text;  // kept as typed
+    return c;
+}
+
+QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& check, const QString& typed) {
+    const QString what = breveAmountCaption(family, line);
+    if (check.status == AmountCheck::Unreadable)
+        return QString::fromUtf8("Attenzione: %1 non \u00e8 un numero valido: \"%2\".\n\r\n\rIndicare un numero con "
+                                 "la virgola come separatore decimale.")
+            .arg(what, trimmed(typed));
+    return QString::fromUtf8("Attenzione: %1 \u00e8 troppo grande per essere memorizzato: \"%2\".")
+        .arg(what, trimmed(typed));
+}
+
+QStringList breveAmountClears(BreveAmount family, int line) {
+    QStringList out;
+    if (breveAmountRule(family).line) out << QStringLiteral("txt") + breveLineField(QStringLiteral("Importo"), line);
+    for (const QString& t : breveTotalFields()) out << QStringLiteral("txt") + t;
+    return out;
+}
+
+QString breveAmountEnterTarget(BreveAmount family, int line) {
+    switch (family) {
+    case BreveAmount::Quant:
+        return QStringLiteral("txt") + breveLineField(QStringLiteral("Codice"), line);
+    case BreveAmount::Prezzo:
+        return QStringLiteral("txt") + breveLineField(QStringLiteral("PercSconto"), line);
+    case BreveAmount::PercSconto:
+        return QStringLiteral("chk") + breveLineField(QStringLiteral("Es"), line);
+    case BreveAmount::PercIva:
+        return QStringLiteral("txtNote");
+    }
+    return QString();
+}
+
+bool breveAmountCharAccepted(QChar c) {
+    return c == QLatin1Char(',') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+Record breveRecordFromForm(const BreveTwin& twin, const std::function<QString(const QString& control)>& text,
+                           const std::function<bool(const QString& control)>& checked) {
+    const RecordLayout& l = twin.layout();
+    Record r(l);
+    for (int i = 0; i < l.fieldCount(); ++i) {
+        const QString& field = l.at(i).name;
+        const QString control = twin.controlName(field);
+        if (isBreveFlagField(field)) {
+            r.set(i, flagText(checked(control)));
+            continue;
+        }
+        QString v = text(control);
+        if (field == QLatin1String("Data") && IsDate(trimmed(v))) v = normalisedDate(trimmed(v));
+        r.set(i, v);
+    }
+    return r;
+}
+
+QList<BreveControlValue> breveFormFromRecord(const BreveTwin& twin, const Record& record) {
+    QList<BreveControlValue> out;
+    const RecordLayout& l = twin.layout();
+    for (int i = 0; i < l.fieldCount(); ++i) {
+        const QString& field = l.at(i).name;
+        BreveControlValue v;
+        v.control = twin.controlName(field);
+        v.text = trimmed(record.get(i));
+        if (isBreveFlagField(field)) {
+            v.isCheck = true;
+            v.checked = breveFlagTicked(v.text);
+        }
+        out.append(v);
+    }
+    return out;
+}
+
+}  // namespace kv

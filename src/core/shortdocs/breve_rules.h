@@ -1,0 +1,141 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "common/numbers.h"
+#include "documents/documento_rules.h"
+#include "shortdocs/breve_record.h"
+
+namespace kv {
+
+// ---- "Numerazione.ini" ----------------------------------------------------------
+
+// Program folder + "Numerazione.ini": the issuer of both 30-line forms (section
+// "Ditta Emittente") and their numbering starts (key "Inizio" of
+// twin.numberingSection).
+QString breveSettingsFile();
+QString breveIssuerSection();  // "Ditta Emittente"
+QString breveInizioKey();      // "Inizio"
+
+// The issuer and conditions as stored, by record field ("Ditta" -> "Officina
+// Rossi"); a missing file or key reads as the empty text.
+QHash<QString, QString> readBreveIssuer();
+// Writes the 13 keys of "Ditta Emittente" from the values by record field (a
+// missing field is written empty), trimmed and with control characters removed,
+// as one replacement of the file: all or nothing. False, with `error` set, when the
+// file cannot be written; the caller reports breveIssuerWriteFailure() and the
+// form closes all the same.
+bool writeBreveIssuer(const QHash<QString, QString>& values, QString* error = nullptr);
+QString breveIssuerWriteFailure();
+
+// The stored numbering start of a form, as it stands ("" when missing).
+QString readBreveInizio(const BreveTwin& twin);
+// The largest start the numbering dialog takes (five digits).
+constexpr qint64 kBreveMaxInizio = 99999;
+// The start as the numbering dialog leaves it: a whole number from 0 to 99999
+// (rounded half up), "1" for an empty, unreadable or out-of-range text.
+QString normalizzaBreveInizio(const QString& text);
+// Writes the start ("Applica e chiudi"); control characters removed. False, with
+// `error` set, when the file cannot be written: the caller reports
+// breveInizioWriteFailure().
+bool writeBreveInizio(const BreveTwin& twin, const QString& start, QString* error = nullptr);
+QString breveInizioWriteFailure();
+
+// The number of a new document: the start (blank means 1) plus the documents
+// stored. A start that is not a whole number from 0 to 2147483647 (leading zeros
+// allowed) is reported as such, naming the value, before the form is cleared; it
+// is never the archive message.
+struct BreveNumber {
+    bool ok = false;
+    QString text;     // "104"
+    QString message;  // when !ok
+};
+BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 stored);
+
+// ---- Save -----------------------------------------------------------------------
+
+// The first of the save's four checks that fails (twin.required, in order), or
+// nullptr. `text` gives a control's text by name. The date must be a date in the
+// program's format "d/m/yyyy" (common/text.h IsDate); the form then stores it as
+// normalisedDate() gives it ("dd/mm/yyyy").
+const BreveRequired* firstFailingBreveCheck(const BreveTwin& twin,
+                                            const std::function<QString(const QString& control)>& text);
+
+// ---- Loading ---------------------------------------------------------------------
+
+// A stored yes/no flag as its check box shows it: ticked for "Sì" (trimmed), cleared
+// for any other text ("No", empty, damaged): it never keeps the tick of the
+// document shown before.
+bool breveFlagTicked(const QString& stored);
+
+// ---- Browsing -------------------------------------------------------------------
+
+// The four browsing commands follow the same rule table as the 50-line documents
+// (documents/documento_rules.h): the position on screen and the record count give
+// the record to read, nothing, the empty-archive notice or the archive failure.
+inline DocumentoBrowseStep breveBrowseStep(DocumentoBrowse command, const QString& position, qint64 count) {
+    return documentoBrowseStep(command, position, count);
+}
+
+// ---- Amount fields --------------------------------------------------------------
+
+// The four amount families a user types into.
+enum class BreveAmount { Prezzo, Quant, PercSconto, PercIva };
+
+struct BreveAmountRule {
+    QString column;   // the record field, or the line column ("Prezzo")
+    QString caption;  // how a warning names it ("il prezzo unitario")
+    int capacity = 0;
+    bool line = true;
+    bool amountText = false;  // written with two decimals at least (prices); else shortest text
+};
+const BreveAmountRule& breveAmountRule(BreveAmount family);
+QString breveAmountField(BreveAmount family, int line);    // "Prezzo07", "PercIva"
+QString breveAmountCaption(BreveAmount family, int line);  // "il prezzo unitario della linea 7"
+
+// Leaving an amount field. A blank text gives the empty text for a price and is
+// left as it stands for the others (status Ok, text unchanged). Otherwise the
+// value rounded to four decimals: a price with two decimals at least ("12,00",
+// "3,1416"), a quantity, discount or rate in its shortest text ("12", "2,5"); where
+// the price's text does not fit its field, its shortest exact text ("9999999999").
+// A text that cannot be read (a point, a second comma, letters) is Unreadable; one
+// whose value needs an exponent or fits no text of the field is TooLarge: in both
+// cases the text comes back as typed and the caller warns with
+// breveAmountWarning(). Nothing is ever emptied or set to "0,00".
+AmountCheck leaveBreveAmount(BreveAmount family, const QString& text);
+QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& check, const QString& typed);
+
+// Typing in an amount field. Every key first empties the results that depend on
+// the field: the line's "txtImportoNN" and then the five totals, or the five totals
+// alone for the VAT rate. Enter moves the focus to a fixed field of the same line
+// ("txtCodiceNN", "txtPercScontoNN", "chkEsNN"; "txtNote" from the rate). Only the
+// digits and the comma are typed (the editing keys pass); any other character is
+// refused visibly, never cut later without a word.
+QStringList breveAmountClears(BreveAmount family, int line);
+QString breveAmountEnterTarget(BreveAmount family, int line);
+bool breveAmountCharAccepted(QChar c);
+
+// ---- Record and form ---------------------------------------------------------------
+
+// The record of the document on the form: every field from the control that
+// controlName() names (`text` gives a text control's text, `checked` a check box's
+// state). Texts are trimmed, stored in Windows-1252 and cut to their fields; the
+// flags are "Sì" or "No", never empty; a date in the program's format is stored as
+// "dd/mm/yyyy". The bytes after each text are zeros: nothing of another document
+// lands in the record.
+Record breveRecordFromForm(const BreveTwin& twin, const std::function<QString(const QString& control)>& text,
+                           const std::function<bool(const QString& control)>& checked);
+// What loading a record writes into the form, field by field in stored order: the
+// control, its text (trimmed, as stored: amounts are not reformatted) and, for a
+// check box, its state (ticked for "Sì" only).
+struct BreveControlValue {
+    QString control;
+    QString text;
+    bool isCheck = false;
+    bool checked = false;
+};
+QList<BreveControlValue> breveFormFromRecord(const BreveTwin& twin, const Record& record);
+
+}  // namespace kv
