@@ -30,7 +30,8 @@ if [ "$sanitized" = 1 ]; then
   # The sanitizer options of the test programs (stop at the first error, with
   # its stack) are built into them (tests/test_main.cpp).
   echo "== Compilazione e test con AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/"
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
+  # -O1 with line tables only: stacks keep their file and line, and the build takes far less time.
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
   cmake --build build-asan -j "$jobs"
   (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 fi
