@@ -3,6 +3,7 @@
 #include "documents/documento_record.h"
 #include "einvoice/fattura_imports.h"
 #include "einvoice/fattura_record.h"
+#include "einvoice/xml/invoice_check.h"
 #include "fixture_bytes.h"
 #include "registries/magazzino_record.h"
 #include "workcards/lavoro_record.h"
@@ -230,4 +231,17 @@ TEST(ArticleImport, StockUpdateOnTheReReadArticle) {
     const StockUpdate beyond = stockUpdate(Record(magazzinoLayout(), articleBytes("7", "1")), QStringLiteral("8"));
     EXPECT_TRUE(beyond.message.startsWith(
         QStringLiteral("Attenzione: la quantit\u00e0 da scaricare non pu\u00f2 essere superiore alla giacenza")));
+}
+
+TEST(DocumentImport, TheDataCheckRefusesWhatTheImportFlagged) {
+    const InvoiceFill fill = documentImport(Record(documentoLayout(), documentBytes()), DocumentKind::Estimate, kRates);
+    // Line 3's "0,00" became an empty rate without a nature: the check asks for one.
+    const std::vector<std::pair<int, bool>> refused = {{1, false}, {2, false}, {3, true},
+                                                       {4, true},  {5, true},  {6, false}};
+    for (const auto& [k, expected] : refused) {
+        einvoice::InvoiceLine line(k);
+        line.percIva.text = fill.value(ln("PercIva", k));
+        line.esenz.text = fill.value(ln("Esenz", k));
+        EXPECT_EQ(!einvoice::lineVatProblem(line, kRates).message.isEmpty(), expected) << k;
+    }
 }
