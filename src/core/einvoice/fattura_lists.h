@@ -119,4 +119,34 @@ const QStringList& fatturaGridHeaders();
 QByteArray fatturaExportDocument(const std::vector<QStringList>& rows);
 constexpr const char* kFatturaExportFile = "Riepilogo_Fatture.xls";
 
+// The period of a summary, as its dialog checks it. The first failing check
+// gives its message (warning: shown in a warning box with OK and Cancel,
+// otherwise in a plain message box) and the control to focus (empty: the focus
+// stays); when ok, from and to hold the period.
+struct PeriodCheck {
+    bool ok = false;
+    QString message;
+    bool warning = false;
+    QString focus;
+    QString fromText, toText;  // the composed dates ("05/03/2024"), as far as composed
+    QDate from, to;
+};
+// The income summary's period: a four-character year, a day ("01".."31") and a
+// month name ("gennaio".."dicembre", A-Z folded) for each end. Controls named:
+// txtAnno, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine.
+PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QString& monthFrom, const QString& dayTo,
+                         const QString& monthTo);
+// What a day or month drop-down keeps when the focus leaves it: its text when it
+// is one of the listed values (trimmed; months compared with A-Z folded),
+// otherwise nothing.
+QString incomeDayText(const QString& text);
+QString incomeMonthText(const QString& text);
+// The export's period: two dates typed "dd/mm/yyyy" (exactly ten characters as
+// typed). Controls named txtDataInizio, txtDataFine.
+PeriodCheck exportPeriod(const QString& start, const QString& end);
+
+// The copies the chart prints: the answer as typed when it is made of digits
+// only (and not empty after trimming), otherwise 1.
+int chartCopies(const QString& answer);
+
 }  // namespace kv
