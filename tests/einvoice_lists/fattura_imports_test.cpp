@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "documents/documento_record.h"
+#include "support/test_files.h"
 #include "einvoice/fattura_imports.h"
 #include "einvoice/fattura_record.h"
 #include "einvoice/xml/invoice_check.h"
@@ -79,7 +82,7 @@ QByteArray documentBytes() {
 }  // namespace
 
 TEST(DocumentImport, AllLinesTotalsAndTheTransportDocumentsNumber) {
-    const InvoiceFill ddt = documentImport(Record(documentoLayout(), documentBytes()), DocumentKind::TransportDocument, kRates);
+    const InvoiceFill ddt = documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::DDT, kRates);
     ASSERT_TRUE(ddt.ok);
     EXPECT_EQ(ddt.fields.size(), 8u * 50u + 3u + 2u);
     EXPECT_EQ(ddt.value("DescBene04"), QStringLiteral("Riga 4"));
@@ -98,13 +101,13 @@ TEST(DocumentImport, AllLinesTotalsAndTheTransportDocumentsNumber) {
     EXPECT_LT(at("PercIva50"), at("Esenz01"));
     EXPECT_LT(at("PrezzoTot50"), at("AllImponibile"));
 
-    const InvoiceFill estimate = documentImport(Record(documentoLayout(), documentBytes()), DocumentKind::Estimate, kRates);
+    const InvoiceFill estimate = documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
     EXPECT_TRUE(estimate.value("NumeroDDT").isNull());
     EXPECT_TRUE(estimate.value("DataDDT").isNull());
 }
 
 TEST(DocumentImport, VatDataAreCheckedLineByLine) {
-    const InvoiceFill fill = documentImport(Record(documentoLayout(), documentBytes()), DocumentKind::Estimate, kRates);
+    const InvoiceFill fill = documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
     const struct {
         int line;
         const char* rate;
@@ -130,15 +133,15 @@ TEST(DocumentImport, VatDataAreCheckedLineByLine) {
 TEST(DocumentImport, ADdtNumberTooLongIsRefusedNotCut) {
     QByteArray b = documentBytes();
     putNamed(b, documentoLayout(), QStringLiteral("Numero"), QString(21, QLatin1Char('9')));
-    const InvoiceFill fill = documentImport(Record(documentoLayout(), b), DocumentKind::TransportDocument, kRates);
+    const InvoiceFill fill = documentImport(Record(documentoLayout(), b), DocumentoKind::DDT, kRates);
     EXPECT_FALSE(fill.ok);
     EXPECT_TRUE(fill.fields.empty());
     EXPECT_TRUE(fill.message.contains(QString(21, QLatin1Char('9'))));
     // Twenty characters fit; an estimate's number is never copied.
     putNamed(b, documentoLayout(), QStringLiteral("Numero"), QString(20, QLatin1Char('9')));
-    EXPECT_TRUE(documentImport(Record(documentoLayout(), b), DocumentKind::TransportDocument, kRates).ok);
+    EXPECT_TRUE(documentImport(Record(documentoLayout(), b), DocumentoKind::DDT, kRates).ok);
     putNamed(b, documentoLayout(), QStringLiteral("Numero"), QString(30, QLatin1Char('9')));
-    EXPECT_TRUE(documentImport(Record(documentoLayout(), b), DocumentKind::Estimate, kRates).ok);
+    EXPECT_TRUE(documentImport(Record(documentoLayout(), b), DocumentoKind::Preventivi, kRates).ok);
 }
 
 namespace {
@@ -234,7 +237,7 @@ TEST(ArticleImport, StockUpdateOnTheReReadArticle) {
 }
 
 TEST(DocumentImport, TheDataCheckRefusesWhatTheImportFlagged) {
-    const InvoiceFill fill = documentImport(Record(documentoLayout(), documentBytes()), DocumentKind::Estimate, kRates);
+    const InvoiceFill fill = documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
     // Line 3's "0,00" became an empty rate without a nature: the check asks for one.
     const std::vector<std::pair<int, bool>> refused = {{1, false}, {2, false}, {3, true},
                                                        {4, true},  {5, true},  {6, false}};
@@ -244,4 +247,37 @@ TEST(DocumentImport, TheDataCheckRefusesWhatTheImportFlagged) {
         line.esenz.text = fill.value(ln("Esenz", k));
         EXPECT_EQ(!einvoice::lineVatProblem(line, kRates).message.isEmpty(), expected) << k;
     }
+}
+
+TEST(DocumentImport, ListLineAndSearchOfBothArchives) {
+    QByteArray b = documentBytes();
+    const RecordLayout& l = documentoLayout();
+    putNamed(b, l, QStringLiteral("Causale"), QStringLiteral("Vendita ricambi per riparazione urgente"));
+    putNamed(b, l, QStringLiteral("Aspetto"), QStringLiteral("Scatole"));
+    putNamed(b, l, QStringLiteral("Cognome"), QStringLiteral("Rossi"));
+    putNamed(b, l, QStringLiteral("Nome"), QStringLiteral("Mario"));
+    putNamed(b, l, QStringLiteral("CodFisc"), QStringLiteral("RSSMRA80A01H501U"));
+    putNamed(b, l, QStringLiteral("Recapito"), QStringLiteral("333 1234567"));
+    const Record d(l, b);
+    const QString ddt = documentImportListLine(d, DocumentoKind::DDT);
+    EXPECT_EQ(ddt, QStringLiteral("N. DDT/2026/1  Data: 03/03/2026  Vendita ricambi per riparazione ur  Cliente: "
+                                  "Rossi Mario") +
+                       QString(19, ' ') + QStringLiteral("  CF: RSSMRA80A01H501U  Tel. 333 1234567"));
+    EXPECT_EQ(ddt.indexOf(QStringLiteral("333 1234567")), 137);  // the fixed part is 137 characters
+    EXPECT_TRUE(documentImportListLine(d, DocumentoKind::Preventivi).contains(QStringLiteral("  Scatole   ")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Archivio_DDT.pro"));
+    QByteArray other = documentBytes();
+    putNamed(other, l, QStringLiteral("Cognome"), QStringLiteral("Bianchi"));
+    kvtest::writeArchive(path, std::vector<QByteArray>{b, other});
+    DocumentCriteria c;
+    EXPECT_EQ(searchDocumentImport(path, DocumentoKind::DDT, c).positions, (std::vector<qint64>{1, 2}));
+    c.cognome = QStringLiteral("ROSSI");
+    c.note = QStringLiteral("  ");
+    EXPECT_EQ(c.given(), 1);
+    const DocumentList found = searchDocumentImport(path, DocumentoKind::DDT, c);
+    EXPECT_TRUE(found.complete());
+    EXPECT_EQ(found.positions, (std::vector<qint64>{1}));
+    EXPECT_EQ(found.lines, QStringList{ddt});
 }

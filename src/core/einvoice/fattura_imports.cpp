@@ -1,5 +1,6 @@
 #include "einvoice/fattura_imports.h"
 
+#include "common/fixed_field.h"
 #include "common/list_text.h"
 #include "common/numbers.h"
 #include "common/text.h"
@@ -73,9 +74,9 @@ InvoiceFill workCardImport(const Record& card) {
     return out;
 }
 
-InvoiceFill documentImport(const Record& document, DocumentKind kind, const einvoice::VatRates& rates) {
+InvoiceFill documentImport(const Record& document, DocumentoKind kind, const einvoice::VatRates& rates) {
     InvoiceFill out;
-    const bool ddt = kind == DocumentKind::TransportDocument;
+    const bool ddt = kind == DocumentoKind::DDT;
     if (ddt) {
         const QString number = field(document, QStringLiteral("Numero"));
         if (number.size() > kInvoiceDdtNumberCapacity) {
@@ -106,6 +107,48 @@ InvoiceFill documentImport(const Record& document, DocumentKind kind, const einv
         out.fields.emplace_back(QStringLiteral("NumeroDDT"), field(document, QStringLiteral("Numero")));
         out.fields.emplace_back(QStringLiteral("DataDDT"), field(document, QStringLiteral("Data")));
     }
+    return out;
+}
+
+QString documentImportListLine(const Record& d, DocumentoKind kind) {
+    const QString subject = kind == DocumentoKind::DDT ? field(d, QStringLiteral("Causale")) : field(d, QStringLiteral("Aspetto"));
+    return QStringLiteral("N. ") + listColumn(field(d, QStringLiteral("Numero")), 10) + QStringLiteral("  Data: ") +
+           listColumn(field(d, QStringLiteral("Data")), 10) + QStringLiteral("  ") + listColumn(subject, 34) +
+           QStringLiteral("  Cliente: ") +
+           listColumn(field(d, QStringLiteral("Cognome")) + QLatin1Char(' ') + field(d, QStringLiteral("Nome")), 30) +
+           QStringLiteral("  CF: ") + listColumn(field(d, QStringLiteral("CodFisc")), 16) + QStringLiteral("  Tel. ") +
+           field(d, QStringLiteral("Recapito"));
+}
+
+namespace {
+const char* const kDocumentCriteriaFields[] = {"Numero",       "Data",      "Cognome", "Nome", "Ditta", "CodFisc",
+                                               "IndirizzoRes", "ComuneRes", "Aspetto", "Note"};
+std::vector<const QString*> documentCriteriaTexts(const DocumentCriteria& c) {
+    return {&c.numero, &c.data, &c.cognome, &c.nome, &c.ditta, &c.codFisc, &c.indirizzoRes, &c.comuneRes, &c.aspetto, &c.note};
+}
+}  // namespace
+
+int DocumentCriteria::given() const {
+    int n = 0;
+    for (const QString* t : documentCriteriaTexts(*this))
+        if (!trimmed(*t).isEmpty()) ++n;
+    return n;
+}
+
+DocumentList searchDocumentImport(const QString& path, DocumentoKind kind, const DocumentCriteria& criteria) {
+    std::vector<std::pair<QString, int>> active;
+    const std::vector<const QString*> texts = documentCriteriaTexts(criteria);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (!trimBlanks(*texts[i]).isEmpty())
+            active.emplace_back(lowerAZ(*texts[i]), documentoLayout().require(QLatin1String(kDocumentCriteriaFields[i])));
+    DocumentList out;
+    out.outcome = scanArchive(path, documentoLayout(), [&](qint64 position, const Record& r) {
+        for (const auto& [text, index] : active)
+            if (!lowerAZ(r.get(index)).contains(text)) return true;
+        out.lines.append(documentImportListLine(r, kind));
+        out.positions.push_back(position);
+        return true;
+    });
     return out;
 }
 

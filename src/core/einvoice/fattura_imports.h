@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/record_layout.h"
+#include "common/record_scan.h"
+#include "documents/documento_record.h"
 #include "einvoice/xml/invoice_data.h"
 
 namespace kv {
@@ -44,9 +46,28 @@ InvoiceFill workCardImport(const Record& card);
 // as stored and flagged, so the data check refuses the invoice until it is put
 // right. A transport document number longer than the invoice's 20 characters
 // refuses the import (ok false) rather than being cut.
-enum class DocumentKind { Estimate, TransportDocument };
-InvoiceFill documentImport(const Record& document, DocumentKind kind, const einvoice::VatRates& rates);
+InvoiceFill documentImport(const Record& document, DocumentoKind kind, const einvoice::VatRates& rates);
 constexpr int kInvoiceDdtNumberCapacity = 20;
+
+// The list line of a document in the import dialogs: "N. " + Numero(10) +
+// "  Data: " + Data(10) + "  " + Causale(34) (an estimate: its subject, the
+// Aspetto field) + "  Cliente: " + (Cognome + " " + Nome)(30) + "  CF: " +
+// CodFisc(16) + "  Tel. " + Recapito (trimmed only).
+QString documentImportListLine(const Record& document, DocumentoKind kind);
+
+// The ten criteria of the document import search, each matched against its
+// field as in the invoice search; `aspetto` is the estimate's subject.
+struct DocumentCriteria {
+    QString numero, data, cognome, nome, ditta, codFisc, indirizzoRes, comuneRes, aspetto, note;
+    int given() const;
+};
+struct DocumentList {
+    ScanOutcome outcome;
+    QStringList lines;
+    std::vector<qint64> positions;
+    bool complete() const { return outcome.complete(); }
+};
+DocumentList searchDocumentImport(const QString& path, DocumentoKind kind, const DocumentCriteria& criteria);
 
 // The invoice line a warehouse import token names: "linea01" .. "linea50"
 // (trimmed, case-sensitive) give 1..50; anything else 0 (no line is written).
