@@ -281,3 +281,34 @@ TEST(DocumentImport, ListLineAndSearchOfBothArchives) {
     EXPECT_EQ(found.positions, (std::vector<qint64>{1}));
     EXPECT_EQ(found.lines, QStringList{ddt});
 }
+
+TEST(ArticleImport, TheStockUpdateWritesTheReReadArticleAtItsPosition) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Magazzino.pro"));
+    QByteArray first = articleBytes(QStringLiteral("7"), QStringLiteral("10,50"));
+    QByteArray second = articleBytes(QStringLiteral("3"), QStringLiteral("2"));
+    kvtest::putNamed(second, magazzinoLayout(), QStringLiteral("Codice"), QStringLiteral("PST-02"));
+    kvtest::writeArchive(path, std::vector<QByteArray>{first, second});
+    const QString line2 = articleImportListLine(Record(magazzinoLayout(), second));
+
+    // The line chosen no longer matches the record at that position: nothing is written.
+    const QByteArray before = kvtest::readFile(path);
+    StockWrite w = writeStockUpdate(path, 1, line2, QStringLiteral("1"));
+    EXPECT_FALSE(w.ok);
+    EXPECT_FALSE(w.message.isEmpty());
+    EXPECT_EQ(kvtest::readFile(path), before);
+    // A quantity beyond the stock: refused, nothing written.
+    w = writeStockUpdate(path, 2, line2, QStringLiteral("4"));
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(kvtest::readFile(path), before);
+
+    w = writeStockUpdate(path, 2, line2, QStringLiteral("1"));
+    ASSERT_TRUE(w.ok) << w.message.toStdString();
+    const QByteArray after = kvtest::readFile(path);
+    EXPECT_EQ(after.left(kMagazzinoRecordSize), first);
+    Record stored(magazzinoLayout(), after.mid(kMagazzinoRecordSize));
+    EXPECT_EQ(stored.get(QStringLiteral("Giacenza")), QStringLiteral("2"));
+    EXPECT_EQ(stored.get(QStringLiteral("Valore")), QStringLiteral("4,00"));
+    EXPECT_EQ(stored.get(QStringLiteral("Note")), QStringLiteral("scaffale 3"));
+    EXPECT_EQ(stored.bytes(), w.update.article.bytes());
+}

@@ -1,5 +1,6 @@
 #include "einvoice/fattura_imports.h"
 
+#include "common/archive.h"
 #include "common/fixed_field.h"
 #include "common/list_text.h"
 #include "common/numbers.h"
@@ -222,6 +223,31 @@ StockUpdate stockUpdate(const Record& article, const QString& quantity) {
     }
     out.article.set(QStringLiteral("Giacenza"), out.giacenza);
     out.article.set(QStringLiteral("Valore"), out.valore);
+    out.ok = true;
+    return out;
+}
+
+StockWrite writeStockUpdate(const QString& path, qint64 position, const QString& listLine, const QString& quantity) {
+    StockWrite out;
+    Archive archive(path, magazzinoLayout());
+    Record article(magazzinoLayout());
+    if (position < 1 || !archive.read(position, article) ||
+        trimmed(articleImportListLine(article)) != trimmed(listLine)) {
+        out.message = QStringLiteral("Attenzione: l'articolo selezionato non \u00e8 pi\u00f9 quello in archivio. "
+                                     "La giacenza non \u00e8 stata aggiornata: ripetere la ricerca.");
+        return out;
+    }
+    out.update = stockUpdate(article, quantity);
+    if (!out.update.ok) {
+        out.message = out.update.message;
+        return out;
+    }
+    if (archive.save(position, out.update.article) != position) {
+        out.message = QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.") +
+                      QStringLiteral("\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
+                                     "installazione del programma.");
+        return out;
+    }
     out.ok = true;
     return out;
 }

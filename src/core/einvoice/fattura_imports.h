@@ -13,6 +13,7 @@
 #include "common/record_layout.h"
 #include "common/record_scan.h"
 #include "documents/documento_record.h"
+#include "registries/magazzino_record.h"
 #include "einvoice/xml/invoice_data.h"
 
 namespace kv {
@@ -98,5 +99,18 @@ struct StockUpdate {
     explicit StockUpdate(const Record& r) : article(r) {}
 };
 StockUpdate stockUpdate(const Record& article, const QString& quantity);
+
+// The stock update of the warehouse archive at `path`: re-reads the article at
+// `position`, checks that it still gives the chosen list line `listLine` (both
+// trimmed), computes the update with stockUpdate and writes that record back at
+// its own position. On any failure nothing is written and `message` says why;
+// when ok, `update.article` is the record as written (its description, price
+// and rate go into the invoice line).
+struct StockWrite {
+    bool ok = false;
+    QString message;
+    StockUpdate update{Record(magazzinoLayout())};
+};
+StockWrite writeStockUpdate(const QString& path, qint64 position, const QString& listLine, const QString& quantity);
 
 }  // namespace kv
