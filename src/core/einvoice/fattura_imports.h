@@ -1,0 +1,116 @@
+#pragma once
+// Filling an invoice from another archive's record: a work card, an estimate or
+// a transport document, a warehouse article. Each mapping is a pure function
+// from the source record to the invoice fields it writes (named as in
+// fatturaLayout), in the order they must be written, with the problems found.
+// The caller reads the source record whole first and writes nothing when the
+// result is not ok.
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "common/record_layout.h"
+#include "common/record_scan.h"
+#include "documents/documento_record.h"
+#include "registries/magazzino_record.h"
+#include "einvoice/xml/invoice_data.h"
+
+namespace kv {
+
+struct InvoiceFill {
+    bool ok = true;  // false: nothing may be written (message says why)
+    QString message;
+    // Invoice field name and text, in writing order.
+    std::vector<std::pair<QString, QString>> fields;
+    // Imported lines whose VAT data the data check will refuse (an unknown rate,
+    // or a rate together with an exemption nature), with the warning to show.
+    std::vector<int> flaggedLines;
+    QStringList warnings;
+
+    // The text written into `field`, or a null QString when the fill leaves it alone.
+    QString value(const QString& field) const;
+};
+
+// A work card of a year's archive into invoice lines 1 to 20: quantity,
+// description, unit price and discount come from the card (trimmed); the
+// taxable amount, VAT rate, nature and total of each of those lines are emptied,
+// so no amount of the invoice's earlier line survives beside the card's data.
+// Lines 21 to 50 and everything else are left alone.
+InvoiceFill workCardImport(const Record& card);
+
+// An estimate or transport document (the same 50-line record) into the
+// invoice: all eight columns of the fifty lines and the three totals; a
+// transport document also gives its number and date (NumeroDDT, DataDDT).
+// VAT data are checked against the configured rates: a rate that reads as zero
+// becomes an empty rate; an unknown rate, or a rate beside a nature, is written
+// as stored and flagged, so the data check refuses the invoice until it is put
+// right. A transport document number longer than the invoice's 20 characters
+// refuses the import (ok false) rather than being cut.
+InvoiceFill documentImport(const Record& document, DocumentoKind kind, const einvoice::VatRates& rates);
+constexpr int kInvoiceDdtNumberCapacity = 20;
+
+// The list line of a document in the import dialogs: "N. " + Numero(10) +
+// "  Data: " + Data(10) + "  " + Causale(34) (an estimate: its subject, the
+// Aspetto field) + "  Cliente: " + (Cognome + " " + Nome)(30) + "  CF: " +
+// CodFisc(16) + "  Tel. " + Recapito (trimmed only).
+QString documentImportListLine(const Record& document, DocumentoKind kind);
+
+// The ten criteria of the document import search, each matched against its
+// field as in the invoice search; `aspetto` is the estimate's subject.
+struct DocumentCriteria {
+    QString numero, data, cognome, nome, ditta, codFisc, indirizzoRes, comuneRes, aspetto, note;
+    int given() const;
+};
+struct DocumentList {
+    ScanOutcome outcome;
+    QStringList lines;
+    std::vector<qint64> positions;
+    bool complete() const { return outcome.complete(); }
+};
+DocumentList searchDocumentImport(const QString& path, DocumentoKind kind, const DocumentCriteria& criteria);
+
+// The invoice line a warehouse import token names: "linea01" .. "linea50"
+// (trimmed, case-sensitive) give 1..50; anything else 0 (no line is written).
+int articleImportLine(const QString& token);
+
+// A warehouse article into invoice line `line` (1..50): its description, price
+// and VAT rate, trimmed. The rate is checked as in documentImport against the
+// line's nature `lineNature` (the line's exemption code, which the import
+// leaves alone). line 0 writes nothing.
+InvoiceFill articleImport(const Record& article, int line, const QString& lineNature,
+                          const einvoice::VatRates& rates);
+
+// The list line of an article in the import dialog: Codice(30) + "  " +
+// Descrizione(45) + "  Prezzo: " + Prezzo(15) + "  Giacenza: " + Giacenza.
+QString articleImportListLine(const Record& article);
+
+// The stock update of an import: computed on the article as re-read at its
+// position. The quantity (blank means 0) must be a number >= 0 and the stock and
+// the cost (blank means 0) must be numbers; a quantity beyond the stock is
+// refused with the dialog's warning. The new stock is written in its shortest
+// form and the value is cost x new stock rounded to two decimals. On any
+// refusal ok is false and `article` must not be written.
+struct StockUpdate {
+    bool ok = false;
+    QString message;
+    Record article;  // the re-read record with Giacenza and Valore replaced
+    QString giacenza, valore;
+    explicit StockUpdate(const Record& r) : article(r) {}
+};
+StockUpdate stockUpdate(const Record& article, const QString& quantity);
+
+// The stock update of the warehouse archive at `path`: re-reads the article at
+// `position`, checks that it still gives the chosen list line `listLine` (both
+// trimmed), computes the update with stockUpdate and writes that record back at
+// its own position. On any failure nothing is written and `message` says why;
+// when ok, `update.article` is the record as written (its description, price
+// and rate go into the invoice line).
+struct StockWrite {
+    bool ok = false;
+    QString message;
+    StockUpdate update{Record(magazzinoLayout())};
+};
+StockWrite writeStockUpdate(const QString& path, qint64 position, const QString& listLine, const QString& quantity);
+
+}  // namespace kv

@@ -1,0 +1,397 @@
+#include "einvoice/fattura_lists.h"
+
+#include "common/fixed_field.h"
+#include "common/list_text.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "einvoice/fattura_record.h"
+
+namespace kv {
+
+namespace {
+
+// The field indexes the lists use, looked up once.
+struct Fields {
+    int numero, data, denominazione, codFisc, descBene01, totFattura, codiceDest, cognome, nome, idCodice,
+        causale, annotazioni, saldata;
+    Fields() {
+        const RecordLayout& l = fatturaLayout();
+        numero = l.require(QStringLiteral("Numero"));
+        data = l.require(QStringLiteral("Data"));
+        denominazione = l.require(QStringLiteral("DenominazioneCliente"));
+        codFisc = l.require(QStringLiteral("CodFiscCliente"));
+        descBene01 = l.require(QStringLiteral("DescBene01"));
+        totFattura = l.require(QStringLiteral("TotFattura"));
+        codiceDest = l.require(QStringLiteral("CodiceDest"));
+        cognome = l.require(QStringLiteral("CognomeCliente"));
+        nome = l.require(QStringLiteral("NomeCliente"));
+        idCodice = l.require(QStringLiteral("IdCodiceCliente"));
+        causale = l.require(QStringLiteral("Causale"));
+        annotazioni = l.require(QStringLiteral("Annotazioni"));
+        saldata = l.require(QStringLiteral("chkSaldata"));
+    }
+};
+
+const Fields& fields() {
+    static const Fields f;
+    return f;
+}
+
+QString field(const Record& r, int index) { return trimmed(r.get(index)); }
+
+// A criterion that takes part, with its field; the others are left out so a
+// record is decoded only where it is compared.
+struct Criterion {
+    QString lowered;
+    int index;
+};
+
+std::vector<Criterion> activeCriteria(const std::vector<std::pair<QString, int>>& all) {
+    std::vector<Criterion> out;
+    for (const auto& [text, index] : all)
+        if (!trimBlanks(text).isEmpty()) out.push_back({lowerAZ(text), index});
+    return out;
+}
+
+bool allMatch(const std::vector<Criterion>& criteria, const Record& r) {
+    for (const Criterion& c : criteria)
+        if (!lowerAZ(r.get(c.index)).contains(c.lowered)) return false;
+    return true;
+}
+
+}  // namespace
+
+QString fatturaListLine(const Record& r) {
+    const Fields& f = fields();
+    return QStringLiteral("Doc. n. ") + listColumn(field(r, f.numero), 10) + QStringLiteral("  Data: ") +
+           listColumn(field(r, f.data), 10) + QStringLiteral("  ") + listColumn(field(r, f.denominazione), 35) +
+           QStringLiteral("  C.F. ") + listColumn(field(r, f.codFisc), 16) + QStringLiteral("  ") +
+           listColumn(field(r, f.descBene01), 38) + QStringLiteral("  Tot. ") + field(r, f.totFattura);
+}
+
+FatturaLineMatch findFatturaByListLine(const QString& path, const QString& line) {
+    FatturaLineMatch out;
+    const QString wanted = trimmed(line);
+    out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
+        if (trimmed(fatturaListLine(r)) == wanted) out.position = position;
+        return true;
+    });
+    return out;
+}
+
+int FatturaCriteria::given() const {
+    int n = 0;
+    for (const QString* c : {&numero, &data, &denominazioneCliente, &codiceDest, &cognomeCliente, &nomeCliente,
+                             &idCodiceCliente, &codFiscCliente, &causale, &annotazioni})
+        if (!trimmed(*c).isEmpty()) ++n;
+    return n;
+}
+
+FatturaList searchFatture(const QString& path, const FatturaCriteria& c) {
+    const Fields& f = fields();
+    const std::vector<Criterion> criteria = activeCriteria({{c.numero, f.numero},
+                                                            {c.data, f.data},
+                                                            {c.denominazioneCliente, f.denominazione},
+                                                            {c.codiceDest, f.codiceDest},
+                                                            {c.cognomeCliente, f.cognome},
+                                                            {c.nomeCliente, f.nome},
+                                                            {c.idCodiceCliente, f.idCodice},
+                                                            {c.codFiscCliente, f.codFisc},
+                                                            {c.causale, f.causale},
+                                                            {c.annotazioni, f.annotazioni}});
+    FatturaList out;
+    out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
+        if (allMatch(criteria, r)) {
+            out.lines.append(fatturaListLine(r));
+            out.positions.push_back(position);
+        }
+        return true;
+    });
+    return out;
+}
+
+bool fatturaUnpaid(const QString& saldata) { return trimmed(saldata) == QStringLiteral("No"); }
+
+FatturaList unpaidFatture(const QString& path) {
+    FatturaList out;
+    out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
+        if (fatturaUnpaid(r.get(fields().saldata))) {
+            out.lines.append(fatturaListLine(r));
+            out.positions.push_back(position);
+        }
+        return true;
+    });
+    return out;
+}
+
+int incomeFilterCount(const IncomeFilter& filter) {
+    return (trimmed(filter.codFiscCliente).isEmpty() ? 0 : 1) + (trimmed(filter.descBene01).isEmpty() ? 0 : 1);
+}
+
+QString IncomeSummary::totalText() const { return formatAmount(Arrotonda(total, 4), 4); }
+
+IncomeSummary incomeSummary(const QString& path, const IncomeFilter& filter) {
+    const Fields& f = fields();
+    const std::vector<Criterion> criteria =
+        activeCriteria({{filter.codFiscCliente, f.codFisc}, {filter.descBene01, f.descBene01}});
+    IncomeSummary out;
+    out.list.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
+        if (!allMatch(criteria, r)) return true;
+        const QString total = field(r, f.totFattura);
+        if (total.isEmpty()) return true;
+        const QDate date = readDate(field(r, f.data));
+        if (!date.isValid()) {
+            out.unreadableDates.push_back(position);
+            return true;
+        }
+        if (date < filter.from || date > filter.to) return true;
+        double value = 0;
+        if (!readNumber(total, &value)) {
+            out.unreadableTotals.push_back(position);
+            return true;
+        }
+        out.list.lines.append(fatturaListLine(r));
+        out.list.positions.push_back(position);
+        out.total += value;
+        return true;
+    });
+    return out;
+}
+
+double MonthlyIncome::value(int month) const {
+    if (month < 1 || month > 12) return 0;
+    return Arrotonda(sums[static_cast<size_t>(month - 1)], 0);
+}
+
+bool chartYearAccepted(const QString& year) { return year.size() == 4; }
+
+MonthlyIncome monthlyIncome(const QString& path, const QString& year) {
+    const Fields& f = fields();
+    const QString wantedYear = trimmed(year);
+    MonthlyIncome out;
+    out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
+        const QString date = field(r, f.data) + QString(10, QLatin1Char(' '));
+        if (trimmed(date.mid(6, 4)) != wantedYear) return true;
+        const QString month = trimmed(date.mid(3, 2));
+        for (int m = 1; m <= 12; ++m) {
+            if (month != RecordLayout::lineNo(m)) continue;
+            double value = 0;
+            const QString total = field(r, f.totFattura);
+            if (total.isEmpty())
+                break;  // an invoice without a total adds nothing
+            if (readNumber(total, &value))
+                out.sums[static_cast<size_t>(m - 1)] += value;
+            else
+                out.unreadableTotals.push_back(position);
+            break;
+        }
+        return true;
+    });
+    return out;
+}
+
+namespace {
+
+struct ExportColumn {
+    const char* header;
+    const char* field;  // empty for the transport document's cell
+    int width;
+};
+
+const ExportColumn kExportColumns[] = {
+    {"Tipo documento", "TipoDocumento", 250},
+    {"Numero documento", "Numero", 200},
+    {"Data emissione", "Data", 150},
+    {"Divisa", "Divisa", 250},
+    {"Denominazione Ditta cliente", "DenominazioneCliente", 250},
+    {"Cognome", "CognomeCliente", 250},
+    {"Nome", "NomeCliente", 250},
+    {"Partita IVA / ID fiscale estero", "IdCodiceCliente", 250},
+    {"Codice fiscale", "CodFiscCliente", 200},
+    {"Codice Destinatario", "CodiceDest", 180},
+    {"Indirizzo PEC Destinatario", "PecDest", 250},
+    {"Indirizzo sede e numero civico", "IndirizzoCliente", 250},
+    {"Comune", "ComuneCliente", 250},
+    {"CAP", "CapCliente", 150},
+    {"Prov.", "ProvCliente", 120},
+    {"Nazione", "NazioneCliente", 250},
+    {"Descrizione bene o servizio (linea 1)", "DescBene01", 400},
+    {"Prezzo totale", "PrezzoTot01", 200},
+    {"Causale fattura", "Causale", 400},
+    {"Beneficiario pagamento", "Beneficiario", 400},
+    {"Estremi documento di trasporto", "", 300},
+    {"Annotazioni personali", "Annotazioni", 400},
+    {"Totale imponibile", "AllImponibile", 200},
+    {"Totale imposta", "AllImposta", 200},
+    {"TOTALE FATTURA", "TotFattura", 200},
+};
+
+}  // namespace
+
+const std::vector<SpreadsheetColumn>& fatturaExportColumns() {
+    static const std::vector<SpreadsheetColumn> columns = [] {
+        std::vector<SpreadsheetColumn> out;
+        for (const ExportColumn& c : kExportColumns) out.push_back({QString::fromUtf8(c.header), c.width});
+        return out;
+    }();
+    return columns;
+}
+
+const QStringList& fatturaGridHeaders() {
+    static const QStringList headers = [] {
+        QStringList out{QStringLiteral("N.")};
+        for (const ExportColumn& c : kExportColumns) out.append(QString::fromUtf8(c.header));
+        return out;
+    }();
+    return headers;
+}
+
+FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to) {
+    const RecordLayout& layout = fatturaLayout();
+    std::vector<int> indexes;
+    for (const ExportColumn& c : kExportColumns)
+        indexes.push_back(*c.field ? layout.require(QString::fromLatin1(c.field)) : -1);
+    const int numeroDDT = layout.require(QStringLiteral("NumeroDDT"));
+    const int dataDDT = layout.require(QStringLiteral("DataDDT"));
+    FatturaExport out;
+    out.outcome = scanArchive(path, layout, [&](qint64 position, const Record& r) {
+        const QDate date = readDate(field(r, fields().data));
+        if (!date.isValid()) {
+            out.unreadableDates.push_back(position);
+            return true;
+        }
+        if (date < from || date > to) return true;
+        QStringList row{QString::number(out.rows.size() + 1)};
+        for (int index : indexes)
+            row.append(index >= 0 ? field(r, index)
+                                  : QStringLiteral("DDT n. ") + field(r, numeroDDT) + QStringLiteral(" del ") +
+                                        field(r, dataDDT));
+        out.rows.push_back(row);
+        return true;
+    });
+    return out;
+}
+
+QByteArray fatturaExportDocument(const std::vector<QStringList>& rows) {
+    std::vector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const QStringList& row : rows) cells.push_back(row.mid(1));
+    return spreadsheetDocument(QStringLiteral("Riepilogo Fatture"), fatturaExportColumns(), cells);
+}
+
+namespace {
+
+const char* const kMonths[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                               "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+
+const QString kBlankLine = QStringLiteral("\n\r\n\r");
+
+QString periodEndMessage(const QString& date, const char* end, const QString& advice) {
+    return QStringLiteral("Attenzione: la data ") + trimmed(date) + QStringLiteral(" di ") + QLatin1String(end) +
+           QStringLiteral(" intervallo non esiste.") + kBlankLine + advice;
+}
+
+QString orderMessage(const QString& from, const QString& to) {
+    return QStringLiteral("Attenzione: la data di fine intervallo (") + trimmed(to) +
+           QStringLiteral(") non pu\u00f2 essere anteriore a quella di inizio intervallo (") + trimmed(from) +
+           QStringLiteral(").") + kBlankLine +
+           QStringLiteral("Per poter visualizzare il riepilogo \u00e8 necessario indicare un intervallo di tempo valido.");
+}
+
+PeriodCheck refuse(PeriodCheck c, const QString& message, const char* focus, bool warning = false) {
+    c.message = message;
+    c.focus = QLatin1String(focus);
+    c.warning = warning;
+    return c;
+}
+
+// "05" + "marzo" + "2024" -> "05/03/2024"; empty when the month is no month name.
+QString composeDate(const QString& day, const QString& month, const QString& year) {
+    const QString name = lowerAZ(trimmed(month));
+    for (int m = 1; m <= 12; ++m)
+        if (name == QLatin1String(kMonths[m - 1]))
+            return trimmed(day) + QLatin1Char('/') + RecordLayout::lineNo(m) + QLatin1Char('/') + trimmed(year);
+    return QString();
+}
+
+}  // namespace
+
+QString incomeDayText(const QString& text) {
+    const QString t = trimmed(text);
+    for (int d = 1; d <= 31; ++d)
+        if (t == RecordLayout::lineNo(d)) return t;
+    return QString();
+}
+
+QString incomeMonthText(const QString& text) {
+    const QString t = lowerAZ(trimmed(text));
+    for (const char* m : kMonths)
+        if (t == QLatin1String(m)) return trimmed(text);
+    return QString();
+}
+
+PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QString& monthFrom, const QString& dayTo,
+                         const QString& monthTo) {
+    PeriodCheck c;
+    if (year.size() != 4)
+        return refuse(c, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), "txtAnno", true);
+    const struct {
+        const QString& text;
+        const char* what;
+        const char* focus;
+    } required[] = {{dayFrom, "il giorno di inizio", "txtGiornoInizio"},
+                    {monthFrom, "il mese di inizio", "txtMeseInizio"},
+                    {dayTo, "il giorno di fine", "txtGiornoFine"},
+                    {monthTo, "il mese di fine", "txtMeseFine"}};
+    for (const auto& r : required)
+        if (trimmed(r.text).isEmpty())
+            return refuse(c,
+                          QStringLiteral("Attenzione: indicare ") + QLatin1String(r.what) +
+                              QStringLiteral(" intervallo selezionandolo dall'elenco a cascata."),
+                          r.focus, true);
+    const QString advice =
+        QStringLiteral("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
+    c.fromText = composeDate(dayFrom, monthFrom, year);
+    if (!IsDate(c.fromText)) return refuse(c, periodEndMessage(c.fromText, "inizio", advice), "txtGiornoInizio");
+    c.toText = composeDate(dayTo, monthTo, year);
+    if (!IsDate(c.toText)) return refuse(c, periodEndMessage(c.toText, "fine", advice), "txtGiornoFine");
+    c.from = readDate(c.fromText);
+    c.to = readDate(c.toText);
+    if (c.from > c.to) return refuse(c, orderMessage(c.fromText, c.toText), "");
+    c.ok = true;
+    return c;
+}
+
+PeriodCheck exportPeriod(const QString& start, const QString& end) {
+    PeriodCheck c;
+    c.fromText = trimmed(start);
+    c.toText = trimmed(end);
+    if (start.size() != 10)
+        return refuse(c,
+                      QStringLiteral("Attenzione: indicare la data di inizio intervallo utilizzando il formato gg/mm/aaaa."),
+                      "txtDataInizio", true);
+    if (end.size() != 10)
+        return refuse(c,
+                      QStringLiteral("Attenzione: indicare la data di fine intervallo utilizzando il formato gg/mm/aaaa."),
+                      "txtDataFine", true);
+    const QString advice = QStringLiteral(
+        "Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida utilizzando il formato gg/mm/aaaa.");
+    if (!IsDate(c.fromText)) return refuse(c, periodEndMessage(start, "inizio", advice), "txtDataInizio");
+    if (!IsDate(c.toText)) return refuse(c, periodEndMessage(end, "fine", advice), "txtDataFine");
+    c.from = readDate(c.fromText);
+    c.to = readDate(c.toText);
+    if (c.from > c.to) return refuse(c, orderMessage(start, end), "");
+    c.ok = true;
+    return c;
+}
+
+int chartCopies(const QString& answer) {
+    if (trimmed(answer).isEmpty()) return 1;
+    for (const QChar ch : answer)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return 1;
+    bool ok = false;
+    const int n = answer.toInt(&ok);
+    return ok ? n : 1;
+}
+
+}  // namespace kv

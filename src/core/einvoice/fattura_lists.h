@@ -1,0 +1,152 @@
+#pragma once
+// The lists made from the invoice archive: the list line of an invoice, the
+// search by criteria, the unpaid invoices, the income of a period, the monthly
+// totals of a year and the export rows of a period.
+//
+// Every scan decodes only the fields it compares or shows, so a search over a
+// large archive costs little more than reading the file. A scan that stops at an
+// unreadable record, and a counted invoice whose total or date cannot be read,
+// make the result incomplete: callers say so instead of showing it as whole.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "common/record_layout.h"
+#include "common/record_scan.h"
+#include "common/spreadsheet_document.h"
+
+namespace kv {
+
+// The list line of an invoice (search, unpaid list, income list): number,
+// date, first 35 characters of the customer's company name, tax code, first 38
+// characters of line 1's description and the total, in fixed columns:
+// "Doc. n. " + Numero(10) + "  Data: " + Data(10) + "  " + DenominazioneCliente(35)
+// + "  C.F. " + CodFiscCliente(16) + "  " + DescBene01(38) + "  Tot. " + TotFattura.
+// The total has no width; the line is not trimmed at its end.
+QString fatturaListLine(const Record& record);
+
+// Finding the record of a chosen line again: the last record of the archive
+// whose list line equals `line` (both trimmed, exact). `position` is 0 when no
+// record matches; `outcome` says whether the whole archive was read.
+struct FatturaLineMatch {
+    ScanOutcome outcome;
+    qint64 position = 0;
+};
+FatturaLineMatch findFatturaByListLine(const QString& path, const QString& line);
+
+// The ten criteria of the invoice search, each matched against the field of the
+// same name (a criterion of blanks only takes no part; see criterionMatches).
+struct FatturaCriteria {
+    QString numero, data, denominazioneCliente, codiceDest, cognomeCliente, nomeCliente, idCodiceCliente,
+        codFiscCliente, causale, annotazioni;
+    // The number of criteria given (trimmed text not empty).
+    int given() const;
+};
+
+// A list of invoices: the lines in archive order with the position of each.
+struct FatturaList {
+    ScanOutcome outcome;
+    QStringList lines;
+    std::vector<qint64> positions;
+    bool complete() const { return outcome.complete(); }
+};
+
+// The search: every invoice that all given criteria match (all of them with no
+// criterion given).
+FatturaList searchFatture(const QString& path, const FatturaCriteria& criteria);
+
+// An invoice belongs to the unpaid list when its paid flag, trimmed, is exactly
+// "No"; "Sì", an empty flag or any other text keeps it out.
+bool fatturaUnpaid(const QString& saldata);
+FatturaList unpaidFatture(const QString& path);
+
+// The income of a period: the invoices with a total whose issue date lies in
+// [from, to] (both included), optionally filtered by the customer's tax code and
+// by line 1's description (each a criterion as in the search), and their total.
+struct IncomeFilter {
+    QString codFiscCliente;  // tax-code filter
+    QString descBene01;      // item filter
+    QDate from, to;
+};
+struct IncomeSummary {
+    FatturaList list;
+    double total = 0;
+    // Invoices the filters take but whose date or total cannot be read: they are
+    // not listed nor summed, and they make the result incomplete.
+    std::vector<qint64> unreadableDates;
+    std::vector<qint64> unreadableTotals;
+    bool complete() const { return list.complete() && unreadableDates.empty() && unreadableTotals.empty(); }
+    // The total as shown: rounded to four decimals, at least two ("0,00" for none).
+    QString totalText() const;
+};
+IncomeSummary incomeSummary(const QString& path, const IncomeFilter& filter);
+// The number of filters in force (trimmed text not empty).
+int incomeFilterCount(const IncomeFilter& filter);
+
+// The invoices of a year month by month. The issue date is read by position:
+// characters 4-5 are the month and 7-10 the year, so a date with a one-digit day
+// or month counts for no month.
+struct MonthlyIncome {
+    ScanOutcome outcome;
+    std::array<double, 12> sums{};   // January to December, as summed
+    std::vector<qint64> unreadableTotals;  // counting invoices whose total cannot be read
+    bool complete() const { return outcome.complete() && unreadableTotals.empty(); }
+    // The month's value shown by the chart: its sum rounded to a whole number.
+    double value(int month) const;  // month 1..12
+};
+MonthlyIncome monthlyIncome(const QString& path, const QString& year);
+// The year text is accepted when it is exactly four characters long.
+bool chartYearAccepted(const QString& year);
+
+// The export of a period: one row per invoice dated in [from, to], each of 26
+// cells: the running number (shown, not exported) and the 25 exported fields,
+// trimmed; cell 21 is "DDT n. " + NumeroDDT + " del " + DataDDT.
+struct FatturaExport {
+    ScanOutcome outcome;
+    std::vector<QStringList> rows;
+    std::vector<qint64> unreadableDates;  // records skipped because their date cannot be read
+    bool complete() const { return outcome.complete() && unreadableDates.empty(); }
+};
+FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to);
+// The 25 exported columns with their headers and widths.
+const std::vector<SpreadsheetColumn>& fatturaExportColumns();
+// The headers of the 26 grid columns ("N." first).
+const QStringList& fatturaGridHeaders();
+// The export document "Riepilogo_Fatture.xls": the rows without their running
+// number, in Windows-1252 as the document declares.
+QByteArray fatturaExportDocument(const std::vector<QStringList>& rows);
+constexpr const char* kFatturaExportFile = "Riepilogo_Fatture.xls";
+
+// The period of a summary, as its dialog checks it. The first failing check
+// gives its message (warning: shown in a warning box with OK and Cancel,
+// otherwise in a plain message box) and the control to focus (empty: the focus
+// stays); when ok, from and to hold the period.
+struct PeriodCheck {
+    bool ok = false;
+    QString message;
+    bool warning = false;
+    QString focus;
+    QString fromText, toText;  // the composed dates ("05/03/2024"), as far as composed
+    QDate from, to;
+};
+// The income summary's period: a four-character year, a day ("01".."31") and a
+// month name ("gennaio".."dicembre", A-Z folded) for each end. Controls named:
+// txtAnno, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine.
+PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QString& monthFrom, const QString& dayTo,
+                         const QString& monthTo);
+// What a day or month drop-down keeps when the focus leaves it: its text when it
+// is one of the listed values (trimmed; months compared with A-Z folded),
+// otherwise nothing.
+QString incomeDayText(const QString& text);
+QString incomeMonthText(const QString& text);
+// The export's period: two dates typed "dd/mm/yyyy" (exactly ten characters as
+// typed). Controls named txtDataInizio, txtDataFine.
+PeriodCheck exportPeriod(const QString& start, const QString& end);
+
+// The copies the chart prints: the answer as typed when it is made of digits
+// only (and not empty after trimming), otherwise 1.
+int chartCopies(const QString& answer);
+
+}  // namespace kv
