@@ -1,40 +1,24 @@
 #pragma once
-#include "dialogs/dialog_support.h"
-
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "dialogs/start_number_dialog.h"
 
 namespace kv {
 
 // The numbering dialog: the number from which the automatic numbering of work cards,
 // estimates or transport documents starts ("Kavelto.ini", key "Inizio" of the
 // section that the caller token names).
-class TfrmNumerazioneDoc : public SmallDialog {
+class TfrmNumerazioneDoc : public StartNumberDialog {
     Q_OBJECT
 public:
     explicit TfrmNumerazioneDoc(QWidget* parent = nullptr);
-
-    QGroupBox* grpNumerazione = nullptr;
-    QLineEdit* txtInizio = nullptr;
-    QFrame* effInizio = nullptr;
-    QPushButton* btnApplica = nullptr;
-    QPushButton* btnAnnulla = nullptr;
-    QLabel* lblMemory = nullptr;
 
     // Creates the dialog on `owner` with the caller token ("lavoro", "preventivi",
     // "ddt") and its caption, runs it modally and frees it.
     static void open(QWidget* owner, const QString& token);
 
-public slots:
-    void txtInizioExit();
-    void btnApplicaClick();
-    void btnAnnullaClick();
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    QString normalised(const QString& text) const override;
+    bool readStart(const QString& token, QString* start) const override;
+    bool writeStart(const QString& token, const QString& start, QString* failure) override;
 };
 
 }  // namespace kv

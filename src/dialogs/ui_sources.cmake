@@ -6,6 +6,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/carta.cpp
   ${KAVELTO_DIR}/iban.cpp
   ${KAVELTO_DIR}/aliquoteiva.cpp
+  ${KAVELTO_DIR}/start_number_dialog.cpp
   ${KAVELTO_DIR}/numerazionedoc.cpp
   ${KAVELTO_DIR}/numerazionexml.cpp
   ${KAVELTO_DIR}/logo_image.cpp
