@@ -17,6 +17,7 @@
 #include "registries/magazzino_views.h"
 #include "registries/menuriepilogo.h"
 #include "ui/field_helpers.h"
+#include "ui/centred_panel.h"
 #include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/reports/list_print.h"
@@ -27,28 +28,9 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmRiepilogo"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Inventario Merce"));
     setWindowState(Qt::WindowMaximized);
-    setAutoFillBackground(true);
-    QPalette bg = palette();
-    bg.setColor(QPalette::Window, QColor(0x42, 0x7A, 0xA8));
-    setPalette(bg);
 
     // The controls on one centred panel.
-    auto* outer = new QGridLayout(this);
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setMaximumSize(1100, 680);
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
-    panel->setPalette(pal);
-    outer->addWidget(panel, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-    outer->setRowStretch(1, 100);
-    outer->setColumnStretch(1, 100);
+    QFrame* panel = centredPanel(this, QSize(1100, 680));
 
     auto* root = new QVBoxLayout(panel);
     QFont bold = font();

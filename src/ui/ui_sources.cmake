@@ -3,6 +3,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/modal.cpp
   ${KAVELTO_DIR}/file_dialogs.cpp
   ${KAVELTO_DIR}/shell.cpp
+  ${KAVELTO_DIR}/centred_panel.cpp
   ${KAVELTO_DIR}/wrapped_line_edit.cpp
   ${KAVELTO_DIR}/field_helpers.cpp
   ${KAVELTO_DIR}/forms.cpp

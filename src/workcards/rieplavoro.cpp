@@ -15,6 +15,7 @@
 #include "dialogs/guida.h"
 #include "ui/reports/list_print.h"
 #include "ui/field_helpers.h"
+#include "ui/centred_panel.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
@@ -32,28 +33,9 @@ TfrmRiepLavoro::TfrmRiepLavoro(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmRiepLavoro"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro"));
     setWindowState(Qt::WindowMaximized);
-    setAutoFillBackground(true);
-    QPalette bg = palette();
-    bg.setColor(QPalette::Window, QColor(0x42, 0x7A, 0xA8));
-    setPalette(bg);
 
     // The controls on one centred panel.
-    auto* outer = new QGridLayout(this);
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setMaximumSize(900, 640);
-    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
-    panel->setPalette(pal);
-    outer->addWidget(panel, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-    outer->setRowStretch(1, 100);
-    outer->setColumnStretch(1, 100);
+    QFrame* panel = centredPanel(this, QSize(900, 640));
 
     auto* root = new QVBoxLayout(panel);
     auto pair = [panel](const QString& caption, QLabel** value, const char* name, const QString& design) {

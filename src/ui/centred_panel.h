@@ -1,0 +1,14 @@
+#pragma once
+#include <QSize>
+
+class QFrame;
+class QWidget;
+
+namespace kv {
+
+// Gives `window` the program's blue background and one light panel in its middle,
+// no larger than `maxSize`, which keeps the window's controls together on a large
+// screen. Returns the panel, for the caller to lay its controls on.
+QFrame* centredPanel(QWidget* window, const QSize& maxSize);
+
+}  // namespace kv
