@@ -15,6 +15,11 @@ extern "C" __attribute__((used, visibility("default"))) const char* __asan_defau
 extern "C" __attribute__((used, visibility("default"))) const char* __ubsan_default_options() {
     return "halt_on_error=1:print_stacktrace=1";
 }
+// The system's sound libraries keep allocations of their own to the end of the
+// program (the alert-sound tests load them): not ours to free.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libpulse.so\nleak:libgst\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
+}
 #endif
 
 int main(int argc, char** argv) {
