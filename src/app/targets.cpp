@@ -6,6 +6,7 @@
 #include "einvoice/einvoice_targets.h"
 #include "registries/registries_targets.h"
 #include "schedule/schedule_targets.h"
+#include "shortdocs/shortdocs_targets.h"
 #include "workcards/workcards_targets.h"
 
 namespace kv {
@@ -17,6 +18,7 @@ void registerPickTargets() {
     registerScheduleTargets();
     registerEinvoiceTargets();
     registerDocumentTargets();
+    registerShortDocTargets();
     // The document forms show the documents help that the menus keep.
     TfrmDocumento::setHelp([] { return QStringLiteral("Emissione di preventivi e DDT."); }, &documentsHelpText);
 }
