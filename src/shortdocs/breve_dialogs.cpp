@@ -91,7 +91,7 @@ void TfrmNumerazione_PB::open(QWidget* owner, const QString& token) {
 TfrmDatiBlocco::TfrmDatiBlocco(BreveKind kind, QWidget* parent)
     : SmallDialog(parent, QColor(0x42, 0x7A, 0xA8)), twin_(&breveTwin(kind)) {
     const BreveTwin& tw = *twin_;
-    setObjectName(QStringLiteral("frm") + tw.blockDialogClass.mid(5));
+    setObjectName(QStringLiteral("frm") + tw.blockDialogClass.mid(4));
     setWindowTitle(tw.blockDialogCaption);
     auto* grid = new QGridLayout(this);
     int row = 0;

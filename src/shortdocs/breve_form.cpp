@@ -55,7 +55,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
           breveLayout(kind), [kind] { return breveTwin(kind).archivePath(); }, Frame::Toolbar, parent),
       twin_(&breveTwin(kind)) {
     const BreveTwin& tw = *twin_;
-    setObjectName(QStringLiteral("frm") + tw.formClass.mid(5));
+    setObjectName(QStringLiteral("frm") + tw.formClass.mid(4));
     setWindowTitle(tw.caption);
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
     resize(1016, 713);
@@ -89,7 +89,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         cmd("cmdNumerazione", QStringLiteral("Numerazione")).into(cmdNumerazione),
         cmd("cmdGuida", QStringLiteral("Guida")).into(cmdGuida),
         cmd("cmdEsci", QStringLiteral("Esci")).bar(0, true),
-        CardCommand(QStringLiteral("cmd") + tw.blockDialogClass.mid(5, tw.blockDialogClass.size() - 8), tw.blockButton,
+        CardCommand(QStringLiteral("cmd") + tw.blockDialogClass.mid(4, tw.blockDialogClass.size() - 7), tw.blockButton,
                     QString())
             .bar(1)
             .handler([this] { cmdBloccoClick(); })
@@ -103,8 +103,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         cmd("cmdCalcola", QStringLiteral("Calcola")).onPanel().handler([this] { cmdCalcolaClick(); }).into(cmdCalcola),
     };
 
-    t.fields.push_back(F::edit(txtNumFatt, QStringLiteral("NumFatt"), QStringLiteral("Numero:")).in(head));
-    t.fields.push_back(F::edit(txtData, QStringLiteral("Data"), QStringLiteral("Data:")).in(head));
+    t.fields.push_back(F::edit(txtNumFatt, QStringLiteral("NumFatt"), QStringLiteral("Numero:")).in(head).noTypingLimit());
+    t.fields.push_back(F::edit(txtData, QStringLiteral("Data"), QStringLiteral("Data:")).in(head).noTypingLimit());
     auto place = [&t](const char* const* fields, size_t n, const QString& section) {
         for (size_t i = 0; i < n; ++i)
             t.fields.push_back(F::edit(QLatin1String(fields[i]), QLatin1String(fields[i]) + QStringLiteral(":"))
@@ -137,6 +137,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
 
     txtCliente = static_cast<QLineEdit*>(control(QStringLiteral("Cliente")));
     txtPercIva = static_cast<QLineEdit*>(control(QStringLiteral("PercIva")));
+    // The number and the date have the form's own typing limits (the transport
+    // document's are shorter than its fields).
     limitTypedLength(txtNumFatt, tw.numberLimit);
     limitTypedLength(txtData, tw.dateLimit);
     txtNumFatt->setAlignment(Qt::AlignCenter);

@@ -24,6 +24,7 @@
 #include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/record_binding.h"
+#include "ui/text_rules.h"
 
 using namespace kv;
 
@@ -250,6 +251,15 @@ TEST_P(BreveFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_EQ(messages.texts(), QStringList{notAvailableText()});
     }
+}
+
+TEST_P(BreveFormTest, NumberAndDateTakeTheFormsOwnTypingLimits) {
+    TfrmBreve* f = open();
+    EXPECT_EQ(typedLengthLimit(f->txtNumFatt), twin().numberLimit);
+    EXPECT_EQ(typedLengthLimit(f->txtData), twin().dateLimit);
+    EXPECT_EQ(f->txtData->isReadOnly(), twin().dateReadOnly);
+    EXPECT_EQ(f->objectName(), "frm" + twin().formClass.mid(4));
+    EXPECT_TRUE(namedControl(f, "cmd" + twin().blockDialogClass.mid(4).chopped(3)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, BreveFormTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),
