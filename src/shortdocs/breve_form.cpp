@@ -39,9 +39,21 @@ const char* const kCustomer[] = {"Cliente",      "ViaCliente", "CapCliente", "Ci
                                  "ProvCliente",  "IvaCliente", "CodFiscCliente"};
 const char* const kConditions[] = {"Riferimenti", "Pagamento", "Banca", "Iban", "PercIva", "Note"};
 
+struct Help {
+    std::function<QString()> title, text;
+};
+Help& help() {
+    static Help h;
+    return h;
+}
+
 QString pageCaption(int page) { return QStringLiteral("Pagina %1 di %2").arg(page).arg(kBrevePages); }
 
 }  // namespace
+
+void TfrmBreve::setHelp(std::function<QString()> title, std::function<QString()> text) {
+    help() = {std::move(title), std::move(text)};
+}
 
 void TfrmBreve::notAvailable(QWidget* owner) { Messages::information(notAvailableText(), owner); }
 
@@ -402,7 +414,10 @@ bool TfrmBreve::cmdCalcolaClick() {
 
 void TfrmBreve::cmdNumerazioneClick() { TfrmNumerazione_PB::open(this, twin_->token); }
 
-void TfrmBreve::cmdGuidaClick() { showHelp(this, twin_->caption.trimmed(), QStringLiteral("Emissione di preventivi e DDT.")); }
+void TfrmBreve::cmdGuidaClick() {
+    const Help& h = help();
+    showHelp(this, h.title ? h.title() : QString(), h.text ? h.text() : QString());
+}
 
 void TfrmBreve::cmdBloccoClick() {
     if (twin_->kind == BreveKind::Preventivo)

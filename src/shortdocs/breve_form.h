@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "shortdocs/breve_record.h"
@@ -71,6 +73,9 @@ public:
     // What the block dialog's "Applica e chiudi" gives back: (label, text) pairs.
     void setBlock(const QList<QPair<QString, QString>>& writes);
 
+    // The help of the 30-line forms (title and text), kept by the program's
+    // menus: set once at start-up.
+    static void setHelp(std::function<QString()> title, std::function<QString()> text);
     // The commands of this version that are not offered yet (search, prints,
     // export, article import) all say so through this one function.
     static void notAvailable(QWidget* owner);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include "common/ini_file.h"
 #include "common/record_layout.h"
 #include "dialogs/calendario.h"
+#include "dialogs/guida.h"
+#include "common/archive.h"
 #include "registries/clienti_record.h"
 #include "registries/trovaclienti.h"
 #include "shortdocs/breve_dialogs.h"
@@ -260,6 +263,77 @@ TEST_P(BreveFormTest, NumberAndDateTakeTheFormsOwnTypingLimits) {
     EXPECT_EQ(f->txtData->isReadOnly(), twin().dateReadOnly);
     EXPECT_EQ(f->objectName(), "frm" + twin().formClass.mid(4));
     EXPECT_TRUE(namedControl(f, "cmd" + twin().blockDialogClass.mid(4).chopped(3)));
+}
+
+TEST_P(BreveFormTest, AnIssuerThatCannotBeStoredIsReportedAndTheFormCloses) {
+    TfrmBreve* f = open();
+    QFile::remove(breveSettingsFile());
+    ASSERT_TRUE(QDir().mkpath(breveSettingsFile()));  // a folder where the file should be
+    f->close();
+    EXPECT_EQ(messages.texts(), QStringList{breveIssuerWriteFailure()});
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_P(BreveFormTest, HelpAndNumberingOpenTheirDialogsForThisForm) {
+    TfrmBreve* f = open();
+    QString title, caption;
+    modal.scripts.push_back([&](QDialog* d) {
+        if (auto* g = qobject_cast<TfrmGuida*>(d)) title = g->lblTitolo->text();
+        return 0;
+    });
+    QTest::mouseClick(f->cmdGuida, Qt::LeftButton);
+    EXPECT_EQ(title, "Emissione di preventivi e DDT.");
+    // "Applica e chiudi" stores the start, as the field leaves it, in this form's section.
+    modal.scripts.push_back([&](QDialog* d) {
+        auto* n = qobject_cast<TfrmNumerazione_PB*>(d);
+        caption = n->windowTitle();
+        EXPECT_EQ(n->lblMemory->text(), twin().token);
+        n->txtInizio->setText("0250");
+        QTest::mouseClick(n->btnApplica, Qt::LeftButton);
+        return 1;
+    });
+    QTest::mouseClick(f->cmdNumerazione, Qt::LeftButton);
+    EXPECT_EQ(caption, twin().numberingCaption);
+    EXPECT_EQ(readBreveInizio(twin()), "250");
+    const BreveTwin& other = breveTwin(GetParam() == BreveKind::Preventivo ? BreveKind::DDT : BreveKind::Preventivo);
+    EXPECT_EQ(readBreveInizio(other), "");
+    EXPECT_EQ(modal.opened, (QStringList{"kv::TfrmGuida", "kv::TfrmNumerazione_PB"}));
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+TEST_P(BreveFormTest, AKeyInAnAmountEmptiesWhatDependsOnItAndOnlyDigitsAndTheCommaAreTyped) {
+    TfrmBreve* f = open();
+    QTest::mouseClick(f->btnRighe, Qt::LeftButton);
+    f->txtQuant[0]->setText("2");
+    f->txtPrezzo[0]->setText("10,00");
+    f->txtPercIva->setText("22");
+    ASSERT_TRUE(f->cmdCalcolaClick());
+    EXPECT_EQ(f->txtImporto[0]->text(), "20,00");
+    EXPECT_EQ(f->controlText("txtTotFattura"), "24,40");
+    f->txtPrezzo[0]->setFocus();
+    f->txtPrezzo[0]->end(false);
+    QTest::keyClicks(f->txtPrezzo[0], "x");
+    EXPECT_EQ(f->txtPrezzo[0]->text(), "10,00");  // refused visibly, never cut later
+    EXPECT_TRUE(f->panInfo->text().contains("x")) << f->panInfo->text().toStdString();
+    EXPECT_EQ(f->txtImporto[0]->text(), "");
+    EXPECT_EQ(f->controlText("txtTotFattura"), "");
+    QTest::keyClicks(f->txtPrezzo[0], "5");
+    EXPECT_EQ(f->txtPrezzo[0]->text(), "10,005");
+}
+
+TEST_P(BreveFormTest, SaveRefusesAValueTheTotalsCannotReadNamingLineAndField) {
+    TfrmBreve* f = open();
+    f->txtCliente->setText("Rossi");
+    f->txtNumFatt->setText("1");
+    f->txtData->setText("01/02/2026");
+    f->txtQuant[12]->setText("1");
+    f->txtPrezzo[12]->setText("1.5");
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text, archiveErrorText());
+    EXPECT_TRUE(messages.shown[0].text.contains("13")) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(archive()));
+    EXPECT_EQ(f->page(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, BreveFormTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),
