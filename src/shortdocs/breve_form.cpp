@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include "common/text.h"
 #include "dialogs/calendario.h"
 #include "dialogs/guida.h"
+#include "registries/clienti.h"
 #include "registries/clienti_views.h"
 #include "registries/trovaclienti.h"
 #include "shortdocs/breve_dialogs.h"
@@ -117,10 +119,23 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
 
     t.fields.push_back(F::edit(txtNumFatt, QStringLiteral("NumFatt"), QStringLiteral("Numero:")).in(head).noTypingLimit());
     t.fields.push_back(F::edit(txtData, QStringLiteral("Data"), QStringLiteral("Data:")).in(head).noTypingLimit());
-    auto place = [&t](const char* const* fields, size_t n, const QString& section) {
-        for (size_t i = 0; i < n; ++i)
-            t.fields.push_back(F::edit(QLatin1String(fields[i]), QLatin1String(fields[i]) + QStringLiteral(":"))
-                                   .at(section, static_cast<int>(i / 2), static_cast<int>(i % 2)));
+    // A province is two letters in a free-text combo beside its town, whose typing
+    // the form does not limit (the record keeps two characters).
+    auto place = [this, &t](const char* const* fields, size_t n, const QString& section) {
+        int cell = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const QString field = QLatin1String(fields[i]);
+            if (field.startsWith(QLatin1String("Prov"))) {
+                QComboBox*& member = field == QLatin1String("ProvDitta") ? txtProvDitta : txtProvCliente;
+                t.fields.push_back(F::combo(member, field, QStringLiteral("Prov."), TfrmClienti::provinceCodes())
+                                       .beside(QStringLiteral("Citta") + field.mid(4))
+                                       .casing(Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
+                                       .noTypingLimit());
+                continue;
+            }
+            t.fields.push_back(F::edit(field, field + QStringLiteral(":")).at(section, cell / 2, cell % 2));
+            ++cell;
+        }
     };
     place(kIssuer, std::size(kIssuer), issuer);
     place(kCustomer, std::size(kCustomer), customer);

@@ -10,6 +10,7 @@
 #include "ui/card_form.h"
 
 class QCheckBox;
+class QComboBox;
 
 namespace kv {
 
@@ -30,6 +31,8 @@ public:
     QLineEdit* txtData = nullptr;
     QLineEdit* txtCliente = nullptr;
     QLineEdit* txtPercIva = nullptr;
+    QComboBox* txtProvDitta = nullptr;
+    QComboBox* txtProvCliente = nullptr;
     QCheckBox* chkSaldata = nullptr;
 
     std::array<QLineEdit*, kBreveLines> txtQuant{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -237,10 +238,12 @@ TEST_P(BreveFormTest, TheCustomerAndDatePicksWriteIntoTheirForm) {
     c.set("ComuneRes", "Bari");
     c.set("PartitaIva", "01234567890");
     c.set("Targa", "AB123CD");
+    c.set("ProvRes", "BA");
     ASSERT_TRUE(TfrmTrovaClienti::targets().write(twin().token, c, qint64(0)));
     EXPECT_EQ(f->txtCliente->text(), "Rossi Mario");
     EXPECT_EQ(f->controlText("txtCittaCliente"), "Bari");
     EXPECT_EQ(f->controlText("txtIvaCliente"), "01234567890");
+    EXPECT_EQ(f->txtProvCliente->currentText(), "BA");
     // The estimate takes the vehicle; the transport data are not touched.
     if (GetParam() == BreveKind::Preventivo) EXPECT_EQ(f->controlText("memTarga"), "AB123CD");
     ASSERT_TRUE(TfrmCalendario::targets().write("dataddt_pb", QStringLiteral("03/04/2026")));

@@ -252,10 +252,11 @@ std::vector<CardFormCase> cases() {
          documentoLineResults() << QStringLiteral("Data")},
         // The 30-line documents: search, prints and export come with the next version.
         {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro",
-         4886, breveRefusals(BreveKind::Preventivo), breveResults(), "", "", "", "", breveResults(), 0, false},
+         4886, breveRefusals(BreveKind::Preventivo), breveResults() << "ProvDitta" << "ProvCliente", "", "", "", "",
+         breveResults()},
         {"DDTBrevi", showDocumento<TfrmDDTBrevi>, ddtBreveLayout, "DDT_30_Voci.pro", 4957,
-         breveRefusals(BreveKind::DDT), breveResults(), "", "", "", "", breveResults() << QStringLiteral("Data"), 0,
-         false,
+         breveRefusals(BreveKind::DDT), breveResults() << "ProvDitta" << "ProvCliente", "", "", "", "",
+         breveResults() << QStringLiteral("Data"), 0, true,
          // The number and the date of the transport document take ten characters
          // of their longer fields (tests/shortdocs_form).
          breveResults() << QStringLiteral("NumFatt") << QStringLiteral("Data")},
