@@ -339,6 +339,54 @@ TEST_P(BreveFormTest, SaveRefusesAValueTheTotalsCannotReadNamingLineAndField) {
     EXPECT_EQ(f->page(), 3);
 }
 
+TEST_P(BreveFormTest, BrowsingFollowsThePositionOnScreen) {
+    struct Case {
+        const char* command;
+        const char* before;
+        int records;  // -1: no archive file
+        const char* after;
+        const char* number;  // the document shown afterwards ("" = the form as it was)
+        int message;         // 0 none, 1 the empty archive (information), 2 the archive failure (error)
+    };
+    const Case cases[] = {
+        {"cmdPrimo", "", 5, "1", "N1", 0},     {"cmdUltimo", "", 5, "5", "N5", 0},
+        {"cmdAvanti", "2", 5, "3", "N3", 0},   {"cmdAvanti", "5", 5, "5", "", 0},
+        {"cmdIndietro", "1", 5, "1", "", 0},   {"cmdIndietro", "6", 5, "5", "N5", 0},
+        {"cmdIndietro", "7", 5, "7", "", 2},   {"cmdAvanti", "abc", 5, "abc", "", 2},
+        {"cmdPrimo", "3", 0, "3", "", 1},      {"cmdAvanti", "3", 0, "", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " from '" + c.before + "' over " + std::to_string(c.records));
+        QFile::remove(archive());
+        if (c.records >= 0) {
+            QFile a(archive());
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            for (int k = 1; k <= c.records; ++k) {
+                Record r(layout());
+                r.set("NumFatt", QStringLiteral("N%1").arg(k));
+                a.write(r.bytes());
+            }
+        }
+        TfrmBreve* f = open();
+        f->txtNumFatt->setText("on screen");
+        f->lblPosizione->setText(QLatin1String(c.before));
+        messages.clear();
+        QTest::mouseClick(namedControl(f, QLatin1String(c.command)), Qt::LeftButton);
+        EXPECT_EQ(f->lblPosizione->text(), QLatin1String(c.after));
+        EXPECT_EQ(f->txtNumFatt->text(), *c.number ? QLatin1String(c.number) : QStringLiteral("on screen"));
+        if (c.message == 0) EXPECT_TRUE(messages.shown.empty());
+        if (c.message == 1) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Information);
+        }
+        if (c.message == 2) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+        }
+        f->close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, BreveFormTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),
                          [](const auto& info) {
                              return std::string(info.param == BreveKind::Preventivo ? "PreventiviBrevi" : "DDTBrevi");
