@@ -11,6 +11,7 @@
 #include "dialogs/guida.h"
 #include "documents/ddt.h"
 #include "documents/preventivi.h"
+#include "shortdocs/breve_form.h"
 #include "ui/artwork.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
@@ -31,8 +32,8 @@ const NextForm kNextForms[] = {
     {"avvio", &SectionForm::showMainMenu},
     {"preventivi", [] { Forms::get<TfrmPreventivi>()->show(); }},
     {"ddt", [] { Forms::get<TfrmDDT>()->show(); }},
-    {"preventivi_pb", nullptr},  // TfrmPreventiviBrevi
-    {"ddt_pb", nullptr},         // TfrmDDTBrevi
+    {"preventivi_pb", [] { Forms::get<TfrmPreventiviBrevi>()->show(); }},
+    {"ddt_pb", [] { Forms::get<TfrmDDTBrevi>()->show(); }},
 };
 
 const char* const kMainMenu = "avvio";

@@ -6,6 +6,8 @@
 #include "einvoice/einvoice_targets.h"
 #include "registries/registries_targets.h"
 #include "schedule/schedule_targets.h"
+#include "shortdocs/breve_form.h"
+#include "shortdocs/shortdocs_targets.h"
 #include "workcards/workcards_targets.h"
 
 namespace kv {
@@ -17,8 +19,11 @@ void registerPickTargets() {
     registerScheduleTargets();
     registerEinvoiceTargets();
     registerDocumentTargets();
+    registerShortDocTargets();
     // The document forms show the documents help that the menus keep.
-    TfrmDocumento::setHelp([] { return QStringLiteral("Emissione di preventivi e DDT."); }, &documentsHelpText);
+    const auto title = [] { return QStringLiteral("Emissione di preventivi e DDT."); };
+    TfrmDocumento::setHelp(title, &documentsHelpText);
+    TfrmBreve::setHelp(title, &documentsHelpText);
 }
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -66,7 +67,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MenuPreventiviTest, DocumentFormsNotAvailableKeepTheMenu) {
+TEST_F(MenuPreventiviTest, EveryDocumentButtonOpensItsForm) {
     EXPECT_EQ(menu->windowTitle(), QStringLiteral(" Kavelto 9.0 - Preventivi e DDT"));
     EXPECT_EQ(menu->lblMemory->text(), QStringLiteral("avvio"));
     EXPECT_FALSE(menu->lblMemory->isVisible());
@@ -74,15 +75,23 @@ TEST_F(MenuPreventiviTest, DocumentFormsNotAvailableKeepTheMenu) {
         SCOPED_TRACE(b.button);
         ASSERT_TRUE(button(b.button));
         EXPECT_EQ(button(b.button)->text(), QLatin1String(b.caption));
-        // The 50-line documents have their forms (tests/documents_form); the 30-line ones not yet.
-        if (!QLatin1String(b.token).endsWith(QLatin1String("_pb"))) continue;
-        QTest::mouseClick(button(b.button), Qt::LeftButton);
-        EXPECT_EQ(messages.texts(), QStringList{TfrmAvvio::notAvailableText()});
-        EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Information);
-        EXPECT_TRUE(menu->isVisible());
-        EXPECT_FALSE(avvio->isVisible());
-        EXPECT_EQ(menu->lblMemory->text(), QStringLiteral("avvio"));
-        messages.clear();
+    }
+    // The 30-line documents have their forms (tests/shortdocs_form): no button says
+    // "not available" any more.
+    for (const char* name : {"btnPreventiviBrevi", "btnDDTBrevi"}) {
+        SCOPED_TRACE(name);
+        avvio->show();
+        QTest::mouseClick(avvio->findChild<PictureButton*>(QStringLiteral("imgPreventivi")), Qt::LeftButton);
+        ASSERT_TRUE(menu->isVisible());
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_FALSE(menu->isVisible());
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) shown << w->objectName();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(name).replace("btn", "frm"))) << shown.join(' ').toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != avvio) w->close();
     }
 }
 

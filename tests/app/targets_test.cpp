@@ -38,13 +38,14 @@ Tables programTables() {
 TEST(PickTargetsRoutingTest, EveryModuleRegistersItsTokens) {
     const Tables t = programTables();
     EXPECT_EQ(t.customers,
-              (QStringList{"flotta", "clienti", "lavoro", "riepilogo", "fatturexml", "ddt", "preventivi"}));
+              (QStringList{"flotta", "clienti", "lavoro", "riepilogo", "fatturexml", "ddt", "preventivi",
+                                       "preventivi_pb", "ddt_pb"}));
     EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti", "scadenzario", "fatturexml"}));
     EXPECT_EQ(t.workCards, QStringList{"lavoro"});
     EXPECT_EQ(t.attachments,
               (QStringList{"clienti", "flotta", "fornitori", "magazzino", "attrezzature", "lavoro", "fattureXML"}));
     EXPECT_EQ(t.dates, (QStringList{"attrezzature_data", "fatturexml_data", "fatturexml_dataddt", "ddt_data",
-                                    "preventivi_data"}));
+                                    "preventivi_data", "dataddt_pb"}));
     EXPECT_EQ(t.suppliers, (QStringList{"fornitori", "magazzino", "attrezzature"}));
     EXPECT_EQ(t.articles, QStringList{"magazzino"});
     EXPECT_EQ(t.equipment, QStringList{"attrezzature"});

@@ -193,7 +193,8 @@ TEST_F(ClientiDialogsTest, TheVehicleCardTakesTheCustomerAsOwner) {
 TEST_F(ClientiDialogsTest, TokensWithoutARowWriteNothing) {
     EXPECT_EQ(TfrmTrovaClienti::tokens(), (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti"), QStringLiteral("lavoro"),
                                                     QStringLiteral("riepilogo"), QStringLiteral("fatturexml"),
-                                                    QStringLiteral("ddt"), QStringLiteral("preventivi")}));
+                                                    QStringLiteral("ddt"), QStringLiteral("preventivi"),
+                                                    QStringLiteral("preventivi_pb"), QStringLiteral("ddt_pb")}));
     writeArchive({card("Rossi", "Mario")});
     TfrmTrovaClienti d(f);
     d.lblMemory->setText(QStringLiteral("Clienti"));  // tokens are case-sensitive

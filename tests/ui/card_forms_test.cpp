@@ -20,6 +20,7 @@
 #include "documents/ddt.h"
 #include "documents/documento_record.h"
 #include "documents/preventivi.h"
+#include "shortdocs/breve_form.h"
 #include "registries/attrezzature.h"
 #include "registries/attrezzature_record.h"
 #include "einvoice/fattura_record.h"
@@ -158,6 +159,33 @@ QStringList documentoLineResults() {
     return out;
 }
 
+// The four checks of a 30-line document's save, in order: a date that is no date
+// is refused after the blank one.
+std::vector<Refusal> breveRefusals(BreveKind kind) {
+    std::vector<Refusal> out;
+    static QList<QByteArray> names;  // the control names outlive the cases
+    const QList<BreveRequired>& req = breveTwin(kind).required;
+    for (int i = 0; i < req.size(); ++i) {
+        names << req.at(i).control.toLatin1();
+        const bool dateNext = i + 1 < req.size() && req.at(i + 1).test == BreveRequired::ValidDate;
+        const QString fill = req.at(i).control == QLatin1String("txtData")
+                                 ? (dateNext ? QStringLiteral("31/02/2026") : QStringLiteral("01/02/2026"))
+                                 : QStringLiteral("1");
+        out.push_back({names.back().constData(), req.at(i).message, fill});
+    }
+    return out;
+}
+
+// The line amounts and the totals of a 30-line document: computed, never typed.
+QStringList breveResults() {
+    QStringList out = breveTotalFields();
+    for (int line = 1; line <= kBreveLines; ++line) out << breveLineField(QStringLiteral("Importo"), line);
+    return out;
+}
+
+const RecordLayout& preventivoBreveLayout() { return breveLayout(BreveKind::Preventivo); }
+const RecordLayout& ddtBreveLayout() { return breveLayout(BreveKind::DDT); }
+
 std::vector<CardFormCase> cases() {
     auto need = [](const char* what) {
         return QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare ") +
@@ -222,6 +250,16 @@ std::vector<CardFormCase> cases() {
         {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
          documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "", "", "", "",
          documentoLineResults() << QStringLiteral("Data")},
+        // The 30-line documents: search, prints and export come with the next version.
+        {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro",
+         4886, breveRefusals(BreveKind::Preventivo), breveResults() << "ProvDitta" << "ProvCliente", "", "", "", "",
+         breveResults()},
+        {"DDTBrevi", showDocumento<TfrmDDTBrevi>, ddtBreveLayout, "DDT_30_Voci.pro", 4957,
+         breveRefusals(BreveKind::DDT), breveResults() << "ProvDitta" << "ProvCliente", "", "", "", "",
+         breveResults() << QStringLiteral("Data"), 0, true,
+         // The number and the date of the transport document take ten characters
+         // of their longer fields (tests/shortdocs_form).
+         breveResults() << QStringLiteral("NumFatt") << QStringLiteral("Data")},
     };
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+#include <QList>
+#include <QMap>
+
+#include "dialogs/dialog_support.h"
+#include "shortdocs/breve_record.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kv {
+
+// The twin of a caller token of the 30-line forms ("preventivi_pb", "ddt_pb"), or
+// nullptr.
+const BreveTwin* breveTwinOfToken(const QString& token);
+
+// The numbering dialog of the 30-line forms: the number from which the automatic
+// numbering starts ("Numerazione.ini", key "Inizio" of the section of the form
+// that the caller token names).
+class TfrmNumerazione_PB : public SmallDialog {
+    Q_OBJECT
+public:
+    explicit TfrmNumerazione_PB(QWidget* parent = nullptr);
+
+    QLineEdit* txtInizio = nullptr;
+    QPushButton* btnApplica = nullptr;
+    QPushButton* btnAnnulla = nullptr;
+    QLabel* lblMemory = nullptr;
+
+    static void open(QWidget* owner, const QString& token);
+
+public slots:
+    void txtInizioExit();
+    void btnApplicaClick();
+    void btnAnnullaClick() { reject(); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+// The dialog of a 30-line document's own block: one edit per block field
+// ("txt" + field), filled from the form's hidden labels when it opens; "Applica e
+// chiudi" writes them back (breveBlockWrites) only for the twin's block token.
+class TfrmDatiBlocco : public SmallDialog {
+    Q_OBJECT
+public:
+    QMap<QString, QLineEdit*> edits;  // by record field
+    QPushButton* btnApplica = nullptr;
+    QPushButton* btnAnnulla = nullptr;
+    QLabel* lblMemory = nullptr;
+    const BreveTwin& twin() const { return *twin_; }
+
+public slots:
+    void btnApplicaClick();
+    void btnAnnullaClick() { reject(); }
+
+protected:
+    TfrmDatiBlocco(BreveKind kind, QWidget* parent);
+    // Creates the dialog D on `owner` with the caller token, its edits filled from
+    // the form's labels, runs it modally and frees it.
+    template <class D>
+    static void openDialog(QWidget* owner, const QString& token);
+
+private:
+    const BreveTwin* twin_;
+};
+
+class TfrmDatiVeicolo_PB : public TfrmDatiBlocco {
+    Q_OBJECT
+public:
+    explicit TfrmDatiVeicolo_PB(QWidget* parent = nullptr) : TfrmDatiBlocco(BreveKind::Preventivo, parent) {}
+    static void open(QWidget* owner, const QString& token);
+};
+
+class TfrmDatiTrasporto_PB : public TfrmDatiBlocco {
+    Q_OBJECT
+public:
+    explicit TfrmDatiTrasporto_PB(QWidget* parent = nullptr) : TfrmDatiBlocco(BreveKind::DDT, parent) {}
+    static void open(QWidget* owner, const QString& token);
+};
+
+}  // namespace kv

@@ -1,0 +1,136 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "shortdocs/breve_record.h"
+#include "shortdocs/breve_rules.h"
+#include "ui/card_form.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace kv {
+
+// The 30-line document form: the short estimate (TfrmPreventiviBrevi) and the
+// short transport document (TfrmDDTBrevi) are this one form, built from what
+// BreveTwin says differs.
+//
+// The number and date stay on view; below them lie the issuer, the customer and
+// the conditions, or (on the details panel) the thirty lines on six pages of five
+// with the page buttons. The document's own block (vehicle or transport data) is
+// held in hidden labels that its dialog fills.
+class TfrmBreve : public CardForm {
+    Q_OBJECT
+public:
+    const BreveTwin& twin() const { return *twin_; }
+
+    QLineEdit* txtNumFatt = nullptr;
+    QLineEdit* txtData = nullptr;
+    QLineEdit* txtCliente = nullptr;
+    QLineEdit* txtPercIva = nullptr;
+    QComboBox* txtProvDitta = nullptr;
+    QComboBox* txtProvCliente = nullptr;
+    QCheckBox* chkSaldata = nullptr;
+
+    std::array<QLineEdit*, kBreveLines> txtQuant{};
+    std::array<QLineEdit*, kBreveLines> txtCodice{};
+    std::array<QLineEdit*, kBreveLines> txtDesc{};
+    std::array<QLineEdit*, kBreveLines> txtPrezzo{};
+    std::array<QLineEdit*, kBreveLines> txtPercSconto{};
+    std::array<QLineEdit*, kBreveLines> txtImporto{};
+    std::array<QCheckBox*, kBreveLines> chkEs{};
+    std::array<QPushButton*, kBreveLines> impMag{};
+
+    QLabel* lblInizio = nullptr;
+    QLabel* lblScorri = nullptr;
+
+    QPushButton* cmdTrova = nullptr;
+    QPushButton* cmdStampa = nullptr;
+    QPushButton* cmdEsporta = nullptr;
+    QPushButton* cmdNumerazione = nullptr;
+    QPushButton* cmdGuida = nullptr;
+    QPushButton* cmdBlocco = nullptr;  // "Dati veicolo" / "Dati trasporto"
+    QPushButton* cmdCalcola = nullptr;
+    QPushButton* btnIntestazione = nullptr;
+    QPushButton* btnRighe = nullptr;
+    QPushButton* btnIndietro = nullptr;
+    QPushButton* btnAvanti = nullptr;
+    QPushButton* impCliente = nullptr;
+    QPushButton* impOggi = nullptr;
+    QPushButton* btnFocus = nullptr;
+
+    // The text of a control by name ("txtCliente", "memTarga", "txtProvCliente");
+    // empty for a name the form lacks.
+    QString controlText(const QString& name) const;
+    void setControlText(const QString& name, const QString& text);
+    // The line page on view (1..6).
+    int page() const { return page_; }
+    void showLinesPage(int page);
+
+    // What the pickers give back.
+    void setCustomer(const Record& customer);
+    void setDate(const QString& date);
+    // What the block dialog's "Applica e chiudi" gives back: (label, text) pairs.
+    void setBlock(const QList<QPair<QString, QString>>& writes);
+
+    // The help of the 30-line forms (title and text), kept by the program's
+    // menus: set once at start-up.
+    static void setHelp(std::function<QString()> title, std::function<QString()> text);
+    // The commands of this version that are not offered yet (search, prints,
+    // export, article import) all say so through this one function.
+    static void notAvailable(QWidget* owner);
+
+public slots:
+    void PulisciScheda();
+    void cmdNuovoClick() override;
+    void cmdSalvaDocumento();
+    // Computes the lines and the five totals; false (with the warning shown,
+    // naming line and field) when a value cannot be read or does not fit.
+    bool cmdCalcolaClick();
+    void cmdNumerazioneClick();
+    void cmdGuidaClick();
+    void cmdBloccoClick();
+    void btnIntestazioneClick();
+    void btnRigheClick();
+    void btnIndietroClick();
+    void btnAvantiClick();
+    void impClienteClick();
+    void impOggiClick();
+    void txtDataClick();
+
+protected:
+    TfrmBreve(BreveKind kind, QWidget* parent);
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void browse(DocumentoBrowse command);
+    void installAmounts();
+    void showHeader();
+    void reveal(QWidget* field);
+
+    const BreveTwin* twin_;
+    std::map<const QObject*, std::pair<BreveAmount, int>> amounts_;
+    int page_ = 1;
+};
+
+class TfrmPreventiviBrevi : public TfrmBreve {
+    Q_OBJECT
+public:
+    explicit TfrmPreventiviBrevi(QWidget* parent = nullptr) : TfrmBreve(BreveKind::Preventivo, parent) {}
+};
+
+class TfrmDDTBrevi : public TfrmBreve {
+    Q_OBJECT
+public:
+    explicit TfrmDDTBrevi(QWidget* parent = nullptr) : TfrmBreve(BreveKind::DDT, parent) {}
+};
+
+// The form of a kind (its global instance).
+TfrmBreve* breveForm(BreveKind kind);
+
+}  // namespace kv

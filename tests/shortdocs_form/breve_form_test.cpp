@@ -1,0 +1,395 @@
+// The two 30-line document forms (short estimate and short transport document),
+// driven as the user drives them: every test runs on both forms.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/menupreventivi.h"
+#include "common/cp1252.h"
+#include "common/ini_file.h"
+#include "common/record_layout.h"
+#include "dialogs/calendario.h"
+#include "dialogs/guida.h"
+#include "common/archive.h"
+#include "registries/clienti_record.h"
+#include "registries/trovaclienti.h"
+#include "shortdocs/breve_dialogs.h"
+#include "shortdocs/breve_form.h"
+#include "shortdocs/shortdocs_targets.h"
+#include "support/test_support.h"
+#include "ui/field_helpers.h"
+#include "ui/forms.h"
+#include "ui/messages.h"
+#include "ui/record_binding.h"
+#include "ui/text_rules.h"
+
+using namespace kv;
+
+namespace {
+
+const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
+
+class BreveFormTest : public kvtest::UiTest, public ::testing::WithParamInterface<BreveKind> {
+protected:
+    const BreveTwin& twin() const { return breveTwin(GetParam()); }
+    const RecordLayout& layout() const { return twin().layout(); }
+    QString archive() const { return file(twin().archiveFile); }
+
+    TfrmBreve* open() {
+        TfrmBreve* f = breveForm(GetParam());
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+        return f;
+    }
+    QString text(TfrmBreve* f, const QString& field) const {
+        QWidget* w = namedControl(f, twin().controlName(field));
+        if (auto* c = qobject_cast<QCheckBox*>(w)) return c->isChecked() ? QString::fromUtf8("S\u00ec") : "No";
+        return RecordBinding::text(w);
+    }
+    // A record whose every text field holds prefix + its index, the flags "Sì",
+    // written byte by byte: length byte, Windows-1252 text, zeros.
+    QByteArray fixtureRecord(const QString& prefix) const {
+        const RecordLayout& l = layout();
+        QByteArray r(l.size(), '\0');
+        for (int i = 0; i < l.fieldCount(); ++i) {
+            const QString v = isBreveFlagField(l.at(i).name) ? QString::fromUtf8("S\u00ec")
+                                                             : (prefix + QString::number(i)).left(l.at(i).capacity);
+            const QByteArray t = toCp1252(v);
+            r[l.at(i).offset] = static_cast<char>(t.size());
+            for (int k = 0; k < t.size(); ++k) r[l.at(i).offset + 1 + k] = t[k];
+        }
+        return r;
+    }
+};
+
+TEST_P(BreveFormTest, TheDocumentsMenuOpensTheForm) {
+    auto* menu = Forms::get<TfrmMenuPreventivi>();
+    menu->show();
+    QTest::mouseClick(namedControl(menu, GetParam() == BreveKind::Preventivo ? QStringLiteral("btnPreventiviBrevi")
+                                                                            : QStringLiteral("btnDDTBrevi")),
+                      Qt::LeftButton);
+    kvtest::settle();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(breveForm(GetParam())->isVisible());
+    breveForm(GetParam())->close();
+}
+
+TEST_P(BreveFormTest, ADocumentFilledThroughTheFormIsStoredFieldByFieldAtItsOffsets) {
+    TfrmBreve* f = open();
+    const RecordLayout& l = layout();
+    QMap<QString, QString> expected;
+    for (int i = 0; i < l.fieldCount(); ++i) {
+        const QString field = l.at(i).name;
+        if (isBreveFlagField(field)) {
+            expected[field] = "No";
+            continue;
+        }
+        if (field.startsWith("Quant") || field.startsWith("Codice") || field.startsWith("Desc") ||
+            field.startsWith("Prezzo") || field.startsWith("PercSconto") || field.startsWith("Importo") ||
+            breveTotalFields().contains(field))
+            continue;
+        QString value = QString::fromUtf8("V%1 \u20ac %2").arg(i).arg(field).left(l.at(i).capacity);
+        if (field == "Data") value = "12/12/2026";
+        if (field == "PercIva") value = "22";
+        f->setControlText(twin().controlName(field), value);
+        expected[field] = value;
+    }
+    // Line 1 taxable, line 30 exempt.
+    for (int line : {1, 30}) {
+        const QString nn = RecordLayout::lineNo(line);
+        f->txtQuant[line - 1]->setText("2");
+        f->txtCodice[line - 1]->setText("C" + nn);
+        f->txtDesc[line - 1]->setText(QString::fromUtf8("Ricambio n\u00b0 %1").arg(line));
+        f->txtPrezzo[line - 1]->setText("10,00");
+        f->txtPercSconto[line - 1]->setText("10");
+        f->chkEs[line - 1]->setChecked(line == 30);
+        expected["Quant" + nn] = "2";
+        expected["Codice" + nn] = "C" + nn;
+        expected["Desc" + nn] = QString::fromUtf8("Ricambio n\u00b0 %1").arg(line);
+        expected["Prezzo" + nn] = "10,00";
+        expected["PercSconto" + nn] = "10";
+        expected["Importo" + nn] = "18,00";
+        expected["Es" + nn] = line == 30 ? QString::fromUtf8("S\u00ec") : "No";
+    }
+    f->chkSaldata->setChecked(true);
+    expected["Saldata"] = QString::fromUtf8("S\u00ec");
+    expected["TotImponibile"] = "18,00";
+    expected["TotImposta"] = "3,96";
+    expected["TotIva"] = "21,96";
+    expected["TotEsente"] = "18,00";
+    expected["TotFattura"] = "39,96";
+
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kInserted});
+    EXPECT_EQ(f->lblPosizione->text(), "1");
+
+    QFile a(archive());
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QByteArray bytes = a.readAll();
+    ASSERT_EQ(bytes.size(), twin().recordSize);
+    for (int i = 0; i < l.fieldCount(); ++i) {
+        const RecordLayout::Field& fd = l.at(i);
+        SCOPED_TRACE(fd.name.toStdString());
+        const QByteArray want = toCp1252(expected.value(fd.name));
+        ASSERT_EQ(static_cast<unsigned char>(bytes[fd.offset]), want.size());
+        EXPECT_EQ(bytes.mid(fd.offset + 1, want.size()), want);
+        EXPECT_EQ(bytes.mid(fd.offset + 1 + want.size(), fd.capacity - want.size()),
+                  QByteArray(fd.capacity - want.size(), '\0'));
+    }
+}
+
+TEST_P(BreveFormTest, AStoredRecordLoadsEveryFieldIntoItsControl) {
+    QFile a(archive());
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    a.write(fixtureRecord("A"));
+    a.write(fixtureRecord("Z"));
+    a.close();
+    TfrmBreve* f = open();
+    QTest::mouseClick(f->cmdUltimo, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(f->lblPosizione->text(), "2");
+    const RecordLayout& l = layout();
+    for (int i = 0; i < l.fieldCount(); ++i) {
+        SCOPED_TRACE(l.at(i).name.toStdString());
+        const QString want = isBreveFlagField(l.at(i).name) ? QString::fromUtf8("S\u00ec")
+                                                            : ("Z" + QString::number(i)).left(l.at(i).capacity);
+        EXPECT_EQ(text(f, l.at(i).name), want);
+    }
+    QTest::mouseClick(f->cmdPrimo, Qt::LeftButton);
+    EXPECT_EQ(f->lblPosizione->text(), "1");
+    EXPECT_EQ(f->txtNumFatt->text(), "A0");
+}
+
+TEST_P(BreveFormTest, NewNumbersFromTheStartPlusTheStoredDocuments) {
+    QFile a(archive());
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+    a.write(fixtureRecord("A"));
+    a.write(fixtureRecord("B"));
+    a.close();
+    IniFile(breveSettingsFile()).writeString(twin().numberingSection, breveInizioKey(), "100");
+    TfrmBreve* f = open();
+    f->txtCliente->setText("someone");
+    QTest::mouseClick(f->cmdNuovo, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(f->txtNumFatt->text(), "102");
+    EXPECT_TRUE(f->txtCliente->text().isEmpty());
+    EXPECT_FALSE(f->txtData->text().isEmpty());
+    // A start that is not a whole number is reported as such, the form kept.
+    IniFile(breveSettingsFile()).writeString(twin().numberingSection, breveInizioKey(), "1x");
+    f->txtCliente->setText("kept");
+    QTest::mouseClick(f->cmdNuovo, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text, archiveErrorText());
+    EXPECT_EQ(f->txtCliente->text(), "kept");
+}
+
+TEST_P(BreveFormTest, TheIssuerIsWrittenOnCloseAndReadOnShow) {
+    TfrmBreve* f = open();
+    f->setControlText("txtDitta", "Officina Rossi");
+    f->setControlText("txtPercIva", "22");
+    f->close();
+    EXPECT_EQ(readBreveIssuer().value("Ditta"), "Officina Rossi");
+    f = open();
+    EXPECT_EQ(f->controlText("txtDitta"), "Officina Rossi");
+    EXPECT_EQ(f->controlText("txtPercIva"), "22");
+}
+
+TEST_P(BreveFormTest, TheBlockDialogsWriteTheirFieldsOnlyForTheirToken) {
+    // For each dialog and token: what the form's labels hold after "Applica e chiudi".
+    TfrmBreve* pre = breveForm(BreveKind::Preventivo);
+    TfrmBreve* ddt = breveForm(BreveKind::DDT);
+    const bool own = GetParam() == BreveKind::Preventivo;
+    for (const QString& token : {QStringLiteral("preventivi_pb"), QStringLiteral("ddt"), QStringLiteral("ddt_pb"),
+                                 QStringLiteral("x")}) {
+        SCOPED_TRACE(token.toStdString());
+        for (TfrmBreve* f : {pre, ddt})
+            for (const BreveBlockField& b : f->twin().block) f->setControlText(b.control, "old");
+        modal.scripts.push_back([](QDialog* d) {
+            auto* b = static_cast<TfrmDatiBlocco*>(d);
+            for (auto* e : b->edits) e->setText("  new " + e->objectName() + "  ");
+            QTest::mouseClick(b->btnApplica, Qt::LeftButton);
+            return 1;
+        });
+        if (own)
+            TfrmDatiVeicolo_PB::open(pre, token);
+        else
+            TfrmDatiTrasporto_PB::open(ddt, token);
+        const bool writes = token == twin().blockToken;
+        for (TfrmBreve* f : {pre, ddt})
+            for (const BreveBlockField& b : f->twin().block)
+                EXPECT_EQ(f->controlText(b.control),
+                          writes && &f->twin() == &twin() ? "new txt" + b.field : QStringLiteral("old"))
+                    << b.control.toStdString();
+    }
+}
+
+TEST_P(BreveFormTest, TheCustomerAndDatePicksWriteIntoTheirForm) {
+    TfrmBreve* f = open();
+    Record c(clientiLayout());
+    c.set("Cognome", "Rossi");
+    c.set("Nome", "Mario");
+    c.set("ComuneRes", "Bari");
+    c.set("PartitaIva", "01234567890");
+    c.set("Targa", "AB123CD");
+    c.set("ProvRes", "BA");
+    ASSERT_TRUE(TfrmTrovaClienti::targets().write(twin().token, c, qint64(0)));
+    EXPECT_EQ(f->txtCliente->text(), "Rossi Mario");
+    EXPECT_EQ(f->controlText("txtCittaCliente"), "Bari");
+    EXPECT_EQ(f->controlText("txtIvaCliente"), "01234567890");
+    EXPECT_EQ(f->txtProvCliente->currentText(), "BA");
+    // The estimate takes the vehicle; the transport data are not touched.
+    if (GetParam() == BreveKind::Preventivo) EXPECT_EQ(f->controlText("memTarga"), "AB123CD");
+    ASSERT_TRUE(TfrmCalendario::targets().write("dataddt_pb", QStringLiteral("03/04/2026")));
+    EXPECT_EQ(breveForm(BreveKind::DDT)->txtData->text(), "03/04/2026");
+}
+
+TEST_P(BreveFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
+    TfrmBreve* f = open();
+    for (QPushButton* b : {f->cmdTrova, f->cmdStampa, f->cmdEsporta}) {
+        messages.clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{notAvailableText()});
+    }
+}
+
+TEST_P(BreveFormTest, NumberAndDateTakeTheFormsOwnTypingLimits) {
+    TfrmBreve* f = open();
+    EXPECT_EQ(typedLengthLimit(f->txtNumFatt), twin().numberLimit);
+    EXPECT_EQ(typedLengthLimit(f->txtData), twin().dateLimit);
+    EXPECT_EQ(f->txtData->isReadOnly(), twin().dateReadOnly);
+    EXPECT_EQ(f->objectName(), "frm" + twin().formClass.mid(4));
+    EXPECT_TRUE(namedControl(f, "cmd" + twin().blockDialogClass.mid(4).chopped(3)));
+}
+
+TEST_P(BreveFormTest, AnIssuerThatCannotBeStoredIsReportedAndTheFormCloses) {
+    TfrmBreve* f = open();
+    QFile::remove(breveSettingsFile());
+    ASSERT_TRUE(QDir().mkpath(breveSettingsFile()));  // a folder where the file should be
+    f->close();
+    EXPECT_EQ(messages.texts(), QStringList{breveIssuerWriteFailure()});
+    EXPECT_FALSE(f->isVisible());
+}
+
+TEST_P(BreveFormTest, HelpAndNumberingOpenTheirDialogsForThisForm) {
+    TfrmBreve* f = open();
+    QString title, caption;
+    modal.scripts.push_back([&](QDialog* d) {
+        if (auto* g = qobject_cast<TfrmGuida*>(d)) title = g->lblTitolo->text();
+        return 0;
+    });
+    QTest::mouseClick(f->cmdGuida, Qt::LeftButton);
+    EXPECT_EQ(title, "Emissione di preventivi e DDT.");
+    // "Applica e chiudi" stores the start, as the field leaves it, in this form's section.
+    modal.scripts.push_back([&](QDialog* d) {
+        auto* n = qobject_cast<TfrmNumerazione_PB*>(d);
+        caption = n->windowTitle();
+        EXPECT_EQ(n->lblMemory->text(), twin().token);
+        n->txtInizio->setText("0250");
+        QTest::mouseClick(n->btnApplica, Qt::LeftButton);
+        return 1;
+    });
+    QTest::mouseClick(f->cmdNumerazione, Qt::LeftButton);
+    EXPECT_EQ(caption, twin().numberingCaption);
+    EXPECT_EQ(readBreveInizio(twin()), "250");
+    const BreveTwin& other = breveTwin(GetParam() == BreveKind::Preventivo ? BreveKind::DDT : BreveKind::Preventivo);
+    EXPECT_EQ(readBreveInizio(other), "");
+    EXPECT_EQ(modal.opened, (QStringList{"kv::TfrmGuida", "kv::TfrmNumerazione_PB"}));
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+TEST_P(BreveFormTest, AKeyInAnAmountEmptiesWhatDependsOnItAndOnlyDigitsAndTheCommaAreTyped) {
+    TfrmBreve* f = open();
+    QTest::mouseClick(f->btnRighe, Qt::LeftButton);
+    f->txtQuant[0]->setText("2");
+    f->txtPrezzo[0]->setText("10,00");
+    f->txtPercIva->setText("22");
+    ASSERT_TRUE(f->cmdCalcolaClick());
+    EXPECT_EQ(f->txtImporto[0]->text(), "20,00");
+    EXPECT_EQ(f->controlText("txtTotFattura"), "24,40");
+    f->txtPrezzo[0]->setFocus();
+    f->txtPrezzo[0]->end(false);
+    QTest::keyClicks(f->txtPrezzo[0], "x");
+    EXPECT_EQ(f->txtPrezzo[0]->text(), "10,00");  // refused visibly, never cut later
+    EXPECT_TRUE(f->panInfo->text().contains("x")) << f->panInfo->text().toStdString();
+    EXPECT_EQ(f->txtImporto[0]->text(), "");
+    EXPECT_EQ(f->controlText("txtTotFattura"), "");
+    QTest::keyClicks(f->txtPrezzo[0], "5");
+    EXPECT_EQ(f->txtPrezzo[0]->text(), "10,005");
+}
+
+TEST_P(BreveFormTest, SaveRefusesAValueTheTotalsCannotReadNamingLineAndField) {
+    TfrmBreve* f = open();
+    f->txtCliente->setText("Rossi");
+    f->txtNumFatt->setText("1");
+    f->txtData->setText("01/02/2026");
+    f->txtQuant[12]->setText("1");
+    f->txtPrezzo[12]->setText("1.5");
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text, archiveErrorText());
+    EXPECT_TRUE(messages.shown[0].text.contains("13")) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(archive()));
+    EXPECT_EQ(f->page(), 3);
+}
+
+TEST_P(BreveFormTest, BrowsingFollowsThePositionOnScreen) {
+    struct Case {
+        const char* command;
+        const char* before;
+        int records;  // -1: no archive file
+        const char* after;
+        const char* number;  // the document shown afterwards ("" = the form as it was)
+        int message;         // 0 none, 1 the empty archive (information), 2 the archive failure (error)
+    };
+    const Case cases[] = {
+        {"cmdPrimo", "", 5, "1", "N1", 0},     {"cmdUltimo", "", 5, "5", "N5", 0},
+        {"cmdAvanti", "2", 5, "3", "N3", 0},   {"cmdAvanti", "5", 5, "5", "", 0},
+        {"cmdIndietro", "1", 5, "1", "", 0},   {"cmdIndietro", "6", 5, "5", "N5", 0},
+        {"cmdIndietro", "7", 5, "7", "", 2},   {"cmdAvanti", "abc", 5, "abc", "", 2},
+        {"cmdPrimo", "3", 0, "3", "", 1},      {"cmdAvanti", "3", 0, "", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " from '" + c.before + "' over " + std::to_string(c.records));
+        QFile::remove(archive());
+        if (c.records >= 0) {
+            QFile a(archive());
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            for (int k = 1; k <= c.records; ++k) {
+                Record r(layout());
+                r.set("NumFatt", QStringLiteral("N%1").arg(k));
+                a.write(r.bytes());
+            }
+        }
+        TfrmBreve* f = open();
+        f->txtNumFatt->setText("on screen");
+        f->lblPosizione->setText(QLatin1String(c.before));
+        messages.clear();
+        QTest::mouseClick(namedControl(f, QLatin1String(c.command)), Qt::LeftButton);
+        EXPECT_EQ(f->lblPosizione->text(), QLatin1String(c.after));
+        EXPECT_EQ(f->txtNumFatt->text(), *c.number ? QLatin1String(c.number) : QStringLiteral("on screen"));
+        if (c.message == 0) EXPECT_TRUE(messages.shown.empty());
+        if (c.message == 1) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Information);
+        }
+        if (c.message == 2) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+        }
+        f->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, BreveFormTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),
+                         [](const auto& info) {
+                             return std::string(info.param == BreveKind::Preventivo ? "PreventiviBrevi" : "DDTBrevi");
+                         });
+
+}  // namespace
