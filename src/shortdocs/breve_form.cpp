@@ -1,5 +1,7 @@
 #include "shortdocs/breve_form.h"
 
+#include <QHash>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -40,6 +42,38 @@ const char* const kIssuer[] = {"Ditta",        "ViaDitta", "CapDitta", "CittaDit
 const char* const kCustomer[] = {"Cliente",      "ViaCliente", "CapCliente", "CittaCliente",
                                  "ProvCliente",  "IvaCliente", "CodFiscCliente"};
 const char* const kConditions[] = {"Riferimenti", "Pagamento", "Banca", "Iban", "PercIva", "Note"};
+
+// The caption of each field of the header, the customer, the conditions and the totals.
+QString captionOf(const QString& field, const BreveTwin& tw) {
+    static const QHash<QString, QString> captions = {
+        {"Ditta", "Ditta emittente:"},
+        {"ViaDitta", "Via e numero civico:"},
+        {"CapDitta", "CAP:"},
+        {"CittaDitta", QString::fromUtf8("Citt\u00e0:")},
+        {"IvaDitta", "Partita IVA:"},
+        {"CodFiscDitta", "Codice fiscale:"},
+        {"Libero01", "Campo libero 1:"},
+        {"Libero02", "Campo libero 2:"},
+        {"Cliente", "Cognome e nome o ragione sociale cliente:"},
+        {"ViaCliente", "Via e numero civico:"},
+        {"CapCliente", "CAP:"},
+        {"CittaCliente", QString::fromUtf8("Citt\u00e0:")},
+        {"IvaCliente", "Partita IVA:"},
+        {"CodFiscCliente", "Codice fiscale:"},
+        {"Riferimenti", "Riferimenti:"},
+        {"Pagamento", "Pagamento:"},
+        {"Banca", "Banca d'appoggio:"},
+        {"Iban", "IBAN:"},
+        {"PercIva", "IVA:"},
+        {"Note", "NOTE:"},
+        {"TotImponibile", "Tot. imponibile:"},
+        {"TotImposta", "Tot. imposta:"},
+        {"TotIva", "Tot. IVA inclusa:"},
+        {"TotEsente", "Tot. esente:"},
+    };
+    if (field == QLatin1String("TotFattura")) return tw.grandTotalCaption;
+    return captions.value(field, field + QLatin1Char(':'));
+}
 
 struct Help {
     std::function<QString()> title, text;
@@ -121,7 +155,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     t.fields.push_back(F::edit(txtData, QStringLiteral("Data"), QStringLiteral("Data:")).in(head).noTypingLimit());
     // A province is two letters in a free-text combo beside its town, whose typing
     // the form does not limit (the record keeps two characters).
-    auto place = [this, &t](const char* const* fields, size_t n, const QString& section) {
+    auto place = [this, &t, &tw](const char* const* fields, size_t n, const QString& section) {
         int cell = 0;
         for (size_t i = 0; i < n; ++i) {
             const QString field = QLatin1String(fields[i]);
@@ -133,17 +167,17 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
                                        .noTypingLimit());
                 continue;
             }
-            t.fields.push_back(F::edit(field, field + QStringLiteral(":")).at(section, cell / 2, cell % 2));
+            t.fields.push_back(F::edit(field, captionOf(field, tw)).at(section, cell, 0));
             ++cell;
         }
     };
     place(kIssuer, std::size(kIssuer), issuer);
     place(kCustomer, std::size(kCustomer), customer);
     place(kConditions, std::size(kConditions), cond);
-    t.fields.push_back(F::check(chkSaldata, QStringLiteral("Saldata"), tw.saldataCaption).at(cond, 3, 0));
+    t.fields.push_back(F::check(chkSaldata, QStringLiteral("Saldata"), tw.saldataCaption).at(cond, static_cast<int>(std::size(kConditions)), 0));
     for (const BreveBlockField& b : tw.block) t.fields.push_back(F::hidden(b.field).named(b.control));
     for (const QString& total : breveTotalFields())
-        t.fields.push_back(F::edit(total, total + QStringLiteral(":")).in(totals).noTypingLimit());
+        t.fields.push_back(F::edit(total, captionOf(total, tw)).in(totals).noTypingLimit());
 
     t.lines = CardLines{
         QStringLiteral("Righe del documento"),

@@ -333,6 +333,8 @@ void CardForm::buildSections(const CardTables& t) {
             s.grid->setHorizontalSpacing(10);
             s.grid->setVerticalSpacing(7);
             v->addLayout(s.grid);
+            // Side by side under a toolbar, a section keeps its fields under its title.
+            if (p.container) v->addStretch(1);
             break;
         }
         case CardSection::Style::Column: {
