@@ -23,6 +23,7 @@
 #include "dialogs/numerazionedoc.h"
 #include "dialogs/settings_files.h"
 #include "documents/documento_totals.h"
+#include "documents/trovadocumento.h"
 #include "einvoice/fattura_settings.h"
 #include "registries/clienti_views.h"
 #include "registries/trovaclienti.h"
@@ -511,7 +512,12 @@ bool TfrmDocumento::btnCalcolaTotFatturaClick() {
 // ---------------------------------------------------------------------------
 // Pickers and dialogs.
 
-void TfrmDocumento::cmdTrovaClick() { notAvailable(this); }
+void TfrmDocumento::cmdTrovaClick() {
+    if (twin_->kind == DocumentoKind::DDT)
+        runWithToken<TfrmTrovaDDT>(twin_->token);
+    else
+        runWithToken<TfrmTrovaPreventivi>(twin_->token);
+}
 void TfrmDocumento::cmdStampaFronteClick() { notAvailable(this); }
 void TfrmDocumento::cmdStampaRetroClick() { notAvailable(this); }
 void TfrmDocumento::cmdEsportaClick() { notAvailable(this); }

@@ -4,6 +4,7 @@
 #include "dialogs/esenzioni.h"
 #include "documents/ddt.h"
 #include "documents/preventivi.h"
+#include "documents/trovadocumento.h"
 #include "registries/trovaclienti.h"
 #include "ui/forms.h"
 
@@ -18,6 +19,11 @@ void registerForm(DocumentoKind kind) {
     // stays.
     TfrmTrovaClienti::targets().add(twin.token, [](const Record& r, qint64) { Forms::get<Form>()->setCustomer(r); });
     TfrmCalendario::targets().add(twin.dateToken, [](const QString& date) { Forms::get<Form>()->setDate(date); });
+    // The search: the document picked is shown whole with its position, so a
+    // later save updates it.
+    TfrmTrovaDocumento::targets(kind).add(twin.token, [](const Record& r, qint64 position) {
+        Forms::get<Form>()->showRecord(r, position);
+    });
     // The nature code of each line.
     for (int line = 1; line <= kDocumentoLines; ++line)
         TfrmEsenzioni::targets().add(twin.exemptionToken(line), [line](const QString& code) {
