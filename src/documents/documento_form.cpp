@@ -23,6 +23,7 @@
 #include "dialogs/numerazionedoc.h"
 #include "dialogs/settings_files.h"
 #include "documents/documento_totals.h"
+#include "documents/expdocumento.h"
 #include "documents/trovadocumento.h"
 #include "einvoice/fattura_settings.h"
 #include "registries/clienti_views.h"
@@ -520,7 +521,12 @@ void TfrmDocumento::cmdTrovaClick() {
 }
 void TfrmDocumento::cmdStampaFronteClick() { notAvailable(this); }
 void TfrmDocumento::cmdStampaRetroClick() { notAvailable(this); }
-void TfrmDocumento::cmdEsportaClick() { notAvailable(this); }
+void TfrmDocumento::cmdEsportaClick() {
+    if (twin_->kind == DocumentoKind::DDT)
+        runDialog<TfrmExpDDT>(this);
+    else
+        runDialog<TfrmExpPreventivi>(this);
+}
 void TfrmDocumento::impLineaClick(int) { notAvailable(this); }
 
 void TfrmDocumento::cmdNumerazioneClick() { TfrmNumerazioneDoc::open(this, twin_->token); }

@@ -4,4 +4,9 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/preventivi.cpp
   ${KAVELTO_DIR}/documents_targets.cpp
   ${KAVELTO_DIR}/trovadocumento.cpp
+  ${KAVELTO_DIR}/expdocumento.cpp
+)
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/documents_help.qrc
 )

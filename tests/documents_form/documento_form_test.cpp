@@ -531,7 +531,7 @@ TEST_P(DocumentoFormTest, TheDocumentsMenuOpensTheForm) {
 
 TEST_P(DocumentoFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
     TfrmDocumento* f = open();
-    for (const char* name : {"cmdStampaFronte", "cmdStampaRetro", "cmdEsporta", "impLinea11"}) {
+    for (const char* name : {"cmdStampaFronte", "cmdStampaRetro", "impLinea11"}) {
         SCOPED_TRACE(name);
         messages.clear();
         if (QLatin1String(name) == QLatin1String("impLinea11")) toLine(f, 11);

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <map>
 
-#include "common/cp1252.h"
+#include "documento_fixtures.h"
 #include "documents/ddt.h"
 #include "documents/documento_lists.h"
 #include "documents/documento_record.h"
@@ -28,38 +28,14 @@ using namespace kv;
 
 namespace {
 
-using Fields = std::map<QString, QString>;
-
-// A stored document: each field given is written at its offset as a length
-// byte and its Windows-1252 text; every other byte is zero.
-QByteArray documentBytes(const Fields& fields) {
-    const RecordLayout& l = documentoLayout();
-    QByteArray r(l.size(), '\0');
-    for (const auto& [name, value] : fields) {
-        const RecordLayout::Field& f = l.at(l.require(name));
-        const QByteArray t = toCp1252(value);
-        r[f.offset] = static_cast<char>(t.size());
-        r.replace(f.offset + 1, t.size(), t);
-    }
-    return r;
-}
-
-Record documentRecord(const Fields& fields) {
-    Record r(documentoLayout());
-    for (const auto& [name, value] : fields) r.set(name, value);
-    return r;
-}
+using kvtest::Fields;
 
 class TrovaDocumentoTest : public kvtest::UiTest, public ::testing::WithParamInterface<DocumentoKind> {
 protected:
     const DocumentoTwin& twin() const { return documentoTwin(GetParam()); }
     bool ddt() const { return GetParam() == DocumentoKind::DDT; }
     QString archive() const { return file(twin().archiveFile); }
-    void writeArchive(const QList<Fields>& documents) const {
-        QFile f(archive());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (const Fields& d : documents) f.write(documentBytes(d));
-    }
+    void writeArchive(const QList<Fields>& documents) const { kvtest::writeDocuments(archive(), documents); }
     TfrmDocumento* open() {
         TfrmDocumento* f = ddt() ? static_cast<TfrmDocumento*>(Forms::get<TfrmDDT>()) : Forms::get<TfrmPreventivi>();
         f->show();
@@ -102,7 +78,7 @@ protected:
 };
 
 TEST(DocumentoListLine, FixedColumnsOfTrimmedValues) {
-    const QString line = documentoListLine(documentRecord({{"Numero", " 12 "},
+    const QString line = documentoListLine(kvtest::documentRecord({{"Numero", " 12 "},
                                                            {"Data", "03/05/2026"},
                                                            {"Aspetto", QString(40, QLatin1Char('x'))},
                                                            {"Nome", "Mario"},
@@ -111,7 +87,7 @@ TEST(DocumentoListLine, FixedColumnsOfTrimmedValues) {
                         QStringLiteral("  Cliente:  Mario") + QString(24, QLatin1Char(' ')) +
                         QStringLiteral("  CF: RSSMRA80A01H501U  Tel. "));
     EXPECT_EQ(line.size(), 137);
-    EXPECT_TRUE(documentoListLine(documentRecord({{"Recapito", "333 1234567"}})).endsWith(QStringLiteral("  Tel. 333 1234567")));
+    EXPECT_TRUE(documentoListLine(kvtest::documentRecord({{"Recapito", "333 1234567"}})).endsWith(QStringLiteral("  Tel. 333 1234567")));
 }
 
 TEST_P(TrovaDocumentoTest, CriteriaSelectDocumentsSortedByTheirLineText) {
@@ -172,7 +148,7 @@ TEST_P(TrovaDocumentoTest, ThePickedLineLoadsItsOwnDocumentWholeEvenWhenTwoLines
                        {"DescBene50", "ultima"}, {"AllImponibile", "20,00"}, {"AllImposta", "4,40"},
                        {"TotFattura", "24,40"}};
     const Fields later{{"Numero", "5"}, {"Data", "01/02/2026"}, {"Cognome", "Bianchi"}, {"Causale", "Reso"}};
-    ASSERT_EQ(documentoListLine(documentRecord(first)), documentoListLine(documentRecord(later)));
+    ASSERT_EQ(documentoListLine(kvtest::documentRecord(first)), documentoListLine(kvtest::documentRecord(later)));
     writeArchive({first, {{"Numero", "6"}, {"Cognome", "Neri"}}, later});
     TfrmDocumento* form = open();
 
