@@ -24,6 +24,7 @@
 #include "dialogs/settings_files.h"
 #include "documents/documento_totals.h"
 #include "documents/expdocumento.h"
+#include "documents/importamagazzinodocumento.h"
 #include "documents/trovadocumento.h"
 #include "einvoice/fattura_settings.h"
 #include "registries/clienti_views.h"
@@ -527,7 +528,14 @@ void TfrmDocumento::cmdEsportaClick() {
     else
         runDialog<TfrmExpPreventivi>(this);
 }
-void TfrmDocumento::impLineaClick(int) { notAvailable(this); }
+void TfrmDocumento::impLineaClick(int line) {
+    if (line < 1 || line > kDocumentoLines) return;
+    const QString token = QStringLiteral("linea") + RecordLayout::lineNo(line);
+    if (twin_->kind == DocumentoKind::DDT)
+        runWithToken<TfrmImportaMagazzinoDDT>(token);
+    else
+        runWithToken<TfrmImportaMagazzinoPre>(token);
+}
 
 void TfrmDocumento::cmdNumerazioneClick() { TfrmNumerazioneDoc::open(this, twin_->token); }
 
@@ -549,6 +557,15 @@ void TfrmDocumento::setCustomer(const Record& customer) {
 }
 
 void TfrmDocumento::setDate(const QString& date) { txtData->setText(date); }
+
+void TfrmDocumento::setArticle(int line, const ImportedArticle& article) {
+    if (line < 1 || line > kDocumentoLines) return;
+    const size_t i = static_cast<size_t>(line - 1);
+    txtDescBene[i]->setText(article.descrizione);
+    txtPrezzoUni[i]->setText(article.prezzo);
+    // A rate other than the line's runs the rate's reaction, as one picked by hand.
+    txtPercIva[i]->setEditText(article.percIva);
+}
 
 void TfrmDocumento::setExemption(int line, const QString& code) {
     if (line < 1 || line > kDocumentoLines) return;

@@ -5,6 +5,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/documents_targets.cpp
   ${KAVELTO_DIR}/trovadocumento.cpp
   ${KAVELTO_DIR}/expdocumento.cpp
+  ${KAVELTO_DIR}/importamagazzinodocumento.cpp
 )
 
 list(APPEND KAVELTO_RESOURCES

@@ -14,10 +14,9 @@ namespace kvtest {
 
 using Fields = std::map<QString, QString>;
 
-// A stored document: each field given is written at its offset as a length
-// byte and its Windows-1252 text; every other byte is zero.
-inline QByteArray documentBytes(const Fields& fields) {
-    const kv::RecordLayout& l = kv::documentoLayout();
+// A stored record: each field given is written at its offset as a length byte
+// and its Windows-1252 text; every other byte is zero.
+inline QByteArray recordBytes(const kv::RecordLayout& l, const Fields& fields) {
     QByteArray r(l.size(), '\0');
     for (const auto& [name, value] : fields) {
         const kv::RecordLayout::Field& f = l.at(l.require(name));
@@ -28,17 +27,22 @@ inline QByteArray documentBytes(const Fields& fields) {
     return r;
 }
 
+inline QByteArray documentBytes(const Fields& fields) { return recordBytes(kv::documentoLayout(), fields); }
+
 inline kv::Record documentRecord(const Fields& fields) {
     kv::Record r(kv::documentoLayout());
     for (const auto& [name, value] : fields) r.set(name, value);
     return r;
 }
 
-// An archive of these documents in this order.
-inline void writeDocuments(const QString& path, const QList<Fields>& documents) {
+// An archive of these records in this order.
+inline void writeRecords(const QString& path, const kv::RecordLayout& l, const QList<Fields>& records) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const Fields& d : documents) f.write(documentBytes(d));
+    for (const Fields& d : records) f.write(recordBytes(l, d));
+}
+inline void writeDocuments(const QString& path, const QList<Fields>& documents) {
+    writeRecords(path, kv::documentoLayout(), documents);
 }
 
 }  // namespace kvtest

@@ -531,10 +531,9 @@ TEST_P(DocumentoFormTest, TheDocumentsMenuOpensTheForm) {
 
 TEST_P(DocumentoFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
     TfrmDocumento* f = open();
-    for (const char* name : {"cmdStampaFronte", "cmdStampaRetro", "impLinea11"}) {
+    for (const char* name : {"cmdStampaFronte", "cmdStampaRetro"}) {
         SCOPED_TRACE(name);
         messages.clear();
-        if (QLatin1String(name) == QLatin1String("impLinea11")) toLine(f, 11);
         QTest::mouseClick(named(f, QLatin1String(name)), Qt::LeftButton);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_TRUE(messages.last().contains(QStringLiteral("non \u00e8 ancora disponibile")));

@@ -1,0 +1,23 @@
+#include "documents/importamagazzinodocumento.h"
+
+namespace kv {
+
+TfrmImportaMagazzinoDDT::TfrmImportaMagazzinoDDT(QWidget* parent) : TfrmImportaMagazzinoDoc(parent, targets()) {
+    setObjectName(QStringLiteral("frmImportaMagazzinoDDT"));
+}
+
+PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoDDT::targets() {
+    static PickTargets<const ImportedArticle&> table;
+    return table;
+}
+
+TfrmImportaMagazzinoPre::TfrmImportaMagazzinoPre(QWidget* parent) : TfrmImportaMagazzinoDoc(parent, targets()) {
+    setObjectName(QStringLiteral("frmImportaMagazzinoPre"));
+}
+
+PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoPre::targets() {
+    static PickTargets<const ImportedArticle&> table;
+    return table;
+}
+
+}  // namespace kv
