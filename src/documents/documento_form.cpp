@@ -25,6 +25,7 @@
 #include "documents/documento_totals.h"
 #include "documents/expdocumento.h"
 #include "documents/importamagazzinodocumento.h"
+#include "documents/stampadocumento.h"
 #include "documents/trovadocumento.h"
 #include "einvoice/fattura_settings.h"
 #include "registries/clienti_views.h"
@@ -520,8 +521,18 @@ void TfrmDocumento::cmdTrovaClick() {
     else
         runWithToken<TfrmTrovaPreventivi>(twin_->token);
 }
-void TfrmDocumento::cmdStampaFronteClick() { notAvailable(this); }
-void TfrmDocumento::cmdStampaRetroClick() { notAvailable(this); }
+void TfrmDocumento::cmdStampaFronteClick() {
+    if (twin_->kind == DocumentoKind::DDT)
+        runDialog<TfrmStampaDDT_Fronte>(this);
+    else
+        runDialog<TfrmStampaPreventivo_Fronte>(this);
+}
+void TfrmDocumento::cmdStampaRetroClick() {
+    if (twin_->kind == DocumentoKind::DDT)
+        runDialog<TfrmStampaDDT_Retro>(this);
+    else
+        runDialog<TfrmStampaPreventivo_Retro>(this);
+}
 void TfrmDocumento::cmdEsportaClick() {
     if (twin_->kind == DocumentoKind::DDT)
         runDialog<TfrmExpDDT>(this);

@@ -529,18 +529,6 @@ TEST_P(DocumentoFormTest, TheDocumentsMenuOpensTheForm) {
     EXPECT_EQ(form->windowTitle(), twin().caption);
 }
 
-TEST_P(DocumentoFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
-    TfrmDocumento* f = open();
-    for (const char* name : {"cmdStampaFronte", "cmdStampaRetro"}) {
-        SCOPED_TRACE(name);
-        messages.clear();
-        QTest::mouseClick(named(f, QLatin1String(name)), Qt::LeftButton);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_TRUE(messages.last().contains(QStringLiteral("non \u00e8 ancora disponibile")));
-    }
-    EXPECT_EQ(modal.unexpected, 0);
-}
-
 TEST_P(DocumentoFormTest, HelpAndNumberingOpenTheirDialogsForThisForm) {
     TfrmDocumento* f = open();
     QString title, memory;
