@@ -4,6 +4,8 @@ namespace kv {
 
 TfrmImportaMagazzinoDDT::TfrmImportaMagazzinoDDT(QWidget* parent) : TfrmImportaMagazzinoDoc(parent, targets()) {
     setObjectName(QStringLiteral("frmImportaMagazzinoDDT"));
+    // The transport document lists the articles as the archive holds them.
+    keepArchiveOrder();
 }
 
 PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoDDT::targets() {

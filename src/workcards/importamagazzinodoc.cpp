@@ -280,7 +280,7 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
         return;
     }
     lstRecords->blockSignals(true);
-    fillRecordList(lstRecords, std::move(rows));
+    fillRecordList(lstRecords, std::move(rows), sorted_);
     lstRecords->blockSignals(false);
     clearDetails();
     lblTrovate->setText(QStringLiteral("Il presente elenco contiene %1 schede.").arg(lstRecords->count()));

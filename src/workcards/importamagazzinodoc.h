@@ -90,6 +90,8 @@ public slots:
 
 protected:
     TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<const ImportedArticle&>& targets);
+    // The search lists the articles in archive order instead of sorting them.
+    void keepArchiveOrder() { sorted_ = false; }
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -101,6 +103,7 @@ private:
 
     FindInList* finder_ = nullptr;
     PickTargets<const ImportedArticle&>* targets_ = nullptr;
+    bool sorted_ = true;
 };
 
 }  // namespace kv

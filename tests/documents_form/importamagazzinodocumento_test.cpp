@@ -78,9 +78,13 @@ TEST_P(ImportaMagazzinoDocumentoTest, TheStockOfTheChosenArticleDropsAndItsLineR
         EXPECT_EQ(d->lblMemory->text(), QStringLiteral("linea37"));
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         ASSERT_EQ(d->lstRecords->count(), 3);
-        ASSERT_EQ(d->lstRecords->item(1)->text(), d->lstRecords->item(2)->text());
+        // The estimate's list is sorted; the transport document's keeps the archive order.
+        const int filter = ddt() ? 2 : 0;
+        EXPECT_TRUE(d->lstRecords->item(filter)->text().startsWith(QStringLiteral("FILT-01")));
+        const int second = ddt() ? 1 : 2;
+        ASSERT_EQ(d->lstRecords->item(second - 1)->text(), d->lstRecords->item(second)->text());
         // The second of the two alike lines is the second record.
-        d->lstRecords->setCurrentRow(2);
+        d->lstRecords->setCurrentRow(second);
         EXPECT_EQ(d->lblPosizione->text(), QStringLiteral("2"));
         d->txtQuant->setFocus();
         d->txtQuant->selectAll();
