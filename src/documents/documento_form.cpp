@@ -23,6 +23,10 @@
 #include "dialogs/numerazionedoc.h"
 #include "dialogs/settings_files.h"
 #include "documents/documento_totals.h"
+#include "documents/expdocumento.h"
+#include "documents/importamagazzinodocumento.h"
+#include "documents/stampadocumento.h"
+#include "documents/trovadocumento.h"
 #include "einvoice/fattura_settings.h"
 #include "registries/clienti_views.h"
 #include "registries/trovaclienti.h"
@@ -511,11 +515,38 @@ bool TfrmDocumento::btnCalcolaTotFatturaClick() {
 // ---------------------------------------------------------------------------
 // Pickers and dialogs.
 
-void TfrmDocumento::cmdTrovaClick() { notAvailable(this); }
-void TfrmDocumento::cmdStampaFronteClick() { notAvailable(this); }
-void TfrmDocumento::cmdStampaRetroClick() { notAvailable(this); }
-void TfrmDocumento::cmdEsportaClick() { notAvailable(this); }
-void TfrmDocumento::impLineaClick(int) { notAvailable(this); }
+void TfrmDocumento::cmdTrovaClick() {
+    if (twin_->kind == DocumentoKind::DDT)
+        runWithToken<TfrmTrovaDDT>(twin_->token);
+    else
+        runWithToken<TfrmTrovaPreventivi>(twin_->token);
+}
+void TfrmDocumento::cmdStampaFronteClick() {
+    if (twin_->kind == DocumentoKind::DDT)
+        runDialog<TfrmStampaDDT_Fronte>(this);
+    else
+        runDialog<TfrmStampaPreventivo_Fronte>(this);
+}
+void TfrmDocumento::cmdStampaRetroClick() {
+    if (twin_->kind == DocumentoKind::DDT)
+        runDialog<TfrmStampaDDT_Retro>(this);
+    else
+        runDialog<TfrmStampaPreventivo_Retro>(this);
+}
+void TfrmDocumento::cmdEsportaClick() {
+    if (twin_->kind == DocumentoKind::DDT)
+        runDialog<TfrmExpDDT>(this);
+    else
+        runDialog<TfrmExpPreventivi>(this);
+}
+void TfrmDocumento::impLineaClick(int line) {
+    if (line < 1 || line > kDocumentoLines) return;
+    const QString token = QStringLiteral("linea") + RecordLayout::lineNo(line);
+    if (twin_->kind == DocumentoKind::DDT)
+        runWithToken<TfrmImportaMagazzinoDDT>(token);
+    else
+        runWithToken<TfrmImportaMagazzinoPre>(token);
+}
 
 void TfrmDocumento::cmdNumerazioneClick() { TfrmNumerazioneDoc::open(this, twin_->token); }
 
@@ -537,6 +568,15 @@ void TfrmDocumento::setCustomer(const Record& customer) {
 }
 
 void TfrmDocumento::setDate(const QString& date) { txtData->setText(date); }
+
+void TfrmDocumento::setArticle(int line, const ImportedArticle& article) {
+    if (line < 1 || line > kDocumentoLines) return;
+    const size_t i = static_cast<size_t>(line - 1);
+    txtDescBene[i]->setText(article.descrizione);
+    txtPrezzoUni[i]->setText(article.prezzo);
+    // A rate other than the line's runs the rate's reaction, as one picked by hand.
+    txtPercIva[i]->setEditText(article.percIva);
+}
 
 void TfrmDocumento::setExemption(int line, const QString& code) {
     if (line < 1 || line > kDocumentoLines) return;

@@ -12,6 +12,10 @@
 class QComboBox;
 
 namespace kv {
+struct ImportedArticle;
+}
+
+namespace kv {
 
 // The 50-line document form: the transport document (TfrmDDT) and the estimate
 // (TfrmPreventivi) are this one form, built from what DocumentoTwin says
@@ -91,6 +95,9 @@ public:
     // The nature picker: the code (its first four characters) into txtEsenzNN, and
     // the line's rate emptied.
     void setExemption(int line, const QString& code);
+    // The warehouse-article import of line `line` (1..50): description, selling
+    // price and VAT rate; the quantity and the rest of the line stay.
+    void setArticle(int line, const ImportedArticle& article);
 
     // The help of the document forms (title and text), kept by the program's
     // menus: set once at start-up.

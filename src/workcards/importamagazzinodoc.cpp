@@ -31,28 +31,6 @@
 namespace kv {
 namespace {
 
-struct ImportedArticle {
-    QString codice, descrizione, prezzo;
-};
-
-// The work-card lines that answer the caller tokens "lav_art_01" .. "lav_art_20".
-const std::vector<std::pair<QString, std::function<void(const ImportedArticle&)>>>& importTargets() {
-    static const auto table = [] {
-        std::vector<std::pair<QString, std::function<void(const ImportedArticle&)>>> t;
-        for (int n = 1; n <= kLavoroLines; ++n) {
-            t.emplace_back(QStringLiteral("lav_art_") + RecordLayout::lineNo(n), [n](const ImportedArticle& a) {
-                if (TfrmLavoro* f = Forms::existing<TfrmLavoro>()) {
-                    f->txtCodice[n - 1]->setText(a.codice);
-                    f->txtDescrizione[n - 1]->setText(a.descrizione);
-                    f->txtPrezzo[n - 1]->setText(a.prezzo);
-                }
-            });
-        }
-        return t;
-    }();
-    return table;
-}
-
 const QString kNoSelection = QString::fromUtf8(
     "Attenzione: selezionare un articolo dall'elenco prima di premere il pulsante di importazione.");
 const QString kAboveStock = QString::fromUtf8(
@@ -85,7 +63,28 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
 
 }  // namespace
 
-TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : QDialog(parent, fixedFrameFlags()) {
+PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoDoc::targets() {
+    // The work-card lines that answer the caller tokens "lav_art_01" .. "lav_art_20".
+    static PickTargets<const ImportedArticle&> table = [] {
+        PickTargets<const ImportedArticle&> t;
+        for (int n = 1; n <= kLavoroLines; ++n) {
+            t.add(QStringLiteral("lav_art_") + RecordLayout::lineNo(n), [n](const ImportedArticle& a) {
+                if (TfrmLavoro* f = Forms::existing<TfrmLavoro>()) {
+                    f->txtCodice[n - 1]->setText(a.codice);
+                    f->txtDescrizione[n - 1]->setText(a.descrizione);
+                    f->txtPrezzo[n - 1]->setText(a.prezzo);
+                }
+            });
+        }
+        return t;
+    }();
+    return table;
+}
+
+TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent) : TfrmImportaMagazzinoDoc(parent, targets()) {}
+
+TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<const ImportedArticle&>& targets)
+    : QDialog(parent, fixedFrameFlags()), targets_(&targets) {
     setObjectName(QStringLiteral("frmImportaMagazzinoDoc"));
     setWindowTitle(QStringLiteral(" Importa articoli da magazzino"));
     // As wide as the list windows, so that an article's price and stock are seen.
@@ -281,7 +280,7 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
         return;
     }
     lstRecords->blockSignals(true);
-    fillRecordList(lstRecords, std::move(rows));
+    fillRecordList(lstRecords, std::move(rows), sorted_);
     lstRecords->blockSignals(false);
     clearDetails();
     lblTrovate->setText(QStringLiteral("Il presente elenco contiene %1 schede.").arg(lstRecords->count()));
@@ -319,14 +318,11 @@ void TfrmImportaMagazzinoDoc::lstRecordsClick() {
     if (position > 0) showDetails(position);
 }
 
-void TfrmImportaMagazzinoDoc::copyToWorkCard(const QString& codice, const QString& descrizione, const QString& prezzo) {
-    const QString token = trimBlanks(lblMemory->text());
-    for (const auto& target : importTargets()) {
-        if (target.first == token) {
-            target.second({trimBlanks(codice), trimBlanks(descrizione), trimBlanks(prezzo)});
-            return;
-        }
-    }
+void TfrmImportaMagazzinoDoc::copyToLine(const QStringList& article) {
+    const RecordLayout& l = magazzinoLayout();
+    const auto f = [&](const char* name) { return trimBlanks(article.value(l.require(QLatin1String(name)))); };
+    targets_->write(trimBlanks(lblMemory->text()),
+                    ImportedArticle{f("Codice"), f("Descrizione"), f("Prezzo"), f("PercIva")});
 }
 
 void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
@@ -362,12 +358,9 @@ void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
     case StockUnload::Done:
         break;
     }
-    const RecordLayout& l = magazzinoLayout();
     lblGiacenza->setText(r.giacenza);
     lblValore->setText(r.valore);
-    copyToWorkCard(r.article.at(l.require(QStringLiteral("Codice"))),
-                   r.article.at(l.require(QStringLiteral("Descrizione"))),
-                   r.article.at(l.require(QStringLiteral("Prezzo"))));
+    copyToLine(r.article);
     accept();
 }
 
@@ -383,7 +376,7 @@ void TfrmImportaMagazzinoDoc::btnNonAggiornareClick() {
         reject();
         return;
     }
-    copyToWorkCard(r.get(QStringLiteral("Codice")), r.get(QStringLiteral("Descrizione")), r.get(QStringLiteral("Prezzo")));
+    copyToLine(r.values());
     accept();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 #include <array>
+
+#include "ui/pick_targets.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,13 +15,26 @@ namespace kv {
 
 class FindInList;
 
-// Fills one line of the work card with an article of the warehouse: search,
-// pick, then import with or without taking the quantity out of the stock. The
-// caller writes "lav_art_NN" into `lblMemory` to name line NN.
+// What an import hands to the line of its caller: the article's fields, trimmed.
+struct ImportedArticle {
+    QString codice, descrizione, prezzo, percIva;
+};
+
+// Fills one line of a document with an article of the warehouse: search, pick,
+// then import with or without taking the quantity out of the stock. The caller
+// writes its token into `lblMemory` to name the line ("lav_art_NN" for line NN
+// of the work card); the article goes to the writer registered for the token
+// (trimmed, compared case-sensitively) in the dialog's table. A token without a
+// writer imports nothing.
+//
+// Another document's import derives from this dialog and passes its own table
+// (its tokens may be the same texts as another document's).
 class TfrmImportaMagazzinoDoc : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmImportaMagazzinoDoc(QWidget* parent = nullptr);
+    // The work card's table: "lav_art_01" .. "lav_art_20".
+    static PickTargets<const ImportedArticle&>& targets();
 
     QLabel* lblMemory = nullptr;
 
@@ -73,16 +89,21 @@ public slots:
     void btnAnnullaClick();
 
 protected:
+    TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<const ImportedArticle&>& targets);
+    // The search lists the articles in archive order instead of sorting them.
+    void keepArchiveOrder() { sorted_ = false; }
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // Writes code, description and price into the work-card line named by the token.
-    void copyToWorkCard(const QString& codice, const QString& descrizione, const QString& prezzo);
+    // Hands the article (its fields in stored order) to the writer of the token.
+    void copyToLine(const QStringList& article);
     void showDetails(qint64 position);
     void clearDetails();
 
     FindInList* finder_ = nullptr;
+    PickTargets<const ImportedArticle&>* targets_ = nullptr;
+    bool sorted_ = true;
 };
 
 }  // namespace kv

@@ -529,19 +529,6 @@ TEST_P(DocumentoFormTest, TheDocumentsMenuOpensTheForm) {
     EXPECT_EQ(form->windowTitle(), twin().caption);
 }
 
-TEST_P(DocumentoFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
-    TfrmDocumento* f = open();
-    for (const char* name : {"cmdTrova", "cmdStampaFronte", "cmdStampaRetro", "cmdEsporta", "impLinea11"}) {
-        SCOPED_TRACE(name);
-        messages.clear();
-        if (QLatin1String(name) == QLatin1String("impLinea11")) toLine(f, 11);
-        QTest::mouseClick(named(f, QLatin1String(name)), Qt::LeftButton);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_TRUE(messages.last().contains(QStringLiteral("non \u00e8 ancora disponibile")));
-    }
-    EXPECT_EQ(modal.unexpected, 0);
-}
-
 TEST_P(DocumentoFormTest, HelpAndNumberingOpenTheirDialogsForThisForm) {
     TfrmDocumento* f = open();
     QString title, memory;

@@ -242,13 +242,13 @@ std::vector<CardFormCase> cases() {
           {"txtDescBene01", firstLine("della descrizione"), "Tagliando"},
           {"txtPrezzoUni01", firstLine("del prezzo unitario"), "10"}},
          invoiceUnlimited(), "", "", "", "", {}, 0, false, invoiceNoDigitTyping()},
-        // The export and the prints of the 50-line documents come with their search. The
-        // date is picked from the calendar.
+        // The 50-line documents have no PDF. The date is picked from the calendar.
         {"DDT", showDocumento<TfrmDDT>, documentoLayout, "Archivio_DDT.pro", 20710,
-         documentoRefusals(DocumentoKind::DDT), documentoLineResults(), "", "", "", "",
+         documentoRefusals(DocumentoKind::DDT), documentoLineResults(), "kv::TfrmExpDDT", "DDT.xls", "", "",
          documentoLineResults() << QStringLiteral("Data")},
         {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
-         documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "", "", "", "",
+         documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "kv::TfrmExpPreventivi",
+         "Preventivi.xls", "", "",
          documentoLineResults() << QStringLiteral("Data")},
         // The 30-line documents: search, prints and export come with the next version.
         {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro",

@@ -1,0 +1,144 @@
+// The warehouse-article imports of the two 50-line document forms, opened by a
+// line's import button as the user opens them.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/archive.h"
+#include "documento_fixtures.h"
+#include "documents/ddt.h"
+#include "documents/importamagazzinodocumento.h"
+#include "documents/preventivi.h"
+#include "registries/magazzino_record.h"
+#include "support/test_files.h"
+#include "support/test_support.h"
+#include "ui/forms.h"
+
+using namespace kv;
+using kvtest::Fields;
+
+namespace {
+
+class ImportaMagazzinoDocumentoTest : public kvtest::UiTest, public ::testing::WithParamInterface<DocumentoKind> {
+protected:
+    bool ddt() const { return GetParam() == DocumentoKind::DDT; }
+    QString warehouse() const { return file(QStringLiteral("Magazzino.pro")); }
+    TfrmDocumento* open() {
+        TfrmDocumento* f = ddt() ? static_cast<TfrmDocumento*>(Forms::get<TfrmDDT>()) : Forms::get<TfrmPreventivi>();
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+        return f;
+    }
+    Record article(qint64 k) const {
+        Archive a(warehouse(), magazzinoLayout());
+        Record r(magazzinoLayout());
+        EXPECT_TRUE(a.read(k, r));
+        return r;
+    }
+    // Shows the page of `line`, presses its import button and lets `script` act
+    // on the dialog.
+    void importInto(TfrmDocumento* f, int line, const std::function<void(TfrmImportaMagazzinoDoc*)>& script) {
+        QTest::mouseClick(f->btnBeni, Qt::LeftButton);
+        for (int p = 1; p < documentoPageOfLine(line); ++p) QTest::mouseClick(f->btnAvanti, Qt::LeftButton);
+        modal.scripts.push_back([script](QDialog* d) {
+            auto* dlg = qobject_cast<TfrmImportaMagazzinoDoc*>(d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg) return 0;
+            dlg->show();
+            script(dlg);
+            const int result = dlg->result();
+            dlg->hide();
+            return result;
+        });
+        QTest::mouseClick(f->impLinea[static_cast<size_t>(line - 1)], Qt::LeftButton);
+        EXPECT_EQ(modal.opened, QStringList{ddt() ? QStringLiteral("kv::TfrmImportaMagazzinoDDT")
+                                                  : QStringLiteral("kv::TfrmImportaMagazzinoPre")});
+        EXPECT_EQ(modal.unexpected, 0);
+        modal.opened.clear();
+        kvtest::settle();
+    }
+};
+
+TEST_P(ImportaMagazzinoDocumentoTest, TheStockOfTheChosenArticleDropsAndItsLineReceivesIt) {
+    const Fields pads{{"Codice", "PAST-01"}, {"Descrizione", "Pastiglie freno"}, {"Prezzo", "35,00"},
+                      {"PercIva", "22"},     {"Giacenza", "5"},                 {"Costo", "20,00"}};
+    kvtest::writeRecords(warehouse(), magazzinoLayout(),
+                         {pads, pads, {{"Codice", "FILT-01"}, {"Descrizione", "Filtro olio"}, {"Prezzo", "12,50"},
+                                       {"PercIva", "10"}, {"Giacenza", "7"}, {"Costo", "10,00"}}});
+    TfrmDocumento* f = open();
+    f->txtQuant[36]->setText(QStringLiteral("4"));
+    f->txtEsenz[36]->setText(QStringLiteral("N1"));
+    f->txtPrezzoTot[36]->setText(QStringLiteral("9,00"));
+    importInto(f, 37, [&](TfrmImportaMagazzinoDoc* d) {
+        EXPECT_EQ(d->lblMemory->text(), QStringLiteral("linea37"));
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        ASSERT_EQ(d->lstRecords->count(), 3);
+        // The estimate's list is sorted; the transport document's keeps the archive order.
+        const int filter = ddt() ? 2 : 0;
+        EXPECT_TRUE(d->lstRecords->item(filter)->text().startsWith(QStringLiteral("FILT-01")));
+        const int second = ddt() ? 1 : 2;
+        ASSERT_EQ(d->lstRecords->item(second - 1)->text(), d->lstRecords->item(second)->text());
+        // The second of the two alike lines is the second record.
+        d->lstRecords->setCurrentRow(second);
+        EXPECT_EQ(d->lblPosizione->text(), QStringLiteral("2"));
+        d->txtQuant->setFocus();
+        d->txtQuant->selectAll();
+        QTest::keyClicks(d->txtQuant, QStringLiteral("2"));
+        QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(article(2).get(QStringLiteral("Giacenza")), QStringLiteral("3"));
+    EXPECT_EQ(article(1).get(QStringLiteral("Giacenza")), QStringLiteral("5"));
+    EXPECT_EQ(f->txtDescBene[36]->text(), QStringLiteral("Pastiglie freno"));
+    EXPECT_EQ(f->txtPrezzoUni[36]->text(), QStringLiteral("35,00"));
+    EXPECT_EQ(f->txtPercIva[36]->currentText(), QStringLiteral("22"));
+    // The quantity stays; the new rate empties the exemption code and the line total.
+    EXPECT_EQ(f->txtQuant[36]->text(), QStringLiteral("4"));
+    EXPECT_EQ(f->txtEsenz[36]->text(), QString());
+    EXPECT_EQ(f->txtPrezzoTot[36]->text(), QString());
+    EXPECT_EQ(f->lblTotFattura->text(), QStringLiteral("---"));
+
+    // Without the stock update the archive stays as it was.
+    const QByteArray before = kvtest::readFile(warehouse());
+    importInto(f, 2, [&](TfrmImportaMagazzinoDoc* d) {
+        EXPECT_EQ(d->lblMemory->text(), QStringLiteral("linea02"));
+        QTest::keyClicks(d->txtCodice, QStringLiteral("filt"));
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        ASSERT_EQ(d->lstRecords->count(), 1);
+        d->lstRecords->setCurrentRow(0);
+        QTest::mouseClick(d->btnNonAggiornare, Qt::LeftButton);
+    });
+    EXPECT_EQ(kvtest::readFile(warehouse()), before);
+    EXPECT_EQ(f->txtDescBene[1]->text(), QStringLiteral("Filtro olio"));
+    EXPECT_EQ(f->txtPrezzoUni[1]->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(f->txtPercIva[1]->currentText(), QStringLiteral("10"));
+}
+
+TEST_P(ImportaMagazzinoDocumentoTest, EachFormAnswersItsOwnFiftyLines) {
+    const auto& own = ddt() ? TfrmImportaMagazzinoDDT::targets() : TfrmImportaMagazzinoPre::targets();
+    const QStringList tokens = own.tokens();
+    ASSERT_EQ(tokens.size(), 50);
+    EXPECT_EQ(tokens.first(), QStringLiteral("linea01"));
+    EXPECT_EQ(tokens.last(), QStringLiteral("linea50"));
+    // The work card's tokens stay its own.
+    EXPECT_EQ(TfrmImportaMagazzinoDoc::targets().tokens().first(), QStringLiteral("lav_art_01"));
+    // A line of one form is not written by the other form's import.
+    TfrmDocumento* f = open();
+    const auto& other = ddt() ? TfrmImportaMagazzinoPre::targets() : TfrmImportaMagazzinoDDT::targets();
+    other.write(QStringLiteral("linea05"), ImportedArticle{"A", "Altro", "1,00", "4"});
+    EXPECT_EQ(f->txtDescBene[4]->text(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, ImportaMagazzinoDocumentoTest,
+                         ::testing::Values(DocumentoKind::DDT, DocumentoKind::Preventivi),
+                         [](const ::testing::TestParamInfo<DocumentoKind>& info) {
+                             return std::string(info.param == DocumentoKind::DDT ? "DDT" : "Preventivi");
+                         });
+
+}  // namespace

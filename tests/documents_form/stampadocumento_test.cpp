@@ -1,0 +1,128 @@
+// The front and back prints of the two 50-line document forms, opened from the
+// form as the user opens them; the pages are checked on the report layer's
+// page model.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "documents/ddt.h"
+#include "documents/preventivi.h"
+#include "documents/stampadocumento.h"
+#include "support/print_recorder.h"
+#include "support/test_support.h"
+#include "ui/field_helpers.h"
+#include "ui/forms.h"
+#include "ui/record_binding.h"
+
+using namespace kv;
+
+namespace {
+
+class StampaDocumentoTest : public kvtest::UiTest, public ::testing::WithParamInterface<DocumentoKind> {
+protected:
+    const DocumentoTwin& twin() const { return documentoTwin(GetParam()); }
+    bool ddt() const { return GetParam() == DocumentoKind::DDT; }
+    TfrmDocumento* open() {
+        TfrmDocumento* f = ddt() ? static_cast<TfrmDocumento*>(Forms::get<TfrmDDT>()) : Forms::get<TfrmPreventivi>();
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+        return f;
+    }
+    void set(TfrmDocumento* f, const QString& field, const QString& value) {
+        RecordBinding::setText(namedControl(f, twin().controlName(field)), value);
+    }
+    // Presses a print command and "Stampa" (or "Annulla") in its dialog.
+    void print(QPushButton* command, const QString& caption, bool confirm = true) {
+        modal.scripts.push_back([this, caption, confirm](QDialog* dlg) {
+            auto* d = qobject_cast<TfrmStampaDocumento*>(dlg);
+            EXPECT_NE(d, nullptr);
+            if (!d) return 0;
+            d->show();
+            EXPECT_EQ(d->windowTitle(), caption);
+            QTest::mouseClick(confirm ? d->btnStampa : d->btnAnnulla, Qt::LeftButton);
+            return d->result();
+        });
+        QTest::mouseClick(command, Qt::LeftButton);
+        EXPECT_EQ(modal.unexpected, 0);
+    }
+};
+
+TEST_P(StampaDocumentoTest, TheFrontHoldsNumberCustomerAndConditionsAsShown) {
+    TfrmDocumento* f = open();
+    set(f, QStringLiteral("Numero"), QStringLiteral(" 27 "));
+    set(f, QStringLiteral("Cognome"), QStringLiteral("Rossi"));
+    set(f, QStringLiteral("Nome"), QStringLiteral("Mario"));
+    set(f, QStringLiteral("Aspetto"), QStringLiteral("Scatole [grandi]"));
+    set(f, QStringLiteral("Prezzo"), QStringLiteral("100,00"));
+    kvtest::PrintRecorder printer;
+    print(f->cmdStampaFronte, twin().printFrontCaption);
+    ASSERT_EQ(printer.printed.size(), 1u);
+    const PageModel& pm = printer.printed[0].pages;
+    ASSERT_EQ(pm.pages.size(), 1);
+    EXPECT_EQ(pm.title, ddt() ? QStringLiteral("DDT FRONTE") : QStringLiteral("Preventivo di vendita FRONTE"));
+    const Page& p = pm.pages[0];
+    EXPECT_EQ(p.text(QStringLiteral("txtNumero")), QStringLiteral("27"));
+    EXPECT_EQ(p.text(QStringLiteral("txtCliente")), QStringLiteral("Rossi Mario"));
+    EXPECT_EQ(p.text(QStringLiteral("txtAspetto")), QStringLiteral("Scatole [grandi]"));
+    EXPECT_EQ(p.text(QStringLiteral("txtPrezzo")), QStringLiteral("100,00 "));
+    EXPECT_EQ(p.text(QStringLiteral("txtPagina01")), QStringLiteral("Pagina 1 di 2"));
+    EXPECT_TRUE(p.text(QStringLiteral("txtOraStampa")).startsWith(QStringLiteral("Stampato e sottoscritto in data ")));
+    EXPECT_EQ(p.text(QStringLiteral("txtTipoDocumento")),
+              ddt() ? QStringLiteral("DOCUMENTO DI TRASPORTO") : QStringLiteral("PREVENTIVO"));
+    EXPECT_EQ(p.text(QStringLiteral("titAspetto")), ddt() ? QStringLiteral("ASPETTO ESTERIORE DEI BENI:")
+                                                          : QStringLiteral("OGGETTO DEL PREVENTIVO (descrizione sintetica):"));
+    EXPECT_NE(p.findImage(QStringLiteral("imgLogo")), nullptr);
+    // "Annulla" prints nothing.
+    print(f->cmdStampaFronte, twin().printFrontCaption, false);
+    EXPECT_EQ(printer.printed.size(), 1u);
+}
+
+TEST_P(StampaDocumentoTest, TheBackHoldsTheFiftyLinesAndTotalsComputedFirst) {
+    TfrmDocumento* f = open();
+    f->txtQuant[0]->setText(QStringLiteral("2"));
+    f->txtDescBene[0]->setText(QStringLiteral("Olio motore"));
+    f->txtPrezzoUni[0]->setText(QStringLiteral("10,00"));
+    f->txtPercIva[0]->setEditText(QStringLiteral("22"));
+    f->txtDescBene[49]->setText(QStringLiteral("Ultima riga"));
+    ASSERT_EQ(f->lblTotFattura->text(), QStringLiteral("---"));
+    kvtest::PrintRecorder printer;
+    print(f->cmdStampaRetro, twin().printBackCaption);
+    ASSERT_EQ(printer.printed.size(), 1u);
+    const Page& p = printer.printed[0].pages.pages.value(0);
+    EXPECT_EQ(p.text(QStringLiteral("txtQuant01")), QStringLiteral("2"));
+    EXPECT_EQ(p.text(QStringLiteral("txtDescBene01")), QStringLiteral("Olio motore"));
+    EXPECT_EQ(p.text(QStringLiteral("txtPrezzoUni01")), QStringLiteral("10,00 "));
+    EXPECT_EQ(p.text(QStringLiteral("txtPercIva01")), QStringLiteral("22"));
+    EXPECT_EQ(p.text(QStringLiteral("txtDescBene50")), QStringLiteral("Ultima riga"));
+    // Line 1 at the top of the table, line 50 five millimetres a line below.
+    ASSERT_NE(p.findText(QStringLiteral("txtDescBene50")), nullptr);
+    EXPECT_NEAR(p.findText(QStringLiteral("txtDescBene50"))->clip.top() - p.findText(QStringLiteral("txtDescBene01"))->clip.top(),
+                245.0, 0.01);
+    // The totals were computed before the print, not "---".
+    EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), f->lblTotFattura->text() + QLatin1Char(' '));
+    EXPECT_NE(f->lblTotFattura->text(), QStringLiteral("---"));
+    EXPECT_EQ(p.text(QStringLiteral("txtPagina02")), QStringLiteral("Pagina 2 di 2"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_P(StampaDocumentoTest, TheBackRefusesALineItCannotCompute) {
+    TfrmDocumento* f = open();
+    f->txtQuant[0]->setText(QStringLiteral("2"));
+    f->txtDescBene[0]->setText(QStringLiteral("Olio"));
+    f->txtPrezzoUni[0]->setText(QStringLiteral("dieci"));
+    kvtest::PrintRecorder printer;
+    print(f->cmdStampaRetro, twin().printBackCaption);
+    EXPECT_TRUE(printer.printed.empty());
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, StampaDocumentoTest, ::testing::Values(DocumentoKind::DDT, DocumentoKind::Preventivi),
+                         [](const ::testing::TestParamInfo<DocumentoKind>& info) {
+                             return std::string(info.param == DocumentoKind::DDT ? "DDT" : "Preventivi");
+                         });
+
+}  // namespace
