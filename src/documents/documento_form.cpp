@@ -61,12 +61,6 @@ void TfrmDocumento::setHelp(std::function<QString()> title, std::function<QStrin
     help() = {std::move(title), std::move(text)};
 }
 
-void TfrmDocumento::notAvailable(QWidget* owner) {
-    Messages::information(QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in "
-                                            "questa versione di Kavelto."),
-                          owner);
-}
-
 TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
     : CardForm(
           documentoLayout(), [kind] { return documentoTwin(kind).archivePath(); }, Frame::Toolbar, parent),

@@ -102,8 +102,6 @@ public:
     // The help of the document forms (title and text), kept by the program's
     // menus: set once at start-up.
     static void setHelp(std::function<QString()> title, std::function<QString()> text);
-    // What a command that this version does not offer yet shows.
-    static void notAvailable(QWidget* owner);
 
 public slots:
     void PulisciScheda();
