@@ -27,8 +27,8 @@ QString folder() {
     static const bool made = [] {
         kvbench::writeClientiArchive(dir.filePath(QStringLiteral("Clienti.pro")), kRecords, [](int i, Record& r) {
             // One card in two thousand carries the surname searched for.
-            r.set(QStringLiteral("Cognome"), i % 2000 == 7 ? QStringLiteral("Zanardelli %1").arg(i)
-                                                           : QStringLiteral("Cognome %1").arg(i));
+            r.set(QStringLiteral("Cognome"),
+                  i % 2000 == 7 ? QStringLiteral("Zanardelli %1").arg(i) : QStringLiteral("Cognome %1").arg(i));
         });
         return true;
     }();

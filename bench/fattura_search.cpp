@@ -23,9 +23,7 @@ namespace {
 constexpr int kRecords = 50000;
 QString gPath;
 
-void BM_PlainRead(benchmark::State& state) {
-    kvbench::plainRead(state, gPath, kRecords, kFatturaRecordSize);
-}
+void BM_PlainRead(benchmark::State& state) { kvbench::plainRead(state, gPath, kRecords, kFatturaRecordSize); }
 
 // The search with the customer criterion "zanardelli" and its list lines.
 void BM_SearchAndList(benchmark::State& state) {
@@ -58,13 +56,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     gPath = dir.filePath(QStringLiteral("Archivio_Fatture.sdi"));
-    std::printf("Writing %d invoices (%.2f GB) to %s...\n", kRecords,
-                double(kRecords) * kFatturaRecordSize / 1e9, qPrintable(gPath));
+    std::printf("Writing %d invoices (%.2f GB) to %s...\n", kRecords, double(kRecords) * kFatturaRecordSize / 1e9,
+                qPrintable(gPath));
     std::fflush(stdout);
     kvbench::writeArchive(gPath, fatturaLayout(), kRecords, [](int i, Record& r) {
         // One invoice in five thousand is made out to the customer searched for.
-        r.set(QStringLiteral("DenominazioneCliente"), i % 5000 == 7 ? QStringLiteral("Officina Zanardelli %1").arg(i)
-                                                                     : QStringLiteral("Cliente %1").arg(i));
+        r.set(QStringLiteral("DenominazioneCliente"),
+              i % 5000 == 7 ? QStringLiteral("Officina Zanardelli %1").arg(i) : QStringLiteral("Cliente %1").arg(i));
     });
     return kvbench::runWithRatio(argc, argv, "BM_PlainRead", "BM_SearchAndList", 2.0);
 }

@@ -139,9 +139,9 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : GradientWindow(parent) {
 
     const int footer = kFirstRow + 2 * kRowStep + 16;
     imgSito = new PictureButton(
-        artwork::textLineWithIcon(Icon::Web, QStringLiteral("Kavelto 9.0 - ") + product::notice() +
-                                                 QStringLiteral(" - www.kavelto.example"),
-                                  QSize(560, 30), QColor(0x2F, 0x4F, 0x6F), 14),
+        artwork::textLineWithIcon(
+            Icon::Web, QStringLiteral("Kavelto 9.0 - ") + product::notice() + QStringLiteral(" - www.kavelto.example"),
+            QSize(560, 30), QColor(0x2F, 0x4F, 0x6F), 14),
         shpSfondo);
     named(imgSito, "imgSito");
     place(imgSito, 40, footer + 8);

@@ -15,8 +15,7 @@
 
 namespace kv {
 namespace {
-QLineEdit* passwordEdit(QWidget* parent, const QString& name, const QString& labelName, const QString& caption,
-                        int y) {
+QLineEdit* passwordEdit(QWidget* parent, const QString& name, const QString& labelName, const QString& caption, int y) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(labelName);
     l->setGeometry(30, y, 360, 20);

@@ -119,7 +119,8 @@ TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent) : SectionForm(parent) {
         b->setCursor(Qt::PointingHandCursor);
         return b;
     };
-    btnPreventivi = makeButton("btnPreventivi", QStringLiteral("Preventivi 50 voci (esportabili in fattura)"), 290, 180);
+    btnPreventivi =
+        makeButton("btnPreventivi", QStringLiteral("Preventivi 50 voci (esportabili in fattura)"), 290, 180);
     btnPreventiviBrevi = makeButton("btnPreventiviBrevi", QStringLiteral("Preventivi 30 voci"), 290, 244);
     btnDDT = makeButton("btnDDT", QStringLiteral("DDT 50 voci (esportabili in fattura)"), 290, 344);
     btnDDTBrevi = makeButton("btnDDTBrevi", QStringLiteral("DDT 30 voci"), 290, 408);

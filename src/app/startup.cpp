@@ -70,8 +70,9 @@ int runKavelto(int argc, char** argv) {
     // Two copies appending to one archive would lose records.
     QLockFile lock(ProgramFolder::file(QStringLiteral("Kavelto.lock")));
     if (!takeProgramLock(lock)) {
-        Messages::warning(QString::fromUtf8("Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.\n\r\n\r"
-                                            "Chiudere l'altra copia del programma prima di avviarne una nuova."));
+        Messages::warning(
+            QString::fromUtf8("Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.\n\r\n\r"
+                              "Chiudere l'altra copia del programma prima di avviarne una nuova."));
         return 1;
     }
 

@@ -117,8 +117,6 @@ void TfrmAliquoteIva::btnApplicaClick() {
 
 void TfrmAliquoteIva::btnAnnullaClick() { reject(); }
 
-void TfrmAliquoteIva::open(QWidget* owner) {
-    runDialog<TfrmAliquoteIva>(owner);
-}
+void TfrmAliquoteIva::open(QWidget* owner) { runDialog<TfrmAliquoteIva>(owner); }
 
 }  // namespace kv

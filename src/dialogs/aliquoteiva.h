@@ -16,9 +16,9 @@ class TfrmAliquoteIva : public SmallDialog {
 public:
     explicit TfrmAliquoteIva(QWidget* parent = nullptr);
 
-    std::array<QLineEdit*, 3> txtIva{};     // txtIva01 .. txtIva03
-    std::array<QLabel*, 3> lblNumIva{};     // "1." .. "3."
-    std::array<QLabel*, 3> lblPercIva{};    // "%"
+    std::array<QLineEdit*, 3> txtIva{};   // txtIva01 .. txtIva03
+    std::array<QLabel*, 3> lblNumIva{};   // "1." .. "3."
+    std::array<QLabel*, 3> lblPercIva{};  // "%"
     QPushButton* btnApplica = nullptr;
     QPushButton* btnAnnulla = nullptr;
 

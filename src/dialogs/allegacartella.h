@@ -41,11 +41,11 @@ class TfrmAllegaCartella : public SmallDialog {
 public:
     explicit TfrmAllegaCartella(QWidget* parent = nullptr);
 
-    std::array<QLineEdit*, 3> txtFile{};      // txtFile01 .. txtFile03
-    std::array<QLineEdit*, 3> txtDesc{};      // txtDesc01 .. txtDesc03
-    std::array<QPushButton*, 3> btnSfoglia{}; // btnSfoglia01 .. btnSfoglia03
-    std::array<QPushButton*, 3> btnApri{};    // btnApri01 .. btnApri03
-    std::array<QToolButton*, 3> imgCancella{};// imgCancella01 .. imgCancella03
+    std::array<QLineEdit*, 3> txtFile{};        // txtFile01 .. txtFile03
+    std::array<QLineEdit*, 3> txtDesc{};        // txtDesc01 .. txtDesc03
+    std::array<QPushButton*, 3> btnSfoglia{};   // btnSfoglia01 .. btnSfoglia03
+    std::array<QPushButton*, 3> btnApri{};      // btnApri01 .. btnApri03
+    std::array<QToolButton*, 3> imgCancella{};  // imgCancella01 .. imgCancella03
     QPushButton* btnApplica = nullptr;
     QPushButton* btnAnnulla = nullptr;
     QLabel* lblMemory = nullptr;

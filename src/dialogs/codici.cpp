@@ -42,8 +42,9 @@ CodePickList::CodePickList(QWidget* owner, const CodeTable& table, QString& last
     lblRigo01 = p.lblRigo01;
     lblRigo02 = p.lblRigo02;
     lblRigo03 = p.lblRigo03;
-    lblRigo01->setText(QString::fromUtf8("Immettere una o pi\u00f9 parole consecutive presenti nella voce in elenco "
-                                         "da cercare e premere il pulsante Trova."));
+    lblRigo01->setText(
+        QString::fromUtf8("Immettere una o pi\u00f9 parole consecutive presenti nella voce in elenco "
+                          "da cercare e premere il pulsante Trova."));
     lblRigo03->setText(QStringLiteral("Per richiamare i dati di una voce, selezionarla con un doppio clic."));
     for (QLabel* l : {lblRigo01, lblRigo02, lblRigo03}) l->adjustSize();
     lblRigo01->move(8, 66);

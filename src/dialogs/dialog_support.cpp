@@ -2,9 +2,7 @@
 
 #include <QKeyEvent>
 
-
 namespace kv {
-
 
 SmallDialog::SmallDialog(QWidget* parent, const QColor& top) : GradientDialog(parent, top, Qt::white) {}
 

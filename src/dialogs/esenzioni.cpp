@@ -17,9 +17,12 @@ struct MemberInfo {
 
 MemberInfo info(TfrmEsenzioni::Member m) {
     switch (m) {
-        case TfrmEsenzioni::Member::DDT: return {"TfrmImpEsenzioneIvaDDT", "esenz_ddt_"};
-        case TfrmEsenzioni::Member::Preventivi: return {"TfrmImpEsenzioneIvaPre", "esenz_preventivi_"};
-        case TfrmEsenzioni::Member::Fatture: break;
+    case TfrmEsenzioni::Member::DDT:
+        return {"TfrmImpEsenzioneIvaDDT", "esenz_ddt_"};
+    case TfrmEsenzioni::Member::Preventivi:
+        return {"TfrmImpEsenzioneIvaPre", "esenz_preventivi_"};
+    case TfrmEsenzioni::Member::Fatture:
+        break;
     }
     return {"TfrmImpEsenzioneIva", "esenz"};
 }

@@ -103,10 +103,11 @@ void TfrmGuida::setHelpText(const QString& text) {
 void TfrmGuida::openLink() {
     const QString path = ProgramFolder::file(QString::fromLatin1(kManual));
     if (!QFile::exists(path)) {
-        Messages::warning(QString::fromUtf8("Attenzione: la guida in formato PDF (\"Guida.pdf\") non \u00e8 presente "
-                                            "nella cartella del programma.\n\r\n\r"
-                                            "Copiare il file \"Guida.pdf\" nella cartella di installazione di Kavelto."),
-                          this);
+        Messages::warning(
+            QString::fromUtf8("Attenzione: la guida in formato PDF (\"Guida.pdf\") non \u00e8 presente "
+                              "nella cartella del programma.\n\r\n\r"
+                              "Copiare il file \"Guida.pdf\" nella cartella di installazione di Kavelto."),
+            this);
         return;
     }
     TMisc::Open(QUrl::fromLocalFile(path), this);

@@ -58,7 +58,8 @@ TfrmLogo::TfrmLogo(QWidget* parent) : SmallDialog(parent) {
     imgEuro->setGeometry(370, 90, 40, 40);
 
     auto* shpIstruzioni = new QLabel(
-        QStringLiteral("Premere \"Applica e chiudi\" per confermare il logo\no \"Annulla\" per uscire senza salvare."), b);
+        QStringLiteral("Premere \"Applica e chiudi\" per confermare il logo\no \"Annulla\" per uscire senza salvare."),
+        b);
     shpIstruzioni->setObjectName(QStringLiteral("shpIstruzioni"));
     shpIstruzioni->setGeometry(20, 262, 300, 44);
 
@@ -85,14 +86,14 @@ void TfrmLogo::showEvent(QShowEvent* e) {
 
 void TfrmLogo::setLogo(const QImage& image) {
     logo_ = image;
-    imgLogo->setPixmap(QPixmap::fromImage(
-        image.scaled(kLogoBox - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    imgLogo->setPixmap(
+        QPixmap::fromImage(image.scaled(kLogoBox - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TfrmLogo::btnSfogliaClick() {
-    const QString path = FileDialogs::openFile(
-        this, QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap."), QString(),
-        QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"));
+    const QString path =
+        FileDialogs::openFile(this, QStringLiteral("Selezionare il logo della Ditta in formato Jpeg o Bitmap."),
+                              QString(), QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"));
     if (path.isEmpty()) return;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -117,8 +118,6 @@ void TfrmLogo::btnApplicaClick() {
 
 void TfrmLogo::btnAnnullaClick() { reject(); }
 
-void TfrmLogo::open(QWidget* owner) {
-    runDialog<TfrmLogo>(owner);
-}
+void TfrmLogo::open(QWidget* owner) { runDialog<TfrmLogo>(owner); }
 
 }  // namespace kv

@@ -9,13 +9,14 @@
 namespace kv {
 
 TfrmNumerazioneDoc::TfrmNumerazioneDoc(QWidget* parent)
-    : StartNumberDialog(parent, {QStringLiteral("frmNumerazioneDoc"), QStringLiteral(" Impostazione inizio numerazione"),
-                                 QColor(0x42, 0x7A, 0xA8), QStringLiteral("shpSezione01"),
-                                 QStringLiteral("Questa funzione permette di avviare la numerazione automatica "
-                                                "dei documenti da un numero superiore a 1."),
-                                 QStringLiteral("shpSezione02"),
-                                 QStringLiteral("Attenzione: la numerazione automatica richiede che il pulsante "
-                                                "\"Nuovo\" sia premuto prima di compilare il documento.")}) {}
+    : StartNumberDialog(parent,
+                        {QStringLiteral("frmNumerazioneDoc"), QStringLiteral(" Impostazione inizio numerazione"),
+                         QColor(0x42, 0x7A, 0xA8), QStringLiteral("shpSezione01"),
+                         QStringLiteral("Questa funzione permette di avviare la numerazione automatica "
+                                        "dei documenti da un numero superiore a 1."),
+                         QStringLiteral("shpSezione02"),
+                         QStringLiteral("Attenzione: la numerazione automatica richiede che il pulsante "
+                                        "\"Nuovo\" sia premuto prima di compilare il documento.")}) {}
 
 QString TfrmNumerazioneDoc::normalised(const QString& text) const { return NumerazioneDoc::normalizza(text); }
 
@@ -29,9 +30,10 @@ bool TfrmNumerazioneDoc::readStart(const QString& token, QString* start) const {
 bool TfrmNumerazioneDoc::writeStart(const QString& token, const QString& start, QString* failure) {
     const NumerazioneKind* k = NumerazioneDoc::find(token);
     if (!k || IniFile(NumerazioneDoc::file()).writeString(k->section, NumerazioneDoc::key(), start)) return true;
-    *failure = QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione nel file "
-                                 "\"Kavelto.ini\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella "
-                                 "cartella di installazione del programma.");
+    *failure = QString::fromUtf8(
+        "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione nel file "
+        "\"Kavelto.ini\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella "
+        "cartella di installazione del programma.");
     return false;
 }
 

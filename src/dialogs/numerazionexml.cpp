@@ -11,14 +11,14 @@
 namespace kv {
 
 TfrmNumerazioneXML::TfrmNumerazioneXML(QWidget* parent)
-    : StartNumberDialog(parent,
-                        {QStringLiteral("frmNumerazioneXML"), QStringLiteral(" Impostazione inizio numerazione fatture"),
-                         QColor(0x46, 0x82, 0xB4), QStringLiteral("icoIstruzioni01"),
-                         QStringLiteral("Questa funzione permette di avviare la numerazione automatica "
-                                        "delle fatture da un numero superiore a 1."),
-                         QStringLiteral("icoIstruzioni02"),
-                         QStringLiteral("Attenzione: la numerazione automatica ha effetto solo se il "
-                                        "pulsante \"Nuovo\" viene premuto prima di compilare la fattura.")}) {}
+    : StartNumberDialog(
+          parent, {QStringLiteral("frmNumerazioneXML"), QStringLiteral(" Impostazione inizio numerazione fatture"),
+                   QColor(0x46, 0x82, 0xB4), QStringLiteral("icoIstruzioni01"),
+                   QStringLiteral("Questa funzione permette di avviare la numerazione automatica "
+                                  "delle fatture da un numero superiore a 1."),
+                   QStringLiteral("icoIstruzioni02"),
+                   QStringLiteral("Attenzione: la numerazione automatica ha effetto solo se il "
+                                  "pulsante \"Nuovo\" viene premuto prima di compilare la fattura.")}) {}
 
 QString TfrmNumerazioneXML::token() { return QStringLiteral("fatture"); }
 
@@ -34,9 +34,10 @@ bool TfrmNumerazioneXML::readStart(const QString& t, QString* start) const {
 
 bool TfrmNumerazioneXML::writeStart(const QString& t, const QString& start, QString* failure) {
     if (trimmed(t) != token() || NumerazioneFatture::write(start)) return true;
-    *failure = QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione delle "
-                                 "fatture nel file \"Dorvessa.ini\".\n\r\n\rAccertarsi di possedere i privilegi di "
-                                 "scrittura nella cartella di installazione del programma.");
+    *failure = QString::fromUtf8(
+        "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione delle "
+        "fatture nel file \"Dorvessa.ini\".\n\r\n\rAccertarsi di possedere i privilegi di "
+        "scrittura nella cartella di installazione del programma.");
     return false;
 }
 

@@ -24,12 +24,15 @@ QPixmap creditsPicture() {
     p.drawRect(QRectF(1, 1, 478, 218));
     p.drawPixmap(20, 24, artwork::icon(artwork::Icon::Tecnico, 120));
     p.drawPixmap(160, 24, artwork::title(product::name(), QSize(300, 64)));
-    p.drawPixmap(160, 100, artwork::textLine(QStringLiteral("Il software per l'autofficina"), QSize(300, 24),
-                                             QColor(0x33, 0x3B, 0x45), 16, true, Qt::AlignLeft));
-    p.drawPixmap(160, 128, artwork::textLine(QStringLiteral("Riparazioni, magazzino ricambi, scadenzario"),
-                                             QSize(300, 22), QColor(0x5A, 0x64, 0x6E), 13, false, Qt::AlignLeft));
-    p.drawPixmap(20, 178, artwork::textLine(QStringLiteral("Kavelto 9.0 - ") + product::notice(), QSize(440, 24),
-                                            QColor(0x5A, 0x64, 0x6E), 12, false));
+    p.drawPixmap(160, 100,
+                 artwork::textLine(QStringLiteral("Il software per l'autofficina"), QSize(300, 24),
+                                   QColor(0x33, 0x3B, 0x45), 16, true, Qt::AlignLeft));
+    p.drawPixmap(160, 128,
+                 artwork::textLine(QStringLiteral("Riparazioni, magazzino ricambi, scadenzario"), QSize(300, 22),
+                                   QColor(0x5A, 0x64, 0x6E), 13, false, Qt::AlignLeft));
+    p.drawPixmap(20, 178,
+                 artwork::textLine(QStringLiteral("Kavelto 9.0 - ") + product::notice(), QSize(440, 24),
+                                   QColor(0x5A, 0x64, 0x6E), 12, false));
     p.drawPixmap(400, 150, artwork::starBadge(QStringLiteral("9.0"), 56));
     return pm;
 }

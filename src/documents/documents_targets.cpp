@@ -22,18 +22,16 @@ void registerForm(DocumentoKind kind) {
     TfrmCalendario::targets().add(twin.dateToken, [](const QString& date) { Forms::get<Form>()->setDate(date); });
     // The search: the document picked is shown whole with its position, so a
     // later save updates it.
-    TfrmTrovaDocumento::targets(kind).add(twin.token, [](const Record& r, qint64 position) {
-        Forms::get<Form>()->showRecord(r, position);
-    });
+    TfrmTrovaDocumento::targets(kind).add(
+        twin.token, [](const Record& r, qint64 position) { Forms::get<Form>()->showRecord(r, position); });
     // The warehouse article of each line: "linea01" .. "linea50".
     for (int line = 1; line <= kDocumentoLines; ++line)
         Import::targets().add(QStringLiteral("linea") + RecordLayout::lineNo(line),
                               [line](const ImportedArticle& a) { Forms::get<Form>()->setArticle(line, a); });
     // The nature code of each line.
     for (int line = 1; line <= kDocumentoLines; ++line)
-        TfrmEsenzioni::targets().add(twin.exemptionToken(line), [line](const QString& code) {
-            Forms::get<Form>()->setExemption(line, code);
-        });
+        TfrmEsenzioni::targets().add(twin.exemptionToken(line),
+                                     [line](const QString& code) { Forms::get<Form>()->setExemption(line, code); });
 }
 
 }  // namespace

@@ -11,13 +11,13 @@ namespace {
 // its (first) field; the transport document exports the same fields under the
 // captions of its own form.
 struct Column {
-    const char* control;     // "txtOggetto"
-    const char* header;      // the estimate's grid header
+    const char* control;  // "txtOggetto"
+    const char* header;   // the estimate's grid header
     int gridWidth;
     bool editable;
     const char* fileHeader;  // the estimate's file header, when it differs from the grid's
     int fileWidth;
-    const char* joined;      // a second control joined with one blank ("txtNome"), or null
+    const char* joined;  // a second control joined with one blank ("txtNome"), or null
 };
 
 const Column kColumns[] = {
@@ -85,7 +85,8 @@ ExportSetup exportSetup(DocumentoKind kind) {
     s.worksheet = ddt ? QStringLiteral("Riepilogo DDT") : QStringLiteral("Riepilogo Preventivi");
     s.helpTitle = ddt ? QStringLiteral("Esportazione archivio DDT in Microsoft Excel.")
                       : QStringLiteral("Esportazione archivio preventivi in Microsoft Excel.");
-    s.helpParagraphs = helpParagraphs(ddt ? QStringLiteral("documents/expddt") : QStringLiteral("documents/exppreventivi"));
+    s.helpParagraphs =
+        helpParagraphs(ddt ? QStringLiteral("documents/expddt") : QStringLiteral("documents/exppreventivi"));
     s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
         showHelp(owner, title, paragraphs);
     };
@@ -94,7 +95,8 @@ ExportSetup exportSetup(DocumentoKind kind) {
 
 }  // namespace
 
-TfrmExpDocumento::TfrmExpDocumento(QWidget* owner, DocumentoKind kind) : SpreadsheetExportDialog(owner, exportSetup(kind)) {}
+TfrmExpDocumento::TfrmExpDocumento(QWidget* owner, DocumentoKind kind)
+    : SpreadsheetExportDialog(owner, exportSetup(kind)) {}
 
 TfrmExpDDT::TfrmExpDDT(QWidget* owner) : TfrmExpDocumento(owner, DocumentoKind::DDT) {
     setObjectName(QStringLiteral("frmExpDDT"));

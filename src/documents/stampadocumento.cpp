@@ -75,14 +75,15 @@ Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDat
     }
     for (const char* f : {"Numero", "Data", "Venditore", "IndirizzoVen", "TelVen"})
         r.setText(QStringLiteral("txt") + QLatin1String(f), shown(form, QLatin1String(f)));
-    r.setText(QStringLiteral("txtOraStampa"), QStringLiteral("Stampato e sottoscritto in data ") + dateText(now.date()) +
-                                                  QStringLiteral(" alle ore ") +
+    r.setText(QStringLiteral("txtOraStampa"), QStringLiteral("Stampato e sottoscritto in data ") +
+                                                  dateText(now.date()) + QStringLiteral(" alle ore ") +
                                                   now.time().toString(QStringLiteral("HH:mm:ss")));
     r.setText(QStringLiteral("txtCliente"),
               shown(form, QStringLiteral("Cognome")) + QLatin1Char(' ') + shown(form, QStringLiteral("Nome")));
-    for (const char* f : {"Ditta", "CodFisc", "Recapito", "IndirizzoRes", "ComuneRes", "CapRes", "ProvRes", "Aspetto",
-                          "Note", "Pagamento", "Colli", "Vettore", "Peso", "Bordo", "Luogo", "Interno", "Piano", "Scala",
-                          "Causale", "Riferimenti", "Porto", "Cura", "InizioTrasporto", "Consegna"})
+    for (const char* f :
+         {"Ditta", "CodFisc",   "Recapito", "IndirizzoRes", "ComuneRes", "CapRes", "ProvRes",         "Aspetto",
+          "Note",  "Pagamento", "Colli",    "Vettore",      "Peso",      "Bordo",  "Luogo",           "Interno",
+          "Piano", "Scala",     "Causale",  "Riferimenti",  "Porto",     "Cura",   "InizioTrasporto", "Consegna"})
         r.setText(QStringLiteral("txt") + QLatin1String(f), shown(form, QLatin1String(f)));
     for (const char* f : {"Prezzo", "Acconto", "Saldo"})
         r.setText(QStringLiteral("txt") + QLatin1String(f), shown(form, QLatin1String(f)) + QLatin1Char(' '));
@@ -90,9 +91,9 @@ Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDat
 }
 
 Report documentoRetro(const TfrmDocumento* form) {
-    Report r = documentoTemplate(QStringLiteral("documento_retro.json"), isDdt(form)
-                                                                             ? QStringLiteral("DDT RETRO")
-                                                                             : QStringLiteral("Preventivo di vendita RETRO"));
+    Report r =
+        documentoTemplate(QStringLiteral("documento_retro.json"),
+                          isDdt(form) ? QStringLiteral("DDT RETRO") : QStringLiteral("Preventivo di vendita RETRO"));
     // The exemption code has no column.
     for (const QString& column : documentoLineColumns()) {
         if (column == QLatin1String("Esenz")) continue;
@@ -121,9 +122,9 @@ TfrmStampaDocumento::TfrmStampaDocumento(QWidget* owner, DocumentoKind kind, boo
     QPalette white = panel->palette();
     white.setColor(QPalette::Window, Qt::white);
     panel->setPalette(white);
-    auto* heading = new QLabel(front ? QStringLiteral("Stampa del documento (fronte)")
-                                     : QStringLiteral("Stampa del documento (retro)"),
-                               panel);
+    auto* heading = new QLabel(
+        front ? QStringLiteral("Stampa del documento (fronte)") : QStringLiteral("Stampa del documento (retro)"),
+        panel);
     heading->setObjectName(QStringLiteral("lblTitolo"));
     QFont hf = heading->font();
     hf.setPointSize(12);
@@ -131,10 +132,11 @@ TfrmStampaDocumento::TfrmStampaDocumento(QWidget* owner, DocumentoKind kind, boo
     heading->setFont(hf);
     heading->setAlignment(Qt::AlignCenter);
     heading->setGeometry(8, 10, panel->width() - 16, 30);
-    auto* text = new QLabel(QStringLiteral("L'operazione stampa su carta il documento con i dati digitati nei campi.\n\n"
-                                           "Premere il pulsante \"Stampa\" per avviare la stampa oppure \"Annulla\" per "
-                                           "annullare l'operazione."),
-                            panel);
+    auto* text =
+        new QLabel(QStringLiteral("L'operazione stampa su carta il documento con i dati digitati nei campi.\n\n"
+                                  "Premere il pulsante \"Stampa\" per avviare la stampa oppure \"Annulla\" per "
+                                  "annullare l'operazione."),
+                   panel);
     text->setObjectName(QStringLiteral("lblIstruzioni"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);

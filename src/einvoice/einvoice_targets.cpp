@@ -18,9 +18,8 @@ void registerEinvoiceTargets() {
                                     [invoice](const Record& r, qint64) { invoice()->setCustomer(r); });
     TfrmTrovaFlotta::targets().add(QStringLiteral("fatturexml"),
                                    [invoice](const Record& r, qint64) { invoice()->setVehicle(r); });
-    TfrmCalendario::targets().add(QStringLiteral("fatturexml_data"), [invoice](const QString& date) {
-        invoice()->setDate(QStringLiteral("Data"), date);
-    });
+    TfrmCalendario::targets().add(QStringLiteral("fatturexml_data"),
+                                  [invoice](const QString& date) { invoice()->setDate(QStringLiteral("Data"), date); });
     TfrmCalendario::targets().add(QStringLiteral("fatturexml_dataddt"), [invoice](const QString& date) {
         invoice()->setDate(QStringLiteral("DataDDT"), date);
     });
@@ -34,8 +33,9 @@ void registerEinvoiceTargets() {
     }
     // The nature of each line: its code, the line's rate emptied.
     for (int line = 1; line <= kFatturaLines; ++line)
-        TfrmEsenzioni::targets().add(QStringLiteral("esenz") + RecordLayout::lineNo(line),
-                                     [invoice, line](const QString& code) { invoice()->setNature(line, leadingCode(code)); });
+        TfrmEsenzioni::targets().add(
+            QStringLiteral("esenz") + RecordLayout::lineNo(line),
+            [invoice, line](const QString& code) { invoice()->setNature(line, leadingCode(code)); });
     TfrmAllegaCartella::targets().add(QStringLiteral("fattureXML"), [invoice](const AttachmentTexts& t) {
         invoice()->setAttachments(t.file, t.desc);
     });

@@ -64,7 +64,7 @@ const QString kS1 = QStringLiteral("panSezione01"), kS2 = QStringLiteral("panSez
 constexpr int kPageLines = 10;
 constexpr int kPages = kFatturaLines / kPageLines;
 
-const char* const kSectionTitles[6] = {"DITTA EMITTENTE", "DATI CLIENTE",  "BENI E SERVIZI",
+const char* const kSectionTitles[6] = {"DITTA EMITTENTE",   "DATI CLIENTE",  "BENI E SERVIZI",
                                        "RIEPILOGO IMPORTI", "CREAZIONE XML", "ALTRI DATI"};
 
 // The key rule of every header field, and the pick list of a code-table field.
@@ -123,9 +123,9 @@ const HeaderKeys kHeaderKeys[] = {
 
 // Fields whose typing removes blanks at both ends (and, for the first list, turns
 // a-z into capitals) after every change.
-const char* const kUpperNoBlanks[] = {"Numero",          "CodFiscDitta",   "NumeroREADitta", "IdCodiceCliente",
-                                      "CodFiscCliente",  "ProvCliente",    "CodiceDest",     "IBAN",
-                                      "NumeroDDT"};
+const char* const kUpperNoBlanks[] = {"Numero",          "CodFiscDitta",   "NumeroREADitta",
+                                      "IdCodiceCliente", "CodFiscCliente", "ProvCliente",
+                                      "CodiceDest",      "IBAN",           "NumeroDDT"};
 const char* const kNoBlanks[] = {"EmailDitta", "PecDest"};
 
 // The issuer fields: an edit of one of them is written to the settings on closing.
@@ -220,7 +220,8 @@ void openInvoiceCodeList(QWidget* owner, CodeList list, const QString& token) {
 }
 
 TfrmFattureXML::TfrmFattureXML(QWidget* parent)
-    : CardForm(fatturaLayout(), [] { return fatturaArchivePath(); }, Frame::Toolbar, parent) {
+    : CardForm(
+          fatturaLayout(), [] { return fatturaArchivePath(); }, Frame::Toolbar, parent) {
     setObjectName(QStringLiteral("frmFattureXML"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Gestione Fatture XML"));
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
@@ -244,8 +245,11 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         CardCommand("cmdAvanti", ">", "Visualizza la fattura successiva in archivio."),
         CardCommand("cmdUltimo", ">|", "Visualizza l'ultima fattura in archivio."),
         CardCommand("cmdTrova", "Trova", "Trova una fattura in archivio.").into(cmdTrova),
-        CardCommand("cmdDaSaldare", "Da saldare", "Visualizza il riepilogo delle fatture non saldate.").into(cmdDaSaldare),
-        CardCommand("cmdStampa", "Stampa", "Stampa il documento di sintesi della fattura corrente.").bar(1).into(cmdStampa),
+        CardCommand("cmdDaSaldare", "Da saldare", "Visualizza il riepilogo delle fatture non saldate.")
+            .into(cmdDaSaldare),
+        CardCommand("cmdStampa", "Stampa", "Stampa il documento di sintesi della fattura corrente.")
+            .bar(1)
+            .into(cmdStampa),
         CardCommand("cmdEsporta", "Esporta archivio", "Esporta le fatture in archivio in un file di Microsoft Excel.")
             .bar(1)
             .into(cmdEsporta),
@@ -272,7 +276,9 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     auto code = [this](CodeList list, const char* token) {
         return [this, list, token] { openInvoiceCodeList(this, list, QLatin1String(token)); };
     };
-    auto date = [this](const char* token) { return [this, token] { TfrmCalendario::open(this, QLatin1String(token)); }; };
+    auto date = [this](const char* token) {
+        return [this, token] { TfrmCalendario::open(this, QLatin1String(token)); };
+    };
     const QString pick = QStringLiteral("...");
     const struct {
         const char* name;
@@ -290,7 +296,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
          [this] { checkTaxCode(this, txtCodFiscDitta->text()); }},
         {"impRegimeFiscaleDitta", "RegimeFiscaleDitta", "Seleziona il Regime Fiscale dall'elenco.",
          code(CodeList::RegimeFiscale, "regimefiscaleditta")},
-        {"impProvDittaDitta", "ProvDitta", "Seleziona la provincia dall'elenco.", code(CodeList::Provincia, "provditta")},
+        {"impProvDittaDitta", "ProvDitta", "Seleziona la provincia dall'elenco.",
+         code(CodeList::Provincia, "provditta")},
         {"impUfficioDitta", "UfficioDitta", "Seleziona la provincia dall'elenco.",
          code(CodeList::Provincia, "ufficioditta")},
         {"impSocioUnico", "SocioUnico", "Indica se la societ\u00e0 si compone di un unico socio o di pi\u00f9 soci.",
@@ -314,8 +321,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
          code(CodeList::CondizioniPagamento, "condizionipagamento")},
         {"impModalitaPagamento", "ModalitaPagamento", "Seleziona le modalit\u00e0 di pagamento dall'elenco.",
          code(CodeList::ModalitaPagamento, "modalitapagamento")},
-        {"btnIban", "IBAN", "Controlla il codice IBAN.",
-         [this] { TfrmIban::open(this, trimBlanks(txtIBAN->text())); }},
+        {"btnIban", "IBAN", "Controlla il codice IBAN.", [this] { TfrmIban::open(this, trimBlanks(txtIBAN->text())); }},
         {"impDataDDT", "DataDDT", "Seleziona una data dal calendario.", date("fatturexml_dataddt")},
         {"impDDT", "NumeroDDT", "Importa beni e servizi da un DDT in archivio.",
          [this] { Messages::information(notAvailableText(), this); }},
@@ -323,25 +329,34 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     for (const auto& b : besides) {
         const QString name = QLatin1String(b.name);
         const QString caption = name.startsWith(QLatin1String("btn")) ? QStringLiteral("Controlla")
-                                : name == QLatin1String("impDenominazioneCliente") || name == QLatin1String("impVeicolo") ||
-                                        name == QLatin1String("impDDT")
+                                : name == QLatin1String("impDenominazioneCliente") ||
+                                        name == QLatin1String("impVeicolo") || name == QLatin1String("impDDT")
                                     ? QStringLiteral("Importa")
                                     : pick;
-        t.commands.push_back(CardCommand(name, caption, QString::fromUtf8(b.hint)).beside(QLatin1String(b.field)).handler(b.run));
+        t.commands.push_back(
+            CardCommand(name, caption, QString::fromUtf8(b.hint)).beside(QLatin1String(b.field)).handler(b.run));
     }
     t.fields = {
-        F::edit(txtTipoDocumento, "TipoDocumento", "Tipo documento:").in(kHead).typical("TD01 - Fattura")
+        F::edit(txtTipoDocumento, "TipoDocumento", "Tipo documento:")
+            .in(kHead)
+            .typical("TD01 - Fattura")
             .required(u("Attenzione: \u00e8 obbligatorio indicare la tipologia di documento."), 1),
-        F::edit(txtNumero, "Numero", "Numero documento:").in(kHead).typical("0000000000")
+        F::edit(txtNumero, "Numero", "Numero documento:")
+            .in(kHead)
+            .typical("0000000000")
             .required(u("Attenzione: \u00e8 obbligatorio indicare il numero progressivo attribuito al documento."), 2),
-        F::edit(txtData, "Data", "Data emissione:").in(kHead).typical("00/00/0000")
+        F::edit(txtData, "Data", "Data emissione:")
+            .in(kHead)
+            .typical("00/00/0000")
             .required(u("Attenzione: \u00e8 obbligatorio indicare la data di emissione del documento."), 3),
         F::edit(txtDivisa, "Divisa", "Divisa:").in(kHead).typical("EUR - Euro"),
 
-        F::edit(txtDenominazioneDitta, "DenominazioneDitta", "Denominazione Ditta emittente:").in(kS1)
-            .required(u("Attenzione: \u00e8 obbligatorio indicare la denominazione della Ditta emittente.\n\r\n\rSe tale "
-                        "denominazione non esiste, ripetere il cognome e nome del titolare nello stesso campo."),
-                      4),
+        F::edit(txtDenominazioneDitta, "DenominazioneDitta", "Denominazione Ditta emittente:")
+            .in(kS1)
+            .required(
+                u("Attenzione: \u00e8 obbligatorio indicare la denominazione della Ditta emittente.\n\r\n\rSe tale "
+                  "denominazione non esiste, ripetere il cognome e nome del titolare nello stesso campo."),
+                4),
         F::edit(txtCognomeDitta, "CognomeDitta", "Cognome:").in(kS1),
         F::edit(txtNomeDitta, "NomeDitta", "Nome:").in(kS1),
         F::edit(txtIdCodiceDitta, "IdCodiceDitta", "Partita IVA:").in(kS1),
@@ -359,7 +374,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         F::edit(txtSocioUnico, "SocioUnico", "Socio unico:").in(kS1).noTypingLimit(),
         F::edit(txtStatoLiquidazioneDitta, "StatoLiquidazioneDitta", "Stato Liquidazione:").in(kS1).noTypingLimit(),
 
-        F::edit(txtDenominazioneCliente, "DenominazioneCliente", "Denominazione Ditta cliente:").in(kS2)
+        F::edit(txtDenominazioneCliente, "DenominazioneCliente", "Denominazione Ditta cliente:")
+            .in(kS2)
             .required(u("Attenzione: \u00e8 obbligatorio indicare la denominazione della Ditta del cliente.\n\r\n\rSe "
                         "tale denominazione non esiste, ripetere il cognome e nome del cliente nello stesso campo."),
                       5),
@@ -404,9 +420,9 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
             F::lineEdit(txtPercIva, "PercIva", "% IVA").maxWidth(70),
             F::lineEdit(txtEsenz, "Esenz", "Esenz.").maxWidth(60),
             F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale").maxWidth(110),
-            F::lineCommand(impLinea, "impLinea", "Magazzino", [this](int) {
-                Messages::information(notAvailableText(), this);
-            }).hint("Importa i dati dal magazzino."),
+            F::lineCommand(impLinea, "impLinea", "Magazzino",
+                           [this](int) { Messages::information(notAvailableText(), this); })
+                .hint("Importa i dati dal magazzino."),
         }};
     // The flags and the summary texts are the form's own controls (named as the
     // record names them).
@@ -424,7 +440,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
                           "lblScorri", "memIva01", "memIva02", "memIva03"})
         addOwnControl(QLatin1String(n));
     lblInizio = addStateLabel(QStringLiteral("lblInizio"), QStringLiteral("1"));
-    for (int i = 0; i < 3; ++i) memIva[i] = addStateLabel(QStringLiteral("memIva") + RecordLayout::lineNo(i + 1), QStringLiteral("0,00"));
+    for (int i = 0; i < 3; ++i)
+        memIva[i] = addStateLabel(QStringLiteral("memIva") + RecordLayout::lineNo(i + 1), QStringLiteral("0,00"));
 
     chkSaldata = new QCheckBox(QStringLiteral("Saldata"), this);
     chkSaldata->setObjectName(QStringLiteral("chkSaldata"));
@@ -474,7 +491,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     optDenominazioneDitta->setObjectName(QStringLiteral("optDenominazioneDitta"));
     optCognomeDitta = new QRadioButton(inXml, section(kS1));
     optCognomeDitta->setObjectName(QStringLiteral("optCognomeDitta"));
-    for (QRadioButton* r : {optDenominazioneDitta, optCognomeDitta}) r->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (QRadioButton* r : {optDenominazioneDitta, optCognomeDitta})
+        r->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     s1->addRow(QStringLiteral("Denominazione:"), optDenominazioneDitta);
     s1->addRow(QStringLiteral("Cognome e nome:"), optCognomeDitta);
     auto* btnLogo = new QPushButton(QStringLiteral("Logo"), section(kS1));
@@ -496,8 +514,14 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     check(chkCodiceDest, "chkCodiceDest", QStringLiteral("Codice Destinatario:"));
     check(chkPecDest, "chkPecDest", QStringLiteral("PEC Destinatario:"));
     auto pair = [this](QCheckBox* a, QCheckBox* b) {
-        connect(a, &QCheckBox::clicked, this, [a, b, this] { b->setChecked(!a->isChecked()); invoiceChanged(); });
-        connect(b, &QCheckBox::clicked, this, [a, b, this] { a->setChecked(!b->isChecked()); invoiceChanged(); });
+        connect(a, &QCheckBox::clicked, this, [a, b, this] {
+            b->setChecked(!a->isChecked());
+            invoiceChanged();
+        });
+        connect(b, &QCheckBox::clicked, this, [a, b, this] {
+            a->setChecked(!b->isChecked());
+            invoiceChanged();
+        });
     };
     pair(chkDenominazioneCliente, chkCognomeCliente);
     pair(chkCodiceDest, chkPecDest);
@@ -543,7 +567,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     btnRiepilogo = new QPushButton(QStringLiteral("CALCOLA  >>"), s4w);
     btnRiepilogo->setObjectName(QStringLiteral("btnRiepilogo"));
     connect(btnRiepilogo, &QPushButton::clicked, this, &TfrmFattureXML::btnRiepilogoClick);
-    hint(btnRiepilogo, QStringLiteral("Controlla i dati immessi nei campi e visualizza il riepilogo degli importi totali."));
+    hint(btnRiepilogo,
+         QStringLiteral("Controlla i dati immessi nei campi e visualizza il riepilogo degli importi totali."));
     s4->addRow(btnRiepilogo);
     // The rows of the summary are made the first time they are needed (the section
     // shown, an invoice loaded), so that opening the form stays quick.
@@ -716,7 +741,8 @@ void TfrmFattureXML::ensureSummary() const {
         self->repImposta[i] = edit(QStringLiteral("repImposta") + nn, 0, true);
         self->RepEsigibilita[i] = edit(QStringLiteral("RepEsigibilita") + nn, 50, false);
         self->RepRife[i] = edit(QStringLiteral("RepRife") + nn, 100, false);
-        const std::array<QLineEdit*, 5> cells{repIva[i], repImponibile[i], repImposta[i], RepEsigibilita[i], RepRife[i]};
+        const std::array<QLineEdit*, 5> cells{repIva[i], repImponibile[i], repImposta[i], RepEsigibilita[i],
+                                              RepRife[i]};
         for (int c = 0; c < 5; ++c) grid->addWidget(cells[static_cast<size_t>(c)], row, c);
     }
     for (int k = 0; k < einvoice::kNatureCodes; ++k, ++row) {
@@ -759,19 +785,27 @@ void TfrmFattureXML::sectionTabClick(int section) {
     if (section == 4) PulisciRiepilogo();
     showSection(section);
     switch (section) {
-    case 1: txtDenominazioneDitta->setFocus(Qt::OtherFocusReason); break;
-    case 2: txtDenominazioneCliente->setFocus(Qt::OtherFocusReason); break;
+    case 1:
+        txtDenominazioneDitta->setFocus(Qt::OtherFocusReason);
+        break;
+    case 2:
+        txtDenominazioneCliente->setFocus(Qt::OtherFocusReason);
+        break;
     case 3:
         showPage(1);
         txtQuant[0]->setFocus(Qt::OtherFocusReason);
         break;
-    case 4: btnRiepilogo->setFocus(Qt::OtherFocusReason); break;
+    case 4:
+        btnRiepilogo->setFocus(Qt::OtherFocusReason);
+        break;
     case 5:
         // Entering the XML section proposes the transmitter and the sending number.
         presetTransmitter();
         btnControlloDati->setFocus(Qt::OtherFocusReason);
         break;
-    default: txtCausale->setFocus(Qt::OtherFocusReason); break;
+    default:
+        txtCausale->setFocus(Qt::OtherFocusReason);
+        break;
     }
 }
 
@@ -848,7 +882,8 @@ void TfrmFattureXML::fillOwnFields(Record& r) const {
     writeFatturaFlags(r, f);
     if (!summaryBuilt_) {  // never shown: the summary texts are empty
         for (int i = 1; i <= 3; ++i)
-            for (const char* prefix : {"RepEsigibilita", "RepRife"}) r.set(QLatin1String(prefix) + RecordLayout::lineNo(i), QString());
+            for (const char* prefix : {"RepEsigibilita", "RepRife"})
+                r.set(QLatin1String(prefix) + RecordLayout::lineNo(i), QString());
         for (const QString& field : fatturaNatureReferenceFields()) r.set(field, QString());
         return;
     }
@@ -943,7 +978,8 @@ void TfrmFattureXML::PulisciScheda() {
     optCognomeDitta->setChecked(!byName);
     txtTipoDocumento->setText(QStringLiteral("TD01 - Fattura"));
     txtDivisa->setText(QStringLiteral("EUR - Euro"));
-    if (txtRegimeFiscaleDitta->text().isEmpty()) txtRegimeFiscaleDitta->setText(QStringLiteral("RF01 - Regime Ordinario"));
+    if (txtRegimeFiscaleDitta->text().isEmpty())
+        txtRegimeFiscaleDitta->setText(QStringLiteral("RF01 - Regime Ordinario"));
     txtPaeseCliente->setText(QStringLiteral("IT - Italia"));
     txtNazioneCliente->setText(QStringLiteral("IT - Italia"));
     lblAllImponibile->setText(QStringLiteral("---"));
@@ -1060,7 +1096,7 @@ void TfrmFattureXML::cmdUltimoClick() {
 bool TfrmFattureXML::btnCalcolaTotFatturaClick() {
     std::vector<FatturaLineTexts> lines(kFatturaLines);
     for (int i = 0; i < kFatturaLines; ++i)
-        lines[i] = {txtQuant[i]->text(),  txtPrezzoUni[i]->text(),  txtPercSconto[i]->text(),
+        lines[i] = {txtQuant[i]->text(),   txtPrezzoUni[i]->text(),  txtPercSconto[i]->text(),
                     txtPercIva[i]->text(), txtImponibile[i]->text(), txtPrezzoTot[i]->text()};
     const FatturaTotals t = computeFatturaTotals(lines);
     if (!t.ok) {
@@ -1157,9 +1193,9 @@ void TfrmFattureXML::btnCreaXMLClick() {
         focusField(r.fieldId);
         return;
     }
-    const QString path = FileDialogs::saveFile(this, QStringLiteral("Salva file XML"),
-                                               ProgramFolder::file(einvoice::invoiceFileName(data)),
-                                               QStringLiteral("File XML (*.xml)"));
+    const QString path =
+        FileDialogs::saveFile(this, QStringLiteral("Salva file XML"),
+                              ProgramFolder::file(einvoice::invoiceFileName(data)), QStringLiteral("File XML (*.xml)"));
     if (path.isEmpty()) return;
     QString error;
     if (!einvoice::saveInvoiceXmlFile(path, einvoice::writeInvoiceXml(data, r.summary), &error)) {

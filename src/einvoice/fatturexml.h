@@ -15,14 +15,14 @@ namespace kv {
 
 // The key rules of the invoice's text fields, one per field (invoice_keys.cpp).
 enum class InvoiceKeys {
-    FreeText,         // refuses & / < > £ ° € and the accented letters of the set
-    BusinessName,     // the same, the ampersand passing
-    Digits,           // 0-9
-    Amount,           // 0-9 and the comma
-    Alphanumeric,     // 0-9, A-Z, a-z
-    Letters,          // A-Z, a-z
-    Table,            // no typing: Backspace/Delete empty, Left/Right nothing, any other key opens the pick list
-    Date,             // no typing: Backspace/Delete empty, any other key opens the calendar
+    FreeText,      // refuses & / < > £ ° € and the accented letters of the set
+    BusinessName,  // the same, the ampersand passing
+    Digits,        // 0-9
+    Amount,        // 0-9 and the comma
+    Alphanumeric,  // 0-9, A-Z, a-z
+    Letters,       // A-Z, a-z
+    Table,         // no typing: Backspace/Delete empty, Left/Right nothing, any other key opens the pick list
+    Date,          // no typing: Backspace/Delete empty, any other key opens the calendar
 };
 // What a key press does in a field of `rule`: passes, is refused, empties the
 // field, or opens the field's picker. Tab never reaches a rule.

@@ -50,10 +50,18 @@ InvoiceKeyAction invoiceKeyAction(InvoiceKeys rule, int key, const QString& text
         if (c.isNull()) return InvoiceKeyAction::Refuse;
         bool ok = false;
         switch (rule) {
-        case InvoiceKeys::Digits: ok = asciiDigit(c); break;
-        case InvoiceKeys::Amount: ok = asciiDigit(c) || c == QLatin1Char(','); break;
-        case InvoiceKeys::Alphanumeric: ok = asciiDigit(c) || asciiLetter(c); break;
-        default: ok = asciiLetter(c); break;
+        case InvoiceKeys::Digits:
+            ok = asciiDigit(c);
+            break;
+        case InvoiceKeys::Amount:
+            ok = asciiDigit(c) || c == QLatin1Char(',');
+            break;
+        case InvoiceKeys::Alphanumeric:
+            ok = asciiDigit(c) || asciiLetter(c);
+            break;
+        default:
+            ok = asciiLetter(c);
+            break;
         }
         return ok ? InvoiceKeyAction::Pass : InvoiceKeyAction::Refuse;
     }

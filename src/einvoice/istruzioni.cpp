@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 namespace kv {
 
 TfrmIstruzioni::TfrmIstruzioni(QWidget* parent) : SmallDialog(parent, Qt::black) {

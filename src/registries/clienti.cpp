@@ -117,10 +117,14 @@ TfrmClienti::TfrmClienti(QWidget* parent)
 
 const QStringList& TfrmClienti::provinceCodes() {
     static const QStringList codes = QStringLiteral(
-        "AG AL AN AO AP AQ AR AT AV BA BG BI BL BN BO BR BS BT BZ CA CB CE CH CI CL CN CO CR CS CT CZ EE EN FC FE FG "
-        "FI FM FO FR GE GO GR IM IS KR LC LE LI LO LT LU MB MC MD ME MI MN MO MS MT NA NO NU OG OR OT PA PC PD PE PG "
-        "PI PN PO PR PT PU PV PZ RA RC RE RG RI RM RN RO SA SI SO SP SR SS SV TA TE TN TO TP TR TS TV UD VA VB VC VE "
-        "VI VR VT VV").split(QLatin1Char(' '));
+                                         "AG AL AN AO AP AQ AR AT AV BA BG BI BL BN BO BR BS BT BZ CA CB CE CH CI CL "
+                                         "CN CO CR CS CT CZ EE EN FC FE FG "
+                                         "FI FM FO FR GE GO GR IM IS KR LC LE LI LO LT LU MB MC MD ME MI MN MO MS MT "
+                                         "NA NO NU OG OR OT PA PC PD PE PG "
+                                         "PI PN PO PR PT PU PV PZ RA RC RE RG RI RM RN RO SA SI SO SP SR SS SV TA TE "
+                                         "TN TO TP TR TS TV UD VA VB VC VE "
+                                         "VI VR VT VV")
+                                         .split(QLatin1Char(' '));
     return codes;
 }
 
@@ -138,9 +142,7 @@ void TfrmClienti::cmdRicontattaClick() { runDialog<TfrmRicontatta>(this); }
 
 void TfrmClienti::cmdFileClick() { TfrmAllegaCartella::open(this, QStringLiteral("clienti")); }
 
-QString TfrmClienti::helpText() {
-    return helpPageText(QStringLiteral("registries/clienti"));
-}
+QString TfrmClienti::helpText() { return helpPageText(QStringLiteral("registries/clienti")); }
 
 void TfrmClienti::cmdGuidaClick() { showHelp(this, QStringLiteral("Applicazione Anagrafica Clienti."), helpText()); }
 

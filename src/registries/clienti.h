@@ -16,10 +16,10 @@ public:
     explicit TfrmClienti(QWidget* parent = nullptr);
 
     // Card fields (each feeds the record field of the same name without "txt").
-    QLineEdit *txtCognome, *txtNome, *txtDitta, *txtSesso, *txtRecapito, *txtIndirizzoRes, *txtComuneRes,
-        *txtCapRes, *txtDataNasc, *txtComuneNasc, *txtTelCasa, *txtTelUff, *txtTelCel, *txtPec, *txtEmail,
-        *txtCodFisc, *txtCarta, *txtScadeCarta, *txtPartitaIva, *txtIban, *txtVeicolo, *txtMarca, *txtColore,
-        *txtImmatricolazione, *txtAlimentazione, *txtTarga, *txtQuestioni, *txtNote, *txtCodiceDest;
+    QLineEdit *txtCognome, *txtNome, *txtDitta, *txtSesso, *txtRecapito, *txtIndirizzoRes, *txtComuneRes, *txtCapRes,
+        *txtDataNasc, *txtComuneNasc, *txtTelCasa, *txtTelUff, *txtTelCel, *txtPec, *txtEmail, *txtCodFisc, *txtCarta,
+        *txtScadeCarta, *txtPartitaIva, *txtIban, *txtVeicolo, *txtMarca, *txtColore, *txtImmatricolazione,
+        *txtAlimentazione, *txtTarga, *txtQuestioni, *txtNote, *txtCodiceDest;
     QComboBox *txtProvRes, *txtProvNasc;
     QCheckBox* chkRicontatta;
 

@@ -111,24 +111,19 @@ void TfrmFlotta::impAutomezzoClick() { runWithToken<TfrmTrovaClienti>(QStringLit
 void TfrmFlotta::cmdDisponibiliClick() { runDialog<TfrmDisponibili>(this); }
 void TfrmFlotta::cmdEsportaClick() { runDialog<TfrmExpFlotta>(this); }
 
-void TfrmFlotta::cmdGuidaClick() {
-    showHelp(this, QStringLiteral("Applicazione Parco Automezzi."), helpParagraphs());
-}
+void TfrmFlotta::cmdGuidaClick() { showHelp(this, QStringLiteral("Applicazione Parco Automezzi."), helpParagraphs()); }
 
 void TfrmFlotta::cmdAllegaClick() { TfrmAllegaCartella::open(this, QStringLiteral("flotta")); }
 
 RegistryCardForm::CardContent TfrmFlotta::cardPrint() const {
-    return {QStringLiteral("SCHEDA AUTOMEZZO"),
-            flottaPrintRows([this](const QString& name) {
+    return {QStringLiteral("SCHEDA AUTOMEZZO"), flottaPrintRows([this](const QString& name) {
                 const QWidget* c = binding().control(name.mid(3));  // "txtMarca" -> field "Marca"
                 return c ? RecordBinding::text(c) : QString();
             }),
             QStringLiteral("Automezzo.pdf")};
 }
 
-QStringList TfrmFlotta::helpParagraphs() {
-    return kv::helpParagraphs(QStringLiteral("registries/flotta"));
-}
+QStringList TfrmFlotta::helpParagraphs() { return kv::helpParagraphs(QStringLiteral("registries/flotta")); }
 
 void TfrmFlotta::setOwner(const QString& name, const QString& taxCode, const QString& phone) {
     txtConducente->setText(name);

@@ -51,12 +51,12 @@ void registerRegistryTargets() {
                   [](const Record& r, qint64) { Forms::get<TfrmAttrezzature>()->setSupplier(r); });
 
     // The article and equipment searches: the whole card at its position.
-    TfrmTrovaMagazzino::targets().add(
-        QStringLiteral("magazzino"),
-        [](const Record& r, qint64 position) { Forms::get<TfrmMagazzino>()->showRecord(r, position); });
-    TfrmTrovaAttrezzature::targets().add(
-        QStringLiteral("attrezzature"),
-        [](const Record& r, qint64 position) { Forms::get<TfrmAttrezzature>()->showRecord(r, position); });
+    TfrmTrovaMagazzino::targets().add(QStringLiteral("magazzino"), [](const Record& r, qint64 position) {
+        Forms::get<TfrmMagazzino>()->showRecord(r, position);
+    });
+    TfrmTrovaAttrezzature::targets().add(QStringLiteral("attrezzature"), [](const Record& r, qint64 position) {
+        Forms::get<TfrmAttrezzature>()->showRecord(r, position);
+    });
 
     // The equipment's next revision date.
     TfrmCalendario::targets().add(QStringLiteral("attrezzature_data"),

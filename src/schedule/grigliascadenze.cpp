@@ -98,32 +98,31 @@ ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmGrigliaScadenze* dialog,
 
 TfrmGrigliaScadenze::TfrmGrigliaScadenze(QWidget* owner, ScadenzeGriglia griglia)
     : SpreadsheetExportDialog(
-          owner,
-          exportSetup(griglia, this, [](TfrmGrigliaScadenze* d, std::vector<QStringList>& out) { return d->rows(out); })),
+          owner, exportSetup(griglia, this,
+                             [](TfrmGrigliaScadenze* d, std::vector<QStringList>& out) { return d->rows(out); })),
       griglia_(griglia) {}
 
 ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
     switch (griglia_) {
-        case ScadenzeGriglia::Imminenti: {
-            ScadenzeImminenti found = scadenzeImminenti();
-            out = std::move(found.rows);
-            // The cards not examined are named by the grid itself (showEvent).
-            problems_ = std::move(found.problems);
-            return ScanOutcome{};
-        }
-        case ScadenzeGriglia::Giornaliere:
-        case ScadenzeGriglia::Mensili: {
-            const QDate date = Forms::get<TfrmScadenzario>()->calendarDate();
-            ScadenzeRighe r =
-                griglia_ == ScadenzeGriglia::Giornaliere ? scadenzeDelGiorno(date) : scadenzeDelMese(date);
-            out = std::move(r.rows);
-            return r.outcome;
-        }
-        case ScadenzeGriglia::Archivio: {
-            ScadenzeRighe r = scadenzeArchivio(Forms::get<TfrmScadenzario>()->archivePath());
-            out = std::move(r.rows);
-            return r.outcome;
-        }
+    case ScadenzeGriglia::Imminenti: {
+        ScadenzeImminenti found = scadenzeImminenti();
+        out = std::move(found.rows);
+        // The cards not examined are named by the grid itself (showEvent).
+        problems_ = std::move(found.problems);
+        return ScanOutcome{};
+    }
+    case ScadenzeGriglia::Giornaliere:
+    case ScadenzeGriglia::Mensili: {
+        const QDate date = Forms::get<TfrmScadenzario>()->calendarDate();
+        ScadenzeRighe r = griglia_ == ScadenzeGriglia::Giornaliere ? scadenzeDelGiorno(date) : scadenzeDelMese(date);
+        out = std::move(r.rows);
+        return r.outcome;
+    }
+    case ScadenzeGriglia::Archivio: {
+        ScadenzeRighe r = scadenzeArchivio(Forms::get<TfrmScadenzario>()->archivePath());
+        out = std::move(r.rows);
+        return r.outcome;
+    }
     }
     return ScanOutcome{};
 }

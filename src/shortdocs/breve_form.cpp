@@ -37,10 +37,10 @@ namespace {
 
 // The sections of the header, with the record fields each one holds in stored
 // order (number and date stand in the strip above them).
-const char* const kIssuer[] = {"Ditta",        "ViaDitta", "CapDitta", "CittaDitta", "ProvDitta",
-                               "IvaDitta",     "CodFiscDitta", "Libero01", "Libero02"};
-const char* const kCustomer[] = {"Cliente",      "ViaCliente", "CapCliente", "CittaCliente",
-                                 "ProvCliente",  "IvaCliente", "CodFiscCliente"};
+const char* const kIssuer[] = {"Ditta",    "ViaDitta",     "CapDitta", "CittaDitta", "ProvDitta",
+                               "IvaDitta", "CodFiscDitta", "Libero01", "Libero02"};
+const char* const kCustomer[] = {"Cliente",     "ViaCliente", "CapCliente",    "CittaCliente",
+                                 "ProvCliente", "IvaCliente", "CodFiscCliente"};
 const char* const kConditions[] = {"Riferimenti", "Pagamento", "Banca", "Iban", "PercIva", "Note"};
 
 // The caption of each field of the header, the customer, the conditions and the totals.
@@ -116,7 +116,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     CardTables t;
     t.sections = {CardSection::strip(head), CardSection::grid(issuer, QStringLiteral("Ditta emittente")),
                   CardSection::grid(customer, QStringLiteral("Cliente")),
-                  CardSection::grid(cond, QStringLiteral("Condizioni")), CardSection::column(totals, QStringLiteral("Totali"))};
+                  CardSection::grid(cond, QStringLiteral("Condizioni")),
+                  CardSection::column(totals, QStringLiteral("Totali"))};
     QString hintOf;
     auto cmd = [&tw](const char* name, const QString& caption) {
         QString hint;
@@ -151,7 +152,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         cmd("cmdCalcola", QStringLiteral("Calcola")).onPanel().handler([this] { cmdCalcolaClick(); }).into(cmdCalcola),
     };
 
-    t.fields.push_back(F::edit(txtNumFatt, QStringLiteral("NumFatt"), QStringLiteral("Numero:")).in(head).noTypingLimit());
+    t.fields.push_back(
+        F::edit(txtNumFatt, QStringLiteral("NumFatt"), QStringLiteral("Numero:")).in(head).noTypingLimit());
     t.fields.push_back(F::edit(txtData, QStringLiteral("Data"), QStringLiteral("Data:")).in(head).noTypingLimit());
     // A province is two letters in a free-text combo beside its town, whose typing
     // the form does not limit (the record keeps two characters).
@@ -174,7 +176,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     place(kIssuer, std::size(kIssuer), issuer);
     place(kCustomer, std::size(kCustomer), customer);
     place(kConditions, std::size(kConditions), cond);
-    t.fields.push_back(F::check(chkSaldata, QStringLiteral("Saldata"), tw.saldataCaption).at(cond, static_cast<int>(std::size(kConditions)), 0));
+    t.fields.push_back(F::check(chkSaldata, QStringLiteral("Saldata"), tw.saldataCaption)
+                           .at(cond, static_cast<int>(std::size(kConditions)), 0));
     for (const BreveBlockField& b : tw.block) t.fields.push_back(F::hidden(b.field).named(b.control));
     for (const QString& total : breveTotalFields())
         t.fields.push_back(F::edit(total, captionOf(total, tw)).in(totals).noTypingLimit());
@@ -208,8 +211,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         txtData->setReadOnly(true);
         makePickerField(txtData, [this] { txtDataClick(); });
     }
-    for (const QString& total : breveTotalFields())
-        static_cast<QLineEdit*>(control(total))->setReadOnly(true);
+    for (const QString& total : breveTotalFields()) static_cast<QLineEdit*>(control(total))->setReadOnly(true);
     for (int i = 0; i < kBreveLines; ++i) {
         txtImporto[i]->setReadOnly(true);
         txtImporto[i]->setAlignment(Qt::AlignRight);
@@ -275,7 +277,8 @@ void TfrmBreve::showEvent(QShowEvent* e) {
     SectionForm::showEvent(e);
     if (e->spontaneous()) return;
     const QHash<QString, QString> stored = readBreveIssuer();
-    for (const BreveIssuerKey& k : breveIssuerKeys()) setControlText(twin_->controlName(k.field), stored.value(k.field));
+    for (const BreveIssuerKey& k : breveIssuerKeys())
+        setControlText(twin_->controlName(k.field), stored.value(k.field));
     PulisciScheda();
 }
 

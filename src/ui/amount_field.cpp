@@ -79,7 +79,10 @@ private:
 
     bool movedOnByUser(Qt::FocusReason reason) const {
         switch (reason) {
-        case Qt::TabFocusReason: case Qt::BacktabFocusReason: case Qt::MouseFocusReason: case Qt::ShortcutFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
             break;
         default:
             return false;
@@ -139,16 +142,19 @@ AmountCheck amountFieldState(const QLineEdit* field) {
 QString amountWarning(const AmountRule& rule, AmountCheck::Status status) {
     if (status == AmountCheck::TooLarge) {
         if (rule.capacity > 0)
-            return QString::fromUtf8("Attenzione: il valore indicato nel campo %1 non pu\u00f2 essere archiviato "
-                                     "perch\u00e9 supera i %2 caratteri disponibili.")
+            return QString::fromUtf8(
+                       "Attenzione: il valore indicato nel campo %1 non pu\u00f2 essere archiviato "
+                       "perch\u00e9 supera i %2 caratteri disponibili.")
                 .arg(rule.caption)
                 .arg(rule.capacity);
-        return QString::fromUtf8("Attenzione: il valore indicato nel campo %1 \u00e8 troppo grande per essere "
-                                 "archiviato.")
+        return QString::fromUtf8(
+                   "Attenzione: il valore indicato nel campo %1 \u00e8 troppo grande per essere "
+                   "archiviato.")
             .arg(rule.caption);
     }
-    return QString::fromUtf8("Attenzione: il valore indicato nel campo %1 non \u00e8 un numero valido.\n\r\n\r"
-                             "Indicare un numero con la virgola per i decimali, ad esempio 250,50.")
+    return QString::fromUtf8(
+               "Attenzione: il valore indicato nel campo %1 non \u00e8 un numero valido.\n\r\n\r"
+               "Indicare un numero con la virgola per i decimali, ad esempio 250,50.")
         .arg(rule.caption);
 }
 

@@ -66,7 +66,8 @@ void page(QPainter& p, const QRectF& r, const QColor& border) {
 
 void textLines(QPainter& p, qreal x, qreal y, qreal w, int count, qreal step) {
     p.setPen(QPen(kGrey, 3, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < count; ++i) p.drawLine(QPointF(x, y + i * step), QPointF(x + (i % 2 ? w * 0.7 : w), y + i * step));
+    for (int i = 0; i < count; ++i)
+        p.drawLine(QPointF(x, y + i * step), QPointF(x + (i % 2 ? w * 0.7 : w), y + i * step));
 }
 
 void person(QPainter& p, QPointF head, qreal s, const QColor& c) {
@@ -321,24 +322,60 @@ void drawPdf(QPainter& p) {
 
 void drawIcon(QPainter& p, Icon which) {
     switch (which) {
-    case Icon::Clienti: drawClienti(p); break;
-    case Icon::Automezzi: drawAutomezzi(p); break;
-    case Icon::Lavoro: drawLavoro(p); break;
-    case Icon::Fornitori: drawFornitori(p); break;
-    case Icon::Autoricambi: drawAutoricambi(p); break;
-    case Icon::Attrezzature: drawAttrezzature(p); break;
-    case Icon::Inventario: drawInventario(p); break;
-    case Icon::Scadenzario: drawScadenzario(p); break;
-    case Icon::Fatture: drawFatture(p); break;
-    case Icon::Preventivi: drawPreventivi(p); break;
-    case Icon::Info: roundBadge(p, kBlue, QStringLiteral("i"), Qt::white); break;
-    case Icon::Crediti: roundBadge(p, QColor(0xE4, 0xE8, 0xEC), QStringLiteral("C"), kDark); break;
-    case Icon::Guida: roundBadge(p, kGreen, QStringLiteral("?"), Qt::white); break;
-    case Icon::Esci: drawEsci(p); break;
-    case Icon::Tecnico: drawTecnico(p); break;
-    case Icon::Email: drawEmail(p); break;
-    case Icon::Web: drawWeb(p); break;
-    case Icon::Pdf: drawPdf(p); break;
+    case Icon::Clienti:
+        drawClienti(p);
+        break;
+    case Icon::Automezzi:
+        drawAutomezzi(p);
+        break;
+    case Icon::Lavoro:
+        drawLavoro(p);
+        break;
+    case Icon::Fornitori:
+        drawFornitori(p);
+        break;
+    case Icon::Autoricambi:
+        drawAutoricambi(p);
+        break;
+    case Icon::Attrezzature:
+        drawAttrezzature(p);
+        break;
+    case Icon::Inventario:
+        drawInventario(p);
+        break;
+    case Icon::Scadenzario:
+        drawScadenzario(p);
+        break;
+    case Icon::Fatture:
+        drawFatture(p);
+        break;
+    case Icon::Preventivi:
+        drawPreventivi(p);
+        break;
+    case Icon::Info:
+        roundBadge(p, kBlue, QStringLiteral("i"), Qt::white);
+        break;
+    case Icon::Crediti:
+        roundBadge(p, QColor(0xE4, 0xE8, 0xEC), QStringLiteral("C"), kDark);
+        break;
+    case Icon::Guida:
+        roundBadge(p, kGreen, QStringLiteral("?"), Qt::white);
+        break;
+    case Icon::Esci:
+        drawEsci(p);
+        break;
+    case Icon::Tecnico:
+        drawTecnico(p);
+        break;
+    case Icon::Email:
+        drawEmail(p);
+        break;
+    case Icon::Web:
+        drawWeb(p);
+        break;
+    case Icon::Pdf:
+        drawPdf(p);
+        break;
     }
 }
 

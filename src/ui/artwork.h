@@ -11,8 +11,24 @@ namespace kv {
 namespace artwork {
 
 enum class Icon {
-    Clienti, Automezzi, Lavoro, Fornitori, Autoricambi, Attrezzature, Inventario, Scadenzario, Fatture, Preventivi,
-    Info, Crediti, Guida, Esci, Tecnico, Email, Web, Pdf,
+    Clienti,
+    Automezzi,
+    Lavoro,
+    Fornitori,
+    Autoricambi,
+    Attrezzature,
+    Inventario,
+    Scadenzario,
+    Fatture,
+    Preventivi,
+    Info,
+    Crediti,
+    Guida,
+    Esci,
+    Tecnico,
+    Email,
+    Web,
+    Pdf,
 };
 
 // The colour of a section's button picture.

@@ -211,17 +211,16 @@ void CardForm::build(const CardTables& t) {
     installRules(t);
     bindAll(t);
 
-    navigator_ = std::make_unique<CardNavigator>(
-        this, *layout_, lblPosizione,
-        CardNavigator::Hooks{archivePath_,
-                             [this](const Record& r) {
-                                 binding_->fromRecord(r);
-                                 showOwnFields(r);
-                             },
-                             [this](Record& r) {
-                                 binding_->toRecord(r);
-                                 fillOwnFields(r);
-                             }});
+    navigator_ = std::make_unique<CardNavigator>(this, *layout_, lblPosizione,
+                                                 CardNavigator::Hooks{archivePath_,
+                                                                      [this](const Record& r) {
+                                                                          binding_->fromRecord(r);
+                                                                          showOwnFields(r);
+                                                                      },
+                                                                      [this](Record& r) {
+                                                                          binding_->toRecord(r);
+                                                                          fillOwnFields(r);
+                                                                      }});
     if (p_->commandColumn) p_->commandColumn->addStretch(1);
     if (p_->arrows) p_->arrows->addStretch(1);
     // The tables were read; what stays is what the commands use.

@@ -18,9 +18,9 @@ namespace kv {
 class CardNavigator {
 public:
     struct Hooks {
-        std::function<QString()> path;                   // the archive file
-        std::function<void(const Record&)> show;         // record -> controls
-        std::function<void(Record&)> fill;               // controls -> record
+        std::function<QString()> path;            // the archive file
+        std::function<void(const Record&)> show;  // record -> controls
+        std::function<void(Record&)> fill;        // controls -> record
     };
     CardNavigator(QWidget* form, const RecordLayout& layout, QLabel* lblPosizione, Hooks hooks);
 

@@ -18,8 +18,13 @@ bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key()
 bool isTab(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
 bool isModifierOnly(const QKeyEvent* k) {
     switch (k->key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_AltGr:
-    case Qt::Key_CapsLock: case Qt::Key_NumLock:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
         return true;
     default:
         return false;
@@ -32,10 +37,19 @@ public:
     bool eventFilter(QObject*, QEvent* e) override {
         if (!eff_) return false;
         switch (e->type()) {
-        case QEvent::FocusIn: place(); eff_->show(); break;
-        case QEvent::FocusOut: eff_->hide(); break;
-        case QEvent::Move: case QEvent::Resize: place(); break;
-        default: break;
+        case QEvent::FocusIn:
+            place();
+            eff_->show();
+            break;
+        case QEvent::FocusOut:
+            eff_->hide();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            place();
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -43,6 +57,7 @@ public:
         eff_->setGeometry(field_->geometry().adjusted(-3, -3, 3, 3));
         eff_->stackUnder(field_);
     }
+
 private:
     QWidget* field_;
     QPointer<QFrame> eff_;
@@ -58,6 +73,7 @@ public:
         }
         return false;
     }
+
 private:
     std::function<void()> f_;
 };
@@ -92,9 +108,13 @@ private:
         case KeyRule::Digits:
         case KeyRule::Amount: {
             switch (k->key()) {
-            case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right:
+            case Qt::Key_Backspace:
+            case Qt::Key_Delete:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
                 return false;
-            default: break;
+            default:
+                break;
             }
             const QString t = k->text();
             if (t.size() == 1) {
@@ -113,6 +133,7 @@ private:
         }
         return false;
     }
+
 private:
     KeyRule rule_;
 };
@@ -131,6 +152,7 @@ public:
         f_();
         return true;
     }
+
 private:
     QLineEdit* field_;
     std::function<void()> f_;
@@ -158,6 +180,7 @@ public:
         if (e->type() == QEvent::Enter && status_) status_->setText(hint_);
         return false;
     }
+
 private:
     QPointer<QLabel> status_;
     QString hint_;
@@ -202,11 +225,17 @@ bool isRestrictedChar(QChar c, bool withDegree) {
     const char16_t u = c.unicode();
     if (u < 32 || u > 255) return false;
     switch (u) {
-    case '&': case '/': case '<': case '>': case 0x80: case 0xA3:
+    case '&':
+    case '/':
+    case '<':
+    case '>':
+    case 0x80:
+    case 0xA3:
         return true;
     case 0xB0:
         return withDegree;
-    default: break;
+    default:
+        break;
     }
     static const QString accented = QString::fromUtf8(
         "\u00c0\u00c1\u00c2\u00c4\u00c7\u00c8\u00c9\u00ca\u00cb\u00cc\u00cd\u00ce\u00cf\u00d1\u00d2\u00d3\u00d4\u00d6"

@@ -28,10 +28,10 @@ void enterRuns(QWidget* field, std::function<void()> action);
 // Key filters for typed characters. Tab, Shift+Tab and Enter always pass. A
 // refused character is named in the form's status text (showFieldNotice).
 enum class KeyRule {
-    Digits,            // digits, Backspace, Delete, Left, Right
-    Amount,            // digits, the comma, Backspace, Delete, Left, Right
-    Restricted,        // refuses & / < > U+0080 £ ° and the accented letters of the set
-    RestrictedNoDegree // the same set without "°"
+    Digits,             // digits, Backspace, Delete, Left, Right
+    Amount,             // digits, the comma, Backspace, Delete, Left, Right
+    Restricted,         // refuses & / < > U+0080 £ ° and the accented letters of the set
+    RestrictedNoDegree  // the same set without "°"
 };
 void addKeyFilter(QWidget* field, KeyRule rule);
 // True when a typed character is refused by the restricted set.

@@ -68,8 +68,8 @@ qint64 selectedPosition(const QListWidget* list) {
     return selected.first()->data(Qt::UserRole).toLongLong();
 }
 
-void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& archivePath,
-                       const RecordLayout& layout, const std::function<void(qint64, const Record&)>& use) {
+void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& archivePath, const RecordLayout& layout,
+                       const std::function<void(qint64, const Record&)>& use) {
     const qint64 position = selectedPosition(list);
     if (position <= 0) return;
     Record record(layout);
@@ -165,8 +165,8 @@ ListPanel buildListPanel(QWidget* dialog, QWidget* panel) {
     p.lstRecords->setObjectName(QStringLiteral("lstRecords"));
     p.lstRecords->setGeometry(16, 96, 801, 350);
     applyListLook(p.lstRecords);
-    p.lblRigo03 = label("lblRigo03", QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
-                        16, 454);
+    p.lblRigo03 = label(
+        "lblRigo03", QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."), 16, 454);
     QPalette crimson = p.lblRigo03->palette();
     crimson.setColor(QPalette::WindowText, QColor(0xDC, 0x14, 0x3C));
     p.lblRigo03->setPalette(crimson);
@@ -222,6 +222,8 @@ void setupListWindow(QWidget* dialog, const QString& caption) {
 
 namespace kv {
 
-void printList(QWidget* parent, const QString& title, const QStringList& lines) { ListPrint::print(title, lines, parent); }
+void printList(QWidget* parent, const QString& title, const QStringList& lines) {
+    ListPrint::print(title, lines, parent);
+}
 
 }  // namespace kv

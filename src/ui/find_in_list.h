@@ -45,8 +45,8 @@ qint64 selectedPosition(const QListWidget* list);
 // its position and handed to `use`. A record that cannot be read is reported
 // with the archive message and nothing is handed; without a selected line
 // nothing happens.
-void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& archivePath,
-                       const RecordLayout& layout, const std::function<void(qint64 position, const Record&)>& use);
+void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& archivePath, const RecordLayout& layout,
+                       const std::function<void(qint64 position, const Record&)>& use);
 
 // Reports a scan that did not read the whole archive: an archive that could not
 // be opened with the archive message, an unreadable record by its position

@@ -84,7 +84,6 @@ public:
     QPushButton* btnStampa = nullptr;
     QPushButton* btnChiudi = nullptr;
 
-
 public slots:
     void btnTrovaClick();
     void btnStampaClick();

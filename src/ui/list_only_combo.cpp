@@ -28,14 +28,26 @@ public:
 private:
     bool key(QKeyEvent* k) {
         switch (k->key()) {
-        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
-        case Qt::Key_Left: case Qt::Key_Right:
-        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
         // Picking from the list with the keyboard: the arrows move along it and
         // F4 / Alt+Down open it, so the value still comes only from the list.
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_F4:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_F4:
             return false;
-        case Qt::Key_Backspace: case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
             empty();
             return true;
         default:

@@ -19,11 +19,21 @@ bool showBox(Messages::Kind kind, const QString& text, QWidget* parent) {
     box.setTextFormat(Qt::PlainText);
     box.setText(Messages::displayText(text));
     switch (kind) {
-    case Messages::Kind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Messages::Kind::Error: box.setIcon(QMessageBox::Critical); break;
-    case Messages::Kind::Information: box.setIcon(QMessageBox::Information); break;
-    case Messages::Kind::Question: box.setIcon(QMessageBox::Question); break;
-    case Messages::Kind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    case Messages::Kind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Messages::Kind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Messages::Kind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Messages::Kind::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Messages::Kind::Plain:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     if (kind == Messages::Kind::Question) {
         QPushButton* yes = box.addButton(QStringLiteral("S\u00ec"), QMessageBox::YesRole);

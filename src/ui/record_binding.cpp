@@ -87,17 +87,21 @@ QString RecordBinding::text(const QWidget* c) {
 }
 
 void RecordBinding::setText(QWidget* c, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(c)) e->setText(t);
-    else if (auto* e = qobject_cast<QPlainTextEdit*>(c)) e->setPlainText(t);
-    else if (auto* e = qobject_cast<QTextEdit*>(c)) e->setPlainText(t);
+    if (auto* e = qobject_cast<QLineEdit*>(c))
+        e->setText(t);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(c))
+        e->setPlainText(t);
+    else if (auto* e = qobject_cast<QTextEdit*>(c))
+        e->setPlainText(t);
     else if (auto* e = qobject_cast<QComboBox*>(c)) {
-        if (e->isEditable()) e->setEditText(t);
-        else e->setCurrentIndex(e->findText(t));
+        if (e->isEditable())
+            e->setEditText(t);
+        else
+            e->setCurrentIndex(e->findText(t));
     } else if (auto* e = qobject_cast<QLabel*>(c)) {
         e->setTextFormat(Qt::PlainText);
         e->setText(t);
-    }
-    else if (auto* e = qobject_cast<QCheckBox*>(c)) {
+    } else if (auto* e = qobject_cast<QCheckBox*>(c)) {
         // Anything but "Sì" is "No": a damaged flag never keeps the tick of the
         // card shown before.
         e->setChecked(t == flagYes());
@@ -120,8 +124,10 @@ void RecordBinding::clear() const {
     resolve();
     for (QWidget* c : controls_) {
         if (!c) continue;
-        if (auto* chk = qobject_cast<QCheckBox*>(c)) chk->setChecked(false);
-        else setText(c, QString());
+        if (auto* chk = qobject_cast<QCheckBox*>(c))
+            chk->setChecked(false);
+        else
+            setText(c, QString());
     }
 }
 

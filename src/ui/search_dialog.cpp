@@ -49,9 +49,10 @@ SearchDialog::SearchDialog(QWidget* owner, SearchSetup setup) : QDialog(owner), 
                                 "da trovare e premere il pulsante Cerca."),
               8, 8);
     makeLabel(panAvvio, "lblRigo05", QStringLiteral("Lasciare in bianco tutti gli altri campi."), 8, 26);
-    makeLabel(panAvvio, "lblRigo06",
-              QString::fromUtf8("Per ogni ricerca \u00e8 possibile utilizzare uno o pi\u00f9 campi contemporaneamente."),
-              8, 44);
+    makeLabel(
+        panAvvio, "lblRigo06",
+        QString::fromUtf8("Per ogni ricerca \u00e8 possibile utilizzare uno o pi\u00f9 campi contemporaneamente."), 8,
+        44);
 
     // Criteria: the first eight in two columns of four rows, the others one per row.
     int y = 76;

@@ -34,8 +34,7 @@ bool desktopOpen(const QUrl& url) {
     if (!sandboxed()) {
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (!opener.isEmpty())
-            return Shell::runOpener(opener,
-                                    {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)},
+            return Shell::runOpener(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)},
                                     kOpenerWaitMs);
     }
 #endif
@@ -51,8 +50,7 @@ QUrl Shell::urlFor(const QString& text) {
     if (lower.startsWith(QLatin1String("mailto:")) || lower.startsWith(QLatin1String("http://")) ||
         lower.startsWith(QLatin1String("https://")))
         return QUrl(t, QUrl::TolerantMode);
-    if (lower.startsWith(QLatin1String("www.")))
-        return QUrl(QStringLiteral("https://") + t, QUrl::TolerantMode);
+    if (lower.startsWith(QLatin1String("www."))) return QUrl(QStringLiteral("https://") + t, QUrl::TolerantMode);
     return QUrl::fromLocalFile(t);
 }
 
@@ -68,20 +66,24 @@ bool Shell::openUrl(const QUrl& url, QWidget* parent) {
 QString Shell::failureText(const QUrl& url) {
     const QString hint = QStringLiteral("\n\r\n\r");
     if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
-        return QString::fromUtf8("Attenzione: non \u00e8 stato possibile preparare il messaggio di posta elettronica "
-                                 "per \"") +
+        return QString::fromUtf8(
+                   "Attenzione: non \u00e8 stato possibile preparare il messaggio di posta elettronica "
+                   "per \"") +
                url.path() + QStringLiteral("\".") + hint +
-               QStringLiteral("Accertarsi che sul computer sia installato e configurato un programma di posta "
-                              "elettronica.");
+               QStringLiteral(
+                   "Accertarsi che sul computer sia installato e configurato un programma di posta "
+                   "elettronica.");
     if (!url.isLocalFile() && !url.scheme().isEmpty())
         return QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire l'indirizzo \"") +
                url.toDisplayString() + QStringLiteral("\".") + hint +
-               QStringLiteral("Accertarsi che sul computer sia installato un programma per la navigazione in "
-                              "Internet.");
+               QStringLiteral(
+                   "Accertarsi che sul computer sia installato un programma per la navigazione in "
+                   "Internet.");
     return QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
            QDir::toNativeSeparators(url.toLocalFile()) + QStringLiteral("\".") + hint +
-           QStringLiteral("Accertarsi che il file sia presente e che sul computer sia installato un programma in "
-                          "grado di aprirlo.");
+           QStringLiteral(
+               "Accertarsi che il file sia presente e che sul computer sia installato un programma in "
+               "grado di aprirlo.");
 }
 
 QString Shell::fileNotice(const QString& notice, const QString& path, const QString& question) {
@@ -100,7 +102,8 @@ QUrl Shell::mailto(const QString& address, const QString& subject, const QString
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address);
     QUrlQuery q;
-    if (!subject.isEmpty()) q.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(QUrl::toPercentEncoding(subject)));
+    if (!subject.isEmpty())
+        q.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(QUrl::toPercentEncoding(subject)));
     if (!body.isEmpty()) q.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(body)));
     if (!q.isEmpty()) url.setQuery(q.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return url;

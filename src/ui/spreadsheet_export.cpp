@@ -188,11 +188,13 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
     }
     QString notice = QStringLiteral("Le schede in archivio sono state esportate con successo.");
     if (filled_.status == ScanOutcome::Status::OpenFailed)
-        notice = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma l'archivio non \u00e8 "
-                                   "accessibile e il file non contiene nessuna scheda.");
+        notice = QString::fromUtf8(
+            "Attenzione: il file di Excel \u00e8 stato creato, ma l'archivio non \u00e8 "
+            "accessibile e il file non contiene nessuna scheda.");
     else if (!filled_.complete())
-        notice = QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non comprende la scheda in "
-                                   "posizione %1 n\u00e9 le eventuali successive, che non sono leggibili.")
+        notice = QString::fromUtf8(
+                     "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende la scheda in "
+                     "posizione %1 n\u00e9 le eventuali successive, che non sono leggibili.")
                      .arg(filled_.failedAt);
     if (setup_.missing) {
         const QString missing = setup_.missing();

@@ -42,7 +42,7 @@ class QTableWidget;
 namespace kv {
 
 struct ExportColumn {
-    QString name;         // e.g. "colCliente"
+    QString name;  // e.g. "colCliente"
     QString gridHeader;
     int gridWidth = 100;
     bool editable = false;

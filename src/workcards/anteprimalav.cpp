@@ -5,9 +5,9 @@
 namespace kv {
 
 TfrmAnteprimaLav::TfrmAnteprimaLav(QWidget* owner)
-    : LavoroPrintDialog(owner, {QStringLiteral(" Anteprima di stampa"), QSize(364, 287),
-                                QStringLiteral("Anteprima di stampa"), QStringLiteral("Mostra anteprima"),
-                                ModelloLavoro::Scheda}) {
+    : LavoroPrintDialog(owner,
+                        {QStringLiteral(" Anteprima di stampa"), QSize(364, 287), QStringLiteral("Anteprima di stampa"),
+                         QStringLiteral("Mostra anteprima"), ModelloLavoro::Scheda}) {
     setObjectName(QStringLiteral("frmAnteprimaLav"));
 }
 

@@ -5,9 +5,9 @@
 namespace kv {
 
 TfrmCrea_PDF_Lav::TfrmCrea_PDF_Lav(QWidget* owner)
-    : LavoroPrintDialog(owner, {QStringLiteral(" Esporta in PDF"), QSize(363, 299),
-                                QStringLiteral("Esportazione in PDF"), QStringLiteral("Crea PDF"),
-                                ModelloLavoro::Scheda}) {
+    : LavoroPrintDialog(owner,
+                        {QStringLiteral(" Esporta in PDF"), QSize(363, 299), QStringLiteral("Esportazione in PDF"),
+                         QStringLiteral("Crea PDF"), ModelloLavoro::Scheda}) {
     setObjectName(QStringLiteral("frmCrea_PDF_Lav"));
 }
 

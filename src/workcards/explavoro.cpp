@@ -15,9 +15,12 @@ QString field(const Record& r, const QString& name) { return trimBlanks(r.get(na
 ExportColumn column(const char* name, const char* gridHeader, int gridWidth, bool editable, const char* fileHeader,
                     int fileWidth, const char* fieldName) {
     const QString f = QLatin1String(fieldName);
-    return {QLatin1String(name),        QString::fromUtf8(gridHeader),
-            gridWidth,                  editable,
-            QString::fromUtf8(fileHeader), fileWidth,
+    return {QLatin1String(name),
+            QString::fromUtf8(gridHeader),
+            gridWidth,
+            editable,
+            QString::fromUtf8(fileHeader),
+            fileWidth,
             [f](const Record& r) { return field(r, f); }};
 }
 
@@ -29,7 +32,8 @@ ExportSetup exportSetup() {
     s.columns = {
         column("colNumScheda", "Scheda di Lavoro n.", 160, false, "Scheda n.", 160, "NumScheda"),
         column("colData", "Data emissione", 120, false, "Data emissione", 120, "Data"),
-        column("colPagamento", "Modalit\u00e0 di pagamento", 250, false, "Modalit\u00e0 di pagamento", 250, "Pagamento"),
+        column("colPagamento", "Modalit\u00e0 di pagamento", 250, false, "Modalit\u00e0 di pagamento", 250,
+               "Pagamento"),
         column("colMarca", "Marca e modello veicolo", 250, false, "Marca e modello veicolo", 250, "Marca"),
         column("colTarga", "Targa", 200, false, "Targa", 200, "Targa"),
         column("colCarburante", "Livello carburante", 200, false, "Livello carburante", 200, "Carburante"),
@@ -50,8 +54,8 @@ ExportSetup exportSetup() {
         column("colLavori", "Lavori eseguiti", 350, false, "Lavori eseguiti", 400, "Lavori"),
         column("colRicambi", "Ricambi e materiali utilizzati", 350, true, "Ricambi e materiali utilizzati", 400,
                "Ricambi"),
-        column("colRaccomandazioni", "Raccomandazioni per il Cliente", 350, true, "Raccomandazioni per il Cliente",
-               400, "Raccomandazioni"),
+        column("colRaccomandazioni", "Raccomandazioni per il Cliente", 350, true, "Raccomandazioni per il Cliente", 400,
+               "Raccomandazioni"),
         column("colStato", "Stato dei lavori", 250, true, "Stato dei lavori", 250, "Stato"),
         column("colAnnotazioni", "Annotazioni", 350, true, "Annotazioni", 400, "Annotazioni"),
         {QStringLiteral("colFattura"), QStringLiteral("Estremi ricevuta o fattura"), 250, true,

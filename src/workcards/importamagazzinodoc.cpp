@@ -31,16 +31,17 @@
 namespace kv {
 namespace {
 
-const QString kNoSelection = QString::fromUtf8(
-    "Attenzione: selezionare un articolo dall'elenco prima di premere il pulsante di importazione.");
+const QString kNoSelection =
+    QString::fromUtf8("Attenzione: selezionare un articolo dall'elenco prima di premere il pulsante di importazione.");
 const QString kAboveStock = QString::fromUtf8(
     "Attenzione: la quantit\u00e0 da scaricare non pu\u00f2 essere superiore alla giacenza in magazzino.\n\r\n\r"
     "Indicare una quantit\u00e0 inferiore oppure utilizzare il pulsante per importare l'articolo senza aggiornare "
     "la giacenza.");
-const QString kBadQuantity = QString::fromUtf8(
-    "Attenzione: la quantit\u00e0 da scaricare deve essere un numero maggiore o uguale a zero.");
+const QString kBadQuantity =
+    QString::fromUtf8("Attenzione: la quantit\u00e0 da scaricare deve essere un numero maggiore o uguale a zero.");
 const QString kBadStock = QString::fromUtf8(
-    "Attenzione: la giacenza dell'articolo in archivio non \u00e8 un numero valido e non pu\u00f2 essere aggiornata.\n\r\n\r"
+    "Attenzione: la giacenza dell'articolo in archivio non \u00e8 un numero valido e non pu\u00f2 essere "
+    "aggiornata.\n\r\n\r"
     "Correggere la scheda dell'articolo in magazzino oppure utilizzare il pulsante per importare l'articolo senza "
     "aggiornare la giacenza.");
 const QString kTooLarge = QString::fromUtf8(
@@ -123,7 +124,8 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     edit(txtCollocazione, "txtCollocazione", "Collocazione in magazzino:");
     edit(txtNote, "txtNote", "Note:");
     av->addLayout(form);
-    lblAttendere = label(panAvvio, QStringLiteral("lblAttendere"), QStringLiteral("Ricerca schede in corso. Attendere..."));
+    lblAttendere =
+        label(panAvvio, QStringLiteral("lblAttendere"), QStringLiteral("Ricerca schede in corso. Attendere..."));
     lblAttendere->hide();
     lblConta = label(panAvvio, QStringLiteral("lblConta"), QStringLiteral("0"));
     lblConta->hide();
@@ -147,7 +149,8 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     panContainer->setGeometry(0, 0, kListWindowWidth, 560);
     panContainer->hide();
     auto* lc = new QVBoxLayout(panContainer);
-    lc->addWidget(label(panContainer, QString(), QStringLiteral("Richiamare i dati di una scheda selezionandola con un clic.")));
+    lc->addWidget(
+        label(panContainer, QString(), QStringLiteral("Richiamare i dati di una scheda selezionandola con un clic.")));
     lstRecords = new QListWidget(panContainer);
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
     applyListLook(lstRecords);
@@ -155,7 +158,8 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     listFont.setPointSize(kListFontPointSize);
     lstRecords->setFont(listFont);
     lc->addWidget(lstRecords, 1);
-    lblTrovate = label(panContainer, QStringLiteral("lblTrovate"), QStringLiteral("Il presente elenco contiene 0 schede."));
+    lblTrovate =
+        label(panContainer, QStringLiteral("lblTrovate"), QStringLiteral("Il presente elenco contiene 0 schede."));
     lc->addWidget(lblTrovate);
 
     auto* find = new QHBoxLayout;
@@ -198,7 +202,8 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     lc->addLayout(details);
 
     auto* lcButtons = new QHBoxLayout;
-    btnAggiorna = button(panContainer, QStringLiteral("btnAggiorna"), QStringLiteral("Importa articolo e aggiorna giacenza"));
+    btnAggiorna =
+        button(panContainer, QStringLiteral("btnAggiorna"), QStringLiteral("Importa articolo e aggiorna giacenza"));
     btnNonAggiornare = button(panContainer, QStringLiteral("btnNonAggiornare"),
                               QStringLiteral("Importa articolo senza aggiornare giacenza"));
     btnStampa = button(panContainer, QStringLiteral("btnStampa"), QStringLiteral("Stampa"));
@@ -220,8 +225,10 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     quantity.normalise = [](const QString& text) {
         AmountCheck r;
         double v = 0;
-        if (!readNumber(text, &v)) r.status = AmountCheck::Unreadable;
-        else if (!leaveImportQuantity(text, &r.text)) r.status = AmountCheck::TooLarge;
+        if (!readNumber(text, &v))
+            r.status = AmountCheck::Unreadable;
+        else if (!leaveImportQuantity(text, &r.text))
+            r.status = AmountCheck::TooLarge;
         return r;
     };
     installAmountField(txtQuant, quantity);
@@ -239,7 +246,7 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
 }
 
 std::array<QLineEdit*, 10> TfrmImportaMagazzinoDoc::criteria() const {
-    return {txtCodice, txtTipologia, txtMarca, txtModello, txtDescrizione,
+    return {txtCodice,    txtTipologia, txtMarca,     txtModello,      txtDescrizione,
             txtAccessori, txtFornitore, txtDocumento, txtCollocazione, txtNote};
 }
 
@@ -269,11 +276,10 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
     lblConta->setText(QString::number(taking));
 
     std::vector<ListEntry> rows;
-    const ScanOutcome outcome =
-        scanArchive(magazzinoArchivePath(), magazzinoLayout(), [&](qint64 k, const Record& r) {
-            if (articleMatches(r, texts)) rows.push_back({articleListLine(r), k});
-            return true;
-        });
+    const ScanOutcome outcome = scanArchive(magazzinoArchivePath(), magazzinoLayout(), [&](qint64 k, const Record& r) {
+        if (articleMatches(r, texts)) rows.push_back({articleListLine(r), k});
+        return true;
+    });
     lblAttendere->hide();
     if (outcome.status == ScanOutcome::Status::OpenFailed) {
         Messages::plain(archiveErrorText(), this);

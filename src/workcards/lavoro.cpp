@@ -41,7 +41,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
 TfrmLavoro::TfrmLavoro(QWidget* parent)
-    : CardForm(lavoroLayout(), [this] { return archivePath(); }, Frame::Toolbar, parent) {
+    : CardForm(
+          lavoroLayout(), [this] { return archivePath(); }, Frame::Toolbar, parent) {
     setObjectName(QStringLiteral("frmLavoro"));
     setWindowTitle(kCaption);
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
@@ -224,7 +225,7 @@ TfrmLavoro::TfrmLavoro(QWidget* parent)
 
     navigator().accessErrorKind = [](CardNavigator::Command c) {
         return c == CardNavigator::Command::Save || c == CardNavigator::Command::First ? Messages::Kind::Warning
-                                                                                        : Messages::Kind::Error;
+                                                                                       : Messages::Kind::Error;
     };
 }
 
@@ -234,7 +235,8 @@ void TfrmLavoro::PulisciScheda() { clearCard(); }
 
 void TfrmLavoro::cmdNuovoClick() {
     const IniFile ini(NumerazioneDoc::file());
-    QString start = ini.readString(NumerazioneDoc::find(QStringLiteral("lavoro"))->section, NumerazioneDoc::key(), QString());
+    QString start =
+        ini.readString(NumerazioneDoc::find(QStringLiteral("lavoro"))->section, NumerazioneDoc::key(), QString());
     if (trimBlanks(start).isEmpty()) start = QStringLiteral("1");
     lblInizio->setText(start);
     Archive archive(archivePath(), lavoroLayout());
@@ -293,9 +295,7 @@ void TfrmLavoro::impDataClick() { txtData->setText(dateText(Clock::today())); }
 void TfrmLavoro::impDataAccettaClick() { txtDataAccetta->setText(dateText(Clock::today())); }
 void TfrmLavoro::impDataRiconsegnaClick() { txtDataRiconsegna->setText(dateText(Clock::today())); }
 void TfrmLavoro::impOraAccettaClick() { txtOraAccetta->setText(Clock::now().toString(QStringLiteral("HH:mm"))); }
-void TfrmLavoro::impOraRiconsegnaClick() {
-    txtOraRiconsegna->setText(Clock::now().toString(QStringLiteral("HH:mm")));
-}
+void TfrmLavoro::impOraRiconsegnaClick() { txtOraRiconsegna->setText(Clock::now().toString(QStringLiteral("HH:mm"))); }
 
 void TfrmLavoro::impMagClick(int line) {
     if (line < 1 || line > kLavoroLines) return;

@@ -51,7 +51,8 @@ bool validDay(const QString& text) {
     return t.size() == 2 && IsNumeric(t) && t.toInt() >= 1 && t.toInt() <= 31;
 }
 
-const QString kAgain = QString::fromUtf8("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
+const QString kAgain =
+    QString::fromUtf8("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
 
 }  // namespace
 
@@ -75,10 +76,12 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
         l->setWordWrap(true);
         return l;
     };
-    root->addWidget(info(QStringLiteral("Indicare l'anno solare di interesse, il cognome e nome del cliente e la targa "
-                                        "del suo automezzo.")));
-    root->addWidget(info(QStringLiteral("Per ottenere il riepilogo di tutte le Schede di Lavoro, lasciare in bianco i "
-                                        "campi di testo.")));
+    root->addWidget(
+        info(QStringLiteral("Indicare l'anno solare di interesse, il cognome e nome del cliente e la targa "
+                            "del suo automezzo.")));
+    root->addWidget(
+        info(QStringLiteral("Per ottenere il riepilogo di tutte le Schede di Lavoro, lasciare in bianco i "
+                            "campi di testo.")));
 
     auto* fields = new QGridLayout;
     txtAnno = new QLineEdit(this);
@@ -108,8 +111,9 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     fields->setColumnStretch(1, 1);
     root->addLayout(fields);
 
-    root->addWidget(info(QString::fromUtf8("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base "
-                                           "alla data di emissione delle Schede di Lavoro.")));
+    root->addWidget(
+        info(QString::fromUtf8("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base "
+                               "alla data di emissione delle Schede di Lavoro.")));
     auto dateBox = [this](const QString& title, const char* day, const char* month, const char* year, QComboBox** d,
                           QComboBox** m, QLabel** y) {
         auto* box = new QGroupBox(title, this);
@@ -174,8 +178,8 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     lblFile->setObjectName(QStringLiteral("lblFile"));
     for (QLabel* l : {lblDataInizio, lblDataFine, lblFile}) l->hide();
 
-    enterChain({txtAnno, txtCliente, txtTarga, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine,
-                btnVisualizza});
+    enterChain(
+        {txtAnno, txtCliente, txtTarga, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine, btnVisualizza});
     setTabOrder(txtAnno, txtCliente);
     setTabOrder(txtCliente, txtTarga);
     setTabOrder(txtTarga, txtGiornoInizio);
@@ -258,8 +262,8 @@ void TfrmMenuRiepLavoro::btnVisualizzaClick() {
     lblDataFine->setText(compose(txtGiornoFine, txtMeseFine, lblAnnoFine));
     const QString fine = trimBlanks(lblDataFine->text());
     if (!IsDate(fine))
-        return stop(QStringLiteral("Attenzione: la data ") + fine + QStringLiteral(" di fine intervallo non esiste.\n\r\n\r") +
-                        kAgain,
+        return stop(QStringLiteral("Attenzione: la data ") + fine +
+                        QStringLiteral(" di fine intervallo non esiste.\n\r\n\r") + kAgain,
                     txtGiornoFine, true);
     if (readDate(inizio) > readDate(fine))
         return stop(QStringLiteral("Attenzione: la data di fine intervallo (") + fine +

@@ -31,7 +31,7 @@ public:
     QLabel* lblAnnoFine = nullptr;
     QLabel* lblDataInizio = nullptr;  // hidden: the composed dates "dd/mm/yyyy"
     QLabel* lblDataFine = nullptr;
-    QLabel* lblFile = nullptr;        // hidden: the year's archive
+    QLabel* lblFile = nullptr;  // hidden: the year's archive
     QPushButton* btnVisualizza = nullptr;
     QLabel* lblAttendere = nullptr;
     QPushButton* btnEsci = nullptr;

@@ -50,7 +50,8 @@ TfrmRiepLavoro::TfrmRiepLavoro(QWidget* owner) : QDialog(owner) {
         row->addWidget(*value, 1);
         return row;
     };
-    root->addLayout(pair(QStringLiteral("Cliente selezionato:"), &titTipologia, "titTipologia", QStringLiteral("- - -")));
+    root->addLayout(
+        pair(QStringLiteral("Cliente selezionato:"), &titTipologia, "titTipologia", QStringLiteral("- - -")));
     root->addLayout(pair(QStringLiteral("Intervallo selezionato:"), &lblIntervallo, "lblIntervallo",
                          QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa")));
 
@@ -78,7 +79,8 @@ TfrmRiepLavoro::TfrmRiepLavoro(QWidget* owner) : QDialog(owner) {
     applyListLook(lstRecords);
     root->addWidget(lstRecords, 1);
 
-    root->addLayout(pair(QStringLiteral("Totale importi fatturati:"), &lblTotCosti, "lblTotCosti", QStringLiteral("0,00")));
+    root->addLayout(
+        pair(QStringLiteral("Totale importi fatturati:"), &lblTotCosti, "lblTotCosti", QStringLiteral("0,00")));
 
     auto* buttons = new QHBoxLayout;
     btnEsci = new QPushButton(QStringLiteral("Esci"), panel);

@@ -5,9 +5,9 @@
 namespace kv {
 
 TfrmStampaDet::TfrmStampaDet(QWidget* owner)
-    : LavoroPrintDialog(owner, {QStringLiteral(" Stampa Scheda di Lavoro"), QSize(364, 287),
-                                QStringLiteral("Stampa Scheda di Lavoro"), QStringLiteral("Stampa"),
-                                ModelloLavoro::Dettaglio}) {
+    : LavoroPrintDialog(
+          owner, {QStringLiteral(" Stampa Scheda di Lavoro"), QSize(364, 287),
+                  QStringLiteral("Stampa Scheda di Lavoro"), QStringLiteral("Stampa"), ModelloLavoro::Dettaglio}) {
     setObjectName(QStringLiteral("frmStampaDet"));
 }
 

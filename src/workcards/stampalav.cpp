@@ -5,9 +5,9 @@
 namespace kv {
 
 TfrmStampaLav::TfrmStampaLav(QWidget* owner)
-    : LavoroPrintDialog(owner, {QStringLiteral(" Stampa Scheda di Lavoro"), QSize(364, 287),
-                                QStringLiteral("Stampa Scheda di Lavoro"), QStringLiteral("Stampa"),
-                                ModelloLavoro::Scheda}) {
+    : LavoroPrintDialog(owner,
+                        {QStringLiteral(" Stampa Scheda di Lavoro"), QSize(364, 287),
+                         QStringLiteral("Stampa Scheda di Lavoro"), QStringLiteral("Stampa"), ModelloLavoro::Scheda}) {
     setObjectName(QStringLiteral("frmStampaLav"));
 }
 

@@ -29,8 +29,9 @@ void registerWorkcardTargets() {
     });
 
     // The attachments of the work card.
-    TfrmAllegaCartella::targets().add(QStringLiteral("lavoro"),
-                                      [](const AttachmentTexts& t) { Forms::get<TfrmLavoro>()->setAttachments(t.file, t.desc); });
+    TfrmAllegaCartella::targets().add(QStringLiteral("lavoro"), [](const AttachmentTexts& t) {
+        Forms::get<TfrmLavoro>()->setAttachments(t.file, t.desc);
+    });
 }
 
 }  // namespace kv

@@ -113,7 +113,8 @@ TEST_F(AvvioTest, SectionNotAvailableKeepsTheMenu) {
     menu->setSectionTarget(QStringLiteral("imgScadenzario"), nullptr);
     QTest::mouseClick(menu->findChild<PictureButton*>(QStringLiteral("imgScadenzario")), Qt::LeftButton);
     EXPECT_EQ(messages.texts(),
-              QStringList{QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.")});
+              QStringList{QString::fromUtf8(
+                  "La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.")});
     EXPECT_TRUE(menu->isVisible());
 }
 
@@ -183,10 +184,11 @@ TEST_F(AvvioTest, GeneralHelpShowsTheManualFromTheTop) {
     EXPECT_FALSE(shown.contains(QLatin1String("\n\n\n")));
     for (const QString& p : paragraphs) EXPECT_FALSE(p.isEmpty() || p.contains(QLatin1Char('\n')));
 
-    EXPECT_EQ(paragraphs[137],
-              QString::fromUtf8("L'accesso al software \u00e8 protetto da una password aggiornabile dall'utente che pu\u00f2 "
-                                "essere cambiata tutte le volte che si desidera. Per il primo accesso al programma, "
-                                "bisogna utilizzare la parola chiave \"lucernapolvere\" (scritta senza le virgolette)."));
+    EXPECT_EQ(
+        paragraphs[137],
+        QString::fromUtf8("L'accesso al software \u00e8 protetto da una password aggiornabile dall'utente che pu\u00f2 "
+                          "essere cambiata tutte le volte che si desidera. Per il primo accesso al programma, "
+                          "bisogna utilizzare la parola chiave \"lucernapolvere\" (scritta senza le virgolette)."));
     // Paragraphs 80 to 98 are the documents' help, word for word.
     EXPECT_EQ(paragraphs.mid(79, 19), documentsHelpParagraphs());
 }
@@ -209,7 +211,8 @@ TEST_F(AvvioTest, AboutBoxLinkStartsAMessageToSupport) {
     EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(mail.path(), QStringLiteral("assistenza@kavelto.example"));
     const QUrlQuery query(mail);
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Software Kavelto 9.0"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+              QStringLiteral("Software Kavelto 9.0"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
               QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
     EXPECT_TRUE(menu->isVisible());

@@ -21,8 +21,11 @@ TEST(Crypt, KnownScrambledForms) {
 
 TEST(Crypt, RoundTripsEveryLatin1Character) {
     const QString passwords[] = {
-        QStringLiteral("LUCERNAPOLVERE"), QString::fromUtf8("PERCH\u00e9 \u00e0 \u00ff!"),
-        QString(255, QChar(0xFF)), QStringLiteral("a"), QString::fromUtf8("\u0001\u007f\u0080"),
+        QStringLiteral("LUCERNAPOLVERE"),
+        QString::fromUtf8("PERCH\u00e9 \u00e0 \u00ff!"),
+        QString(255, QChar(0xFF)),
+        QStringLiteral("a"),
+        QString::fromUtf8("\u0001\u007f\u0080"),
     };
     for (const QString& p : passwords) {
         const QString s = CriptaPassword(p);

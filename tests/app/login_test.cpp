@@ -46,8 +46,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
     }
     void storeScrambled(const QString& value) {
-        ASSERT_TRUE(IniFile(file(QStringLiteral("unins000.dll"))).writeString(QStringLiteral("Accesso"),
-                                                                             QStringLiteral("Valore"), value));
+        ASSERT_TRUE(IniFile(file(QStringLiteral("unins000.dll")))
+                        .writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), value));
     }
     // Types into the login field and presses Enter.
     void typeLogin(const QString& text) {
@@ -76,8 +76,8 @@ protected:
 }  // namespace
 
 TEST_F(LoginTest, FirstAccessPasswordInAnyCaseAndWithBlanks) {
-    for (const QString& typed : {QStringLiteral("lucernapolvere"), QStringLiteral("LUCERNAPOLVERE"),
-                                 QStringLiteral("  LucernaPolvere  ")}) {
+    for (const QString& typed :
+         {QStringLiteral("lucernapolvere"), QStringLiteral("LUCERNAPOLVERE"), QStringLiteral("  LucernaPolvere  ")}) {
         login->show();
         login->txtPassword->clear();
         typeLogin(typed);
@@ -146,8 +146,12 @@ TEST_F(LoginTest, EsciEndsTheProgram) {
 TEST_F(LoginTest, ChangePasswordFlow) {
     auto* f = openChange();
     EXPECT_FALSE(f->cmdOK->isEnabled());
-    const struct { const char* label; const char* text; } labels[] = {
-        {"lblRigo05", "Vecchia password:"}, {"lblRigo06", "Nuova password:"}, {"lblRigo07", "Conferma nuova password:"}};
+    const struct {
+        const char* label;
+        const char* text;
+    } labels[] = {{"lblRigo05", "Vecchia password:"},
+                  {"lblRigo06", "Nuova password:"},
+                  {"lblRigo07", "Conferma nuova password:"}};
     for (const auto& l : labels) {
         auto* label = f->findChild<QLabel*>(QLatin1String(l.label));
         ASSERT_TRUE(label) << l.label;
@@ -192,8 +196,8 @@ TEST_F(LoginTest, ChangePasswordFlow) {
     EXPECT_TRUE(login->txtPassword->text().isEmpty());
 
     // Stored as a salted hash of the capitalised password, never in the clear.
-    const QString stored = IniFile(file(QStringLiteral("unins000.dll"))).readString(QStringLiteral("Accesso"),
-                                                                                   QStringLiteral("Valore"));
+    const QString stored =
+        IniFile(file(QStringLiteral("unins000.dll"))).readString(QStringLiteral("Accesso"), QStringLiteral("Valore"));
     EXPECT_TRUE(stored.startsWith(QLatin1String("$argon2id$")));
     EXPECT_FALSE(stored.contains(QLatin1String("NUOVA1")));
 
@@ -232,14 +236,14 @@ TEST_F(LoginTest, ChangeWithUnreadableStoredValue) {
 // A stored hash that cannot be decoded is a damaged file, not a wrong password.
 TEST_F(LoginTest, DamagedStoredHashIsAReadingError) {
     ASSERT_EQ(PasswordStore::store(QStringLiteral("officina")), PasswordStore::Result::Match);
-    const QString good = IniFile(file(QStringLiteral("unins000.dll"))).readString(QStringLiteral("Accesso"),
-                                                                                 QStringLiteral("Valore"));
+    const QString good =
+        IniFile(file(QStringLiteral("unins000.dll"))).readString(QStringLiteral("Accesso"), QStringLiteral("Valore"));
     const QString damaged[] = {
-        good.left(good.size() - 5),                           // digest cut short
-        good.left(good.size() - 4),                           // ... still decodable, but short
-        QStringLiteral("$argon2id$rovinato"),                 // parameters missing
-        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"),    // salt and digest missing
-        QStringLiteral("$argon2i$v=19$m=32768,t=4,p=1$x"),    // the older variant, damaged too
+        good.left(good.size() - 5),                                // digest cut short
+        good.left(good.size() - 4),                                // ... still decodable, but short
+        QStringLiteral("$argon2id$rovinato"),                      // parameters missing
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"),         // salt and digest missing
+        QStringLiteral("$argon2i$v=19$m=32768,t=4,p=1$x"),         // the older variant, damaged too
         QString(good).replace(good.size() - 3, 1, QChar(0x00e8)),  // a character no hash holds
     };
     for (const QString& value : damaged) {
@@ -268,9 +272,9 @@ TEST_F(LoginTest, PasswordFileWithAByteOrderMark) {
     const QString path = file(QStringLiteral("unins000.dll"));
     const QByteArray text = "[Accesso]\r\nValore=" + CriptaPassword(QStringLiteral("OFFICINA")).toLatin1() + "\r\n";
     const QByteArray files[] = {
-        QByteArray("\xEF\xBB\xBF") + text,                                       // UTF-8
+        QByteArray("\xEF\xBB\xBF") + text,  // UTF-8
         QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(text).utf16()),
-                                            text.size() * 2),                    // UTF-16, little-endian
+                                            text.size() * 2),  // UTF-16, little-endian
     };
     for (const QByteArray& bytes : files) {
         QFile f(path);

@@ -72,8 +72,8 @@ TEST_F(MenuFattureXMLTest, TheFormsNotBuiltYetSayNotAvailableAndKeepTheMenu) {
     EXPECT_EQ(menu->btnRiepilogo->text(), QStringLiteral("MOSTRA RIEPILOGO INCASSI PERCEPITI"));
     EXPECT_EQ(menu->lnkWeb->text(), QStringLiteral("Impostazione aliquote IVA"));
     EXPECT_EQ(menu->lnkStatistiche->text(), QStringLiteral("Grafici statistici fatturato"));
-    for (QWidget* w : {static_cast<QWidget*>(menu->btnRiepilogo),
-                       static_cast<QWidget*>(menu->lnkStatistiche), static_cast<QWidget*>(menu->imgStatistiche)}) {
+    for (QWidget* w : {static_cast<QWidget*>(menu->btnRiepilogo), static_cast<QWidget*>(menu->lnkStatistiche),
+                       static_cast<QWidget*>(menu->imgStatistiche)}) {
         SCOPED_TRACE(w->objectName().toStdString());
         QTest::mouseClick(w, Qt::LeftButton);
         EXPECT_EQ(messages.texts(), QStringList{TfrmAvvio::notAvailableText()});
@@ -192,11 +192,13 @@ TEST_F(MenuFattureXMLTest, HelpShowsTheSectionsText) {
     EXPECT_FALSE(raw.startsWith(QLatin1String("\r\n")));
     EXPECT_FALSE(raw.endsWith(QLatin1String("\r\n")));
     // The rules the text quotes.
-    EXPECT_TRUE(raw.contains(QStringLiteral("Ciascuna aliquota deve essere espressa inserendo due decimali dopo la "
-                                            "virgola (ad esempio, 22,00).")));
+    EXPECT_TRUE(
+        raw.contains(QStringLiteral("Ciascuna aliquota deve essere espressa inserendo due decimali dopo la "
+                                    "virgola (ad esempio, 22,00).")));
     EXPECT_TRUE(raw.contains(QStringLiteral("L'utente pu\u00f2 inserire fino a 50 voci in ciascuna fattura.")));
-    EXPECT_TRUE(raw.contains(QStringLiteral("Il nome del file \u00e8 generato in automatico e non deve essere "
-                                            "modificato.")));
+    EXPECT_TRUE(
+        raw.contains(QStringLiteral("Il nome del file \u00e8 generato in automatico e non deve essere "
+                                    "modificato.")));
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->lblMemory->text(), QStringLiteral("avvio"));
 }

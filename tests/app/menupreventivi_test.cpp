@@ -164,16 +164,17 @@ TEST_F(MenuPreventiviTest, HelpShowsTheDocumentsParagraphs) {
     EXPECT_EQ(title, QStringLiteral("Emissione di preventivi e DDT."));
     const QStringList paragraphs = raw.split(QLatin1String("\r\n\r\n"));
     ASSERT_EQ(paragraphs.size(), 19);
-    EXPECT_EQ(paragraphs.first(),
-              QString::fromUtf8(
-                  "Kavelto 9.0 mette a disposizione due applicazioni, ossia l'Archivio Preventivi e l'Archivio DDT, per "
-                  "la compilazione e la stampa di preventivi e di documenti di trasporto (DDT). Tali documenti sono "
-                  "disponibili in due diversi formati: il primo consente di inserire fino a cinquanta voci su due pagine "
-                  "di un foglio A4, mentre il secondo occupa una sola pagina ma pu\u00f2 contenere fino a trenta voci. La "
-                  "compilazione dei documenti \u00e8 facilitata dalla possibilit\u00e0 di importare gli articoli presenti "
-                  "nel magazzino dei ricambi auto effettuando, se si desidera, l'aggiornamento della giacenza. Le "
-                  "informazioni riguardanti la propria Ditta sono salvate in automatico alla chiusura della schermata di "
-                  "lavoro."));
+    EXPECT_EQ(
+        paragraphs.first(),
+        QString::fromUtf8(
+            "Kavelto 9.0 mette a disposizione due applicazioni, ossia l'Archivio Preventivi e l'Archivio DDT, per "
+            "la compilazione e la stampa di preventivi e di documenti di trasporto (DDT). Tali documenti sono "
+            "disponibili in due diversi formati: il primo consente di inserire fino a cinquanta voci su due pagine "
+            "di un foglio A4, mentre il secondo occupa una sola pagina ma pu\u00f2 contenere fino a trenta voci. La "
+            "compilazione dei documenti \u00e8 facilitata dalla possibilit\u00e0 di importare gli articoli presenti "
+            "nel magazzino dei ricambi auto effettuando, se si desidera, l'aggiornamento della giacenza. Le "
+            "informazioni riguardanti la propria Ditta sono salvate in automatico alla chiusura della schermata di "
+            "lavoro."));
     EXPECT_EQ(paragraphs.last(), QStringLiteral("Gli estremi dei DDT possono essere esportati in un file di Excel."));
     EXPECT_EQ(paragraphs, generalHelpParagraphs().mid(79, 19));
     EXPECT_TRUE(menu->isVisible());

@@ -39,7 +39,10 @@ TEST_F(ProgramLockTest, ALockNoRunningCopyHoldsIsTaken) {
     QByteArray otherId = ourId.isEmpty() ? QByteArray("0123456789abcdef") : ourId;
     otherId[0] = otherId[0] == '0' ? '1' : '0';
     const QByteArray here = QSysInfo::machineHostName().toUtf8();
-    const struct { const char* what; QByteArray content; } cases[] = {
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
         {"empty", QByteArray()},
         {"blank lines", "\n\n\n"},
         {"not a number", "abc\nkavelto\n" + here + "\n"},

@@ -21,25 +21,29 @@ struct Tables {
     QStringList customers, vehicles, workCards, attachments, dates, schedule, suppliers, articles, equipment;
     bool operator==(const Tables& o) const {
         return customers == o.customers && vehicles == o.vehicles && workCards == o.workCards &&
-               attachments == o.attachments && dates == o.dates && schedule == o.schedule &&
-               suppliers == o.suppliers && articles == o.articles && equipment == o.equipment;
+               attachments == o.attachments && dates == o.dates && schedule == o.schedule && suppliers == o.suppliers &&
+               articles == o.articles && equipment == o.equipment;
     }
 };
 
 Tables programTables() {
-    return {TfrmTrovaClienti::tokens(), TfrmTrovaFlotta::tokens(), TfrmTrovaLavoro::tokens(),
-            TfrmAllegaCartella::targets().tokens(), TfrmCalendario::targets().tokens(),
-            TfrmTrovaScadenzario::tokens(), TfrmTrovaFornitori::targets().tokens(),
-            TfrmTrovaMagazzino::targets().tokens(), TfrmTrovaAttrezzature::targets().tokens()};
+    return {TfrmTrovaClienti::tokens(),
+            TfrmTrovaFlotta::tokens(),
+            TfrmTrovaLavoro::tokens(),
+            TfrmAllegaCartella::targets().tokens(),
+            TfrmCalendario::targets().tokens(),
+            TfrmTrovaScadenzario::tokens(),
+            TfrmTrovaFornitori::targets().tokens(),
+            TfrmTrovaMagazzino::targets().tokens(),
+            TfrmTrovaAttrezzature::targets().tokens()};
 }
 
 // The tests' main registers the program's writers as the start-up does: every
 // module's tokens are in their dialog's table, in the order the dialogs compare them.
 TEST(PickTargetsRoutingTest, EveryModuleRegistersItsTokens) {
     const Tables t = programTables();
-    EXPECT_EQ(t.customers,
-              (QStringList{"flotta", "clienti", "lavoro", "riepilogo", "fatturexml", "ddt", "preventivi",
-                                       "preventivi_pb", "ddt_pb"}));
+    EXPECT_EQ(t.customers, (QStringList{"flotta", "clienti", "lavoro", "riepilogo", "fatturexml", "ddt", "preventivi",
+                                        "preventivi_pb", "ddt_pb"}));
     EXPECT_EQ(t.vehicles, (QStringList{"flotta", "clienti", "scadenzario", "fatturexml"}));
     EXPECT_EQ(t.workCards, QStringList{"lavoro"});
     EXPECT_EQ(t.attachments,

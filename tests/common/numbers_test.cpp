@@ -39,14 +39,34 @@ INSTANTIATE_TEST_SUITE_P(Locale, Numbers, ::testing::Values("", "comma"),
                          });
 
 TEST_P(Numbers, ReadNumber) {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
     const Case cases[] = {
-        {"12", true, 12},       {",", true, 0},        {",5", true, 0.5},    {"3,", true, 3},
-        {"  -2,5 ", true, -2.5}, {"+7", true, 7},       {"1E3", true, 1000},  {"2,5e-1", true, 0.25},
-        {"1.5", false, 0},      {"1,2,3", false, 0},   {"12 3", false, 0},   {"abc", false, 0},
-        {"", false, 0},         {"-", false, 0},       {"1E", false, 0},     {"E5", false, 0},
-        {"1e999", false, 0},    {"12,5", true, 12.5},  {"-1234,75", true, -1234.75},
-        {"1e-400", true, 0},    {"-0,0001e-999", true, 0}, {"1E+2", true, 100},
+        {"12", true, 12},
+        {",", true, 0},
+        {",5", true, 0.5},
+        {"3,", true, 3},
+        {"  -2,5 ", true, -2.5},
+        {"+7", true, 7},
+        {"1E3", true, 1000},
+        {"2,5e-1", true, 0.25},
+        {"1.5", false, 0},
+        {"1,2,3", false, 0},
+        {"12 3", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1E", false, 0},
+        {"E5", false, 0},
+        {"1e999", false, 0},
+        {"12,5", true, 12.5},
+        {"-1234,75", true, -1234.75},
+        {"1e-400", true, 0},
+        {"-0,0001e-999", true, 0},
+        {"1E+2", true, 100},
         {"100000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
@@ -60,25 +80,43 @@ TEST_P(Numbers, ReadNumber) {
 }
 
 TEST_P(Numbers, Arrotonda) {
-    struct Case { double x; int n; double r; };
+    struct Case {
+        double x;
+        int n;
+        double r;
+    };
     const Case cases[] = {
-        {2.5, 0, 3},        {1.25, 1, 1.3},  {0.125, 2, 0.13},    {12.34567, 4, 12.3457},
-        {2.675, 2, 2.67},   {1.005, 2, 1.0}, {7.8, -1, 8},        {-2.346, 2, -2.35},
-        {-5, 2, -5},        {-0.125, 2, -0.13}, {-1.25, 1, -1.3}, {-0.001, 2, 0},
+        {2.5, 0, 3},  {1.25, 1, 1.3},     {0.125, 2, 0.13}, {12.34567, 4, 12.3457}, {2.675, 2, 2.67}, {1.005, 2, 1.0},
+        {7.8, -1, 8}, {-2.346, 2, -2.35}, {-5, 2, -5},      {-0.125, 2, -0.13},     {-1.25, 1, -1.3}, {-0.001, 2, 0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Arrotonda(c.x, c.n), c.r) << c.x << " " << c.n;
     EXPECT_FALSE(std::signbit(Arrotonda(-0.001, 2)));
 }
 
 TEST_P(Numbers, NumberText) {
-    struct Case { double v; const char* text; };
+    struct Case {
+        double v;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, "0"},           {12, "12"},          {2.67, "2,67"},      {-2.35, "-2,35"},
-        {0.1 + 0.2, "0,3"}, {1234567.5, "1234567,5"}, {0.00001, "1E-5"}, {1e15, "1E15"},
-        {123456789012345.0, "123456789012345"}, {0.000001, "1E-6"}, {0.0001, "0,0001"},
-        {0.000123, "0,000123"}, {-2.5e-5, "-2,5E-5"}, {1.5e20, "1,5E20"}, {-1e15, "-1E15"},
+        {0, "0"},
+        {12, "12"},
+        {2.67, "2,67"},
+        {-2.35, "-2,35"},
+        {0.1 + 0.2, "0,3"},
+        {1234567.5, "1234567,5"},
+        {0.00001, "1E-5"},
+        {1e15, "1E15"},
+        {123456789012345.0, "123456789012345"},
+        {0.000001, "1E-6"},
+        {0.0001, "0,0001"},
+        {0.000123, "0,000123"},
+        {-2.5e-5, "-2,5E-5"},
+        {1.5e20, "1,5E20"},
+        {-1e15, "-1E15"},
         {0.00009999999999999999, "0,0001"},  // rounded to 15 digits first
-        {1e100, "1E100"}, {12.5, "12,5"},
+        {1e100, "1E100"},
+        {12.5, "12,5"},
     };
     for (const auto& c : cases) {
         const QString text = numberText(c.v);
@@ -90,19 +128,30 @@ TEST_P(Numbers, NumberText) {
 }
 
 TEST_P(Numbers, NormalizzaImporto) {
-    struct Case { const char* in; int dec; const char* out; };
+    struct Case {
+        const char* in;
+        int dec;
+        const char* out;
+    };
     const Case cases[] = {
-        {"12", 2, "12,00"},   {",", 2, "0,00"},      {",5", 2, "0,50"},     {"3,", 2, "3,00"},
-        {"0,125", 2, "0,13"}, {"2,675", 2, "2,67"},  {"1,005", 2, "1,00"},  {"abc", 2, "0,00"},
-        {"", 2, "0,00"},      {"-5", 2, "-5,00"},    {"-2,346", 2, "-2,35"}, {"-0,001", 2, "0,00"},
-        {"12,34567", 4, "12,3457"}, {"1,5", 4, "1,50"}, {" 7 ", 2, "7,00"}, {"1E2", 2, "100,00"},
+        {"12", 2, "12,00"},         {",", 2, "0,00"},       {",5", 2, "0,50"},
+        {"3,", 2, "3,00"},          {"0,125", 2, "0,13"},   {"2,675", 2, "2,67"},
+        {"1,005", 2, "1,00"},       {"abc", 2, "0,00"},     {"", 2, "0,00"},
+        {"-5", 2, "-5,00"},         {"-2,346", 2, "-2,35"}, {"-0,001", 2, "0,00"},
+        {"12,34567", 4, "12,3457"}, {"1,5", 4, "1,50"},     {" 7 ", 2, "7,00"},
+        {"1E2", 2, "100,00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NormalizzaImporto(QString::fromLatin1(c.in), c.dec), QString::fromLatin1(c.out)) << c.in;
 }
 
 TEST_P(Numbers, GuardedAmountRefusesWhatCannotBeStored) {
-    struct Case { const char* in; int cap; AmountCheck::Status status; const char* text; };
+    struct Case {
+        const char* in;
+        int cap;
+        AmountCheck::Status status;
+        const char* text;
+    };
     const Case cases[] = {
         {"12,5", 15, AmountCheck::Ok, "12,50"},
         {"x", 15, AmountCheck::Unreadable, "0,00"},

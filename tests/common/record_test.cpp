@@ -28,8 +28,13 @@ RecordLayout sampleLayout() {
 
 TEST(RecordLayout, OffsetsAndSizeFromTable) {
     const RecordLayout l = sampleLayout();
-    struct Case { const char* name; int offset; int cap; };
-    const Case cases[] = {{"Codice", 0, 10}, {"Quant01", 11, 4}, {"Quant02", 16, 4}, {"Quant03", 21, 4}, {"Note", 26, 20}};
+    struct Case {
+        const char* name;
+        int offset;
+        int cap;
+    };
+    const Case cases[] = {
+        {"Codice", 0, 10}, {"Quant01", 11, 4}, {"Quant02", 16, 4}, {"Quant03", 21, 4}, {"Note", 26, 20}};
     for (const auto& c : cases) {
         const int i = l.indexOf(QString::fromLatin1(c.name));
         ASSERT_GE(i, 0) << c.name;
@@ -56,7 +61,9 @@ TEST(Record, SetAndGetByName) {
     EXPECT_EQ(r.get(QStringLiteral("Codice")), QStringLiteral("ART-1"));
     EXPECT_EQ(r.get(QStringLiteral("Quant02")), QStringLiteral("12,5"));
     EXPECT_EQ(r.get(QStringLiteral("Quant01")), QString());
-    EXPECT_EQ(r.bytes().mid(16, 5), QByteArray("\x04" "12,5", 5));
+    EXPECT_EQ(r.bytes().mid(16, 5), QByteArray("\x04"
+                                               "12,5",
+                                               5));
 }
 
 class RecordFileTest : public ::testing::Test {
@@ -93,7 +100,8 @@ TEST_F(RecordFileTest, CreatesWhenMissingAndRoundTrips) {
 }
 
 TEST_F(RecordFileTest, DamagedFileIsReportedAndNeverExtendedPastThePartialRecord) {
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('x') + QByteArray("par", 3)));  // one record and a partial one
+    ASSERT_NO_FATAL_FAILURE(
+        kvtest::writeFile(path(), rec('x') + QByteArray("par", 3)));  // one record and a partial one
     RecordFile f(path(), 8);
     ASSERT_TRUE(f.open());
     EXPECT_TRUE(f.damaged());
@@ -274,7 +282,7 @@ TEST_F(RecordFileTest, AJournalLeftBehindCompletesItsWriteOnTheNextOpen) {
     const QString journal = RecordFile::journalPathOf(path());
     const QByteArray overwrite = journalOf(path(), 2, rec('N'));
     ASSERT_FALSE(overwrite.isEmpty());
-    EXPECT_FALSE(QFile::exists(journal));  // removed once the write is done
+    EXPECT_FALSE(QFile::exists(journal));                                 // removed once the write is done
     EXPECT_EQ(kvtest::readFile(path()), rec('a') + rec('N') + rec('c'));  // the format is unchanged
 
     // The overwrite was cut off half way: the next open (read-write or read-only) completes it.
@@ -309,13 +317,12 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
     ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), rec('b'), rec('c')}));
     const QByteArray beyondTheEnd = journalOf(path(), 4, rec('N'));
     ASSERT_FALSE(beyondTheEnd.isEmpty());
-    const struct { const char* what; QByteArray journal; } cases[] = {
-        {"empty", QByteArray()},
-        {"header cut", entry.left(10)},
-        {"record cut", entry.left(entry.size() - 1)},
-        {"byte changed", flipped},
-        {"longer", entry + "x"},
-        {"past the end of the file", beyondTheEnd},
+    const struct {
+        const char* what;
+        QByteArray journal;
+    } cases[] = {
+        {"empty", QByteArray()},   {"header cut", entry.left(10)}, {"record cut", entry.left(entry.size() - 1)},
+        {"byte changed", flipped}, {"longer", entry + "x"},        {"past the end of the file", beyondTheEnd},
     };
     const QByteArray before = rec('a') + rec('b');
     for (const auto& c : cases) {

@@ -31,7 +31,7 @@ TEST(Text, CaseChangesTouchOnlyAsciiLetters) {
 
 TEST(Text, SortedListOrder) {
     QStringList lines = {QStringLiteral("bianchi"), QStringLiteral("ROSSI MARIO"), QStringLiteral("Rossi"),
-                         QStringLiteral("Abate"), QStringLiteral("_x"), QStringLiteral("[y")};
+                         QStringLiteral("Abate"),   QStringLiteral("_x"),          QStringLiteral("[y")};
     std::sort(lines.begin(), lines.end(), sortedListLess);
     // '[' (91) < '_' (95); a-z compare as capitals; a prefix comes first.
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Abate"), QStringLiteral("bianchi"), QStringLiteral("Rossi"),
@@ -41,21 +41,44 @@ TEST(Text, SortedListOrder) {
 
 TEST(Text, IsDate) {
     Clock::fix(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));  // a missing year must not become this one
-    struct Case { const char* text; bool ok; QDate date; const char* stored; };
+    struct Case {
+        const char* text;
+        bool ok;
+        QDate date;
+        const char* stored;
+    };
     const Case cases[] = {
-        {"29/02/2024", true, QDate(2024, 2, 29), "29/02/2024"}, {"29/02/2023", false, {}, ""},
-        {"31/04/2024", false, {}, ""},                          {"00/01/2024", false, {}, ""},
-        {"12/13/2024", false, {}, ""},                          {"31/12/9999", true, QDate(9999, 12, 31), "31/12/9999"},
-        {"5/3/2024", true, QDate(2024, 3, 5), "05/03/2024"},    {"05/3/2024", true, QDate(2024, 3, 5), "05/03/2024"},
-        {"1/12/2024", true, QDate(2024, 12, 1), "01/12/2024"},  {"01/01/0001", true, QDate(1, 1, 1), "01/01/0001"},
+        {"29/02/2024", true, QDate(2024, 2, 29), "29/02/2024"},
+        {"29/02/2023", false, {}, ""},
+        {"31/04/2024", false, {}, ""},
+        {"00/01/2024", false, {}, ""},
+        {"12/13/2024", false, {}, ""},
+        {"31/12/9999", true, QDate(9999, 12, 31), "31/12/9999"},
+        {"5/3/2024", true, QDate(2024, 3, 5), "05/03/2024"},
+        {"05/3/2024", true, QDate(2024, 3, 5), "05/03/2024"},
+        {"1/12/2024", true, QDate(2024, 12, 1), "01/12/2024"},
+        {"01/01/0001", true, QDate(1, 1, 1), "01/01/0001"},
         // Loose forms are refused: missing or short year, trailing slash, blanks, other separators.
-        {"5/3", false, {}, ""},            {"1/2", false, {}, ""},              {"5/3/24", false, {}, ""},
-        {"1/2/80", false, {}, ""},         {"5/3/202", false, {}, ""},          {"5/3/20245", false, {}, ""},
-        {"05/03/2024/", false, {}, ""},    {" 5 / 3 / 2024 ", false, {}, ""},   {" 12/03/2024", false, {}, ""},
-        {"12/03/2024 ", false, {}, ""},    {"12-03-2024", false, {}, ""},       {"12.03.2024", false, {}, ""},
-        {"1/2/", false, {}, ""},           {"", false, {}, ""},                 {"12/03/2024x", false, {}, ""},
-        {"012/03/2024", false, {}, ""},    {"12/003/2024", false, {}, ""},      {"+1/2/2024", false, {}, ""},
-        {"00/00/0000", false, {}, ""},     {"//2024", false, {}, ""},
+        {"5/3", false, {}, ""},
+        {"1/2", false, {}, ""},
+        {"5/3/24", false, {}, ""},
+        {"1/2/80", false, {}, ""},
+        {"5/3/202", false, {}, ""},
+        {"5/3/20245", false, {}, ""},
+        {"05/03/2024/", false, {}, ""},
+        {" 5 / 3 / 2024 ", false, {}, ""},
+        {" 12/03/2024", false, {}, ""},
+        {"12/03/2024 ", false, {}, ""},
+        {"12-03-2024", false, {}, ""},
+        {"12.03.2024", false, {}, ""},
+        {"1/2/", false, {}, ""},
+        {"", false, {}, ""},
+        {"12/03/2024x", false, {}, ""},
+        {"012/03/2024", false, {}, ""},
+        {"12/003/2024", false, {}, ""},
+        {"+1/2/2024", false, {}, ""},
+        {"00/00/0000", false, {}, ""},
+        {"//2024", false, {}, ""},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);

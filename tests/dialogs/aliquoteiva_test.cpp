@@ -89,9 +89,12 @@ TEST_F(AliquoteIvaTest, KeysAndNormalising) {
     EXPECT_EQ(d->txtIva[2]->text(), QStringLiteral("4,599"));
     d->txtIva[2]->setFocus();
 
-    const struct { const char* typed; const char* left; } cases[] = {
-        {"4", "4,00"}, {"4,5", "4,50"}, {"10,00", "10,00"}, {"", "0,00"}, {",", "0,00"}, {",5", "0,50"},
-        {"3,", "3,00"}, {"4,125", "4,13"}, {"22", "22,00"},
+    const struct {
+        const char* typed;
+        const char* left;
+    } cases[] = {
+        {"4", "4,00"},  {"4,5", "4,50"}, {"10,00", "10,00"}, {"", "0,00"},    {",", "0,00"},
+        {",5", "0,50"}, {"3,", "3,00"},  {"4,125", "4,13"},  {"22", "22,00"},
     };
     for (const auto& c : cases) {
         d->txtIva[2]->setFocus();
@@ -179,8 +182,14 @@ TEST_F(AliquoteIvaTest, EqualRatesGoBackToTheDefaultsWithAWarning) {
     const QString warning = QString::fromUtf8(
         "Attenzione: due delle aliquote IVA indicate sono uguali.\n\r\n\rSono state ripristinate le aliquote "
         "predefinite: 22,00%, 10,00% e 5,00%.");
-    const struct { const char* a; const char* b; const char* c; } cases[] = {
-        {"22", "22", "4"}, {"21", "10", "21"}, {"21", "4", "4"},
+    const struct {
+        const char* a;
+        const char* b;
+        const char* c;
+    } cases[] = {
+        {"22", "22", "4"},
+        {"21", "10", "21"},
+        {"21", "4", "4"},
     };
     for (const auto& c : cases) {
         store(QStringLiteral("1,00"), QStringLiteral("2,00"), QStringLiteral("3,00"));
@@ -211,9 +220,10 @@ TEST_F(AliquoteIvaTest, AnnullaAndWriteFailuresLeaveTheFile) {
     type(*d, 0, QStringLiteral("19"));
     setSaveFileFault([](const QString&) { return false; });
     QTest::mouseClick(d->btnApplica, Qt::LeftButton);
-    EXPECT_EQ(messages.last(), QString::fromUtf8(
-        "Attenzione: non \u00e8 stato possibile salvare le aliquote IVA nel file \"Dorvessa.ini\".\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."));
+    EXPECT_EQ(messages.last(),
+              QString::fromUtf8(
+                  "Attenzione: non \u00e8 stato possibile salvare le aliquote IVA nel file \"Dorvessa.ini\".\n\r\n\r"
+                  "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->txtIva[0]->text(), QStringLiteral("19,00"));
     EXPECT_EQ(bytes(), before);

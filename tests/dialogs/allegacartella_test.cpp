@@ -101,8 +101,8 @@ TEST_F(AllegaCartellaTest, OpenFillsTheRowsFromTheCardsLabels) {
     TfrmAllegaCartella::open(card, QStringLiteral("prova"));
     EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmAllegaCartella")});
     // Written back trimmed, names and descriptions in their own labels.
-    EXPECT_EQ(cardTexts(), (QStringList{"preventivo.pdf", "Preventivo firmato", "", "senza file", "foto.jpg",
-                                        "Foto del danno"}));
+    EXPECT_EQ(cardTexts(),
+              (QStringList{"preventivo.pdf", "Preventivo firmato", "", "senza file", "foto.jpg", "Foto del danno"}));
     EXPECT_TRUE(card->findChildren<TfrmAllegaCartella*>().isEmpty());
 }
 
@@ -112,7 +112,8 @@ TEST_F(AllegaCartellaTest, EmptyCardOpensWithThreeEmptyRows) {
         EXPECT_TRUE(d->txtFile[i]->text().isEmpty());
         EXPECT_FALSE(d->btnApri[i]->isEnabled());
     }
-    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblCampo01"))->text(), QString::fromUtf8("Nome 1\u00b0 file allegato:"));
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblCampo01"))->text(),
+              QString::fromUtf8("Nome 1\u00b0 file allegato:"));
     EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblCampo06"))->text(),
               QString::fromUtf8("Descrizione 3\u00b0 file allegato:"));
     // Enter in a description presses no button.
@@ -166,7 +167,10 @@ TEST_F(AllegaCartellaTest, ANameWithBlanksAroundIsCopiedAsTheCardKeepsIt) {
 
 TEST_F(AllegaCartellaTest, ANameTheCardCannotKeepIsCopiedAsTheCardKeepsIt) {
     const QString longName = QString(250, QLatin1Char('p')) + QStringLiteral(".pdf");  // 254 of 255 bytes
-    const struct { QString chosen; QString stored; } cases[] = {
+    const struct {
+        QString chosen;
+        QString stored;
+    } cases[] = {
         {QString::fromUtf8("\u0141\u00f3d\u017a.txt"), QString::fromUtf8("_\u00f3d_.txt")},
         {longName, QString(246, QLatin1Char('p')) + QStringLiteral(".pdf")},
     };
@@ -201,9 +205,9 @@ TEST_F(AllegaCartellaTest, AnAttachmentTheDesktopCannotOpenIsReportedWithItsPath
     QTest::mouseClick(d->btnApri[2], Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_TRUE(messages.last().startsWith(
-        QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
-        attached(QStringLiteral("perizia.odt")) + QStringLiteral("\".")));
+    EXPECT_TRUE(
+        messages.last().startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
+                                   attached(QStringLiteral("perizia.odt")) + QStringLiteral("\".")));
     EXPECT_TRUE(d->isVisible());
 }
 
@@ -323,8 +327,8 @@ TEST_F(AllegaCartellaTest, UnsafeChosenNamesAreRefused) {
         fileDialogs.answers.push_back(source(QString::fromLatin1(name), "x"));
         QTest::mouseClick(d->btnSfoglia[0], Qt::LeftButton);
         ASSERT_EQ(messages.shown.size(), 1u) << name;
-        EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8(
-            "Attenzione: il nome del file scelto non pu\u00f2 essere usato per un file allegato.")));
+        EXPECT_TRUE(messages.last().startsWith(
+            QString::fromUtf8("Attenzione: il nome del file scelto non pu\u00f2 essere usato per un file allegato.")));
         EXPECT_TRUE(d->txtFile[0]->text().isEmpty());
     }
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("Documenti_Allegati"))));
@@ -368,8 +372,7 @@ TEST_F(AllegaCartellaTest, FailedCopyIsReportedAndTheRowKeepsItsName) {
 }
 
 TEST(AllegaCartellaTableTest, TheProgramsRowsAreTheKnownTokensOnce) {
-    const QSet<QString> known = {"clienti", "flotta", "magazzino", "fornitori", "lavoro", "attrezzature",
-                                 "fattureXML"};
+    const QSet<QString> known = {"clienti", "flotta", "magazzino", "fornitori", "lavoro", "attrezzature", "fattureXML"};
     QSet<QString> seen;
     for (const auto& r : TfrmAllegaCartella::targets().rows()) {
         EXPECT_TRUE(known.contains(r.token)) << r.token.toStdString();

@@ -14,10 +14,23 @@
 using namespace kv;
 
 TEST(AttachmentsTest, OnlyBareNamesAreAccepted) {
-    const struct { const char* name; bool ok; } cases[] = {
-        {"fattura.pdf", true}, {"foto officina 1.jpg", true}, {"senza_estensione", true}, {".nascosto", true},
-        {"", false}, {"..", false}, {".", true}, {"../segreto.txt", false}, {"a/b.pdf", false},
-        {"a\\b.pdf", false}, {"..\\..\\Windows\\win.ini", false}, {"/etc/passwd", false}, {"nome..pdf", false},
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"fattura.pdf", true},
+        {"foto officina 1.jpg", true},
+        {"senza_estensione", true},
+        {".nascosto", true},
+        {"", false},
+        {"..", false},
+        {".", true},
+        {"../segreto.txt", false},
+        {"a/b.pdf", false},
+        {"a\\b.pdf", false},
+        {"..\\..\\Windows\\win.ini", false},
+        {"/etc/passwd", false},
+        {"nome..pdf", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Allegati::isBareName(QString::fromLatin1(c.name)), c.ok) << c.name;
 }
@@ -36,12 +49,15 @@ TEST(AttachmentsTest, PathsStayInsideTheFolder) {
 TEST(AttachmentsTest, TheCopyTakesTheNameTheCardCanKeep) {
     const auto as = [](int n) { return QString(n, QLatin1Char('a')); };
     const QString longStem = as(300);
-    const struct { QString name; QString stored; } cases[] = {
+    const struct {
+        QString name;
+        QString stored;
+    } cases[] = {
         {QStringLiteral("fattura.pdf"), QStringLiteral("fattura.pdf")},
         {QString::fromUtf8(" Perizia d\u00e0nni \u20ac.pdf "), QString::fromUtf8("Perizia d\u00e0nni \u20ac.pdf")},
         {QString::fromUtf8("\u0141\u00f3d\u017a.txt"), QString::fromUtf8("_\u00f3d_.txt")},
         {QString::fromUtf8("\u017d\u0161.txt"), QString::fromUtf8("\u017d\u0161.txt")},  // Windows-1252 holds these
-        {QString::fromUtf8("foto \U0001F697.jpg"), QStringLiteral("foto _.jpg")},  // one '_' per character
+        {QString::fromUtf8("foto \U0001F697.jpg"), QStringLiteral("foto _.jpg")},        // one '_' per character
         {QString::fromUtf8("Jo\u0301se\u0301.doc"), QString::fromUtf8("J\u00f3s\u00e9.doc")},  // accents composed
         // Too long: cut to the field, the extension kept.
         {longStem + QStringLiteral(".pdf"), as(246) + QStringLiteral(".pdf")},

@@ -38,7 +38,8 @@ protected:
     }
     using Row = PickTargets<const QString&>::Row;
     const std::vector<Row> rows = {
-        {QStringLiteral("prova_data"), [](const QString& date) { Forms::get<DateTargetForm>()->txtData->setText(date); }},
+        {QStringLiteral("prova_data"),
+         [](const QString& date) { Forms::get<DateTargetForm>()->txtData->setText(date); }},
         {QStringLiteral("prova_dataddt"),
          [](const QString& date) { Forms::get<DateTargetForm>()->txtDataDDT->setText(date); }},
     };
@@ -112,7 +113,7 @@ TEST_F(CalendarioTest, OpenedFromTheCallersField) {
 }
 
 TEST(CalendarioTableTest, TheProgramsRowsAreTheKnownTokensOnce) {
-    const QSet<QString> known = {"preventivi_data", "ddt_data",          "fatturexml_data",
+    const QSet<QString> known = {"preventivi_data",    "ddt_data",          "fatturexml_data",
                                  "fatturexml_dataddt", "attrezzature_data", "dataddt_pb"};
     QSet<QString> seen;
     for (const auto& r : TfrmCalendario::targets().rows()) {

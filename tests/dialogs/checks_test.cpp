@@ -5,13 +5,15 @@
 using namespace kv;
 
 namespace {
-const QString kCfLength = QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.");
+const QString kCfLength =
+    QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.");
 const QString kCfValid = QString::fromUtf8("Il codice fiscale digitato \u00e8 VALIDO.");
 const QString kCfWrong = QString::fromUtf8("Attenzione: il codice fiscale digitato \u00e8 ERRATO.");
 
 QString vatValid(const QString& office) {
-    return QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\nE' stato rilasciato dall'Ufficio "
-                          "IVA del Comune di ") +
+    return QStringLiteral(
+               "Il numero di partita IVA digitato risulta VALIDO.\r\n\r\nE' stato rilasciato dall'Ufficio "
+               "IVA del Comune di ") +
            office + QLatin1Char('.');
 }
 const QString kVatWrong = QString::fromUtf8(
@@ -21,8 +23,7 @@ const QString kVatLength = QStringLiteral("Attenzione: la partita IVA deve esser
 
 QString cardValid(const QString& number, const QString& brand) {
     return QStringLiteral("Il numero di carta di credito ") + number +
-           QString::fromUtf8(" risulta valido.\r\n\r\nLa carta di credito \u00e8 del tipo ") + brand +
-           QLatin1Char('.');
+           QString::fromUtf8(" risulta valido.\r\n\r\nLa carta di credito \u00e8 del tipo ") + brand + QLatin1Char('.');
 }
 const QString kCardWrong = QString::fromUtf8(
     "Attenzione: il numero digitato risulta ERRATO!\r\n\r\nNon \u00e8 quindi possibile fornire informazioni relative "
@@ -54,38 +55,40 @@ constexpr auto I = CheckVerdict::Kind::Information;
 }  // namespace
 
 TEST(ChecksTest, CodiceFiscale) {
-    expectVerdicts(verificaCodiceFiscale, {
-        {"RSSMRA80A01H501U", I, kCfValid, false},
-        {"rssmra80a01h501u", I, kCfValid, false},   // pre-filled in lower case: upper-cased by the check
-        {"RSSMRA80A01H501V", W, kCfWrong, false},   // wrong check letter
-        {"RSSMRA80A01H5010", W, kCfWrong, false},   // a digit can never be the check character
-        {"RSSMRA80A01H50MM", I, kCfValid, false},   // omocodia: a letter in place of a digit
-        {"BNCLRD75C12F205S", I, kCfValid, false},
-        {"RSSMR:80A01H501U", I, kCfValid, false},   // ":" .. "@" add 0 at either position
-        {"RSSMR 80A01H501U", W, kCfWrong, false},   // a blank cannot stand in a tax code
-        {"", W, kCfLength, true},
-        {"RSSMRA80A01H501", W, kCfLength, true},
-        {"RSSMRA80A01H501UX", W, kCfLength, true},
-        {" RSSMRA80A01H501U", W, kCfLength, true},  // no trimming: the blank counts
-    });
+    expectVerdicts(verificaCodiceFiscale,
+                   {
+                       {"RSSMRA80A01H501U", I, kCfValid, false},
+                       {"rssmra80a01h501u", I, kCfValid, false},  // pre-filled in lower case: upper-cased by the check
+                       {"RSSMRA80A01H501V", W, kCfWrong, false},  // wrong check letter
+                       {"RSSMRA80A01H5010", W, kCfWrong, false},  // a digit can never be the check character
+                       {"RSSMRA80A01H50MM", I, kCfValid, false},  // omocodia: a letter in place of a digit
+                       {"BNCLRD75C12F205S", I, kCfValid, false},
+                       {"RSSMR:80A01H501U", I, kCfValid, false},  // ":" .. "@" add 0 at either position
+                       {"RSSMR 80A01H501U", W, kCfWrong, false},  // a blank cannot stand in a tax code
+                       {"", W, kCfLength, true},
+                       {"RSSMRA80A01H501", W, kCfLength, true},
+                       {"RSSMRA80A01H501UX", W, kCfLength, true},
+                       {" RSSMRA80A01H501U", W, kCfLength, true},  // no trimming: the blank counts
+                   });
     EXPECT_FALSE(ControllaCodiceFiscale(QStringLiteral("rssmra80a01h501u")));  // no case folding here
     EXPECT_FALSE(ControllaCodiceFiscale(QString::fromUtf8("RSSMR\u00c080A01H501U")));
 }
 
 TEST(ChecksTest, PartitaIva) {
-    expectVerdicts(verificaPartitaIva, {
-        {"12345678903", I, vatValid(QString()), false},   // office 890 is not in the table
-        {"12345678904", W, kVatWrong, false},
-        {"12345678913", W, kVatWrong, false},
-        {"00000000000", I, vatValid(QString()), false},
-        {"11111111206", I, vatValid(QStringLiteral("Bologna 2")), false},
-        {"11111111214", I, vatValid(QStringLiteral("Napoli 2")), false},
-        {"01234560017", I, vatValid(QStringLiteral("Torino")), false},
-        {"1234567890A", W, kVatWrong, false},
-        {"1234567890", W, kVatLength, true},
-        {"", W, kVatLength, true},
-        {"123456789033", W, kVatLength, true},
-    });
+    expectVerdicts(verificaPartitaIva,
+                   {
+                       {"12345678903", I, vatValid(QString()), false},  // office 890 is not in the table
+                       {"12345678904", W, kVatWrong, false},
+                       {"12345678913", W, kVatWrong, false},
+                       {"00000000000", I, vatValid(QString()), false},
+                       {"11111111206", I, vatValid(QStringLiteral("Bologna 2")), false},
+                       {"11111111214", I, vatValid(QStringLiteral("Napoli 2")), false},
+                       {"01234560017", I, vatValid(QStringLiteral("Torino")), false},
+                       {"1234567890A", W, kVatWrong, false},
+                       {"1234567890", W, kVatLength, true},
+                       {"", W, kVatLength, true},
+                       {"123456789033", W, kVatLength, true},
+                   });
     EXPECT_EQ(ufficioIva(QStringLiteral("040")), QString::fromUtf8("Forl\u00ec"));
     EXPECT_EQ(ufficioIva(QStringLiteral("096")), QStringLiteral("Monza (Milano 2)"));
     EXPECT_EQ(ufficioIva(QStringLiteral("102")), QStringLiteral("Napoli 2"));
@@ -94,7 +97,10 @@ TEST(ChecksTest, PartitaIva) {
 }
 
 TEST(ChecksTest, CartaBrands) {
-    struct Brand { const char* number; const char* brand; };
+    struct Brand {
+        const char* number;
+        const char* brand;
+    };
     const Brand brands[] = {
         {"30569309025904", "Diner's Club / Carte Blanche"},
         {"36148900647913", "Diner's Club / Carte Blanche"},
@@ -126,26 +132,28 @@ TEST(ChecksTest, CartaBrands) {
 TEST(ChecksTest, CartaEdgeCases) {
     const QString noBrand = QString::fromUtf8(
         " risulta valido.\r\n\r\nNon \u00e8 per\u00f2 possibile stabilire il tipo di carta di credito.");
-    expectVerdicts(verificaCarta, {
-        {"", W, kCardEmpty, true},
-        {"   ", W, kCardEmpty, true},
-        // First digit 2 outside the MasterCard range 222100-272099: brand code 0.
-        {"2220990000000002", W, kCardWrong, false},
-        {"2721000000000004", W, kCardWrong, false},
-        {"2000000000000006", W, kCardWrong, false},
-        {"22210", W, kCardWrong, false},              // fewer than six digits
-        {"7000000000000005", W, kCardWrong, false},
-        {"1000000000000008", W, kCardWrong, false},
-        {"9000000000000001", W, kCardWrong, false},
-        {"0000000000000000", W, kCardWrong, false},
-        {"abc", W, kCardWrong, false},                // no digit at all
-        {"3200000000000002", I, QStringLiteral("Il numero di carta di credito 3200000000000002") + noBrand, false},
-        {"3900000000000005", I, QStringLiteral("Il numero di carta di credito 3900000000000005") + noBrand, false},
-        // Blanks and hyphens: the Luhn check uses the digits alone.
-        {"4111 1111-1111 1111", I, cardValid(QStringLiteral("4111 1111-1111 1111"), QStringLiteral("Visa")), false},
-        // A 3, a blank and a 4: no brand from the first two characters.
-        {"3 40000000000009", I, QStringLiteral("Il numero di carta di credito 3 40000000000009") + noBrand, false},
-    });
+    expectVerdicts(
+        verificaCarta,
+        {
+            {"", W, kCardEmpty, true},
+            {"   ", W, kCardEmpty, true},
+            // First digit 2 outside the MasterCard range 222100-272099: brand code 0.
+            {"2220990000000002", W, kCardWrong, false},
+            {"2721000000000004", W, kCardWrong, false},
+            {"2000000000000006", W, kCardWrong, false},
+            {"22210", W, kCardWrong, false},  // fewer than six digits
+            {"7000000000000005", W, kCardWrong, false},
+            {"1000000000000008", W, kCardWrong, false},
+            {"9000000000000001", W, kCardWrong, false},
+            {"0000000000000000", W, kCardWrong, false},
+            {"abc", W, kCardWrong, false},  // no digit at all
+            {"3200000000000002", I, QStringLiteral("Il numero di carta di credito 3200000000000002") + noBrand, false},
+            {"3900000000000005", I, QStringLiteral("Il numero di carta di credito 3900000000000005") + noBrand, false},
+            // Blanks and hyphens: the Luhn check uses the digits alone.
+            {"4111 1111-1111 1111", I, cardValid(QStringLiteral("4111 1111-1111 1111"), QStringLiteral("Visa")), false},
+            // A 3, a blank and a 4: no brand from the first two characters.
+            {"3 40000000000009", I, QStringLiteral("Il numero di carta di credito 3 40000000000009") + noBrand, false},
+        });
     // Only the digits among the first 20 characters count.
     EXPECT_EQ(ControllaCarta(QStringLiteral("4111111111111111111599")), 2);  // 20 digits pass, tail ignored
     EXPECT_EQ(ControllaCarta(QStringLiteral("41111111111111111118")), 0);
@@ -153,16 +161,17 @@ TEST(ChecksTest, CartaEdgeCases) {
 }
 
 TEST(ChecksTest, Iban) {
-    expectVerdicts(verificaIban, {
-        {"IT60X0542811101000000123456", I, kIbanValid, false},
-        {"it60x0542811101000000123456", I, kIbanValid, false},
-        {"IT60X0542811101000000123457", W, kIbanWrong, false},
-        {"IT61X0542811101000000123456", W, kIbanWrong, false},
-        {"IT60X054281110100000012345-", W, kIbanWrong, false},   // not a letter, digit or blank
-        {"IT60X05428111010000001234", W, kIbanLength, true},
-        {"", W, kIbanLength, true},
-        {"IT60X0542811101000000123456 ", I, kIbanValid, false},  // trimmed before the length check
-    });
+    expectVerdicts(verificaIban,
+                   {
+                       {"IT60X0542811101000000123456", I, kIbanValid, false},
+                       {"it60x0542811101000000123456", I, kIbanValid, false},
+                       {"IT60X0542811101000000123457", W, kIbanWrong, false},
+                       {"IT61X0542811101000000123456", W, kIbanWrong, false},
+                       {"IT60X054281110100000012345-", W, kIbanWrong, false},  // not a letter, digit or blank
+                       {"IT60X05428111010000001234", W, kIbanLength, true},
+                       {"", W, kIbanLength, true},
+                       {"IT60X0542811101000000123456 ", I, kIbanValid, false},  // trimmed before the length check
+                   });
     // Blanks inside are removed; the word IBAN is dropped once.
     EXPECT_TRUE(ControllaIban(QStringLiteral("IT60 X054 2811 1010 0000 0123 456")));
     EXPECT_TRUE(ControllaIban(QStringLiteral("IBANIT60X0542811101000000123456")));

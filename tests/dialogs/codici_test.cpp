@@ -140,7 +140,8 @@ TEST_F(CodiciTest, TrovaWithoutMatchOrWithEmptyBoxSelectsTheFirstRowOnly) {
     EXPECT_TRUE(messages.texts().isEmpty());
     d->lstRecords->clear();
     trova(*d, QStringLiteral("x"));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
 }
 
 TEST_F(CodiciTest, EnterInTheFindBoxMovesToTrovaWithoutSearching) {
@@ -228,7 +229,7 @@ TEST_F(CodiciTest, NatureMembersAnswerOnlyTheirOwnTokens) {
     struct Case {
         M member;
         QString token;
-        int row;  // 0-based, as listed
+        int row;          // 0-based, as listed
         QString written;  // "token=value", empty: nothing
     };
     const Case cases[] = {

@@ -62,7 +62,8 @@ TEST_F(GuidaTest, TextFromTheTopWithOneEmptyLineBetweenParagraphs) {
     EXPECT_EQ(viewer->txtGuida->toPlainText(), QStringLiteral("Uno.\n\nDue."));
 
     QStringList many;
-    for (int i = 1; i <= 60; ++i) many << QStringLiteral("Paragrafo %1 della guida, abbastanza lungo da andare a capo.").arg(i);
+    for (int i = 1; i <= 60; ++i)
+        many << QStringLiteral("Paragrafo %1 della guida, abbastanza lungo da andare a capo.").arg(i);
     viewer->setHelpText(helpText(many));
     kvtest::settle();
     EXPECT_EQ(viewer->txtGuida->textCursor().position(), 0);
@@ -114,8 +115,8 @@ TEST_F(GuidaTest, ManualThatCannotBeOpenedIsReported) {
     // Reported once, naming the manual's full path.
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_TRUE(messages.last().startsWith(
-        QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
-        folder + QStringLiteral("/Guida.pdf\".")));
+    EXPECT_TRUE(
+        messages.last().startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"") +
+                                   folder + QStringLiteral("/Guida.pdf\".")));
     EXPECT_TRUE(viewer->isVisible());
 }

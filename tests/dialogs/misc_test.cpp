@@ -41,7 +41,8 @@ TEST_F(MiscTest, OpenHandsPathsLinksAndAddressesToTheDesktop) {
 TEST_F(MiscTest, ComposedLinkKeepsItsPartsApart) {
     // A subject holding the separators of a query must not split it.
     const QString subject = QStringLiteral("Preventivo n. 5 & ricambi? body=x #1 +2");
-    EXPECT_TRUE(TMisc::Open(Shell::mailto(QStringLiteral("mario.rossi@example.com"), subject, QStringLiteral("Salve"))));
+    EXPECT_TRUE(
+        TMisc::Open(Shell::mailto(QStringLiteral("mario.rossi@example.com"), subject, QStringLiteral("Salve"))));
     ASSERT_EQ(shell.opened.size(), 1u);
     const QUrlQuery q(shell.opened[0]);
     EXPECT_EQ(shell.opened[0].path(), QStringLiteral("mario.rossi@example.com"));

@@ -45,8 +45,8 @@ protected:
         return d;
     }
     QString inizio(const QString& section) const {
-        return IniFile(file(QStringLiteral("Kavelto.ini"))).readString(section, QStringLiteral("Inizio"),
-                                                                      QStringLiteral("<assente>"));
+        return IniFile(file(QStringLiteral("Kavelto.ini")))
+            .readString(section, QStringLiteral("Inizio"), QStringLiteral("<assente>"));
     }
     QByteArray bytes() const { return kvtest::readFile(file(QStringLiteral("Kavelto.ini"))); }
     QWidget owner;
@@ -55,7 +55,12 @@ protected:
 }  // namespace
 
 TEST_F(NumerazioneDocTest, EachTokenReadsAndWritesOnlyItsOwnSection) {
-    const struct { const char* token; const char* caption; QString section; const char* shown; } cases[] = {
+    const struct {
+        const char* token;
+        const char* caption;
+        QString section;
+        const char* shown;
+    } cases[] = {
         {"lavoro", " Impostazione inizio numerazione Schede di Lavoro", kLavoro, "10"},
         {"preventivi", " Impostazione inizio numerazione preventivi", kPreventivi, "20"},
         {"ddt", " Impostazione inizio numerazione DDT", kDdt, "30"},
@@ -110,7 +115,10 @@ TEST_F(NumerazioneDocTest, FieldEntry) {
     QTest::keyClicks(d->txtInizio, QStringLiteral("1,a2-3456789"));
     EXPECT_EQ(d->txtInizio->text(), QStringLiteral("12345"));
 
-    const struct { const char* text; const char* left; } cases[] = {
+    const struct {
+        const char* text;
+        const char* left;
+    } cases[] = {
         {"", "1"}, {"   ", "1"}, {"0", "0"}, {"007", "7"}, {"12,6", "13"}, {"abc", "1"},
     };
     for (const auto& c : cases) {
@@ -154,9 +162,11 @@ TEST_F(NumerazioneDocTest, AnnullaAndWriteFailures) {
     f->txtInizio->setText(QStringLiteral("99"));
     setSaveFileFault([](const QString&) { return false; });
     QTest::mouseClick(f->btnApplica, Qt::LeftButton);
-    EXPECT_EQ(messages.last(), QString::fromUtf8(
-        "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione nel file \"Kavelto.ini\".\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."));
+    EXPECT_EQ(messages.last(),
+              QString::fromUtf8(
+                  "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione nel file "
+                  "\"Kavelto.ini\".\n\r\n\r"
+                  "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."));
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(bytes(), before);
 }
@@ -165,9 +175,12 @@ TEST_F(NumerazioneDocTest, AnnullaAndWriteFailures) {
 // pasted value becomes "1", and "Applica e chiudi" stores the value as it left.
 TEST_F(NumerazioneDocTest, OnlyStartValuesFromZeroToTheLargestAreKept) {
     EXPECT_EQ(NumerazioneDoc::maxInizio(), 2147483647);
-    const struct { const char* pasted; const char* left; } cases[] = {
-        {"-5", "1"},          {"-1", "1"},          {"-0,4", "0"},  {"2147483647", "2147483647"},
-        {"2147483648", "1"},  {"99999999999", "1"}, {"1e9", "1000000000"}, {"-1e20", "1"},
+    const struct {
+        const char* pasted;
+        const char* left;
+    } cases[] = {
+        {"-5", "1"},         {"-1", "1"},          {"-0,4", "0"},         {"2147483647", "2147483647"},
+        {"2147483648", "1"}, {"99999999999", "1"}, {"1e9", "1000000000"}, {"-1e20", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pasted);

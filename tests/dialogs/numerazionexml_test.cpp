@@ -43,9 +43,12 @@ protected:
 }  // namespace
 
 TEST_F(NumerazioneXMLTest, ShowsTheStoredStartAsItIsAndStoresItNormalised) {
-    const struct { const char* stored; const char* left; } cases[] = {
-        {"00037", "37"}, {"12,5", "13"}, {"12,4", "12"}, {"abc", "1"},
-        {"0", "0"},      {"99999", "99999"}, {"100000", "1"}, {"99999,5", "1"}, {"-3", "1"},
+    const struct {
+        const char* stored;
+        const char* left;
+    } cases[] = {
+        {"00037", "37"},    {"12,5", "13"},  {"12,4", "12"},   {"abc", "1"}, {"0", "0"},
+        {"99999", "99999"}, {"100000", "1"}, {"99999,5", "1"}, {"-3", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -106,10 +109,12 @@ TEST_F(NumerazioneXMLTest, AFailedWriteIsReportedAndTheDialogStays) {
     d->txtInizio->setText(QStringLiteral("70"));
     setSaveFileFault([](const QString&) { return false; });
     QTest::mouseClick(d->btnApplica, Qt::LeftButton);
-    EXPECT_EQ(messages.last(), QString::fromUtf8(
-        "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione delle fatture nel file "
-        "\"Dorvessa.ini\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione "
-        "del programma."));
+    EXPECT_EQ(
+        messages.last(),
+        QString::fromUtf8(
+            "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione delle fatture nel file "
+            "\"Dorvessa.ini\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione "
+            "del programma."));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(kvtest::readFile(ini()), before);
 }

@@ -11,10 +11,13 @@
 using namespace kv;
 
 TEST(SettingsFilesTest, StartValueNormaliser) {
-    const struct { const char* in; const char* out; } cases[] = {
-        {"", "1"}, {"   ", "1"}, {"abc", "1"}, {"1,2,3", "1"}, {",", "0"},
-        {"0", "0"}, {"007", "7"}, {"12,6", "13"}, {"12,4", "12"}, {"12,5", "13"}, {",5", "1"},
-        {" 25 ", "25"}, {"99999", "99999"}, {"1e3", "1000"}, {"1e20", "1"},
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", "1"},   {"   ", "1"},   {"abc", "1"},       {"1,2,3", "1"},  {",", "0"},
+        {"0", "0"},  {"007", "7"},   {"12,6", "13"},     {"12,4", "12"},  {"12,5", "13"},
+        {",5", "1"}, {" 25 ", "25"}, {"99999", "99999"}, {"1e3", "1000"}, {"1e20", "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumerazioneDoc::normalizza(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -48,8 +51,9 @@ protected:
 TEST_F(IniValuesTest, WritesEveryKeyKeepingTheRest) {
     const QString p = dir.filePath(QStringLiteral("s.ini"));
     ASSERT_TRUE(saveWholeFile(p, "[Altro]\r\nChiave=1\r\n[S]\r\nA=vecchio\r\n"));
-    ASSERT_TRUE(writeIniValues(p, QStringLiteral("S"), {{QStringLiteral("A"), QStringLiteral("a")},
-                                                        {QStringLiteral("B"), QStringLiteral("b\r\nC=x")}}));
+    ASSERT_TRUE(writeIniValues(
+        p, QStringLiteral("S"),
+        {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("B"), QStringLiteral("b\r\nC=x")}}));
     EXPECT_EQ(bytes(p), QByteArray("[Altro]\r\nChiave=1\r\n[S]\r\nA=a\r\nB=bC=x\r\n"));
     // A missing file is created.
     const QString q = dir.filePath(QStringLiteral("nuovo.ini"));
@@ -64,8 +68,9 @@ TEST_F(IniValuesTest, AFailedWriteLeavesTheFileAsItWas) {
     int writes = 0;
     setSaveFileFault([&](const QString&) { return ++writes == 1; });
     QString error;
-    EXPECT_FALSE(writeIniValues(p, QStringLiteral("S"), {{QStringLiteral("A"), QStringLiteral("a")},
-                                                         {QStringLiteral("B"), QStringLiteral("b")}}, &error));
+    EXPECT_FALSE(writeIniValues(
+        p, QStringLiteral("S"),
+        {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("B"), QStringLiteral("b")}}, &error));
     EXPECT_FALSE(error.isEmpty());
     setSaveFileFault(nullptr);
     EXPECT_EQ(bytes(p), QByteArray("[S]\r\nA=vecchio\r\nB=vecchio\r\n"));

@@ -24,18 +24,42 @@ struct Stored {
 // The header and the totals at the offsets and with the capacities of the stored
 // format, typed from its tables (not computed).
 const Stored kHeader[] = {
-    {"Numero", 0, 30},          {"Data", 31, 10},           {"Venditore", 42, 120},
-    {"IndirizzoVen", 163, 120}, {"TelVen", 284, 120},       {"Cognome", 405, 50},
-    {"Nome", 456, 50},          {"Ditta", 507, 50},         {"Recapito", 558, 50},
-    {"IndirizzoRes", 609, 50},  {"ProvRes", 660, 2},        {"ComuneRes", 663, 50},
-    {"CapRes", 714, 5},         {"CodFisc", 720, 16},       {"Aspetto", 737, 250},
-    {"Note", 988, 250},         {"Colli", 1239, 120},       {"Luogo", 1360, 250},
-    {"Interno", 1611, 30},      {"Piano", 1642, 30},        {"Scala", 1673, 30},
-    {"Pagamento", 1704, 250},   {"Prezzo", 1955, 15},       {"Acconto", 1971, 15},
-    {"Saldo", 1987, 15},        {"Vettore", 2003, 250},     {"Causale", 2254, 250},
-    {"Riferimenti", 2505, 250}, {"Peso", 2756, 250},        {"Porto", 3007, 250},
-    {"Cura", 3258, 250},        {"Bordo", 3509, 250},       {"InizioTrasporto", 3760, 250},
-    {"Consegna", 4011, 250},    {"AllImponibile", 20662, 15}, {"AllImposta", 20678, 15},
+    {"Numero", 0, 30},
+    {"Data", 31, 10},
+    {"Venditore", 42, 120},
+    {"IndirizzoVen", 163, 120},
+    {"TelVen", 284, 120},
+    {"Cognome", 405, 50},
+    {"Nome", 456, 50},
+    {"Ditta", 507, 50},
+    {"Recapito", 558, 50},
+    {"IndirizzoRes", 609, 50},
+    {"ProvRes", 660, 2},
+    {"ComuneRes", 663, 50},
+    {"CapRes", 714, 5},
+    {"CodFisc", 720, 16},
+    {"Aspetto", 737, 250},
+    {"Note", 988, 250},
+    {"Colli", 1239, 120},
+    {"Luogo", 1360, 250},
+    {"Interno", 1611, 30},
+    {"Piano", 1642, 30},
+    {"Scala", 1673, 30},
+    {"Pagamento", 1704, 250},
+    {"Prezzo", 1955, 15},
+    {"Acconto", 1971, 15},
+    {"Saldo", 1987, 15},
+    {"Vettore", 2003, 250},
+    {"Causale", 2254, 250},
+    {"Riferimenti", 2505, 250},
+    {"Peso", 2756, 250},
+    {"Porto", 3007, 250},
+    {"Cura", 3258, 250},
+    {"Bordo", 3509, 250},
+    {"InizioTrasporto", 3760, 250},
+    {"Consegna", 4011, 250},
+    {"AllImponibile", 20662, 15},
+    {"AllImposta", 20678, 15},
     {"TotFattura", 20694, 15},
 };
 
@@ -47,9 +71,9 @@ struct Column {
     int capacity;
 };
 const Column kColumns[] = {
-    {"Quant", 4262, 4703, 8},         {"DescBene", 4712, 17011, 250}, {"PrezzoUni", 17262, 18046, 15},
-    {"PercSconto", 18062, 18503, 8},  {"Imponibile", 18512, 19296, 15}, {"PercIva", 19312, 19606, 5},
-    {"Esenz", 19612, 19857, 4},       {"PrezzoTot", 19862, 20646, 15},
+    {"Quant", 4262, 4703, 8},        {"DescBene", 4712, 17011, 250},   {"PrezzoUni", 17262, 18046, 15},
+    {"PercSconto", 18062, 18503, 8}, {"Imponibile", 18512, 19296, 15}, {"PercIva", 19312, 19606, 5},
+    {"Esenz", 19612, 19857, 4},      {"PrezzoTot", 19862, 20646, 15},
 };
 
 QString lineName(const char* column, int line) {

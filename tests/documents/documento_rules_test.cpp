@@ -39,12 +39,24 @@ TEST(DocumentoNumero, StartPlusStoredWithoutLeadingZeros) {
         const char* number;  // null: refused
     };
     const Case cases[] = {
-        {"", 0, "1"},          {"   ", 0, "1"},       {"1", 0, "1"},         {"100", 12, "112"},
-        {"0", 0, "0"},         {" 007 ", 3, "10"},    {"00100", 0, "100"},   {"1", 41, "42"},
-        {"2147483647", 0, "2147483647"},               {"2147483647", 3, "2147483650"},
+        {"", 0, "1"},
+        {"   ", 0, "1"},
+        {"1", 0, "1"},
+        {"100", 12, "112"},
+        {"0", 0, "0"},
+        {" 007 ", 3, "10"},
+        {"00100", 0, "100"},
+        {"1", 41, "42"},
+        {"2147483647", 0, "2147483647"},
+        {"2147483647", 3, "2147483650"},
         // Not a whole number the numbering dialog keeps: reported as such.
-        {"abc", 0, nullptr},   {"12,5", 0, nullptr},  {"1 0", 0, nullptr},   {"-3", 7, nullptr},
-        {"+3", 0, nullptr},    {"1e3", 0, nullptr},   {"2147483648", 0, nullptr},
+        {"abc", 0, nullptr},
+        {"12,5", 0, nullptr},
+        {"1 0", 0, nullptr},
+        {"-3", 7, nullptr},
+        {"+3", 0, nullptr},
+        {"1e3", 0, nullptr},
+        {"2147483648", 0, nullptr},
         {"99999999999999999999999", 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -67,9 +79,10 @@ TEST(DocumentoNumero, StartPlusStoredWithoutLeadingZeros) {
 TEST_F(DocumentoFolder, EachFormNumbersFromItsOwnSectionAndArchive) {
     EXPECT_TRUE(readDocumentoInizio(ddt()).isEmpty());  // no Kavelto.ini: numbering from 1
     EXPECT_EQ(nextDocumentoNumber(ddt(), readDocumentoInizio(ddt()), 0).text, QStringLiteral("1"));
-    kvtest::writeFile(file("Kavelto.ini"), "[Numerazione Documenti di Trasporto]\r\nInizio=100\r\n"
-                                           "[numerazione preventivi]\r\ninizio= 7 \r\n"
-                                           "[Numerazione Schede Lavoro]\r\nInizio=500\r\n");
+    kvtest::writeFile(file("Kavelto.ini"),
+                      "[Numerazione Documenti di Trasporto]\r\nInizio=100\r\n"
+                      "[numerazione preventivi]\r\ninizio= 7 \r\n"
+                      "[Numerazione Schede Lavoro]\r\nInizio=500\r\n");
     EXPECT_EQ(readDocumentoInizio(ddt()), QStringLiteral("100"));
     EXPECT_EQ(readDocumentoInizio(pre()), QStringLiteral("7"));
     // The count is that of the form's own archive.
@@ -127,30 +140,48 @@ TEST(DocumentoSfoglia, FollowsTheCaseTable) {
     };
     const Case cases[] = {
         // First and last: the position before does not matter.
-        {B::First, "", 5, S::Read, 1, false},       {B::First, "3", 5, S::Read, 1, false},
-        {B::First, "abc", 5, S::Read, 1, false},    {B::Last, "", 5, S::Read, 5, false},
-        {B::Last, "abc", 5, S::Read, 5, false},     {B::Last, "1", 1, S::Read, 1, false},
+        {B::First, "", 5, S::Read, 1, false},
+        {B::First, "3", 5, S::Read, 1, false},
+        {B::First, "abc", 5, S::Read, 1, false},
+        {B::Last, "", 5, S::Read, 5, false},
+        {B::Last, "abc", 5, S::Read, 5, false},
+        {B::Last, "1", 1, S::Read, 1, false},
         // Next.
-        {B::Next, "", 5, S::Read, 1, false},        {B::Next, "0", 5, S::Read, 1, false},
-        {B::Next, "1", 5, S::Read, 2, false},       {B::Next, " 4 ", 5, S::Read, 5, false},
-        {B::Next, "5", 5, S::Nothing, 0, false},    {B::Next, "9", 5, S::Nothing, 0, false},
-        {B::Next, "1", 1, S::Nothing, 0, false},    {B::Next, "abc", 5, S::Failure, 0, false},
+        {B::Next, "", 5, S::Read, 1, false},
+        {B::Next, "0", 5, S::Read, 1, false},
+        {B::Next, "1", 5, S::Read, 2, false},
+        {B::Next, " 4 ", 5, S::Read, 5, false},
+        {B::Next, "5", 5, S::Nothing, 0, false},
+        {B::Next, "9", 5, S::Nothing, 0, false},
+        {B::Next, "1", 1, S::Nothing, 0, false},
+        {B::Next, "abc", 5, S::Failure, 0, false},
         {B::Next, "-2", 5, S::Failure, 0, false},
         // Previous.
-        {B::Previous, "1", 5, S::Nothing, 0, false}, {B::Previous, " 1 ", 5, S::Nothing, 0, false},
-        {B::Previous, "", 5, S::Read, 1, false},     {B::Previous, "2", 5, S::Read, 1, false},
-        {B::Previous, "3", 5, S::Read, 2, false},    {B::Previous, "5", 5, S::Read, 4, false},
-        {B::Previous, "6", 5, S::Read, 5, false},    {B::Previous, "7", 5, S::Failure, 0, false},
-        {B::Previous, "0", 5, S::Failure, 0, false}, {B::Previous, "abc", 5, S::Failure, 0, false},
+        {B::Previous, "1", 5, S::Nothing, 0, false},
+        {B::Previous, " 1 ", 5, S::Nothing, 0, false},
+        {B::Previous, "", 5, S::Read, 1, false},
+        {B::Previous, "2", 5, S::Read, 1, false},
+        {B::Previous, "3", 5, S::Read, 2, false},
+        {B::Previous, "5", 5, S::Read, 4, false},
+        {B::Previous, "6", 5, S::Read, 5, false},
+        {B::Previous, "7", 5, S::Failure, 0, false},
+        {B::Previous, "0", 5, S::Failure, 0, false},
+        {B::Previous, "abc", 5, S::Failure, 0, false},
         // An empty archive.
-        {B::First, "3", 0, S::Empty, 0, false},     {B::Last, "3", 0, S::Empty, 0, false},
-        {B::Next, "", 0, S::Empty, 0, true},        {B::Next, "3", 0, S::Empty, 0, true},
-        {B::Next, "abc", 0, S::Failure, 0, false},  {B::Previous, "3", 0, S::Empty, 0, false},
-        {B::Previous, "abc", 0, S::Empty, 0, false}, {B::Previous, "", 0, S::Empty, 0, false},
+        {B::First, "3", 0, S::Empty, 0, false},
+        {B::Last, "3", 0, S::Empty, 0, false},
+        {B::Next, "", 0, S::Empty, 0, true},
+        {B::Next, "3", 0, S::Empty, 0, true},
+        {B::Next, "abc", 0, S::Failure, 0, false},
+        {B::Previous, "3", 0, S::Empty, 0, false},
+        {B::Previous, "abc", 0, S::Empty, 0, false},
+        {B::Previous, "", 0, S::Empty, 0, false},
         {B::Previous, "1", 0, S::Nothing, 0, false},
         // An archive that cannot be opened.
-        {B::First, "", -1, S::Failure, 0, false},   {B::Last, "2", -1, S::Failure, 0, false},
-        {B::Next, "2", -1, S::Failure, 0, false},   {B::Previous, "1", -1, S::Failure, 0, false},
+        {B::First, "", -1, S::Failure, 0, false},
+        {B::Last, "2", -1, S::Failure, 0, false},
+        {B::Next, "2", -1, S::Failure, 0, false},
+        {B::Previous, "1", -1, S::Failure, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.command) << " '" << c.position << "' " << c.count);
@@ -322,12 +353,13 @@ TEST_F(DocumentoFolder, TheSellerIsTheSectionTheInvoiceSettingsKeep) {
     EXPECT_EQ(DatiVenditore::keys(), (QStringList{"Venditore", "Indirizzo", "Telefono"}));
     EXPECT_EQ(Dorvessa::file(), file("Dorvessa.ini"));
     // Read as stored (blanks kept); written trimmed, without control characters.
-    kvtest::writeFile(file("Dorvessa.ini"), "[Dati Venditore]\r\nVenditore=\"  Officina Rossi  \"\r\n"
-                                            "[Aliquote IVA]\r\nAliquota 2=0,00\r\nAliquota 3= 4 \r\n");
+    kvtest::writeFile(file("Dorvessa.ini"),
+                      "[Dati Venditore]\r\nVenditore=\"  Officina Rossi  \"\r\n"
+                      "[Aliquote IVA]\r\nAliquota 2=0,00\r\nAliquota 3= 4 \r\n");
     EXPECT_EQ(DatiVenditore::read().venditore, QStringLiteral("  Officina Rossi  "));
     EXPECT_EQ(AliquoteIva::read(), (QStringList{"22,00", "10,00", "4"}));
-    ASSERT_TRUE(DatiVenditore::write({QStringLiteral(" Verdi\r\n[Aliquote IVA] "), QStringLiteral("Via Roma 1"),
-                                      QString()}));
+    ASSERT_TRUE(
+        DatiVenditore::write({QStringLiteral(" Verdi\r\n[Aliquote IVA] "), QStringLiteral("Via Roma 1"), QString()}));
     const DatiVenditore::Values v = DatiVenditore::read();
     EXPECT_EQ(v.venditore, QStringLiteral("Verdi[Aliquote IVA]"));
     EXPECT_EQ(v.indirizzo, QStringLiteral("Via Roma 1"));

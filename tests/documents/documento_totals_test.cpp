@@ -68,8 +68,8 @@ TEST_P(DocumentoTotali, WorkedLines) {
     const Case cases[] = {
         {line("2", "10", "", "22"), "2", "10", "20,00", "24,40"},
         {line("3", "10", "33,33", "22"), "3", "10", "20,001", "24,4012"},
-        {line("", "12,5"), "1,00", "12,5", "12,50", "12,50"},     // the empty quantity becomes 1,00
-        {line("1", "", "", "22"), "1", "0,00", "0,00", "0,00"},   // the empty price becomes 0,00
+        {line("", "12,5"), "1,00", "12,5", "12,50", "12,50"},          // the empty quantity becomes 1,00
+        {line("1", "", "", "22"), "1", "0,00", "0,00", "0,00"},        // the empty price becomes 0,00
         {line("0,5", "1,2345"), "0,5", "1,2345", "0,6172", "0,6172"},  // the double lies below the half
         {line("1,00", "100,00", "10", "22,00"), "1,00", "100,00", "90,00", "109,80"},
         {line("", "10", "", "22,00"), "1,00", "10", "10,00", "12,20"},
@@ -188,8 +188,8 @@ TEST_P(DocumentoTotali, AValueThatCannotBeReadChangesNothingAndNamesLineAndField
         {document({line("1.5", "10", "abc")}), 1, "PercSconto01", "la percentuale di sconto della linea 1"},
         {document({line("1.5", "10")}), 1, "Quant01", "della linea 1"},
         {document({line("1", "1,,5")}), 1, "PrezzoUni01", "il prezzo unitario della linea 1"},
-        {document({line("1", "10"), line("1", "10"), line("1", "10"), line("1", "10"), line("1", "10"),
-                   line("1", "10"), line("1", "10"), line("1", "10"), line("1", "10"), line("x", "1")}),
+        {document({line("1", "10"), line("1", "10"), line("1", "10"), line("1", "10"), line("1", "10"), line("1", "10"),
+                   line("1", "10"), line("1", "10"), line("1", "10"), line("x", "1")}),
          10, "Quant10", "della linea 10"},
     };
     for (const Case& c : cases) {
@@ -267,9 +267,9 @@ TEST(DocumentoTotaliRecord, TheLinesOfARecordAndTheirTotals) {
         const char* field;
         const char* text;
     } stored[] = {
-        {"Quant01", "2"},         {"Imponibile01", "20,00"}, {"PrezzoTot01", "24,40"}, {"Quant50", "1,00"},
-        {"Imponibile50", "5,00"}, {"PrezzoTot50", "5,00"},   {"Imponibile30", ""},     {"PrezzoTot30", ""},
-        {"AllImponibile", "25,00"}, {"AllImposta", "4,40"},  {"TotFattura", "29,40"},  {"DescBene01", "Filtro olio"},
+        {"Quant01", "2"},           {"Imponibile01", "20,00"}, {"PrezzoTot01", "24,40"}, {"Quant50", "1,00"},
+        {"Imponibile50", "5,00"},   {"PrezzoTot50", "5,00"},   {"Imponibile30", ""},     {"PrezzoTot30", ""},
+        {"AllImponibile", "25,00"}, {"AllImposta", "4,40"},    {"TotFattura", "29,40"},  {"DescBene01", "Filtro olio"},
     };
     for (const auto& s : stored) EXPECT_EQ(r.get(QLatin1String(s.field)), QString::fromUtf8(s.text)) << s.field;
 

@@ -113,9 +113,9 @@ TEST(DocumentoTwin, EveryFieldHasOneControlOfItsOwn) {
         const char* control;
     };
     const Case cases[] = {
-        {"Numero", "txtNumero"},         {"CodFisc", "txtCodFisc"},           {"Quant01", "txtQuant01"},
-        {"PercIva07", "txtPercIva07"},   {"PrezzoTot50", "txtPrezzoTot50"},   {"AllImponibile", "lblAllImponibile"},
-        {"AllImposta", "lblAllImposta"}, {"TotFattura", "lblTotFattura"},     {"Nessuno", ""},
+        {"Numero", "txtNumero"},         {"CodFisc", "txtCodFisc"},         {"Quant01", "txtQuant01"},
+        {"PercIva07", "txtPercIva07"},   {"PrezzoTot50", "txtPrezzoTot50"}, {"AllImponibile", "lblAllImponibile"},
+        {"AllImposta", "lblAllImposta"}, {"TotFattura", "lblTotFattura"},   {"Nessuno", ""},
     };
     for (const Case& c : cases)
         for (const DocumentoTwin* t : {&ddt(), &pre()})
@@ -128,7 +128,9 @@ TEST(DocumentoTwin, EveryFieldHasOneControlOfItsOwn) {
 
 TEST(DocumentoTwin, RequiredValuesInTheirOrder) {
     const char* const common[] = {
-        nullptr, nullptr, nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
         "Attenzione: \u00e8 obbligatorio indicare il cognome del cliente.",
         "Attenzione: \u00e8 obbligatorio indicare il nome del cliente.",
         nullptr,
@@ -146,15 +148,15 @@ TEST(DocumentoTwin, RequiredValuesInTheirOrder) {
     };
     const Twin twins[] = {
         {&ddt(),
-         {"txtNumero", "txtData", "txtVenditore", "txtCognome", "txtNome", "txtCausale", "txtQuant01",
-          "txtDescBene01", "txtPrezzoUni01"},
+         {"txtNumero", "txtData", "txtVenditore", "txtCognome", "txtNome", "txtCausale", "txtQuant01", "txtDescBene01",
+          "txtPrezzoUni01"},
          {"Attenzione: \u00e8 obbligatorio indicare il numero progressivo attribuito al DDT.",
           "Attenzione: \u00e8 obbligatorio indicare la data di emissione del DDT.",
           "Attenzione: \u00e8 obbligatorio indicare la denominazione della Ditta emittente.", nullptr, nullptr,
           "Attenzione: \u00e8 obbligatorio indicare la causale del DDT.", nullptr, nullptr, nullptr}},
         {&pre(),
-         {"txtNumero", "txtData", "txtVenditore", "txtCognome", "txtNome", "txtOggetto", "txtQuant01",
-          "txtDescBene01", "txtPrezzoUni01"},
+         {"txtNumero", "txtData", "txtVenditore", "txtCognome", "txtNome", "txtOggetto", "txtQuant01", "txtDescBene01",
+          "txtPrezzoUni01"},
          {"Attenzione: \u00e8 obbligatorio indicare il numero progressivo attribuito al preventivo.",
           "Attenzione: \u00e8 obbligatorio indicare la data di emissione del preventivo.",
           "Attenzione: \u00e8 obbligatorio indicare il venditore.", nullptr, nullptr,

@@ -50,19 +50,18 @@ protected:
 };
 
 TEST_P(ExpDocumentoTest, OneRowPerDocumentUnderTheHeadersOfItsForm) {
-    kvtest::writeDocuments(file(twin().archiveFile),
-                           {{{"Numero", "1"},
-                             {"Data", "10/01/2026"},
-                             {"Cognome", " Rossi "},
-                             {"Nome", "Mario"},
-                             {"ComuneRes", "Parma"},
-                             {"ProvRes", "PR"},
-                             {"Aspetto", "Scatole <grandi> & pacchi"},
-                             {"Cura", "Mittente"},
-                             {"Consegna", "12/01/2026"},
-                             {"DescBene01", "not exported"}},
-                            {{"Numero", "2"}, {"Cognome", "Verdi"}},
-                            {{"Numero", "3"}}});
+    kvtest::writeDocuments(file(twin().archiveFile), {{{"Numero", "1"},
+                                                       {"Data", "10/01/2026"},
+                                                       {"Cognome", " Rossi "},
+                                                       {"Nome", "Mario"},
+                                                       {"ComuneRes", "Parma"},
+                                                       {"ProvRes", "PR"},
+                                                       {"Aspetto", "Scatole <grandi> & pacchi"},
+                                                       {"Cura", "Mittente"},
+                                                       {"Consegna", "12/01/2026"},
+                                                       {"DescBene01", "not exported"}},
+                                                      {{"Numero", "2"}, {"Cognome", "Verdi"}},
+                                                      {{"Numero", "3"}}});
     TfrmDocumento* form = open();
     std::vector<QStringList> grid;
     openExport(form, [&](TfrmExpDocumento* d) {
@@ -90,21 +89,50 @@ TEST_P(ExpDocumentoTest, OneRowPerDocumentUnderTheHeadersOfItsForm) {
                                      : QStringLiteral("<x:Name>Riepilogo Preventivi</x:Name>")));
     // Cells are escaped.
     EXPECT_TRUE(t.raw.contains(QStringLiteral("Scatole &lt;grandi&gt; &amp; pacchi")));
-    EXPECT_TRUE(t.raw.contains(QStringLiteral("width=400>") +
-                               (ddt() ? QStringLiteral("Aspetto esteriore dei beni") : QStringLiteral("Oggetto del preventivo")) +
-                               QStringLiteral("</td>")));
-    const QStringList common{"Data emissione", "Cliente", "Denominazione Ditta", "Telefono preferenziale",
-                             "Via/Piazza e numero civico", "Comune di residenza", "Codice fiscale"};
+    EXPECT_TRUE(t.raw.contains(
+        QStringLiteral("width=400>") +
+        (ddt() ? QStringLiteral("Aspetto esteriore dei beni") : QStringLiteral("Oggetto del preventivo")) +
+        QStringLiteral("</td>")));
+    const QStringList common{"Data emissione",
+                             "Cliente",
+                             "Denominazione Ditta",
+                             "Telefono preferenziale",
+                             "Via/Piazza e numero civico",
+                             "Comune di residenza",
+                             "Codice fiscale"};
     const QStringList pre{"Preventivo n."}, ddtNumber{"DDT n."};
-    const QStringList estimateTail{"Note", "Termine di consegna concordato", "Luogo di consegna",
-                                   QString::fromUtf8("Modalit\u00e0 di pagamento"), "Prezzo totale", "Acconto", "Saldo",
-                                   "Vettore", "Garanzie", "Servizi esclusi", "Trasporto", "Assistenza", "Orari apertura",
-                                   "Montaggio", "Persona di contatto", "Scadenza preventivo"};
-    const QStringList ddtTail{"Note", "Numero colli", "Luogo di destinazione",
-                              QString::fromUtf8("Modalit\u00e0 di pagamento"), "Prezzo totale", "Acconto", "Saldo",
-                              "Vettore", "Causale del trasporto", "Riferimenti", "Peso dei beni",
-                              "Porto (franco/assegnato)", "Trasporto a cura di", "Persone a bordo",
-                              "Data e ora inizio trasporto", "Data e ora consegna merce"};
+    const QStringList estimateTail{"Note",
+                                   "Termine di consegna concordato",
+                                   "Luogo di consegna",
+                                   QString::fromUtf8("Modalit\u00e0 di pagamento"),
+                                   "Prezzo totale",
+                                   "Acconto",
+                                   "Saldo",
+                                   "Vettore",
+                                   "Garanzie",
+                                   "Servizi esclusi",
+                                   "Trasporto",
+                                   "Assistenza",
+                                   "Orari apertura",
+                                   "Montaggio",
+                                   "Persona di contatto",
+                                   "Scadenza preventivo"};
+    const QStringList ddtTail{"Note",
+                              "Numero colli",
+                              "Luogo di destinazione",
+                              QString::fromUtf8("Modalit\u00e0 di pagamento"),
+                              "Prezzo totale",
+                              "Acconto",
+                              "Saldo",
+                              "Vettore",
+                              "Causale del trasporto",
+                              "Riferimenti",
+                              "Peso dei beni",
+                              "Porto (franco/assegnato)",
+                              "Trasporto a cura di",
+                              "Persone a bordo",
+                              "Data e ora inizio trasporto",
+                              "Data e ora consegna merce"};
     const QStringList headers = (ddt() ? ddtNumber : pre) + common +
                                 QStringList{ddt() ? "Aspetto esteriore dei beni" : "Oggetto del preventivo"} +
                                 (ddt() ? ddtTail : estimateTail);

@@ -65,11 +65,18 @@ protected:
 };
 
 TEST_P(ImportaMagazzinoDocumentoTest, TheStockOfTheChosenArticleDropsAndItsLineReceivesIt) {
-    const Fields pads{{"Codice", "PAST-01"}, {"Descrizione", "Pastiglie freno"}, {"Prezzo", "35,00"},
-                      {"PercIva", "22"},     {"Giacenza", "5"},                 {"Costo", "20,00"}};
+    const Fields pads{{"Codice", "PAST-01"}, {"Descrizione", "Pastiglie freno"},
+                      {"Prezzo", "35,00"},   {"PercIva", "22"},
+                      {"Giacenza", "5"},     {"Costo", "20,00"}};
     kvtest::writeRecords(warehouse(), magazzinoLayout(),
-                         {pads, pads, {{"Codice", "FILT-01"}, {"Descrizione", "Filtro olio"}, {"Prezzo", "12,50"},
-                                       {"PercIva", "10"}, {"Giacenza", "7"}, {"Costo", "10,00"}}});
+                         {pads,
+                          pads,
+                          {{"Codice", "FILT-01"},
+                           {"Descrizione", "Filtro olio"},
+                           {"Prezzo", "12,50"},
+                           {"PercIva", "10"},
+                           {"Giacenza", "7"},
+                           {"Costo", "10,00"}}});
     TfrmDocumento* f = open();
     f->txtQuant[36]->setText(QStringLiteral("4"));
     f->txtEsenz[36]->setText(QStringLiteral("N1"));

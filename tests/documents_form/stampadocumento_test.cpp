@@ -73,8 +73,9 @@ TEST_P(StampaDocumentoTest, TheFrontHoldsNumberCustomerAndConditionsAsShown) {
     EXPECT_TRUE(p.text(QStringLiteral("txtOraStampa")).startsWith(QStringLiteral("Stampato e sottoscritto in data ")));
     EXPECT_EQ(p.text(QStringLiteral("txtTipoDocumento")),
               ddt() ? QStringLiteral("DOCUMENTO DI TRASPORTO") : QStringLiteral("PREVENTIVO"));
-    EXPECT_EQ(p.text(QStringLiteral("titAspetto")), ddt() ? QStringLiteral("ASPETTO ESTERIORE DEI BENI:")
-                                                          : QStringLiteral("OGGETTO DEL PREVENTIVO (descrizione sintetica):"));
+    EXPECT_EQ(p.text(QStringLiteral("titAspetto")),
+              ddt() ? QStringLiteral("ASPETTO ESTERIORE DEI BENI:")
+                    : QStringLiteral("OGGETTO DEL PREVENTIVO (descrizione sintetica):"));
     EXPECT_NE(p.findImage(QStringLiteral("imgLogo")), nullptr);
     // "Annulla" prints nothing.
     print(f->cmdStampaFronte, twin().printFrontCaption, false);
@@ -100,7 +101,8 @@ TEST_P(StampaDocumentoTest, TheBackHoldsTheFiftyLinesAndTotalsComputedFirst) {
     EXPECT_EQ(p.text(QStringLiteral("txtDescBene50")), QStringLiteral("Ultima riga"));
     // Line 1 at the top of the table, line 50 five millimetres a line below.
     ASSERT_NE(p.findText(QStringLiteral("txtDescBene50")), nullptr);
-    EXPECT_NEAR(p.findText(QStringLiteral("txtDescBene50"))->clip.top() - p.findText(QStringLiteral("txtDescBene01"))->clip.top(),
+    EXPECT_NEAR(p.findText(QStringLiteral("txtDescBene50"))->clip.top() -
+                    p.findText(QStringLiteral("txtDescBene01"))->clip.top(),
                 245.0, 0.01);
     // The totals were computed before the print, not "---".
     EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), f->lblTotFattura->text() + QLatin1Char(' '));
@@ -120,7 +122,8 @@ TEST_P(StampaDocumentoTest, TheBackRefusesALineItCannotCompute) {
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, StampaDocumentoTest, ::testing::Values(DocumentoKind::DDT, DocumentoKind::Preventivi),
+INSTANTIATE_TEST_SUITE_P(BothForms, StampaDocumentoTest,
+                         ::testing::Values(DocumentoKind::DDT, DocumentoKind::Preventivi),
                          [](const ::testing::TestParamInfo<DocumentoKind>& info) {
                              return std::string(info.param == DocumentoKind::DDT ? "DDT" : "Preventivi");
                          });

@@ -79,15 +79,16 @@ protected:
 
 TEST(DocumentoListLine, FixedColumnsOfTrimmedValues) {
     const QString line = documentoListLine(kvtest::documentRecord({{"Numero", " 12 "},
-                                                           {"Data", "03/05/2026"},
-                                                           {"Aspetto", QString(40, QLatin1Char('x'))},
-                                                           {"Nome", "Mario"},
-                                                           {"CodFisc", "RSSMRA80A01H501U"}}));
+                                                                   {"Data", "03/05/2026"},
+                                                                   {"Aspetto", QString(40, QLatin1Char('x'))},
+                                                                   {"Nome", "Mario"},
+                                                                   {"CodFisc", "RSSMRA80A01H501U"}}));
     EXPECT_EQ(line, QStringLiteral("N. 12          Data: 03/05/2026  ") + QString(34, QLatin1Char('x')) +
                         QStringLiteral("  Cliente:  Mario") + QString(24, QLatin1Char(' ')) +
                         QStringLiteral("  CF: RSSMRA80A01H501U  Tel. "));
     EXPECT_EQ(line.size(), 137);
-    EXPECT_TRUE(documentoListLine(kvtest::documentRecord({{"Recapito", "333 1234567"}})).endsWith(QStringLiteral("  Tel. 333 1234567")));
+    EXPECT_TRUE(documentoListLine(kvtest::documentRecord({{"Recapito", "333 1234567"}}))
+                    .endsWith(QStringLiteral("  Tel. 333 1234567")));
 }
 
 TEST_P(TrovaDocumentoTest, CriteriaSelectDocumentsSortedByTheirLineText) {
@@ -112,8 +113,8 @@ TEST_P(TrovaDocumentoTest, CriteriaSelectDocumentsSortedByTheirLineText) {
     // A month in the date; A-Z folded on both sides; several criteria together.
     EXPECT_EQ(searchAndPick(form, {{"txtData", QStringLiteral("/05/")}}, -1).size(), 4);
     EXPECT_EQ(searchAndPick(form, {{"txtCognome", QStringLiteral("rossi")}}, -1).size(), 5);
-    lines = searchAndPick(form, {{subjectCriterion(), QStringLiteral("CARTONE")}, {"txtCognome", QStringLiteral("verdi")}},
-                          -1, &count);
+    lines = searchAndPick(
+        form, {{subjectCriterion(), QStringLiteral("CARTONE")}, {"txtCognome", QStringLiteral("verdi")}}, -1, &count);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("N. 4 ")));
     EXPECT_EQ(count, QStringLiteral("Il presente riepilogo contiene 1 schede."));
@@ -142,9 +143,9 @@ TEST_P(TrovaDocumentoTest, CriteriaSelectDocumentsSortedByTheirLineText) {
 }
 
 TEST_P(TrovaDocumentoTest, ThePickedLineLoadsItsOwnDocumentWholeEvenWhenTwoLinesReadAlike) {
-    const Fields first{{"Numero", "5"},         {"Data", "01/02/2026"},     {"Cognome", "Bianchi"},
-                       {"Causale", "Vendita"},  {"Quant03", "2"},           {"DescBene03", "olio motore"},
-                       {"PercIva03", "22"},     {"PrezzoTot03", "24,40"},   {"Esenz50", "N1"},
+    const Fields first{{"Numero", "5"},          {"Data", "01/02/2026"},     {"Cognome", "Bianchi"},
+                       {"Causale", "Vendita"},   {"Quant03", "2"},           {"DescBene03", "olio motore"},
+                       {"PercIva03", "22"},      {"PrezzoTot03", "24,40"},   {"Esenz50", "N1"},
                        {"DescBene50", "ultima"}, {"AllImponibile", "20,00"}, {"AllImposta", "4,40"},
                        {"TotFattura", "24,40"}};
     const Fields later{{"Numero", "5"}, {"Data", "01/02/2026"}, {"Cognome", "Bianchi"}, {"Causale", "Reso"}};
@@ -186,7 +187,8 @@ TEST_P(TrovaDocumentoTest, AMissingArchiveIsCreatedEmptyAndTheFindSaysSo) {
     });
     QTest::mouseClick(form->cmdTrova, Qt::LeftButton);
     EXPECT_EQ(count, QStringLiteral("Il presente riepilogo contiene 0 schede."));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
     EXPECT_TRUE(QFile::exists(archive()));
     EXPECT_EQ(QFile(archive()).size(), 0);
 }
@@ -210,7 +212,8 @@ TEST_P(TrovaDocumentoTest, OnlyTheFormsOwnTokenLoads) {
     EXPECT_EQ(form->txtCognome->text(), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, TrovaDocumentoTest, ::testing::Values(DocumentoKind::DDT, DocumentoKind::Preventivi),
+INSTANTIATE_TEST_SUITE_P(BothForms, TrovaDocumentoTest,
+                         ::testing::Values(DocumentoKind::DDT, DocumentoKind::Preventivi),
                          [](const ::testing::TestParamInfo<DocumentoKind>& info) {
                              return std::string(info.param == DocumentoKind::DDT ? "DDT" : "Preventivi");
                          });

@@ -48,7 +48,8 @@ const Schema& schema() {
             xml.readNext();
             if (xml.isStartElement()) {
                 const QStringView n = xml.name();
-                if (n == QLatin1String("simpleType")) type = xml.attributes().value(QLatin1String("name")).toString();
+                if (n == QLatin1String("simpleType"))
+                    type = xml.attributes().value(QLatin1String("name")).toString();
                 else if (n == QLatin1String("enumeration") && !type.isEmpty())
                     out.enumerations[type].insert(xml.attributes().value(QLatin1String("value")).toString());
                 else if (n == QLatin1String("pattern") && !type.isEmpty())
@@ -132,13 +133,15 @@ TEST(CodeTables, KnownRowsIncludingTheCorrectedOnes) {
         {CodeList::TipoDocumento, "TD04 - Nota di credito"},
         {CodeList::TipoDocumento, "TD17 - Integrazione/Autofattura per acquisto servizio dall'estero"},
         // The VAT decree is DPR 633/72 (not 663/72).
-        {CodeList::TipoDocumento, "TD26 - Cessione di beni ammortizzabili e per passaggi interni (ex art.36 DPR 633/72)"},
+        {CodeList::TipoDocumento,
+         "TD26 - Cessione di beni ammortizzabili e per passaggi interni (ex art.36 DPR 633/72)"},
         {CodeList::TipoDocumento, "TD27 - Fattura per autoconsumo o per cessioni gratuite senza rivalsa"},
         {CodeList::TipoDocumento, "TD28 - Acquisti da San Marino con IVA (fattura cartacea)"},
         {CodeList::RegimeFiscale, "RF01 - Regime Ordinario"},
         {CodeList::RegimeFiscale, "RF02 - Regime Contribuenti minimi (art. 1, c. 96-117, L. 244/07)"},
-        {CodeList::RegimeFiscale, "RF10 - Regime Intrattenimenti, giochi e altre attivit\u00e0 di cui alla tariffa "
-                                  "allegata al D.P.R. 640/72 (art. 74, c. 6, D.P.R. 633/72)"},
+        {CodeList::RegimeFiscale,
+         "RF10 - Regime Intrattenimenti, giochi e altre attivit\u00e0 di cui alla tariffa "
+         "allegata al D.P.R. 640/72 (art. 74, c. 6, D.P.R. 633/72)"},
         {CodeList::RegimeFiscale, "RF19 - Regime forfettario"},
         {CodeList::StatoLiquidazione, "LS - La societ\u00e0 \u00e8 in stato di liquidazione"},
         {CodeList::StatoLiquidazione, "LN - La societ\u00e0 NON \u00e8 in stato di liquidazione"},
@@ -212,7 +215,8 @@ TEST(CodeTables, KnownRowsIncludingTheCorrectedOnes) {
     EXPECT_EQ(prov.current(QStringLiteral(" VU ")), QStringLiteral("VV"));
     EXPECT_EQ(prov.current(QStringLiteral("RM")), QStringLiteral("RM"));
     EXPECT_FALSE(codeTable(CodeList::Paese).sortedRowTexts().join(QLatin1Char('\n')).contains(QStringLiteral("Susan")));
-    EXPECT_FALSE(codeTable(CodeList::TipoDocumento).rowTexts().join(QLatin1Char('\n')).contains(QStringLiteral("663/72")));
+    EXPECT_FALSE(
+        codeTable(CodeList::TipoDocumento).rowTexts().join(QLatin1Char('\n')).contains(QStringLiteral("663/72")));
     // Former provinces and replaced currencies stay, marked as such.
     for (const char* c : {"CI", "OG", "OT", "VS"}) EXPECT_TRUE(prov.find(QLatin1String(c))->historical) << c;
     for (const char* c : {"BYR", "HRK", "MRO", "STD", "VEF"})
@@ -316,15 +320,15 @@ TEST(CodeTables, CountriesCurrenciesAndProvincesAreThoseOfTheStandards) {
     for (const auto& c : currencies) iso4217.insert(c.toObject().value(QLatin1String("alpha_3")).toString());
     const CodeTable& divise = codeTable(CodeList::Divisa);
     EXPECT_EQ(sortedList(iso4217 - notCurrencies - codesOf(divise)), QStringList());
-    for (const CodeRow& r : divise.rows)
-        EXPECT_TRUE(iso4217.contains(r.code) || r.historical) << qPrintable(r.code);
+    for (const CodeRow& r : divise.rows) EXPECT_TRUE(iso4217.contains(r.code) || r.historical) << qPrintable(r.code);
 
     // Provinces: the two-letter subdivisions of Italy in ISO 3166-2, with Aosta
     // (whose region stands there in its place) and the four former provinces.
     QSet<QString> isoProvinces;
     for (const auto& s : subdivisions) {
         const QString code = s.toObject().value(QLatin1String("code")).toString();
-        if (QRegularExpression(QStringLiteral("^IT-[A-Z]{2}$")).match(code).hasMatch()) isoProvinces.insert(code.mid(3));
+        if (QRegularExpression(QStringLiteral("^IT-[A-Z]{2}$")).match(code).hasMatch())
+            isoProvinces.insert(code.mid(3));
     }
     const CodeTable& prov = codeTable(CodeList::Provincia);
     EXPECT_EQ(sortedList(codesOf(prov, false)), sortedList(isoProvinces + QSet<QString>{QStringLiteral("AO")}));

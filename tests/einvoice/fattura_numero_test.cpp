@@ -16,18 +16,27 @@ TEST(FatturaNumero, StartPlusStoredInFiveDigits) {
         const char* number;
     };
     const Case cases[] = {
-        {"", 0, FatturaNumber::Ok, "00001"},          {"1", 0, FatturaNumber::Ok, "00001"},
-        {"   ", 7, FatturaNumber::Ok, "00008"},       {"100", 7, FatturaNumber::Ok, "00107"},
-        {"100", 0, FatturaNumber::Ok, "00100"},       {"0", 0, FatturaNumber::Ok, "00000"},
-        {" 00100 ", 7, FatturaNumber::Ok, "00107"},   {"99999", 0, FatturaNumber::Ok, "99999"},
-        {"1", 99998, FatturaNumber::Ok, "99999"},     {"00000000000000000000012", 0, FatturaNumber::Ok, "00012"},
+        {"", 0, FatturaNumber::Ok, "00001"},
+        {"1", 0, FatturaNumber::Ok, "00001"},
+        {"   ", 7, FatturaNumber::Ok, "00008"},
+        {"100", 7, FatturaNumber::Ok, "00107"},
+        {"100", 0, FatturaNumber::Ok, "00100"},
+        {"0", 0, FatturaNumber::Ok, "00000"},
+        {" 00100 ", 7, FatturaNumber::Ok, "00107"},
+        {"99999", 0, FatturaNumber::Ok, "99999"},
+        {"1", 99998, FatturaNumber::Ok, "99999"},
+        {"00000000000000000000012", 0, FatturaNumber::Ok, "00012"},
         // Beyond five digits the number would wrap: refused, never "00000".
-        {"99999", 1, FatturaNumber::TooLarge, ""},    {"1", 99999, FatturaNumber::TooLarge, ""},
+        {"99999", 1, FatturaNumber::TooLarge, ""},
+        {"1", 99999, FatturaNumber::TooLarge, ""},
         {"99990", 10, FatturaNumber::TooLarge, ""},
         // A start value that is not a whole number from 0 to 99999 is reported as such.
-        {"abc", 0, FatturaNumber::UnreadableStart, ""}, {"12,5", 0, FatturaNumber::UnreadableStart, ""},
-        {"-3", 7, FatturaNumber::UnreadableStart, ""},  {"+3", 0, FatturaNumber::UnreadableStart, ""},
-        {"1 0", 0, FatturaNumber::UnreadableStart, ""}, {"100000", 0, FatturaNumber::UnreadableStart, ""},
+        {"abc", 0, FatturaNumber::UnreadableStart, ""},
+        {"12,5", 0, FatturaNumber::UnreadableStart, ""},
+        {"-3", 7, FatturaNumber::UnreadableStart, ""},
+        {"+3", 0, FatturaNumber::UnreadableStart, ""},
+        {"1 0", 0, FatturaNumber::UnreadableStart, ""},
+        {"100000", 0, FatturaNumber::UnreadableStart, ""},
         {"99999999999999999999999", 0, FatturaNumber::UnreadableStart, ""},
     };
     for (const Case& c : cases) {
@@ -59,8 +68,8 @@ TEST(FatturaNumero, SameNumberInTheSameYear) {
         const char* number;
         const char* date;
     } stored[] = {
-        {"00001", "05/01/2025"}, {"00002", "10/02/2025"}, {"00001", "03/01/2026"}, {"FT7", "31/12/2026"},
-        {"00005", "non una data"},
+        {"00001", "05/01/2025"}, {"00002", "10/02/2025"},   {"00001", "03/01/2026"},
+        {"FT7", "31/12/2026"},   {"00005", "non una data"},
     };
     for (const auto& s : stored) {
         Record r(fatturaLayout());
@@ -75,10 +84,10 @@ TEST(FatturaNumero, SameNumberInTheSameYear) {
         qint64 position;
     };
     const Case cases[] = {
-        {"00001", "15/03/2025", 0, 1},  {"00001", "15/03/2026", 0, 3},   {"00001", "15/03/2026", 3, 0},
-        {"00001", "05/01/2025", 1, 0},  {"00003", "15/03/2025", 0, 0},   {" 00002 ", "1/1/2025", 0, 2},
-        {"00002", "01/01/2024", 0, 0},  {"ft7", "01/01/2026", 0, 0},     {"FT7", "01/01/2026", 0, 4},
-        {"00001", "", 0, 0},            {"00005", "01/01/2025", 0, 0},   {"", "01/01/2025", 0, 0},
+        {"00001", "15/03/2025", 0, 1}, {"00001", "15/03/2026", 0, 3}, {"00001", "15/03/2026", 3, 0},
+        {"00001", "05/01/2025", 1, 0}, {"00003", "15/03/2025", 0, 0}, {" 00002 ", "1/1/2025", 0, 2},
+        {"00002", "01/01/2024", 0, 0}, {"ft7", "01/01/2026", 0, 0},   {"FT7", "01/01/2026", 0, 4},
+        {"00001", "", 0, 0},           {"00005", "01/01/2025", 0, 0}, {"", "01/01/2025", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.date);

@@ -29,14 +29,22 @@ TEST_F(FatturaSettings, TheFileAndItsIssuerKeys) {
     EXPECT_EQ(Dorvessa::file(), AliquoteIva::file());
     EXPECT_EQ(DittaEmittente::section(), QStringLiteral("Ditta Emittente"));
     const char* const expected[][2] = {
-        {"Denominazione Ditta", "DenominazioneDitta"}, {"Cognome Titolare", "CognomeDitta"},
-        {"Nome Titolare", "NomeDitta"},                {"Partita Iva", "IdCodiceDitta"},
-        {"Codice Fiscale", "CodFiscDitta"},            {"Regime Fiscale", "RegimeFiscaleDitta"},
-        {"Indirizzo Sede", "IndirizzoDitta"},          {"Comune Sede", "ComuneDitta"},
-        {"Cap Sede", "CapDitta"},                      {"Provincia Sede", "ProvDitta"},
-        {"Telefono Preferenziale", "TelefonoDitta"},   {"Email Preferenziale", "EmailDitta"},
-        {"Ufficio Rea", "UfficioDitta"},               {"Numero Rea", "NumeroREADitta"},
-        {"Capitale Sociale", "CapitaleSociale"},       {"Socio Unico", "SocioUnico"},
+        {"Denominazione Ditta", "DenominazioneDitta"},
+        {"Cognome Titolare", "CognomeDitta"},
+        {"Nome Titolare", "NomeDitta"},
+        {"Partita Iva", "IdCodiceDitta"},
+        {"Codice Fiscale", "CodFiscDitta"},
+        {"Regime Fiscale", "RegimeFiscaleDitta"},
+        {"Indirizzo Sede", "IndirizzoDitta"},
+        {"Comune Sede", "ComuneDitta"},
+        {"Cap Sede", "CapDitta"},
+        {"Provincia Sede", "ProvDitta"},
+        {"Telefono Preferenziale", "TelefonoDitta"},
+        {"Email Preferenziale", "EmailDitta"},
+        {"Ufficio Rea", "UfficioDitta"},
+        {"Numero Rea", "NumeroREADitta"},
+        {"Capitale Sociale", "CapitaleSociale"},
+        {"Socio Unico", "SocioUnico"},
         {"Stato Liquidazione", "StatoLiquidazioneDitta"},
     };
     ASSERT_EQ(DittaEmittente::keys().size(), 17);
@@ -75,7 +83,9 @@ TEST_F(FatturaSettings, IssuerIsWrittenInKeyOrderTrimmedAndAlone) {
         "Indirizzo Sede=\r\nComune Sede=\r\n"
         "Cap Sede=00100[Aliquote IVA]\r\n"
         "Provincia Sede=\r\nTelefono Preferenziale=\r\n"
-        "Email Preferenziale=" + QByteArray(150, 'e') + "\r\n"
+        "Email Preferenziale=" +
+        QByteArray(150, 'e') +
+        "\r\n"
         "Ufficio Rea=\r\nNumero Rea=\r\nCapitale Sociale=\r\nSocio Unico=\r\nStato Liquidazione=\r\n"
         "Inserimento Xml=Negativo\r\n";
     EXPECT_EQ(kvtest::readFile(ini()), expected);
@@ -91,7 +101,7 @@ TEST_F(FatturaSettings, OnlyTheExactWordPutsTheCompanyNameInTheXml) {
         const char* stored;
         bool denominazione;
     } cases[] = {
-        {"Affermativo", true}, {"Affermativo ", true}, {"affermativo", false},
+        {"Affermativo", true},  {"Affermativo ", true}, {"affermativo", false},
         {"AFFERMATIVO", false}, {"Negativo", false},    {"", false},
     };
     for (const auto& c : cases) {
@@ -106,8 +116,9 @@ TEST_F(FatturaSettings, OnlyTheExactWordPutsTheCompanyNameInTheXml) {
 }
 
 TEST_F(FatturaSettings, SectionsFoundWhateverTheirCaseAndTheOthersKept) {
-    kvtest::writeFile(ini(), "[aliquote iva]\r\nAliquota 1=4,00\r\n[ditta emittente]\r\ncap sede=20100\r\n"
-                             "[numerazione fatture]\r\ninizio= 100 \r\n[dati venditore]\r\nVENDITORE=Bianchi\r\n");
+    kvtest::writeFile(ini(),
+                      "[aliquote iva]\r\nAliquota 1=4,00\r\n[ditta emittente]\r\ncap sede=20100\r\n"
+                      "[numerazione fatture]\r\ninizio= 100 \r\n[dati venditore]\r\nVENDITORE=Bianchi\r\n");
     EXPECT_EQ(DittaEmittente::read().text(QStringLiteral("CapDitta")), QStringLiteral("20100"));
     EXPECT_EQ(NumerazioneFatture::read(), QStringLiteral("100"));
     EXPECT_EQ(nextFatturaNumber(NumerazioneFatture::read(), 7).text, QStringLiteral("00107"));
@@ -117,7 +128,8 @@ TEST_F(FatturaSettings, SectionsFoundWhateverTheirCaseAndTheOthersKept) {
     v.setText(QStringLiteral("ComuneDitta"), QStringLiteral("Milano"));
     ASSERT_TRUE(DittaEmittente::write(v));
     ASSERT_TRUE(NumerazioneFatture::write(QStringLiteral(" 250 ")));
-    ASSERT_TRUE(DatiVenditore::write({QStringLiteral("Verdi "), QStringLiteral("Via Roma 1"), QStringLiteral("02 123")}));
+    ASSERT_TRUE(
+        DatiVenditore::write({QStringLiteral("Verdi "), QStringLiteral("Via Roma 1"), QStringLiteral("02 123")}));
     EXPECT_EQ(AliquoteIva::read(), (QStringList{"4,00", "10,00", "5,00"}));
     EXPECT_EQ(DittaEmittente::read().text(QStringLiteral("CapDitta")), QStringLiteral("20100"));
     EXPECT_EQ(DittaEmittente::read().text(QStringLiteral("ComuneDitta")), QStringLiteral("Milano"));

@@ -67,10 +67,8 @@ TEST_P(FatturaTotali, TheWorkedInvoice) {
         const char* imponibile;
         const char* totale;
     } expected[] = {
-        {"2", "12,345", "22,221", "27,1096"},
-        {"1,00", "100", "100,00", "100,00"},  // the empty quantity becomes 1,00
-        {"3", "0,1", "0,30", "0,33"},
-        {"", "", "", ""},                     // skipped: nothing changes
+        {"2", "12,345", "22,221", "27,1096"}, {"1,00", "100", "100,00", "100,00"},  // the empty quantity becomes 1,00
+        {"3", "0,1", "0,30", "0,33"},         {"", "", "", ""},                     // skipped: nothing changes
         {"1,5", "7,2", "10,80", "11,34"},
     };
     for (int i = 0; i < 5; ++i) {
@@ -187,8 +185,8 @@ TEST_P(FatturaTotali, AnUnreadableValueIsNamedAndNothingIsGiven) {
         {invoice({line("x", "y", "", "")}), 1, "PrezzoUni01", "prezzo unitario", "y"},
         // Results of a skipped line still count, so they must be numbers.
         {invoice({line("1", "1", "", ""), badTotal}), 2, "PrezzoTot02", "il prezzo totale della linea 2", "12,20 EUR"},
-        {invoice({line("1", "1", "", ""), line("", "", "", ""), line("", "", "", ""), badTaxable}), 4,
-         "Imponibile04", "l'imponibile della linea 4", "abc"},
+        {invoice({line("1", "1", "", ""), line("", "", "", ""), line("", "", "", ""), badTaxable}), 4, "Imponibile04",
+         "l'imponibile della linea 4", "abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -205,4 +203,3 @@ TEST_P(FatturaTotali, AnUnreadableValueIsNamedAndNothingIsGiven) {
         EXPECT_FALSE(t.message.contains(QStringLiteral("archivio")));
     }
 }
-

@@ -100,16 +100,41 @@ TEST_F(FattureXmlFormTest, AnInvoiceFilledThroughTheFormIsStoredFieldByField) {
     const QByteArray bytes = kvtest::readFile(file(QStringLiteral("Archivio_Fatture.sdi")));
     ASSERT_EQ(bytes.size(), kFatturaRecordSize);
     const std::pair<const char*, const char*> expected[] = {
-        {"TipoDocumento", "TD01 - Fattura"}, {"Numero", "00001"}, {"Data", "12/12/2026"},
-        {"Divisa", "EUR - Euro"}, {"DenominazioneDitta", "Officina Bruni & C."}, {"IdCodiceDitta", "01234567890"},
-        {"ComuneDitta", "Bologna"}, {"ProvDitta", "BO - Bologna"}, {"DenominazioneCliente", "Trasporti Verdi"},
-        {"CapCliente", "41121"}, {"ProvCliente", "MO"}, {"Quant01", "2,00"}, {"DescBene01", "Tagliando completo"},
-        {"PrezzoUni01", "85,00"}, {"PercIva01", "22,00"}, {"Imponibile01", "170,00"}, {"PrezzoTot01", "207,40"},
-        {"Quant12", "1,00"}, {"DescBene12", "Olio motore"}, {"PrezzoUni12", "10,50"}, {"PercIva12", "10,00"},
-        {"Imponibile12", "10,50"}, {"PrezzoTot12", "11,55"}, {"Esenz13", "N2.2"}, {"PercIva13", ""},
-        {"TotFattura", "218,95"}, {"AllImponibile", "180,50"}, {"AllImposta", "38,45"},
-        {"optDenominazioneDitta", "No"}, {"optCognomeDitta", "S\xec"}, {"chkDenominazioneCliente", "S\xec"},
-        {"chkCognomeCliente", "No"}, {"chkCodiceDest", "S\xec"}, {"chkPecDest", "No"}, {"chkSaldata", "No"},
+        {"TipoDocumento", "TD01 - Fattura"},
+        {"Numero", "00001"},
+        {"Data", "12/12/2026"},
+        {"Divisa", "EUR - Euro"},
+        {"DenominazioneDitta", "Officina Bruni & C."},
+        {"IdCodiceDitta", "01234567890"},
+        {"ComuneDitta", "Bologna"},
+        {"ProvDitta", "BO - Bologna"},
+        {"DenominazioneCliente", "Trasporti Verdi"},
+        {"CapCliente", "41121"},
+        {"ProvCliente", "MO"},
+        {"Quant01", "2,00"},
+        {"DescBene01", "Tagliando completo"},
+        {"PrezzoUni01", "85,00"},
+        {"PercIva01", "22,00"},
+        {"Imponibile01", "170,00"},
+        {"PrezzoTot01", "207,40"},
+        {"Quant12", "1,00"},
+        {"DescBene12", "Olio motore"},
+        {"PrezzoUni12", "10,50"},
+        {"PercIva12", "10,00"},
+        {"Imponibile12", "10,50"},
+        {"PrezzoTot12", "11,55"},
+        {"Esenz13", "N2.2"},
+        {"PercIva13", ""},
+        {"TotFattura", "218,95"},
+        {"AllImponibile", "180,50"},
+        {"AllImposta", "38,45"},
+        {"optDenominazioneDitta", "No"},
+        {"optCognomeDitta", "S\xec"},
+        {"chkDenominazioneCliente", "S\xec"},
+        {"chkCognomeCliente", "No"},
+        {"chkCodiceDest", "S\xec"},
+        {"chkPecDest", "No"},
+        {"chkSaldata", "No"},
     };
     for (const auto& [name, text] : expected)
         EXPECT_EQ(stored(bytes, 1, QLatin1String(name)), QString::fromLatin1(text)) << name;
@@ -125,11 +150,15 @@ TEST_F(FattureXmlFormTest, AStoredRecordLoadsEveryFieldIntoItsControl) {
         const QString text = QStringLiteral("%1%2").arg(++n).arg(f.name);
         values.emplace_back(f.name, text.left(f.capacity));
     }
-    const std::pair<const char*, bool> flags[] = {{"optDenominazioneDitta", false}, {"optCognomeDitta", true},
-                                                  {"chkDenominazioneCliente", false}, {"chkCognomeCliente", true},
-                                                  {"chkCodiceDest", true}, {"chkPecDest", false},
+    const std::pair<const char*, bool> flags[] = {{"optDenominazioneDitta", false},
+                                                  {"optCognomeDitta", true},
+                                                  {"chkDenominazioneCliente", false},
+                                                  {"chkCognomeCliente", true},
+                                                  {"chkCodiceDest", true},
+                                                  {"chkPecDest", false},
                                                   {"chkSaldata", true}};
-    for (const auto& [name, on] : flags) values.emplace_back(QLatin1String(name), on ? QStringLiteral("S\u00ec") : QStringLiteral("No"));
+    for (const auto& [name, on] : flags)
+        values.emplace_back(QLatin1String(name), on ? QStringLiteral("S\u00ec") : QStringLiteral("No"));
     kvtest::writeFile(file(QStringLiteral("Archivio_Fatture.sdi")), rawRecord(values));
 
     click("cmdPrimo");
@@ -210,10 +239,14 @@ TEST_F(FattureXmlFormTest, TheRequiredFieldsAreCheckedInOrderShowingTheirSection
         int section;
         QString fill;
     };
-    const Step steps[] = {{form->txtTipoDocumento, 1, "TD01 - Fattura"}, {form->txtNumero, 1, "1"},
-                          {form->txtData, 1, "01/02/2026"},         {form->txtDenominazioneDitta, 1, "Ditta"},
-                          {form->txtDenominazioneCliente, 2, "Cliente"}, {form->txtQuant[0], 3, "1"},
-                          {form->txtDescBene[0], 3, "Voce"},         {form->txtPrezzoUni[0], 3, "1"}};
+    const Step steps[] = {{form->txtTipoDocumento, 1, "TD01 - Fattura"},
+                          {form->txtNumero, 1, "1"},
+                          {form->txtData, 1, "01/02/2026"},
+                          {form->txtDenominazioneDitta, 1, "Ditta"},
+                          {form->txtDenominazioneCliente, 2, "Cliente"},
+                          {form->txtQuant[0], 3, "1"},
+                          {form->txtDescBene[0], 3, "Voce"},
+                          {form->txtPrezzoUni[0], 3, "1"}};
     form->showSection(6);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.field->objectName().toStdString());
@@ -354,9 +387,9 @@ namespace {
 
 TEST_F(FattureXmlFormTest, EachTabShowsItsSectionAndFocusesItsFirstControl) {
     form->showPage(4);
-    const std::pair<int, QWidget*> tabs[] = {{2, form->txtDenominazioneCliente}, {3, form->txtQuant[0]},
-                                             {4, form->btnRiepilogo},           {5, form->btnControlloDati},
-                                             {6, form->txtCausale},             {1, form->txtDenominazioneDitta}};
+    const std::pair<int, QWidget*> tabs[] = {
+        {2, form->txtDenominazioneCliente}, {3, form->txtQuant[0]}, {4, form->btnRiepilogo},
+        {5, form->btnControlloDati},        {6, form->txtCausale},  {1, form->txtDenominazioneDitta}};
     for (const auto& [section, focus] : tabs) {
         SCOPED_TRACE(section);
         QTest::mouseClick(form->btnSezione[section - 1], Qt::LeftButton);

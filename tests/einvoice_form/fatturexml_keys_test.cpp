@@ -40,18 +40,28 @@ TEST(InvoiceKeys, EachRuleDecidesEachKindOfKey) {
         A action;
     };
     const Case cases[] = {
-        {K::Digits, Qt::Key_1, "1", A::Pass},          {K::Digits, Qt::Key_A, "a", A::Refuse},
-        {K::Digits, Qt::Key_Comma, ",", A::Refuse},    {K::Digits, Qt::Key_Period, ".", A::Refuse},
-        {K::Digits, Qt::Key_Space, " ", A::Refuse},    {K::Digits, Qt::Key_Return, "\r", A::Refuse},
-        {K::Digits, Qt::Key_Home, none, A::Refuse},    {K::Digits, Qt::Key_V, "\x16", A::Refuse},
-        {K::Digits, Qt::Key_Backspace, "\b", A::Pass}, {K::Digits, Qt::Key_Delete, none, A::Pass},
-        {K::Digits, Qt::Key_Left, none, A::Pass},      {K::Digits, Qt::Key_Right, none, A::Pass},
-        {K::Amount, Qt::Key_Comma, ",", A::Pass},      {K::Amount, Qt::Key_Period, ".", A::Refuse},
-        {K::Amount, Qt::Key_Minus, "-", A::Refuse},    {K::Alphanumeric, Qt::Key_A, "a", A::Pass},
-        {K::Alphanumeric, Qt::Key_Z, "Z", A::Pass},    {K::Alphanumeric, Qt::Key_Minus, "-", A::Refuse},
+        {K::Digits, Qt::Key_1, "1", A::Pass},
+        {K::Digits, Qt::Key_A, "a", A::Refuse},
+        {K::Digits, Qt::Key_Comma, ",", A::Refuse},
+        {K::Digits, Qt::Key_Period, ".", A::Refuse},
+        {K::Digits, Qt::Key_Space, " ", A::Refuse},
+        {K::Digits, Qt::Key_Return, "\r", A::Refuse},
+        {K::Digits, Qt::Key_Home, none, A::Refuse},
+        {K::Digits, Qt::Key_V, "\x16", A::Refuse},
+        {K::Digits, Qt::Key_Backspace, "\b", A::Pass},
+        {K::Digits, Qt::Key_Delete, none, A::Pass},
+        {K::Digits, Qt::Key_Left, none, A::Pass},
+        {K::Digits, Qt::Key_Right, none, A::Pass},
+        {K::Amount, Qt::Key_Comma, ",", A::Pass},
+        {K::Amount, Qt::Key_Period, ".", A::Refuse},
+        {K::Amount, Qt::Key_Minus, "-", A::Refuse},
+        {K::Alphanumeric, Qt::Key_A, "a", A::Pass},
+        {K::Alphanumeric, Qt::Key_Z, "Z", A::Pass},
+        {K::Alphanumeric, Qt::Key_Minus, "-", A::Refuse},
         {K::Alphanumeric, Qt::Key_Space, " ", A::Refuse},
         {K::Alphanumeric, Qt::Key_unknown, QString::fromUtf8("\u00e9"), A::Refuse},
-        {K::Letters, Qt::Key_R, "r", A::Pass},         {K::Letters, Qt::Key_1, "1", A::Refuse},
+        {K::Letters, Qt::Key_R, "r", A::Pass},
+        {K::Letters, Qt::Key_1, "1", A::Refuse},
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00e9"), A::Refuse},
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00e7"), A::Refuse},
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00f1"), A::Refuse},
@@ -59,20 +69,29 @@ TEST(InvoiceKeys, EachRuleDecidesEachKindOfKey) {
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00a3"), A::Refuse},
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00b0"), A::Refuse},
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u20ac"), A::Refuse},
-        {K::FreeText, Qt::Key_Ampersand, "&", A::Refuse}, {K::FreeText, Qt::Key_Slash, "/", A::Refuse},
-        {K::FreeText, Qt::Key_Less, "<", A::Refuse},   {K::FreeText, Qt::Key_Greater, ">", A::Refuse},
+        {K::FreeText, Qt::Key_Ampersand, "&", A::Refuse},
+        {K::FreeText, Qt::Key_Slash, "/", A::Refuse},
+        {K::FreeText, Qt::Key_Less, "<", A::Refuse},
+        {K::FreeText, Qt::Key_Greater, ">", A::Refuse},
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00e3"), A::Pass},
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00df"), A::Pass},
         {K::FreeText, Qt::Key_unknown, QString::fromUtf8("\u00f8"), A::Pass},
-        {K::FreeText, Qt::Key_Apostrophe, "'", A::Pass}, {K::FreeText, Qt::Key_Plus, "+", A::Pass},
-        {K::FreeText, Qt::Key_Return, "\r", A::Pass},  {K::FreeText, Qt::Key_Left, none, A::Pass},
+        {K::FreeText, Qt::Key_Apostrophe, "'", A::Pass},
+        {K::FreeText, Qt::Key_Plus, "+", A::Pass},
+        {K::FreeText, Qt::Key_Return, "\r", A::Pass},
+        {K::FreeText, Qt::Key_Left, none, A::Pass},
         {K::BusinessName, Qt::Key_Ampersand, "&", A::Pass},
         {K::BusinessName, Qt::Key_Slash, "/", A::Refuse},
-        {K::Table, Qt::Key_Backspace, "\b", A::Empty}, {K::Table, Qt::Key_Delete, none, A::Empty},
-        {K::Table, Qt::Key_Left, none, A::Refuse},     {K::Table, Qt::Key_Right, none, A::Refuse},
-        {K::Table, Qt::Key_Return, "\r", A::OpenPicker}, {K::Table, Qt::Key_Space, " ", A::OpenPicker},
-        {K::Table, Qt::Key_A, "a", A::OpenPicker},     {K::Date, Qt::Key_Delete, none, A::Empty},
-        {K::Date, Qt::Key_Right, none, A::OpenPicker}, {K::Date, Qt::Key_5, "5", A::OpenPicker},
+        {K::Table, Qt::Key_Backspace, "\b", A::Empty},
+        {K::Table, Qt::Key_Delete, none, A::Empty},
+        {K::Table, Qt::Key_Left, none, A::Refuse},
+        {K::Table, Qt::Key_Right, none, A::Refuse},
+        {K::Table, Qt::Key_Return, "\r", A::OpenPicker},
+        {K::Table, Qt::Key_Space, " ", A::OpenPicker},
+        {K::Table, Qt::Key_A, "a", A::OpenPicker},
+        {K::Date, Qt::Key_Delete, none, A::Empty},
+        {K::Date, Qt::Key_Right, none, A::OpenPicker},
+        {K::Date, Qt::Key_5, "5", A::OpenPicker},
     };
     for (const Case& c : cases)
         EXPECT_EQ(invoiceKeyAction(c.rule, c.key, c.text), c.action)
@@ -193,11 +212,16 @@ TEST_F(InvoiceFieldRulesTest, TheButtonsBesideTheFieldsOpenTheirDialogs) {
     form->txtCodFiscDitta->setText(QStringLiteral("01234567890"));
     form->txtCodFiscCliente->setText(QStringLiteral("RSSMRA80A01H501U"));
     const std::pair<const char*, const char*> cases[] = {
-        {"impData", "kv::TfrmCalendario"},           {"impDataDDT", "kv::TfrmCalendario"},
-        {"btnCodFiscDitta", "kv::TfrmPartitaIva"},   {"btnCodFiscCliente", "kv::TfrmCodFisc"},
-        {"btnIdCodiceDitta", "kv::TfrmPartitaIva"},  {"btnIdCodiceCliente", "kv::TfrmPartitaIva"},
-        {"btnIban", "kv::TfrmIban"},                 {"impDenominazioneCliente", "kv::TfrmTrovaClienti"},
-        {"impVeicolo", "kv::TfrmTrovaFlotta"},       {"hlpCodiceDest", "kv::TfrmIstruzioni"},
+        {"impData", "kv::TfrmCalendario"},
+        {"impDataDDT", "kv::TfrmCalendario"},
+        {"btnCodFiscDitta", "kv::TfrmPartitaIva"},
+        {"btnCodFiscCliente", "kv::TfrmCodFisc"},
+        {"btnIdCodiceDitta", "kv::TfrmPartitaIva"},
+        {"btnIdCodiceCliente", "kv::TfrmPartitaIva"},
+        {"btnIban", "kv::TfrmIban"},
+        {"impDenominazioneCliente", "kv::TfrmTrovaClienti"},
+        {"impVeicolo", "kv::TfrmTrovaFlotta"},
+        {"hlpCodiceDest", "kv::TfrmIstruzioni"},
     };
     for (const auto& [button, dialog] : cases) {
         SCOPED_TRACE(button);
@@ -300,7 +324,8 @@ TEST_F(InvoiceFieldRulesTest, ThePickListsWriteTheirRowIntoTheField) {
     pickRow(QStringLiteral("MP05"));
     form->txtModalitaPagamento->setFocus();
     QTest::keyClick(form->txtModalitaPagamento, Qt::Key_Space);
-    EXPECT_TRUE(form->txtModalitaPagamento->text().startsWith(QStringLiteral("MP05 - "))) << form->txtModalitaPagamento->text().toStdString();
+    EXPECT_TRUE(form->txtModalitaPagamento->text().startsWith(QStringLiteral("MP05 - ")))
+        << form->txtModalitaPagamento->text().toStdString();
 
     form->showSection(3);
     form->txtPercIva[4]->setText(QStringLiteral("22,00"));
@@ -314,7 +339,8 @@ TEST_F(InvoiceFieldRulesTest, ThePickListsWriteTheirRowIntoTheField) {
     // Every token of the invoice writes its field: the row, or the code alone.
     ASSERT_TRUE(TfrmCodici::targets(CodeList::Provincia).write(QStringLiteral("provcliente"), QStringLiteral("MO")));
     EXPECT_EQ(form->txtProvCliente->text(), QStringLiteral("MO"));
-    ASSERT_TRUE(TfrmCodici::targets(CodeList::Divisa).write(QStringLiteral("divisa"), QStringLiteral("USD - Dollaro USA")));
+    ASSERT_TRUE(
+        TfrmCodici::targets(CodeList::Divisa).write(QStringLiteral("divisa"), QStringLiteral("USD - Dollaro USA")));
     EXPECT_EQ(form->txtDivisa->text(), QStringLiteral("USD - Dollaro USA"));
     for (CodeList list : codeLists())
         for (const CodeTarget& t : codeTable(list).targets) {

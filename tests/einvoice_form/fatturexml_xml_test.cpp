@@ -114,7 +114,8 @@ TEST_F(FattureXmlCheckTest, LoadingOrANewInvoiceDisablesTheXmlCommand) {
 
 TEST_F(FattureXmlCheckTest, AFailedCheckNamesTheFieldAndShowsItsSectionAndPage) {
     einvoice::InvoiceData d = kvtest::baseInvoice();
-    kvtest::setLine(d, 23, QStringLiteral("1,00"), QStringLiteral("Voce"), QStringLiteral("5,00"), QString(), QString());
+    kvtest::setLine(d, 23, QStringLiteral("1,00"), QStringLiteral("Voce"), QStringLiteral("5,00"), QString(),
+                    QString());
     fill(d);
     openXmlSection();
     QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);

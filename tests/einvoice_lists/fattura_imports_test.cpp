@@ -101,13 +101,15 @@ TEST(DocumentImport, AllLinesTotalsAndTheTransportDocumentsNumber) {
     EXPECT_LT(at("PercIva50"), at("Esenz01"));
     EXPECT_LT(at("PrezzoTot50"), at("AllImponibile"));
 
-    const InvoiceFill estimate = documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
+    const InvoiceFill estimate =
+        documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
     EXPECT_TRUE(estimate.value("NumeroDDT").isNull());
     EXPECT_TRUE(estimate.value("DataDDT").isNull());
 }
 
 TEST(DocumentImport, VatDataAreCheckedLineByLine) {
-    const InvoiceFill fill = documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
+    const InvoiceFill fill =
+        documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
     const struct {
         int line;
         const char* rate;
@@ -122,7 +124,8 @@ TEST(DocumentImport, VatDataAreCheckedLineByLine) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fill.value(ln("PercIva", c.line)), QLatin1String(c.rate)) << c.line;
-        const bool flagged = std::find(fill.flaggedLines.begin(), fill.flaggedLines.end(), c.line) != fill.flaggedLines.end();
+        const bool flagged =
+            std::find(fill.flaggedLines.begin(), fill.flaggedLines.end(), c.line) != fill.flaggedLines.end();
         EXPECT_EQ(flagged, c.flagged) << c.line;
     }
     ASSERT_EQ(fill.warnings.size(), 2);
@@ -163,8 +166,8 @@ QByteArray articleBytes(const QString& giacenza, const QString& costo, const QSt
 }  // namespace
 
 TEST(ArticleImport, TokensNameTheLine) {
-    const std::vector<std::pair<QString, int>> cases = {{"linea01", 1}, {" linea07 ", 7}, {"linea50", 50},
-                                                        {"linea51", 0}, {"linea00", 0},   {"Linea01", 0},
+    const std::vector<std::pair<QString, int>> cases = {{"linea01", 1}, {" linea07 ", 7},  {"linea50", 50},
+                                                        {"linea51", 0}, {"linea00", 0},    {"Linea01", 0},
                                                         {"linea1", 0},  {"fattureXML", 0}, {"linea+1", 0}};
     for (const auto& [token, line] : cases) EXPECT_EQ(articleImportLine(token), line) << token.toStdString();
 }
@@ -185,9 +188,9 @@ TEST(ArticleImport, DescriptionPriceAndRateIntoTheNamedLine) {
     EXPECT_EQ(articleImport(zero, 3, QString(), kRates).value("PercIva03"), QString(""));
     const Record odd(magazzinoLayout(), articleBytes(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("21")));
     EXPECT_EQ(articleImport(odd, 3, QString(), kRates).flaggedLines, std::vector<int>{3});
-    EXPECT_EQ(articleImportListLine(a), QStringLiteral("PST-01") + QString(24, ' ') + QStringLiteral("  Pastiglie freno") +
-                                             QString(30, ' ') + QStringLiteral("  Prezzo: 45,00") + QString(10, ' ') +
-                                             QStringLiteral("  Giacenza: 7"));
+    EXPECT_EQ(articleImportListLine(a),
+              QStringLiteral("PST-01") + QString(24, ' ') + QStringLiteral("  Pastiglie freno") + QString(30, ' ') +
+                  QStringLiteral("  Prezzo: 45,00") + QString(10, ' ') + QStringLiteral("  Giacenza: 7"));
 }
 
 TEST(ArticleImport, StockUpdateOnTheReReadArticle) {
@@ -237,7 +240,8 @@ TEST(ArticleImport, StockUpdateOnTheReReadArticle) {
 }
 
 TEST(DocumentImport, TheDataCheckRefusesWhatTheImportFlagged) {
-    const InvoiceFill fill = documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
+    const InvoiceFill fill =
+        documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
     // Line 3's "0,00" became an empty rate without a nature: the check asks for one.
     const std::vector<std::pair<int, bool>> refused = {{1, false}, {2, false}, {3, true},
                                                        {4, true},  {5, true},  {6, false}};

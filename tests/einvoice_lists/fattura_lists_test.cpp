@@ -53,8 +53,8 @@ const std::vector<Invoice> kYear = {
 }  // namespace
 
 TEST(FatturaListLine, FixedColumnsCutAndPadded) {
-    Invoice in{"00012", "03/04/2026", QString(40, QLatin1Char('C')) + QStringLiteral("X"), "CF", QString(45, 'd'),
-               " 1.234,50 "};
+    Invoice in{"00012", "03/04/2026",     QString(40, QLatin1Char('C')) + QStringLiteral("X"),
+               "CF",    QString(45, 'd'), " 1.234,50 "};
     const QString line = fatturaListLine(Record(fatturaLayout(), invoiceBytes(in)));
     const QString expected = QStringLiteral("Doc. n. 00012") + QString(5, ' ') + QStringLiteral("  Data: 03/04/2026") +
                              QStringLiteral("  ") + QString(35, 'C') + QStringLiteral("  C.F. CF") + QString(14, ' ') +
@@ -71,7 +71,8 @@ TEST(FatturaListLine, TheLastEqualLineIsFoundAgain) {
     Invoice b = a;
     b.cliente = QStringLiteral("Rossi");
     InvoiceArchive arc({a, kYear[0], b});
-    const FatturaLineMatch m = findFatturaByListLine(arc.path, fatturaListLine(Record(fatturaLayout(), invoiceBytes(a))) + "  ");
+    const FatturaLineMatch m =
+        findFatturaByListLine(arc.path, fatturaListLine(Record(fatturaLayout(), invoiceBytes(a))) + "  ");
     EXPECT_TRUE(m.outcome.complete());
     EXPECT_EQ(m.position, 3);
     EXPECT_EQ(findFatturaByListLine(arc.path, QStringLiteral("Doc. n. 99")).position, 0);
@@ -97,12 +98,8 @@ TEST(FatturaSearch, CriteriaAsTypedFoldingOnlyAToZ) {
     two.codFiscCliente = QStringLiteral("rssmra");
     two.data = QStringLiteral("/02/");
     const std::vector<Case> cases = {
-        {none, {1, 2, 3, 4, 5, 6}},
-        {capitals, {1, 3}},
-        {trailingBlank, {3}},
-        {blanksOnly, {1, 2, 3, 4, 5, 6}},
-        {month, {1, 2}},
-        {two, {3}},
+        {none, {1, 2, 3, 4, 5, 6}},       {capitals, {1, 3}}, {trailingBlank, {3}},
+        {blanksOnly, {1, 2, 3, 4, 5, 6}}, {month, {1, 2}},    {two, {3}},
     };
     for (const Case& c : cases) {
         const FatturaList list = searchFatture(arc.path, c.criteria);
@@ -132,8 +129,8 @@ TEST(FatturaSearch, ADamagedTailIsReported) {
 }
 
 TEST(FatturaUnpaid, OnlyAStoredNoQualifies) {
-    const std::vector<std::pair<QString, bool>> cases = {
-        {"No", true}, {" No ", true}, {"S\u00ec", false}, {"", false}, {"no", false}, {"NO", false}, {"Nope", false}};
+    const std::vector<std::pair<QString, bool>> cases = {{"No", true},  {" No ", true}, {"S\u00ec", false}, {"", false},
+                                                         {"no", false}, {"NO", false},  {"Nope", false}};
     for (const auto& [flag, unpaid] : cases) EXPECT_EQ(fatturaUnpaid(flag), unpaid) << flag.toStdString();
     InvoiceArchive arc(kYear);
     EXPECT_EQ(unpaidFatture(arc.path).positions, (std::vector<qint64>{1, 4, 5, 6}));
@@ -149,8 +146,8 @@ TEST(IncomeSummary, PeriodsFiltersAndTotals) {
     };
     const std::vector<Case> cases = {
         {"01/01/2026", "31/12/2026", "", "", {1, 2, 3, 5}, "292,50"},
-        {"15/01/2026", "31/01/2026", "", "", {1, 2}, "222,50"},   // both ends included
-        {"31/01/2026", "01/02/2026", "", "", {2, 3}, "120,50"},   // 100,5 and 20
+        {"15/01/2026", "31/01/2026", "", "", {1, 2}, "222,50"},  // both ends included
+        {"31/01/2026", "01/02/2026", "", "", {2, 3}, "120,50"},  // 100,5 and 20
         {"01/01/2026", "31/12/2026", "RSSMRA", "", {1, 3}, "142,00"},
         {"01/01/2026", "31/12/2026", "rssmra", "gomme", {3}, "20,00"},
         {"01/01/2026", "31/12/2026", "  ", "", {1, 2, 3, 5}, "292,50"},  // blanks are no filter
@@ -172,18 +169,19 @@ TEST(IncomeSummary, ADamagedRecordMakesTheResultIncomplete) {
     // The third record is cut short: the scan stops there and says so.
     std::vector<Invoice> invoices(kYear.begin(), kYear.begin() + 2);
     InvoiceArchive arc(invoices, invoiceBytes(kYear[2]).left(5000));
-    const IncomeSummary s =
-        incomeSummary(arc.path, {{}, {}, readDate(QStringLiteral("01/01/2026")), readDate(QStringLiteral("31/12/2026"))});
+    const IncomeSummary s = incomeSummary(
+        arc.path, {{}, {}, readDate(QStringLiteral("01/01/2026")), readDate(QStringLiteral("31/12/2026"))});
     EXPECT_FALSE(s.complete());
     EXPECT_EQ(s.list.outcome.failedAt, 3);
     EXPECT_EQ(s.list.positions, (std::vector<qint64>{1, 2}));
     EXPECT_EQ(s.totalText(), QStringLiteral("222,50"));
 
     // An unreadable total or date is not summed and not hidden.
-    InvoiceArchive bad({{"1", "01/03/2026", "", "", "", "12,3,4"}, {"2", "32/03/2026", "", "", "", "5"},
-                 {"3", "02/03/2026", "", "", "", "5"}});
-    const IncomeSummary t =
-        incomeSummary(bad.path, {{}, {}, readDate(QStringLiteral("01/03/2026")), readDate(QStringLiteral("31/03/2026"))});
+    InvoiceArchive bad({{"1", "01/03/2026", "", "", "", "12,3,4"},
+                        {"2", "32/03/2026", "", "", "", "5"},
+                        {"3", "02/03/2026", "", "", "", "5"}});
+    const IncomeSummary t = incomeSummary(
+        bad.path, {{}, {}, readDate(QStringLiteral("01/03/2026")), readDate(QStringLiteral("31/03/2026"))});
     EXPECT_FALSE(t.complete());
     EXPECT_EQ(t.unreadableTotals, (std::vector<qint64>{1}));
     EXPECT_EQ(t.unreadableDates, (std::vector<qint64>{2}));
@@ -207,7 +205,7 @@ TEST(MonthlyIncome, TwelveValuesOfAYear) {
 
 TEST(MonthlyIncome, AnUnreadableTotalOrDamagedTailIsReported) {
     InvoiceArchive arc({{"1", "01/05/2026", "", "", "", "abc"}, {"2", "02/05/2026", "", "", "", "10"}},
-                QByteArray(10, 'z'));
+                       QByteArray(10, 'z'));
     const MonthlyIncome m = monthlyIncome(arc.path, QStringLiteral("2026"));
     EXPECT_FALSE(m.complete());
     EXPECT_EQ(m.unreadableTotals, (std::vector<qint64>{1}));

@@ -33,8 +33,9 @@ TEST(IncomePeriod, ChecksInOrderAndComposesTheDates) {
         {"2024", "02", "maggio", "01", "maggio", false, "",
          QString::fromUtf8("Attenzione: la data di fine intervallo (01/05/2024) non può essere anteriore a quella di "
                            "inizio intervallo (02/05/2024).") +
-             blank + QString::fromUtf8("Per poter visualizzare il riepilogo è necessario indicare un intervallo di "
-                                       "tempo valido.")},
+             blank +
+             QString::fromUtf8("Per poter visualizzare il riepilogo è necessario indicare un intervallo di "
+                               "tempo valido.")},
     };
     for (const auto& c : cases) {
         const PeriodCheck p = incomePeriod(QLatin1String(c.year), QLatin1String(c.d1), QLatin1String(c.m1),
@@ -50,8 +51,8 @@ TEST(IncomePeriod, ChecksInOrderAndComposesTheDates) {
 }
 
 TEST(IncomePeriod, DropDownsKeepOnlyListedValues) {
-    const std::vector<std::pair<const char*, const char*>> days = {
-        {"01", "01"}, {" 31 ", "31"}, {"1", ""}, {"00", ""}, {"32", ""}, {"ab", ""}};
+    const std::vector<std::pair<const char*, const char*>> days = {{"01", "01"}, {" 31 ", "31"}, {"1", ""},
+                                                                   {"00", ""},   {"32", ""},     {"ab", ""}};
     for (const auto& [in, out] : days) EXPECT_EQ(incomeDayText(QLatin1String(in)), QLatin1String(out)) << in;
     EXPECT_EQ(incomeMonthText(QStringLiteral("Gennaio")), QStringLiteral("Gennaio"));
     EXPECT_EQ(incomeMonthText(QStringLiteral("genn")), QString());
@@ -85,8 +86,8 @@ TEST(ExportPeriod, TenCharactersRealDatesInOrder) {
 }
 
 TEST(ChartCopies, DigitsOnlyOrOne) {
-    const std::vector<std::pair<const char*, int>> cases = {{"1", 1}, {"3", 3}, {"", 1},     {"  ", 1},
-                                                            {" 2", 1}, {"2 ", 1}, {"2a", 1}, {"-2", 1},
+    const std::vector<std::pair<const char*, int>> cases = {{"1", 1},   {"3", 3},          {"", 1},   {"  ", 1},
+                                                            {" 2", 1},  {"2 ", 1},         {"2a", 1}, {"-2", 1},
                                                             {"12", 12}, {"99999999999", 1}};
     for (const auto& [answer, copies] : cases) EXPECT_EQ(chartCopies(QLatin1String(answer)), copies) << answer;
 }

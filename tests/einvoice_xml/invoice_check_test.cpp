@@ -91,7 +91,8 @@ TEST(InvoiceCheck, TheRulesOfTheFormInOrder) {
          "Attenzione: è obbligatorio indicare il tipo di valuta utilizzata per esprimere gli importi.", "txtDivisa", 0,
          0},
         {"5", [](InvoiceData& d) { d.denominazioneDitta.text = QStringLiteral("   "); },
-         "Attenzione: è obbligatorio indicare la denominazione della Ditta emittente oppure togliere il segno di spunta "
+         "Attenzione: è obbligatorio indicare la denominazione della Ditta emittente oppure togliere il segno di "
+         "spunta "
          "dalla corrispondente casella per l'inserimento nel file XML.",
          "txtDenominazioneDitta", 1, 0},
         {"6 first name missing",
@@ -108,8 +109,7 @@ TEST(InvoiceCheck, TheRulesOfTheFormInOrder) {
         {"8", [](InvoiceData& d) { d.codFiscDitta.text.clear(); },
          "Attenzione: è obbligatorio indicare il codice fiscale della Ditta emittente.", "txtCodFiscDitta", 1, 0},
         {"9", [](InvoiceData& d) { d.regimeFiscaleDitta.text.clear(); },
-         "Attenzione: è obbligatorio indicare il Regime Fiscale della Ditta emittente.", "txtRegimeFiscaleDitta", 1,
-         0},
+         "Attenzione: è obbligatorio indicare il Regime Fiscale della Ditta emittente.", "txtRegimeFiscaleDitta", 1, 0},
         {"10", [](InvoiceData& d) { d.indirizzoDitta.text.clear(); },
          "Attenzione: è obbligatorio indicare l'indirizzo e numero civico della sede legale della Ditta emittente.",
          "txtIndirizzoDitta", 1, 0},
@@ -123,7 +123,8 @@ TEST(InvoiceCheck, TheRulesOfTheFormInOrder) {
          "Attenzione: è obbligatorio indicare la provincia in cui è ubicata la sede legale della Ditta emittente.",
          "txtProvDitta", 1, 0},
         {"14", [](InvoiceData& d) { d.ufficioDitta.text = QStringLiteral("BO - Bologna"); },
-         "Attenzione: è obbligatorio indicare il Numero REA della Ditta emittente oppure cancellare la provincia ove ha "
+         "Attenzione: è obbligatorio indicare il Numero REA della Ditta emittente oppure cancellare la provincia ove "
+         "ha "
          "sede l'Ufficio del Registro delle Imprese.",
          "txtNumeroREADitta", 1, 0},
         {"15",
@@ -147,8 +148,8 @@ TEST(InvoiceCheck, TheRulesOfTheFormInOrder) {
          "corrispondente casella per l'inserimento nel file XML.",
          "txtCognomeCliente", 2, 0},
         {"18", [](InvoiceData& d) { d.idCodiceCliente.text.clear(); },
-         "Attenzione: è obbligatorio indicare la partita IVA e/o il codice fiscale del cliente.",
-         "txtIdCodiceCliente", 2, 0},
+         "Attenzione: è obbligatorio indicare la partita IVA e/o il codice fiscale del cliente.", "txtIdCodiceCliente",
+         2, 0},
         {"19", [](InvoiceData& d) { d.paeseCliente.text.clear(); },
          "Attenzione: è obbligatorio indicare il codice del Paese assegnante l'identifcativo fiscale del cliente.",
          "txtPaeseCliente", 2, 0},

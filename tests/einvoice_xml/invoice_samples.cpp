@@ -227,8 +227,9 @@ std::map<QString, InvoiceData> invoiceTable() {
         d.capitaleSociale.text = QStringLiteral("10000,00");
         d.socioUnico.text = QStringLiteral("SM - Più soci");
         d.statoLiquidazioneDitta.text = QString::fromUtf8("LN - La società NON è in stato di liquidazione");
-        setLine(d, 1, QStringLiteral("2,00"), QString::fromUtf8("Pneumatici \"Estate\" <205/55> & cerchi – più "
-                                                                "equilibratura à è é ì ò ù"),
+        setLine(d, 1, QStringLiteral("2,00"),
+                QString::fromUtf8("Pneumatici \"Estate\" <205/55> & cerchi – più "
+                                  "equilibratura à è é ì ò ù"),
                 QStringLiteral("89,90"), QStringLiteral("5,00"), QStringLiteral("22,00"));
         setLine(d, 2, QStringLiteral("1,00"), QString::fromUtf8("Manodopera “urgente” … 2 h"), QStringLiteral("70,00"),
                 QString(), QStringLiteral("22,00"));
@@ -267,8 +268,8 @@ std::map<QString, InvoiceData> invoiceTable() {
     {
         InvoiceData d = baseInvoice();
         d.tipoDocumento.text = QStringLiteral("TD04 - Nota di credito");
-        setLine(d, 1, QStringLiteral("1,00"), QStringLiteral("Storno parziale fattura 00011"),
-                QStringLiteral("100,00"), QString(), QStringLiteral("22,00"));
+        setLine(d, 1, QStringLiteral("1,00"), QStringLiteral("Storno parziale fattura 00011"), QStringLiteral("100,00"),
+                QString(), QStringLiteral("22,00"));
         setLine(d, 2, QStringLiteral("1,00"), QStringLiteral("Abbuono"), QStringLiteral("-2,345"), QString(),
                 QStringLiteral("22,00"));
         computeTotals(d);

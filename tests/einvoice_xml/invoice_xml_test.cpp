@@ -134,7 +134,7 @@ TEST(InvoiceXml, ValuesInTheirSchemaForm) {
     const auto table = kvtest::invoiceTable();
     // Used lines with gaps are numbered without gaps; amounts get a point and two decimals.
     Leaves l = leaves(written(table.at(QStringLiteral("11_gaps_and_rate_texts")),
-                       ratesFor(QStringLiteral("11_gaps_and_rate_texts"))));
+                              ratesFor(QStringLiteral("11_gaps_and_rate_texts"))));
     EXPECT_EQ(count(l, kLines + QStringLiteral("NumeroLinea")), 3);
     EXPECT_EQ(value(l, kLines + QStringLiteral("NumeroLinea"), 2), QStringLiteral("3"));
     EXPECT_EQ(value(l, kLines + QStringLiteral("Descrizione"), 2), QStringLiteral("Fascette"));
@@ -197,7 +197,8 @@ TEST(InvoiceXml, ValuesInTheirSchemaForm) {
     EXPECT_EQ(value(l, QStringLiteral("FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/Anagrafica/"
                                       "Denominazione")),
               QStringLiteral("Bruni e Figli <Officina> \"Il Motore\""));
-    EXPECT_EQ(value(l, cust + QStringLiteral("Anagrafica/Denominazione")), QString::fromUtf8("Società Agricola Né e Più"));
+    EXPECT_EQ(value(l, cust + QStringLiteral("Anagrafica/Denominazione")),
+              QString::fromUtf8("Società Agricola Né e Più"));
     EXPECT_EQ(value(l, kLines + QStringLiteral("Descrizione")),
               QString::fromUtf8("Pneumatici \"Estate\" <205/55> & cerchi - più equilibratura à è é ì ò ù"));
     EXPECT_EQ(value(l, kLines + QStringLiteral("Descrizione"), 1), QStringLiteral("Manodopera \"urgente\" ... 2 h"));
@@ -248,9 +249,8 @@ TEST(InvoiceXml, SavingIsConfirmedOrReportedAndNeverPartial) {
     QString path, error;
     ASSERT_TRUE(saveInvoiceXml(dir.path(), d, r.summary, &path, &error));
     EXPECT_EQ(path, dir.filePath(invoiceFileName(d)));
-    EXPECT_EQ(xmlSavedText(path),
-              QString::fromUtf8("Il file XML della fattura elettronica è stato creato:\n\r\n\r") +
-                  QDir::toNativeSeparators(path));
+    EXPECT_EQ(xmlSavedText(path), QString::fromUtf8("Il file XML della fattura elettronica è stato creato:\n\r\n\r") +
+                                      QDir::toNativeSeparators(path));
 
     // A failed write (a full disk) reports and leaves the earlier file as it was.
     kv::setSaveFileFault([](const QString&) { return false; });
@@ -279,7 +279,8 @@ InvoiceData sampleInvoice(bool second) {
     d.denominazioneDitta.text = QStringLiteral("SOCIETA' ALPHA SRL");
     d.idCodiceDitta.text = QStringLiteral("01234567890");
     d.codFiscDitta.text = QStringLiteral("01234567890");
-    d.regimeFiscaleDitta.text = second ? QStringLiteral("RF01 - Regime Ordinario") : QStringLiteral("RF19 - Forfettario");
+    d.regimeFiscaleDitta.text =
+        second ? QStringLiteral("RF01 - Regime Ordinario") : QStringLiteral("RF19 - Forfettario");
     d.indirizzoDitta.text = QStringLiteral("VIALE ROMA 543");
     d.capDitta.text = QStringLiteral("07100");
     d.comuneDitta.text = QStringLiteral("SASSARI");
@@ -300,7 +301,8 @@ InvoiceData sampleInvoice(bool second) {
     d.data.text = QStringLiteral("18/12/2014");
     d.numero.text = QStringLiteral("123");
     d.causale.text = QStringLiteral(
-        "LA FATTURA FA RIFERIMENTO AD UNA OPERAZIONE AAAA BBBBBBBBBBBBBBBBBB CCC DDDDDDDDDDDDDDD E FFFFFFFFFFFFFFFFFFFF "
+        "LA FATTURA FA RIFERIMENTO AD UNA OPERAZIONE AAAA BBBBBBBBBBBBBBBBBB CCC DDDDDDDDDDDDDDD E "
+        "FFFFFFFFFFFFFFFFFFFF "
         "GGGGGGGGGG HHHHHHH II LLLLLLLLLLLLLLLLL MMM NNNNN OO PPPPPPPPPPP QQQQ RRRR SSSSSSSSSSSSSS");
     if (second) {
         setLine(d, 1, QStringLiteral("5,00"),
@@ -315,8 +317,8 @@ InvoiceData sampleInvoice(bool second) {
                 QString(), QStringLiteral("22,00"));
     }
     computeTotals(d);
-    d.repEsigibilita[0].text = second ? QString::fromUtf8("D - Esigibilità differita")
-                                      : QString::fromUtf8("I - Esigibilità immediata");
+    d.repEsigibilita[0].text =
+        second ? QString::fromUtf8("D - Esigibilità differita") : QString::fromUtf8("I - Esigibilità immediata");
     d.condizioniPagamento.text = QStringLiteral("TP01 - Pagamento a rate");
     d.modalitaPagamento.text = QStringLiteral("MP01 - Contanti");
     d.importoPagamento.text = d.totFattura.text;
@@ -327,8 +329,8 @@ InvoiceData sampleInvoice(bool second) {
 // contract, carrier, transmitter contacts or due date, and one reason of up to 200
 // characters), and the two it always writes that the samples leave out.
 bool notWrittenHere(const QString& path) {
-    for (const char* group : {"ContattiTrasmittente", "DatiOrdineAcquisto", "DatiContratto", "DatiTrasporto",
-                              "DataScadenzaPagamento"})
+    for (const char* group :
+         {"ContattiTrasmittente", "DatiOrdineAcquisto", "DatiContratto", "DatiTrasporto", "DataScadenzaPagamento"})
         if (path.contains(QLatin1String(group))) return true;
     return false;
 }

@@ -70,25 +70,49 @@ TEST(VatSummary, TaxesTotalsAndRounding) {
         const char* totalTax;
     };
     const Case cases[] = {
-        {"tax rounded from 27,159", linesOnly({{"123,45", "22,00", ""}}),
-         {"123,45", "27,16", "", "", "", ""}, "123,45", "27,16"},
-        {"taxes and their total rounded apart", linesOnly({{"10,02", "22,00", ""}, {"10,04", "10,00", ""}}),
-         {"10,02", "2,20", "10,04", "1,00", "", ""}, "20,06", "3,21"},
-        {"sums of four decimals", linesOnly({{"0,1000", "22,00", ""}, {"0,2000", "22,00", ""}}),
-         {"0,30", "0,07", "", "", "", ""}, "0,30", "0,07"},
+        {"tax rounded from 27,159",
+         linesOnly({{"123,45", "22,00", ""}}),
+         {"123,45", "27,16", "", "", "", ""},
+         "123,45",
+         "27,16"},
+        {"taxes and their total rounded apart",
+         linesOnly({{"10,02", "22,00", ""}, {"10,04", "10,00", ""}}),
+         {"10,02", "2,20", "10,04", "1,00", "", ""},
+         "20,06",
+         "3,21"},
+        {"sums of four decimals",
+         linesOnly({{"0,1000", "22,00", ""}, {"0,2000", "22,00", ""}}),
+         {"0,30", "0,07", "", "", "", ""},
+         "0,30",
+         "0,07"},
         // The tie 1,005 is decided on the value at extended precision, which lies below it.
-        {"a tie decided on the stored value", linesOnly({{"10,05", "10,00", ""}}),
-         {"", "", "10,05", "1,00", "", ""}, "10,05", "1,00"},
+        {"a tie decided on the stored value",
+         linesOnly({{"10,05", "10,00", ""}}),
+         {"", "", "10,05", "1,00", "", ""},
+         "10,05",
+         "1,00"},
         // A row whose lines exist keeps its amounts, also when they come to 0,00.
-        {"a tax that rounds to zero", linesOnly({{"0,02", "22,00", ""}}),
-         {"0,02", "0,00", "", "", "", ""}, "0,02", "0,00"},
-        {"amounts that cancel", linesOnly({{"5,00", "22,00", ""}, {"10,00", "10,00", ""}, {"-10,00", "10,00", ""}}),
-         {"5,00", "1,10", "0,00", "0,00", "", ""}, "5,00", "1,10"},
+        {"a tax that rounds to zero",
+         linesOnly({{"0,02", "22,00", ""}}),
+         {"0,02", "0,00", "", "", "", ""},
+         "0,02",
+         "0,00"},
+        {"amounts that cancel",
+         linesOnly({{"5,00", "22,00", ""}, {"10,00", "10,00", ""}, {"-10,00", "10,00", ""}}),
+         {"5,00", "1,10", "0,00", "0,00", "", ""},
+         "5,00",
+         "1,10"},
         // Negative amounts round symmetrically.
-        {"negative amounts", linesOnly({{"-2,344", "22,00", ""}, {"-10", "10,00", ""}}),
-         {"-2,34", "-0,52", "-10,00", "-1,00", "", ""}, "-12,34", "-1,52"},
-        {"only exempt lines", linesOnly({{"100,00", "", "N4"}, {"0,004", "", "N1"}}),
-         {"", "", "", "", "", ""}, "100,00", "0,00"},
+        {"negative amounts",
+         linesOnly({{"-2,344", "22,00", ""}, {"-10", "10,00", ""}}),
+         {"-2,34", "-0,52", "-10,00", "-1,00", "", ""},
+         "-12,34",
+         "-1,52"},
+        {"only exempt lines",
+         linesOnly({{"100,00", "", "N4"}, {"0,004", "", "N1"}}),
+         {"", "", "", "", "", ""},
+         "100,00",
+         "0,00"},
     };
     for (const Case& c : cases) {
         const VatSummary s = summarise(c.d, VatRates());
@@ -169,7 +193,8 @@ TEST(VatSummary, EveryLineFallsInExactlyOneRow) {
          "Attenzione: la natura della non imponibilità della linea 1 non è valida.", "txtEsenz01", 1},
         {"unreadable rate", linesOnly({{"10,00", "22%", ""}}),
          "Attenzione: il campo \"% IVA\" della linea 1 non contiene un numero valido (\"22%\").", "txtPercIva01", 1},
-        {"unreadable taxable amount", [] {
+        {"unreadable taxable amount",
+         [] {
              InvoiceData d = linesOnly({{"10,00", "22,00", ""}, {"12,50", "22,00", ""}});
              d.line(2).imponibile.text = QStringLiteral("12.50");
              return d;
@@ -203,7 +228,8 @@ TEST(VatSummary, AnUnreadableValueChangesNothing) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.unreadable);
     EXPECT_EQ(r.message,
-              QString::fromUtf8("Attenzione: il campo \"Quantità\" della linea 2 non contiene un numero valido (\"1,2,3\")."));
+              QString::fromUtf8(
+                  "Attenzione: il campo \"Quantità\" della linea 2 non contiene un numero valido (\"1,2,3\")."));
     EXPECT_EQ(r.fieldId, QStringLiteral("txtQuant02"));
     EXPECT_EQ(r.line, 2);
     // Nothing was reset or filled before the value was read.

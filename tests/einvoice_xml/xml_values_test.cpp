@@ -100,11 +100,16 @@ TEST(XmlText, MakesEveryTextFitItsType) {
         {"Škoda", TextKind::Latin, false, "Škoda", "Š"},
         {"x \xF0\x9F\x98\x80 y", TextKind::Latin, false, "x \xF0\x9F\x98\x80 y", "\xF0\x9F\x98\x80"},
         {"riga1\nriga2\tfine\r", TextKind::Latin, false, "riga1 riga2 fine", ""},
-        {"a\x01" "b\x1F" "c", TextKind::Latin, false, "abc", ""},
+        {"a\x01"
+         "b\x1F"
+         "c",
+         TextKind::Latin, false, "abc", ""},
         {"FT-001", TextKind::BasicLatin, false, "FT-001", ""},
         {"N° 12", TextKind::BasicLatin, false, "N° 12", "°"},
         {"“12”", TextKind::BasicLatin, false, "\"12\"", ""},
-        {"\xEF\xBF\xBE" "ok", TextKind::Any, false, "ok", ""},
+        {"\xEF\xBF\xBE"
+         "ok",
+         TextKind::Any, false, "ok", ""},
     };
     for (const Case& c : cases) {
         const XmlText t = xmlText(QString::fromUtf8(c.text), c.kind, c.ampersand);

@@ -241,10 +241,10 @@ TEST(AttrezzatureRecord, RevisionRulesByDateNoticeAndFlag) {
 
 TEST(AttrezzatureRecord, RevisionLinesHaveFixedColumnsAndTheNotesFromCharacter115) {
     const QString line = attrezzatureLine(card({{"Codice", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
-                                                         {"Marca", "Ponte sollevatore elettroidraulico"},
-                                                         {"DataSca", "20/06/2022"},
-                                                         {"TelAss", "800 123 456 789 000"},
-                                                         {"Note", "controllo"}}));
+                                                {"Marca", "Ponte sollevatore elettroidraulico"},
+                                                {"DataSca", "20/06/2022"},
+                                                {"TelAss", "800 123 456 789 000"},
+                                                {"Note", "controllo"}}));
     EXPECT_EQ(line.toStdString(),
               "Cod. ABCDEFGHIJKLMNOPQRSTUVWXY  Ponte sollevatore elettroidrau  Scad. "
               "20/06/2022  Tel. ass. 800 123 456 789 Note: controllo");

@@ -65,8 +65,10 @@ protected:
             for (const auto& c : criteria) typeText(d->criterion(QLatin1String(c.first)), c.second);
             QTest::mouseClick(d->btnCerca, Qt::LeftButton);
             lines = listedLines(d->lstRecords);
-            if (row >= 0) doubleClickLine(d->lstRecords, row);
-            else QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
+            if (row >= 0)
+                doubleClickLine(d->lstRecords, row);
+            else
+                QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
         });
         QTest::mouseClick(f->cmdTrova, Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
@@ -89,7 +91,8 @@ TEST_F(ClientiDialogsTest, LinesFollowTheFixedColumns) {
     EXPECT_EQ(search.indexOf(QStringLiteral("pagato")), 96);
     EXPECT_EQ(clientiRicontattaLine(rec).mid(96), QStringLiteral("da richiamare"));
     // An empty surname still gives the joining blank.
-    EXPECT_TRUE(clientiSearchLine(Record(clientiLayout(), card("", "Anna").bytes())).startsWith(QStringLiteral(" Anna ")));
+    EXPECT_TRUE(
+        clientiSearchLine(Record(clientiLayout(), card("", "Anna").bytes())).startsWith(QStringLiteral(" Anna ")));
 }
 
 TEST_F(ClientiDialogsTest, SearchAndPickLoadTheCardOfTheChosenLine) {
@@ -104,7 +107,8 @@ TEST_F(ClientiDialogsTest, SearchAndPickLoadTheCardOfTheChosenLine) {
     writeArchive({twinA, other, twinB, far});
 
     // Surname "ros" and town "mil": only the two twins, whose lines are equal.
-    QStringList lines = searchAndPick({{"txtCognome", QStringLiteral("ros")}, {"txtComuneRes", QStringLiteral("mil")}}, 0);
+    QStringList lines =
+        searchAndPick({{"txtCognome", QStringLiteral("ros")}, {"txtComuneRes", QStringLiteral("mil")}}, 0);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_EQ(f->txtDitta->text(), QStringLiteral("Prima ditta"));
@@ -139,10 +143,11 @@ TEST_F(ClientiDialogsTest, VehiclePickerFillsTheVehicleFieldsOnly) {
     {
         Record v(flottaLayout());
         const std::pair<const char*, const char*> fields[] = {
-            {"Veicolo", "Autovettura"}, {"Marca", "Fiat"},      {"Modello", "Punto"},     {"Telaio", "ZFA188000"},
+            {"Veicolo", "Autovettura"},   {"Marca", "Fiat"},        {"Modello", "Punto"}, {"Telaio", "ZFA188000"},
             {"Immatricolazione", "2012"}, {"Alimentazione", "GPL"}, {"Targa", "EF456GH"}, {"Colore", "Rosso"}};
         for (const auto& fv : fields) v.set(QLatin1String(fv.first), QLatin1String(fv.second));
-        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(file(QStringLiteral("Flotta_Automezzi.pro")), std::vector<Record>{v}));
+        ASSERT_NO_FATAL_FAILURE(
+            kvtest::writeArchive(file(QStringLiteral("Flotta_Automezzi.pro")), std::vector<Record>{v}));
     }
     f->txtCognome->setText(QStringLiteral("Rossi"));
     f->lblPosizione->setText(QStringLiteral("4"));
@@ -179,7 +184,8 @@ TEST_F(ClientiDialogsTest, TheVehicleCardTakesTheCustomerAsOwner) {
             EXPECT_EQ(d->lblMemory->text(), QStringLiteral("flotta"));
             QTest::mouseClick(d->btnCerca, Qt::LeftButton);
             for (int i = 0; i < d->lstRecords->count(); ++i)
-                if (d->lstRecords->item(i)->text().startsWith(QLatin1String(expected))) doubleClickLine(d->lstRecords, i);
+                if (d->lstRecords->item(i)->text().startsWith(QLatin1String(expected)))
+                    doubleClickLine(d->lstRecords, i);
         });
         QTest::mouseClick(v->impAutomezzo, Qt::LeftButton);
         EXPECT_EQ(v->txtConducente->text(), QLatin1String(expected));
@@ -191,10 +197,10 @@ TEST_F(ClientiDialogsTest, TheVehicleCardTakesTheCustomerAsOwner) {
 }
 
 TEST_F(ClientiDialogsTest, TokensWithoutARowWriteNothing) {
-    EXPECT_EQ(TfrmTrovaClienti::tokens(), (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti"), QStringLiteral("lavoro"),
-                                                    QStringLiteral("riepilogo"), QStringLiteral("fatturexml"),
-                                                    QStringLiteral("ddt"), QStringLiteral("preventivi"),
-                                                    QStringLiteral("preventivi_pb"), QStringLiteral("ddt_pb")}));
+    EXPECT_EQ(TfrmTrovaClienti::tokens(),
+              (QStringList{QStringLiteral("flotta"), QStringLiteral("clienti"), QStringLiteral("lavoro"),
+                           QStringLiteral("riepilogo"), QStringLiteral("fatturexml"), QStringLiteral("ddt"),
+                           QStringLiteral("preventivi"), QStringLiteral("preventivi_pb"), QStringLiteral("ddt_pb")}));
     writeArchive({card("Rossi", "Mario")});
     TfrmTrovaClienti d(f);
     d.lblMemory->setText(QStringLiteral("Clienti"));  // tokens are case-sensitive
@@ -236,8 +242,10 @@ TEST_F(ClientiDialogsTest, RecontactListShowsFlaggedCardsAndLoadsTheChosenOne) {
 
 TEST_F(ClientiDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     RecordBytes a = card("Rossi", "Mario");
-    a.set("ComuneRes", "Milano").set("ProvRes", "MI").set("Carta", "4111111111111111").set("Note",
-                                                                                             "Sconto < 5% & omaggio");
+    a.set("ComuneRes", "Milano")
+        .set("ProvRes", "MI")
+        .set("Carta", "4111111111111111")
+        .set("Note", "Sconto < 5% & omaggio");
     RecordBytes b = card("Verdi", "Anna");
     b.set("ComuneRes", "Roma").set("Immatricolazione", "2018").set("Ditta", "Verdi \"& figli\"");
     RecordBytes c = card("Neri", "Luca");
@@ -263,19 +271,40 @@ TEST_F(ClientiDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
     const kvtest::ExportedTable t = kvtest::readExportedTable(path);
-    EXPECT_TRUE(t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-                                                "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-                                                "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
+    EXPECT_TRUE(
+        t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                                        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+                                        "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
     EXPECT_TRUE(t.raw.contains(QStringLiteral("<x:Name>Riepilogo Clienti</x:Name>")));
     EXPECT_TRUE(t.raw.contains(QStringLiteral(
         "<tr><td style=\"text-align: left; font-weight: bold;\" width=250>Cognome e nome cliente</td>")));
     EXPECT_FALSE(t.raw.contains(QLatin1Char('\n')));
     ASSERT_EQ(t.rows.size(), 4u);
-    const QStringList headers{
-        "Cognome e nome cliente", "Denominazione Ditta", "Sesso", "Telefono preferenziale", "Indirizzo di residenza",
-        "Comune di residenza", "CAP", "Tel. casa", "Tel. ufficio", "Tel. cellulare", "Indirizzo PEC", "E-mail",
-        "Codice fiscale", "Partita IVA", "Carta di credito n.", "IBAN", "Tipo veicolo", "Marca e modello", "Telaio",
-        "Anno immatricolazione", "Alimentazione", "Targa", "Questioni in sospeso", "Note", "Codice Destinatario"};
+    const QStringList headers{"Cognome e nome cliente",
+                              "Denominazione Ditta",
+                              "Sesso",
+                              "Telefono preferenziale",
+                              "Indirizzo di residenza",
+                              "Comune di residenza",
+                              "CAP",
+                              "Tel. casa",
+                              "Tel. ufficio",
+                              "Tel. cellulare",
+                              "Indirizzo PEC",
+                              "E-mail",
+                              "Codice fiscale",
+                              "Partita IVA",
+                              "Carta di credito n.",
+                              "IBAN",
+                              "Tipo veicolo",
+                              "Marca e modello",
+                              "Telaio",
+                              "Anno immatricolazione",
+                              "Alimentazione",
+                              "Targa",
+                              "Questioni in sospeso",
+                              "Note",
+                              "Codice Destinatario"};
     EXPECT_EQ(t.rows[0], headers);
     for (size_t r = 1; r < 4; ++r) EXPECT_EQ(t.rows[r].size(), 25);
     EXPECT_EQ(t.rows[1][0], QStringLiteral("Rossi Mario"));

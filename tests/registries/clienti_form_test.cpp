@@ -104,10 +104,14 @@ TEST_F(ClientiFormTest, EveryFieldIsStoredAtItsOffsetWithinItsCapacity) {
     };
     for (const Value& v : values) {
         const QString name = QLatin1String(v.field);
-        if (auto* e = f->findChild<QLineEdit*>(QStringLiteral("txt") + name)) e->setText(v.text);
-        else if (auto* c = f->findChild<QComboBox*>(QStringLiteral("txt") + name)) c->setEditText(v.text);
-        else if (auto* l = f->findChild<QLabel*>(QStringLiteral("lbl") + name)) l->setText(v.text);
-        else ADD_FAILURE() << v.field;
+        if (auto* e = f->findChild<QLineEdit*>(QStringLiteral("txt") + name))
+            e->setText(v.text);
+        else if (auto* c = f->findChild<QComboBox*>(QStringLiteral("txt") + name))
+            c->setEditText(v.text);
+        else if (auto* l = f->findChild<QLabel*>(QStringLiteral("lbl") + name))
+            l->setText(v.text);
+        else
+            ADD_FAILURE() << v.field;
     }
     f->chkRicontatta->setChecked(true);
     QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
@@ -173,20 +177,20 @@ TEST_F(ClientiFormTest, AByteBuiltRecordLoadsWithEveryFieldInPlace) {
     QTest::mouseClick(f->cmdUltimo, Qt::LeftButton);
     EXPECT_EQ(f->lblPosizione->text(), QStringLiteral("2"));
     const std::pair<const char*, QString> expected[] = {
-        {"txtCognome", QStringLiteral("Bianchi")}, {"txtNome", QStringLiteral("Anna")},
-        {"txtDitta", QStringLiteral("Bianchi & figli")}, {"txtSesso", QStringLiteral("F")},
-        {"txtRecapito", QStringLiteral("347 000")}, {"txtIndirizzoRes", QStringLiteral("Piazza Duomo 2")},
-        {"txtComuneRes", QStringLiteral("Torino")}, {"txtCapRes", QStringLiteral("10100")},
-        {"txtDataNasc", QStringLiteral("05/06/1980")}, {"txtComuneNasc", QStringLiteral("Aosta")},
-        {"txtTelCasa", QStringLiteral("011 1")}, {"txtTelUff", QStringLiteral("011 2")},
-        {"txtTelCel", QStringLiteral("347 3")}, {"txtPec", QStringLiteral("BIANCHI@PEC.EXAMPLE")},
+        {"txtCognome", QStringLiteral("Bianchi")},        {"txtNome", QStringLiteral("Anna")},
+        {"txtDitta", QStringLiteral("Bianchi & figli")},  {"txtSesso", QStringLiteral("F")},
+        {"txtRecapito", QStringLiteral("347 000")},       {"txtIndirizzoRes", QStringLiteral("Piazza Duomo 2")},
+        {"txtComuneRes", QStringLiteral("Torino")},       {"txtCapRes", QStringLiteral("10100")},
+        {"txtDataNasc", QStringLiteral("05/06/1980")},    {"txtComuneNasc", QStringLiteral("Aosta")},
+        {"txtTelCasa", QStringLiteral("011 1")},          {"txtTelUff", QStringLiteral("011 2")},
+        {"txtTelCel", QStringLiteral("347 3")},           {"txtPec", QStringLiteral("BIANCHI@PEC.EXAMPLE")},
         {"txtEmail", QStringLiteral("anna@example.com")}, {"txtCodFisc", QStringLiteral("BNCNNA80H45L219Z")},
         {"txtCarta", QStringLiteral("5500000000000004")}, {"txtScadeCarta", QStringLiteral("01/2029")},
         {"txtPartitaIva", QStringLiteral("01234567890")}, {"txtIban", QStringLiteral("IT02L1234512345123456789012")},
-        {"txtVeicolo", QStringLiteral("Furgone")}, {"txtMarca", QStringLiteral("Fiat Ducato")},
-        {"txtColore", QStringLiteral("ZFA250000")}, {"txtImmatricolazione", QStringLiteral("2019")},
-        {"txtAlimentazione", QStringLiteral("Metano")}, {"txtTarga", QStringLiteral("CD456EF")},
-        {"txtQuestioni", QStringLiteral("Garanzia")}, {"txtNote", QString::fromUtf8("Citt\u00e0 <vecchia>")},
+        {"txtVeicolo", QStringLiteral("Furgone")},        {"txtMarca", QStringLiteral("Fiat Ducato")},
+        {"txtColore", QStringLiteral("ZFA250000")},       {"txtImmatricolazione", QStringLiteral("2019")},
+        {"txtAlimentazione", QStringLiteral("Metano")},   {"txtTarga", QStringLiteral("CD456EF")},
+        {"txtQuestioni", QStringLiteral("Garanzia")},     {"txtNote", QString::fromUtf8("Citt\u00e0 <vecchia>")},
         {"txtCodiceDest", QStringLiteral("XYZ9876")},
     };
     for (const auto& e : expected)
@@ -210,8 +214,9 @@ TEST_F(ClientiFormTest, SaveChecksAndAppendsOrUpdates) {
     // Surname missing (blanks only), then name missing.
     QTest::keyClicks(f->txtCognome, QStringLiteral("   "));
     QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
-    EXPECT_EQ(messages.last(),
-              QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente."));
+    EXPECT_EQ(
+        messages.last(),
+        QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare il cognome del cliente."));
     EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Warning);
     EXPECT_TRUE(kvtest::focused(f->txtCognome));
     f->txtCognome->setText(QStringLiteral("Rossi"));
@@ -262,9 +267,8 @@ TEST_F(ClientiFormTest, NavigationOnEmptyAndFilledArchives) {
     const Step steps[] = {
         {f->cmdIndietro, "Uno", "1"},  // from a new card: the first
         {f->cmdIndietro, "Uno", "1"},  // on the first: nothing
-        {f->cmdAvanti, "Due", "2"},    {f->cmdUltimo, "Tre", "3"},
-        {f->cmdAvanti, "Tre", "3"},    // on the last: nothing
-        {f->cmdIndietro, "Due", "2"},  {f->cmdPrimo, "Uno", "1"},
+        {f->cmdAvanti, "Due", "2"},   {f->cmdUltimo, "Tre", "3"}, {f->cmdAvanti, "Tre", "3"},  // on the last: nothing
+        {f->cmdIndietro, "Due", "2"}, {f->cmdPrimo, "Uno", "1"},
     };
     for (const Step& s : steps) {
         QTest::mouseClick(s.button, Qt::LeftButton);
@@ -283,8 +287,7 @@ TEST_F(ClientiFormTest, AnArchiveThatCannotBeOpenedIsReported) {
     QDir(dir.path()).mkdir(QStringLiteral("Clienti.pro"));
     messages.clear();
     f->txtNote->setText(QStringLiteral("a video"));
-    for (QPushButton* b : {f->cmdPrimo, f->cmdAvanti, f->cmdSalva, f->cmdDuplica})
-        QTest::mouseClick(b, Qt::LeftButton);
+    for (QPushButton* b : {f->cmdPrimo, f->cmdAvanti, f->cmdSalva, f->cmdDuplica}) QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList(4, archiveErrorText()));
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
     EXPECT_EQ(f->lblPosizione->text(), QStringLiteral("1"));
@@ -501,7 +504,12 @@ TEST_F(ClientiFormTest, ProvinceCombosKeepWhatIsTyped) {
 }
 
 TEST_F(ClientiFormTest, RefusedCharactersAreNamedInTheStatusText) {
-    struct Case { const char* field; const char* typed; const char* left; const char* status; };
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* left;
+        const char* status;
+    };
     const Case cases[] = {
         {"txtCognome", "Societ\u00e0", "Societ", "Carattere non ammesso: \u00e0"},
         {"txtTarga", "205/55", "20555", "Carattere non ammesso: /"},

@@ -39,9 +39,7 @@ protected:
 };
 
 QString value(const Page& p, int n) { return p.text(QStringLiteral("txtCampo%1").arg(n, 2, 10, QLatin1Char('0'))); }
-QString caption(const Page& p, int n) {
-    return p.text(QStringLiteral("titCampo%1").arg(n, 2, 10, QLatin1Char('0')));
-}
+QString caption(const Page& p, int n) { return p.text(QStringLiteral("titCampo%1").arg(n, 2, 10, QLatin1Char('0'))); }
 
 TEST_F(ClientiPrintTest, AnEmptyCardPrintsCaptionsAndEmptyValues) {
     QTest::mouseClick(f->cmdStampa, Qt::LeftButton);
@@ -51,20 +49,43 @@ TEST_F(ClientiPrintTest, AnEmptyCardPrintsCaptionsAndEmptyValues) {
     EXPECT_EQ(m.orientation, QPageLayout::Portrait);
     const Page& p = m.pages[0];
     EXPECT_EQ(p.text(QStringLiteral("txtTitolo")), QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"));
-    const char* captions[] = {"Cognome e nome:", "Data di nascita:", "Comune di nascita:", "Codice Destinatario:",
-                              "Telefono preferenziale:", "Indirizzo di residenza:", "Comune di residenza:",
-                              "Denominazione Ditta:", "Tel. casa:", "Tel. ufficio:", "Tel. cellulare:",
-                              "Indirizzo PEC:", "E-mail:", "Codice fiscale:", "Partita IVA:", "Carta di credito:",
-                              "IBAN:", "Tipo veicolo:", "Marca e modello:", "Targa:", "Data immatricolazione:",
-                              "Alimentazione:", "Questioni in sospeso:", "Note:"};
+    const char* captions[] = {"Cognome e nome:",
+                              "Data di nascita:",
+                              "Comune di nascita:",
+                              "Codice Destinatario:",
+                              "Telefono preferenziale:",
+                              "Indirizzo di residenza:",
+                              "Comune di residenza:",
+                              "Denominazione Ditta:",
+                              "Tel. casa:",
+                              "Tel. ufficio:",
+                              "Tel. cellulare:",
+                              "Indirizzo PEC:",
+                              "E-mail:",
+                              "Codice fiscale:",
+                              "Partita IVA:",
+                              "Carta di credito:",
+                              "IBAN:",
+                              "Tipo veicolo:",
+                              "Marca e modello:",
+                              "Targa:",
+                              "Data immatricolazione:",
+                              "Alimentazione:",
+                              "Questioni in sospeso:",
+                              "Note:"};
     for (int n = 1; n <= 24; ++n) {
         EXPECT_EQ(caption(p, n), QLatin1String(captions[n - 1])) << n;
-        if (n == 16) EXPECT_EQ(value(p, n), QStringLiteral("N.   -  Scadenza: "));
-        else if (n == 21) EXPECT_EQ(value(p, n), QStringLiteral("  -  Telaio: "));
-        else if (n == 1 || n == 3 || n == 7) EXPECT_TRUE(value(p, n).trimmed().isEmpty()) << n;
-        else EXPECT_EQ(value(p, n), QString()) << n;
+        if (n == 16)
+            EXPECT_EQ(value(p, n), QStringLiteral("N.   -  Scadenza: "));
+        else if (n == 21)
+            EXPECT_EQ(value(p, n), QStringLiteral("  -  Telaio: "));
+        else if (n == 1 || n == 3 || n == 7)
+            EXPECT_TRUE(value(p, n).trimmed().isEmpty()) << n;
+        else
+            EXPECT_EQ(value(p, n), QString()) << n;
     }
-    EXPECT_EQ(p.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
+    EXPECT_EQ(p.text(QStringLiteral("txtCalce")),
+              QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
 }
 
 TEST_F(ClientiPrintTest, TheCardOnScreenIsPreviewedAndItsCardNumberMasked) {
@@ -107,9 +128,9 @@ TEST_F(ClientiPrintTest, PdfIsWrittenReadableAndOfferedForOpening) {
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
 
     const QString text = kvtest::pdfText(path, {QStringLiteral("-layout")});
-    for (const char* s : {"SCHEDA ANAGRAFICA CLIENTE", "Bianchi Anna", "BNCNNA80H45L219Z", "Fiat Panda", "AB123CD",
-                          "N. ************0004", "Nota [urgente] citt\u00e0",
-                          "Stampa eseguita in data 12/12/2026 alle ore 10:30:00"})
+    for (const char* s :
+         {"SCHEDA ANAGRAFICA CLIENTE", "Bianchi Anna", "BNCNNA80H45L219Z", "Fiat Panda", "AB123CD",
+          "N. ************0004", "Nota [urgente] citt\u00e0", "Stampa eseguita in data 12/12/2026 alle ore 10:30:00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("5500000000000004")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Codice fiscale:\\s+BNCNNA80H45L219Z"))))
@@ -148,7 +169,8 @@ TEST_F(ClientiPrintTest, SearchAndRecontactListsPrintTheirLinesInOrder) {
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);
     });
     QTest::mouseClick(f->cmdTrova, Qt::LeftButton);
-    kvtest::answerDialog<TfrmRicontatta>(modal, [](TfrmRicontatta* d) { QTest::mouseClick(d->btnStampa, Qt::LeftButton); });
+    kvtest::answerDialog<TfrmRicontatta>(modal,
+                                         [](TfrmRicontatta* d) { QTest::mouseClick(d->btnStampa, Qt::LeftButton); });
     QTest::mouseClick(f->cmdRicontatta, Qt::LeftButton);
     ASSERT_EQ(printer.printed.size(), 2u);
     const Page& search = printer.printed[0].pages.pages[0];

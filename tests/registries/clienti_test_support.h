@@ -19,19 +19,25 @@ struct StoredField {
 // "Clienti.pro": 38 fields, 3011 bytes.
 inline const std::vector<StoredField>& fieldTable() {
     static const std::vector<StoredField> t = {
-        {"Cognome", 50, 0},          {"Nome", 50, 51},           {"Ditta", 50, 102},
-        {"Sesso", 1, 153},           {"Recapito", 50, 155},      {"IndirizzoRes", 50, 206},
-        {"ProvRes", 2, 257},         {"ComuneRes", 50, 260},     {"CapRes", 5, 311},
-        {"DataNasc", 30, 317},       {"ComuneNasc", 50, 348},    {"ProvNasc", 2, 399},
-        {"TelCasa", 30, 402},        {"TelUff", 30, 433},        {"TelCel", 30, 464},
-        {"Pec", 60, 495},            {"Email", 50, 556},         {"CodFisc", 16, 607},
-        {"Carta", 30, 624},          {"ScadeCarta", 30, 655},    {"PartitaIva", 11, 686},
-        {"Iban", 27, 698},           {"Veicolo", 50, 726},       {"Marca", 50, 777},
-        {"Colore", 50, 828},         {"Immatricolazione", 30, 879}, {"Alimentazione", 50, 910},
-        {"Targa", 30, 961},          {"Questioni", 250, 992},    {"Note", 250, 1243},
-        {"CodiceDest", 7, 1494},     {"Ricontatta", 2, 1502},    {"File01", 250, 1505},
-        {"File02", 250, 1756},       {"File03", 250, 2007},      {"Desc01", 250, 2258},
-        {"Desc02", 250, 2509},       {"Desc03", 250, 2760},
+        {"Cognome", 50, 0},         {"Nome", 50, 51},
+        {"Ditta", 50, 102},         {"Sesso", 1, 153},
+        {"Recapito", 50, 155},      {"IndirizzoRes", 50, 206},
+        {"ProvRes", 2, 257},        {"ComuneRes", 50, 260},
+        {"CapRes", 5, 311},         {"DataNasc", 30, 317},
+        {"ComuneNasc", 50, 348},    {"ProvNasc", 2, 399},
+        {"TelCasa", 30, 402},       {"TelUff", 30, 433},
+        {"TelCel", 30, 464},        {"Pec", 60, 495},
+        {"Email", 50, 556},         {"CodFisc", 16, 607},
+        {"Carta", 30, 624},         {"ScadeCarta", 30, 655},
+        {"PartitaIva", 11, 686},    {"Iban", 27, 698},
+        {"Veicolo", 50, 726},       {"Marca", 50, 777},
+        {"Colore", 50, 828},        {"Immatricolazione", 30, 879},
+        {"Alimentazione", 50, 910}, {"Targa", 30, 961},
+        {"Questioni", 250, 992},    {"Note", 250, 1243},
+        {"CodiceDest", 7, 1494},    {"Ricontatta", 2, 1502},
+        {"File01", 250, 1505},      {"File02", 250, 1756},
+        {"File03", 250, 2007},      {"Desc01", 250, 2258},
+        {"Desc02", 250, 2509},      {"Desc03", 250, 2760},
     };
     return t;
 }

@@ -74,8 +74,10 @@ protected:
             QTest::mouseClick(d->btnCerca, Qt::LeftButton);
             listed = listedLines(d->lstRecords);
             if (count) *count = d->lblTrovate->text();
-            if (row >= 0) doubleClickLine(d->lstRecords, row);
-            else QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
+            if (row >= 0)
+                doubleClickLine(d->lstRecords, row);
+            else
+                QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
         });
         QTest::mouseClick(qobject_cast<QPushButton*>(button), Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
@@ -98,7 +100,8 @@ TEST_F(FlottaDialogsTest, SearchListsTheMatchingCardsSortedByMake) {
     EXPECT_TRUE(listed[2].startsWith(QStringLiteral("FIAT Tipo")));
     EXPECT_EQ(count, QStringLiteral("Il presente riepilogo contiene 4 schede."));
     // Make "fia" and plate "AB": both must occur, whatever the case of the make.
-    listed = searchAndPick(form->cmdTrova, QStringLiteral("flotta"), {{"txtMarca", "fia"}, {"txtTarga", "AB"}}, -1, &count);
+    listed =
+        searchAndPick(form->cmdTrova, QStringLiteral("flotta"), {{"txtMarca", "fia"}, {"txtTarga", "AB"}}, -1, &count);
     ASSERT_EQ(listed.size(), 2);
     EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Fiat Panda")));
     EXPECT_TRUE(listed[1].startsWith(QStringLiteral("FIAT Tipo")));
@@ -108,10 +111,18 @@ TEST_F(FlottaDialogsTest, SearchListsTheMatchingCardsSortedByMake) {
 
 TEST_F(FlottaDialogsTest, PickLoadsTheCardOfTheChosenLineEvenWhenTwoLinesReadAlike) {
     // Two cards that differ only in colour give the same line.
-    store({{{"Veicolo", "Autovettura"}, {"Marca", "Fiat"}, {"Modello", "Punto"}, {"Targa", "AB123CD"},
-            {"Colore", "Rosso"}, {"Disponibile", "S\u00ec"}, {"File01", "a.pdf"}},
+    store({{{"Veicolo", "Autovettura"},
+            {"Marca", "Fiat"},
+            {"Modello", "Punto"},
+            {"Targa", "AB123CD"},
+            {"Colore", "Rosso"},
+            {"Disponibile", "S\u00ec"},
+            {"File01", "a.pdf"}},
            {{"Marca", "Lancia"}, {"Modello", "Ypsilon"}},
-           {{"Veicolo", "Autovettura"}, {"Marca", "Fiat"}, {"Modello", "Punto"}, {"Targa", "AB123CD"},
+           {{"Veicolo", "Autovettura"},
+            {"Marca", "Fiat"},
+            {"Modello", "Punto"},
+            {"Targa", "AB123CD"},
             {"Colore", "Blu"}}});
     QStringList listed = searchAndPick(form->cmdTrova, QStringLiteral("flotta"), {{"txtMarca", "fiat"}}, 0);
     ASSERT_EQ(listed.size(), 2);
@@ -146,9 +157,15 @@ TEST_F(FlottaDialogsTest, PickLoadsTheCardOfTheChosenLineEvenWhenTwoLinesReadAli
 }
 
 TEST_F(FlottaDialogsTest, CustomerCardTakesTheVehicleWithItsChassisNumber) {
-    store({{{"Veicolo", "Furgone"}, {"Marca", "Iveco"}, {"Modello", "Daily 35C"}, {"Targa", "FF123GG"},
-            {"Telaio", "ZCFC35A000123"}, {"Colore", "Bianco"}, {"Immatricolazione", "2017"},
-            {"Alimentazione", "Diesel"}, {"Conducente", "Rossi Mario"}}});
+    store({{{"Veicolo", "Furgone"},
+            {"Marca", "Iveco"},
+            {"Modello", "Daily 35C"},
+            {"Targa", "FF123GG"},
+            {"Telaio", "ZCFC35A000123"},
+            {"Colore", "Bianco"},
+            {"Immatricolazione", "2017"},
+            {"Alimentazione", "Diesel"},
+            {"Conducente", "Rossi Mario"}}});
     auto* clienti = Forms::get<TfrmClienti>();
     clienti->show();
     clienti->txtCognome->setText(QStringLiteral("Bianchi"));
@@ -210,7 +227,11 @@ TEST_F(FlottaDialogsTest, ForSaleListShowsMarkedCardsAndLoadsTheChosenOne) {
     store({{{"Marca", "Fiat"}, {"Modello", "Panda"}, {"Targa", "AB1"}, {"Disponibile", "S\u00ec"}, {"Note", "prima"}},
            {{"Marca", "Audi"}, {"Modello", "A3"}, {"Targa", "AB2"}, {"Note", "non in vendita"}},
            {{"Marca", "BMW"}, {"Modello", "X1"}, {"Targa", "AB3"}, {"Disponibile", "S\u00ec"}},
-           {{"Marca", "Fiat"}, {"Modello", "Panda"}, {"Targa", "AB1"}, {"Disponibile", "S\u00ec"}, {"Note", "prima"},
+           {{"Marca", "Fiat"},
+            {"Modello", "Panda"},
+            {"Targa", "AB1"},
+            {"Disponibile", "S\u00ec"},
+            {"Note", "prima"},
             {"Colore", "Verde"}}});
     // Opens the list and double-clicks line `row`; returns the lines.
     auto pick = [&](int row) {
@@ -227,8 +248,9 @@ TEST_F(FlottaDialogsTest, ForSaleListShowsMarkedCardsAndLoadsTheChosenOne) {
     const QStringList listed = pick(1);
     ASSERT_EQ(listed.size(), 3);
     EXPECT_TRUE(listed[0].startsWith(QStringLiteral("BMW X1")));
-    EXPECT_EQ(listed[1], QStringLiteral("Fiat Panda                      Targa: AB1           ") + QString(25, QLatin1Char(' ')) +
-                             QStringLiteral("  Tel. ") + QString(15, QLatin1Char(' ')) + QStringLiteral("  prima"));
+    EXPECT_EQ(listed[1], QStringLiteral("Fiat Panda                      Targa: AB1           ") +
+                             QString(25, QLatin1Char(' ')) + QStringLiteral("  Tel. ") + QString(15, QLatin1Char(' ')) +
+                             QStringLiteral("  prima"));
     EXPECT_EQ(listed[1], listed[2]);
     const QString firstColour = form->txtColore->text(), firstPos = form->lblPosizione->text();
     pick(2);
@@ -248,19 +270,22 @@ TEST_F(FlottaDialogsTest, ForSaleListWithNothingForSale) {
         QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
     });
     QTest::mouseClick(form->cmdDisponibili, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
     EXPECT_EQ(form->lblPosizione->text(), QString());
 }
 
 TEST_F(FlottaDialogsTest, ListPrintsCarryTheirTitles) {
-    store({{{"Marca", "Fiat"}, {"Modello", "Panda"}, {"Disponibile", "S\u00ec"}}, {{"Marca", "Audi"}, {"Modello", "A3"}}});
+    store({{{"Marca", "Fiat"}, {"Modello", "Panda"}, {"Disponibile", "S\u00ec"}},
+           {{"Marca", "Audi"}, {"Modello", "A3"}}});
     kvtest::PrintRecorder printer;
     kvtest::answerDialog<TfrmTrovaFlotta>(modal, [](TfrmTrovaFlotta* d) {
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);
     });
     QTest::mouseClick(form->cmdTrova, Qt::LeftButton);
-    kvtest::answerDialog<TfrmDisponibili>(modal, [](TfrmDisponibili* d) { QTest::mouseClick(d->btnStampa, Qt::LeftButton); });
+    kvtest::answerDialog<TfrmDisponibili>(modal,
+                                          [](TfrmDisponibili* d) { QTest::mouseClick(d->btnStampa, Qt::LeftButton); });
     QTest::mouseClick(form->cmdDisponibili, Qt::LeftButton);
     ASSERT_EQ(printer.printed.size(), 2u);
     const QStringList search = printer.printed[0].pages.pages.front().allTexts();
@@ -272,9 +297,16 @@ TEST_F(FlottaDialogsTest, ListPrintsCarryTheirTitles) {
 }
 
 TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
-    store({{{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Modello", "Ducato"}, {"Targa", "CA123MP"},
-            {"DataAcq", "01/06/2020"}, {"PrezzoAcq", "45000"}, {"Officina", "Libretto n. 1 & CdP <2>"},
-            {"Note", "Sconto < 5% & \"omaggio\" \u00e8"}, {"Peso", "3,5"}, {"CodFisc", "RSSMRA80A01H501U"}},
+    store({{{"Veicolo", "Camper"},
+            {"Marca", "Fiat"},
+            {"Modello", "Ducato"},
+            {"Targa", "CA123MP"},
+            {"DataAcq", "01/06/2020"},
+            {"PrezzoAcq", "45000"},
+            {"Officina", "Libretto n. 1 & CdP <2>"},
+            {"Note", "Sconto < 5% & \"omaggio\" \u00e8"},
+            {"Peso", "3,5"},
+            {"CodFisc", "RSSMRA80A01H501U"}},
            {{"Marca", "Piaggio"}}});
     std::vector<QStringList> grid;
     kvtest::answerDialog<TfrmExpFlotta>(modal, [&](TfrmExpFlotta* d) {
@@ -302,9 +334,10 @@ TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(path));
     const kvtest::ExportedTable t = kvtest::readExportedTable(path);
-    EXPECT_TRUE(t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-                                                "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-                                                "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
+    EXPECT_TRUE(
+        t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                                        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+                                        "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
     EXPECT_TRUE(t.raw.contains(QStringLiteral("<x:Name>Flotta Automezzi</x:Name>")));
     EXPECT_TRUE(t.raw.contains(
         QStringLiteral("<tr><td style=\"text-align: left; font-weight: bold;\" width=250>Tipo veicolo</td>")));
@@ -314,26 +347,44 @@ TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     EXPECT_FALSE(t.raw.contains(QLatin1Char('\n')));
     EXPECT_TRUE(kvtest::readFile(path).contains("omaggio&quot; \xe8"));  // Windows-1252
     ASSERT_EQ(t.rows.size(), 3u);
-    const QStringList headers{"Tipo veicolo", "Marca e modello", "Colore", "Alimentazione", "Targa",
-                              "Impianti e accessori", "Telaio", "Data immatricolazione", "Cilindrata",
-                              "Cavalli fiscali / kW", "Acquisto", "Apparato Telepass", "Numero posti",
-                              "Tessera Viacard", "Destinazione ed uso", "Pneumatici",
+    const QStringList headers{"Tipo veicolo",
+                              "Marca e modello",
+                              "Colore",
+                              "Alimentazione",
+                              "Targa",
+                              "Impianti e accessori",
+                              "Telaio",
+                              "Data immatricolazione",
+                              "Cilindrata",
+                              "Cavalli fiscali / kW",
+                              "Acquisto",
+                              "Apparato Telepass",
+                              "Numero posti",
+                              "Tessera Viacard",
+                              "Destinazione ed uso",
+                              "Pneumatici",
                               QString::fromUtf8("Compatibilit\u00e0 ambientale"),
                               QString::fromUtf8("Libretto circolazione e Certificato propriet\u00e0"),
-                              "Compagnia assicurazione", "Incidenti subiti", "Stato veicolo",
-                              "Proprietario o responsabile", "Codice fiscale", "Telefono preferenziale", "Note"};
+                              "Compagnia assicurazione",
+                              "Incidenti subiti",
+                              "Stato veicolo",
+                              "Proprietario o responsabile",
+                              "Codice fiscale",
+                              "Telefono preferenziale",
+                              "Note"};
     EXPECT_EQ(t.rows[0], headers);
     for (size_t r = 1; r < 3; ++r) EXPECT_EQ(t.rows[r].size(), 25);
     EXPECT_EQ(t.rows[1][0], QStringLiteral("Camper"));
     EXPECT_EQ(t.rows[1][17], QStringLiteral("Libretto n. 1 & CdP <2>"));
     EXPECT_EQ(t.rows[1][24], QString::fromUtf8("Sconto < 5% & \"omaggio\" \u00e8"));
     EXPECT_EQ(t.rows[1][22], QStringLiteral("RSSMRA80A01H501U"));
-    EXPECT_EQ(t.rows[2][1], QStringLiteral("Piaggio"));           // trimmed in the file
+    EXPECT_EQ(t.rows[2][1], QStringLiteral("Piaggio"));  // trimmed in the file
     // Trimmed in the file (the HTML reader would fold the inner blanks: read the raw text).
-    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left; "
-                                              "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">Data:   Prezzo:</td>")));
-    EXPECT_EQ(t.rows[2][23], QStringLiteral("06 555"));           // as edited in the grid
-    EXPECT_FALSE(t.raw.contains(QStringLiteral("3,5")));          // the weight is not exported
+    EXPECT_TRUE(
+        t.raw.contains(QStringLiteral("<td style=\"text-align: left; "
+                                      "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">Data:   Prezzo:</td>")));
+    EXPECT_EQ(t.rows[2][23], QStringLiteral("06 555"));   // as edited in the grid
+    EXPECT_FALSE(t.raw.contains(QStringLiteral("3,5")));  // the weight is not exported
     // The archive keeps its own telephone.
     Archive a(flottaArchivePath(), flottaLayout());
     Record r(flottaLayout());
@@ -373,7 +424,8 @@ TEST_F(FlottaDialogsTest, CardOnScreenIsPrintedAndPreviewed) {
         EXPECT_EQ(p.text(QStringLiteral("txtCampo11")), QStringLiteral("  -  Prezzo: "));
         EXPECT_EQ(p.text(QStringLiteral("titCampo24")), QStringLiteral("Note:"));
         EXPECT_EQ(p.text(QStringLiteral("txtCampo24")), QStringLiteral("[nota] <b>"));
-        EXPECT_EQ(p.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
+        EXPECT_EQ(p.text(QStringLiteral("txtCalce")),
+                  QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
     }
     EXPECT_EQ(printer.printed[0].pages.orientation, QPageLayout::Portrait);
 }
@@ -435,8 +487,9 @@ TEST_F(FlottaDialogsTest, HelpPagesOfTheCardAndTheExport) {
     EXPECT_EQ(title, QStringLiteral("Esportazione archivio Parco Automezzi in Microsoft Excel."));
     const QStringList exportHelp = text.split(QStringLiteral("\r\n\r\n"));
     ASSERT_EQ(exportHelp.size(), 3);
-    EXPECT_TRUE(exportHelp[0].startsWith(QStringLiteral("Il pulsante Esporta archivio consente di esportare tutte le "
-                                                        "schede del parco automezzi")));
+    EXPECT_TRUE(
+        exportHelp[0].startsWith(QStringLiteral("Il pulsante Esporta archivio consente di esportare tutte le "
+                                                "schede del parco automezzi")));
     EXPECT_TRUE(exportHelp[0].endsWith(QStringLiteral("(ad esempio, con Open Office o Microsoft Office).")));
     EXPECT_TRUE(exportHelp[1].contains(QStringLiteral("crea in tempo reale un file in formato XLS")));
     EXPECT_EQ(modal.unexpected, 0);
@@ -476,7 +529,11 @@ TEST_F(FlottaDialogsTest, AttachmentsComeBackFromTheDialogAndAreStoredWithTheCar
 }
 
 TEST_F(FlottaDialogsTest, OwnerCodeCheckOpensTheRightDialog) {
-    struct Case { const char* code; const char* dialog; const char* shown; };
+    struct Case {
+        const char* code;
+        const char* dialog;
+        const char* shown;
+    };
     const Case cases[] = {
         {" 12345678903 ", "kv::TfrmPartitaIva", "12345678903"},
         {"RSSMRA80A01H501U", "kv::TfrmCodFisc", "RSSMRA80A01H501U"},
@@ -505,8 +562,8 @@ TEST_F(FlottaDialogsTest, SearchCriteriaFollowTheirEnterOrder) {
     TfrmTrovaFlotta d(form);
     d.show();
     kvtest::settle();
-    const char* order[] = {"txtVeicolo", "txtAlimentazione", "txtMarca", "txtModello", "txtTarga",
-                           "txtTelaio", "txtConducente", "txtCodFisc", "txtIncidenti", "txtNote", "txtVeicolo"};
+    const char* order[] = {"txtVeicolo",    "txtAlimentazione", "txtMarca",     "txtModello", "txtTarga",  "txtTelaio",
+                           "txtConducente", "txtCodFisc",       "txtIncidenti", "txtNote",    "txtVeicolo"};
     ASSERT_EQ(d.criteria.size(), 10u);
     EXPECT_TRUE(kvtest::focused(d.criterion(QStringLiteral("txtVeicolo"))));
     for (size_t i = 0; i + 1 < std::size(order); ++i) {

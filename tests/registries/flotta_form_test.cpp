@@ -47,9 +47,12 @@ protected:
         return QString();
     }
     static void setTextOf(QWidget* w, const QString& t) {
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
-        else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(t);
-        else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(t);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setEditText(t);
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(t);
     }
     // Stores `n` cards through the form, with the given plates.
     void storeCards(const QStringList& plates) {
@@ -85,8 +88,8 @@ TEST_F(FlottaFormTest, CardWrittenThroughTheFormLiesAtEachFieldsOffset) {
                                    : QStringLiteral("txt");
         QWidget* w = form->findChild<QWidget*>(prefix + f.name);
         ASSERT_NE(w, nullptr) << f.name.toStdString();
-        const QString value = (f.name.left(6) + QString::fromUtf8("\u00e8-") + QString(f.capacity, QLatin1Char('x')))
-                                  .left(f.capacity);
+        const QString value =
+            (f.name.left(6) + QString::fromUtf8("\u00e8-") + QString(f.capacity, QLatin1Char('x'))).left(f.capacity);
         setTextOf(w, value);
         expected.insert(f.name, value);
     }
@@ -103,7 +106,8 @@ TEST_F(FlottaFormTest, CardWrittenThroughTheFormLiesAtEachFieldsOffset) {
     ASSERT_EQ(b.size(), 3635);
     for (int i = 0; i < l.fieldCount(); ++i) {
         const auto& f = l.at(i);
-        const QByteArray want = f.name == QLatin1String("Disponibile") ? QByteArray("S\xEC", 2) : toCp1252(expected[f.name]);
+        const QByteArray want =
+            f.name == QLatin1String("Disponibile") ? QByteArray("S\xEC", 2) : toCp1252(expected[f.name]);
         EXPECT_EQ(static_cast<unsigned char>(b[f.offset]), want.size()) << f.name.toStdString();
         EXPECT_EQ(b.mid(f.offset + 1, want.size()), want) << f.name.toStdString();
         // Slack after the text is zeros.
@@ -118,20 +122,47 @@ TEST_F(FlottaFormTest, FixtureRecordLoadsEveryFieldInPlace) {
     form->cmdPrimo->click();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
-    struct Case { const char* control; const char* text; };
+    struct Case {
+        const char* control;
+        const char* text;
+    };
     const Case cases[] = {
-        {"txtVeicolo", "Autovettura"}, {"txtMarca", "Fiat"}, {"txtModello", "Panda 4x4"}, {"txtColore", "Blu notte"},
-        {"txtAlimentazione", "Benzina"}, {"txtTarga", "AB123CD"}, {"txtImpianti", "Climatizzatore & autoradio <DAB>"},
-        {"txtTelaio", "ZFA16900000123456"}, {"txtImmatricolazione", "15/03/2019"}, {"txtCilindrata", "1242"},
-        {"txtCavalli", "51 kW"}, {"txtDataAcq", "20/04/2019"}, {"txtPrezzoAcq", "14.500,00"},
-        {"txtTelepass", "TP-778899"}, {"txtPosti", "5"}, {"txtPeso", "1,5"}, {"txtViacard", "VC 123"},
-        {"txtLitro", "18"}, {"txtUso", "Trasporto persone"}, {"txtPneumatici", "175/65 R14 82T"}, {"txtAssi", "2"},
-        {"txtAmbientale", "Euro 6"}, {"txtOfficina", "Libretto n. 998877 - CdP n. 112233"},
-        {"txtCompagnia", "Assicurazioni Esempio"}, {"txtIncidenti", "Urto posteriore nel 2021"}, {"txtStato", "Buono"},
-        {"txtConducente", "Rossi Mario"}, {"txtCodFisc", "RSSMRA80A01H501U"}, {"txtRecapito", "333 1234567"},
+        {"txtVeicolo", "Autovettura"},
+        {"txtMarca", "Fiat"},
+        {"txtModello", "Panda 4x4"},
+        {"txtColore", "Blu notte"},
+        {"txtAlimentazione", "Benzina"},
+        {"txtTarga", "AB123CD"},
+        {"txtImpianti", "Climatizzatore & autoradio <DAB>"},
+        {"txtTelaio", "ZFA16900000123456"},
+        {"txtImmatricolazione", "15/03/2019"},
+        {"txtCilindrata", "1242"},
+        {"txtCavalli", "51 kW"},
+        {"txtDataAcq", "20/04/2019"},
+        {"txtPrezzoAcq", "14.500,00"},
+        {"txtTelepass", "TP-778899"},
+        {"txtPosti", "5"},
+        {"txtPeso", "1,5"},
+        {"txtViacard", "VC 123"},
+        {"txtLitro", "18"},
+        {"txtUso", "Trasporto persone"},
+        {"txtPneumatici", "175/65 R14 82T"},
+        {"txtAssi", "2"},
+        {"txtAmbientale", "Euro 6"},
+        {"txtOfficina", "Libretto n. 998877 - CdP n. 112233"},
+        {"txtCompagnia", "Assicurazioni Esempio"},
+        {"txtIncidenti", "Urto posteriore nel 2021"},
+        {"txtStato", "Buono"},
+        {"txtConducente", "Rossi Mario"},
+        {"txtCodFisc", "RSSMRA80A01H501U"},
+        {"txtRecapito", "333 1234567"},
         {"txtNote", "Tagliando a 30.000 km, vettura ben tenuta \u00e8 perfetta \u20ac"},
-        {"lblFile01", "libretto.pdf"}, {"lblFile02", "polizza.pdf"}, {"lblFile03", "foto.jpg"},
-        {"lblDesc01", "Libretto di circolazione"}, {"lblDesc02", "Polizza RCA"}, {"lblDesc03", "Foto fiancata"},
+        {"lblFile01", "libretto.pdf"},
+        {"lblFile02", "polizza.pdf"},
+        {"lblFile03", "foto.jpg"},
+        {"lblDesc01", "Libretto di circolazione"},
+        {"lblDesc02", "Polizza RCA"},
+        {"lblDesc03", "Foto fiancata"},
     };
     for (const auto& c : cases) {
         QWidget* w = control(c.control);
@@ -154,12 +185,23 @@ TEST_F(FlottaFormTest, FixtureRecordLoadsEveryFieldInPlace) {
 }
 
 TEST_F(FlottaFormTest, SaveChecksTheRequiredFieldsInOrder) {
-    struct Case { const char* veicolo; const char* marca; const char* modello; const char* targa; const char* warning; const char* focus; };
+    struct Case {
+        const char* veicolo;
+        const char* marca;
+        const char* modello;
+        const char* targa;
+        const char* warning;
+        const char* focus;
+    };
     const Case cases[] = {
-        {"", "", "Punto", "AB1", "Attenzione: per salvare la scheda \u00e8 necessario indicare il tipo di veicolo.", "txtVeicolo"},
-        {"Autocarro", "  ", "Punto", "AB1", "Attenzione: per salvare la scheda \u00e8 necessario indicare la marca del veicolo.", "txtMarca"},
-        {"Autocarro", "Fiat", "", "AB1", "Attenzione: per salvare la scheda \u00e8 necessario indicare il modello del veicolo.", "txtModello"},
-        {"Autocarro", "Fiat", "Punto", "   ", "Attenzione: per salvare la scheda \u00e8 necessario indicare la targa del veicolo.", "txtTarga"},
+        {"", "", "Punto", "AB1", "Attenzione: per salvare la scheda \u00e8 necessario indicare il tipo di veicolo.",
+         "txtVeicolo"},
+        {"Autocarro", "  ", "Punto", "AB1",
+         "Attenzione: per salvare la scheda \u00e8 necessario indicare la marca del veicolo.", "txtMarca"},
+        {"Autocarro", "Fiat", "", "AB1",
+         "Attenzione: per salvare la scheda \u00e8 necessario indicare il modello del veicolo.", "txtModello"},
+        {"Autocarro", "Fiat", "Punto", "   ",
+         "Attenzione: per salvare la scheda \u00e8 necessario indicare la targa del veicolo.", "txtTarga"},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -216,17 +258,21 @@ TEST_F(FlottaFormTest, SavingCardThreeRewritesOnlyItsBytes) {
     EXPECT_EQ(after.left(7270), before.left(7270));
     EXPECT_EQ(after.mid(10905), before.mid(10905));
     EXPECT_NE(after.mid(7270, 3635), before.mid(7270, 3635));
-    EXPECT_EQ(after.mid(7270 + 1878, 11), QByteArray("\x0A" "aggiornata"));
+    EXPECT_EQ(after.mid(7270 + 1878, 11), QByteArray("\x0A"
+                                                     "aggiornata"));
 }
 
 TEST_F(FlottaFormTest, NavigationFollowsThePosition) {
     storeCards({QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")});
     form->cmdNuovo->click();
-    struct Step { QPushButton* cmd; const char* pos; };
+    struct Step {
+        QPushButton* cmd;
+        const char* pos;
+    };
     const Step steps[] = {
-        {form->cmdAvanti, "1"}, {form->cmdAvanti, "2"}, {form->cmdAvanti, "3"}, {form->cmdAvanti, "3"},
-        {form->cmdIndietro, "2"}, {form->cmdIndietro, "1"}, {form->cmdIndietro, "1"},
-        {form->cmdUltimo, "3"}, {form->cmdPrimo, "1"},
+        {form->cmdAvanti, "1"},   {form->cmdAvanti, "2"},   {form->cmdAvanti, "3"},
+        {form->cmdAvanti, "3"},   {form->cmdIndietro, "2"}, {form->cmdIndietro, "1"},
+        {form->cmdIndietro, "1"}, {form->cmdUltimo, "3"},   {form->cmdPrimo, "1"},
     };
     for (const auto& s : steps) {
         s.cmd->click();
@@ -253,9 +299,9 @@ TEST_F(FlottaFormTest, EmptyOrMissingArchiveIsCreatedAndReported) {
 
 TEST_F(FlottaFormTest, DuplicateMakesANewCardWithTheSameData) {
     form->cmdDuplica->click();
-    EXPECT_EQ(messages.texts(),
-              QStringList{QString::fromUtf8("Attenzione: la duplicazione di una scheda pu\u00f2 avvenire soltanto dopo che "
-                                            "questa \u00e8 stata inserita in archivio.")});
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(
+                                    "Attenzione: la duplicazione di una scheda pu\u00f2 avvenire soltanto dopo che "
+                                    "questa \u00e8 stata inserita in archivio.")});
     messages.clear();
 
     storeCards({QStringLiteral("A1"), QStringLiteral("A2")});
@@ -348,17 +394,21 @@ TEST_F(FlottaFormTest, EnterMovesAlongTheRecordOrderAndHighlights) {
 }
 
 TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
-    struct Case { QWidget* field; const char* typed; const char* shown; };
+    struct Case {
+        QWidget* field;
+        const char* typed;
+        const char* shown;
+    };
     const Case cases[] = {
-        {form->txtMarca, "e\u00e8\u20ac", "e\u20ac"},          // accented letter refused, euro accepted
+        {form->txtMarca, "e\u00e8\u20ac", "e\u20ac"},  // accented letter refused, euro accepted
         {form->txtModello, "a&b/c<d>\u00b0\u00a3\u00c3", "abcd\u00c3"},
         {form->txtTelaio, "\u00f9Z", "Z"},
-        {form->txtTarga, "ab12", "AB12"},                       // capitals while typing
+        {form->txtTarga, "ab12", "AB12"},  // capitals while typing
         {form->txtTarga, "a&/-b c", "A-BC"},
-        {form->txtTarga, "ab ", "AB"},                          // a blank typed at the end disappears
-        {form->txtColore, "\u00e8&", "\u00e8&"},                // no filter
+        {form->txtTarga, "ab ", "AB"},            // a blank typed at the end disappears
+        {form->txtColore, "\u00e8&", "\u00e8&"},  // no filter
         {form->txtLitro, "1a2,3 ", "123"},
-        {form->txtCodFisc, "rss mra ", "RSSMRA"},               // trimmed capitals on key release
+        {form->txtCodFisc, "rss mra ", "RSSMRA"},  // trimmed capitals on key release
     };
     for (const auto& c : cases) {
         auto* e = qobject_cast<QLineEdit*>(c.field);
@@ -386,7 +436,10 @@ TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
 }
 
 TEST_F(FlottaFormTest, LitroIsNormalisedWhenLeft) {
-    struct Case { const char* text; const char* after; };
+    struct Case {
+        const char* text;
+        const char* after;
+    };
     const Case cases[] = {{"12a", "0"}, {"", ""}, {"15", "15"}, {" 15", "0"}};
     for (const auto& c : cases) {
         form->txtLitro->setFocus();
@@ -407,7 +460,7 @@ TEST_F(FlottaFormTest, CombosLoseTheirSelectionOnFocusButKeepTheText) {
 
 TEST_F(FlottaFormTest, CombosKeepWhatIsTyped) {
     // Each typed text begins an item of the list; it stays as typed.
-    const std::pair<QComboBox* TfrmFlotta::*, const char*> cases[] = {
+    const std::pair<QComboBox * TfrmFlotta::*, const char*> cases[] = {
         {&TfrmFlotta::txtVeicolo, "Furgon"}, {&TfrmFlotta::txtAlimentazione, "Ben"}, {&TfrmFlotta::txtStato, "Dis"}};
     for (const auto& c : cases) {
         QComboBox* combo = form->*c.first;
@@ -439,7 +492,10 @@ TEST_F(FlottaFormTest, RefusedCharactersAreNamedInTheStatusText) {
 }
 
 TEST_F(FlottaFormTest, HintsFollowTheMouse) {
-    struct Case { QWidget* control; const char* hint; };
+    struct Case {
+        QWidget* control;
+        const char* hint;
+    };
     const Case cases[] = {
         {form->cmdNuovo, "Prepara la schermata per la registrazione di una nuova scheda."},
         {form->cmdSalva, "Salva la scheda corrente in archivio."},
@@ -474,8 +530,8 @@ TEST_F(FlottaFormTest, HintsFollowTheMouse) {
         QApplication::sendEvent(form->txtMarca, &move);
         EXPECT_FALSE(form->panInfo->text().isEmpty());
     }
-    for (QWidget* area : {form->findChild<QWidget*>(QStringLiteral("panVeicolo")), static_cast<QWidget*>(form->lblPosizione),
-                          static_cast<QWidget*>(form)}) {
+    for (QWidget* area : {form->findChild<QWidget*>(QStringLiteral("panVeicolo")),
+                          static_cast<QWidget*>(form->lblPosizione), static_cast<QWidget*>(form)}) {
         form->panInfo->setText(QStringLiteral("x"));
         QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(area, &move);

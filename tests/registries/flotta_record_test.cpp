@@ -9,20 +9,24 @@
 using namespace kv;
 
 TEST(FlottaRecord, LayoutMatchesTheStoredOffsets) {
-    struct Case { const char* name; int capacity; int offset; };
+    struct Case {
+        const char* name;
+        int capacity;
+        int offset;
+    };
     const Case cases[] = {
-        {"Veicolo", 50, 0},          {"Marca", 50, 51},          {"Modello", 50, 102},
-        {"Colore", 50, 153},         {"Alimentazione", 50, 204}, {"Targa", 30, 255},
-        {"Impianti", 250, 286},      {"Telaio", 50, 537},        {"Immatricolazione", 30, 588},
-        {"Cilindrata", 30, 619},     {"Cavalli", 30, 650},       {"DataAcq", 30, 681},
-        {"PrezzoAcq", 30, 712},      {"Telepass", 50, 743},      {"Posti", 30, 794},
-        {"Peso", 30, 825},           {"Viacard", 50, 856},       {"Litro", 30, 907},
-        {"Uso", 50, 938},            {"Pneumatici", 120, 989},   {"Assi", 30, 1110},
-        {"Ambientale", 30, 1141},    {"Officina", 250, 1172},    {"Compagnia", 50, 1423},
-        {"Incidenti", 250, 1474},    {"Stato", 30, 1725},        {"Conducente", 50, 1756},
-        {"CodFisc", 16, 1807},       {"Recapito", 50, 1824},     {"Disponibile", 2, 1875},
-        {"Note", 250, 1878},         {"File01", 250, 2129},      {"File02", 250, 2380},
-        {"File03", 250, 2631},       {"Desc01", 250, 2882},      {"Desc02", 250, 3133},
+        {"Veicolo", 50, 0},       {"Marca", 50, 51},          {"Modello", 50, 102},
+        {"Colore", 50, 153},      {"Alimentazione", 50, 204}, {"Targa", 30, 255},
+        {"Impianti", 250, 286},   {"Telaio", 50, 537},        {"Immatricolazione", 30, 588},
+        {"Cilindrata", 30, 619},  {"Cavalli", 30, 650},       {"DataAcq", 30, 681},
+        {"PrezzoAcq", 30, 712},   {"Telepass", 50, 743},      {"Posti", 30, 794},
+        {"Peso", 30, 825},        {"Viacard", 50, 856},       {"Litro", 30, 907},
+        {"Uso", 50, 938},         {"Pneumatici", 120, 989},   {"Assi", 30, 1110},
+        {"Ambientale", 30, 1141}, {"Officina", 250, 1172},    {"Compagnia", 50, 1423},
+        {"Incidenti", 250, 1474}, {"Stato", 30, 1725},        {"Conducente", 50, 1756},
+        {"CodFisc", 16, 1807},    {"Recapito", 50, 1824},     {"Disponibile", 2, 1875},
+        {"Note", 250, 1878},      {"File01", 250, 2129},      {"File02", 250, 2380},
+        {"File03", 250, 2631},    {"Desc01", 250, 2882},      {"Desc02", 250, 3133},
         {"Desc03", 250, 3384},
     };
     const RecordLayout& l = flottaLayout();
@@ -63,8 +67,11 @@ Record card(std::initializer_list<std::pair<const char*, const char*>> values) {
 }  // namespace
 
 TEST(FlottaRecord, LineHasFixedColumnsAndTheNoteFromCharacter103) {
-    const Record r = card({{"Marca", "Alfa Romeo"}, {"Modello", "Giulietta Quadrifoglio Verde"}, {"Targa", "AB123CDXYZ123"},
-                           {"Conducente", "Bianchi Giovanni Battista Maria"}, {"Recapito", "+39 333 1234567890"},
+    const Record r = card({{"Marca", "Alfa Romeo"},
+                           {"Modello", "Giulietta Quadrifoglio Verde"},
+                           {"Targa", "AB123CDXYZ123"},
+                           {"Conducente", "Bianchi Giovanni Battista Maria"},
+                           {"Recapito", "+39 333 1234567890"},
                            {"Note", " revisione & tagliando "}});
     const QString line = flottaLine(r);
     EXPECT_EQ(line, QStringLiteral("Alfa Romeo Giulietta Quadrifog  Targa: AB123CDXYZ12  Bianchi Giovanni Battista  "
@@ -96,7 +103,8 @@ TEST(FlottaRecord, ExportRowJoinsAndOrder) {
     EXPECT_EQ(editable, 2);
     EXPECT_TRUE(cols[22].editable && cols[23].editable);
 
-    QStringList row = flottaExportRow(card({{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Note", "n"}, {"Recapito", "tel"}}));
+    QStringList row =
+        flottaExportRow(card({{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Note", "n"}, {"Recapito", "tel"}}));
     ASSERT_EQ(row.size(), 25);
     EXPECT_EQ(row[0], QStringLiteral("Camper"));
     EXPECT_EQ(row[1], QStringLiteral("Fiat "));

@@ -121,11 +121,11 @@ TEST(MagazzinoViews, UnderStockRuleComparesStockAndMinimum) {
 
 TEST(MagazzinoViews, UnderStockLineHasFixedColumnsAndTheNotesFromCharacter126) {
     const QString line = magazzinoLine(article({{"Codice", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"},
-                                                  {"Marca", "Pirelli"},
-                                                  {"Modello", "Cinturato P7 205/55 R16 91V estivo rinforzato"},
-                                                  {"Costo", "55,5"},
-                                                  {"Giacenza", "-2"},
-                                                  {"Note", "ordinare"}}));
+                                                {"Marca", "Pirelli"},
+                                                {"Modello", "Cinturato P7 205/55 R16 91V estivo rinforzato"},
+                                                {"Costo", "55,5"},
+                                                {"Giacenza", "-2"},
+                                                {"Note", "ordinare"}}));
     EXPECT_EQ(line.toStdString(),
               "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123  Pirelli Cinturato P7 205/55 R16 "
               "91V esti  Costo: "

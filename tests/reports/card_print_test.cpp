@@ -47,7 +47,8 @@ TEST_F(CardPrintTest, TwentyFourRowsAtTheirPlaces) {
         EXPECT_EQ(value->text, r.at(n - 1).value);
         EXPECT_DOUBLE_EQ(value->font.pointSize, 10);
     }
-    EXPECT_EQ(p.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
+    EXPECT_EQ(p.text(QStringLiteral("txtCalce")),
+              QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
     EXPECT_EQ(p.findLine(QStringLiteral("linSepara01"))->line, QLineF(33, 26, 198, 26));
     EXPECT_EQ(p.findLine(QStringLiteral("linSepara02"))->line, QLineF(13, 275, 198, 275));
     // The template's own picture, kept in its proportions inside 17 x 13 mm.
@@ -61,11 +62,12 @@ TEST_F(CardPrintTest, EmptyCardPrintsNoDesignText) {
     QVector<CardRow> r(24);
     r[22] = {QStringLiteral("Da ricontattare:"), QStringLiteral("No")};
     const Page p = CardPrint::pages(QStringLiteral("SCHEDA AUTOMEZZO"), r).pages.first();
-    EXPECT_EQ(p.allTexts(), QStringList({QStringLiteral("SCHEDA AUTOMEZZO"), QStringLiteral("Da ricontattare:"),
-                                         QStringLiteral("No"),
-                                         QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")}));
+    EXPECT_EQ(p.allTexts(),
+              QStringList({QStringLiteral("SCHEDA AUTOMEZZO"), QStringLiteral("Da ricontattare:"), QStringLiteral("No"),
+                           QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")}));
     // Fewer rows than 24: the rest print empty.
-    const Page few = CardPrint::pages(QStringLiteral("T"), {{QStringLiteral("Uno:"), QStringLiteral("1")}}).pages.first();
+    const Page few =
+        CardPrint::pages(QStringLiteral("T"), {{QStringLiteral("Uno:"), QStringLiteral("1")}}).pages.first();
     EXPECT_EQ(few.allTexts().size(), 4);
 }
 
@@ -86,16 +88,19 @@ TEST_F(CardPrintTest, PrintPreviewAndPdf) {
         CardPrint::preview(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows(), nullptr);
         ASSERT_EQ(recorder.printed.size(), 1u);
         ASSERT_EQ(recorder.previewed.size(), 1u);
-        EXPECT_EQ(recorder.printed.front().pages.pages.first().text(QStringLiteral("txtCampo07")), QStringLiteral("Valore 7"));
+        EXPECT_EQ(recorder.printed.front().pages.pages.first().text(QStringLiteral("txtCampo07")),
+                  QStringLiteral("Valore 7"));
         EXPECT_EQ(recorder.previewed.front().pages.pages.first().text(QStringLiteral("txtTitolo")),
                   QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"));
     }
     messages.answers = {false};
-    EXPECT_EQ(CardPrint::exportPdf(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"), rows(), QStringLiteral("Fornitore.pdf"), nullptr),
+    EXPECT_EQ(CardPrint::exportPdf(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"), rows(),
+                                   QStringLiteral("Fornitore.pdf"), nullptr),
               ReportOutput::PdfExport::Kept);
     const QString path = file(QStringLiteral("Fornitore.pdf"));
     const QString meta = kvtest::pdfInfo(path);
-    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n")))) << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n"))))
+        << meta.toStdString();
     EXPECT_TRUE(meta.contains(QRegularExpression(QStringLiteral("Subject:\\s+Scheda informativa\\n"))));
     const QString printed = kvtest::pdfText(path, {QStringLiteral("-layout")});
     EXPECT_TRUE(printed.contains(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE")));

@@ -19,8 +19,8 @@ class ListPrintTest : public kvtest::UiTest {};
 QStringList listLines(int n) {
     QStringList lines;
     for (int i = 1; i <= n; ++i)
-        lines << QStringLiteral("ROSSI MARIO %1                   Tel. 333 1234567     FIAT PANDA [DATE] <b>").arg(i, 3, 10,
-                                                                                                            QLatin1Char('0'));
+        lines << QStringLiteral("ROSSI MARIO %1                   Tel. 333 1234567     FIAT PANDA [DATE] <b>")
+                     .arg(i, 3, 10, QLatin1Char('0'));
     return lines;
 }
 
@@ -98,7 +98,8 @@ TEST_F(ListPrintTest, StampaGoesThroughThePrintDialog) {
         kvtest::PrintRecorder printer;
         EXPECT_TRUE(ListPrint::print(QStringLiteral("Riepilogo clienti"), listLines(3), nullptr));
         ASSERT_EQ(printer.printed.size(), 1u);
-        EXPECT_EQ(printer.printed.front().pages.pages.first().text(QStringLiteral("txtTitolo")), QStringLiteral("Riepilogo clienti"));
+        EXPECT_EQ(printer.printed.front().pages.pages.first().text(QStringLiteral("txtTitolo")),
+                  QStringLiteral("Riepilogo clienti"));
         printer.answer = false;
         EXPECT_FALSE(ListPrint::print(QStringLiteral("Riepilogo clienti"), listLines(3), nullptr));
         EXPECT_EQ(modal.opened, QStringList());

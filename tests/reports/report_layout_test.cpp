@@ -125,7 +125,8 @@ TEST_F(ReportLayoutTest, PicturesKeepTheirProportions) {
 }
 
 TEST_F(ReportLayoutTest, LongTextIsCutAtTheBoxEdgeOrWrapped) {
-    const QString value = QStringLiteral("Sostituzione pastiglie freni anteriori e dischi, controllo livelli").repeated(3);
+    const QString value =
+        QStringLiteral("Sostituzione pastiglie freni anteriori e dischi, controllo livelli").repeated(3);
     const ReportFont font{QStringLiteral("Arial"), 10, false, false};
     const double inner = 128 - 2 * 0.5;
     card.setText(QStringLiteral("txtValore"), value);
@@ -138,7 +139,7 @@ TEST_F(ReportLayoutTest, LongTextIsCutAtTheBoxEdgeOrWrapped) {
     EXPECT_LT(left.size(), value.size());
     EXPECT_FALSE(left.isEmpty());
     EXPECT_LE(reportTextWidth(font, left.chopped(1)), inner);  // every kept character starts inside the box
-    EXPECT_GE(reportTextWidth(font, left), inner - 1e-6);  // and the next one starts past it
+    EXPECT_GE(reportTextWidth(font, left), inner - 1e-6);      // and the next one starts past it
 
     const QString right = p.text(QStringLiteral("txtDestra"));
     EXPECT_TRUE(value.endsWith(right));
@@ -222,8 +223,9 @@ protected:
 TEST_F(BandLayoutTest, DataRowsFlowOverPagesWithHeaderAndFooterOnEach) {
     list.setText(QStringLiteral("txtTitolo"), QStringLiteral("Elenco"));
     for (int i = 1; i <= 40; ++i)
-        ASSERT_TRUE(list.addRow(QStringLiteral("righe"), {{QStringLiteral("TXTQUANT"), QString::number(i)},
-                                                          {QStringLiteral("txtDescrizione"), QStringLiteral("Riga %1").arg(i)}}));
+        ASSERT_TRUE(list.addRow(QStringLiteral("righe"),
+                                {{QStringLiteral("TXTQUANT"), QString::number(i)},
+                                 {QStringLiteral("txtDescrizione"), QStringLiteral("Riga %1").arg(i)}}));
     EXPECT_FALSE(list.addRow(QStringLiteral("Righe"), {{QStringLiteral("txtIgnoto"), QStringLiteral("x")}}));
     EXPECT_FALSE(list.addRow(QStringLiteral("Titolo"), {}));
 

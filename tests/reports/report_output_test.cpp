@@ -40,8 +40,8 @@ protected:
 TEST_F(ReportOutputTest, PdfHoldsTheTextsTheTitleAndTheSubject) {
     const QString path = file(QStringLiteral("Cliente.pdf"));
     QString error;
-    ASSERT_TRUE(ReportOutput::writePdf(card.layout(), path,
-                                       {QStringLiteral("Scheda informativa"), QString::fromUtf8("Scheda Lavoro è")}, &error))
+    ASSERT_TRUE(ReportOutput::writePdf(
+        card.layout(), path, {QStringLiteral("Scheda informativa"), QString::fromUtf8("Scheda Lavoro è")}, &error))
         << error.toStdString();
 
     const QString text = kvtest::pdfText(path, {QStringLiteral("-layout")});
@@ -50,7 +50,8 @@ TEST_F(ReportOutputTest, PdfHoldsTheTextsTheTitleAndTheSubject) {
     EXPECT_TRUE(text.contains(QStringLiteral("Stampa del 12/12/2026 alle 10:30:00")));
 
     const QString info = kvtest::pdfInfo(path);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda informativa\\n"))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Subject:\\s+Scheda Lavoro è\\n"))));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts (A4)")));
@@ -77,27 +78,31 @@ TEST_F(ReportOutputTest, PdfOfALongListHasEveryPage) {
 
 TEST_F(ReportOutputTest, FailedWriteKeepsThePreviousFile) {
     const QString path = file(QStringLiteral("Scheda_di_Lavoro.pdf"));
-    ASSERT_TRUE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
+    ASSERT_TRUE(
+        ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
     const QByteArray before = kvtest::readFile(path);
 
     setSaveFileFault([](const QString&) { return false; });
     card.setText(QStringLiteral("txtTitolo"), QStringLiteral("ALTRO"));
     QString error;
-    EXPECT_FALSE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}, &error));
+    EXPECT_FALSE(ReportOutput::writePdf(card.layout(), path,
+                                        {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}, &error));
     EXPECT_FALSE(error.isEmpty());
     setSaveFileFault(nullptr);
     EXPECT_EQ(kvtest::readFile(path), before);
 
     // A second export replaces the file.
-    ASSERT_TRUE(ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
+    ASSERT_TRUE(
+        ReportOutput::writePdf(card.layout(), path, {QStringLiteral("Fattura"), QStringLiteral("Scheda Lavoro")}));
     EXPECT_TRUE(kvtest::pdfText(path).contains(QStringLiteral("ALTRO")));
 }
 
 TEST_F(ReportOutputTest, ExportAsksToOpenTheFileAndReportsFailures) {
     const PdfInfo info{QStringLiteral("Scheda informativa"), QStringLiteral("Scheda informativa")};
     // The notice names where the file is.
-    const QString question = QString::fromUtf8("L'esportazione della scheda in PDF è terminata con successo.\r\n\r\n"
-                                               "Il file è stato salvato in:\r\n") +
+    const QString question = QString::fromUtf8(
+                                 "L'esportazione della scheda in PDF è terminata con successo.\r\n\r\n"
+                                 "Il file è stato salvato in:\r\n") +
                              file(QStringLiteral("Cliente.pdf")) + QStringLiteral("\r\n\r\nSi vuole aprire il file?");
 
     // Sì: the file is opened.
@@ -175,7 +180,8 @@ TEST_F(ReportOutputTest, PreviewShowsEveryPageAtActualSize) {
         EXPECT_DOUBLE_EQ(widget->zoomFactor(), 1.0);
         EXPECT_EQ(widget->orientation(), QPageLayout::Landscape);
         for (QAction* a : dialog->findChildren<QAction*>())
-            if (a->text() == QLatin1String("Page setup") || a->text() == QLatin1String("Portrait")) EXPECT_FALSE(a->isVisible());
+            if (a->text() == QLatin1String("Page setup") || a->text() == QLatin1String("Portrait"))
+                EXPECT_FALSE(a->isVisible());
         dialog->hide();
         return int(QDialog::Accepted);
     });

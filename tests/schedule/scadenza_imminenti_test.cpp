@@ -20,7 +20,12 @@ namespace {
 QDate d(const char* text) { return readDate(QLatin1String(text)); }
 
 TEST(ScadenzaImminente, WindowFromTheNoticeToTheDeadline) {
-    struct Case { const char* today; const char* deadline; int notice; bool imminent; };
+    struct Case {
+        const char* today;
+        const char* deadline;
+        int notice;
+        bool imminent;
+    };
     const Case cases[] = {
         // Today with no notice; yesterday never, whatever the notice.
         {"12/12/2026", "12/12/2026", 0, true},
@@ -110,17 +115,17 @@ protected:
 
 TEST_F(ScadenzeImminentiTest, LooksAcrossTheTurnOfTheYearAndSortsByYearThenCode) {
     at("28/12/2026");
-    ASSERT_NO_FATAL_FAILURE(archive("2026", {
-        appointment("30/12/2026", "15:00", "5"),
-        appointment("12/12/2026", "09:00", "0"),   // past
-        appointment("30/12/2026", "08:30", "2"),
-        appointment("31/12/2026", "10:00", "1"),   // from 30 December
-    }));
+    ASSERT_NO_FATAL_FAILURE(archive(
+        "2026",
+        {
+            appointment("30/12/2026", "15:00", "5"), appointment("12/12/2026", "09:00", "0"),  // past
+            appointment("30/12/2026", "08:30", "2"), appointment("31/12/2026", "10:00", "1"),  // from 30 December
+        }));
     ASSERT_NO_FATAL_FAILURE(archive("2027", {
-        appointment("03/01/2027", "09:00", "10"),
-        appointment("10/01/2027", "09:00", "10"),  // from 31 December
-        appointment("02/01/2027", "11:00", "10"),
-    }));
+                                                appointment("03/01/2027", "09:00", "10"),
+                                                appointment("10/01/2027", "09:00", "10"),  // from 31 December
+                                                appointment("02/01/2027", "11:00", "10"),
+                                            }));
     // Within today plus the longest notice (22/09/2029), an archive two years on.
     ASSERT_NO_FATAL_FAILURE(archive("2029", {appointment("01/06/2029", "09:00", "999")}));
     // Beyond it: not read at all.
@@ -158,11 +163,11 @@ TEST_F(ScadenzeImminentiTest, ADamagedCardIsReportedAndTheCountGoesOn) {
     Record badNotice = appointment("15/12/2026", "09:00", "10");
     badNotice.set(QStringLiteral("Avviso"), QStringLiteral("1,5"));
     ASSERT_NO_FATAL_FAILURE(archive("2026", {
-        badDate,
-        appointment("12/12/2026", "18:00", "0"),
-        badNotice,
-        appointment("20/12/2026", "09:00", "10"),
-    }));
+                                                badDate,
+                                                appointment("12/12/2026", "18:00", "0"),
+                                                badNotice,
+                                                appointment("20/12/2026", "09:00", "10"),
+                                            }));
     // The next year's archive ends with half a record.
     ASSERT_NO_FATAL_FAILURE(archive("2027", {appointment("05/01/2027", "09:00", "30")}));
     ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(file(QStringLiteral("2027.sca")), QByteArray(100, 'x')));

@@ -111,15 +111,16 @@ void writeMarch(const QString& path) {
     Record otherYear = appointment("15/03/2026", "07:00", "1");
     otherYear.set(QStringLiteral("Anno"), QStringLiteral("2025"));
     otherYear.set(QStringLiteral("Data"), QStringLiteral("15/03/2025"));
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path, std::vector<Record>{
-        appointment("15/03/2026", "10:00", "1"),
-        appointment("15/03/2026", "08:30", "1", "Alfa", "Giulia", "ZZ111ZZ"),
-        appointment("16/03/2026", "08:00", "1"),
-        appointment("15/03/2026", "08:30", "1", "Opel", "Corsa", "XX333XX"),
-        upperMonth,
-        otherYear,
-        appointment("15/04/2026", "08:00", "1"),
-    }));
+    ASSERT_NO_FATAL_FAILURE(
+        kvtest::writeArchive(path, std::vector<Record>{
+                                       appointment("15/03/2026", "10:00", "1"),
+                                       appointment("15/03/2026", "08:30", "1", "Alfa", "Giulia", "ZZ111ZZ"),
+                                       appointment("16/03/2026", "08:00", "1"),
+                                       appointment("15/03/2026", "08:30", "1", "Opel", "Corsa", "XX333XX"),
+                                       upperMonth,
+                                       otherYear,
+                                       appointment("15/04/2026", "08:00", "1"),
+                                   }));
 }
 
 TEST_F(ScadenzaGridsTest, DayGridListsThatDateInOrderOfTime) {
@@ -173,14 +174,29 @@ TEST_F(ScadenzaGridsTest, WholeArchiveInFileOrderWithoutCode) {
 }
 
 TEST(ScadenzaGridColumns, HeadersWidthsAndCells) {
-    struct Column { const char* header; int width; };
+    struct Column {
+        const char* header;
+        int width;
+    };
     const Column expected[] = {
-        {"Data scadenza", 150},       {"Ora appuntamento", 150},        {"Proprietario o responsabile", 250},
-        {"Codice fiscale", 200},      {"Recapito preferenziale", 250},  {"Tipo veicolo", 250},
-        {"Marca", 250},               {"Modello", 250},                 {"Colore", 200},
-        {"Alimentazione", 200},       {"Targa", 200},                   {"Tipo manutenzione", 250},
-        {"Dettagli intervento", 300}, {"Ricambi sostituiti", 300},      {"Costo intervento", 200},
-        {"Meccanico esecutore", 250}, {"Appuntamento da confermare", 250}, {"Manutenzione effettuata", 250},
+        {"Data scadenza", 150},
+        {"Ora appuntamento", 150},
+        {"Proprietario o responsabile", 250},
+        {"Codice fiscale", 200},
+        {"Recapito preferenziale", 250},
+        {"Tipo veicolo", 250},
+        {"Marca", 250},
+        {"Modello", 250},
+        {"Colore", 200},
+        {"Alimentazione", 200},
+        {"Targa", 200},
+        {"Tipo manutenzione", 250},
+        {"Dettagli intervento", 300},
+        {"Ricambi sostituiti", 300},
+        {"Costo intervento", 200},
+        {"Meccanico esecutore", 250},
+        {"Appuntamento da confermare", 250},
+        {"Manutenzione effettuata", 250},
         {"Note", 300},
     };
     const auto& columns = scadenzaFieldColumns();
@@ -195,9 +211,9 @@ TEST(ScadenzaGridColumns, HeadersWidthsAndCells) {
 
     // Each cell is its field, trimmed.
     Record r(scadenzaLayout());
-    for (const char* f : {"Data", "Ora", "Conducente", "CodFisc", "Recapito", "Veicolo", "Marca", "Modello", "Colore",
-                          "Alimentazione", "Targa", "Manutenzione", "Dettagli", "Officina", "Costo", "Contatto",
-                          "Note"})
+    for (const char* f :
+         {"Data", "Ora", "Conducente", "CodFisc", "Recapito", "Veicolo", "Marca", "Modello", "Colore", "Alimentazione",
+          "Targa", "Manutenzione", "Dettagli", "Officina", "Costo", "Contatto", "Note"})
         r.set(QLatin1String(f), QStringLiteral(" v") + QLatin1String(f));
     r.set(QStringLiteral("DaConfermare"), flagYes());
     r.set(QStringLiteral("Effettuata"), QStringLiteral("No "));
@@ -206,7 +222,13 @@ TEST(ScadenzaGridColumns, HeadersWidthsAndCells) {
                            "vColore", "vAlimentazione", "vTarga", "vManutenzione", "vDettagli", "vOfficina", "vCosto",
                            "vContatto", QString::fromUtf8("S\u00ec"), "No", "vNote"}));
 
-    struct Grid { ScadenzeGriglia g; const char* dialog; const char* caption; const char* file; const char* sheet; };
+    struct Grid {
+        ScadenzeGriglia g;
+        const char* dialog;
+        const char* caption;
+        const char* file;
+        const char* sheet;
+    };
     const Grid grids[] = {
         {ScadenzeGriglia::Imminenti, "TfrmExpImminenti", " Scadenze imminenti", "Scadenze_Imminenti.xls",
          "Scadenze imminenti"},
@@ -253,7 +275,10 @@ TEST_F(ScadenzaGridsTest, ADeadlineGridWrittenToItsFileKeepsHeadersAndMarkup) {
 
 TEST(ScadenzaGridSort, OrdinaGrigliaMovesWholeRowsAndKeepsEqualKeysInOrder) {
     std::vector<QStringList> rows = {
-        {"1", "b", "03151000"}, {"2", "a", "03150830"}, {"3", "c", "01010000"}, {"4", "d", "03150830"},
+        {"1", "b", "03151000"},
+        {"2", "a", "03150830"},
+        {"3", "c", "01010000"},
+        {"4", "d", "03150830"},
     };
     ordinaGriglia(rows, 2);
     EXPECT_EQ(column(rows, 0), QStringList({"3", "2", "4", "1"}));

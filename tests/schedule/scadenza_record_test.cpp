@@ -18,14 +18,18 @@ namespace {
 
 TEST(ScadenzaRecord, FieldsAtTheirStoredOffsets) {
     const RecordLayout& l = scadenzaLayout();
-    struct Field { const char* name; int offset; int capacity; };
+    struct Field {
+        const char* name;
+        int offset;
+        int capacity;
+    };
     const Field fields[] = {
-        {"Giorno", 0, 2},         {"Mese", 3, 10},           {"Anno", 14, 4},         {"Data", 19, 10},
-        {"OreApp", 30, 2},        {"MinutiApp", 33, 2},      {"Ora", 36, 5},          {"Avviso", 42, 3},
-        {"Conducente", 46, 50},   {"CodFisc", 97, 16},       {"Recapito", 114, 50},   {"Veicolo", 165, 50},
-        {"Marca", 216, 50},       {"Modello", 267, 50},      {"Colore", 318, 50},     {"Alimentazione", 369, 50},
-        {"Targa", 420, 30},       {"Manutenzione", 451, 50}, {"Dettagli", 502, 250},  {"Officina", 753, 250},
-        {"Costo", 1004, 15},      {"Contatto", 1020, 50},    {"Note", 1071, 250},     {"DaConfermare", 1322, 2},
+        {"Giorno", 0, 2},        {"Mese", 3, 10},           {"Anno", 14, 4},        {"Data", 19, 10},
+        {"OreApp", 30, 2},       {"MinutiApp", 33, 2},      {"Ora", 36, 5},         {"Avviso", 42, 3},
+        {"Conducente", 46, 50},  {"CodFisc", 97, 16},       {"Recapito", 114, 50},  {"Veicolo", 165, 50},
+        {"Marca", 216, 50},      {"Modello", 267, 50},      {"Colore", 318, 50},    {"Alimentazione", 369, 50},
+        {"Targa", 420, 30},      {"Manutenzione", 451, 50}, {"Dettagli", 502, 250}, {"Officina", 753, 250},
+        {"Costo", 1004, 15},     {"Contatto", 1020, 50},    {"Note", 1071, 250},    {"DaConfermare", 1322, 2},
         {"Effettuata", 1325, 2},
     };
     ASSERT_EQ(l.fieldCount(), 25);
@@ -148,11 +152,15 @@ TEST_F(ScadenzaArchiveTest, TheFirstSaveOfAYearCreatesItsArchiveWithTheRecordAtB
 
     const QByteArray bytes = kvtest::readFile(path);
     ASSERT_EQ(bytes.size(), 1328);
-    EXPECT_EQ(bytes.mid(0, 3), QByteArray("\x02" "07"));
+    EXPECT_EQ(bytes.mid(0, 3), QByteArray("\x02"
+                                          "07"));
     EXPECT_EQ(bytes.mid(3, 6), QByteArray("\x05Marzo"));
-    EXPECT_EQ(bytes.mid(19, 11), QByteArray("\x0A" "07/03/2027"));
-    EXPECT_EQ(bytes.mid(36, 6), QByteArray("\x05" "09:30"));
-    EXPECT_EQ(bytes.mid(1004, 5), QByteArray("\x04" "0,00"));
+    EXPECT_EQ(bytes.mid(19, 11), QByteArray("\x0A"
+                                            "07/03/2027"));
+    EXPECT_EQ(bytes.mid(36, 6), QByteArray("\x05"
+                                           "09:30"));
+    EXPECT_EQ(bytes.mid(1004, 5), QByteArray("\x04"
+                                             "0,00"));
     // The flags as their three stored bytes: "Sì" 02 53 EC, "No" 02 4E 6F.
     EXPECT_EQ(bytes.mid(1322, 3), QByteArray("\x02\x53\xEC"));
     EXPECT_EQ(bytes.mid(1325, 3), QByteArray("\x02\x4E\x6F"));
@@ -166,9 +174,19 @@ TEST_F(ScadenzaArchiveTest, TheFirstSaveOfAYearCreatesItsArchiveWithTheRecordAtB
 
 TEST(ScadenzaYear, ExactlyFourDigits) {
     const std::pair<const char*, bool> cases[] = {
-        {"2026", true},  {"0000", true},   {"1999", true},  {"202", false},  {"20261", false},
-        {" 2026", false}, {"2026 ", false}, {"202a", false}, {"2O26", false}, {"", false},
-        {"-202", false}, {"+202", false},  {"20.6", false},
+        {"2026", true},
+        {"0000", true},
+        {"1999", true},
+        {"202", false},
+        {"20261", false},
+        {" 2026", false},
+        {"2026 ", false},
+        {"202a", false},
+        {"2O26", false},
+        {"", false},
+        {"-202", false},
+        {"+202", false},
+        {"20.6", false},
         {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x96", false},  // full-width digits
         {"\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA6", false},                  // Arabic-Indic digits
     };
@@ -182,14 +200,19 @@ TEST(ScadenzaYear, ExactlyFourDigits) {
 }
 
 TEST(ScadenzaDerived, DateFromDayMonthNameAndYearTimeFromHourAndMinutes) {
-    struct Case { const char* giorno; const char* mese; const char* anno; const char* data; };
+    struct Case {
+        const char* giorno;
+        const char* mese;
+        const char* anno;
+        const char* data;
+    };
     const Case cases[] = {
         {"07", "Marzo", "2026", "07/03/2026"},
         {" 07 ", "  marzo ", " 2026", "07/03/2026"},  // letter case and blanks do not matter
         {"01", "GENNAIO", "2026", "01/01/2026"},
         {"31", "Dicembre", "2026", "31/12/2026"},
-        {"31", "Febbraio", "2026", "31/02/2026"},     // composed as typed; the save checks it
-        {"07", "Marz", "2026", ""},                   // not a month
+        {"31", "Febbraio", "2026", "31/02/2026"},  // composed as typed; the save checks it
+        {"07", "Marz", "2026", ""},                // not a month
         {"07", "", "2026", ""},
         {"07", "Mar\u00e7o", "2026", ""},
     };

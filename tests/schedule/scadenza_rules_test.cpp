@@ -22,15 +22,22 @@ TEST(ScadenzaFields, DropDownItemsAndTheirChecksOnLeaving) {
     EXPECT_EQ(scadenzaMinutes().size(), 60);
     EXPECT_EQ(scadenzaMinutes().last(), QStringLiteral("59"));
 
-    struct Case { bool (*check)(const QString&); const char* text; bool valid; };
+    struct Case {
+        bool (*check)(const QString&);
+        const char* text;
+        bool valid;
+    };
     const Case cases[] = {
-        {validScadenzaDay, "07", true},      {validScadenzaDay, " 07 ", true},  {validScadenzaDay, "31", true},
-        {validScadenzaDay, "7", false},      {validScadenzaDay, "00", false},   {validScadenzaDay, "32", false},
-        {validScadenzaDay, "", false},       {validScadenzaMonth, "Marzo", true}, {validScadenzaMonth, " Marzo ", true},
-        {validScadenzaMonth, "marzo", false}, {validScadenzaMonth, "MARZO", false}, {validScadenzaMonth, "Mar", false},
-        {validScadenzaHour, "00", true},     {validScadenzaHour, "23", true},   {validScadenzaHour, "24", false},
-        {validScadenzaHour, "9", false},     {validScadenzaMinutes, "00", true}, {validScadenzaMinutes, "59", true},
-        {validScadenzaMinutes, "60", false}, {validScadenzaMinutes, "5", false},
+        {validScadenzaDay, "07", true},        {validScadenzaDay, " 07 ", true},
+        {validScadenzaDay, "31", true},        {validScadenzaDay, "7", false},
+        {validScadenzaDay, "00", false},       {validScadenzaDay, "32", false},
+        {validScadenzaDay, "", false},         {validScadenzaMonth, "Marzo", true},
+        {validScadenzaMonth, " Marzo ", true}, {validScadenzaMonth, "marzo", false},
+        {validScadenzaMonth, "MARZO", false},  {validScadenzaMonth, "Mar", false},
+        {validScadenzaHour, "00", true},       {validScadenzaHour, "23", true},
+        {validScadenzaHour, "24", false},      {validScadenzaHour, "9", false},
+        {validScadenzaMinutes, "00", true},    {validScadenzaMinutes, "59", true},
+        {validScadenzaMinutes, "60", false},   {validScadenzaMinutes, "5", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,7 +46,11 @@ TEST(ScadenzaFields, DropDownItemsAndTheirChecksOnLeaving) {
 }
 
 TEST(ScadenzaFields, CostHasUpToFourDecimalsAndIsNeverReplacedWhenUnreadable) {
-    struct Case { const char* typed; AmountCheck::Status status; const char* text; };
+    struct Case {
+        const char* typed;
+        AmountCheck::Status status;
+        const char* text;
+    };
     const Case cases[] = {
         {"", AmountCheck::Ok, "0,00"},
         {"   ", AmountCheck::Ok, "0,00"},
@@ -71,9 +82,12 @@ TEST(ScadenzaFields, CostHasUpToFourDecimalsAndIsNeverReplacedWhenUnreadable) {
 class ScadenzaSave : public ::testing::Test {
 protected:
     QHash<QString, QString> card{
-        {"txtGiorno", "07"},       {"txtMese", "Marzo"},         {"txtOreApp", "09"},  {"txtMinutiApp", "30"},
-        {"txtAvviso", "10"},       {"txtVeicolo", "Autovettura"}, {"txtMarca", "Fiat"}, {"txtModello", "Panda"},
-        {"txtTarga", "AB123CD"},   {"txtManutenzione", "Tagliando"}, {"txtCosto", "120,5"}, {"lblAnno", "2026"},
+        {"txtGiorno", "07"},     {"txtMese", "Marzo"},
+        {"txtOreApp", "09"},     {"txtMinutiApp", "30"},
+        {"txtAvviso", "10"},     {"txtVeicolo", "Autovettura"},
+        {"txtMarca", "Fiat"},    {"txtModello", "Panda"},
+        {"txtTarga", "AB123CD"}, {"txtManutenzione", "Tagliando"},
+        {"txtCosto", "120,5"},   {"lblAnno", "2026"},
     };
     ScadenzaSaveCheck check() const {
         return checkScadenzaSave([this](const QString& name) {
@@ -109,7 +123,11 @@ TEST_F(ScadenzaSave, ACompleteCardPassesWithItsDerivedFields) {
 
 TEST_F(ScadenzaSave, EachMissingFieldIsNamedInOrder) {
     const QString lead = QString::fromUtf8("Attenzione: per salvare la scheda \u00e8 necessario indicare ");
-    struct Case { std::vector<std::pair<const char*, const char*>> change; const char* message; const char* focus; };
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> change;
+        const char* message;
+        const char* focus;
+    };
     const Case cases[] = {
         {{{"txtGiorno", ""}, {"txtMese", ""}}, "il giorno della scadenza.", "txtGiorno"},
         {{{"txtGiorno", "7"}, {"txtMese", ""}}, "il giorno della scadenza usando due cifre.", "txtGiorno"},
@@ -117,7 +135,8 @@ TEST_F(ScadenzaSave, EachMissingFieldIsNamedInOrder) {
         {{{"txtOreApp", ""}, {"txtMinutiApp", ""}}, "l'ora dell'appuntamento.", "txtOreApp"},
         {{{"txtMinutiApp", ""}, {"txtOreApp", "9"}}, "i minuti dell'ora dell'appuntamento.", "txtMinutiApp"},
         {{{"txtOreApp", "9"}, {"txtMinutiApp", "3"}}, "l'ora dell'appuntamento usando due cifre.", "txtOreApp"},
-        {{{"txtMinutiApp", "3"}, {"txtAvviso", ""}}, "i minuti dell'ora dell'appuntamento usando due cifre.",
+        {{{"txtMinutiApp", "3"}, {"txtAvviso", ""}},
+         "i minuti dell'ora dell'appuntamento usando due cifre.",
          "txtMinutiApp"},
         {{{"txtAvviso", "  "}, {"txtVeicolo", ""}}, "i giorni di preavviso.", "txtAvviso"},
         {{{"txtVeicolo", ""}, {"txtMarca", ""}}, "il tipo di veicolo.", "txtVeicolo"},
@@ -196,7 +215,7 @@ TEST_F(ScadenzaSave, ACostThatIsNotANumberIsRefusedBeforeAnythingElse) {
 
 TEST(ScadenzaPrint, RowsOfABlankCardAndOfAFullOne) {
     EXPECT_EQ(scadenzaPrintTitle(), QStringLiteral("SCHEDA SCADENZA MANUTENZIONE"));
-    QHash<QString, QString> blank{{"txtOreApp", "00"}, {"txtMinutiApp", "00"}, {"txtCosto", "0,00"},
+    QHash<QString, QString> blank{{"txtOreApp", "00"}, {"txtMinutiApp", "00"},    {"txtCosto", "0,00"},
                                   {"lblAnno", "2026"}, {"chkDaConfermare", "No"}, {"chkEffettuata", "No"}};
     auto rows = scadenzaPrintRows([&blank](const QString& n) { return blank.value(n); });
     ASSERT_EQ(rows.size(), 24u);
@@ -209,25 +228,57 @@ TEST(ScadenzaPrint, RowsOfABlankCardAndOfAFullOne) {
     for (int i = 20; i < 24; ++i) EXPECT_EQ(rows[i], std::make_pair(QStringLiteral(" "), QStringLiteral(" ")));
 
     QHash<QString, QString> full{
-        {"txtGiorno", "07"},          {"txtMese", "Marzo"},           {"lblAnno", "2026"},
-        {"txtOreApp", "09"},          {"txtMinutiApp", "30"},         {"txtAvviso", "10"},
-        {"txtConducente", "Rossi"},   {"txtCodFisc", "RSSMRA80A01H501U"}, {"txtRecapito", "333"},
-        {"txtVeicolo", "Auto"},       {"txtMarca", "Fiat"},           {"txtModello", "Panda"},
-        {"txtColore", "Rosso"},       {"txtAlimentazione", "Benzina"}, {"txtTarga", "AB123CD"},
-        {"txtManutenzione", "Tagliando"}, {"txtDettagli", "Olio"},    {"txtOfficina", "Filtro"},
-        {"txtCosto", "120,50"},       {"txtContatto", "Bianchi"},     {"txtNote", " Nota "},
-        {"chkDaConfermare", QString::fromUtf8("S\u00ec")}, {"chkEffettuata", QString::fromUtf8("S\u00ec")},
+        {"txtGiorno", "07"},
+        {"txtMese", "Marzo"},
+        {"lblAnno", "2026"},
+        {"txtOreApp", "09"},
+        {"txtMinutiApp", "30"},
+        {"txtAvviso", "10"},
+        {"txtConducente", "Rossi"},
+        {"txtCodFisc", "RSSMRA80A01H501U"},
+        {"txtRecapito", "333"},
+        {"txtVeicolo", "Auto"},
+        {"txtMarca", "Fiat"},
+        {"txtModello", "Panda"},
+        {"txtColore", "Rosso"},
+        {"txtAlimentazione", "Benzina"},
+        {"txtTarga", "AB123CD"},
+        {"txtManutenzione", "Tagliando"},
+        {"txtDettagli", "Olio"},
+        {"txtOfficina", "Filtro"},
+        {"txtCosto", "120,50"},
+        {"txtContatto", "Bianchi"},
+        {"txtNote", " Nota "},
+        {"chkDaConfermare", QString::fromUtf8("S\u00ec")},
+        {"chkEffettuata", QString::fromUtf8("S\u00ec")},
     };
     rows = scadenzaPrintRows([&full](const QString& n) { return full.value(n); });
     const char* const captions[] = {
-        "Data scadenza:", "Ora appuntamento:", "Giorni preavviso:", "Proprietario o responsabile:", "Codice fiscale:",
-        "Recapito preferenziale:", "Tipo veicolo:", "Marca:", "Modello:", "Colore:", "Alimentazione:", "Targa:",
-        "Tipo manutenzione:", "Dettagli intervento:", "Ricambi sostituiti:", "Costo intervento:",
-        "Meccanico esecutore:", "Note:", "Appuntamento da confermare:", "Manutenzione effettuata:",
+        "Data scadenza:",
+        "Ora appuntamento:",
+        "Giorni preavviso:",
+        "Proprietario o responsabile:",
+        "Codice fiscale:",
+        "Recapito preferenziale:",
+        "Tipo veicolo:",
+        "Marca:",
+        "Modello:",
+        "Colore:",
+        "Alimentazione:",
+        "Targa:",
+        "Tipo manutenzione:",
+        "Dettagli intervento:",
+        "Ricambi sostituiti:",
+        "Costo intervento:",
+        "Meccanico esecutore:",
+        "Note:",
+        "Appuntamento da confermare:",
+        "Manutenzione effettuata:",
     };
     const char* const values[] = {
-        "07 Marzo 2026", "09:30", "10", "Rossi", "RSSMRA80A01H501U", "333", "Auto", "Fiat", "Panda", "Rosso",
-        "Benzina", "AB123CD", "Tagliando", "Olio", "Filtro", "120,50", "Bianchi", "Nota", "S\u00ec", "S\u00ec",
+        "07 Marzo 2026", "09:30",  "10",      "Rossi",   "RSSMRA80A01H501U", "333",       "Auto",
+        "Fiat",          "Panda",  "Rosso",   "Benzina", "AB123CD",          "Tagliando", "Olio",
+        "Filtro",        "120,50", "Bianchi", "Nota",    "S\u00ec",          "S\u00ec",
     };
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(captions[i]);

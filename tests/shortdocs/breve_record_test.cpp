@@ -22,19 +22,21 @@ struct Stored {
 
 // The offsets and capacities of the stored formats, typed from their tables.
 const Stored kCommon[] = {
-    {"NumFatt", 0, 30},       {"Data", 31, 20},         {"Ditta", 52, 50},          {"ViaDitta", 103, 50},
-    {"CapDitta", 154, 12},    {"CittaDitta", 167, 50},  {"ProvDitta", 218, 2},      {"IvaDitta", 221, 30},
-    {"CodFiscDitta", 252, 30}, {"Libero01", 283, 50},   {"Libero02", 334, 50},      {"Cliente", 385, 50},
-    {"ViaCliente", 436, 50},  {"CapCliente", 487, 12},  {"CittaCliente", 500, 50},  {"ProvCliente", 551, 2},
-    {"IvaCliente", 554, 30},  {"CodFiscCliente", 585, 30}, {"Riferimenti", 616, 50}, {"Pagamento", 667, 50},
-    {"Banca", 718, 50},       {"Iban", 769, 50},
+    {"NumFatt", 0, 30},       {"Data", 31, 20},        {"Ditta", 52, 50},
+    {"ViaDitta", 103, 50},    {"CapDitta", 154, 12},   {"CittaDitta", 167, 50},
+    {"ProvDitta", 218, 2},    {"IvaDitta", 221, 30},   {"CodFiscDitta", 252, 30},
+    {"Libero01", 283, 50},    {"Libero02", 334, 50},   {"Cliente", 385, 50},
+    {"ViaCliente", 436, 50},  {"CapCliente", 487, 12}, {"CittaCliente", 500, 50},
+    {"ProvCliente", 551, 2},  {"IvaCliente", 554, 30}, {"CodFiscCliente", 585, 30},
+    {"Riferimenti", 616, 50}, {"Pagamento", 667, 50},  {"Banca", 718, 50},
+    {"Iban", 769, 50},
 };
 const Stored kVehicle[] = {
-    {"Veicolo", 820, 50}, {"Marca", 871, 50},         {"Colore", 922, 50},
+    {"Veicolo", 820, 50},          {"Marca", 871, 50},          {"Colore", 922, 50},
     {"Immatricolazione", 973, 30}, {"Alimentazione", 1004, 50}, {"Targa", 1055, 30},
 };
 const Stored kTransport[] = {
-    {"Vettore", 820, 50},     {"Destinazione", 871, 50}, {"Causale", 922, 50}, {"Aspetto", 973, 50},
+    {"Vettore", 820, 50},      {"Destinazione", 871, 50}, {"Causale", 922, 50}, {"Aspetto", 973, 50},
     {"OraPartenza", 1024, 50}, {"OraConsegna", 1075, 50}, {"Porto", 1126, 30},
 };
 
@@ -53,8 +55,8 @@ const Column kColumns[] = {
 
 // The tail: offsets in the estimate; the transport document's lie 71 bytes further.
 const Stored kTail[] = {
-    {"TotImponibile", 4566, 10}, {"PercIva", 4577, 10}, {"TotImposta", 4588, 10}, {"TotIva", 4599, 10},
-    {"TotEsente", 4610, 10},     {"TotFattura", 4621, 10}, {"Note", 4632, 250},   {"Saldata", 4883, 2},
+    {"TotImponibile", 4566, 10}, {"PercIva", 4577, 10},    {"TotImposta", 4588, 10}, {"TotIva", 4599, 10},
+    {"TotEsente", 4610, 10},     {"TotFattura", 4621, 10}, {"Note", 4632, 250},      {"Saldata", 4883, 2},
 };
 
 QString lineName(const char* column, int line) {
@@ -74,12 +76,14 @@ std::vector<std::pair<QString, Stored>> everyField(BreveKind kind) {
         for (int i = 1; i <= 30; ++i)
             out.push_back({lineName(c.name, i), {c.name, first + (i - 1) * (c.capacity + 1), c.capacity}});
     }
-    for (const Stored& s : kTail) out.push_back({QLatin1String(s.name), {s.name, s.offset + (pre ? 0 : 71), s.capacity}});
+    for (const Stored& s : kTail)
+        out.push_back({QLatin1String(s.name), {s.name, s.offset + (pre ? 0 : 71), s.capacity}});
     return out;
 }
 
 QString sampleValue(const QString& name, int capacity) {
-    if (isBreveFlagField(name)) return name.endsWith(QLatin1Char('7')) ? QStringLiteral("No") : QString::fromUtf8("S\u00ec");
+    if (isBreveFlagField(name))
+        return name.endsWith(QLatin1Char('7')) ? QStringLiteral("No") : QString::fromUtf8("S\u00ec");
     const QString base = name + QString::fromUtf8(" \u00ec\u20ac ");
     QString v = base;
     while (v.size() < capacity) v += base;
@@ -132,7 +136,8 @@ TEST_P(BreveRecordKinds, AFixtureWrittenByteByByteLoadsEveryFieldInPlace) {
     ASSERT_EQ(a.count(), 2);
     Record r(breveLayout(kind));
     ASSERT_TRUE(a.read(2, r));
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) EXPECT_EQ(r.get(it.key()), it.value()) << qPrintable(it.key());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(r.get(it.key()), it.value()) << qPrintable(it.key());
 }
 
 TEST_P(BreveRecordKinds, ASavedRecordHoldsEachFieldAtItsOffsetWithItsSlackZeroed) {

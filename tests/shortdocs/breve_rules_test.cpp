@@ -47,8 +47,8 @@ TEST(BreveRules, BrowsingFollowsTheRuleTable) {
         {B::Previous, "", 3, S::Read, 1, false},
         {B::Previous, "2", 3, S::Read, 1, false},
         {B::Previous, "3", 3, S::Read, 2, false},
-        {B::Previous, "4", 3, S::Read, 3, false},    // one past the end: the last record
-        {B::Previous, "5", 3, S::Failure, 0, false}, // further: the archive message
+        {B::Previous, "4", 3, S::Read, 3, false},     // one past the end: the last record
+        {B::Previous, "5", 3, S::Failure, 0, false},  // further: the archive message
         {B::Previous, "0", 3, S::Failure, 0, false},
         // Next: an empty position counts as 0; no wrap.
         {B::Next, "", 0, S::Empty, 0, true},
@@ -84,9 +84,9 @@ TEST(BreveRules, NumberingStartAndNextNumber) {
         const char* text;
     };
     const Case cases[] = {
-        {"", 4, true, "5"},       {"  ", 0, true, "1"},   {"100", 4, true, "104"}, {"00100", 4, true, "104"},
-        {"0", 0, true, "0"},      {"12,5", 4, false, ""}, {"abc", 4, false, ""},   {"-3", 4, false, ""},
-        {"99999999999", 0, false, ""},
+        {"", 4, true, "5"},        {"  ", 0, true, "1"}, {"100", 4, true, "104"},
+        {"00100", 4, true, "104"}, {"0", 0, true, "0"},  {"12,5", 4, false, ""},
+        {"abc", 4, false, ""},     {"-3", 4, false, ""}, {"99999999999", 0, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
@@ -104,7 +104,8 @@ TEST(BreveRules, NumberingStartAndNextNumber) {
     const std::pair<const char*, const char*> dialog[] = {
         {"", "1"}, {"abc", "1"}, {"12,6", "13"}, {"99999", "99999"}, {"100000", "1"}, {"007", "7"}, {"0", "0"},
     };
-    for (const auto& [in, out] : dialog) EXPECT_EQ(normalizzaBreveInizio(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    for (const auto& [in, out] : dialog)
+        EXPECT_EQ(normalizzaBreveInizio(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 TEST(BreveRules, NumerazioneIniHoldsTheIssuerAndTheStarts) {
@@ -124,11 +125,13 @@ TEST(BreveRules, NumerazioneIniHoldsTheIssuerAndTheStarts) {
     ASSERT_TRUE(writeBreveIssuer(values));
     const IniFile ini(breveSettingsFile());
     EXPECT_TRUE(breveSettingsFile().endsWith(QStringLiteral("Numerazione.ini")));
-    EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QStringLiteral("Nome")), QStringLiteral("OfficinaRossi"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QStringLiteral("Nome")),
+              QStringLiteral("OfficinaRossi"));
     EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QStringLiteral("Aliquota Iva")), QStringLiteral("22"));
     // Every key is written, the empty ones too.
     const QString text = QString::fromUtf8(kvtest::readFile(breveSettingsFile()));
-    for (const BreveIssuerKey& k : breveIssuerKeys()) EXPECT_TRUE(text.contains(k.key + QLatin1Char('='))) << qPrintable(k.key);
+    for (const BreveIssuerKey& k : breveIssuerKeys())
+        EXPECT_TRUE(text.contains(k.key + QLatin1Char('='))) << qPrintable(k.key);
     EXPECT_EQ(readBreveIssuer().value(QStringLiteral("Ditta")), QStringLiteral("OfficinaRossi"));
 
     // Each form its own start.
@@ -266,7 +269,8 @@ TEST(BreveRules, LeavingAnAmountField) {
     // The warnings name the field and the line.
     const AmountCheck bad = leaveBreveAmount(F::Prezzo, QStringLiteral("1.5"));
     EXPECT_EQ(breveAmountField(F::Prezzo, 7), QStringLiteral("Prezzo07"));
-    EXPECT_TRUE(breveAmountWarning(F::Prezzo, 7, bad, QStringLiteral("1.5")).contains(QStringLiteral("il prezzo unitario della linea 7")));
+    EXPECT_TRUE(breveAmountWarning(F::Prezzo, 7, bad, QStringLiteral("1.5"))
+                    .contains(QStringLiteral("il prezzo unitario della linea 7")));
     EXPECT_EQ(breveAmountField(F::PercIva, 7), QStringLiteral("PercIva"));
     EXPECT_EQ(breveAmountCaption(F::PercIva, 7), QStringLiteral("l'aliquota IVA"));
     // Rounding works on the double: with two decimals 2,675 gives 2,67.

@@ -34,10 +34,9 @@ std::vector<BreveLineTexts> linesOf(std::initializer_list<L> ls) {
 // The worked example of the totals: the total with VAT comes from the unrounded
 // sums (8,13, not 6,67 + 1,47).
 TEST(BreveTotals, WorkedExampleRoundsEachTotalOnItsOwn) {
-    const BreveTotals t =
-        computeBreveTotals(linesOf({{"3", "1,1111", "", false, ""}, {"3", "1,1111", "", false, ""},
-                                    {"", "10", "50", true, ""}}),
-                           QStringLiteral("22"));
+    const BreveTotals t = computeBreveTotals(
+        linesOf({{"3", "1,1111", "", false, ""}, {"3", "1,1111", "", false, ""}, {"", "10", "50", true, ""}}),
+        QStringLiteral("22"));
     ASSERT_TRUE(t.ok) << qPrintable(t.message);
     EXPECT_EQ(t.lines[0].importo, QStringLiteral("3,3333"));
     EXPECT_EQ(t.lines[1].importo, QStringLiteral("3,3333"));
@@ -108,22 +107,43 @@ TEST(BreveTotals, DocumentTotals) {
         const char* totals[5];
     };
     const Case cases[] = {
-        {"no lines", linesOf({{"", "", "", false, "0,00"}, {"", "", "", true, ""}}), "", "0",
+        {"no lines",
+         linesOf({{"", "", "", false, "0,00"}, {"", "", "", true, ""}}),
+         "",
+         "0",
          {"0,00", "0,00", "0,00", "0,00", "0,00"}},
         {"blank rate", linesOf({}), "   ", "0", {"0,00", "0,00", "0,00", "0,00", "0,00"}},
-        {"one exempt", linesOf({{"2", "10,50", "", false, ""}, {"1", "5,00", "", true, ""}}), "22", "22",
+        {"one exempt",
+         linesOf({{"2", "10,50", "", false, ""}, {"1", "5,00", "", true, ""}}),
+         "22",
+         "22",
          {"21,00", "4,62", "25,62", "5,00", "30,62"}},
         // 7,425 in decimal, just below it as a double: 7,42.
-        {"discount", linesOf({{"3", "12,50", "10", false, ""}, {"1", "8,00", "", true, ""}}), "22", "22",
+        {"discount",
+         linesOf({{"3", "12,50", "10", false, ""}, {"1", "8,00", "", true, ""}}),
+         "22",
+         "22",
          {"33,75", "7,42", "41,17", "8,00", "49,17"}},
-        {"unrounded sums", linesOf({{"1", "10,004", "", false, ""}, {"1", "0,004", "", true, ""}}), "", "0",
+        {"unrounded sums",
+         linesOf({{"1", "10,004", "", false, ""}, {"1", "0,004", "", true, ""}}),
+         "",
+         "0",
          {"10,00", "0,00", "10,00", "0,00", "10,01"}},
-        {"all exempt", linesOf({{"2", "10,50", "", true, ""}, {"1", "5,00", "", true, ""}}), "22", "22",
+        {"all exempt",
+         linesOf({{"2", "10,50", "", true, ""}, {"1", "5,00", "", true, ""}}),
+         "22",
+         "22",
          {"0,00", "0,00", "0,00", "26,00", "26,00"}},
-        {"negative", linesOf({{"1", "10", "150", false, ""}}), "22", "22",
+        {"negative",
+         linesOf({{"1", "10", "150", false, ""}}),
+         "22",
+         "22",
          {"-5,00", "-1,10", "-6,10", "0,00", "-6,10"}},
         // A line not taking part counts with the amount its label shows.
-        {"stale amount", linesOf({{"", "", "", false, "5,00"}, {"", "", "", true, "2,00"}}), "10", "10",
+        {"stale amount",
+         linesOf({{"", "", "", false, "5,00"}, {"", "", "", true, "2,00"}}),
+         "10",
+         "10",
          {"5,00", "0,50", "5,50", "2,00", "7,50"}},
     };
     for (const Case& c : cases) {
@@ -151,8 +171,12 @@ TEST(BreveTotals, FailuresNameLineAndFieldAndChangeNothing) {
         const char* inMessage;
     };
     const Case cases[] = {
-        {"discount", linesOf({{"1", "2", "", false, ""}, {"1", "2", "", false, ""}, {"1", "2", "", false, ""},
-                              {"1", "2", "", false, ""}, {"1", "2", "abc", false, ""}}),
+        {"discount",
+         linesOf({{"1", "2", "", false, ""},
+                  {"1", "2", "", false, ""},
+                  {"1", "2", "", false, ""},
+                  {"1", "2", "", false, ""},
+                  {"1", "2", "abc", false, ""}}),
          "22", 5, "PercSconto05", "la percentuale di sconto della linea 5"},
         {"price", linesOf({{"", "1,2,3", "", false, ""}}), "22", 1, "Prezzo01", "\"1,2,3\""},
         {"price with a point", linesOf({{"1", "1.5", "", false, ""}}), "22", 1, "Prezzo01", "il prezzo unitario"},

@@ -73,7 +73,7 @@ TEST_P(BreveFormTest, TheDocumentsMenuOpensTheForm) {
     auto* menu = Forms::get<TfrmMenuPreventivi>();
     menu->show();
     QTest::mouseClick(namedControl(menu, GetParam() == BreveKind::Preventivo ? QStringLiteral("btnPreventiviBrevi")
-                                                                            : QStringLiteral("btnDDTBrevi")),
+                                                                             : QStringLiteral("btnDDTBrevi")),
                       Qt::LeftButton);
     kvtest::settle();
     EXPECT_TRUE(messages.shown.empty());
@@ -206,8 +206,8 @@ TEST_P(BreveFormTest, TheBlockDialogsWriteTheirFieldsOnlyForTheirToken) {
     TfrmBreve* pre = breveForm(BreveKind::Preventivo);
     TfrmBreve* ddt = breveForm(BreveKind::DDT);
     const bool own = GetParam() == BreveKind::Preventivo;
-    for (const QString& token : {QStringLiteral("preventivi_pb"), QStringLiteral("ddt"), QStringLiteral("ddt_pb"),
-                                 QStringLiteral("x")}) {
+    for (const QString& token :
+         {QStringLiteral("preventivi_pb"), QStringLiteral("ddt"), QStringLiteral("ddt_pb"), QStringLiteral("x")}) {
         SCOPED_TRACE(token.toStdString());
         for (TfrmBreve* f : {pre, ddt})
             for (const BreveBlockField& b : f->twin().block) f->setControlText(b.control, "old");
@@ -349,11 +349,11 @@ TEST_P(BreveFormTest, BrowsingFollowsThePositionOnScreen) {
         int message;         // 0 none, 1 the empty archive (information), 2 the archive failure (error)
     };
     const Case cases[] = {
-        {"cmdPrimo", "", 5, "1", "N1", 0},     {"cmdUltimo", "", 5, "5", "N5", 0},
-        {"cmdAvanti", "2", 5, "3", "N3", 0},   {"cmdAvanti", "5", 5, "5", "", 0},
-        {"cmdIndietro", "1", 5, "1", "", 0},   {"cmdIndietro", "6", 5, "5", "N5", 0},
-        {"cmdIndietro", "7", 5, "7", "", 2},   {"cmdAvanti", "abc", 5, "abc", "", 2},
-        {"cmdPrimo", "3", 0, "3", "", 1},      {"cmdAvanti", "3", 0, "", "", 1},
+        {"cmdPrimo", "", 5, "1", "N1", 0},   {"cmdUltimo", "", 5, "5", "N5", 0},
+        {"cmdAvanti", "2", 5, "3", "N3", 0}, {"cmdAvanti", "5", 5, "5", "", 0},
+        {"cmdIndietro", "1", 5, "1", "", 0}, {"cmdIndietro", "6", 5, "5", "N5", 0},
+        {"cmdIndietro", "7", 5, "7", "", 2}, {"cmdAvanti", "abc", 5, "abc", "", 2},
+        {"cmdPrimo", "3", 0, "3", "", 1},    {"cmdAvanti", "3", 0, "", "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " from '" + c.before + "' over " + std::to_string(c.records));

@@ -72,10 +72,14 @@ protected:
 }  // namespace
 
 TEST_F(AmountFieldTest, LeavingNormalisesANumberAndKeepsAnythingElse) {
-    struct Case { const char* typed; const char* left; bool warned; };
+    struct Case {
+        const char* typed;
+        const char* left;
+        bool warned;
+    };
     const Case cases[] = {
-        {"12", "12,00", false}, {" 3,5 ", "3,50", false}, {"", "0,00", false}, {"   ", "0,00", false},
-        {"1,2,3", "1,2,3", true}, {"12.5", "12.5", true}, {"1e20", "1e20", true},
+        {"12", "12,00", false},   {" 3,5 ", "3,50", false}, {"", "0,00", false},    {"   ", "0,00", false},
+        {"1,2,3", "1,2,3", true}, {"12.5", "12.5", true},   {"1e20", "1e20", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

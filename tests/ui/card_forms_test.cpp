@@ -112,9 +112,19 @@ QString firstLine(const char* what) {
 // computed line amounts are read-only; a line's rate and discount refuse values
 // that their rules refuse (a discount above 100).
 QStringList invoicePickFields() {
-    QStringList out{"TipoDocumento", "Data",          "Divisa",      "RegimeFiscaleDitta",  "ProvDitta",
-                    "UfficioDitta",  "SocioUnico",    "StatoLiquidazioneDitta", "PaeseCliente", "NazioneCliente",
-                    "CondizioniPagamento", "ModalitaPagamento", "DataDDT"};
+    QStringList out{"TipoDocumento",
+                    "Data",
+                    "Divisa",
+                    "RegimeFiscaleDitta",
+                    "ProvDitta",
+                    "UfficioDitta",
+                    "SocioUnico",
+                    "StatoLiquidazioneDitta",
+                    "PaeseCliente",
+                    "NazioneCliente",
+                    "CondizioniPagamento",
+                    "ModalitaPagamento",
+                    "DataDDT"};
     return out;
 }
 QStringList invoiceUnlimited() {
@@ -192,16 +202,36 @@ std::vector<CardFormCase> cases() {
                QString::fromUtf8(what) + QStringLiteral(".");
     };
     return {
-        {"Clienti", showRegistry<TfrmClienti>, clientiLayout, "Clienti.pro", 3011,
+        {"Clienti",
+         showRegistry<TfrmClienti>,
+         clientiLayout,
+         "Clienti.pro",
+         3011,
          {{"txtCognome", need("il cognome del cliente"), "Rossi"}, {"txtNome", need("il nome del cliente"), "Mario"}},
-         {"ProvRes", "ProvNasc"}, "kv::TfrmExpClienti", "Clienti.xls", "", "Cliente.pdf"},
-        {"Flotta", showRegistry<TfrmFlotta>, flottaLayout, "Flotta_Automezzi.pro", 3635,
+         {"ProvRes", "ProvNasc"},
+         "kv::TfrmExpClienti",
+         "Clienti.xls",
+         "",
+         "Cliente.pdf"},
+        {"Flotta",
+         showRegistry<TfrmFlotta>,
+         flottaLayout,
+         "Flotta_Automezzi.pro",
+         3635,
          {{"txtVeicolo", need("il tipo di veicolo"), "Autovettura"},
           {"txtMarca", need("la marca del veicolo"), "Fiat"},
           {"txtModello", need("il modello del veicolo"), "Punto"},
           {"txtTarga", need("la targa del veicolo"), "AB123CD"}},
-         {}, "kv::TfrmExpFlotta", "Flotta_Automezzi.xls", "", "Automezzo.pdf"},
-        {"Lavoro", showLavoro, lavoroLayout, "2026.lav", 6230,
+         {},
+         "kv::TfrmExpFlotta",
+         "Flotta_Automezzi.xls",
+         "",
+         "Automezzo.pdf"},
+        {"Lavoro",
+         showLavoro,
+         lavoroLayout,
+         "2026.lav",
+         6230,
          {{"txtMarca", need("la marca e il modello del veicolo"), "Fiat Panda"},
           {"txtTarga", need("il numero di targa del veicolo"), "AB123CD"},
           {"txtCliente", need("il nome o la ragione sociale del cliente"), "Rossi Mario"},
@@ -211,14 +241,42 @@ std::vector<CardFormCase> cases() {
            "Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda \u00e8 necessario indicare "
            "una data valida nel formato gg/mm/anno.",
            "01/02/2026"}},
-         {}, "kv::TfrmExpLavoro", "Schede_di_Lavoro.xls", "kv::TfrmCrea_PDF_Lav", "Scheda_di_Lavoro.pdf"},
-        {"Fornitori", showRegistry<TfrmFornitori>, fornitoriLayout, "Fornitori.pro", 3643,
+         {},
+         "kv::TfrmExpLavoro",
+         "Schede_di_Lavoro.xls",
+         "kv::TfrmCrea_PDF_Lav",
+         "Scheda_di_Lavoro.pdf"},
+        {"Fornitori",
+         showRegistry<TfrmFornitori>,
+         fornitoriLayout,
+         "Fornitori.pro",
+         3643,
          {{"txtDitta", need("la denominazione della Ditta fornitrice"), "Ricambi Rossi"}},
-         {}, "kv::TfrmExpFornitori", "Fornitori.xls", "", "Fornitore.pdf", {}, 23},
-        {"Magazzino", showRegistry<TfrmMagazzino>, magazzinoLayout, "Magazzino.pro", 4805,
+         {},
+         "kv::TfrmExpFornitori",
+         "Fornitori.xls",
+         "",
+         "Fornitore.pdf",
+         {},
+         23},
+        {"Magazzino",
+         showRegistry<TfrmMagazzino>,
+         magazzinoLayout,
+         "Magazzino.pro",
+         4805,
          {{"txtCodice", need("il codice articolo"), "FLT-001"}},
-         {"PercIva"}, "kv::TfrmExpMagazzino", "Magazzino.xls", "", "Articolo.pdf", {"PercIva"}, 20},
-        {"Attrezzature", showRegistry<TfrmAttrezzature>, attrezzatureLayout, "Attrezzature.pro", 3448,
+         {"PercIva"},
+         "kv::TfrmExpMagazzino",
+         "Magazzino.xls",
+         "",
+         "Articolo.pdf",
+         {"PercIva"},
+         20},
+        {"Attrezzature",
+         showRegistry<TfrmAttrezzature>,
+         attrezzatureLayout,
+         "Attrezzature.pro",
+         3448,
          {{"txtCodice", need("il codice attrezzatura"), "PNT-01"},
           {"txtMarca", need("la marca e il modello dell'attrezzatura"), "Ponte"},
           {"txtDataSca", need("la data di scadenza della prossima revisione"), "31/02/2026"},
@@ -226,8 +284,19 @@ std::vector<CardFormCase> cases() {
            "Attenzione: la data di scadenza della prossima revisione non \u00e8 una data valida.\n\r\n\rIndicare "
            "una data esistente nel formato gg/mm/aaaa.",
            "01/02/2026"}},
-         {}, "kv::TfrmExpAttrezzature", "Attrezzature.xls", "", "", {"DataSca"}, 21, false},
-        {"FattureXML", showRegistry<TfrmFattureXML>, fatturaLayout, "Archivio_Fatture.sdi", 23390,
+         {},
+         "kv::TfrmExpAttrezzature",
+         "Attrezzature.xls",
+         "",
+         "",
+         {"DataSca"},
+         21,
+         false},
+        {"FattureXML",
+         showRegistry<TfrmFattureXML>,
+         fatturaLayout,
+         "Archivio_Fatture.sdi",
+         23390,
          {{"txtNumero", obligatory("indicare il numero progressivo attribuito al documento."), "1"},
           {"txtData", obligatory("indicare la data di emissione del documento."), "01/02/2026"},
           {"txtDenominazioneDitta",
@@ -241,22 +310,33 @@ std::vector<CardFormCase> cases() {
           {"txtQuant01", firstLine("della quantit\u00e0"), "1"},
           {"txtDescBene01", firstLine("della descrizione"), "Tagliando"},
           {"txtPrezzoUni01", firstLine("del prezzo unitario"), "10"}},
-         invoiceUnlimited(), "", "", "", "", {}, 0, false, invoiceNoDigitTyping()},
+         invoiceUnlimited(),
+         "",
+         "",
+         "",
+         "",
+         {},
+         0,
+         false,
+         invoiceNoDigitTyping()},
         // The 50-line documents have no PDF. The date is picked from the calendar.
         {"DDT", showDocumento<TfrmDDT>, documentoLayout, "Archivio_DDT.pro", 20710,
          documentoRefusals(DocumentoKind::DDT), documentoLineResults(), "kv::TfrmExpDDT", "DDT.xls", "", "",
          documentoLineResults() << QStringLiteral("Data")},
         {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
          documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "kv::TfrmExpPreventivi",
-         "Preventivi.xls", "", "",
-         documentoLineResults() << QStringLiteral("Data")},
+         "Preventivi.xls", "", "", documentoLineResults() << QStringLiteral("Data")},
         // The 30-line documents: search, prints and export come with the next version.
-        {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro",
-         4886, breveRefusals(BreveKind::Preventivo), breveResults() << "ProvDitta" << "ProvCliente", "", "", "", "",
-         breveResults()},
+        {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro", 4886,
+         breveRefusals(BreveKind::Preventivo),
+         breveResults() << "ProvDitta"
+                        << "ProvCliente",
+         "", "", "", "", breveResults()},
         {"DDTBrevi", showDocumento<TfrmDDTBrevi>, ddtBreveLayout, "DDT_30_Voci.pro", 4957,
-         breveRefusals(BreveKind::DDT), breveResults() << "ProvDitta" << "ProvCliente", "", "", "", "",
-         breveResults() << QStringLiteral("Data"), 0, true,
+         breveRefusals(BreveKind::DDT),
+         breveResults() << "ProvDitta"
+                        << "ProvCliente",
+         "", "", "", "", breveResults() << QStringLiteral("Data"), 0, true,
          // The number and the date of the transport document take ten characters
          // of their longer fields (tests/shortdocs_form).
          breveResults() << QStringLiteral("NumFatt") << QStringLiteral("Data")},
@@ -411,7 +491,8 @@ public:
 
     // The small card's tables, changed by `change` before the form is built.
     explicit SmallCard(const std::function<void(SmallCard*, CardTables&)>& change)
-        : CardForm(smallLayout(), [] { return QString(); }, Frame::Toolbar) {
+        : CardForm(
+              smallLayout(), [] { return QString(); }, Frame::Toolbar) {
         setObjectName(QStringLiteral("frmSmall"));
         CardTables t;
         t.sections = {CardSection::column(QStringLiteral("shpDati"), QStringLiteral("Dati"))};
@@ -444,8 +525,8 @@ TEST(CardFormBuild, AMismatchBetweenTheTablesAndTheLayoutFailsAtOnce) {
     const std::pair<const char*, Change> cases[] = {
         {"a row naming no field",
          [](SmallCard*, CardTables& t) {
-             t.fields.push_back(CardField::edit(QStringLiteral("Cognome"), QStringLiteral("Cognome:"))
-                                    .in(QStringLiteral("shpDati")));
+             t.fields.push_back(
+                 CardField::edit(QStringLiteral("Cognome"), QStringLiteral("Cognome:")).in(QStringLiteral("shpDati")));
          }},
         {"a field without a control", [](SmallCard*, CardTables& t) { t.fields.pop_back(); }},
         {"a field shown nowhere that is not in the layout",

@@ -34,11 +34,10 @@ protected:
         chkFlag->setObjectName(QStringLiteral("chkFlag"));
         lblPosizione = new QLabel(&form);
         binding = std::make_unique<RecordBinding>(&form, layout());
-        nav = std::make_unique<CardNavigator>(
-            &form, layout(), lblPosizione,
-            CardNavigator::Hooks{[this] { return file(QStringLiteral("Prova.pro")); },
-                                 [this](const Record& r) { binding->fromRecord(r); },
-                                 [this](Record& r) { binding->toRecord(r); }});
+        nav = std::make_unique<CardNavigator>(&form, layout(), lblPosizione,
+                                              CardNavigator::Hooks{[this] { return file(QStringLiteral("Prova.pro")); },
+                                                                   [this](const Record& r) { binding->fromRecord(r); },
+                                                                   [this](Record& r) { binding->toRecord(r); }});
     }
     void store(const QStringList& names) {
         Archive a(file(QStringLiteral("Prova.pro")), layout());
@@ -70,15 +69,17 @@ TEST_F(CardNavigatorTest, EmptyArchiveNotices) {
 
 TEST_F(CardNavigatorTest, NavigationFollowsThePosition) {
     store({QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("tre")});
-    struct Step { std::function<void()> cmd; const char* name; const char* pos; };
+    struct Step {
+        std::function<void()> cmd;
+        const char* name;
+        const char* pos;
+    };
     const Step steps[] = {
         {[&] { nav->previous(); }, "uno", "1"},  // from a new card: the first
         {[&] { nav->previous(); }, "uno", "1"},  // on the first: nothing
-        {[&] { nav->next(); }, "due", "2"},
-        {[&] { nav->last(); }, "tre", "3"},
-        {[&] { nav->next(); }, "tre", "3"},      // on the last: nothing
-        {[&] { nav->previous(); }, "due", "2"},
-        {[&] { nav->previous(); }, "uno", "1"},
+        {[&] { nav->next(); }, "due", "2"},     {[&] { nav->last(); }, "tre", "3"},
+        {[&] { nav->next(); }, "tre", "3"},  // on the last: nothing
+        {[&] { nav->previous(); }, "due", "2"}, {[&] { nav->previous(); }, "uno", "1"},
         {[&] { nav->first(); }, "uno", "1"},
     };
     for (const auto& s : steps) {
@@ -101,7 +102,8 @@ TEST_F(CardNavigatorTest, SaveAppendsThenUpdatesInPlaceKeepingUnshownFields) {
     EXPECT_EQ(messages.last(), QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio."));
     txtNome->setText(QStringLiteral("cambiato"));
     ASSERT_TRUE(nav->save());
-    EXPECT_EQ(messages.last(), QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     Archive a(file(QStringLiteral("Prova.pro")), layout());
     EXPECT_EQ(a.count(), 2);
     Record r(layout());

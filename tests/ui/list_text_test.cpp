@@ -84,9 +84,9 @@ TEST(SpreadsheetDocument, HeaderRowsAndEscaping) {
         "<x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects>"
         "<x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet>"
         "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head><body><table x:str>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(
-        "<tr><td style=\"text-align: left; font-weight: bold;\" width=250>Nome</td>"
-        "<td style=\"text-align: left; font-weight: bold;\" width=300>Note &amp; varie</td></tr>")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<tr><td style=\"text-align: left; font-weight: bold;\" width=250>Nome</td>"
+                       "<td style=\"text-align: left; font-weight: bold;\" width=300>Note &amp; varie</td></tr>")));
     // Texts are cells marked as text (see spreadsheet_document_test.cpp).
     const QString text = QStringLiteral("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
     EXPECT_TRUE(html.contains(QStringLiteral("<tr>") + text + QStringLiteral("Rossi</td>") + text +

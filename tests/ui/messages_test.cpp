@@ -43,9 +43,12 @@ TEST(MessagesBox, ShowsItsTextAsPlainText) {
         SCOPED_TRACE(kind);
         SeenBox seen;
         readNextBox(seen);
-        if (kind == 0) kv::Messages::warning(text);
-        else if (kind == 1) kv::Messages::plain(text);
-        else kv::Messages::question(text);
+        if (kind == 0)
+            kv::Messages::warning(text);
+        else if (kind == 1)
+            kv::Messages::plain(text);
+        else
+            kv::Messages::question(text);
         ASSERT_TRUE(seen.seen);
         EXPECT_EQ(seen.format, Qt::PlainText);
         EXPECT_EQ(seen.text,

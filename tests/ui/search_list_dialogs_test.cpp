@@ -98,9 +98,9 @@ TEST_F(MachineryTest, CriteriaFoldOnlyAzAndKeepTheirBlanks) {
     const Case cases[] = {
         {{}, {"Bianchi Rossi", "Rossi Mario", "Rossini", "Verdi"}},
         {{"ROS", "mil"}, {"Bianchi Rossi", "Rossi Mario"}},
-        {{" Rossi"}, {"Bianchi Rossi"}},          // the leading blank is part of the criterion
+        {{" Rossi"}, {"Bianchi Rossi"}},                                 // the leading blank is part of the criterion
         {{"   ", "milano"}, {"Bianchi Rossi", "Rossi Mario", "Verdi"}},  // blanks only take no part
-        {{"", "", QString::fromUtf8("\u00e8 urg")}, {}},                // È is not folded to è
+        {{"", "", QString::fromUtf8("\u00e8 urg")}, {}},                 // È is not folded to è
         {{"", "", QString::fromUtf8("\u00c8 URG")}, {"Bianchi Rossi"}},
     };
     for (const Case& c : cases) {
@@ -247,7 +247,9 @@ public:
 };
 
 TEST_F(MachineryTest, ListDialogSelectsSortsFindsAndLoadsByPosition) {
-    store({{"zeta", "Roma", "a", "S\u00ec"}, {"Alfa", "Roma", "b", "No"}, {"Beta", "Roma", "c", "S\u00ec"},
+    store({{"zeta", "Roma", "a", "S\u00ec"},
+           {"Alfa", "Roma", "b", "No"},
+           {"Beta", "Roma", "c", "S\u00ec"},
            {"alfa", "Roma", "d", "S\u00ec"}});
     TestList d(path(), &picked);
     d.show();
@@ -275,7 +277,8 @@ TEST_F(MachineryTest, ListDialogOnAMissingArchiveIsEmpty) {
     EXPECT_EQ(d.lstRecords->count(), 0);
     EXPECT_TRUE(QFile::exists(path()));
     QTest::mouseClick(d.btnTrova, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
 }
 
 ExportSetup exportSetup(const QString& path) {
@@ -310,17 +313,20 @@ TEST_F(MachineryTest, ExportWritesTheGridAsEditedAndOffersToOpenIt) {
     ASSERT_EQ(messages.shown.size(), 2u);
     // The notice says where the file is.
     EXPECT_EQ(messages.shown[1].text, QStringLiteral("Le schede in archivio sono state esportate con successo.") +
-                                          QString::fromUtf8("\r\n\r\nIl file \u00e8 stato salvato in:\r\n") + file(QStringLiteral("Prove.xls")) +
+                                          QString::fromUtf8("\r\n\r\nIl file \u00e8 stato salvato in:\r\n") +
+                                          file(QStringLiteral("Prove.xls")) +
                                           QStringLiteral("\r\n\r\nSi vuole aprire il file di Excel?"));
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(file(QStringLiteral("Prove.xls"))));
     const QString html = readExport(file(QStringLiteral("Prove.xls")));
     EXPECT_TRUE(html.contains(QStringLiteral("<x:Name>Riepilogo Prove</x:Name>")));
     EXPECT_TRUE(html.contains(QStringLiteral("width=250>Nome cliente</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(">Rossi</td><td style=\"text-align: left; "
-                                             "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">nota &lt;b&gt; &amp; co</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(">Verdi</td><td style=\"text-align: left; "
-                                             "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">modificata</td>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral(">Rossi</td><td style=\"text-align: left; "
+                                     "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">nota &lt;b&gt; &amp; co</td>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral(">Verdi</td><td style=\"text-align: left; "
+                                     "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">modificata</td>")));
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), 3);
     // The archive keeps its note.
     Record r(testLayout());
@@ -371,8 +377,9 @@ TEST_F(MachineryTest, AnIncompleteGridIsNotExportedAsComplete) {
     EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 2")));
     messages.answers = {true, false};
     QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
-    EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non "
-                                                              "comprende la scheda in posizione 2")));
+    EXPECT_TRUE(
+        messages.last().startsWith(QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non "
+                                                     "comprende la scheda in posizione 2")));
 }
 
 TEST_F(MachineryTest, ExportHints) {
@@ -391,8 +398,8 @@ TEST_F(MachineryTest, ExportHints) {
 TEST_F(MachineryTest, TheLongestListLinesAreSeenWithoutScrolling) {
     // As wide as a work card's line up to its total (149 characters): its plate
     // and total, an article's price and stock, a customer's plate all come before.
-    const QString longest = QStringLiteral("Scheda n. ") + QString(124, QLatin1Char('W')) +
-                            QString::fromUtf8("Tot. \u20ac 12345,00");
+    const QString longest =
+        QStringLiteral("Scheda n. ") + QString(124, QLatin1Char('W')) + QString::fromUtf8("Tot. \u20ac 12345,00");
     ASSERT_EQ(longest.size(), 149);
     store({{"Rossi", "", "", "S\u00ec"}});
     const auto seenWhole = [&](QListWidget* list) {

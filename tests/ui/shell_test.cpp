@@ -34,15 +34,18 @@ TEST_F(ShellTest, WhatTheDesktopRefusesIsReportedWithTheFullPathOrAddress) {
     const Case cases[] = {
         // Paths arrive quoted; the warning names the whole path, blanks included.
         {QStringLiteral("\"/home/officina/Kavelto 9/Clienti.xls\""),
-         QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"/home/officina/Kavelto 9/Clienti.xls") +
+         QString::fromUtf8(
+             "Attenzione: non \u00e8 stato possibile aprire il file \"/home/officina/Kavelto 9/Clienti.xls") +
              fileHint},
         {QStringLiteral("/home/officina/Kavelto 9/Cliente.pdf"),
-         QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire il file \"/home/officina/Kavelto 9/Cliente.pdf") +
+         QString::fromUtf8(
+             "Attenzione: non \u00e8 stato possibile aprire il file \"/home/officina/Kavelto 9/Cliente.pdf") +
              fileHint},
         {QStringLiteral("mailto:mario.rossi@example.com"),
-         QString::fromUtf8("Attenzione: non \u00e8 stato possibile preparare il messaggio di posta elettronica per "
-                           "\"mario.rossi@example.com\".\n\r\n\rAccertarsi che sul computer sia installato e configurato "
-                           "un programma di posta elettronica.")},
+         QString::fromUtf8(
+             "Attenzione: non \u00e8 stato possibile preparare il messaggio di posta elettronica per "
+             "\"mario.rossi@example.com\".\n\r\n\rAccertarsi che sul computer sia installato e configurato "
+             "un programma di posta elettronica.")},
         {QStringLiteral("www.kavelto.example"),
          QString::fromUtf8("Attenzione: non \u00e8 stato possibile aprire l'indirizzo \"https://www.kavelto.example\"."
                            "\n\r\n\rAccertarsi che sul computer sia installato un programma per la navigazione in "

@@ -13,7 +13,8 @@ using namespace kv;
 
 namespace {
 
-const QString kTextCell = QStringLiteral("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
+const QString kTextCell =
+    QStringLiteral("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
 const QString kPlainCell = QStringLiteral("<td style=\"text-align: left;\">");
 
 TEST(SpreadsheetDocumentTest, CellsThatAreNotPlainNumbersAreMarkedAsText) {
@@ -69,10 +70,14 @@ TEST(SpreadsheetDocumentTest, LibreOfficeKeepsLeadingZerosAndTheFormOfTexts) {
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed: the export is not read by a spreadsheet program.";
 
-    const QStringList typed{QStringLiteral("01234"),          QStringLiteral("01234567890"),
-                            QStringLiteral("0331 123456"),    QStringLiteral("+39 333 1234567"),
-                            QStringLiteral("12/03/2026"),     QStringLiteral("RSSMRA80A01H501U"),
-                            QStringLiteral("4000123412341234"), QStringLiteral("20121")};
+    const QStringList typed{QStringLiteral("01234"),
+                            QStringLiteral("01234567890"),
+                            QStringLiteral("0331 123456"),
+                            QStringLiteral("+39 333 1234567"),
+                            QStringLiteral("12/03/2026"),
+                            QStringLiteral("RSSMRA80A01H501U"),
+                            QStringLiteral("4000123412341234"),
+                            QStringLiteral("20121")};
     std::vector<SpreadsheetColumn> columns;
     for (int i = 0; i < typed.size(); ++i) columns.push_back({QStringLiteral("C%1").arg(i + 1), 100});
 

@@ -30,20 +30,29 @@ protected:
 };
 
 TEST_F(DaRiconsegnareTest, CardsStillToReturnInArchiveOrderAndTheChosenOneLoads) {
-    const Record earlier = lavoroCard({{"NumScheda", "9"}, {"Data", "05/01/2026"}, {"Cliente", "Neri"},
-                                       {"Riconsegnato", "No"}, {"Lavori", "listata"}});
-    const Record later = lavoroCard({{"NumScheda", "9"}, {"Data", "05/01/2026"}, {"Cliente", "Neri"},
-                                     {"Riconsegnato", "S\u00ec"}, {"Lavori", "riconsegnata"}});
+    const Record earlier = lavoroCard({{"NumScheda", "9"},
+                                       {"Data", "05/01/2026"},
+                                       {"Cliente", "Neri"},
+                                       {"Riconsegnato", "No"},
+                                       {"Lavori", "listata"}});
+    const Record later = lavoroCard({{"NumScheda", "9"},
+                                     {"Data", "05/01/2026"},
+                                     {"Cliente", "Neri"},
+                                     {"Riconsegnato", "S\u00ec"},
+                                     {"Lavori", "riconsegnata"}});
     ASSERT_EQ(lavoroListLine(earlier), lavoroListLine(later));
-    kvtest::writeArchive(
-        archive(), {
-                       lavoroCard({{"NumScheda", "10"}, {"Data", "02/01/2026"}, {"Riconsegnato", "No"}}),
-                       earlier,
-                       lavoroCard({{"NumScheda", "11"}, {"Riconsegnato", ""}}),
-                       lavoroCard({{"NumScheda", "2"}, {"Data", "03/01/2026"}, {"Riconsegnato", "No"},
-                                   {"Cliente", "Rossi"}, {"TotFattura", "1250,00"}}),
-                       later,
-                   });
+    kvtest::writeArchive(archive(),
+                         {
+                             lavoroCard({{"NumScheda", "10"}, {"Data", "02/01/2026"}, {"Riconsegnato", "No"}}),
+                             earlier,
+                             lavoroCard({{"NumScheda", "11"}, {"Riconsegnato", ""}}),
+                             lavoroCard({{"NumScheda", "2"},
+                                         {"Data", "03/01/2026"},
+                                         {"Riconsegnato", "No"},
+                                         {"Cliente", "Rossi"},
+                                         {"TotFattura", "1250,00"}}),
+                             later,
+                         });
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
     QStringList shown;
     openList(form, [&](TfrmDaRiconsegnare* d) {
@@ -85,7 +94,8 @@ TEST_F(DaRiconsegnareTest, AnEmptyListAnswersTheFindAndPrintsTheTitleAlone) {
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);
         QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
     });
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
     EXPECT_EQ(form->lblPosizione->text(), QString());
     ASSERT_EQ(printer.printed.size(), 1u);
     const Page& p = printer.printed[0].pages.pages.value(0);

@@ -30,9 +30,15 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
     kvtest::writeArchive(
         file(QStringLiteral("2026.lav")),
         {
-            lavoroCard({{"NumScheda", "1"}, {"Data", "10/01/2026"}, {"Cliente", "Rossi Mario"}, {"Targa", "AB123CD"},
-                        {"Fattura", "Ric. 12"}, {"TotFattura", "150,00"}, {"Lavori", "Freni <anteriori> & dischi"},
-                        {"Veicolo", "Autovettura"}, {"Descrizione01", "pastiglie"}}),
+            lavoroCard({{"NumScheda", "1"},
+                        {"Data", "10/01/2026"},
+                        {"Cliente", "Rossi Mario"},
+                        {"Targa", "AB123CD"},
+                        {"Fattura", "Ric. 12"},
+                        {"TotFattura", "150,00"},
+                        {"Lavori", "Freni <anteriori> & dischi"},
+                        {"Veicolo", "Autovettura"},
+                        {"Descrizione01", "pastiglie"}}),
             lavoroCard({{"NumScheda", "2"}, {"Stato", "Non pronto"}, {"Annotazioni", "cliente \"storico\""}}),
             lavoroCard({{"NumScheda", "3"}, {"DataRiconsegna", "20/01/2026"}}),
         });
@@ -61,24 +67,44 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(xls()));
 
     const kvtest::ExportedTable t = kvtest::readExportedTable(xls());
-    EXPECT_TRUE(t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-                                                "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-                                                "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
+    EXPECT_TRUE(
+        t.raw.startsWith(QStringLiteral("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                                        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+                                        "xmlns=\"http://www.w3.org/TR/REC-html40\">")));
     EXPECT_TRUE(t.raw.contains(QStringLiteral("<x:Name>Riepilogo Schede di Lavoro</x:Name>")));
     EXPECT_TRUE(t.raw.contains(
         QStringLiteral("<tr><td style=\"text-align: left; font-weight: bold;\" width=160>Scheda n.</td>"
                        "<td style=\"text-align: left; font-weight: bold;\" width=120>Data emissione</td>")));
     EXPECT_TRUE(t.raw.contains(QStringLiteral("width=250>Codice fiscale</td>")));
-    EXPECT_TRUE(t.raw.contains(QStringLiteral("<td style=\"text-align: left; "
-                                              "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">Freni &lt;anteriori&gt; &amp; dischi</td>")));
+    EXPECT_TRUE(t.raw.contains(
+        QStringLiteral("<td style=\"text-align: left; "
+                       "mso-number-format:'\\@';\" sdnum=\"1040;0;@\">Freni &lt;anteriori&gt; &amp; dischi</td>")));
     ASSERT_EQ(t.rows.size(), 4u);
-    const QStringList headers{
-        "Scheda n.", "Data emissione", QString::fromUtf8("Modalit\u00e0 di pagamento"), "Marca e modello veicolo",
-        "Targa", "Livello carburante", "Km percorsi", "Scadenza tagliando", "Livelli olio", "Cognome e nome Cliente",
-        "Codice fiscale", "Telefono preferenziale", QString::fromUtf8("Indirizzo e citt\u00e0"),
-        "Data accettazione veicolo", "Luogo intervento", "Meccanico esecutore", "Anomalie segnalate dal Cliente",
-        "Controlli effettuati", "Lavori eseguiti", "Ricambi e materiali utilizzati", "Raccomandazioni per il Cliente",
-        "Stato dei lavori", "Annotazioni", "Estremi ricevuta o fattura", "Data riconsegna veicolo"};
+    const QStringList headers{"Scheda n.",
+                              "Data emissione",
+                              QString::fromUtf8("Modalit\u00e0 di pagamento"),
+                              "Marca e modello veicolo",
+                              "Targa",
+                              "Livello carburante",
+                              "Km percorsi",
+                              "Scadenza tagliando",
+                              "Livelli olio",
+                              "Cognome e nome Cliente",
+                              "Codice fiscale",
+                              "Telefono preferenziale",
+                              QString::fromUtf8("Indirizzo e citt\u00e0"),
+                              "Data accettazione veicolo",
+                              "Luogo intervento",
+                              "Meccanico esecutore",
+                              "Anomalie segnalate dal Cliente",
+                              "Controlli effettuati",
+                              "Lavori eseguiti",
+                              "Ricambi e materiali utilizzati",
+                              "Raccomandazioni per il Cliente",
+                              "Stato dei lavori",
+                              "Annotazioni",
+                              "Estremi ricevuta o fattura",
+                              "Data riconsegna veicolo"};
     EXPECT_EQ(t.rows[0], headers);
     for (size_t r = 1; r < 4; ++r) EXPECT_EQ(t.rows[r].size(), 25);
     EXPECT_EQ(t.rows[1][0], QStringLiteral("1"));

@@ -80,10 +80,10 @@ TEST(ArticleCriteria, EveryCriterionThatTakesPartMustOccur) {
     EXPECT_TRUE(articleMatches(r, QStringList(10)));  // no criteria: every article
     EXPECT_TRUE(match(4, "fil"));                     // case of A-Z ignored
     EXPECT_TRUE(match(4, "OLIO"));
-    EXPECT_FALSE(match(4, " fil"));                   // a leading blank must occur with it
+    EXPECT_FALSE(match(4, " fil"));  // a leading blank must occur with it
     EXPECT_TRUE(match(4, " olio"));
-    EXPECT_TRUE(match(4, "   "));                     // blanks only take no part
-    EXPECT_FALSE(match(9, "\u00e0"));                 // à does not find À
+    EXPECT_TRUE(match(4, "   "));      // blanks only take no part
+    EXPECT_FALSE(match(9, "\u00e0"));  // à does not find À
     EXPECT_TRUE(match(9, "\u00c0"));
     QStringList both(10);
     both[0] = QStringLiteral("filt");
@@ -103,8 +103,12 @@ TEST_F(StockUnloadTest, TakesTheQuantityOutAndRecomputesTheValue) {
     const RecordLayout& l = magazzinoLayout();
     const auto& giacenza = l.at(l.require(QStringLiteral("Giacenza")));
     const auto& valore = l.at(l.require(QStringLiteral("Valore")));
-    EXPECT_EQ(after.mid(giacenza.offset, 4), QByteArray("\x03" "4,5", 4));
-    EXPECT_EQ(after.mid(valore.offset, 6), QByteArray("\x05" "45,00", 6));
+    EXPECT_EQ(after.mid(giacenza.offset, 4), QByteArray("\x03"
+                                                        "4,5",
+                                                        4));
+    EXPECT_EQ(after.mid(valore.offset, 6), QByteArray("\x05"
+                                                      "45,00",
+                                                      6));
     // Every other byte, the old bytes behind the texts included, is as it was read.
     for (int i = 0; i < after.size(); ++i) {
         const bool inStock = i >= giacenza.offset && i <= giacenza.offset + giacenza.capacity;
@@ -114,13 +118,18 @@ TEST_F(StockUnloadTest, TakesTheQuantityOutAndRecomputesTheValue) {
 }
 
 TEST_F(StockUnloadTest, EdgeQuantities) {
-    struct Case { const char* giacenza; const char* costo; const char* quantita; const char* stock; const char* value; };
+    struct Case {
+        const char* giacenza;
+        const char* costo;
+        const char* quantita;
+        const char* stock;
+        const char* value;
+    };
     const Case cases[] = {
-        {"7", "10,00", "7", "0", "0,00"},        // equal to the stock: accepted
-        {"07", "10,00", "0", "7", "70,00"},      // zero: stock rewritten in its shortest form
-        {"10", "3,333", "3", "7", "23,33"},
-        {"5", "", "1", "4", "0,00"},             // no cost: no value
-        {"5", "12.50", "1", "4", "0,00"},        // unreadable cost: no value
+        {"7", "10,00", "7", "0", "0,00"},                                 // equal to the stock: accepted
+        {"07", "10,00", "0", "7", "70,00"},                               // zero: stock rewritten in its shortest form
+        {"10", "3,333", "3", "7", "23,33"}, {"5", "", "1", "4", "0,00"},  // no cost: no value
+        {"5", "12.50", "1", "4", "0,00"},                                 // unreadable cost: no value
         {"2,5", "2,5", "1,5", "1", "2,50"},
     };
     for (const Case& c : cases) {
@@ -135,10 +144,14 @@ TEST_F(StockUnloadTest, EdgeQuantities) {
 }
 
 TEST_F(StockUnloadTest, RefusalsWriteNothing) {
-    struct Case { const char* giacenza; const char* quantita; StockUnload::Status status; };
+    struct Case {
+        const char* giacenza;
+        const char* quantita;
+        StockUnload::Status status;
+    };
     const Case cases[] = {
         {"7", "8", StockUnload::AboveStock},
-        {"-2", "1", StockUnload::AboveStock},     // any positive quantity on a negative stock
+        {"-2", "1", StockUnload::AboveStock},  // any positive quantity on a negative stock
         {"7", "", StockUnload::BadQuantity},
         {"7", "abc", StockUnload::BadQuantity},
         {"7", "-1", StockUnload::BadQuantity},

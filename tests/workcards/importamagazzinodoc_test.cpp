@@ -27,12 +27,18 @@ const QString kAboveStock = QString::fromUtf8(
     "Attenzione: la quantit\u00e0 da scaricare non pu\u00f2 essere superiore alla giacenza in magazzino.\n\r\n\r"
     "Indicare una quantit\u00e0 inferiore oppure utilizzare il pulsante per importare l'articolo senza aggiornare "
     "la giacenza.");
-const QString kNoSelection = QString::fromUtf8(
-    "Attenzione: selezionare un articolo dall'elenco prima di premere il pulsante di importazione.");
-const QString kBadQuantity = QString::fromUtf8(
-    "Attenzione: la quantit\u00e0 da scaricare deve essere un numero maggiore o uguale a zero.");
+const QString kNoSelection =
+    QString::fromUtf8("Attenzione: selezionare un articolo dall'elenco prima di premere il pulsante di importazione.");
+const QString kBadQuantity =
+    QString::fromUtf8("Attenzione: la quantit\u00e0 da scaricare deve essere un numero maggiore o uguale a zero.");
 
-struct Article { const char* codice; const char* descrizione; const char* prezzo; const char* giacenza; const char* costo; };
+struct Article {
+    const char* codice;
+    const char* descrizione;
+    const char* prezzo;
+    const char* giacenza;
+    const char* costo;
+};
 
 class ImportaMagazzinoTest : public kvtest::LavoroFormTest {
 protected:
@@ -145,7 +151,10 @@ TEST_F(ImportaMagazzinoTest, RefusedQuantitiesWriteNothingAndKeepTheDialogOpen) 
         EXPECT_EQ(d->txtQuant->text(), QStringLiteral("0"));
         search(d);
         d->lstRecords->setCurrentRow(1);  // Filtro olio, 7 in stock
-        struct Case { const char* quantity; QString warning; };
+        struct Case {
+            const char* quantity;
+            QString warning;
+        };
         const Case cases[] = {{"-1", kBadQuantity}, {"", kBadQuantity}, {"8", kAboveStock}, {"7,5", kAboveStock}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.quantity);
@@ -279,7 +288,10 @@ TEST_F(ImportaMagazzinoTest, CriteriaAndFindInList) {
     modal.opened.clear();
     importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
         search(d);
-        struct Step { const char* text; int row; };
+        struct Step {
+            const char* text;
+            int row;
+        };
         const Step steps[] = {{"past", 2}, {"past", 3}, {"past", 2}, {"CAND", 0}, {"nessuno", 0}, {"prezzo: 12", 1}};
         for (const Step& s : steps) {
             d->txtTrova->setText(QString::fromLatin1(s.text));

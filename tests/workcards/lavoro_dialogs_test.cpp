@@ -33,11 +33,19 @@ TEST_F(LavoroDialogsTest, CustomerPickFillsTheCustomerAndTheVehicle) {
     {
         Archive a(file(QStringLiteral("Clienti.pro")), clientiLayout());
         Record r(clientiLayout());
-        const std::pair<const char*, const char*> fields[] = {
-            {"Cognome", "Rossi"}, {"Nome", "Mario"}, {"IndirizzoRes", "Via Roma 1"}, {"ComuneRes", ""},
-            {"Recapito", "333 1234567"}, {"CodFisc", "RSSMRA80A01H501U"}, {"Veicolo", "Autovettura"},
-            {"Marca", "Fiat Panda"}, {"Colore", "ZFA31200000123456"}, {"Immatricolazione", "01/03/2015"},
-            {"Alimentazione", "Benzina"}, {"Targa", "AB123CD"}, {"Note", "non toccare"}};
+        const std::pair<const char*, const char*> fields[] = {{"Cognome", "Rossi"},
+                                                              {"Nome", "Mario"},
+                                                              {"IndirizzoRes", "Via Roma 1"},
+                                                              {"ComuneRes", ""},
+                                                              {"Recapito", "333 1234567"},
+                                                              {"CodFisc", "RSSMRA80A01H501U"},
+                                                              {"Veicolo", "Autovettura"},
+                                                              {"Marca", "Fiat Panda"},
+                                                              {"Colore", "ZFA31200000123456"},
+                                                              {"Immatricolazione", "01/03/2015"},
+                                                              {"Alimentazione", "Benzina"},
+                                                              {"Targa", "AB123CD"},
+                                                              {"Note", "non toccare"}};
         for (const auto& f : fields) r.set(QLatin1String(f.first), QString::fromUtf8(f.second));
         ASSERT_GT(a.save(0, r), 0);
     }
@@ -109,7 +117,11 @@ TEST_F(LavoroDialogsTest, NumberingDialogSetsTheStartOfTheNextCard) {
 }
 
 TEST_F(LavoroDialogsTest, TaxCodeButtonChoosesTheCheck) {
-    struct Case { const char* field; const char* dialog; const char* text; };
+    struct Case {
+        const char* field;
+        const char* dialog;
+        const char* text;
+    };
     const Case cases[] = {
         {"", "kv::TfrmCodFisc", ""},
         {" 12345678901 ", "kv::TfrmPartitaIva", "12345678901"},

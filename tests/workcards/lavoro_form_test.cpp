@@ -50,9 +50,7 @@ protected:
     static QByteArray field(const QByteArray& bytes, int offset) {
         return bytes.mid(offset, 1 + static_cast<unsigned char>(bytes.at(offset)));
     }
-    static QByteArray stored(const QByteArray& text) {
-        return QByteArray(1, static_cast<char>(text.size())) + text;
-    }
+    static QByteArray stored(const QByteArray& text) { return QByteArray(1, static_cast<char>(text.size())) + text; }
     void storeCards(const QString& year, const QStringList& marche) {
         Archive a(file(year + QStringLiteral(".lav")), lavoroLayout());
         int n = 0;
@@ -142,8 +140,13 @@ TEST_F(LavoroTest, RoadOfOneWorkCard) {
 TEST_F(LavoroTest, SaveChecksTheRequiredFieldsInOrder) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     struct Case {
-        const char* marca; const char* targa; const char* cliente; const char* numero; const char* data;
-        const char* warning; QLineEdit* TfrmLavoro::*focus;
+        const char* marca;
+        const char* targa;
+        const char* cliente;
+        const char* numero;
+        const char* data;
+        const char* warning;
+        QLineEdit* TfrmLavoro::*focus;
     };
     const Case cases[] = {
         {"", "", "Rossi", "1", "01/02/2026",
@@ -202,12 +205,12 @@ TEST_F(LavoroTest, EmptyTotalIsStoredAsZero) {
 }
 
 TEST_F(LavoroTest, NewCardNumberFromTheStartValue) {
-    storeCards(QStringLiteral("2026"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                        QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f"),
-                                        QStringLiteral("g")});
+    storeCards(QStringLiteral("2026"),
+               {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
+                QStringLiteral("f"), QStringLiteral("g")});
     IniFile ini(file(QStringLiteral("Kavelto.ini")));
-    ASSERT_TRUE(ini.writeString(QStringLiteral("Numerazione Schede Lavoro"), QStringLiteral("Inizio"),
-                                QStringLiteral("100")));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("Numerazione Schede Lavoro"), QStringLiteral("Inizio"), QStringLiteral("100")));
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     QTest::mouseClick(card->cmdNuovo, Qt::LeftButton);
     EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("107"));
@@ -240,14 +243,16 @@ TEST_F(LavoroTest, NavigationOnAnEmptyArchive) {
 TEST_F(LavoroTest, NavigationThroughTheCards) {
     storeCards(QStringLiteral("2026"), {QStringLiteral("uno"), QStringLiteral("due"), QStringLiteral("tre")});
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
-    struct Step { QPushButton* TfrmLavoro::*cmd; const char* marca; const char* pos; };
+    struct Step {
+        QPushButton* TfrmLavoro::*cmd;
+        const char* marca;
+        const char* pos;
+    };
     const Step steps[] = {
         {&TfrmLavoro::cmdAvanti, "uno", "1"},    // a new card counts as position 0
         {&TfrmLavoro::cmdIndietro, "uno", "1"},  // on the first card: nothing
-        {&TfrmLavoro::cmdUltimo, "tre", "3"},
-        {&TfrmLavoro::cmdAvanti, "tre", "3"},    // on the last card: nothing
-        {&TfrmLavoro::cmdIndietro, "due", "2"},
-        {&TfrmLavoro::cmdIndietro, "uno", "1"},
+        {&TfrmLavoro::cmdUltimo, "tre", "3"},   {&TfrmLavoro::cmdAvanti, "tre", "3"},  // on the last card: nothing
+        {&TfrmLavoro::cmdIndietro, "due", "2"}, {&TfrmLavoro::cmdIndietro, "uno", "1"},
         {&TfrmLavoro::cmdPrimo, "uno", "1"},
     };
     for (const Step& s : steps) {
@@ -284,7 +289,7 @@ TEST_F(LavoroTest, NavigationOnADamagedArchive) {
     EXPECT_EQ(card->lblPosizione->text(), QStringLiteral("2"));
     EXPECT_EQ(card->txtMarca->text(), QStringLiteral("due"));
     EXPECT_FALSE(card->chkGaranzia->isChecked());  // the unreadable flag reads as "No"
-    EXPECT_LE(card->txtKm->text().size(), 30);   // clamped to the field
+    EXPECT_LE(card->txtKm->text().size(), 30);     // clamped to the field
     QTest::mouseClick(card->cmdAvanti, Qt::LeftButton);
     EXPECT_EQ(card->lblPosizione->text(), QStringLiteral("2"));
     EXPECT_TRUE(messages.shown.empty());
@@ -299,11 +304,14 @@ TEST_F(LavoroTest, ArchiveThatCannotBeOpenedLeavesTheCardAsItWas) {
     card->txtNumScheda->setText(QStringLiteral("3"));
     card->txtData->setText(QStringLiteral("01/02/2026"));
     card->txtTotFattura->clear();
-    struct Step { QPushButton* TfrmLavoro::*cmd; Messages::Kind kind; };
+    struct Step {
+        QPushButton* TfrmLavoro::*cmd;
+        Messages::Kind kind;
+    };
     const Step steps[] = {
-        {&TfrmLavoro::cmdSalva, Messages::Kind::Warning},   {&TfrmLavoro::cmdPrimo, Messages::Kind::Warning},
-        {&TfrmLavoro::cmdIndietro, Messages::Kind::Error},  {&TfrmLavoro::cmdAvanti, Messages::Kind::Error},
-        {&TfrmLavoro::cmdUltimo, Messages::Kind::Error},    {&TfrmLavoro::cmdNuovo, Messages::Kind::Error},
+        {&TfrmLavoro::cmdSalva, Messages::Kind::Warning},  {&TfrmLavoro::cmdPrimo, Messages::Kind::Warning},
+        {&TfrmLavoro::cmdIndietro, Messages::Kind::Error}, {&TfrmLavoro::cmdAvanti, Messages::Kind::Error},
+        {&TfrmLavoro::cmdUltimo, Messages::Kind::Error},   {&TfrmLavoro::cmdNuovo, Messages::Kind::Error},
     };
     for (const Step& s : steps) {
         messages.clear();
@@ -505,10 +513,13 @@ TEST_F(LavoroTest, AmountThatDoesNotFitIsKeptAndTheStoredValueStays) {
 }
 
 TEST_F(LavoroTest, FlagsThatAreNeitherYesNorNoLoadUnticked) {
-    Record ticked = kvtest::lavoroCard({{"NumScheda", "1"}, {"Garanzia", "S\u00ec"}, {"Riconsegnato", "S\u00ec"},
-                                        {"Es01", "S\u00ec"}, {"Es20", "S\u00ec"}});
-    Record damaged = kvtest::lavoroCard({{"NumScheda", "2"}, {"Garanzia", "si"}, {"Riconsegnato", ""},
-                                         {"Es01", "x"}, {"Es20", ""}});
+    Record ticked = kvtest::lavoroCard({{"NumScheda", "1"},
+                                        {"Garanzia", "S\u00ec"},
+                                        {"Riconsegnato", "S\u00ec"},
+                                        {"Es01", "S\u00ec"},
+                                        {"Es20", "S\u00ec"}});
+    Record damaged =
+        kvtest::lavoroCard({{"NumScheda", "2"}, {"Garanzia", "si"}, {"Riconsegnato", ""}, {"Es01", "x"}, {"Es20", ""}});
     kvtest::writeArchive(file(QStringLiteral("2026.lav")), {ticked, damaged});
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     QTest::mouseClick(card->cmdPrimo, Qt::LeftButton);
@@ -522,13 +533,16 @@ TEST_F(LavoroTest, FlagsThatAreNeitherYesNorNoLoadUnticked) {
 
 TEST_F(LavoroTest, EnterMovesAlongItsOwnCycle) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
-    struct Step { QWidget* from; QWidget* to; };
+    struct Step {
+        QWidget* from;
+        QWidget* to;
+    };
     const Step steps[] = {
-        {card->txtOlio, card->txtNumScheda},       {card->txtPagamento, card->txtCliente},
+        {card->txtOlio, card->txtNumScheda},        {card->txtPagamento, card->txtCliente},
         {card->txtRecapito, card->txtIndirizzoRes}, {card->txtRaccomandazioni, card->txtStato},
-        {card->txtStato, card->txtAnnotazioni},    {card->txtTotFattura, card->txtDataRiconsegna},
+        {card->txtStato, card->txtAnnotazioni},     {card->txtTotFattura, card->txtDataRiconsegna},
         {card->txtOraRiconsegna, card->txtVeicolo}, {card->txtTarga, card->txtCarburante},
-        {card->txtTagliando, card->txtOlio},       {card->txtCarburante, card->txtKm},
+        {card->txtTagliando, card->txtOlio},        {card->txtCarburante, card->txtKm},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.from->objectName().toStdString());
@@ -627,7 +641,7 @@ TEST_F(LavoroTest, ComboEditForgetsItsSelectionWhenFocused) {
 TEST_F(LavoroTest, ComboEditKeepsTheTextAsTyped) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     // Each typed text begins an item of the list; it is stored as typed.
-    const std::pair<QComboBox* TfrmLavoro::*, const char*> cases[] = {
+    const std::pair<QComboBox * TfrmLavoro::*, const char*> cases[] = {
         {&TfrmLavoro::txtCarburante, "Ri"}, {&TfrmLavoro::txtLuogo, "Su"}, {&TfrmLavoro::txtStato, "Non"}};
     for (const auto& c : cases) {
         QComboBox* combo = card->*c.first;
@@ -666,8 +680,8 @@ TEST_F(LavoroTest, HintsFollowTheMouse) {
     EXPECT_EQ(card->panInfo->text(), QStringLiteral("Importa i dati dell'articolo dal magazzino."));
     // Over an edit the hint stays; over the background it goes.
     QPoint overEdit = card->txtDescrizione[6]->mapTo(card->panDettagli, QPoint(3, 3));
-    QMouseEvent move(QEvent::MouseMove, overEdit, card->panDettagli->mapToGlobal(overEdit), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, overEdit, card->panDettagli->mapToGlobal(overEdit), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(card->panDettagli, &move);
     EXPECT_EQ(card->panInfo->text(), QStringLiteral("Importa i dati dell'articolo dal magazzino."));
     QMouseEvent away(QEvent::MouseMove, QPoint(2, 2), card->panDettagli->mapToGlobal(QPoint(2, 2)), Qt::NoButton,
@@ -686,9 +700,9 @@ TEST_F(LavoroTest, DetailsPanelOpensClosesAndHidesForTheDialogs) {
     EXPECT_FALSE(card->panDettagli->isVisible());
     EXPECT_TRUE(kvtest::focused(card->btnDettagli));
 
-    const std::pair<QPushButton* TfrmLavoro::*, bool> commands[] = {
-        {&TfrmLavoro::cmdTrova, true},        {&TfrmLavoro::cmdImporta, true},    {&TfrmLavoro::cmdStampa, true},
-        {&TfrmLavoro::cmdAnteprima, true},    {&TfrmLavoro::cmdPDF, true},        {&TfrmLavoro::cmdEsporta, true},
+    const std::pair<QPushButton * TfrmLavoro::*, bool> commands[] = {
+        {&TfrmLavoro::cmdTrova, true},        {&TfrmLavoro::cmdImporta, true},     {&TfrmLavoro::cmdStampa, true},
+        {&TfrmLavoro::cmdAnteprima, true},    {&TfrmLavoro::cmdPDF, true},         {&TfrmLavoro::cmdEsporta, true},
         {&TfrmLavoro::cmdRiconsegnati, true}, {&TfrmLavoro::cmdNumerazione, true}, {&TfrmLavoro::cmdPrimo, false},
     };
     for (const auto& c : commands) {

@@ -68,9 +68,10 @@ TEST_F(LavoroLayoutTest, LongTextsAreShownOnSeveralLines) {
         int capacity;  // of its record field: a longer text is cut at once
     };
     const Case cases[] = {
-        {form->txtAnomalie, 4, 250},      {form->txtControlli, 4, 250}, {form->txtLavori, 4, 250},
-        {form->txtRicambi, 4, 250},       {form->txtRaccomandazioni, 4, 250}, {form->txtAnnotazioni, 4, 250},
-        {form->txtIndirizzoRes, 2, 120},  {form->txtOlio, 2, 120},
+        {form->txtAnomalie, 4, 250},        {form->txtControlli, 4, 250},
+        {form->txtLavori, 4, 250},          {form->txtRicambi, 4, 250},
+        {form->txtRaccomandazioni, 4, 250}, {form->txtAnnotazioni, 4, 250},
+        {form->txtIndirizzoRes, 2, 120},    {form->txtOlio, 2, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field->objectName().toStdString());

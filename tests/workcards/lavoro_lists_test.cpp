@@ -66,20 +66,33 @@ protected:
         return out;
     }
     void writeYear() {
-        kvtest::writeArchive(
-            path(),
-            {
-                lavoroCard({{"NumScheda", "1"}, {"Data", "29/02/2024"}, {"Cliente", "Mario Rossi"}, {"Targa", "AB123CD"},
-                            {"TotFattura", "100,5"}}),
-                lavoroCard({{"NumScheda", "2"}, {"Data", "01/03/2024"}, {"Cliente", "ROSSINI SRL"}, {"Targa", "ZZ999ZZ"},
-                            {"TotFattura", "0,25"}}),
-                lavoroCard({{"NumScheda", "3"}, {"Data", "15/03/2024"}, {"Cliente", "Verdi Anna"}, {"Targa", "AB123CD"},
-                            {"TotFattura", "0,1"}}),
-                lavoroCard({{"NumScheda", "4"}, {"Data", "31/03/2024"}, {"Cliente", "Bianchi Rossi"},
-                            {"Targa", "CC111CC"}, {"TotFattura", "0,2"}}),
-                lavoroCard({{"NumScheda", "5"}, {"Data", "01/04/2024"}, {"Cliente", "Mario Rossi"}, {"Targa", "AB123CD"},
-                            {"TotFattura", "12,3456"}}),
-            });
+        kvtest::writeArchive(path(), {
+                                         lavoroCard({{"NumScheda", "1"},
+                                                     {"Data", "29/02/2024"},
+                                                     {"Cliente", "Mario Rossi"},
+                                                     {"Targa", "AB123CD"},
+                                                     {"TotFattura", "100,5"}}),
+                                         lavoroCard({{"NumScheda", "2"},
+                                                     {"Data", "01/03/2024"},
+                                                     {"Cliente", "ROSSINI SRL"},
+                                                     {"Targa", "ZZ999ZZ"},
+                                                     {"TotFattura", "0,25"}}),
+                                         lavoroCard({{"NumScheda", "3"},
+                                                     {"Data", "15/03/2024"},
+                                                     {"Cliente", "Verdi Anna"},
+                                                     {"Targa", "AB123CD"},
+                                                     {"TotFattura", "0,1"}}),
+                                         lavoroCard({{"NumScheda", "4"},
+                                                     {"Data", "31/03/2024"},
+                                                     {"Cliente", "Bianchi Rossi"},
+                                                     {"Targa", "CC111CC"},
+                                                     {"TotFattura", "0,2"}}),
+                                         lavoroCard({{"NumScheda", "5"},
+                                                     {"Data", "01/04/2024"},
+                                                     {"Cliente", "Mario Rossi"},
+                                                     {"Targa", "AB123CD"},
+                                                     {"TotFattura", "12,3456"}}),
+                                     });
     }
 };
 
@@ -121,8 +134,10 @@ TEST_F(RiepilogoTest, ThePeriodListsExactlyItsCardsAndTheirTotal) {
     }
     const RiepilogoLavoro one = run(QString(), QString(), "29/02/2024", "29/02/2024");
     ASSERT_EQ(one.voci.size(), 1u);
-    EXPECT_EQ(one.voci[0].line, lavoroListLine(lavoroCard({{"NumScheda", "1"}, {"Data", "29/02/2024"},
-                                                           {"Cliente", "Mario Rossi"}, {"Targa", "AB123CD"},
+    EXPECT_EQ(one.voci[0].line, lavoroListLine(lavoroCard({{"NumScheda", "1"},
+                                                           {"Data", "29/02/2024"},
+                                                           {"Cliente", "Mario Rossi"},
+                                                           {"Targa", "AB123CD"},
                                                            {"TotFattura", "100,5"}})));
 }
 

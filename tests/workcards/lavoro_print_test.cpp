@@ -113,8 +113,9 @@ TEST_F(LavoroPrintTest, ThePdfHoldsTheCardAndTheWorkshopLogo) {
     mine.fill(QColor(200, 30, 30));
     ASSERT_TRUE(saveWorkshopLogo(mine));
     const QString path = file(QStringLiteral("Scheda_di_Lavoro.pdf"));
-    const QString question = QString::fromUtf8("L'esportazione della scheda in PDF \u00e8 terminata con successo.\r\n\r\n"
-                                               "Il file \u00e8 stato salvato in:\r\n") +
+    const QString question = QString::fromUtf8(
+                                 "L'esportazione della scheda in PDF \u00e8 terminata con successo.\r\n\r\n"
+                                 "Il file \u00e8 stato salvato in:\r\n") +
                              path + QStringLiteral("\r\n\r\nSi vuole aprire il file?");
     openDialog<TfrmCrea_PDF_Lav>(form->cmdPDF, [&](TfrmCrea_PDF_Lav* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral(" Esporta in PDF"));
@@ -144,9 +145,11 @@ TEST_F(LavoroPrintTest, ThePdfHoldsTheCardAndTheWorkshopLogo) {
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
     const QString info = kvtest::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Fattura\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Subject:\\s+Scheda Lavoro\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Subject:\\s+Scheda Lavoro\\n"))))
+        << info.toStdString();
     // The logo is an image of the file.
-    EXPECT_TRUE(kvtest::toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).contains(QStringLiteral("image")));
+    EXPECT_TRUE(kvtest::toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                    .contains(QStringLiteral("image")));
 }
 
 TEST_F(LavoroPrintTest, APdfThatCannotBeWrittenIsReportedAndTheOldFileStays) {

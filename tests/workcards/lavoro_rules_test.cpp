@@ -8,7 +8,11 @@ using namespace kv;
 
 // Leaving a line amount: quantity and discount keep 2 decimals, the price 4.
 TEST(WorkCardAmounts, RoundingTableOfTheLineFields) {
-    struct Case { const char* typed; const char* twoDecimals; const char* fourDecimals; };
+    struct Case {
+        const char* typed;
+        const char* twoDecimals;
+        const char* fourDecimals;
+    };
     const Case cases[] = {
         {"", "", ""},
         {"   ", "", ""},
@@ -44,14 +48,14 @@ TEST(WorkCardAmounts, RoundingTableOfTheLineFields) {
 }
 
 TEST(WorkCardAmounts, NegativesRoundSymmetrically) {
-    struct Case { const char* typed; int decimals; const char* text; };
+    struct Case {
+        const char* typed;
+        int decimals;
+        const char* text;
+    };
     const Case cases[] = {
-        {"-5", 2, "-5,00"},
-        {"-2,346", 2, "-2,35"},
-        {"-0,125", 2, "-0,13"},
-        {"-2,675", 2, "-2,67"},
-        {"-1,23456", 4, "-1,2346"},
-        {"-0,001", 2, "0,00"},
+        {"-5", 2, "-5,00"},     {"-2,346", 2, "-2,35"},     {"-0,125", 2, "-0,13"},
+        {"-2,675", 2, "-2,67"}, {"-1,23456", 4, "-1,2346"}, {"-0,001", 2, "0,00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -60,9 +64,12 @@ TEST(WorkCardAmounts, NegativesRoundSymmetrically) {
 }
 
 TEST(WorkCardAmounts, TotalTurnsEmptyIntoZeroAndKeepsFourDecimals) {
-    struct Case { const char* typed; const char* text; };
-    const Case cases[] = {{"", "0,00"}, {"  ", "0,00"}, {"12", "12,00"}, {"12,5", "12,50"},
-                          {"12,34567", "12,3457"}, {",5", "0,50"}, {"3,", "3,00"}, {"1,2,3", "0,00"}};
+    struct Case {
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {{"", "0,00"},   {"  ", "0,00"}, {"12", "12,00"},  {"12,5", "12,50"}, {"12,34567", "12,3457"},
+                          {",5", "0,50"}, {"3,", "3,00"}, {"1,2,3", "0,00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(leaveWorkCardAmount(QString::fromUtf8(c.typed), 4, 10, true).text, QString::fromUtf8(c.text));
@@ -79,7 +86,10 @@ TEST(WorkCardAmounts, ValuesTheFieldCannotHoldAreRefused) {
     EXPECT_EQ(ok.status, AmountCheck::Ok);
     EXPECT_EQ(ok.text, QStringLiteral("100,00"));
     // Where the two-decimal text does not fit, the shortest exact text is kept.
-    struct Case { const char* typed; const char* text; };
+    struct Case {
+        const char* typed;
+        const char* text;
+    };
     const Case shortest[] = {{"1000", "1000"}, {"999999", "999999"}, {"1234,5", "1234,5"}, {"1000,50", "1000,5"}};
     for (const Case& c : shortest) {
         SCOPED_TRACE(c.typed);
@@ -90,8 +100,11 @@ TEST(WorkCardAmounts, ValuesTheFieldCannotHoldAreRefused) {
 }
 
 TEST(WorkCardImport, QuantityKeepsFourDecimalsInItsShortestForm) {
-    struct Case { const char* typed; const char* text; };
-    const Case cases[] = {{"", ""}, {"  ", ""}, {"2", "2"}, {"2,50", "2,5"}, {"1,23456", "1,2346"},
+    struct Case {
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {{"", ""},     {"  ", ""},     {"2", "2"}, {"2,50", "2,5"},      {"1,23456", "1,2346"},
                           {"abc", "0"}, {"1,2,3", "0"}, {",", "0"}, {"0,00005", "0,0001"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -105,11 +118,15 @@ TEST(WorkCardImport, QuantityKeepsFourDecimalsInItsShortestForm) {
 }
 
 TEST(WorkCardNumbering, StartValuePlusStoredCards) {
-    struct Case { const char* start; qint64 stored; bool ok; const char* number; };
+    struct Case {
+        const char* start;
+        qint64 stored;
+        bool ok;
+        const char* number;
+    };
     const Case cases[] = {
-        {"", 0, true, "1"},     {"", 4, true, "5"},       {" 1 ", 4, true, "5"},
-        {"100", 7, true, "107"}, {"0", 0, true, "0"},     {"abc", 3, false, ""},
-        {"12,5", 3, false, ""},
+        {"", 0, true, "1"},  {"", 4, true, "5"},    {" 1 ", 4, true, "5"},  {"100", 7, true, "107"},
+        {"0", 0, true, "0"}, {"abc", 3, false, ""}, {"12,5", 3, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);

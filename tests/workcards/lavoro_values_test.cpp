@@ -76,8 +76,9 @@ TEST_F(LavoroValuesTest, LooseDatesAreRefusedAndNothingIsStored) {
 // with the current year and left out of the period without a word.
 TEST_F(LavoroValuesTest, TheSummaryNamesACardWithALooseStoredDate) {
     const QString path = file(QStringLiteral("2025.lav"));
-    kvtest::writeArchive(path, {kvtest::lavoroCard({{"NumScheda", "1"}, {"Data", "05/03/2025"}, {"TotFattura", "10,00"}}),
-                                kvtest::lavoroCard({{"NumScheda", "2"}, {"Data", "5/3"}, {"TotFattura", "20,00"}})});
+    kvtest::writeArchive(path,
+                         {kvtest::lavoroCard({{"NumScheda", "1"}, {"Data", "05/03/2025"}, {"TotFattura", "10,00"}}),
+                          kvtest::lavoroCard({{"NumScheda", "2"}, {"Data", "5/3"}, {"TotFattura", "20,00"}})});
     RiepilogoCriteri c;
     c.inizio = QDate(2025, 1, 1);
     c.fine = QDate(2025, 12, 31);
@@ -94,7 +95,11 @@ TEST_F(LavoroValuesTest, QuantitiesOfAThousandAndMoreAreKeptInTheirShortestForm)
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     fill(card, QStringLiteral("01/06/2026"));
     QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
-    const struct { QLineEdit* field; const char* typed; const char* left; } cases[] = {
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        const char* left;
+    } cases[] = {
         {card->txtQuant[0], "1000", "1000"},
         {card->txtQuant[1], "1000,5", "1000,5"},
         {card->txtQuant[2], "250", "250,00"},

@@ -172,5 +172,6 @@ TEST_F(MenuLavoroTest, LaidOutAsTheOtherMenusAPanelCentredOnTheWindow) {
     EXPECT_EQ(menu->txtAnnoLavoro->mapTo(panel, QPoint(0, 0)).y() + menu->txtAnnoLavoro->height() / 2,
               menu->btnApriLavoro->mapTo(panel, QPoint(0, 0)).y() + menu->btnApriLavoro->height() / 2);
     // The year shows whole in a field sized for it.
-    EXPECT_GE(menu->txtAnnoLavoro->width(), menu->txtAnnoLavoro->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
+    EXPECT_GE(menu->txtAnnoLavoro->width(),
+              menu->txtAnnoLavoro->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 10);
 }

@@ -75,18 +75,29 @@ protected:
         return s;
     }
     void writeYear() {
-        kvtest::writeArchive(
-            file(QStringLiteral("2024.lav")),
-            {
-                lavoroCard({{"NumScheda", "9"}, {"Data", "04/03/2024"}, {"Cliente", "Mario Rossi"}, {"Targa", "AB123CD"},
-                            {"Marca", "Fiat Panda"}, {"TotFattura", "100,5"}}),
-                lavoroCard({{"NumScheda", "10"}, {"Data", "05/03/2024"}, {"Cliente", "ROSSINI SRL"},
-                            {"Targa", "ZZ999ZZ"}, {"TotFattura", "0,25"}}),
-                lavoroCard({{"NumScheda", "11"}, {"Data", "20/03/2024"}, {"Cliente", "Verdi Anna"},
-                            {"Targa", "AB123CD"}, {"TotFattura", "7"}}),
-                lavoroCard({{"NumScheda", "12"}, {"Data", "21/03/2024"}, {"Cliente", "Mario Rossi"},
-                            {"Targa", "AB123CD"}, {"TotFattura", "1000"}}),
-            });
+        kvtest::writeArchive(file(QStringLiteral("2024.lav")), {
+                                                                   lavoroCard({{"NumScheda", "9"},
+                                                                               {"Data", "04/03/2024"},
+                                                                               {"Cliente", "Mario Rossi"},
+                                                                               {"Targa", "AB123CD"},
+                                                                               {"Marca", "Fiat Panda"},
+                                                                               {"TotFattura", "100,5"}}),
+                                                                   lavoroCard({{"NumScheda", "10"},
+                                                                               {"Data", "05/03/2024"},
+                                                                               {"Cliente", "ROSSINI SRL"},
+                                                                               {"Targa", "ZZ999ZZ"},
+                                                                               {"TotFattura", "0,25"}}),
+                                                                   lavoroCard({{"NumScheda", "11"},
+                                                                               {"Data", "20/03/2024"},
+                                                                               {"Cliente", "Verdi Anna"},
+                                                                               {"Targa", "AB123CD"},
+                                                                               {"TotFattura", "7"}}),
+                                                                   lavoroCard({{"NumScheda", "12"},
+                                                                               {"Data", "21/03/2024"},
+                                                                               {"Cliente", "Mario Rossi"},
+                                                                               {"Targa", "AB123CD"},
+                                                                               {"TotFattura", "1000"}}),
+                                                               });
     }
 };
 
@@ -110,7 +121,8 @@ TEST_F(RiepLavoroTest, TheYearMenuOpensTheSummaryForItsYear) {
 TEST_F(RiepLavoroTest, TheCriteriaAreCheckedInOrder) {
     TfrmMenuRiepLavoro* m = openSummary(QStringLiteral("2024"));
     ASSERT_NE(m, nullptr);
-    const QString again = QString::fromUtf8("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
+    const QString again =
+        QString::fromUtf8("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
     struct Case {
         const char* year;
         const char *d1, *m1, *d2, *m2;
@@ -305,9 +317,10 @@ TEST_F(RiepLavoroTest, FindLastsFromOneOpeningToTheNextAndThePrintEndsWithTheTot
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);
         QTest::mouseClick(d->btnTrova, Qt::LeftButton);
     });
-    EXPECT_EQ(messages.texts(),
-              (QStringList{QStringLiteral("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce."),
-                           QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")}));
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{QStringLiteral("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce."),
+                     QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")}));
     EXPECT_EQ(printer.printed.size(), 1u);
 }
 

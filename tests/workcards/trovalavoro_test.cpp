@@ -65,7 +65,8 @@ TEST_F(TrovaLavoroTest, CriteriaSelectCardsSortedByTheirLineText) {
     // A month in the date, a plate in capitals and a customer, together.
     lines = searchAndPick(form, {{"txtData", QStringLiteral("03/2026")}}, -1);
     EXPECT_EQ(lines.size(), 5);
-    lines = searchAndPick(form, {{"txtTarga", QStringLiteral("AB123")}, {"txtCliente", QStringLiteral("verdi")}}, -1, &count);
+    lines = searchAndPick(form, {{"txtTarga", QStringLiteral("AB123")}, {"txtCliente", QStringLiteral("verdi")}}, -1,
+                          &count);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Scheda n. 4 del 10/03/2026")));
     // The list print has its title and the lines shown.
@@ -89,10 +90,20 @@ TEST_F(TrovaLavoroTest, CriteriaSelectCardsSortedByTheirLineText) {
 }
 
 TEST_F(TrovaLavoroTest, ThePickedLineLoadsItsOwnCardEvenWhenTwoLinesReadAlike) {
-    Record first = lavoroCard({{"NumScheda", "5"}, {"Data", "01/02/2026"}, {"Cliente", "Bianchi"}, {"Targa", "XY"},
-                               {"Lavori", "tagliando"}, {"Garanzia", "S\u00ec"}, {"Descrizione03", "olio motore"}});
-    Record twin = lavoroCard({{"NumScheda", "5"}, {"Data", "01/02/2026"}, {"Cliente", "Bianchi"}, {"Targa", "XY"},
-                              {"Lavori", "frizione"}, {"Garanzia", ""}, {"Riconsegnato", "S\u00ec"}});
+    Record first = lavoroCard({{"NumScheda", "5"},
+                               {"Data", "01/02/2026"},
+                               {"Cliente", "Bianchi"},
+                               {"Targa", "XY"},
+                               {"Lavori", "tagliando"},
+                               {"Garanzia", "S\u00ec"},
+                               {"Descrizione03", "olio motore"}});
+    Record twin = lavoroCard({{"NumScheda", "5"},
+                              {"Data", "01/02/2026"},
+                              {"Cliente", "Bianchi"},
+                              {"Targa", "XY"},
+                              {"Lavori", "frizione"},
+                              {"Garanzia", ""},
+                              {"Riconsegnato", "S\u00ec"}});
     ASSERT_EQ(lavoroListLine(first), lavoroListLine(twin));
     kvtest::writeArchive(archive(), {first, lavoroCard({{"NumScheda", "6"}, {"Data", "02/02/2026"}}), twin});
     TfrmLavoro* form = openYear(QStringLiteral("2026"));
@@ -138,7 +149,8 @@ TEST_F(TrovaLavoroTest, AYearWithoutArchiveListsNoCardAndTheFindSaysSo) {
     });
     QTest::mouseClick(form->cmdTrova, Qt::LeftButton);
     EXPECT_EQ(count, QStringLiteral("Il presente elenco contiene 0 schede."));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("2031.lav"))));
 }
 

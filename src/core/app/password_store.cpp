@@ -70,8 +70,8 @@ PasswordStore::Result PasswordStore::check(const QString& typed) {
         if (!readableHash(value)) return Result::ReadError;
         const QByteArray h = value.toLatin1();
         const QByteArray utf8 = given.toUtf8();
-        const int rc = crypto_pwhash_str_verify(h.constData(), utf8.constData(),
-                                                static_cast<unsigned long long>(utf8.size()));
+        const int rc =
+            crypto_pwhash_str_verify(h.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size()));
         return rc == 0 ? Result::Match : Result::Mismatch;
     }
     QString plain;

@@ -17,8 +17,14 @@ QByteArray encodeField(int capacity, const QString& text);
 QString decodeField(const char* src, int capacity);
 
 // The yes/no flag texts stored in records and shown in lists.
-inline const QString& flagYes() { static const QString s = QString::fromUtf8("S\u00ec"); return s; }
-inline const QString& flagNo() { static const QString s = QStringLiteral("No"); return s; }
+inline const QString& flagYes() {
+    static const QString s = QString::fromUtf8("S\u00ec");
+    return s;
+}
+inline const QString& flagNo() {
+    static const QString s = QStringLiteral("No");
+    return s;
+}
 inline QString flagText(bool on) { return on ? flagYes() : flagNo(); }
 inline bool flagValue(const QString& text) { return text == flagYes(); }
 

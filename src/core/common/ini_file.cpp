@@ -22,7 +22,7 @@ QString trimIni(const QString& s) {
 // Splits the file into lines, remembering the line ending used.
 QStringList splitLines(const QString& text, QString* eol) {
     *eol = text.contains(QLatin1String("\r\n")) || !text.contains(QLatin1Char('\n')) ? QStringLiteral("\r\n")
-                                                                                       : QStringLiteral("\n");
+                                                                                     : QStringLiteral("\n");
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
@@ -55,8 +55,14 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 bool readText(const QString& path, QString* text, bool* exists, QString* error) {
     QFile f(path);
     *exists = f.exists();
-    if (!*exists) { text->clear(); return true; }
-    if (!f.open(QIODevice::ReadOnly)) { *error = f.errorString(); return false; }
+    if (!*exists) {
+        text->clear();
+        return true;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = f.errorString();
+        return false;
+    }
     const QByteArray bytes = f.readAll();
     // A file that an editor saved with a byte-order mark (UTF-8 or UTF-16) is read in
     // that encoding, without the mark; any other file is Windows-1252.
@@ -113,20 +119,26 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     QStringList lines = splitLines(text, &eol);
     const QString entry = key + QLatin1Char('=') + cleanValue(value);
 
-    int sectionLine = -1;   // the section header
-    int lastInSection = -1; // last non-blank line of the section
+    int sectionLine = -1;    // the section header
+    int lastInSection = -1;  // last non-blank line of the section
     int keyLine = -1;
     for (int i = 0; i < lines.size(); ++i) {
         const QString s = sectionOf(lines[i]);
         if (!s.isNull()) {
             if (sectionLine >= 0) break;  // past the end of our section
-            if (sameName(s, section)) { sectionLine = i; lastInSection = i; }
+            if (sameName(s, section)) {
+                sectionLine = i;
+                lastInSection = i;
+            }
             continue;
         }
         if (sectionLine < 0) continue;
         if (!trimIni(lines[i]).isEmpty()) lastInSection = i;
         QString k;
-        if (keyOf(lines[i], &k, nullptr) && sameName(k, key)) { keyLine = i; break; }
+        if (keyOf(lines[i], &k, nullptr) && sameName(k, key)) {
+            keyLine = i;
+            break;
+        }
     }
     if (keyLine >= 0) {
         lines[keyLine] = entry;

@@ -30,7 +30,10 @@ bool readNumber(const QString& text, double* value) {
     bool significant = false;
     int intDigits = 0;
     while (at(i) >= '0' && at(i) <= '9') {
-        if (!significant && at(i) != '0') { significant = true; firstSignificant = -intDigits; }
+        if (!significant && at(i) != '0') {
+            significant = true;
+            firstSignificant = -intDigits;
+        }
         c.append(static_cast<char>(at(i++)));
         ++digits;
         ++intDigits;
@@ -44,7 +47,10 @@ bool readNumber(const QString& text, double* value) {
         int fraction = 0;
         while (at(i) >= '0' && at(i) <= '9') {
             ++fraction;
-            if (!significant && at(i) != '0') { significant = true; firstSignificant = 1 - fraction; }
+            if (!significant && at(i) != '0') {
+                significant = true;
+                firstSignificant = 1 - fraction;
+            }
             c.append(static_cast<char>(at(i++)));
             ++digits;
         }

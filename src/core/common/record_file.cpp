@@ -63,8 +63,7 @@ bool parseJournal(const QByteArray& entry, qint64* position, QByteArray* bytes) 
     if (entry.size() < kHeaderSize || !std::equal(kMagic, kMagic + 8, entry.constData())) return false;
     const quint64 pos = getLE(entry.constData() + 8, 8);
     const quint64 size = getLE(entry.constData() + 16, 4);
-    if (pos > quint64(std::numeric_limits<qint64>::max()) || size == 0 ||
-        quint64(entry.size()) != kHeaderSize + size)
+    if (pos > quint64(std::numeric_limits<qint64>::max()) || size == 0 || quint64(entry.size()) != kHeaderSize + size)
         return false;
     const quint32 crc = crc32(entry.constData() + kHeaderSize, qint64(size), crc32(entry.constData() + 8, 12));
     if (crc != getLE(entry.constData() + 20, 4)) return false;
@@ -95,8 +94,7 @@ void syncFolderOf(const QString& path) {
 
 }  // namespace
 
-RecordFile::RecordFile(const QString& path, int recordSize)
-    : path_(path), recordSize_(recordSize), file_(path) {}
+RecordFile::RecordFile(const QString& path, int recordSize) : path_(path), recordSize_(recordSize), file_(path) {}
 
 RecordFile::~RecordFile() { close(); }
 
@@ -124,9 +122,13 @@ bool RecordFile::recoverJournal(QFile& archive) {
     // An append that no longer fits is dropped whole.
     if (parseJournal(entry, &position, &bytes) && position <= archive.size()) {
         switch (putBytes(archive, position, bytes)) {
-        case Put::Done: break;
-        case Put::TakenBack: return true;
-        case Put::Failed: error_ = QStringLiteral("journal replay: ") + error_; return false;
+        case Put::Done:
+            break;
+        case Put::TakenBack:
+            return true;
+        case Put::Failed:
+            error_ = QStringLiteral("journal replay: ") + error_;
+            return false;
         }
     }
     if (!QFile::remove(journal)) {
@@ -140,7 +142,10 @@ bool RecordFile::open() {
     close();
     QFileInfo info(path_);
     if (info.exists()) {
-        if (!info.isFile()) { error_ = QStringLiteral("not a file"); return false; }
+        if (!info.isFile()) {
+            error_ = QStringLiteral("not a file");
+            return false;
+        }
         // Existing file: open without creating or truncating.
         if (!file_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
             return fail(QStringLiteral("open"));
@@ -178,8 +183,14 @@ qint64 RecordFile::count() const { return file_.isOpen() ? file_.size() / record
 bool RecordFile::damaged() const { return file_.isOpen() && file_.size() % recordSize_ != 0; }
 
 bool RecordFile::read(qint64 k, QByteArray& out) {
-    if (!file_.isOpen()) { error_ = QStringLiteral("not open"); return false; }
-    if (k < 1 || k > count()) { error_ = QStringLiteral("record out of range"); return false; }
+    if (!file_.isOpen()) {
+        error_ = QStringLiteral("not open");
+        return false;
+    }
+    if (k < 1 || k > count()) {
+        error_ = QStringLiteral("record out of range");
+        return false;
+    }
     if (!file_.seek((k - 1) * recordSize_)) return fail(QStringLiteral("seek"));
     out.resize(recordSize_);
     if (file_.read(out.data(), recordSize_) != recordSize_) return fail(QStringLiteral("read"));
@@ -217,9 +228,18 @@ RecordFile::Put RecordFile::putBytes(QFile& archive, qint64 position, const QByt
 }
 
 bool RecordFile::write(qint64 k, const QByteArray& record) {
-    if (!file_.isOpen()) { error_ = QStringLiteral("not open"); return false; }
-    if (record.size() != recordSize_) { error_ = QStringLiteral("record size"); return false; }
-    if (k < 1 || k > count() + 1) { error_ = QStringLiteral("record out of range"); return false; }
+    if (!file_.isOpen()) {
+        error_ = QStringLiteral("not open");
+        return false;
+    }
+    if (record.size() != recordSize_) {
+        error_ = QStringLiteral("record size");
+        return false;
+    }
+    if (k < 1 || k > count() + 1) {
+        error_ = QStringLiteral("record out of range");
+        return false;
+    }
     // The record goes to the journal first, then into the archive: a write cut off
     // half way is completed from the journal when the archive is next opened.
     if (!writeJournal((k - 1) * recordSize_, record)) return false;
@@ -237,7 +257,10 @@ qint64 RecordFile::append(const QByteArray& record) {
 }
 
 bool RecordFile::scan(const std::function<bool(qint64, const char*)>& visit, qint64 first) {
-    if (!file_.isOpen()) { error_ = QStringLiteral("not open"); return false; }
+    if (!file_.isOpen()) {
+        error_ = QStringLiteral("not open");
+        return false;
+    }
     const qint64 n = count();
     if (first < 1) first = 1;
     if (first > n) return true;

@@ -49,8 +49,9 @@ bool readArchiveRecord(const QString& path, const RecordLayout& layout, qint64 p
 }
 
 QString unreadableRecordText(qint64 position, const QString& consequence) {
-    QString text = QString::fromUtf8("Attenzione: la scheda in posizione %1 dell'archivio non \u00e8 leggibile "
-                                     "(l'archivio potrebbe essere danneggiato).")
+    QString text = QString::fromUtf8(
+                       "Attenzione: la scheda in posizione %1 dell'archivio non \u00e8 leggibile "
+                       "(l'archivio potrebbe essere danneggiato).")
                        .arg(position);
     if (!consequence.isEmpty()) text += QStringLiteral("\n\r\n\r") + consequence;
     return text;

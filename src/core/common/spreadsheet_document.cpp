@@ -11,13 +11,23 @@ QString htmlEscape(const QString& text) {
     out.reserve(text.size() + 8);
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F) out += QLatin1Char(' ');
-            else out += c;
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                out += QLatin1Char(' ');
+            else
+                out += c;
         }
     }
     return out;
@@ -69,7 +79,8 @@ QString spreadsheetHtml(const QString& worksheet, const std::vector<SpreadsheetC
     for (const QStringList& row : rows) {
         d += QLatin1String("<tr>");
         for (size_t i = 0; i < columns.size(); ++i) {
-            const QString cell = static_cast<qsizetype>(i) < row.size() ? trimBlanks(row.at(static_cast<int>(i))) : QString();
+            const QString cell =
+                static_cast<qsizetype>(i) < row.size() ? trimBlanks(row.at(static_cast<int>(i))) : QString();
             // A cell that is not a plain number is marked as text, so that a code,
             // a telephone number, a postcode or a date keeps its leading zeros and
             // its form: the number format "@" for Excel (mso-number-format) and

@@ -65,12 +65,14 @@ QDate readDate(const QString& text) {
         return l >= minLen;
     };
     auto slash = [&] {
-        if (i < n && text.at(i) == QLatin1Char('/')) { ++i; return true; }
+        if (i < n && text.at(i) == QLatin1Char('/')) {
+            ++i;
+            return true;
+        }
         return false;
     };
     int d = 0, m = 0, y = 0;
-    if (!number(1, 2, &d) || !slash() || !number(1, 2, &m) || !slash() || !number(4, 4, &y) || i != n)
-        return QDate();
+    if (!number(1, 2, &d) || !slash() || !number(1, 2, &m) || !slash() || !number(4, 4, &y) || i != n) return QDate();
     const QDate date(y, m, d);
     return date.isValid() ? date : QDate();
 }

@@ -11,7 +11,7 @@ bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 // Values of a tax-code character at an odd position, for 0-9 and A-Z.
 constexpr int kOddDigit[10] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21};
-constexpr int kOddLetter[26] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18,
+constexpr int kOddLetter[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
                                 20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 
 // Value of the character at the 1-based position p, or -1 for a character that
@@ -50,9 +50,10 @@ bool ControllaCodiceFiscale(const QString& code) {
 CheckVerdict verificaCodiceFiscale(const QString& fieldText) {
     const QString code = upperAZ(fieldText);
     if (code.size() != 16)
-        return warning(QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."),
-                       true);
-    if (ControllaCodiceFiscale(code)) return information(QString::fromUtf8("Il codice fiscale digitato \u00e8 VALIDO."));
+        return warning(
+            QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."), true);
+    if (ControllaCodiceFiscale(code))
+        return information(QString::fromUtf8("Il codice fiscale digitato \u00e8 VALIDO."));
     return warning(QString::fromUtf8("Attenzione: il codice fiscale digitato \u00e8 ERRATO."));
 }
 
@@ -77,20 +78,108 @@ bool ControllaPartitaIva(const QString& text) {
 
 QString ufficioIva(const QString& code) {
     // Offices "001" to "102", in order.
-    static const char* const kOffices[102] = {
-        "Torino", "Vercelli", "Novara", "Cuneo", "Asti", "Alessandria", "Aosta", "Imperia", "Savona",
-        "Genova 1", "La Spezia", "Varese", "Como", "Sondrio", "Milano 1", "Bergamo", "Brescia 1", "Pavia",
-        "Cremona", "Mantova", "Bolzano", "Trento", "Verona", "Vicenza", "Belluno", "Treviso", "Venezia",
-        "Padova", "Rovigo", "Udine", "Gorizia", "Trieste", "Piacenza", "Parma", "Reggio Emilia", "Modena",
-        "Bologna 1", "Ferrara", "Ravenna", "Forl\u00ec", "Pesaro", "Ancona", "Macerata", "Ascoli Piceno",
-        "Massa Carrara", "Lucca", "Pistoia", "Firenze 1", "Livorno", "Pisa", "Arezzo", "Siena", "Grosseto",
-        "Perugia", "Terni", "Viterbo", "Rieti", "Roma 1", "Latina", "Frosinone", "Caserta", "Benevento",
-        "Napoli 1", "Avellino", "Salerno", "Aquila", "Teramo", "Pescara", "Chieti", "Campobasso", "Foggia",
-        "Bari", "Taranto", "Brindisi", "Lecce", "Potenza", "Matera", "Cosenza", "Catanzaro",
-        "Reggio Calabria", "Trapani", "Palermo", "Messina", "Agrigento", "Caltanissetta", "Enna", "Catania",
-        "Ragusa", "Siracusa", "Sassari", "Nuoro", "Cagliari", "Pordenone", "Isernia", "Oristano",
-        "Monza (Milano 2)", "Prato (Firenze 2)", "Brescia 2", "Chiavari (Genova 2)", "Roma 2", "Bologna 2",
-        "Napoli 2"};
+    static const char* const kOffices[102] = {"Torino",
+                                              "Vercelli",
+                                              "Novara",
+                                              "Cuneo",
+                                              "Asti",
+                                              "Alessandria",
+                                              "Aosta",
+                                              "Imperia",
+                                              "Savona",
+                                              "Genova 1",
+                                              "La Spezia",
+                                              "Varese",
+                                              "Como",
+                                              "Sondrio",
+                                              "Milano 1",
+                                              "Bergamo",
+                                              "Brescia 1",
+                                              "Pavia",
+                                              "Cremona",
+                                              "Mantova",
+                                              "Bolzano",
+                                              "Trento",
+                                              "Verona",
+                                              "Vicenza",
+                                              "Belluno",
+                                              "Treviso",
+                                              "Venezia",
+                                              "Padova",
+                                              "Rovigo",
+                                              "Udine",
+                                              "Gorizia",
+                                              "Trieste",
+                                              "Piacenza",
+                                              "Parma",
+                                              "Reggio Emilia",
+                                              "Modena",
+                                              "Bologna 1",
+                                              "Ferrara",
+                                              "Ravenna",
+                                              "Forl\u00ec",
+                                              "Pesaro",
+                                              "Ancona",
+                                              "Macerata",
+                                              "Ascoli Piceno",
+                                              "Massa Carrara",
+                                              "Lucca",
+                                              "Pistoia",
+                                              "Firenze 1",
+                                              "Livorno",
+                                              "Pisa",
+                                              "Arezzo",
+                                              "Siena",
+                                              "Grosseto",
+                                              "Perugia",
+                                              "Terni",
+                                              "Viterbo",
+                                              "Rieti",
+                                              "Roma 1",
+                                              "Latina",
+                                              "Frosinone",
+                                              "Caserta",
+                                              "Benevento",
+                                              "Napoli 1",
+                                              "Avellino",
+                                              "Salerno",
+                                              "Aquila",
+                                              "Teramo",
+                                              "Pescara",
+                                              "Chieti",
+                                              "Campobasso",
+                                              "Foggia",
+                                              "Bari",
+                                              "Taranto",
+                                              "Brindisi",
+                                              "Lecce",
+                                              "Potenza",
+                                              "Matera",
+                                              "Cosenza",
+                                              "Catanzaro",
+                                              "Reggio Calabria",
+                                              "Trapani",
+                                              "Palermo",
+                                              "Messina",
+                                              "Agrigento",
+                                              "Caltanissetta",
+                                              "Enna",
+                                              "Catania",
+                                              "Ragusa",
+                                              "Siracusa",
+                                              "Sassari",
+                                              "Nuoro",
+                                              "Cagliari",
+                                              "Pordenone",
+                                              "Isernia",
+                                              "Oristano",
+                                              "Monza (Milano 2)",
+                                              "Prato (Firenze 2)",
+                                              "Brescia 2",
+                                              "Chiavari (Genova 2)",
+                                              "Roma 2",
+                                              "Bologna 2",
+                                              "Napoli 2"};
     if (code.size() != 3 || !isDigit(code.at(0)) || !isDigit(code.at(1)) || !isDigit(code.at(2))) return QString();
     const int n = code.toInt();
     if (n >= 1 && n <= 102) return QString::fromUtf8(kOffices[n - 1]);
@@ -102,7 +191,8 @@ QString ufficioIva(const QString& code) {
 CheckVerdict verificaPartitaIva(const QString& fieldText) {
     const QString text = upperAZ(fieldText);
     if (text.size() != 11)
-        return warning(QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."), true);
+        return warning(QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."),
+                       true);
     if (!ControllaPartitaIva(text))
         return warning(QString::fromUtf8("Attenzione: il numero di partita IVA digitato risulta ERRATO!") + kParagraph +
                        QString::fromUtf8("Non \u00e8 quindi possibile fornire informazioni relative all'Ufficio IVA "
@@ -168,8 +258,8 @@ CheckVerdict verificaCarta(const QString& fieldText) {
         warning(QStringLiteral("Attenzione: il numero digitato risulta ERRATO!") + kParagraph +
                 QString::fromUtf8("Non \u00e8 quindi possibile fornire informazioni relative al tipo di carta di "
                                   "credito."));
-    const QString valid = QStringLiteral("Il numero di carta di credito ") + t + QStringLiteral(" risulta valido.") +
-                          kParagraph;
+    const QString valid =
+        QStringLiteral("Il numero di carta di credito ") + t + QStringLiteral(" risulta valido.") + kParagraph;
     QString brand;
     switch (ControllaCarta(fieldText)) {
     case 1: {
@@ -185,9 +275,15 @@ CheckVerdict verificaCarta(const QString& fieldText) {
                                                          "carta di credito."));
         break;
     }
-    case 2: brand = QStringLiteral("Visa"); break;
-    case 3: brand = QStringLiteral("MasterCard"); break;
-    case 4: brand = QStringLiteral("Discover"); break;
+    case 2:
+        brand = QStringLiteral("Visa");
+        break;
+    case 3:
+        brand = QStringLiteral("MasterCard");
+        break;
+    case 4:
+        brand = QStringLiteral("Discover");
+        break;
     default:
         // A first digit 2 gives the code 0 of a wrong number; the MasterCard numbers
         // issued from 2017 on begin with 222100 to 272099.

@@ -17,9 +17,12 @@ QString section() { return QStringLiteral("Aliquote IVA"); }
 QString key(int n) { return QStringLiteral("Aliquota %1").arg(n); }
 QString defaultRate(int n) {
     switch (n) {
-    case 1: return QStringLiteral("22,00");
-    case 2: return QStringLiteral("10,00");
-    default: return QStringLiteral("5,00");
+    case 1:
+        return QStringLiteral("22,00");
+    case 2:
+        return QStringLiteral("10,00");
+    default:
+        return QStringLiteral("5,00");
     }
 }
 QString shown(int n, const QString& stored) {

@@ -9,10 +9,10 @@ namespace kv {
 // The VAT rates offered wherever a line or an article takes a rate: "Dorvessa.ini",
 // section "Aliquote IVA", keys "Aliquota 1" to "Aliquota 3".
 namespace AliquoteIva {
-QString file();                 // program folder + "Dorvessa.ini"
-QString section();              // "Aliquote IVA"
-QString key(int n);             // n = 1..3: "Aliquota n"
-QString defaultRate(int n);     // "22,00", "10,00", "5,00"
+QString file();              // program folder + "Dorvessa.ini"
+QString section();           // "Aliquote IVA"
+QString key(int n);          // n = 1..3: "Aliquota n"
+QString defaultRate(int n);  // "22,00", "10,00", "5,00"
 // The rate as the forms show it: the stored text, or the default when it is
 // missing, empty or "0,00" (after trimming). Any other text is kept as stored.
 QString shown(int n, const QString& stored);
@@ -28,8 +28,8 @@ struct NumerazioneKind {
     QString section;  // section of "Kavelto.ini"
 };
 namespace NumerazioneDoc {
-QString file();     // program folder + "Kavelto.ini"
-QString key();      // "Inizio"
+QString file();  // program folder + "Kavelto.ini"
+QString key();   // "Inizio"
 const QList<NumerazioneKind>& kinds();
 // The kind of a token (compared after trimming, case-sensitively), or nullptr.
 const NumerazioneKind* find(const QString& token);

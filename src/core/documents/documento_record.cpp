@@ -159,11 +159,10 @@ DocumentoTwin makeTwin(DocumentoKind kind) {
         t.exportFile = QStringLiteral("DDT.xls");
         t.printFrontCaption = QStringLiteral(" Stampa DDT (fronte)");
         t.printBackCaption = QStringLiteral(" Stampa DDT (retro)");
-        t.required = requiredOf(
-            "Attenzione: \u00e8 obbligatorio indicare il numero progressivo attribuito al DDT.",
-            "Attenzione: \u00e8 obbligatorio indicare la data di emissione del DDT.",
-            "Attenzione: \u00e8 obbligatorio indicare la denominazione della Ditta emittente.", "txtCausale",
-            "Attenzione: \u00e8 obbligatorio indicare la causale del DDT.");
+        t.required = requiredOf("Attenzione: \u00e8 obbligatorio indicare il numero progressivo attribuito al DDT.",
+                                "Attenzione: \u00e8 obbligatorio indicare la data di emissione del DDT.",
+                                "Attenzione: \u00e8 obbligatorio indicare la denominazione della Ditta emittente.",
+                                "txtCausale", "Attenzione: \u00e8 obbligatorio indicare la causale del DDT.");
     } else {
         t.formClass = QStringLiteral("TfrmPreventivi");
         t.objectName = QStringLiteral("frmPreventivi");
@@ -180,11 +179,11 @@ DocumentoTwin makeTwin(DocumentoKind kind) {
         t.exportFile = QStringLiteral("Preventivi.xls");
         t.printFrontCaption = QStringLiteral(" Stampa preventivo (fronte)");
         t.printBackCaption = QStringLiteral(" Stampa preventivo (retro)");
-        t.required = requiredOf(
-            "Attenzione: \u00e8 obbligatorio indicare il numero progressivo attribuito al preventivo.",
-            "Attenzione: \u00e8 obbligatorio indicare la data di emissione del preventivo.",
-            "Attenzione: \u00e8 obbligatorio indicare il venditore.", "txtOggetto",
-            "Attenzione: \u00e8 obbligatorio indicare l'oggetto della compravendita.");
+        t.required =
+            requiredOf("Attenzione: \u00e8 obbligatorio indicare il numero progressivo attribuito al preventivo.",
+                       "Attenzione: \u00e8 obbligatorio indicare la data di emissione del preventivo.",
+                       "Attenzione: \u00e8 obbligatorio indicare il venditore.", "txtOggetto",
+                       "Attenzione: \u00e8 obbligatorio indicare l'oggetto della compravendita.");
     }
     for (const Head& h : kHead) {
         DocumentoHeaderField f;

@@ -48,9 +48,9 @@ enum class DocumentoKind { DDT, Preventivi };
 
 struct DocumentoHeaderField {
     enum Panel { Intestazione, Condizioni };
-    QString field;    // the record field ("Aspetto")
-    QString control;  // the control of this form ("txtAspetto"; "txtOggetto" in the estimate form)
-    QString caption;  // the label beside it ("Aspetto esteriore dei beni:")
+    QString field;             // the record field ("Aspetto")
+    QString control;           // the control of this form ("txtAspetto"; "txtOggetto" in the estimate form)
+    QString caption;           // the label beside it ("Aspetto esteriore dei beni:")
     Panel panel = Condizioni;  // the header panel (always on view) or the customer section
 };
 
@@ -86,11 +86,11 @@ struct DocumentoTwin {
     QString singular;              // how messages name one document: "DDT", "preventivo"
     QString plural;                // and several: "DDT", "preventivi"
     // The dialogs of this form and their captions.
-    QString searchCaption;       // " Trova DDT in archivio"
-    QString exportCaption;       // " Esporta archivio DDT in Microsoft Excel"
-    QString exportFile;          // "DDT.xls"
-    QString printFrontCaption;   // " Stampa DDT (fronte)"
-    QString printBackCaption;    // " Stampa DDT (retro)"
+    QString searchCaption;               // " Trova DDT in archivio"
+    QString exportCaption;               // " Esporta archivio DDT in Microsoft Excel"
+    QString exportFile;                  // "DDT.xls"
+    QString printFrontCaption;           // " Stampa DDT (fronte)"
+    QString printBackCaption;            // " Stampa DDT (retro)"
     QList<DocumentoHeaderField> header;  // the 34 header fields in stored (and tab) order
     QList<DocumentoRequired> required;   // the nine values the save requires, in order
     QList<DocumentoHint> hints;          // the 23 status hints

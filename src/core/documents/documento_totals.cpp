@@ -13,8 +13,9 @@ QString totalTooLarge(const QString& field) {
     const char* name = field == QLatin1String("AllImponibile") ? "l'imponibile totale"
                        : field == QLatin1String("AllImposta")  ? "l'imposta totale"
                                                                : "il totale";
-    return QString::fromUtf8("Attenzione: %1 del documento \u00e8 troppo grande per essere memorizzato.\n\r\n\r"
-                             "Controllare le quantit\u00e0, i prezzi unitari e gli sconti delle linee.")
+    return QString::fromUtf8(
+               "Attenzione: %1 del documento \u00e8 troppo grande per essere memorizzato.\n\r\n\r"
+               "Controllare le quantit\u00e0, i prezzi unitari e gli sconti delle linee.")
         .arg(QString::fromUtf8(name));
 }
 

@@ -34,12 +34,14 @@ RateCheck checkRate(const QString& stored, const QString& nature, int line, cons
             if (readable && readNumber(r, &configured) && configured == value) known = true;
         }
         if (!known)
-            out.warning = QStringLiteral("Attenzione: l'aliquota IVA \"%1\" della riga %2 non \u00e8 tra quelle "
-                                         "previste nelle impostazioni. Correggere la riga prima di creare il file XML.")
+            out.warning = QStringLiteral(
+                              "Attenzione: l'aliquota IVA \"%1\" della riga %2 non \u00e8 tra quelle "
+                              "previste nelle impostazioni. Correggere la riga prima di creare il file XML.")
                               .arg(stored, RecordLayout::lineNo(line));
         else if (!nature.isEmpty())
-            out.warning = QStringLiteral("Attenzione: la riga %1 indica sia un'aliquota IVA sia una natura di "
-                                         "esenzione (%2). Correggere la riga prima di creare il file XML.")
+            out.warning = QStringLiteral(
+                              "Attenzione: la riga %1 indica sia un'aliquota IVA sia una natura di "
+                              "esenzione (%2). Correggere la riga prima di creare il file XML.")
                               .arg(RecordLayout::lineNo(line), nature);
     }
     return out;
@@ -69,8 +71,9 @@ InvoiceFill workCardImport(const Record& card) {
         for (const auto& [from, to] : copied)
             if (column == QLatin1String(to)) source = from;
         for (int k = 1; k <= kLavoroLines; ++k)
-            out.fields.emplace_back(fatturaLineField(column, k),
-                                    source ? field(card, QLatin1String(source) + RecordLayout::lineNo(k)) : QString(""));
+            out.fields.emplace_back(
+                fatturaLineField(column, k),
+                source ? field(card, QLatin1String(source) + RecordLayout::lineNo(k)) : QString(""));
     }
     return out;
 }
@@ -82,8 +85,9 @@ InvoiceFill documentImport(const Record& document, DocumentoKind kind, const ein
         const QString number = field(document, QStringLiteral("Numero"));
         if (number.size() > kInvoiceDdtNumberCapacity) {
             out.ok = false;
-            out.message = QStringLiteral("Attenzione: il numero del DDT \"%1\" supera i %2 caratteri che la fattura "
-                                         "pu\u00f2 contenere. Nessun dato \u00e8 stato importato.")
+            out.message = QStringLiteral(
+                              "Attenzione: il numero del DDT \"%1\" supera i %2 caratteri che la fattura "
+                              "pu\u00f2 contenere. Nessun dato \u00e8 stato importato.")
                               .arg(number)
                               .arg(kInvoiceDdtNumberCapacity);
             return out;
@@ -98,10 +102,9 @@ InvoiceFill documentImport(const Record& document, DocumentoKind kind, const ein
     }
     for (const QString& column : fatturaLineColumns())
         for (int k = 1; k <= kFatturaLines; ++k)
-            out.fields.emplace_back(fatturaLineField(column, k),
-                                    column == QLatin1String("PercIva")
-                                        ? lineRates[static_cast<size_t>(k)]
-                                        : field(document, documentoLineField(column, k)));
+            out.fields.emplace_back(fatturaLineField(column, k), column == QLatin1String("PercIva")
+                                                                     ? lineRates[static_cast<size_t>(k)]
+                                                                     : field(document, documentoLineField(column, k)));
     for (const char* total : {"AllImponibile", "AllImposta", "TotFattura"})
         out.fields.emplace_back(QLatin1String(total), field(document, QLatin1String(total)));
     if (ddt) {
@@ -112,7 +115,8 @@ InvoiceFill documentImport(const Record& document, DocumentoKind kind, const ein
 }
 
 QString documentImportListLine(const Record& d, DocumentoKind kind) {
-    const QString subject = kind == DocumentoKind::DDT ? field(d, QStringLiteral("Causale")) : field(d, QStringLiteral("Aspetto"));
+    const QString subject =
+        kind == DocumentoKind::DDT ? field(d, QStringLiteral("Causale")) : field(d, QStringLiteral("Aspetto"));
     return QStringLiteral("N. ") + listColumn(field(d, QStringLiteral("Numero")), 10) + QStringLiteral("  Data: ") +
            listColumn(field(d, QStringLiteral("Data")), 10) + QStringLiteral("  ") + listColumn(subject, 34) +
            QStringLiteral("  Cliente: ") +
@@ -122,10 +126,11 @@ QString documentImportListLine(const Record& d, DocumentoKind kind) {
 }
 
 namespace {
-const char* const kDocumentCriteriaFields[] = {"Numero",       "Data",      "Cognome", "Nome", "Ditta", "CodFisc",
-                                               "IndirizzoRes", "ComuneRes", "Aspetto", "Note"};
+const char* const kDocumentCriteriaFields[] = {"Numero",  "Data",         "Cognome",   "Nome",    "Ditta",
+                                               "CodFisc", "IndirizzoRes", "ComuneRes", "Aspetto", "Note"};
 std::vector<const QString*> documentCriteriaTexts(const DocumentCriteria& c) {
-    return {&c.numero, &c.data, &c.cognome, &c.nome, &c.ditta, &c.codFisc, &c.indirizzoRes, &c.comuneRes, &c.aspetto, &c.note};
+    return {&c.numero,  &c.data,         &c.cognome,   &c.nome,    &c.ditta,
+            &c.codFisc, &c.indirizzoRes, &c.comuneRes, &c.aspetto, &c.note};
 }
 }  // namespace
 
@@ -141,7 +146,8 @@ DocumentList searchDocumentImport(const QString& path, DocumentoKind kind, const
     const std::vector<const QString*> texts = documentCriteriaTexts(criteria);
     for (size_t i = 0; i < texts.size(); ++i)
         if (!trimBlanks(*texts[i]).isEmpty())
-            active.emplace_back(lowerAZ(*texts[i]), documentoLayout().require(QLatin1String(kDocumentCriteriaFields[i])));
+            active.emplace_back(lowerAZ(*texts[i]),
+                                documentoLayout().require(QLatin1String(kDocumentCriteriaFields[i])));
     DocumentList out;
     out.outcome = scanArchive(path, documentoLayout(), [&](qint64 position, const Record& r) {
         for (const auto& [text, index] : active)
@@ -162,14 +168,15 @@ int articleImportLine(const QString& token) {
     return n >= 1 && n <= kFatturaLines ? n : 0;
 }
 
-InvoiceFill articleImport(const Record& article, int line, const QString& lineNature,
-                          const einvoice::VatRates& rates) {
+InvoiceFill articleImport(const Record& article, int line, const QString& lineNature, const einvoice::VatRates& rates) {
     InvoiceFill out;
     if (line < 1 || line > kFatturaLines) return out;
     const RateCheck c = checkRate(field(article, QStringLiteral("PercIva")), trimmed(lineNature), line, rates);
     flag(out, line, c.warning);
-    out.fields.emplace_back(fatturaLineField(QStringLiteral("DescBene"), line), field(article, QStringLiteral("Descrizione")));
-    out.fields.emplace_back(fatturaLineField(QStringLiteral("PrezzoUni"), line), field(article, QStringLiteral("Prezzo")));
+    out.fields.emplace_back(fatturaLineField(QStringLiteral("DescBene"), line),
+                            field(article, QStringLiteral("Descrizione")));
+    out.fields.emplace_back(fatturaLineField(QStringLiteral("PrezzoUni"), line),
+                            field(article, QStringLiteral("Prezzo")));
     out.fields.emplace_back(fatturaLineField(QStringLiteral("PercIva"), line), c.rate);
     return out;
 }
@@ -186,27 +193,31 @@ StockUpdate stockUpdate(const Record& article, const QString& quantity) {
     const QString q = trimmed(quantity).isEmpty() ? QStringLiteral("0") : trimmed(quantity);
     double qty = 0, stock = 0, cost = 0;
     if (!readNumber(q, &qty) || qty < 0) {
-        out.message = QStringLiteral("Attenzione: la quantit\u00e0 da scaricare (%1) non \u00e8 un numero valido.").arg(q);
+        out.message =
+            QStringLiteral("Attenzione: la quantit\u00e0 da scaricare (%1) non \u00e8 un numero valido.").arg(q);
         return out;
     }
     const QString giacenza = field(article, QStringLiteral("Giacenza"));
     if (!readNumber(giacenza.isEmpty() ? QStringLiteral("0") : giacenza, &stock)) {
-        out.message = QStringLiteral("Attenzione: la giacenza registrata dell'articolo (%1) non \u00e8 un numero "
-                                     "valido. La giacenza non \u00e8 stata aggiornata.")
+        out.message = QStringLiteral(
+                          "Attenzione: la giacenza registrata dell'articolo (%1) non \u00e8 un numero "
+                          "valido. La giacenza non \u00e8 stata aggiornata.")
                           .arg(giacenza);
         return out;
     }
     const QString costo = field(article, QStringLiteral("Costo"));
     if (!readNumber(costo.isEmpty() ? QStringLiteral("0") : costo, &cost)) {
-        out.message = QStringLiteral("Attenzione: il costo registrato dell'articolo (%1) non \u00e8 un numero "
-                                     "valido. La giacenza non \u00e8 stata aggiornata.")
+        out.message = QStringLiteral(
+                          "Attenzione: il costo registrato dell'articolo (%1) non \u00e8 un numero "
+                          "valido. La giacenza non \u00e8 stata aggiornata.")
                           .arg(costo);
         return out;
     }
     if (qty > stock) {
-        out.message = QStringLiteral("Attenzione: la quantit\u00e0 da scaricare non pu\u00f2 essere superiore alla "
-                                     "giacenza in magazzino.\n\r\n\rIndicare una quantit\u00e0 inferiore oppure "
-                                     "utilizzare il pulsante per importare l'articolo senza aggiornare la giacenza.");
+        out.message = QStringLiteral(
+            "Attenzione: la quantit\u00e0 da scaricare non pu\u00f2 essere superiore alla "
+            "giacenza in magazzino.\n\r\n\rIndicare una quantit\u00e0 inferiore oppure "
+            "utilizzare il pulsante per importare l'articolo senza aggiornare la giacenza.");
         return out;
     }
     const double remaining = static_cast<double>(static_cast<long double>(stock) - static_cast<long double>(qty));
@@ -216,8 +227,9 @@ StockUpdate stockUpdate(const Record& article, const QString& quantity) {
     out.valore = formatAmount(Arrotonda(product, 2), 2);
     const int capacity = 15;
     if (out.giacenza.size() > capacity || out.valore.size() > capacity) {
-        out.message = QStringLiteral("Attenzione: la nuova giacenza (%1) o il nuovo valore (%2) non entrano nella "
-                                     "scheda dell'articolo. La giacenza non \u00e8 stata aggiornata.")
+        out.message = QStringLiteral(
+                          "Attenzione: la nuova giacenza (%1) o il nuovo valore (%2) non entrano nella "
+                          "scheda dell'articolo. La giacenza non \u00e8 stata aggiornata.")
                           .arg(out.giacenza, out.valore);
         return out;
     }
@@ -233,8 +245,9 @@ StockWrite writeStockUpdate(const QString& path, qint64 position, const QString&
     Record article(magazzinoLayout());
     if (position < 1 || !archive.read(position, article) ||
         trimmed(articleImportListLine(article)) != trimmed(listLine)) {
-        out.message = QStringLiteral("Attenzione: l'articolo selezionato non \u00e8 pi\u00f9 quello in archivio. "
-                                     "La giacenza non \u00e8 stata aggiornata: ripetere la ricerca.");
+        out.message = QStringLiteral(
+            "Attenzione: l'articolo selezionato non \u00e8 pi\u00f9 quello in archivio. "
+            "La giacenza non \u00e8 stata aggiornata: ripetere la ricerca.");
         return out;
     }
     out.update = stockUpdate(article, quantity);
@@ -244,8 +257,9 @@ StockWrite writeStockUpdate(const QString& path, qint64 position, const QString&
     }
     if (archive.save(position, out.update.article) != position) {
         out.message = QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.") +
-                      QStringLiteral("\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
-                                     "installazione del programma.");
+                      QStringLiteral(
+                          "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
+                          "installazione del programma.");
         return out;
     }
     out.ok = true;

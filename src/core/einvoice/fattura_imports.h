@@ -78,8 +78,7 @@ int articleImportLine(const QString& token);
 // and VAT rate, trimmed. The rate is checked as in documentImport against the
 // line's nature `lineNature` (the line's exemption code, which the import
 // leaves alone). line 0 writes nothing.
-InvoiceFill articleImport(const Record& article, int line, const QString& lineNature,
-                          const einvoice::VatRates& rates);
+InvoiceFill articleImport(const Record& article, int line, const QString& lineNature, const einvoice::VatRates& rates);
 
 // The list line of an article in the import dialog: Codice(30) + "  " +
 // Descrizione(45) + "  Prezzo: " + Prezzo(15) + "  Giacenza: " + Giacenza.

@@ -12,8 +12,8 @@ namespace {
 
 // The field indexes the lists use, looked up once.
 struct Fields {
-    int numero, data, denominazione, codFisc, descBene01, totFattura, codiceDest, cognome, nome, idCodice,
-        causale, annotazioni, saldata;
+    int numero, data, denominazione, codFisc, descBene01, totFattura, codiceDest, cognome, nome, idCodice, causale,
+        annotazioni, saldata;
     Fields() {
         const RecordLayout& l = fatturaLayout();
         numero = l.require(QStringLiteral("Numero"));
@@ -177,8 +177,7 @@ MonthlyIncome monthlyIncome(const QString& path, const QString& year) {
             if (month != RecordLayout::lineNo(m)) continue;
             double value = 0;
             const QString total = field(r, f.totFattura);
-            if (total.isEmpty())
-                break;  // an invoice without a total adds nothing
+            if (total.isEmpty()) break;  // an invoice without a total adds nothing
             if (readNumber(total, &value))
                 out.sums[static_cast<size_t>(m - 1)] += value;
             else
@@ -295,7 +294,8 @@ QString orderMessage(const QString& from, const QString& to) {
     return QStringLiteral("Attenzione: la data di fine intervallo (") + trimmed(to) +
            QStringLiteral(") non pu\u00f2 essere anteriore a quella di inizio intervallo (") + trimmed(from) +
            QStringLiteral(").") + kBlankLine +
-           QStringLiteral("Per poter visualizzare il riepilogo \u00e8 necessario indicare un intervallo di tempo valido.");
+           QStringLiteral(
+               "Per poter visualizzare il riepilogo \u00e8 necessario indicare un intervallo di tempo valido.");
 }
 
 PeriodCheck refuse(PeriodCheck c, const QString& message, const char* focus, bool warning = false) {
@@ -334,7 +334,8 @@ PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QStr
                          const QString& monthTo) {
     PeriodCheck c;
     if (year.size() != 4)
-        return refuse(c, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), "txtAnno", true);
+        return refuse(c, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), "txtAnno",
+                      true);
     const struct {
         const QString& text;
         const char* what;
@@ -367,15 +368,16 @@ PeriodCheck exportPeriod(const QString& start, const QString& end) {
     c.fromText = trimmed(start);
     c.toText = trimmed(end);
     if (start.size() != 10)
-        return refuse(c,
-                      QStringLiteral("Attenzione: indicare la data di inizio intervallo utilizzando il formato gg/mm/aaaa."),
-                      "txtDataInizio", true);
+        return refuse(
+            c, QStringLiteral("Attenzione: indicare la data di inizio intervallo utilizzando il formato gg/mm/aaaa."),
+            "txtDataInizio", true);
     if (end.size() != 10)
-        return refuse(c,
-                      QStringLiteral("Attenzione: indicare la data di fine intervallo utilizzando il formato gg/mm/aaaa."),
-                      "txtDataFine", true);
+        return refuse(
+            c, QStringLiteral("Attenzione: indicare la data di fine intervallo utilizzando il formato gg/mm/aaaa."),
+            "txtDataFine", true);
     const QString advice = QStringLiteral(
-        "Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida utilizzando il formato gg/mm/aaaa.");
+        "Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida utilizzando il formato "
+        "gg/mm/aaaa.");
     if (!IsDate(c.fromText)) return refuse(c, periodEndMessage(start, "inizio", advice), "txtDataInizio");
     if (!IsDate(c.toText)) return refuse(c, periodEndMessage(end, "fine", advice), "txtDataFine");
     c.from = readDate(c.fromText);

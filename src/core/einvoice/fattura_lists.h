@@ -90,7 +90,7 @@ int incomeFilterCount(const IncomeFilter& filter);
 // or month counts for no month.
 struct MonthlyIncome {
     ScanOutcome outcome;
-    std::array<double, 12> sums{};   // January to December, as summed
+    std::array<double, 12> sums{};         // January to December, as summed
     std::vector<qint64> unreadableTotals;  // counting invoices whose total cannot be read
     bool complete() const { return outcome.complete() && unreadableTotals.empty(); }
     // The month's value shown by the chart: its sum rounded to a whole number.

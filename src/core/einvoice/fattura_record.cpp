@@ -20,20 +20,52 @@ struct Named {
 
 // The fields before the lines: document header, issuer, customer, other data.
 constexpr Named kHead[] = {
-    {"TipoDocumento", 250}, {"Numero", 10}, {"Data", 10}, {"Divisa", 50},
+    {"TipoDocumento", 250},
+    {"Numero", 10},
+    {"Data", 10},
+    {"Divisa", 50},
     // issuing business
-    {"DenominazioneDitta", 80}, {"CognomeDitta", 60}, {"NomeDitta", 60}, {"IdCodiceDitta", 11},
-    {"CodFiscDitta", 16}, {"RegimeFiscaleDitta", 50}, {"IndirizzoDitta", 60}, {"ComuneDitta", 60},
-    {"CapDitta", 5}, {"ProvDitta", 60}, {"TelefonoDitta", 12}, {"EmailDitta", 120}, {"UfficioDitta", 60},
-    {"NumeroREADitta", 20}, {"CapitaleSociale", 15}, {"SocioUnico", 30}, {"StatoLiquidazioneDitta", 120},
+    {"DenominazioneDitta", 80},
+    {"CognomeDitta", 60},
+    {"NomeDitta", 60},
+    {"IdCodiceDitta", 11},
+    {"CodFiscDitta", 16},
+    {"RegimeFiscaleDitta", 50},
+    {"IndirizzoDitta", 60},
+    {"ComuneDitta", 60},
+    {"CapDitta", 5},
+    {"ProvDitta", 60},
+    {"TelefonoDitta", 12},
+    {"EmailDitta", 120},
+    {"UfficioDitta", 60},
+    {"NumeroREADitta", 20},
+    {"CapitaleSociale", 15},
+    {"SocioUnico", 30},
+    {"StatoLiquidazioneDitta", 120},
     // customer
-    {"DenominazioneCliente", 80}, {"CognomeCliente", 60}, {"NomeCliente", 60}, {"IdCodiceCliente", 28},
-    {"CodFiscCliente", 16}, {"PaeseCliente", 50}, {"CodiceDest", 7}, {"PecDest", 250},
-    {"IndirizzoCliente", 60}, {"ComuneCliente", 60}, {"CapCliente", 5}, {"ProvCliente", 2},
+    {"DenominazioneCliente", 80},
+    {"CognomeCliente", 60},
+    {"NomeCliente", 60},
+    {"IdCodiceCliente", 28},
+    {"CodFiscCliente", 16},
+    {"PaeseCliente", 50},
+    {"CodiceDest", 7},
+    {"PecDest", 250},
+    {"IndirizzoCliente", 60},
+    {"ComuneCliente", 60},
+    {"CapCliente", 5},
+    {"ProvCliente", 2},
     {"NazioneCliente", 50},
     // other data and payment
-    {"Causale", 200}, {"ImportoBollo", 15}, {"Beneficiario", 200}, {"CondizioniPagamento", 50},
-    {"ModalitaPagamento", 120}, {"ImportoPagamento", 15}, {"IBAN", 27}, {"NumeroDDT", 20}, {"DataDDT", 10},
+    {"Causale", 200},
+    {"ImportoBollo", 15},
+    {"Beneficiario", 200},
+    {"CondizioniPagamento", 50},
+    {"ModalitaPagamento", 120},
+    {"ImportoPagamento", 15},
+    {"IBAN", 27},
+    {"NumeroDDT", 20},
+    {"DataDDT", 10},
     {"Annotazioni", 250},
 };
 
@@ -47,12 +79,15 @@ constexpr const char* kTotals[] = {"AllImponibile", "AllImposta", "TotFattura"};
 
 // The nature rows of the VAT summary in stored order; each reference field is
 // "RepRife" + the code without its point, padded to four characters with zeros.
-constexpr const char* kNatures[] = {"N1",   "N2.1", "N2.2", "N3.1", "N3.2", "N3.3", "N3.4",
-                                    "N3.5", "N3.6", "N4",   "N5",   "N6.1", "N6.2", "N6.3",
-                                    "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"};
+constexpr const char* kNatures[] = {"N1",   "N2.1", "N2.2", "N3.1", "N3.2", "N3.3", "N3.4", "N3.5", "N3.6", "N4", "N5",
+                                    "N6.1", "N6.2", "N6.3", "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"};
 
-constexpr const char* kFlags[] = {"optDenominazioneDitta",   "optCognomeDitta", "chkDenominazioneCliente",
-                                  "chkCognomeCliente",       "chkCodiceDest",   "chkPecDest",
+constexpr const char* kFlags[] = {"optDenominazioneDitta",
+                                  "optCognomeDitta",
+                                  "chkDenominazioneCliente",
+                                  "chkCognomeCliente",
+                                  "chkCodiceDest",
+                                  "chkPecDest",
                                   "chkSaldata"};
 
 struct Built {

@@ -80,10 +80,10 @@ int fatturaYear(const QString& date);
 // exactly) and an issue date in the same year. `position` is the first such
 // record, 0 when there is none or when the date has no year to compare.
 struct SameNumber {
-    bool ok = true;    // false: the archive could not be read (error says why)
+    bool ok = true;  // false: the archive could not be read (error says why)
     qint64 position = 0;
     QString error;
-    QString message;   // the warning to show when position > 0
+    QString message;  // the warning to show when position > 0
 };
 SameNumber findSameNumberInYear(Archive& archive, const QString& number, const QString& date, qint64 self);
 

@@ -91,8 +91,7 @@ bool write(const QString& start, QString* error) { return writeAll(section(), {{
 namespace DatiVenditore {
 QString section() { return QStringLiteral("Dati Venditore"); }
 const QStringList& keys() {
-    static const QStringList k = {QStringLiteral("Venditore"), QStringLiteral("Indirizzo"),
-                                  QStringLiteral("Telefono")};
+    static const QStringList k = {QStringLiteral("Venditore"), QStringLiteral("Indirizzo"), QStringLiteral("Telefono")};
     return k;
 }
 Values read() {
@@ -104,9 +103,8 @@ Values read() {
     return v;
 }
 bool write(const Values& values, QString* error) {
-    return writeAll(section(),
-                    {{keys()[0], values.venditore}, {keys()[1], values.indirizzo}, {keys()[2], values.telefono}},
-                    error);
+    return writeAll(
+        section(), {{keys()[0], values.venditore}, {keys()[1], values.indirizzo}, {keys()[2], values.telefono}}, error);
 }
 }  // namespace DatiVenditore
 

@@ -31,8 +31,9 @@ FatturaTotals failure(int line, const Column& c, const QString& message) {
 }
 
 FatturaTotals unreadable(int line, const Column& c, const QString& text, bool computed) {
-    const QString advice = computed ? QString::fromUtf8("Indicare la quantit\u00e0 o il prezzo unitario della linea "
-                                                        "e ripetere il calcolo.")
+    const QString advice = computed ? QString::fromUtf8(
+                                          "Indicare la quantit\u00e0 o il prezzo unitario della linea "
+                                          "e ripetere il calcolo.")
                                     : QStringLiteral("Correggere il valore e ripetere il calcolo.");
     return failure(line, c,
                    QString::fromUtf8("Attenzione: %1 della linea %2 non \u00e8 un numero valido: \"%3\".\n\r\n\r%4")
@@ -52,8 +53,9 @@ FatturaTotals tooLarge(int line, const Column& c) {
 FatturaTotals totalTooLarge(const char* field, const char* name) {
     FatturaTotals r;
     r.field = QLatin1String(field);
-    r.message = QString::fromUtf8("Attenzione: %1 della fattura \u00e8 troppo grande per essere memorizzato.\n\r\n\r"
-                                  "Controllare le quantit\u00e0, i prezzi unitari e gli sconti delle linee.")
+    r.message = QString::fromUtf8(
+                    "Attenzione: %1 della fattura \u00e8 troppo grande per essere memorizzato.\n\r\n\r"
+                    "Controllare le quantit\u00e0, i prezzi unitari e gli sconti delle linee.")
                     .arg(QString::fromUtf8(name));
     return r;
 }
@@ -125,7 +127,8 @@ FatturaTotals computeFatturaTotals(const std::vector<FatturaLineTexts>& lines) {
         const int line = static_cast<int>(k) + 1;
         if (trimmed(out[k].imponibile).isEmpty()) continue;
         double v = 0;
-        if (!readInput(out[k].imponibile, 0, &v)) return unreadable(line, kImponibile, trimmed(out[k].imponibile), true);
+        if (!readInput(out[k].imponibile, 0, &v))
+            return unreadable(line, kImponibile, trimmed(out[k].imponibile), true);
         taxable = static_cast<double>(static_cast<long double>(taxable) + v);
     }
 

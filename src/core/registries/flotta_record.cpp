@@ -78,7 +78,8 @@ const std::vector<FlottaExportColumn>& flottaExportColumns() {
         {"colCavalli", QStringLiteral("Cavalli fiscali / kW"), 250, 250, false, KV_FIELD("Cavalli")},
         {"colAcquisto", QStringLiteral("Acquisto"), 250, 250, false,
          [](const Record& r) {
-             return QStringLiteral("Data: ") + field(r, "DataAcq") + QStringLiteral("  Prezzo: ") + field(r, "PrezzoAcq");
+             return QStringLiteral("Data: ") + field(r, "DataAcq") + QStringLiteral("  Prezzo: ") +
+                    field(r, "PrezzoAcq");
          }},
         {"colTelepass", QStringLiteral("Apparato Telepass"), 250, 250, false, KV_FIELD("Telepass")},
         {"colPosti", QStringLiteral("Numero posti"), 150, 150, false, KV_FIELD("Posti")},

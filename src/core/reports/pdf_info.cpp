@@ -18,8 +18,8 @@ QByteArray pdfWithDocumentInfo(const QByteArray& pdf, const QVector<std::pair<QB
     const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startxrefAt - trailerAt));
     const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
     const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(trailer);
-    const auto prev = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)"))
-                          .match(QString::fromLatin1(pdf.mid(startxrefAt, 64)));
+    const auto prev =
+        QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(QString::fromLatin1(pdf.mid(startxrefAt, 64)));
     if (!size.hasMatch() || !root.hasMatch() || !prev.hasMatch()) return {};
     const qint64 object = size.captured(1).toLongLong();
 

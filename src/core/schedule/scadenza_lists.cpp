@@ -37,9 +37,12 @@ const ScadenzaListaInfo& scadenzaListaInfo(ScadenzaLista lista) {
 
 bool scadenzaInLista(ScadenzaLista lista, const Record& r) {
     switch (lista) {
-    case ScadenzaLista::DaEffettuare: return scadenzaField(r, "Effettuata") == flagNo();
-    case ScadenzaLista::Effettuate: return scadenzaField(r, "Effettuata") == flagYes();
-    case ScadenzaLista::DaConfermare: return scadenzaField(r, "DaConfermare") == flagYes();
+    case ScadenzaLista::DaEffettuare:
+        return scadenzaField(r, "Effettuata") == flagNo();
+    case ScadenzaLista::Effettuate:
+        return scadenzaField(r, "Effettuata") == flagYes();
+    case ScadenzaLista::DaConfermare:
+        return scadenzaField(r, "DaConfermare") == flagYes();
     }
     return false;
 }
@@ -199,8 +202,9 @@ QString scadenzeProblemsText(const std::vector<ScadenzaProblema>& problems, cons
             text += QString::fromUtf8("l'archivio dell'anno %1 non \u00e8 accessibile;").arg(p.year);
             break;
         case ScadenzaProblema::Kind::Unreadable:
-            text += card + QString::fromUtf8(" e le eventuali successive non sono leggibili (l'archivio potrebbe "
-                                             "essere danneggiato);");
+            text += card + QString::fromUtf8(
+                               " e le eventuali successive non sono leggibili (l'archivio potrebbe "
+                               "essere danneggiato);");
             break;
         case ScadenzaProblema::Kind::BadDate:
             text += card + QStringLiteral(" riporta una data di scadenza non valida (\"%1\");").arg(p.value);

@@ -89,10 +89,10 @@ ScadenzeRighe scadenzeArchivio(const QString& path);
 // A card or an archive that the imminent deadlines could not take into account.
 struct ScadenzaProblema {
     enum class Kind {
-        OpenFailed,   // the year's archive could not be opened
-        Unreadable,   // card `position` and those after it could not be read
-        BadDate,      // card `position` has a Data that is not a date (`value`)
-        BadNotice,    // card `position` has an Avviso that is not a number of days (`value`)
+        OpenFailed,  // the year's archive could not be opened
+        Unreadable,  // card `position` and those after it could not be read
+        BadDate,     // card `position` has a Data that is not a date (`value`)
+        BadNotice,   // card `position` has an Avviso that is not a number of days (`value`)
     };
     Kind kind = Kind::OpenFailed;
     QString year;

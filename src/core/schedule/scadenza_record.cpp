@@ -51,10 +51,9 @@ QString scadenzaArchivePath(const QString& year) { return ProgramFolder::file(ye
 
 const QStringList& scadenzaMonths() {
     static const QStringList months = {
-        QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-        QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-        QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-        QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre"),
+        QStringLiteral("Gennaio"),   QStringLiteral("Febbraio"), QStringLiteral("Marzo"),    QStringLiteral("Aprile"),
+        QStringLiteral("Maggio"),    QStringLiteral("Giugno"),   QStringLiteral("Luglio"),   QStringLiteral("Agosto"),
+        QStringLiteral("Settembre"), QStringLiteral("Ottobre"),  QStringLiteral("Novembre"), QStringLiteral("Dicembre"),
     };
     return months;
 }
@@ -83,8 +82,8 @@ QString scadenzaField(const Record& r, const char* name) { return trimBlanks(r.g
 bool scadenzaFlag(const Record& r, const char* name) { return flagValue(scadenzaField(r, name)); }
 
 QString scadenzaSortCode(const Record& r) {
-    return trimBlanks(Mid(scadenzaField(r, "Data"), 4, 2)) + scadenzaField(r, "Giorno") +
-           scadenzaField(r, "OreApp") + scadenzaField(r, "MinutiApp");
+    return trimBlanks(Mid(scadenzaField(r, "Data"), 4, 2)) + scadenzaField(r, "Giorno") + scadenzaField(r, "OreApp") +
+           scadenzaField(r, "MinutiApp");
 }
 
 bool isImminent(const QDate& deadline, int noticeDays, const QDate& today) {

@@ -50,12 +50,14 @@ AmountCheck checkCosto(const QString& text) {
 
 QString costoWarning(AmountCheck::Status status) {
     if (status == AmountCheck::TooLarge)
-        return QString::fromUtf8("Attenzione: il valore indicato nel campo %1 non pu\u00f2 essere archiviato "
-                                 "perch\u00e9 supera i %2 caratteri disponibili.")
+        return QString::fromUtf8(
+                   "Attenzione: il valore indicato nel campo %1 non pu\u00f2 essere archiviato "
+                   "perch\u00e9 supera i %2 caratteri disponibili.")
             .arg(costoCaption())
             .arg(kCostoCapacity);
-    return QString::fromUtf8("Attenzione: il valore indicato nel campo %1 non \u00e8 un numero valido.\n\r\n\r"
-                             "Indicare un numero con la virgola per i decimali, ad esempio 250,50.")
+    return QString::fromUtf8(
+               "Attenzione: il valore indicato nel campo %1 non \u00e8 un numero valido.\n\r\n\r"
+               "Indicare un numero con la virgola per i decimali, ad esempio 250,50.")
         .arg(costoCaption());
 }
 
@@ -94,8 +96,7 @@ ScadenzaSaveCheck checkScadenzaSave(const std::function<QString(const QString&)>
     if (t("txtVeicolo").isEmpty()) return stop(kSaveLead + QStringLiteral("il tipo di veicolo."), "txtVeicolo");
     if (t("txtMarca").isEmpty()) return stop(kSaveLead + QStringLiteral("la marca del veicolo."), "txtMarca");
     if (t("txtModello").isEmpty()) return stop(kSaveLead + QStringLiteral("il modello del veicolo."), "txtModello");
-    if (t("txtTarga").isEmpty())
-        return stop(kSaveLead + QStringLiteral("il numero di targa del veicolo."), "txtTarga");
+    if (t("txtTarga").isEmpty()) return stop(kSaveLead + QStringLiteral("il numero di targa del veicolo."), "txtTarga");
     if (t("txtManutenzione").isEmpty())
         return stop(kSaveLead + QStringLiteral("il tipo di manutenzione da effettuare."), "txtManutenzione");
 

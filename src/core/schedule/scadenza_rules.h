@@ -49,12 +49,12 @@ QString costoWarning(AmountCheck::Status status);
 // given here once reached, and is a null text otherwise.
 struct ScadenzaSaveCheck {
     bool ok = false;
-    QString message;      // the warning (or, for a date that does not exist, the plain box's text)
+    QString message;        // the warning (or, for a date that does not exist, the plain box's text)
     bool plainBox = false;  // the message is shown in a plain box, not as a warning
-    QString focus;        // the control that takes the focus
-    QString costo;        // the text for txtCosto, once reached
-    QString ora;          // lblOra, once reached
-    QString data;         // lblData, once reached
+    QString focus;          // the control that takes the focus
+    QString costo;          // the text for txtCosto, once reached
+    QString ora;            // lblOra, once reached
+    QString data;           // lblData, once reached
 };
 ScadenzaSaveCheck checkScadenzaSave(const std::function<QString(const QString& control)>& text);
 

@@ -14,11 +14,11 @@ struct Named {
 
 // Number, date, issuer, customer and conditions: the same in both records.
 constexpr Named kHeader[] = {
-    {"NumFatt", 30},      {"Data", 20},           {"Ditta", 50},       {"ViaDitta", 50},   {"CapDitta", 12},
-    {"CittaDitta", 50},   {"ProvDitta", 2},       {"IvaDitta", 30},    {"CodFiscDitta", 30}, {"Libero01", 50},
-    {"Libero02", 50},     {"Cliente", 50},        {"ViaCliente", 50},  {"CapCliente", 12}, {"CittaCliente", 50},
-    {"ProvCliente", 2},   {"IvaCliente", 30},     {"CodFiscCliente", 30}, {"Riferimenti", 50}, {"Pagamento", 50},
-    {"Banca", 50},        {"Iban", 50},
+    {"NumFatt", 30},    {"Data", 20},       {"Ditta", 50},          {"ViaDitta", 50},     {"CapDitta", 12},
+    {"CittaDitta", 50}, {"ProvDitta", 2},   {"IvaDitta", 30},       {"CodFiscDitta", 30}, {"Libero01", 50},
+    {"Libero02", 50},   {"Cliente", 50},    {"ViaCliente", 50},     {"CapCliente", 12},   {"CittaCliente", 50},
+    {"ProvCliente", 2}, {"IvaCliente", 30}, {"CodFiscCliente", 30}, {"Riferimenti", 50},  {"Pagamento", 50},
+    {"Banca", 50},      {"Iban", 50},
 };
 static_assert(sizeof(kHeader) / sizeof(kHeader[0]) == kBreveCommonHeaderFields, "22 common header fields");
 
@@ -52,8 +52,8 @@ constexpr Named kColumns[] = {
 };
 
 constexpr Named kTail[] = {
-    {"TotImponibile", 10}, {"PercIva", 10}, {"TotImposta", 10}, {"TotIva", 10},
-    {"TotEsente", 10},     {"TotFattura", 10}, {"Note", 250},   {"Saldata", 2},
+    {"TotImponibile", 10}, {"PercIva", 10},    {"TotImposta", 10}, {"TotIva", 10},
+    {"TotEsente", 10},     {"TotFattura", 10}, {"Note", 250},      {"Saldata", 2},
 };
 
 RecordLayout makeLayout(BreveKind kind) {
@@ -160,14 +160,12 @@ QString breveLineField(const QString& column, int line) { return column + Record
 
 bool isBreveFlagField(const QString& field) {
     if (field == QLatin1String("Saldata")) return true;
-    return field.size() == 4 && field.startsWith(QLatin1String("Es")) && field.at(2).isDigit() &&
-           field.at(3).isDigit();
+    return field.size() == 4 && field.startsWith(QLatin1String("Es")) && field.at(2).isDigit() && field.at(3).isDigit();
 }
 
 const QStringList& breveTotalFields() {
     static const QStringList t = {QStringLiteral("TotImponibile"), QStringLiteral("TotImposta"),
-                                  QStringLiteral("TotIva"), QStringLiteral("TotEsente"),
-                                  QStringLiteral("TotFattura")};
+                                  QStringLiteral("TotIva"), QStringLiteral("TotEsente"), QStringLiteral("TotFattura")};
     return t;
 }
 

@@ -72,27 +72,27 @@ struct BreveRequired {
 // Everything that differs between the two forms; the rest is one behaviour.
 struct BreveTwin {
     BreveKind kind;
-    QString formClass;        // "TfrmPreventiviBrevi", "TfrmDDTBrevi"
-    QString caption;          // " Kavelto 9.0 - Archivio Preventivi"
-    QString archiveFile;      // "Preventivi_30_Voci.pro"
-    int recordSize = 0;       // 4886, 4957
-    QString token;            // the numbering dialog's caller token: "preventivi_pb", "ddt_pb"
-    QString numberingSection; // "Numerazione Preventivi Brevi" of "Numerazione.ini"
-    QString numberingCaption; // " Impostazione inizio numerazione preventivi"
-    int numberLimit = 30;     // typing limit of txtNumFatt (DDT: 10)
-    int dateLimit = 20;       // typing limit of txtData (DDT: 10)
-    bool dateReadOnly = false;// the DDT date is set by the picker, the today button or "Nuovo"
-    QString grandTotalCaption;// "TOTALE PREVENTIVO:", "TOTALE DDT:"
-    QString saldataCaption;   // the check box chkSaldata: "In sospeso", "Consegnato"
-    QString singular;         // how navigation hints name one document: "preventivo", "Documento di Trasporto"
-    QList<BreveBlockField> block;     // vehicle (6) or transport (7) fields, stored order
-    QString blockDialogClass;  // "TfrmDatiVeicolo_PB", "TfrmDatiTrasporto_PB"
-    QString blockDialogCaption;// " Dati veicolo", " Dati trasporto"
-    QString blockButton;       // the form's button: "Dati veicolo", "Dati trasporto"
+    QString formClass;             // "TfrmPreventiviBrevi", "TfrmDDTBrevi"
+    QString caption;               // " Kavelto 9.0 - Archivio Preventivi"
+    QString archiveFile;           // "Preventivi_30_Voci.pro"
+    int recordSize = 0;            // 4886, 4957
+    QString token;                 // the numbering dialog's caller token: "preventivi_pb", "ddt_pb"
+    QString numberingSection;      // "Numerazione Preventivi Brevi" of "Numerazione.ini"
+    QString numberingCaption;      // " Impostazione inizio numerazione preventivi"
+    int numberLimit = 30;          // typing limit of txtNumFatt (DDT: 10)
+    int dateLimit = 20;            // typing limit of txtData (DDT: 10)
+    bool dateReadOnly = false;     // the DDT date is set by the picker, the today button or "Nuovo"
+    QString grandTotalCaption;     // "TOTALE PREVENTIVO:", "TOTALE DDT:"
+    QString saldataCaption;        // the check box chkSaldata: "In sospeso", "Consegnato"
+    QString singular;              // how navigation hints name one document: "preventivo", "Documento di Trasporto"
+    QList<BreveBlockField> block;  // vehicle (6) or transport (7) fields, stored order
+    QString blockDialogClass;      // "TfrmDatiVeicolo_PB", "TfrmDatiTrasporto_PB"
+    QString blockDialogCaption;    // " Dati veicolo", " Dati trasporto"
+    QString blockButton;           // the form's button: "Dati veicolo", "Dati trasporto"
     // The caller token the form writes into the block dialog, and the only one for
     // which "Applica e chiudi" writes the labels back: "preventivi_pb", "ddt".
     QString blockToken;
-    QList<BreveRequired> required;    // the save's four checks, in order
+    QList<BreveRequired> required;                   // the save's four checks, in order
     QList<QPair<QString, QString>> navigationHints;  // cmdPrimo, cmdIndietro, cmdAvanti, cmdUltimo
 
     const RecordLayout& layout() const { return breveLayout(kind); }

@@ -58,12 +58,12 @@ BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 
     const qint64 first = whole ? digits.toLongLong() : -1;
     whole = whole && first <= NumerazioneDoc::maxInizio();
     if (!whole) {
-        out.message =
-            QString::fromUtf8("Attenzione: il numero iniziale della numerazione (\"%1\") non \u00e8 valido: deve "
-                              "essere un numero intero da 0 a %2.\n\r\n\rCorreggerlo con il pulsante di "
-                              "impostazione della numerazione.")
-                .arg(s)
-                .arg(NumerazioneDoc::maxInizio());
+        out.message = QString::fromUtf8(
+                          "Attenzione: il numero iniziale della numerazione (\"%1\") non \u00e8 valido: deve "
+                          "essere un numero intero da 0 a %2.\n\r\n\rCorreggerlo con il pulsante di "
+                          "impostazione della numerazione.")
+                          .arg(s)
+                          .arg(NumerazioneDoc::maxInizio());
         return out;
     }
     out.ok = true;
@@ -157,8 +157,9 @@ AmountCheck leaveBreveAmount(BreveAmount family, const QString& text) {
 QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& check, const QString& typed) {
     const QString what = breveAmountCaption(family, line);
     if (check.status == AmountCheck::Unreadable)
-        return QString::fromUtf8("Attenzione: %1 non \u00e8 un numero valido: \"%2\".\n\r\n\rIndicare un numero con "
-                                 "la virgola come separatore decimale.")
+        return QString::fromUtf8(
+                   "Attenzione: %1 non \u00e8 un numero valido: \"%2\".\n\r\n\rIndicare un numero con "
+                   "la virgola come separatore decimale.")
             .arg(what, trimmed(typed));
     return QString::fromUtf8("Attenzione: %1 \u00e8 troppo grande per essere memorizzato: \"%2\".")
         .arg(what, trimmed(typed));

@@ -28,11 +28,11 @@ namespace kv {
 // never written with an exponent or cut), gives an error naming the line and the
 // field, and no new text at all.
 struct BreveLineTexts {
-    QString quant;       // "Quant01"
-    QString prezzo;      // "Prezzo01"
-    QString percSconto;  // "PercSconto01"
-    QString importo;     // "Importo01"
-    bool esente = false; // "Es01" ticked
+    QString quant;        // "Quant01"
+    QString prezzo;       // "Prezzo01"
+    QString percSconto;   // "PercSconto01"
+    QString importo;      // "Importo01"
+    bool esente = false;  // "Es01" ticked
 };
 
 struct BreveTotals {

@@ -25,10 +25,10 @@ QString articleListLine(const Record& a) {
 }
 
 const QStringList& articleCriteriaFields() {
-    static const QStringList f = {QStringLiteral("Codice"),      QStringLiteral("Tipologia"),
-                                  QStringLiteral("Marca"),       QStringLiteral("Modello"),
-                                  QStringLiteral("Descrizione"), QStringLiteral("Accessori"),
-                                  QStringLiteral("Fornitore"),   QStringLiteral("Documento"),
+    static const QStringList f = {QStringLiteral("Codice"),       QStringLiteral("Tipologia"),
+                                  QStringLiteral("Marca"),        QStringLiteral("Modello"),
+                                  QStringLiteral("Descrizione"),  QStringLiteral("Accessori"),
+                                  QStringLiteral("Fornitore"),    QStringLiteral("Documento"),
                                   QStringLiteral("Collocazione"), QStringLiteral("Note")};
     return f;
 }

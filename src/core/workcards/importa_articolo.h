@@ -33,11 +33,11 @@ bool stockValueText(const QString& cost, double stock, QString* out);
 struct StockUnload {
     enum Status {
         Done,
-        BadQuantity,    // not a number >= 0
-        AboveStock,     // more than the article holds
-        BadStock,       // the stored stock is not a number
-        TooLarge,       // the new stock or value would not fit its field
-        ArchiveError,   // the archive could not be opened, read or written
+        BadQuantity,   // not a number >= 0
+        AboveStock,    // more than the article holds
+        BadStock,      // the stored stock is not a number
+        TooLarge,      // the new stock or value would not fit its field
+        ArchiveError,  // the archive could not be opened, read or written
     };
     Status status = ArchiveError;
     QStringList article;  // the record's fields as read (Done, AboveStock)

@@ -78,13 +78,15 @@ RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& cri
 
 QString riepilogoFailureText(const RiepilogoLavoro& r) {
     const QString notDone = QString::fromUtf8("Il riepilogo non \u00e8 stato calcolato.");
-    const QString card = r.numScheda.isEmpty()
-                             ? QStringLiteral("la scheda in posizione %1 dell'archivio").arg(r.position)
-                             : QStringLiteral("la scheda n. %1 (posizione %2 dell'archivio)").arg(r.numScheda).arg(r.position);
+    const QString card =
+        r.numScheda.isEmpty()
+            ? QStringLiteral("la scheda in posizione %1 dell'archivio").arg(r.position)
+            : QStringLiteral("la scheda n. %1 (posizione %2 dell'archivio)").arg(r.numScheda).arg(r.position);
     switch (r.status) {
     case RiepilogoLavoro::Status::BadDate:
         return QStringLiteral("Attenzione: ") + card +
-               QString::fromUtf8(" riporta nel campo \"Data emissione\" una data non valida (\"%1\").\n\r\n\r").arg(r.value) +
+               QString::fromUtf8(" riporta nel campo \"Data emissione\" una data non valida (\"%1\").\n\r\n\r")
+                   .arg(r.value) +
                notDone + QString::fromUtf8(" Correggere la data nella scheda e riprovare.");
     case RiepilogoLavoro::Status::BadAmount:
         return QStringLiteral("Attenzione: ") + card +

@@ -44,8 +44,6 @@ bool nextCardNumber(const QString& start, qint64 stored, QString* out) {
 
 QString lavoroHelpTitle() { return QStringLiteral("Emissione Schede di Lavoro."); }
 
-QString lavoroHelpText() {
-    return helpPageText(QStringLiteral("workcards/lavoro"));
-}
+QString lavoroHelpText() { return helpPageText(QStringLiteral("workcards/lavoro")); }
 
 }  // namespace kv

@@ -30,10 +30,11 @@ void CardPrint::preview(const QString& title, const QVector<CardRow>& rows, QWid
     ReportOutput::preview(pages(title, rows), parent);
 }
 
-ReportOutput::PdfExport CardPrint::exportPdf(const QString& title, const QVector<CardRow>& rows, const QString& fileName,
-                                             QWidget* parent) {
+ReportOutput::PdfExport CardPrint::exportPdf(const QString& title, const QVector<CardRow>& rows,
+                                             const QString& fileName, QWidget* parent) {
     return ReportOutput::exportPdf(pages(title, rows), fileName,
-                                   {QStringLiteral("Scheda informativa"), QStringLiteral("Scheda informativa")}, parent);
+                                   {QStringLiteral("Scheda informativa"), QStringLiteral("Scheda informativa")},
+                                   parent);
 }
 
 }  // namespace kv

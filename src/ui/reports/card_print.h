@@ -35,8 +35,8 @@ public:
     // under `fileName` ("Cliente.pdf", ...), with title and subject "Scheda informativa".
     static void print(const QString& title, const QVector<CardRow>& rows, QWidget* parent);
     static void preview(const QString& title, const QVector<CardRow>& rows, QWidget* parent);
-    static ReportOutput::PdfExport exportPdf(const QString& title, const QVector<CardRow>& rows, const QString& fileName,
-                                             QWidget* parent);
+    static ReportOutput::PdfExport exportPdf(const QString& title, const QVector<CardRow>& rows,
+                                             const QString& fileName, QWidget* parent);
 };
 
 }  // namespace kv

@@ -15,7 +15,7 @@
 namespace kv {
 
 struct ReportFont {
-    QString family;          // as the template names it ("Arial", "Courier New", ...)
+    QString family;  // as the template names it ("Arial", "Courier New", ...)
     double pointSize = 10;
     bool bold = false;
     bool italic = false;
@@ -23,10 +23,10 @@ struct ReportFont {
 
 // One line of text of a text object. Text is drawn literally.
 struct PageText {
-    QString name;    // the object's name as the template writes it
-    QString text;    // the visible part of the line
-    QRectF rect;     // the line's box; the text is aligned in it and centred vertically
-    QRectF clip;     // the object's box (nothing is drawn outside it)
+    QString name;  // the object's name as the template writes it
+    QString text;  // the visible part of the line
+    QRectF rect;   // the line's box; the text is aligned in it and centred vertically
+    QRectF clip;   // the object's box (nothing is drawn outside it)
     ReportFont font;
     QColor color;
     Qt::Alignment align = Qt::AlignLeft;  // horizontal alignment only

@@ -78,18 +78,26 @@ struct Reader {
         QString s;
         if (!string(o, key, &s, where)) return false;
         if (s.isEmpty()) return true;
-        if (!vertical && s == QLatin1String("left")) *out = Qt::AlignLeft;
-        else if (!vertical && s == QLatin1String("right")) *out = Qt::AlignRight;
-        else if (!vertical && s == QLatin1String("center")) *out = Qt::AlignHCenter;
-        else if (vertical && s == QLatin1String("top")) *out = Qt::AlignTop;
-        else if (vertical && s == QLatin1String("bottom")) *out = Qt::AlignBottom;
-        else if (vertical && s == QLatin1String("center")) *out = Qt::AlignVCenter;
-        else return fail(where + QStringLiteral(": allineamento \"%1\" non valido").arg(s));
+        if (!vertical && s == QLatin1String("left"))
+            *out = Qt::AlignLeft;
+        else if (!vertical && s == QLatin1String("right"))
+            *out = Qt::AlignRight;
+        else if (!vertical && s == QLatin1String("center"))
+            *out = Qt::AlignHCenter;
+        else if (vertical && s == QLatin1String("top"))
+            *out = Qt::AlignTop;
+        else if (vertical && s == QLatin1String("bottom"))
+            *out = Qt::AlignBottom;
+        else if (vertical && s == QLatin1String("center"))
+            *out = Qt::AlignVCenter;
+        else
+            return fail(where + QStringLiteral(": allineamento \"%1\" non valido").arg(s));
         return true;
     }
     bool onlyKeys(const QJsonObject& o, const QStringList& allowed, const QString& where) {
         for (auto it = o.begin(); it != o.end(); ++it)
-            if (!allowed.contains(it.key())) return fail(where + QStringLiteral(": chiave \"%1\" sconosciuta").arg(it.key()));
+            if (!allowed.contains(it.key()))
+                return fail(where + QStringLiteral(": chiave \"%1\" sconosciuta").arg(it.key()));
         return true;
     }
 
@@ -100,20 +108,20 @@ struct Reader {
         const QString where = QStringLiteral("oggetto \"%1\"").arg(name);
         if (name.isEmpty()) return fail(QStringLiteral("oggetto senza nome"));
 
-        QStringList allowed = {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y"),
-                               QStringLiteral("w"), QStringLiteral("h")};
+        QStringList allowed = {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("x"),
+                               QStringLiteral("y"),    QStringLiteral("w"),    QStringLiteral("h")};
         Report::Object& r = *out;
         r.name = name;
         if (type == QLatin1String("text")) {
             r.kind = Report::Object::Kind::Text;
             for (auto it = defaults.begin(); it != defaults.end(); ++it)
                 if (!o.contains(it.key())) o.insert(it.key(), it.value());
-            allowed << QStringLiteral("text") << QStringLiteral("lines") << QStringLiteral("font") << QStringLiteral("size")
-                    << QStringLiteral("bold") << QStringLiteral("italic") << QStringLiteral("color")
-                    << QStringLiteral("fill") << QStringLiteral("frame") << QStringLiteral("frameWidth")
-                    << QStringLiteral("align") << QStringLiteral("valign") << QStringLiteral("wrap")
-                    << QStringLiteral("lineHeight") << QStringLiteral("canGrow") << QStringLiteral("gapX")
-                    << QStringLiteral("gapY") << QStringLiteral("expandDateTime");
+            allowed << QStringLiteral("text") << QStringLiteral("lines") << QStringLiteral("font")
+                    << QStringLiteral("size") << QStringLiteral("bold") << QStringLiteral("italic")
+                    << QStringLiteral("color") << QStringLiteral("fill") << QStringLiteral("frame")
+                    << QStringLiteral("frameWidth") << QStringLiteral("align") << QStringLiteral("valign")
+                    << QStringLiteral("wrap") << QStringLiteral("lineHeight") << QStringLiteral("canGrow")
+                    << QStringLiteral("gapX") << QStringLiteral("gapY") << QStringLiteral("expandDateTime");
             QString text;
             string(o, "text", &text, where);
             r.lines = text.isEmpty() ? QStringList() : QStringList{text};
@@ -191,9 +199,11 @@ struct Reader {
             }
             const QJsonObject rep = o.value(QLatin1String("repeat")).toObject();
             double count = 0, first = 1, dx = 0, dy = 0;
-            const QString where = QStringLiteral("ripetizione di \"%1\"").arg(o.value(QLatin1String("name")).toString());
-            if (!onlyKeys(rep, {QStringLiteral("count"), QStringLiteral("first"), QStringLiteral("dx"), QStringLiteral("dy")},
-                          where) ||
+            const QString where =
+                QStringLiteral("ripetizione di \"%1\"").arg(o.value(QLatin1String("name")).toString());
+            if (!onlyKeys(
+                    rep, {QStringLiteral("count"), QStringLiteral("first"), QStringLiteral("dx"), QStringLiteral("dy")},
+                    where) ||
                 !number(rep, "count", &count, where) || !number(rep, "first", &first, where) ||
                 !number(rep, "dx", &dx, where) || !number(rep, "dy", &dy, where))
                 return false;
@@ -327,7 +337,7 @@ public:
         pageObjects_.objects = pageObjects;
         for (const Report::Object& o : pageObjects)
             pageObjects_.lines.push_back(o.kind == Report::Object::Kind::Text ? placeLines(o, displayLines(o, stamp))
-                                                                                : QVector<PlacedLine>());
+                                                                              : QVector<PlacedLine>());
         double h = 0, f = 0;
         for (const BandInstance& b : headers_) h += b.height;
         for (const BandInstance& b : footers_) f += b.height;
@@ -542,17 +552,23 @@ bool Report::loadJson(const QByteArray& json, QString* error) {
         r.string(b, "name", &band.name, QStringLiteral("banda"));
         const QString where = QStringLiteral("banda \"%1\"").arg(band.name);
         r.onlyKeys(b,
-                   {QStringLiteral("name"), QStringLiteral("kind"), QStringLiteral("height"), QStringLiteral("canSplit"),
-                    QStringLiteral("objects")},
+                   {QStringLiteral("name"), QStringLiteral("kind"), QStringLiteral("height"),
+                    QStringLiteral("canSplit"), QStringLiteral("objects")},
                    where);
         if (band.name.isEmpty()) r.fail(QStringLiteral("banda senza nome"));
         r.string(b, "kind", &kind, where);
-        if (kind == QLatin1String("pageHeader")) band.kind = Band::Kind::PageHeader;
-        else if (kind == QLatin1String("title")) band.kind = Band::Kind::Title;
-        else if (kind == QLatin1String("data")) band.kind = Band::Kind::Data;
-        else if (kind == QLatin1String("footer")) band.kind = Band::Kind::Footer;
-        else if (kind == QLatin1String("pageFooter")) band.kind = Band::Kind::PageFooter;
-        else r.fail(where + QStringLiteral(": tipo \"%1\" sconosciuto").arg(kind));
+        if (kind == QLatin1String("pageHeader"))
+            band.kind = Band::Kind::PageHeader;
+        else if (kind == QLatin1String("title"))
+            band.kind = Band::Kind::Title;
+        else if (kind == QLatin1String("data"))
+            band.kind = Band::Kind::Data;
+        else if (kind == QLatin1String("footer"))
+            band.kind = Band::Kind::Footer;
+        else if (kind == QLatin1String("pageFooter"))
+            band.kind = Band::Kind::PageFooter;
+        else
+            r.fail(where + QStringLiteral(": tipo \"%1\" sconosciuto").arg(kind));
         r.number(b, "height", &band.height, where);
         r.boolean(b, "canSplit", &band.canSplit, where);
         r.objects(b.value(QLatin1String("objects")), defaults, &band.objects);
@@ -703,13 +719,19 @@ PageModel Report::layout() const {
     QVector<BandInstance> headers, footers, flow;
     for (const Band& b : bands_) {
         switch (b.kind) {
-        case Band::Kind::PageHeader: headers.push_back(instance(b, nullptr, stamp)); break;
-        case Band::Kind::PageFooter: footers.push_back(instance(b, nullptr, stamp)); break;
+        case Band::Kind::PageHeader:
+            headers.push_back(instance(b, nullptr, stamp));
+            break;
+        case Band::Kind::PageFooter:
+            footers.push_back(instance(b, nullptr, stamp));
+            break;
         case Band::Kind::Data:
             if (b.rows.isEmpty()) flow.push_back(instance(b, nullptr, stamp));
             for (const auto& row : b.rows) flow.push_back(instance(b, &row, stamp));
             break;
-        default: flow.push_back(instance(b, nullptr, stamp)); break;
+        default:
+            flow.push_back(instance(b, nullptr, stamp));
+            break;
         }
     }
 

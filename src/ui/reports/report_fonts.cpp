@@ -46,13 +46,9 @@ QString resolvedFamily(const QString& family) {
     return out;
 }
 
-QFontMetricsF metrics(const ReportFont& font) {
-    return QFontMetricsF(reportQFont(font), &measureDevice());
-}
+QFontMetricsF metrics(const ReportFont& font) { return QFontMetricsF(reportQFont(font), &measureDevice()); }
 
-double advance(const QFontMetricsF& fm, const QString& text, int n) {
-    return toMm(fm.horizontalAdvance(text.left(n)));
-}
+double advance(const QFontMetricsF& fm, const QString& text, int n) { return toMm(fm.horizontalAdvance(text.left(n))); }
 
 // Keeps a cut from falling inside a surrogate pair.
 int wholeChars(const QString& text, int n) {

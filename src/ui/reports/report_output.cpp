@@ -39,9 +39,7 @@ QRectF toDevice(const QRectF& r, double sx, double sy) {
     return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
 }
 
-QString pdfDate(const QDateTime& t) {
-    return QStringLiteral("D:") + t.toString(QStringLiteral("yyyyMMddHHmmss"));
-}
+QString pdfDate(const QDateTime& t) { return QStringLiteral("D:") + t.toString(QStringLiteral("yyyyMMddHHmmss")); }
 }  // namespace
 
 void ReportOutput::setHandler(Handler h) { handler() = std::move(h); }
@@ -167,13 +165,12 @@ QByteArray ReportOutput::pdfBytes(const PageModel& pages, const PdfInfo& info) {
         if (!paint(pages, &writer)) return {};
     }
     buffer.close();
-    const QByteArray withInfo = pdfWithDocumentInfo(
-        buffer.data(), {{"Title", info.title},
-                        {"Subject", info.subject},
-                        {"Author", kProducer},
-                        {"Creator", kProducer},
-                        {"Producer", kProducer},
-                        {"CreationDate", pdfDate(Clock::now())}});
+    const QByteArray withInfo = pdfWithDocumentInfo(buffer.data(), {{"Title", info.title},
+                                                                    {"Subject", info.subject},
+                                                                    {"Author", kProducer},
+                                                                    {"Creator", kProducer},
+                                                                    {"Producer", kProducer},
+                                                                    {"CreationDate", pdfDate(Clock::now())}});
     return withInfo.isEmpty() ? buffer.data() : withInfo;
 }
 

@@ -93,14 +93,16 @@ QList<CodeTable> buildTables() {
         {"RF07", "Regime Editoria (art. 74, c. 1, D.P.R. 633/72)"},
         {"RF08", "Regime Gestione servizi telefonia pubblica (art. 74, c. 1, D.P.R. 633/72)"},
         {"RF09", "Regime Rivendita documenti di trasporto pubblico e di sosta (art. 74, c. 1, D.P.R. 633/72)"},
-        {"RF10", "Regime Intrattenimenti, giochi e altre attivit\u00e0 di cui alla tariffa allegata al D.P.R. 640/72 "
-                 "(art. 74, c. 6, D.P.R. 633/72)"},
+        {"RF10",
+         "Regime Intrattenimenti, giochi e altre attivit\u00e0 di cui alla tariffa allegata al D.P.R. 640/72 "
+         "(art. 74, c. 6, D.P.R. 633/72)"},
         {"RF11", "Regime Agenzia viaggi e turismo (art. 74-ter, D.P.R. 633/72)"},
         {"RF12", "Regime Agriturismo (art. 5, c. 2, L. 413/91)"},
         {"RF13", "Regime Vendite a domicilio (art. 25-bis, c. 6, D.P.R. 600/73)"},
         {"RF14", "Regime Rivendita beni usati, oggetti d'arte, d'antiquariato o da collezione (art. 36, D.L. 41/95)"},
-        {"RF15", "Regime Agenzie di vendite all'asta di oggetti d'arte, antiquariato o da collezione (art. 40-bis, "
-                 "D.L. 41/95)"},
+        {"RF15",
+         "Regime Agenzie di vendite all'asta di oggetti d'arte, antiquariato o da collezione (art. 40-bis, "
+         "D.L. 41/95)"},
         {"RF16", "IVA per cassa P.A. (art. 6, c. 5, D.P.R. 633/1972)"},
         {"RF17", "IVA per cassa (art. 32-bis, D.L. 83/2012)"},
         {"RF18", "Altro"},
@@ -294,11 +296,10 @@ const CodeTable& codeTable(CodeList list) {
 }
 
 const QList<CodeList>& codeLists() {
-    static const QList<CodeList> l = {CodeList::TipoDocumento,     CodeList::Divisa,
-                                      CodeList::Provincia,         CodeList::RegimeFiscale,
-                                      CodeList::StatoLiquidazione, CodeList::Paese,
-                                      CodeList::CondizioniPagamento, CodeList::ModalitaPagamento,
-                                      CodeList::SocioUnico,        CodeList::Natura};
+    static const QList<CodeList> l = {
+        CodeList::TipoDocumento,     CodeList::Divisa, CodeList::Provincia,           CodeList::RegimeFiscale,
+        CodeList::StatoLiquidazione, CodeList::Paese,  CodeList::CondizioniPagamento, CodeList::ModalitaPagamento,
+        CodeList::SocioUnico,        CodeList::Natura};
     return l;
 }
 

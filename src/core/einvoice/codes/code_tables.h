@@ -41,12 +41,12 @@ struct CodeTarget {
 
 struct CodeTable {
     CodeList list;
-    QString form;        // "TfrmImpTipoDocumento"
-    QString caption;     // " Tabella tipi di documento" (with its leading blank)
-    QString printTitle;  // the caption without its leading blank
-    QString banner;      // "TIPI DI DOCUMENTO"
-    int itemWidth = 0;   // width of the list's items
-    int codeWidth = 0;   // every code is padded with blanks to this width in a row
+    QString form;         // "TfrmImpTipoDocumento"
+    QString caption;      // " Tabella tipi di documento" (with its leading blank)
+    QString printTitle;   // the caption without its leading blank
+    QString banner;       // "TIPI DI DOCUMENTO"
+    int itemWidth = 0;    // width of the list's items
+    int codeWidth = 0;    // every code is padded with blanks to this width in a row
     QList<CodeRow> rows;  // in the order the table lists them
     QList<CodeTarget> targets;
     // Codes that were offered wrongly and what they stand for ("VU" -> "VV").

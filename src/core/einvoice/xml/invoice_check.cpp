@@ -60,10 +60,14 @@ bool twoCapitals(const QString& t) { return capitals(t, 2); }
 
 QString amountWants(AmountKind kind) {
     switch (kind) {
-    case AmountKind::Amount2: return u8("un importo con al massimo 11 cifre intere e 2 decimali");
-    case AmountKind::Amount8: return u8("un importo con al massimo 11 cifre intere e 8 decimali");
-    case AmountKind::Quantity: return u8("una quantità non negativa con al massimo 12 cifre intere e 8 decimali");
-    case AmountKind::Rate: return u8("una percentuale da 0 a 100 con al massimo 2 decimali");
+    case AmountKind::Amount2:
+        return u8("un importo con al massimo 11 cifre intere e 2 decimali");
+    case AmountKind::Amount8:
+        return u8("un importo con al massimo 11 cifre intere e 8 decimali");
+    case AmountKind::Quantity:
+        return u8("una quantità non negativa con al massimo 12 cifre intere e 8 decimali");
+    case AmountKind::Rate:
+        return u8("una percentuale da 0 a 100 con al massimo 2 decimali");
     }
     return {};
 }
@@ -104,10 +108,9 @@ private:
                             .arg(caption, t.refused),
                         f, section, line);
         if (t.value.size() > maxLen)
-            return fail(u8("Attenzione: il campo \"%1\" non può superare %2 caratteri nel file XML.")
-                            .arg(caption)
-                            .arg(maxLen),
-                        f, section, line);
+            return fail(
+                u8("Attenzione: il campo \"%1\" non può superare %2 caratteri nel file XML.").arg(caption).arg(maxLen),
+                f, section, line);
         if (t.value.isEmpty())
             return fail(u8("Attenzione: il campo \"%1\" non contiene testo valido per il file XML.").arg(caption), f,
                         section, line);
@@ -148,8 +151,8 @@ bool Checker::readable() {
     for (int k : usedLines(inv_)) {
         const InvoiceLine& l = inv_.line(k);
         const std::pair<const Field*, const char*> fields[] = {
-            {&l.quant, "Quantità"},      {&l.prezzoUni, "Prezzo unitario"}, {&l.percSconto, "% Sc."},
-            {&l.percIva, "% IVA"},        {&l.imponibile, "Imponibile"},      {&l.prezzoTot, "Prezzo totale"}};
+            {&l.quant, "Quantità"}, {&l.prezzoUni, "Prezzo unitario"}, {&l.percSconto, "% Sc."},
+            {&l.percIva, "% IVA"},  {&l.imponibile, "Imponibile"},     {&l.prezzoTot, "Prezzo totale"}};
         for (const auto& [f, caption] : fields) {
             if (blank(*f) || readNumber(trimmed(f->text), nullptr)) continue;
             r_.unreadable = true;
@@ -174,8 +177,9 @@ bool Checker::header() {
         return fail(u8("Attenzione: la data di emissione del documento non è valida: indicarla nella forma gg/mm/aaaa, "
                        "dal 1970 in poi."),
                     inv_.data, 0);
-    if (!present(inv_.divisa, "Attenzione: è obbligatorio indicare il tipo di valuta utilizzata per esprimere gli "
-                              "importi.",
+    if (!present(inv_.divisa,
+                 "Attenzione: è obbligatorio indicare il tipo di valuta utilizzata per esprimere gli "
+                 "importi.",
                  0))
         return false;
     const QString currency = codeCut(inv_.divisa.text, 3);
@@ -214,7 +218,8 @@ bool Checker::issuer() {
         return false;
     if (!taxCodeOk(trimmed(d.codFiscDitta.text)))
         return fail(u8("Attenzione: il codice fiscale della Ditta emittente non è corretto."), d.codFiscDitta, 1);
-    if (!present(d.regimeFiscaleDitta, "Attenzione: è obbligatorio indicare il Regime Fiscale della Ditta emittente.", 1))
+    if (!present(d.regimeFiscaleDitta, "Attenzione: è obbligatorio indicare il Regime Fiscale della Ditta emittente.",
+                 1))
         return false;
     if (!codeIn(codeCut(d.regimeFiscaleDitta.text, 4), taxRegimes()))
         return fail(u8("Attenzione: il Regime Fiscale della Ditta emittente non è valido."), d.regimeFiscaleDitta, 1);
@@ -268,7 +273,8 @@ bool Checker::issuer() {
             return false;
         if (!blank(d.socioUnico) &&
             !codeIn(codeCut(d.socioUnico.text, 2), {QStringLiteral("SU"), QStringLiteral("SM")}))
-            return fail(u8("Attenzione: il campo \"Socio unico\" della Ditta emittente non è valido."), d.socioUnico, 1);
+            return fail(u8("Attenzione: il campo \"Socio unico\" della Ditta emittente non è valido."), d.socioUnico,
+                        1);
     }
     if (!blank(d.telefonoDitta)) {
         const XmlText t = xmlText(d.telefonoDitta.text, TextKind::BasicLatin);
@@ -285,9 +291,10 @@ bool Checker::issuer() {
 bool Checker::customer() {
     const InvoiceData& d = inv_;
     if (d.chkDenominazioneCliente.on && blank(d.denominazioneCliente))
-        return fail(u8("Attenzione: è obbligatorio indicare la denominazione della Ditta del cliente oppure togliere il "
-                       "segno di spunta dalla corrispondente casella per l'inserimento nel file XML."),
-                    d.denominazioneCliente, 2);
+        return fail(
+            u8("Attenzione: è obbligatorio indicare la denominazione della Ditta del cliente oppure togliere il "
+               "segno di spunta dalla corrispondente casella per l'inserimento nel file XML."),
+            d.denominazioneCliente, 2);
     if (d.chkDenominazioneCliente.on &&
         !text(d.denominazioneCliente, TextKind::Latin, 80, u8("Denominazione Ditta cliente"), 2, 0, true))
         return false;
@@ -327,9 +334,10 @@ bool Checker::customer() {
     if (!blank(d.codFiscCliente) && !taxCodeOk(trimmed(d.codFiscCliente.text)))
         return fail(u8("Attenzione: il codice fiscale del cliente non è corretto."), d.codFiscCliente, 2);
     if (d.chkCodiceDest.on && blank(d.codiceDest))
-        return fail(u8("Attenzione: è obbligatorio indicare il Codice Destinatario del cliente oppure togliere il segno "
-                       "di spunta dalla corrispondente casella per l'inserimento nel file XML."),
-                    d.codiceDest, 2);
+        return fail(
+            u8("Attenzione: è obbligatorio indicare il Codice Destinatario del cliente oppure togliere il segno "
+               "di spunta dalla corrispondente casella per l'inserimento nel file XML."),
+            d.codiceDest, 2);
     if (d.chkCodiceDest.on && !isUpperAlnum(trimmed(d.codiceDest.text), 7, 7))
         return fail(u8("Attenzione: il Codice Destinatario del cliente deve essere composto da 7 caratteri tra lettere "
                        "maiuscole e cifre."),
@@ -338,9 +346,10 @@ bool Checker::customer() {
     // also when neither box is ticked.
     const bool byPec = d.chkPecDest.on || !d.chkCodiceDest.on;
     if (byPec && blank(d.pecDest))
-        return fail(u8("Attenzione: è obbligatorio indicare l'indirizzo della PEC del cliente oppure togliere il segno di "
-                       "spunta dalla corrispondente casella per l'inserimento nel file XML."),
-                    d.pecDest, 2);
+        return fail(
+            u8("Attenzione: è obbligatorio indicare l'indirizzo della PEC del cliente oppure togliere il segno di "
+               "spunta dalla corrispondente casella per l'inserimento nel file XML."),
+            d.pecDest, 2);
     if (!d.chkCodiceDest.on && !isEmailAddress(xmlText(d.pecDest.text, TextKind::Any).value))
         return fail(u8("Attenzione: l'indirizzo della PEC del cliente non è valido."), d.pecDest, 2);
     if (!blank(d.pecDest) && d.chkPecDest.on) r_.recipientCodeFilled = true;
@@ -362,9 +371,10 @@ bool Checker::customer() {
     if (!present(d.nazioneCliente, "Attenzione: è obbligatorio indicare la nazione in cui risiede il cliente.", 2))
         return false;
     if (!twoCapitals(codeCut(d.nazioneCliente.text, 2)))
-        return fail(u8("Attenzione: il codice della nazione in cui risiede il cliente deve essere la sigla di 2 lettere "
-                       "maiuscole."),
-                    d.nazioneCliente, 2);
+        return fail(
+            u8("Attenzione: il codice della nazione in cui risiede il cliente deve essere la sigla di 2 lettere "
+               "maiuscole."),
+            d.nazioneCliente, 2);
     return true;
 }
 
@@ -378,8 +388,8 @@ bool Checker::lines() {
         const LineVatProblem vat = lineVatProblem(l, rates_);
         if (!vat.message.isEmpty()) return failId(vat.message, vat.fieldId, 3, k);
         if (blank(l.descBene))
-            return fail(u8("Attenzione: è obbligatorio indicare la descrizione del bene o servizio fornito."), l.descBene,
-                        3, k);
+            return fail(u8("Attenzione: è obbligatorio indicare la descrizione del bene o servizio fornito."),
+                        l.descBene, 3, k);
         if (!text(l.descBene, TextKind::Latin, 1000, u8("Descrizione della linea %1").arg(k), 3, k)) return false;
         if (!lineAmount(l.quant, AmountKind::Quantity, u8("Quantità"), k)) return false;
         if (!lineAmount(l.prezzoUni, AmountKind::Amount8, u8("Prezzo unitario"), k)) return false;
@@ -401,16 +411,18 @@ bool Checker::summaryRows() {
         if (r.lines == 0) continue;
         const QString nn = QStringLiteral("0") + QString::number(j + 1);
         if (!schemaAmount(r.rate, AmountKind::Rate))
-            return failId(u8("Attenzione: l'aliquota IVA impostata \"%1\" non è valida: correggerla nelle aliquote IVA.")
-                              .arg(r.rate),
-                          QStringLiteral("repIva") + nn, 4);
+            return failId(
+                u8("Attenzione: l'aliquota IVA impostata \"%1\" non è valida: correggerla nelle aliquote IVA.")
+                    .arg(r.rate),
+                QStringLiteral("repIva") + nn, 4);
         if (!schemaAmount(r.taxable, AmountKind::Amount2) || !schemaAmount(r.tax, AmountKind::Amount2))
             return failId(u8("Attenzione: gli importi del riepilogo IVA per l'aliquota %1 superano le 11 cifre intere "
                              "ammesse nel file XML.")
                               .arg(r.rate),
                           QStringLiteral("repImponibile") + nn, 4);
         const Field& due = inv_.repEsigibilita[j];
-        if (!blank(due) && !codeIn(codeCut(due.text, 1), {QStringLiteral("D"), QStringLiteral("I"), QStringLiteral("S")}))
+        if (!blank(due) &&
+            !codeIn(codeCut(due.text, 1), {QStringLiteral("D"), QStringLiteral("I"), QStringLiteral("S")}))
             return fail(u8("Attenzione: l'esigibilità IVA dell'aliquota %1 non è valida.").arg(r.rate), due, 4);
         const Field& ref = inv_.repRifeAliquota[j];
         if (!blank(ref) &&
@@ -421,13 +433,13 @@ bool Checker::summaryRows() {
         const VatSummaryNature& n = s.natures[k];
         if (n.lines == 0) continue;
         if (!schemaAmount(n.taxable, AmountKind::Amount2))
-            return failId(u8("Attenzione: l'importo del riepilogo IVA per la natura %1 supera le 11 cifre intere ammesse "
-                             "nel file XML.")
-                              .arg(n.code),
-                          QStringLiteral("repImponibile") + natureSuffix(k), 4);
+            return failId(
+                u8("Attenzione: l'importo del riepilogo IVA per la natura %1 supera le 11 cifre intere ammesse "
+                   "nel file XML.")
+                    .arg(n.code),
+                QStringLiteral("repImponibile") + natureSuffix(k), 4);
         const Field& ref = inv_.repRifeNatura[k];
-        if (!blank(ref) &&
-            !text(ref, TextKind::Latin, 100, u8("Riferimento normativo della natura %1").arg(n.code), 4))
+        if (!blank(ref) && !text(ref, TextKind::Latin, 100, u8("Riferimento normativo della natura %1").arg(n.code), 4))
             return false;
     }
     if (!readNumber(trimmed(inv_.totFattura.text), nullptr))
@@ -453,8 +465,8 @@ bool Checker::otherData() {
             return fail(u8("Attenzione: la data del documento di trasporto non è valida."), d.dataDDT, 6);
     }
     // Payment: conditions, method and amount all given, or no payment data at all.
-    const bool payment = !blank(d.condizioniPagamento) || !blank(d.modalitaPagamento) ||
-                         !blank(d.importoPagamento) || !blank(d.beneficiario) || !blank(d.iban);
+    const bool payment = !blank(d.condizioniPagamento) || !blank(d.modalitaPagamento) || !blank(d.importoPagamento) ||
+                         !blank(d.beneficiario) || !blank(d.iban);
     if (payment) {
         if (blank(d.condizioniPagamento))
             return fail(u8("Attenzione: è obbligatorio indicare le condizioni di pagamento oppure cancellare gli altri "
@@ -469,12 +481,12 @@ bool Checker::otherData() {
                            "dati del pagamento."),
                         d.importoPagamento, 6);
         if (!codeIn(codeCut(d.condizioniPagamento.text, 4), paymentTerms()))
-            return fail(u8("Attenzione: le condizioni di pagamento indicate non sono valide."), d.condizioniPagamento, 6);
+            return fail(u8("Attenzione: le condizioni di pagamento indicate non sono valide."), d.condizioniPagamento,
+                        6);
         if (!codeIn(codeCut(d.modalitaPagamento.text, 4), paymentMethods()))
             return fail(u8("Attenzione: la modalità di pagamento indicata non è valida."), d.modalitaPagamento, 6);
         if (!amount(d.importoPagamento, AmountKind::Amount2, u8("Importo del pagamento"), 6)) return false;
-        if (!blank(d.beneficiario) &&
-            !text(d.beneficiario, TextKind::Latin, 200, u8("Beneficiario del pagamento"), 6))
+        if (!blank(d.beneficiario) && !text(d.beneficiario, TextKind::Latin, 200, u8("Beneficiario del pagamento"), 6))
             return false;
         if (!blank(d.iban)) {
             static const QRegularExpression pattern(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
@@ -534,11 +546,13 @@ LineVatProblem lineVatProblem(const InvoiceLine& line, const VatRates& rates) {
         if (!schemaAmount(line.percIva.text, AmountKind::Rate))
             return {u8("Attenzione: l'aliquota IVA della linea %1 non è valida.").arg(k), line.percIva.id};
         return {};
-    case LineVat::Nature: return {};
+    case LineVat::Nature:
+        return {};
     case LineVat::Neither:
-        return {u8("Attenzione: è obbligatorio indicare la natura della non imponibilità per i beni e servizi a cui non "
-                   "si applica l'IVA."),
-                line.esenz.id};
+        return {
+            u8("Attenzione: è obbligatorio indicare la natura della non imponibilità per i beni e servizi a cui non "
+               "si applica l'IVA."),
+            line.esenz.id};
     case LineVat::Both:
         return {u8("Attenzione: la linea %1 indica sia l'aliquota IVA sia la natura della non imponibilità: indicarne "
                    "una sola.")
@@ -555,7 +569,8 @@ LineVatProblem lineVatProblem(const InvoiceLine& line, const VatRates& rates) {
                 line.percIva.id};
     case LineVat::BadNature:
         return {u8("Attenzione: la natura della non imponibilità della linea %1 non è valida.").arg(k), line.esenz.id};
-    case LineVat::UnreadableRate: return {unreadableMessage(u8("% IVA"), k, line.percIva.text), line.percIva.id};
+    case LineVat::UnreadableRate:
+        return {unreadableMessage(u8("% IVA"), k, line.percIva.text), line.percIva.id};
     }
     return {};
 }

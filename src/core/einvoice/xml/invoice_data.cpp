@@ -49,16 +49,44 @@ InvoiceData::InvoiceData() {
 }
 
 void InvoiceData::forEachField(const std::function<void(Field&)>& f) {
-    for (Field* p : {&tipoDocumento, &numero, &data, &divisa, &denominazioneDitta, &cognomeDitta, &nomeDitta,
-                     &idCodiceDitta, &codFiscDitta, &regimeFiscaleDitta, &indirizzoDitta, &comuneDitta, &capDitta,
-                     &provDitta, &telefonoDitta, &emailDitta, &ufficioDitta, &numeroREADitta, &capitaleSociale,
-                     &socioUnico, &statoLiquidazioneDitta, &denominazioneCliente, &cognomeCliente, &nomeCliente,
-                     &idCodiceCliente, &codFiscCliente, &paeseCliente, &codiceDest, &pecDest, &indirizzoCliente,
-                     &comuneCliente, &capCliente, &provCliente, &nazioneCliente})
+    for (Field* p : {&tipoDocumento,
+                     &numero,
+                     &data,
+                     &divisa,
+                     &denominazioneDitta,
+                     &cognomeDitta,
+                     &nomeDitta,
+                     &idCodiceDitta,
+                     &codFiscDitta,
+                     &regimeFiscaleDitta,
+                     &indirizzoDitta,
+                     &comuneDitta,
+                     &capDitta,
+                     &provDitta,
+                     &telefonoDitta,
+                     &emailDitta,
+                     &ufficioDitta,
+                     &numeroREADitta,
+                     &capitaleSociale,
+                     &socioUnico,
+                     &statoLiquidazioneDitta,
+                     &denominazioneCliente,
+                     &cognomeCliente,
+                     &nomeCliente,
+                     &idCodiceCliente,
+                     &codFiscCliente,
+                     &paeseCliente,
+                     &codiceDest,
+                     &pecDest,
+                     &indirizzoCliente,
+                     &comuneCliente,
+                     &capCliente,
+                     &provCliente,
+                     &nazioneCliente})
         f(*p);
     for (InvoiceLine& l : lines)
-        for (Field* p : {&l.quant, &l.descBene, &l.prezzoUni, &l.percSconto, &l.imponibile, &l.percIva, &l.esenz,
-                         &l.prezzoTot})
+        for (Field* p :
+             {&l.quant, &l.descBene, &l.prezzoUni, &l.percSconto, &l.imponibile, &l.percIva, &l.esenz, &l.prezzoTot})
             f(*p);
     f(totFattura);
     for (Field& x : repEsigibilita) f(x);

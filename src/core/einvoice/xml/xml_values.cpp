@@ -53,10 +53,14 @@ struct Limits {
 
 Limits limitsOf(AmountKind kind) {
     switch (kind) {
-    case AmountKind::Amount2: return {11, 2, true};
-    case AmountKind::Amount8: return {11, 8, true};
-    case AmountKind::Quantity: return {12, 8, false};
-    case AmountKind::Rate: return {3, 2, false};
+    case AmountKind::Amount2:
+        return {11, 2, true};
+    case AmountKind::Amount8:
+        return {11, 8, true};
+    case AmountKind::Quantity:
+        return {12, 8, false};
+    case AmountKind::Rate:
+        return {3, 2, false};
     }
     return {11, 2, true};
 }
@@ -71,26 +75,46 @@ bool forbiddenInXml(char32_t c) {
 // is none.
 const char* plainForm(char32_t c) {
     switch (c) {
-    case 0x20AC: return "EUR";  // €
-    case 0x201A: return "'";    // ‚
-    case 0x0192: return "f";    // ƒ
-    case 0x201E: return "\"";   // „
-    case 0x2026: return "...";  // …
-    case 0x02C6: return "^";    // ˆ
-    case 0x2039: return "<";    // ‹
-    case 0x0152: return "OE";   // Œ
-    case 0x2018: return "'";    // '
-    case 0x2019: return "'";    // '
-    case 0x201C: return "\"";   // "
-    case 0x201D: return "\"";   // "
-    case 0x2022: return "-";    // •
-    case 0x2013: return "-";    // –
-    case 0x2014: return "-";    // —
-    case 0x02DC: return "~";    // ˜
-    case 0x2122: return "TM";   // ™
-    case 0x203A: return ">";    // ›
-    case 0x0153: return "oe";   // œ
-    default: return nullptr;
+    case 0x20AC:
+        return "EUR";  // €
+    case 0x201A:
+        return "'";  // ‚
+    case 0x0192:
+        return "f";  // ƒ
+    case 0x201E:
+        return "\"";  // „
+    case 0x2026:
+        return "...";  // …
+    case 0x02C6:
+        return "^";  // ˆ
+    case 0x2039:
+        return "<";  // ‹
+    case 0x0152:
+        return "OE";  // Œ
+    case 0x2018:
+        return "'";  // '
+    case 0x2019:
+        return "'";  // '
+    case 0x201C:
+        return "\"";  // "
+    case 0x201D:
+        return "\"";  // "
+    case 0x2022:
+        return "-";  // •
+    case 0x2013:
+        return "-";  // –
+    case 0x2014:
+        return "-";  // —
+    case 0x02DC:
+        return "~";  // ˜
+    case 0x2122:
+        return "TM";  // ™
+    case 0x203A:
+        return ">";  // ›
+    case 0x0153:
+        return "oe";  // œ
+    default:
+        return nullptr;
     }
 }
 
@@ -128,7 +152,8 @@ bool schemaAmount(const QString& text, AmountKind kind, QString* out) {
     if (negative && !lim.sign) return false;
     if (intPart.size() > lim.maxInt || fracPart.size() > lim.maxDec) return false;
     while (fracPart.size() < 2) fracPart.append(QLatin1Char('0'));
-    if (kind == AmountKind::Rate && intPart.size() == 3 && (intPart != QLatin1String("100") || fracPart != QLatin1String("00")))
+    if (kind == AmountKind::Rate && intPart.size() == 3 &&
+        (intPart != QLatin1String("100") || fracPart != QLatin1String("00")))
         return false;
     if (out) *out = (negative ? QStringLiteral("-") : QString()) + intPart + QLatin1Char('.') + fracPart;
     return true;
@@ -211,9 +236,9 @@ QString plainDate(const QString& text) {
 }
 
 bool isEmailAddress(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(
-        "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
-        "@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*"
+                       "@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
     return text.size() >= 7 && text.size() <= 256 && re.match(text).hasMatch();
 }
 
