@@ -139,14 +139,14 @@ CardField CardField::command(const QString& name) { return CardField(Kind::Comma
 
 struct CardForm::Parts {
     struct Section {
-        CardSection spec;
+        CardSection desc;
         QFrame* frame = nullptr;
         QGridLayout* grid = nullptr;
         QFormLayout* form = nullptr;
         QHBoxLayout* strip = nullptr;
     };
     struct Row {
-        const CardField* spec;
+        const CardField* desc;
         QWidget* control;  // the field's control, or the command's button
     };
     struct Check {
@@ -157,7 +157,7 @@ struct CardForm::Parts {
 
     Section* sectionNamed(const QString& name) {
         for (Section& s : sections)
-            if (s.spec.name == name) return &s;
+            if (s.desc.name == name) return &s;
         return nullptr;
     }
 
@@ -314,15 +314,15 @@ void CardForm::buildFrame() {
 
 void CardForm::buildSections(const CardTables& t) {
     Parts& p = *p_;
-    for (const CardSection& spec : t.sections) {
-        if (p.sectionNamed(spec.name)) fail(this, QStringLiteral("section named twice: ") + spec.name);
-        Parts::Section s{spec};
-        switch (spec.style) {
+    for (const CardSection& desc : t.sections) {
+        if (p.sectionNamed(desc.name)) fail(this, QStringLiteral("section named twice: ") + desc.name);
+        Parts::Section s{desc};
+        switch (desc.style) {
         case CardSection::Style::Grid: {
-            s.frame = framed(this, spec.name);
+            s.frame = framed(this, desc.name);
             auto* v = new QVBoxLayout(s.frame);
             v->setContentsMargins(10, 6, 10, 8);
-            auto* title = new QLabel(spec.title, s.frame);
+            auto* title = new QLabel(desc.title, s.frame);
             makeBold(title);
             title->setStyleSheet(QStringLiteral("color: #1F4E79;"));
             v->addWidget(title);
@@ -338,26 +338,26 @@ void CardForm::buildSections(const CardTables& t) {
         }
         case CardSection::Style::Column: {
             s.frame = new QFrame(p.container ? static_cast<QWidget*>(p.container) : this);
-            s.frame->setObjectName(spec.name);
+            s.frame->setObjectName(desc.name);
             s.frame->setFrameShape(QFrame::StyledPanel);
             s.form = new QFormLayout(s.frame);
             s.form->setLabelAlignment(Qt::AlignRight);
             s.form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-            auto* title = new QLabel(spec.title, s.frame);
+            auto* title = new QLabel(desc.title, s.frame);
             makeBold(title);
             s.form->addRow(title);
             break;
         }
         case CardSection::Style::Strip:
             s.frame = new QFrame(this);
-            s.frame->setObjectName(spec.name);
+            s.frame->setObjectName(desc.name);
             s.strip = new QHBoxLayout(s.frame);
             s.strip->setContentsMargins(4, 2, 4, 2);
             break;
         }
         if (p.sectionColumn)
             p.sectionColumn->addWidget(s.frame);
-        else if (spec.style == CardSection::Style::Strip)
+        else if (desc.style == CardSection::Style::Strip)
             p.root->insertWidget(1 + p.strips++, s.frame);  // under the toolbar
         else
             p.containerLayout->addWidget(s.frame, 1);
@@ -527,10 +527,10 @@ void CardForm::placeFields(const CardTables& t) {
         return extras[field];
     };
     for (const Parts::Row& r : p.rows) {
-        if (r.spec->beside_.isEmpty()) continue;
-        auto* caption = new QLabel(r.spec->caption_, this);
+        if (r.desc->beside_.isEmpty()) continue;
+        auto* caption = new QLabel(r.desc->caption_, this);
         caption->setBuddy(r.control);
-        std::vector<QWidget*>& e = besideOf(r.spec->beside_, r.spec->field_);
+        std::vector<QWidget*>& e = besideOf(r.desc->beside_, r.desc->field_);
         e.push_back(caption);
         e.push_back(r.control);
     }
@@ -540,15 +540,15 @@ void CardForm::placeFields(const CardTables& t) {
     for (Parts::Section& s : p.sections) {
         std::vector<const Parts::Row*> rows;
         for (const Parts::Row& r : p.rows)
-            if (r.spec->section_ == s.spec.name && r.spec->beside_.isEmpty()) rows.push_back(&r);
+            if (r.desc->section_ == s.desc.name && r.desc->beside_.isEmpty()) rows.push_back(&r);
         for (size_t i = 0; i < rows.size(); ++i) {
-            const CardField& f = *rows[i]->spec;
+            const CardField& f = *rows[i]->desc;
             QWidget* control = rows[i]->control;
             const std::vector<QWidget*>& more = extras[f.field_];
             const bool plain = f.kind_ == CardField::Kind::Check || f.kind_ == CardField::Kind::Command;
             if (s.grid) {
                 if (f.row_ < 0)
-                    fail(this, QStringLiteral("no cell for ") + f.field_ + QStringLiteral(" in ") + s.spec.name);
+                    fail(this, QStringLiteral("no cell for ") + f.field_ + QStringLiteral(" in ") + s.desc.name);
                 auto* label = plain ? nullptr : new QLabel(f.caption_, this);
                 if (label) label->setBuddy(control);
                 if (plain) {
@@ -602,7 +602,7 @@ void CardForm::placeFields(const CardTables& t) {
         }
     }
     for (const Parts::Row& r : p.rows) {
-        const CardField& f = *r.spec;
+        const CardField& f = *r.desc;
         if (f.kind_ != CardField::Kind::Hidden && f.beside_.isEmpty() && !p.sectionNamed(f.section_))
             fail(this, f.field_ + QStringLiteral(" is placed in no section of the table"));
         if (!f.typical_.isEmpty()) fitFieldTo(r.control, f.typical_);
@@ -619,9 +619,9 @@ void CardForm::buildLines(const CardTables& t) {
         return;
     }
     if (frame_ != Frame::Toolbar) fail(this, QStringLiteral("lines need the toolbar frame"));
-    const CardLines& spec = *t.lines;
+    const CardLines& desc = *t.lines;
     int count = -1;
-    for (const CardField& c : spec.columns) {
+    for (const CardField& c : desc.columns) {
         if (c.kind_ == CardField::Kind::Command) continue;
         const int n = lineCount(*layout_, c.field_);
         if (n == 0) fail(this, QStringLiteral("no record fields for the line column ") + c.field_);
@@ -629,7 +629,7 @@ void CardForm::buildLines(const CardTables& t) {
         count = n;
     }
     if (count < 0) fail(this, QStringLiteral("a line grid without fields"));
-    for (const CardField& c : spec.columns)
+    for (const CardField& c : desc.columns)
         if (!c.isLineColumn() || c.lines_ != count)
             fail(this, QStringLiteral("the form keeps a different number of lines: ") + c.field_);
 
@@ -639,7 +639,7 @@ void CardForm::buildLines(const CardTables& t) {
     panel->setFrameShape(QFrame::StyledPanel);
     p.details = panel;
     auto* outer = new QVBoxLayout(panel);
-    auto* title = new QLabel(spec.title, panel);
+    auto* title = new QLabel(desc.title, panel);
     title->setObjectName(QStringLiteral("titDettagli"));
     makeBold(title);
     outer->addWidget(title);
@@ -653,16 +653,16 @@ void CardForm::buildLines(const CardTables& t) {
     lines->setObjectName(QStringLiteral("panRighe"));
     auto* grid = new QGridLayout(lines);
     grid->setVerticalSpacing(2);
-    const int columns = static_cast<int>(spec.columns.size());
+    const int columns = static_cast<int>(desc.columns.size());
     for (int c = 0; c < columns; ++c)
-        if (spec.columns[c].kind_ != CardField::Kind::Command)
-            grid->addWidget(new QLabel(spec.columns[c].caption_, lines), 0, c + 1);
+        if (desc.columns[c].kind_ != CardField::Kind::Command)
+            grid->addWidget(new QLabel(desc.columns[c].caption_, lines), 0, c + 1);
     p.lines.assign(static_cast<size_t>(count), {});
     for (int i = 0; i < count; ++i) {
         const QString nn = RecordLayout::lineNo(i + 1);
         grid->addWidget(new QLabel(QString::number(i + 1) + QLatin1Char('.'), lines), i + 1, 0);
         for (int c = 0; c < columns; ++c) {
-            const CardField& col = spec.columns[c];
+            const CardField& col = desc.columns[c];
             const QString field = col.field_ + nn;
             QWidget* control = nullptr;
             switch (col.kind_) {
@@ -712,7 +712,7 @@ void CardForm::buildLines(const CardTables& t) {
         }
     }
     for (int c = 0; c < columns; ++c)
-        if (spec.columns[c].stretch_) grid->setColumnStretch(c + 1, 1);
+        if (desc.columns[c].stretch_) grid->setColumnStretch(c + 1, 1);
     grid->setRowStretch(count + 1, 1);
     scroll->setWidget(lines);
     outer->addWidget(scroll, 1);
@@ -734,15 +734,15 @@ void CardForm::installRules(const CardTables& t) {
     auto rankOf = [&](const CardField& f) {
         const CardField* home = &f;
         for (const Parts::Row& r : p.rows)
-            if (!f.beside_.isEmpty() && r.spec->field_ == f.beside_) home = r.spec;
+            if (!f.beside_.isEmpty() && r.desc->field_ == f.beside_) home = r.desc;
         const Parts::Section* s = p.sectionNamed(home->section_);
-        return s ? s->spec.enterRank : 0;
+        return s ? s->desc.enterRank : 0;
     };
 
     // The Enter cycle of the header, each of its fields highlighted while it has the focus.
     std::vector<std::pair<int, QWidget*>> cycle;
     for (const Parts::Row& r : p.rows)
-        if (isText(r.spec->kind_)) cycle.emplace_back(rankOf(*r.spec), r.control);
+        if (isText(r.desc->kind_)) cycle.emplace_back(rankOf(*r.desc), r.control);
     std::stable_sort(cycle.begin(), cycle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     enterCycle_.clear();
     for (const auto& c : cycle) enterCycle_.push_back(c.second);
@@ -754,7 +754,7 @@ void CardForm::installRules(const CardTables& t) {
     enterChain(enterCycle_, true);
 
     for (const Parts::Row& r : p.rows) {
-        const CardField& f = *r.spec;
+        const CardField& f = *r.desc;
         QWidget* c = r.control;
         if (f.kind_ == CardField::Kind::Command) continue;
         if (f.keys_) addKeyFilter(c, *f.keys_);
@@ -804,7 +804,7 @@ void CardForm::installRules(const CardTables& t) {
     // Tab order: the table's order, then the lines, then the panel's commands.
     std::vector<QWidget*> tab;
     for (const Parts::Row& r : p.rows)
-        if (r.spec->kind_ != CardField::Kind::Hidden) tab.push_back(r.control);
+        if (r.desc->kind_ != CardField::Kind::Hidden) tab.push_back(r.control);
     for (const auto& line : p.lines) tab.insert(tab.end(), line.begin(), line.end());
     tab.insert(tab.end(), p.panelCommands.begin(), p.panelCommands.end());
     for (size_t i = 0; i + 1 < tab.size(); ++i) setTabOrder(tab[i], tab[i + 1]);
@@ -812,18 +812,18 @@ void CardForm::installRules(const CardTables& t) {
     // The checks of a save, in order.
     std::vector<std::pair<int, const Parts::Row*>> required;
     for (size_t i = 0; i < p.rows.size(); ++i)
-        if (!p.rows[i].spec->required_.isEmpty())
+        if (!p.rows[i].desc->required_.isEmpty())
             required.emplace_back(
-                p.rows[i].spec->requiredRank_ >= 0 ? p.rows[i].spec->requiredRank_ : 100000 + static_cast<int>(i),
+                p.rows[i].desc->requiredRank_ >= 0 ? p.rows[i].desc->requiredRank_ : 100000 + static_cast<int>(i),
                 &p.rows[i]);
     std::stable_sort(required.begin(), required.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [rank, r] : required) {
-        p.checks.push_back({r->control, r->spec->required_, false});
-        if (!r->spec->dateMessage_.isEmpty()) p.checks.push_back({r->control, r->spec->dateMessage_, true});
+        p.checks.push_back({r->control, r->desc->required_, false});
+        if (!r->desc->dateMessage_.isEmpty()) p.checks.push_back({r->control, r->desc->dateMessage_, true});
     }
     for (const Parts::Row& r : p.rows)
-        if (r.spec->required_.isEmpty() && !r.spec->dateMessage_.isEmpty())
-            p.checks.push_back({r.control, r.spec->dateMessage_, true});
+        if (r.desc->required_.isEmpty() && !r.desc->dateMessage_.isEmpty())
+            p.checks.push_back({r.control, r.desc->dateMessage_, true});
 
     if (!t.firstField.isEmpty()) {
         p.firstField = control(t.firstField);
@@ -895,7 +895,7 @@ QWidget* CardForm::control(const QString& field) const {
 
 QWidget* CardForm::section(const QString& name) const {
     for (const Parts::Section& s : p_->sections)
-        if (s.spec.name == name) return s.frame;
+        if (s.desc.name == name) return s.frame;
     return nullptr;
 }
 
