@@ -359,14 +359,7 @@ void TfrmDocumento::btnBeniClick() {
 
 void TfrmDocumento::showLinesPage(int page) {
     page_ = qBound(1, page, kDocumentoPages);
-    auto* grid = static_cast<QGridLayout*>(txtQuant[0]->parentWidget()->layout());
-    for (int k = 0; k < grid->count(); ++k) {
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(k, &row, &column, &rows, &columns);
-        QWidget* w = grid->itemAt(k)->widget();
-        if (!w || row == 0) continue;  // the column headings
-        w->setVisible(documentoPageOfLine(row) == page_);
-    }
+    showLines((page_ - 1) * kDocumentoLinesPerPage + 1, page_ * kDocumentoLinesPerPage);
     lblScorri->setText(documentoPageCaption(page_));
     btnIndietro->setEnabled(page_ > 1);
     btnAvanti->setEnabled(page_ < kDocumentoPages);

@@ -172,6 +172,7 @@ struct CardForm::Parts {
     QFrame* container = nullptr;
     QHBoxLayout* containerLayout = nullptr;
     QGridLayout* stack = nullptr;
+    QGridLayout* lineGrid = nullptr;  // row 0 the headings, row n line n
     int strips = 0;
     QFrame* details = nullptr;
 
@@ -652,6 +653,7 @@ void CardForm::buildLines(const CardTables& t) {
     auto* lines = new QWidget(scroll);
     lines->setObjectName(QStringLiteral("panRighe"));
     auto* grid = new QGridLayout(lines);
+    p_->lineGrid = grid;
     grid->setVerticalSpacing(2);
     const int columns = static_cast<int>(desc.columns.size());
     for (int c = 0; c < columns; ++c)
@@ -901,6 +903,18 @@ QWidget* CardForm::section(const QString& name) const {
 
 QWidget* CardForm::sectionsArea() const { return p_->container; }
 QWidget* CardForm::detailsPanel() const { return p_->details; }
+
+void CardForm::showLines(int first, int last) {
+    QGridLayout* grid = p_->lineGrid;
+    if (!grid) return;
+    for (int k = 0; k < grid->count(); ++k) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(k, &row, &column, &rows, &columns);
+        QWidget* w = grid->itemAt(k)->widget();
+        if (!w || row == 0) continue;  // the column headings
+        w->setVisible(row >= first && row <= last);
+    }
+}
 
 void CardForm::showDetails() {
     if (!p_->details) return;

@@ -383,6 +383,9 @@ protected:
     QWidget* detailsPanel() const;
     void showDetails();
     void hideDetails();
+    // Shows lines first..last of the line grid, with their numbers, and hides the
+    // others: the page of lines on view.
+    void showLines(int first, int last);
     void hint(QWidget* control, const QString& text);
     // Runs the dialog D on the form with the caller token `token` in its
     // lblMemory: what the dialog picks comes back through the token's writer.
