@@ -21,23 +21,6 @@
 namespace kv {
 namespace {
 
-// Next-form tokens and the form each one shows when the menu closes, in the
-// order they are tried. A form that is not part of this version yet has no
-// function: its command says so and the menu stays.
-struct NextForm {
-    const char* token;
-    void (*show)();
-};
-
-const NextForm kNextForms[] = {
-    {"avvio", &SectionForm::showMainMenu},
-    {"fatture", [] { Forms::get<TfrmFattureXML>()->show(); }},
-    {"riepilogo", nullptr},    // TfrmMenuRiepCosti
-    {"statistiche", nullptr},  // TfrmStatistiche
-};
-
-const char* const kMainMenu = "avvio";
-
 QWidget* rectangle(QWidget* parent, const char* name, const QColor& color, const QRect& geometry) {
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -115,14 +98,22 @@ QPixmap xmlFolderPicture() {
 
 }  // namespace
 
-TfrmMenuFattureXML::TfrmMenuFattureXML(QWidget* parent) : SectionForm(parent) {
+TfrmMenuFattureXML::TfrmMenuFattureXML(QWidget* parent)
+    : MenuForm(
+          {
+              // Next-form tokens and the form each one shows when the menu closes, in
+              // the order they are tried; a form not part of this version has none.
+              {"avvio", &SectionForm::showMainMenu},
+              {"fatture", [] { Forms::get<TfrmFattureXML>()->show(); }},
+              {"riepilogo", nullptr},    // TfrmMenuRiepCosti
+              {"statistiche", nullptr},  // TfrmStatistiche
+          },
+          parent) {
     setObjectName(QStringLiteral("frmMenuFattureXML"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Gestione Fatture XML"));
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
     resize(1280, 800);
     setWindowState(Qt::WindowMaximized);
-
-    for (const NextForm& f : kNextForms) targets_.emplace_back(QString::fromLatin1(f.token), f.show);
 
     auto* outer = new QGridLayout(this);
     auto* panel = new QWidget(this);
@@ -204,7 +195,7 @@ TfrmMenuFattureXML::TfrmMenuFattureXML(QWidget* parent) : SectionForm(parent) {
     imgEsci->setToolTip(QStringLiteral("Esci"));
     imgEsci->move(80, 440);
 
-    lblMemory = new QLabel(QString::fromLatin1(kMainMenu), body);
+    lblMemory = new QLabel(mainMenuToken(), body);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->hide();
 
@@ -229,31 +220,6 @@ bool TfrmMenuFattureXML::eventFilter(QObject* watched, QEvent* e) {
     return SectionForm::eventFilter(watched, e);
 }
 
-void TfrmMenuFattureXML::setTarget(const QString& token, std::function<void()> show) {
-    if (std::function<void()>* t = targetOf(token)) *t = std::move(show);
-}
-
-std::function<void()>* TfrmMenuFattureXML::targetOf(const QString& token) {
-    for (auto& [name, show] : targets_)
-        if (name == token) return &show;
-    return nullptr;
-}
-
-void TfrmMenuFattureXML::showEvent(QShowEvent* e) {
-    lblMemory->setText(QString::fromLatin1(kMainMenu));
-    SectionForm::showEvent(e);
-}
-
-void TfrmMenuFattureXML::choose(const char* token) {
-    const std::function<void()>* target = targetOf(QString::fromLatin1(token));
-    if (!target || !*target) {
-        Messages::information(TfrmAvvio::notAvailableText(), this);
-        return;
-    }
-    lblMemory->setText(QString::fromLatin1(token));
-    close();
-}
-
 void TfrmMenuFattureXML::btnFattureClick() { choose("fatture"); }
 void TfrmMenuFattureXML::btnRiepilogoClick() { choose("riepilogo"); }
 
@@ -272,16 +238,5 @@ void TfrmMenuFattureXML::lnkWebClick() {
 void TfrmMenuFattureXML::imgEsciClick() { close(); }
 
 void TfrmMenuFattureXML::imgGuidaClick() { showHelp(this, fattureHelpTitle(), fattureHelpText()); }
-
-void TfrmMenuFattureXML::closeEvent(QCloseEvent* e) {
-    e->accept();
-    // A token with no form to show falls back to the main menu, so that some
-    // window always stays on screen.
-    const std::function<void()>* target = targetOf(lblMemory->text().trimmed());
-    if (target && *target)
-        (*target)();
-    else
-        showMainMenu();
-}
 
 }  // namespace kv

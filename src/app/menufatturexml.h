@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/section_form.h"
+#include "app/menu_form.h"
 
 class QLabel;
 class QPushButton;
@@ -21,14 +21,10 @@ class PictureButton;
 // form the token names ("avvio", set on every showing, is the main menu). A form
 // not part of this version yet has no entry in the menu's table: its command
 // shows the not-available box and the menu stays.
-class TfrmMenuFattureXML : public SectionForm {
+class TfrmMenuFattureXML : public MenuForm {
     Q_OBJECT
 public:
     explicit TfrmMenuFattureXML(QWidget* parent = nullptr);
-
-    // Replaces what a token shows when the menu closes; an empty function makes
-    // the form not available. Used by tests.
-    void setTarget(const QString& token, std::function<void()> show);
 
     Picture* icoTitolo = nullptr;
     Picture* icoIcona = nullptr;
@@ -42,7 +38,6 @@ public:
     PictureButton* imgStatistiche = nullptr;
     PictureButton* imgGuida = nullptr;
     PictureButton* imgEsci = nullptr;
-    QLabel* lblMemory = nullptr;
 
 public slots:
     void btnFattureClick();
@@ -54,14 +49,7 @@ public slots:
     void imgGuidaClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    void choose(const char* token);
-    std::function<void()>* targetOf(const QString& token);
-    std::vector<std::pair<QString, std::function<void()>>> targets_;
 };
 
 }  // namespace kv

@@ -20,24 +20,6 @@
 namespace kv {
 namespace {
 
-// Next-form tokens and the form each one shows when the menu closes, in the
-// order they are tried. A document form that is not part of this version yet
-// has no function: its button says so and the menu stays.
-struct NextForm {
-    const char* token;
-    void (*show)();
-};
-
-const NextForm kNextForms[] = {
-    {"avvio", &SectionForm::showMainMenu},
-    {"preventivi", [] { Forms::get<TfrmPreventivi>()->show(); }},
-    {"ddt", [] { Forms::get<TfrmDDT>()->show(); }},
-    {"preventivi_pb", [] { Forms::get<TfrmPreventiviBrevi>()->show(); }},
-    {"ddt_pb", [] { Forms::get<TfrmDDTBrevi>()->show(); }},
-};
-
-const char* const kMainMenu = "avvio";
-
 QWidget* rectangle(QWidget* parent, const char* name, const QColor& color, const QRect& geometry) {
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -61,14 +43,23 @@ QPixmap documentsPicture() {
 
 }  // namespace
 
-TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent) : SectionForm(parent) {
+TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent)
+    : MenuForm(
+          {
+              // Next-form tokens and the form each one shows when the menu closes, in
+              // the order they are tried; a form not part of this version has none.
+              {"avvio", &SectionForm::showMainMenu},
+              {"preventivi", [] { Forms::get<TfrmPreventivi>()->show(); }},
+              {"ddt", [] { Forms::get<TfrmDDT>()->show(); }},
+              {"preventivi_pb", [] { Forms::get<TfrmPreventiviBrevi>()->show(); }},
+              {"ddt_pb", [] { Forms::get<TfrmDDTBrevi>()->show(); }},
+          },
+          parent) {
     setObjectName(QStringLiteral("frmMenuPreventivi"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Preventivi e DDT"));
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
     resize(1280, 800);
     setWindowState(Qt::WindowMaximized);
-
-    for (const NextForm& f : kNextForms) targets_.emplace_back(QString::fromLatin1(f.token), f.show);
 
     auto* outer = new QGridLayout(this);
     auto* panel = new QWidget(this);
@@ -137,7 +128,7 @@ TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent) : SectionForm(parent) {
     imgEsci->setToolTip(QStringLiteral("Esci"));
     imgEsci->move(80, 440);
 
-    lblMemory = new QLabel(QString::fromLatin1(kMainMenu), body);
+    lblMemory = new QLabel(mainMenuToken(), body);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->hide();
 
@@ -149,31 +140,6 @@ TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent) : SectionForm(parent) {
     connect(imgEsci, &PictureButton::clicked, this, &TfrmMenuPreventivi::imgEsciClick);
 }
 
-void TfrmMenuPreventivi::setTarget(const QString& token, std::function<void()> show) {
-    if (std::function<void()>* t = targetOf(token)) *t = std::move(show);
-}
-
-std::function<void()>* TfrmMenuPreventivi::targetOf(const QString& token) {
-    for (auto& [name, show] : targets_)
-        if (name == token) return &show;
-    return nullptr;
-}
-
-void TfrmMenuPreventivi::showEvent(QShowEvent* e) {
-    lblMemory->setText(QString::fromLatin1(kMainMenu));
-    SectionForm::showEvent(e);
-}
-
-void TfrmMenuPreventivi::choose(const char* token) {
-    const std::function<void()>* target = targetOf(QString::fromLatin1(token));
-    if (!target || !*target) {
-        Messages::information(TfrmAvvio::notAvailableText(), this);
-        return;
-    }
-    lblMemory->setText(QString::fromLatin1(token));
-    close();
-}
-
 void TfrmMenuPreventivi::btnPreventiviClick() { choose("preventivi"); }
 void TfrmMenuPreventivi::btnDDTClick() { choose("ddt"); }
 void TfrmMenuPreventivi::btnPreventiviBreviClick() { choose("preventivi_pb"); }
@@ -183,17 +149,6 @@ void TfrmMenuPreventivi::imgEsciClick() { close(); }
 
 void TfrmMenuPreventivi::imgGuidaClick() {
     showHelp(this, QStringLiteral("Emissione di preventivi e DDT."), documentsHelpText());
-}
-
-void TfrmMenuPreventivi::closeEvent(QCloseEvent* e) {
-    e->accept();
-    // A token with no form to show (none of the menu's commands sets one) falls
-    // back to the main menu, so that some window always stays on screen.
-    const std::function<void()>* target = targetOf(lblMemory->text().trimmed());
-    if (target && *target)
-        (*target)();
-    else
-        showMainMenu();
 }
 
 }  // namespace kv

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/section_form.h"
+#include "app/menu_form.h"
 
 class QLabel;
 class QPushButton;
@@ -18,14 +18,10 @@ class PictureButton;
 // estimates and transport documents). A button writes its next-form token into
 // lblMemory and closes the menu; closing shows the form the token names ("avvio",
 // set on every showing, is the main menu).
-class TfrmMenuPreventivi : public SectionForm {
+class TfrmMenuPreventivi : public MenuForm {
     Q_OBJECT
 public:
     explicit TfrmMenuPreventivi(QWidget* parent = nullptr);
-
-    // Replaces what a token shows when the menu closes; an empty function makes
-    // the document form not available. Used by tests.
-    void setTarget(const QString& token, std::function<void()> show);
 
     Picture* icoTitolo = nullptr;
     Picture* icoCasa = nullptr;
@@ -38,7 +34,6 @@ public:
     QPushButton* btnDDTBrevi = nullptr;
     PictureButton* imgGuida = nullptr;
     PictureButton* imgEsci = nullptr;
-    QLabel* lblMemory = nullptr;
 
 public slots:
     void btnPreventiviClick();
@@ -47,15 +42,6 @@ public slots:
     void btnDDTBreviClick();
     void imgEsciClick();
     void imgGuidaClick();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void choose(const char* token);
-    std::function<void()>* targetOf(const QString& token);
-    std::vector<std::pair<QString, std::function<void()>>> targets_;
 };
 
 }  // namespace kv
