@@ -14,23 +14,13 @@
 #include "ui/forms.h"
 #include "dialogs/guida.h"
 #include "ui/artwork.h"
+#include "ui/centred_panel.h"
 #include "ui/link_label.h"
 #include "ui/messages.h"
 #include "ui/picture_button.h"
 
 namespace kv {
 namespace {
-
-QWidget* rectangle(QWidget* parent, const char* name, const QColor& color, const QRect& geometry) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-    w->setGeometry(geometry);
-    return w;
-}
 
 // The small picture of the VAT-rate link: "IVA" on a rounded badge.
 QPixmap vatPicture() {

@@ -13,23 +13,13 @@
 #include "documents/preventivi.h"
 #include "shortdocs/breve_form.h"
 #include "ui/artwork.h"
+#include "ui/centred_panel.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/picture_button.h"
 
 namespace kv {
 namespace {
-
-QWidget* rectangle(QWidget* parent, const char* name, const QColor& color, const QRect& geometry) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-    w->setGeometry(geometry);
-    return w;
-}
 
 // The menu's large picture: a pile of documents with a delivery van.
 QPixmap documentsPicture() {

@@ -32,4 +32,15 @@ QFrame* centredPanel(QWidget* window, const QSize& maxSize) {
     return panel;
 }
 
+QWidget* rectangle(QWidget* parent, const char* name, const QColor& color, const QRect& geometry) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setGeometry(geometry);
+    return w;
+}
+
 }  // namespace kv

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "dialogs/guida.h"
 #include "ui/artwork.h"
+#include "ui/centred_panel.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
@@ -38,17 +39,6 @@ QString checkedYear(QWidget* menu, QLineEdit* field) {
         return QString();
     }
     return trimBlanks(text);
-}
-
-QWidget* rectangle(QWidget* parent, const char* name, const QColor& color, const QRect& geometry) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-    w->setGeometry(geometry);
-    return w;
 }
 
 // The menu's large picture: the work card with a car in front of it.
