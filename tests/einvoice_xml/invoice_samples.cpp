@@ -6,6 +6,9 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "dialogs/checks.h"
+#include "einvoice/fattura_totals.h"
+
+#include <gtest/gtest.h>
 
 using namespace kv;
 using namespace kv::einvoice;
@@ -42,26 +45,21 @@ void setLine(InvoiceData& d, int k, const QString& quant, const QString& desc, c
 }
 
 void computeTotals(InvoiceData& d) {
-    double total = 0;
-    for (InvoiceLine& l : d.lines) {
-        if (trimmed(l.quant.text).isEmpty() && trimmed(l.prezzoUni.text).isEmpty()) continue;
-        if (trimmed(l.quant.text).isEmpty()) l.quant.text = QStringLiteral("1,00");
-        if (trimmed(l.prezzoUni.text).isEmpty()) l.prezzoUni.text = QStringLiteral("0,00");
-        double p = 0, q = 0, s = 0, v = 0;
-        readNumber(trimmed(l.prezzoUni.text), &p);
-        readNumber(trimmed(l.quant.text), &q);
-        if (!trimmed(l.percSconto.text).isEmpty()) readNumber(trimmed(l.percSconto.text), &s);
-        if (!trimmed(l.percIva.text).isEmpty()) readNumber(trimmed(l.percIva.text), &v);
-        const double g = p * q;
-        const double i = g - g * s / 100;
-        const double t = i + i * v / 100;
-        l.imponibile.text = formatAmount(i, 4);
-        l.prezzoTot.text = formatAmount(t, 4);
-        double back = 0;
-        readNumber(l.prezzoTot.text, &back);
-        total += back;
+    // The totals command's own arithmetic (tested on its worked examples apart), so
+    // that a table invoice holds what the form computes for it.
+    std::vector<FatturaLineTexts> texts;
+    for (const InvoiceLine& l : d.lines)
+        texts.push_back({l.quant.text, l.prezzoUni.text, l.percSconto.text, l.percIva.text, QString(), QString()});
+    const FatturaTotals t = computeFatturaTotals(texts);
+    EXPECT_TRUE(t.ok) << t.message.toStdString();
+    for (size_t i = 0; i < d.lines.size() && i < t.lines.size(); ++i) {
+        InvoiceLine& l = d.lines[i];
+        l.quant.text = t.lines[i].quant;
+        l.prezzoUni.text = t.lines[i].prezzoUni;
+        l.imponibile.text = t.lines[i].imponibile;
+        l.prezzoTot.text = t.lines[i].prezzoTot;
     }
-    d.totFattura.text = formatAmount(total, 2);
+    d.totFattura.text = t.totFattura;
 }
 
 InvoiceData baseInvoice() {
@@ -319,6 +317,60 @@ std::map<QString, InvoiceData> invoiceTable() {
         t["12_both_identifiers"] = d;
     }
     return t;
+}
+
+// The official samples' first invoice, built as the form would hold it.
+InvoiceData sampleInvoice(bool second) {
+    InvoiceData d;
+    d.codFiscTra.text = QStringLiteral("01234567890");
+    d.progressivo.text = QStringLiteral("00001");
+    d.denominazioneDitta.text = QStringLiteral("SOCIETA' ALPHA SRL");
+    d.idCodiceDitta.text = QStringLiteral("01234567890");
+    d.codFiscDitta.text = QStringLiteral("01234567890");
+    d.regimeFiscaleDitta.text =
+        second ? QStringLiteral("RF01 - Regime Ordinario") : QStringLiteral("RF19 - Forfettario");
+    d.indirizzoDitta.text = QStringLiteral("VIALE ROMA 543");
+    d.capDitta.text = QStringLiteral("07100");
+    d.comuneDitta.text = QStringLiteral("SASSARI");
+    d.provDitta.text = QStringLiteral("SS - Sassari");
+    d.codFiscCliente.text = QStringLiteral("09876543210");
+    d.denominazioneCliente.text = second ? QStringLiteral("BETA GAMMA") : QStringLiteral("DITTA BETA");
+    d.indirizzoCliente.text = QStringLiteral("VIA TORINO 38-B");
+    d.capCliente.text = QStringLiteral("00145");
+    d.comuneCliente.text = QStringLiteral("ROMA");
+    d.provCliente.text = QStringLiteral("RM");
+    if (second) {
+        d.pecDest.text = QStringLiteral("betagamma@pec.it");
+    } else {
+        d.chkCodiceDest.on = true;
+        d.chkPecDest.on = false;
+        d.codiceDest.text = QStringLiteral("ABC1234");
+    }
+    d.data.text = QStringLiteral("18/12/2014");
+    d.numero.text = QStringLiteral("123");
+    d.causale.text = QStringLiteral(
+        "LA FATTURA FA RIFERIMENTO AD UNA OPERAZIONE AAAA BBBBBBBBBBBBBBBBBB CCC DDDDDDDDDDDDDDD E "
+        "FFFFFFFFFFFFFFFFFFFF "
+        "GGGGGGGGGG HHHHHHH II LLLLLLLLLLLLLLLLL MMM NNNNN OO PPPPPPPPPPP QQQQ RRRR SSSSSSSSSSSSSS");
+    if (second) {
+        setLine(d, 1, QStringLiteral("5,00"),
+                QStringLiteral("LA DESCRIZIONE DELLA FORNITURA PUO' SUPERARE I CENTO CARATTERI CHE RAPPRESENTAVANO IL "
+                               "PRECEDENTE LIMITE DIMENSIONALE. TALE LIMITE NELLA NUOVA VERSIONE E' STATO PORTATO A "
+                               "MILLE CARATTERI"),
+                QStringLiteral("1,00"), QString(), QStringLiteral("22,00"));
+        setLine(d, 2, QStringLiteral("10,00"), QStringLiteral("FORNITURE VARIE PER UFFICIO"), QStringLiteral("2,00"),
+                QString(), QStringLiteral("22,00"));
+    } else {
+        setLine(d, 1, QStringLiteral("5,00"), QStringLiteral("DESCRIZIONE DELLA FORNITURA"), QStringLiteral("1,00"),
+                QString(), QStringLiteral("22,00"));
+    }
+    computeTotals(d);
+    d.repEsigibilita[0].text =
+        second ? QString::fromUtf8("D - Esigibilità differita") : QString::fromUtf8("I - Esigibilità immediata");
+    d.condizioniPagamento.text = QStringLiteral("TP01 - Pagamento a rate");
+    d.modalitaPagamento.text = QStringLiteral("MP01 - Contanti");
+    d.importoPagamento.text = d.totFattura.text;
+    return d;
 }
 
 QString schemaPath() {

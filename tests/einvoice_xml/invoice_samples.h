@@ -30,6 +30,10 @@ InvoiceData baseInvoice();
 // The table of invoices that the tests check, write and validate, by name.
 std::map<QString, InvoiceData> invoiceTable();
 
+// The first invoice of the official samples FPR01 (or FPR02 when `second`), as the
+// form would hold it.
+InvoiceData sampleInvoice(bool second);
+
 // Validates files against the FatturaPA 1.2.2 schema with xmllint; the result holds
 // the paths that validate.
 QStringList validatingFiles(const QStringList& paths, QString* output = nullptr);

@@ -271,60 +271,6 @@ TEST(InvoiceXml, SavingIsConfirmedOrReportedAndNeverPartial) {
     EXPECT_FALSE(error.isEmpty());
 }
 
-// The official samples' first invoice, built as the form would hold it.
-InvoiceData sampleInvoice(bool second) {
-    InvoiceData d;
-    d.codFiscTra.text = QStringLiteral("01234567890");
-    d.progressivo.text = QStringLiteral("00001");
-    d.denominazioneDitta.text = QStringLiteral("SOCIETA' ALPHA SRL");
-    d.idCodiceDitta.text = QStringLiteral("01234567890");
-    d.codFiscDitta.text = QStringLiteral("01234567890");
-    d.regimeFiscaleDitta.text =
-        second ? QStringLiteral("RF01 - Regime Ordinario") : QStringLiteral("RF19 - Forfettario");
-    d.indirizzoDitta.text = QStringLiteral("VIALE ROMA 543");
-    d.capDitta.text = QStringLiteral("07100");
-    d.comuneDitta.text = QStringLiteral("SASSARI");
-    d.provDitta.text = QStringLiteral("SS - Sassari");
-    d.codFiscCliente.text = QStringLiteral("09876543210");
-    d.denominazioneCliente.text = second ? QStringLiteral("BETA GAMMA") : QStringLiteral("DITTA BETA");
-    d.indirizzoCliente.text = QStringLiteral("VIA TORINO 38-B");
-    d.capCliente.text = QStringLiteral("00145");
-    d.comuneCliente.text = QStringLiteral("ROMA");
-    d.provCliente.text = QStringLiteral("RM");
-    if (second) {
-        d.pecDest.text = QStringLiteral("betagamma@pec.it");
-    } else {
-        d.chkCodiceDest.on = true;
-        d.chkPecDest.on = false;
-        d.codiceDest.text = QStringLiteral("ABC1234");
-    }
-    d.data.text = QStringLiteral("18/12/2014");
-    d.numero.text = QStringLiteral("123");
-    d.causale.text = QStringLiteral(
-        "LA FATTURA FA RIFERIMENTO AD UNA OPERAZIONE AAAA BBBBBBBBBBBBBBBBBB CCC DDDDDDDDDDDDDDD E "
-        "FFFFFFFFFFFFFFFFFFFF "
-        "GGGGGGGGGG HHHHHHH II LLLLLLLLLLLLLLLLL MMM NNNNN OO PPPPPPPPPPP QQQQ RRRR SSSSSSSSSSSSSS");
-    if (second) {
-        setLine(d, 1, QStringLiteral("5,00"),
-                QStringLiteral("LA DESCRIZIONE DELLA FORNITURA PUO' SUPERARE I CENTO CARATTERI CHE RAPPRESENTAVANO IL "
-                               "PRECEDENTE LIMITE DIMENSIONALE. TALE LIMITE NELLA NUOVA VERSIONE E' STATO PORTATO A "
-                               "MILLE CARATTERI"),
-                QStringLiteral("1,00"), QString(), QStringLiteral("22,00"));
-        setLine(d, 2, QStringLiteral("10,00"), QStringLiteral("FORNITURE VARIE PER UFFICIO"), QStringLiteral("2,00"),
-                QString(), QStringLiteral("22,00"));
-    } else {
-        setLine(d, 1, QStringLiteral("5,00"), QStringLiteral("DESCRIZIONE DELLA FORNITURA"), QStringLiteral("1,00"),
-                QString(), QStringLiteral("22,00"));
-    }
-    computeTotals(d);
-    d.repEsigibilita[0].text =
-        second ? QString::fromUtf8("D - Esigibilità differita") : QString::fromUtf8("I - Esigibilità immediata");
-    d.condizioniPagamento.text = QStringLiteral("TP01 - Pagamento a rate");
-    d.modalitaPagamento.text = QStringLiteral("MP01 - Contanti");
-    d.importoPagamento.text = d.totFattura.text;
-    return d;
-}
-
 // Elements of the samples that this program does not write (it writes no order,
 // contract, carrier, transmitter contacts or due date, and one reason of up to 200
 // characters), and the two it always writes that the samples leave out.
@@ -342,7 +288,7 @@ TEST(InvoiceXml, TheOfficialSamplesElementByElement) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file;
         QString sampleRoot, sampleVersion;
         Leaves expected = leaves(f.readAll(), &sampleRoot, &sampleVersion);
-        const InvoiceData d = sampleInvoice(second);
+        const InvoiceData d = kvtest::sampleInvoice(second);
         // The samples' demonstration numbers carry no valid check digit, which the
         // data check requires; the rest of the invoice passes it.
         const CheckResult r = checkInvoice(d, VatRates());
