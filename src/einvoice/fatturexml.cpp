@@ -423,7 +423,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
             F::lineCommand(impLinea, "impLinea", "Magazzino",
                            [this](int) { Messages::information(notAvailableText(), this); })
                 .hint("Importa i dati dal magazzino."),
-        }};
+        },
+        true};
     // The flags and the summary texts are the form's own controls (named as the
     // record names them).
     for (const char* f : {"optDenominazioneDitta", "optCognomeDitta", "chkDenominazioneCliente", "chkCognomeCliente",
@@ -631,61 +632,6 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     for (const char* f : kNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), false);
     for (QLineEdit* e : {txtNumero, txtData, txtCodiceDest, txtNumeroDDT, txtDataDDT}) e->setAlignment(Qt::AlignCenter);
 
-    // The lines: the description is free text; the computed amounts are read-only;
-    // the nature code comes from its pick list; a rate and a nature exclude each other.
-    const QIcon arrow = style()->standardIcon(QStyle::SP_ArrowDown);
-    for (int i = 0; i < kFatturaLines; ++i) {
-        const QString nn = RecordLayout::lineNo(i + 1);
-        installInvoiceKeys(txtDescBene[i], InvoiceKeys::FreeText);
-        // A key in a quantity, price or discount makes the line's results and the
-        // invoice total out of date until the totals are computed again.
-        for (QLineEdit* input : {txtQuant[i], txtPrezzoUni[i], txtPercSconto[i]})
-            input->installEventFilter(new KeyWatcher(input, [this, i] {
-                txtImponibile[i]->clear();
-                txtPrezzoTot[i]->clear();
-                lblTotFattura->setText(QStringLiteral("---"));
-            }));
-        txtImponibile[i]->setReadOnly(true);
-        txtPrezzoTot[i]->setReadOnly(true);
-        txtEsenz[i]->setReadOnly(true);
-        txtEsenz[i]->setAlignment(Qt::AlignCenter);
-        installInvoiceKeys(txtEsenz[i], InvoiceKeys::Table,
-                           [this, nn] { openInvoiceCodeList(this, CodeList::Natura, QStringLiteral("esenz") + nn); });
-        installInvoiceKeys(txtPercIva[i], InvoiceKeys::Amount);
-        // The three configured rates offered from the field's arrow.
-        QAction* rates = txtPercIva[i]->addAction(arrow, QLineEdit::TrailingPosition);
-        rates->setObjectName(QStringLiteral("actAliquote") + nn);
-        connect(rates, &QAction::triggered, this, [this, i] {
-            auto* menu = new QMenu(txtPercIva[i]);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            for (const QString& rate : rateItems())
-                menu->addAction(rate, this, [this, i, rate] {
-                    txtPercIva[i]->setText(rate);
-                    txtPercIva[i]->setFocus(Qt::OtherFocusReason);
-                });
-            menu->popup(txtPercIva[i]->mapToGlobal(QPoint(0, txtPercIva[i]->height())));
-        });
-        connect(txtPercIva[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            if (!trimBlanks(text).isEmpty()) txtEsenz[i]->clear();
-        });
-        // A discount above 100 per cent is refused as it is typed.
-        QLineEdit* discount = txtPercSconto[i];
-        connect(discount, &QLineEdit::textEdited, this, [discount](const QString& text) {
-            double v = 0;
-            const QString last = discount->property("kvLastDiscount").toString();
-            if (readNumber(trimBlanks(text), &v) && v > 100) {
-                discount->setText(last);
-                showFieldNotice(discount, u("Attenzione: lo sconto non pu\u00f2 superare il 100%."));
-                return;
-            }
-            discount->setProperty("kvLastDiscount", text);
-        });
-        connect(discount, &QLineEdit::textChanged, this, [discount](const QString& text) {
-            double v = 0;
-            if (!readNumber(trimBlanks(text), &v) || v <= 100) discount->setProperty("kvLastDiscount", text);
-        });
-    }
-
     // Any change of the invoice on screen asks for a new data check before the XML file.
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         const QString name = e->objectName();
@@ -809,25 +755,73 @@ void TfrmFattureXML::sectionTabClick(int section) {
     }
 }
 
+// The rows of lines are made the first time they are used.
+void TfrmFattureXML::setUpLines() {
+    // The lines: the description is free text; the computed amounts are read-only;
+    // the nature code comes from its pick list; a rate and a nature exclude each other.
+    const QIcon arrow = style()->standardIcon(QStyle::SP_ArrowDown);
+    for (int i = 0; i < kFatturaLines; ++i) {
+        const QString nn = RecordLayout::lineNo(i + 1);
+        installInvoiceKeys(txtDescBene[i], InvoiceKeys::FreeText);
+        // A key in a quantity, price or discount makes the line's results and the
+        // invoice total out of date until the totals are computed again.
+        for (QLineEdit* input : {txtQuant[i], txtPrezzoUni[i], txtPercSconto[i]})
+            input->installEventFilter(new KeyWatcher(input, [this, i] {
+                txtImponibile[i]->clear();
+                txtPrezzoTot[i]->clear();
+                lblTotFattura->setText(QStringLiteral("---"));
+            }));
+        txtImponibile[i]->setReadOnly(true);
+        txtPrezzoTot[i]->setReadOnly(true);
+        txtEsenz[i]->setReadOnly(true);
+        txtEsenz[i]->setAlignment(Qt::AlignCenter);
+        installInvoiceKeys(txtEsenz[i], InvoiceKeys::Table,
+                           [this, nn] { openInvoiceCodeList(this, CodeList::Natura, QStringLiteral("esenz") + nn); });
+        installInvoiceKeys(txtPercIva[i], InvoiceKeys::Amount);
+        // The three configured rates offered from the field's arrow.
+        QAction* rates = txtPercIva[i]->addAction(arrow, QLineEdit::TrailingPosition);
+        rates->setObjectName(QStringLiteral("actAliquote") + nn);
+        connect(rates, &QAction::triggered, this, [this, i] {
+            auto* menu = new QMenu(txtPercIva[i]);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            for (const QString& rate : rateItems())
+                menu->addAction(rate, this, [this, i, rate] {
+                    txtPercIva[i]->setText(rate);
+                    txtPercIva[i]->setFocus(Qt::OtherFocusReason);
+                });
+            menu->popup(txtPercIva[i]->mapToGlobal(QPoint(0, txtPercIva[i]->height())));
+        });
+        connect(txtPercIva[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            if (!trimBlanks(text).isEmpty()) txtEsenz[i]->clear();
+        });
+        // A discount above 100 per cent is refused as it is typed.
+        QLineEdit* discount = txtPercSconto[i];
+        connect(discount, &QLineEdit::textEdited, this, [discount](const QString& text) {
+            double v = 0;
+            const QString last = discount->property("kvLastDiscount").toString();
+            if (readNumber(trimBlanks(text), &v) && v > 100) {
+                discount->setText(last);
+                showFieldNotice(discount, u("Attenzione: lo sconto non pu\u00f2 superare il 100%."));
+                return;
+            }
+            discount->setProperty("kvLastDiscount", text);
+        });
+        connect(discount, &QLineEdit::textChanged, this, [discount](const QString& text) {
+            double v = 0;
+            if (!readNumber(trimBlanks(text), &v) || v <= 100) discount->setProperty("kvLastDiscount", text);
+        });
+    }
+
+    for (int i = 0; i < kFatturaLines; ++i)
+        for (QLineEdit* e : {txtQuant[i], txtDescBene[i], txtPrezzoUni[i], txtPercSconto[i], txtImponibile[i],
+                             txtPercIva[i], txtEsenz[i], txtPrezzoTot[i]})
+            connect(e, &QLineEdit::textChanged, this, [this] { invoiceChanged(); });
+}
+
 void TfrmFattureXML::showPage(int page) {
     if (page < 1 || page > kPages) return;
     page_ = page;
-    for (int i = 0; i < kFatturaLines; ++i) {
-        const bool on = i / kPageLines + 1 == page;
-        for (QWidget* w : {static_cast<QWidget*>(txtQuant[i]), static_cast<QWidget*>(txtDescBene[i]),
-                           static_cast<QWidget*>(txtPrezzoUni[i]), static_cast<QWidget*>(txtPercSconto[i]),
-                           static_cast<QWidget*>(txtImponibile[i]), static_cast<QWidget*>(txtPercIva[i]),
-                           static_cast<QWidget*>(txtEsenz[i]), static_cast<QWidget*>(txtPrezzoTot[i]),
-                           static_cast<QWidget*>(impLinea[i])})
-            w->setVisible(on);
-    }
-    // The line numbers of the grid follow their lines.
-    if (auto* grid = txtQuant[0]->parentWidget())
-        for (QLabel* l : grid->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            bool ok = false;
-            const int n = l->text().chopped(1).toInt(&ok);
-            if (ok && l->text().endsWith(QLatin1Char('.'))) l->setVisible((n - 1) / kPageLines + 1 == page);
-        }
+    showLines((page - 1) * kPageLines + 1, page * kPageLines);
     lblScorri->setText(
         QStringLiteral("-----  Linee da %1 a %2  -----").arg((page - 1) * kPageLines + 1).arg(page * kPageLines));
     btnPaginaIndietro->setEnabled(page > 1);

@@ -82,15 +82,15 @@ public:
     QCheckBox* chkCodiceDest = nullptr;
     QCheckBox* chkPecDest = nullptr;
     // Section 3, the lines (index 0 = line 01) and the totals.
-    std::array<QLineEdit*, kFatturaLines> txtQuant{};
-    std::array<QLineEdit*, kFatturaLines> txtDescBene{};
-    std::array<QLineEdit*, kFatturaLines> txtPrezzoUni{};
-    std::array<QLineEdit*, kFatturaLines> txtPercSconto{};
-    std::array<QLineEdit*, kFatturaLines> txtImponibile{};
-    std::array<QLineEdit*, kFatturaLines> txtPercIva{};
-    std::array<QLineEdit*, kFatturaLines> txtEsenz{};
-    std::array<QLineEdit*, kFatturaLines> txtPrezzoTot{};
-    std::array<QPushButton*, kFatturaLines> impLinea{};
+    LineControls<QLineEdit, kFatturaLines> txtQuant;
+    LineControls<QLineEdit, kFatturaLines> txtDescBene;
+    LineControls<QLineEdit, kFatturaLines> txtPrezzoUni;
+    LineControls<QLineEdit, kFatturaLines> txtPercSconto;
+    LineControls<QLineEdit, kFatturaLines> txtImponibile;
+    LineControls<QLineEdit, kFatturaLines> txtPercIva;
+    LineControls<QLineEdit, kFatturaLines> txtEsenz;
+    LineControls<QLineEdit, kFatturaLines> txtPrezzoTot;
+    LineControls<QPushButton, kFatturaLines> impLinea;
     QLabel* lblAllImponibile = nullptr;
     QLabel* lblAllImposta = nullptr;
     QLabel* lblTotFattura = nullptr;
@@ -154,6 +154,7 @@ public:
     // (a new summary, the first page of lines, the transmitter proposed) and its focus.
     void sectionTabClick(int section);
     void showPage(int page);
+    void setUpLines() override;
     // Shows the section and page where the control `id` stands and gives it the focus.
     void focusField(const QString& id);
 

@@ -191,6 +191,28 @@ struct CardForm::Parts {
     std::set<QString> stateNames;
     std::set<QString> ownNames;  // fields whose control the form names itself
     QWidget* firstField = nullptr;
+
+    // The line grid: its columns, its rows made or still to make, and the lines on view.
+    std::optional<CardLines> lineDesc;
+    int lineCount = 0;
+    QWidget* lineHost = nullptr;
+    bool rowsMade = false;
+    int firstShown = 0, lastShown = 0;  // 0: every line
+    QWidget* lastHeaderTab = nullptr;
+    std::set<QString> lineNames;  // the names of the controls of every line, made or not
+
+    bool waitingRows() const { return lineDesc && lineDesc->onDemand && !rowsMade; }
+    bool isLineField(const QString& field) const {
+        return lineNames.count(QStringLiteral("txt") + field) || lineNames.count(QStringLiteral("chk") + field);
+    }
+    // The record fields of the lines, line by line in column order.
+    QStringList lineFields() const {
+        QStringList out;
+        for (int i = 0; i < lineCount; ++i)
+            for (const CardField& col : lineDesc->columns)
+                if (col.kind_ != CardField::Kind::Command) out << col.field_ + RecordLayout::lineNo(i + 1);
+        return out;
+    }
 };
 
 CardForm::CardForm(const RecordLayout& layout, std::function<QString()> archivePath, Frame frame, QWidget* parent)
@@ -215,11 +237,16 @@ void CardForm::build(const CardTables& t) {
     navigator_ = std::make_unique<CardNavigator>(this, *layout_, lblPosizione,
                                                  CardNavigator::Hooks{archivePath_,
                                                                       [this](const Record& r) {
+                                                                          if (p_->waitingRows() && hasLines(r))
+                                                                              makeLines();
                                                                           binding_->fromRecord(r);
                                                                           showOwnFields(r);
                                                                       },
                                                                       [this](Record& r) {
                                                                           binding_->toRecord(r);
+                                                                          if (p_->waitingRows())
+                                                                              for (const QString& f : p_->lineFields())
+                                                                                  r.set(f, QString());
                                                                           fillOwnFields(r);
                                                                       }});
     if (p_->commandColumn) p_->commandColumn->addStretch(1);
@@ -659,6 +686,54 @@ void CardForm::buildLines(const CardTables& t) {
     for (int c = 0; c < columns; ++c)
         if (desc.columns[c].kind_ != CardField::Kind::Command)
             grid->addWidget(new QLabel(desc.columns[c].caption_, lines), 0, c + 1);
+    p.lineDesc = desc;
+    p.lineCount = count;
+    p.lineHost = lines;
+    for (int i = 0; i < count; ++i)
+        for (const CardField& col : desc.columns) {
+            const QString nn = RecordLayout::lineNo(i + 1);
+            if (col.kind_ == CardField::Kind::Command)
+                p.lineNames.insert(col.field_ + nn);
+            else
+                p.lineNames.insert(
+                    (col.kind_ == CardField::Kind::Check ? QStringLiteral("chk") : QStringLiteral("txt")) + col.field_ +
+                    nn);
+        }
+    if (desc.onDemand) {
+        for (const CardField& col : desc.columns) {
+            if (!col.setMaker_)
+                fail(this, QStringLiteral("a line column made on demand outside LineControls: ") + col.field_);
+            col.setMaker_([this] { makeLines(); });
+        }
+    } else {
+        makeRows();
+    }
+    for (int c = 0; c < columns; ++c)
+        if (desc.columns[c].stretch_) grid->setColumnStretch(c + 1, 1);
+    grid->setRowStretch(count + 1, 1);
+    scroll->setWidget(lines);
+    outer->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : p.panelCommands) buttons->addWidget(b);
+    outer->addLayout(buttons);
+    panel->hide();
+    p.stack->addWidget(panel, 0, 0);
+    p.statusAreas.insert(p.statusAreas.end(), {panel, lines, title});
+}
+
+// ---------------------------------------------------------------------------
+// Rules, checks and binding.
+
+void CardForm::makeRows() {
+    Parts& p = *p_;
+    p.rowsMade = true;
+    const CardLines& desc = *p.lineDesc;
+    QWidget* lines = p.lineHost;
+    QGridLayout* grid = p.lineGrid;
+    const int count = p.lineCount;
+    const int columns = static_cast<int>(desc.columns.size());
     p.lines.assign(static_cast<size_t>(count), {});
     for (int i = 0; i < count; ++i) {
         const QString nn = RecordLayout::lineNo(i + 1);
@@ -713,23 +788,59 @@ void CardForm::buildLines(const CardTables& t) {
             }
         }
     }
-    for (int c = 0; c < columns; ++c)
-        if (desc.columns[c].stretch_) grid->setColumnStretch(c + 1, 1);
-    grid->setRowStretch(count + 1, 1);
-    scroll->setWidget(lines);
-    outer->addWidget(scroll, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : p.panelCommands) buttons->addWidget(b);
-    outer->addLayout(buttons);
-    panel->hide();
-    p.stack->addWidget(panel, 0, 0);
-    p.statusAreas.insert(p.statusAreas.end(), {panel, lines, title});
 }
 
-// ---------------------------------------------------------------------------
-// Rules, checks and binding.
+void CardForm::makeLines() {
+    Parts& p = *p_;
+    if (!p.waitingRows()) return;
+    makeRows();
+    for (const QString& field : p.lineFields()) binding_->bind(field, p.controls.at(field));
+    installLineRules();
+    std::vector<QWidget*> tab;
+    if (p.lastHeaderTab) tab.push_back(p.lastHeaderTab);
+    for (const auto& line : p.lines) tab.insert(tab.end(), line.begin(), line.end());
+    tab.insert(tab.end(), p.panelCommands.begin(), p.panelCommands.end());
+    for (size_t i = 0; i + 1 < tab.size(); ++i) setTabOrder(tab[i], tab[i + 1]);
+    if (p.firstShown > 0) showLines(p.firstShown, p.lastShown);
+    setUpLines();
+}
+
+bool CardForm::linesMade() const { return p_->rowsMade; }
+
+bool CardForm::hasLines(const Record& record) const {
+    for (const QString& field : p_->lineFields())
+        if (!trimBlanks(record.get(field)).isEmpty()) return true;
+    return false;
+}
+
+void CardForm::makeControlNamed(const QString& name) {
+    if (p_->waitingRows() && p_->lineNames.count(name)) makeLines();
+}
+
+void CardForm::installLineRules() {
+    Parts& p = *p_;
+    if (!p.lineDesc) return;
+    // The lines: Enter moves along a line and stops at its end.
+    for (size_t i = 0; i < p.lines.size(); ++i) {
+        const std::vector<QWidget*>& line = p.lines[i];
+        enterChain(line);
+        enterRuns(line.back(), [] {});
+        size_t k = 0;
+        for (const CardField& col : p.lineDesc->columns) {
+            if (col.kind_ == CardField::Kind::Command) continue;
+            QWidget* c = line[k++];
+            if (col.keys_) addKeyFilter(c, *col.keys_);
+            if (col.amount_) {
+                AmountRule rule;
+                rule.caption = QStringLiteral("%1 della riga %2").arg(amountName(col.caption_)).arg(i + 1);
+                rule.decimals = col.decimals_;
+                rule.capacity =
+                    layout_->at(layout_->require(col.field_ + RecordLayout::lineNo(static_cast<int>(i) + 1))).capacity;
+                installAmountField(static_cast<QLineEdit*>(c), rule);
+            }
+        }
+    }
+}
 
 void CardForm::installRules(const CardTables& t) {
     Parts& p = *p_;
@@ -779,34 +890,13 @@ void CardForm::installRules(const CardTables& t) {
         if (!f.hint_.isEmpty()) hint(c, f.hint_);
     }
 
-    // The lines: Enter moves along a line and stops at its end.
-    if (t.lines) {
-        for (size_t i = 0; i < p.lines.size(); ++i) {
-            const std::vector<QWidget*>& line = p.lines[i];
-            enterChain(line);
-            enterRuns(line.back(), [] {});
-            size_t k = 0;
-            for (const CardField& col : t.lines->columns) {
-                if (col.kind_ == CardField::Kind::Command) continue;
-                QWidget* c = line[k++];
-                if (col.keys_) addKeyFilter(c, *col.keys_);
-                if (col.amount_) {
-                    AmountRule rule;
-                    rule.caption = QStringLiteral("%1 della riga %2").arg(amountName(col.caption_)).arg(i + 1);
-                    rule.decimals = col.decimals_;
-                    rule.capacity =
-                        layout_->at(layout_->require(col.field_ + RecordLayout::lineNo(static_cast<int>(i) + 1)))
-                            .capacity;
-                    installAmountField(static_cast<QLineEdit*>(c), rule);
-                }
-            }
-        }
-    }
+    installLineRules();
 
     // Tab order: the table's order, then the lines, then the panel's commands.
     std::vector<QWidget*> tab;
     for (const Parts::Row& r : p.rows)
         if (r.desc->kind_ != CardField::Kind::Hidden) tab.push_back(r.control);
+    p.lastHeaderTab = tab.empty() ? nullptr : tab.back();
     for (const auto& line : p.lines) tab.insert(tab.end(), line.begin(), line.end());
     tab.insert(tab.end(), p.panelCommands.begin(), p.panelCommands.end());
     for (size_t i = 0; i + 1 < tab.size(); ++i) setTabOrder(tab[i], tab[i + 1]);
@@ -862,7 +952,7 @@ void CardForm::bindAll(const CardTables& t) {
         if (layout_->indexOf(field) < 0) fail(this, QStringLiteral("no record field ") + field);
     QStringList missing;
     for (const QString& field : binding_->unbound())
-        if (!t.notShown.contains(field)) missing << field;
+        if (!t.notShown.contains(field) && !(p.waitingRows() && p.isLineField(field))) missing << field;
     if (!missing.isEmpty())
         fail(this, QStringLiteral("record fields without a control: ") + missing.join(QStringLiteral(", ")));
 
@@ -891,6 +981,7 @@ void CardForm::addOwnControl(const QString& name) { p_->stateNames.insert(name);
 // Commands of every card.
 
 QWidget* CardForm::control(const QString& field) const {
+    if (p_->waitingRows() && p_->isLineField(field)) const_cast<CardForm*>(this)->makeLines();
     const auto i = p_->controls.find(field);
     return i == p_->controls.end() ? nullptr : i->second;
 }
@@ -907,6 +998,9 @@ QWidget* CardForm::detailsPanel() const { return p_->details; }
 void CardForm::showLines(int first, int last) {
     QGridLayout* grid = p_->lineGrid;
     if (!grid) return;
+    p_->firstShown = first;
+    p_->lastShown = last;
+    if (p_->waitingRows()) return;
     for (int k = 0; k < grid->count(); ++k) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(k, &row, &column, &rows, &columns);
@@ -918,6 +1012,7 @@ void CardForm::showLines(int first, int last) {
 
 void CardForm::showDetails() {
     if (!p_->details) return;
+    makeLines();
     p_->details->show();
     p_->details->raise();
 }

@@ -92,6 +92,37 @@ struct CardSection {
     }
 };
 
+// The controls of one line column (index 0 = line 01) of a grid whose rows are
+// made on demand (CardLines::onDemand): any use of a control, or of the whole
+// column, makes every row first. Until then every line is empty.
+template <class W, size_t N>
+class LineControls {
+public:
+    W* operator[](size_t i) const {
+        make();
+        return items_[i];
+    }
+    typename std::array<W*, N>::const_iterator begin() const {
+        make();
+        return items_.begin();
+    }
+    typename std::array<W*, N>::const_iterator end() const {
+        make();
+        return items_.end();
+    }
+    static constexpr size_t size() { return N; }
+    // Whether the rows are made; asking makes nothing.
+    bool made() const { return items_[0] != nullptr; }
+
+private:
+    friend class CardField;
+    void make() const {
+        if (!items_[0] && maker_) maker_();
+    }
+    std::array<W*, N> items_{};
+    std::function<void()> maker_;
+};
+
 // One row of the field table, or one column of a line table. The field table's
 // order is the tab order; the text controls in it form the Enter cycle (see
 // CardSection::enterRank).
@@ -129,6 +160,17 @@ public:
     template <size_t N>
     static CardField lineCheck(std::array<QCheckBox*, N>& members, const QString& prefix, const QString& heading) {
         return CardField(Kind::Check, prefix, heading, members.data(), N);
+    }
+    template <size_t N>
+    static CardField lineEdit(LineControls<QLineEdit, N>& members, const QString& prefix, const QString& heading) {
+        return onDemand(CardField(Kind::Edit, prefix, heading, members.items_.data(), N), members);
+    }
+    template <size_t N>
+    static CardField lineCommand(LineControls<QPushButton, N>& members, const QString& prefix, const QString& caption,
+                                 std::function<void(int)> handler) {
+        CardField c = onDemand(CardField(Kind::Command, prefix, caption, members.items_.data(), N), members);
+        c.lineHandler_ = std::move(handler);
+        return c;
     }
     template <size_t N>
     static CardField lineCommand(std::array<QPushButton*, N>& members, const QString& prefix, const QString& caption,
@@ -201,6 +243,11 @@ private:
         return *this;
     }
     bool isLineColumn() const { return static_cast<bool>(storeLine_); }
+    template <class W, size_t N>
+    static CardField onDemand(CardField c, LineControls<W, N>& members) {
+        c.setMaker_ = [&members](std::function<void()> maker) { members.maker_ = std::move(maker); };
+        return c;
+    }
 
     Kind kind_;
     QString field_;  // the record field; a command's name; a line column's prefix
@@ -210,7 +257,8 @@ private:
     std::function<void(QWidget*)> store_;           // into the form's member
     std::function<void(int, QWidget*)> storeLine_;  // line index, control
     std::function<void(int)> lineHandler_;
-    int lines_ = 1;  // of a long text; of a line column, the lines the form keeps
+    std::function<void(std::function<void()>)> setMaker_;  // of a column kept in LineControls
+    int lines_ = 1;                                        // of a long text; of a line column, the lines the form keeps
     QString section_;
     int row_ = -1;
     int column_ = 0;
@@ -282,6 +330,11 @@ private:
 struct CardLines {
     QString title;
     std::vector<CardField> columns;
+    // The rows are made the first time the lines are used (the panel shown, a
+    // control of a line asked for by the program or by name, a record with lines
+    // shown), so that the form opens quickly; the columns must be kept in
+    // LineControls. The form's own set-up of the rows goes in linesMade().
+    bool onDemand = false;
 };
 
 // Everything a card form is built from.
@@ -296,7 +349,7 @@ struct CardTables {
     QString firstField;
 };
 
-class CardForm : public SectionForm {
+class CardForm : public SectionForm, public ControlsOnDemand {
     Q_OBJECT
 public:
     enum class Frame { CommandColumn, Toolbar };
@@ -386,6 +439,13 @@ protected:
     // Shows lines first..last of the line grid, with their numbers, and hides the
     // others: the page of lines on view.
     void showLines(int first, int last);
+    // Makes the rows of a grid made on demand, once; then calls setUpLines().
+    void makeLines();
+    // Whether the rows of the line grid exist.
+    bool linesMade() const;
+    // The form's own set-up of the rows of a grid made on demand.
+    virtual void setUpLines() {}
+    void makeControlNamed(const QString& name) override;
     void hint(QWidget* control, const QString& text);
     // Runs the dialog D on the form with the caller token `token` in its
     // lblMemory: what the dialog picks comes back through the token's writer.
@@ -404,6 +464,9 @@ private:
     void buildFields(const CardTables& t);
     void placeFields(const CardTables& t);
     void buildLines(const CardTables& t);
+    void makeRows();
+    void installLineRules();
+    bool hasLines(const Record& record) const;
     void installRules(const CardTables& t);
     void bindAll(const CardTables& t);
     void connectCommand(const CardCommand& c, QPushButton* b);

@@ -256,6 +256,7 @@ void onFocusOut(QWidget* field, std::function<void()> action) {
 
 QWidget* namedControl(QWidget* form, const QString& name) {
     if (!form) return nullptr;
+    if (auto* onDemand = dynamic_cast<ControlsOnDemand*>(form)) onDemand->makeControlNamed(name);
     for (QWidget* w : form->findChildren<QWidget*>(name)) {
         bool inDialog = false;
         for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())

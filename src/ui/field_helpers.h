@@ -45,8 +45,18 @@ void makePickerField(QLineEdit* field, std::function<void()> openPicker);
 // window is deactivated or a popup opens).
 void onFocusOut(QWidget* field, std::function<void()> action);
 
+// A form whose controls are partly made when first used: asked for a control by
+// name, it makes that control first.
+class ControlsOnDemand {
+public:
+    virtual void makeControlNamed(const QString& name) = 0;
+
+protected:
+    ~ControlsOnDemand() = default;
+};
+
 // The control named `name` that belongs to `form` itself (not to a dialog open
-// on it), or nullptr.
+// on it), or nullptr. A form that makes controls on demand makes it first.
 QWidget* namedControl(QWidget* form, const QString& name);
 
 // Moving the mouse over the control writes `hint` into `status`.

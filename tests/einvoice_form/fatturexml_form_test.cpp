@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,6 +178,40 @@ TEST_F(FattureXmlFormTest, AStoredRecordLoadsEveryFieldIntoItsControl) {
         else
             ADD_FAILURE() << "unexpected control";
     }
+}
+
+TEST_F(FattureXmlFormTest, TheLinesAreMadeWhenFirstNeededWithTheirRules) {
+    // Opening the form and showing an invoice without lines make no line.
+    EXPECT_FALSE(form->txtQuant.made());
+    const QByteArray first = rawRecord({{"Numero", "00001"}, {"DenominazioneCliente", "Senza righe"}});
+    const QByteArray second = rawRecord({{"Numero", "00002"}, {"Quant37", "2,00"}, {"DescBene37", "Filtro olio"}});
+    kvtest::writeFile(file(QStringLiteral("Archivio_Fatture.sdi")), first + second);
+    click("cmdPrimo");
+    EXPECT_EQ(form->txtDenominazioneCliente->text(), QStringLiteral("Senza righe"));
+    EXPECT_FALSE(form->txtQuant.made());
+
+    // An invoice with lines shows them.
+    click("cmdAvanti");
+    ASSERT_TRUE(form->txtQuant.made());
+    EXPECT_EQ(form->txtQuant[36]->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(form->txtDescBene[36]->text(), QStringLiteral("Filtro olio"));
+    EXPECT_TRUE(form->txtDescBene[35]->text().isEmpty());
+
+    // The rows carry the base's rules and the form's own: the key filter of an
+    // amount, the Enter order along a line, the rate list and the change watch.
+    form->showSection(3);
+    form->showPage(5);
+    EXPECT_TRUE(form->txtQuant[49]->isVisible());
+    EXPECT_FALSE(form->txtQuant[0]->isVisible());
+    form->txtQuant[49]->setFocus();
+    QTest::keyClicks(form->txtQuant[49], QStringLiteral("3x"));
+    EXPECT_EQ(form->txtQuant[49]->text(), QStringLiteral("3"));
+    QTest::keyClick(form->txtQuant[49], Qt::Key_Return);
+    EXPECT_TRUE(kvtest::focused(form->txtDescBene[49]));
+    EXPECT_NE(form->txtPercIva[49]->findChild<QAction*>(QStringLiteral("actAliquote50")), nullptr);
+    form->txtPrezzoTot[49]->setText(QStringLiteral("1,00"));
+    QTest::keyClicks(form->txtPrezzoUni[49], QStringLiteral("5"));
+    EXPECT_TRUE(form->txtPrezzoTot[49]->text().isEmpty());
 }
 
 TEST_F(FattureXmlFormTest, NewStopsPastTheLastNumberOrOnAnUnreadableStartAndLeavesTheFormAsItWas) {
