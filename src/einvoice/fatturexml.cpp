@@ -424,7 +424,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
                            [this](int) { Messages::information(notAvailableText(), this); })
                 .hint("Importa i dati dal magazzino."),
         },
-        true};
+        /*onDemand=*/true,
+        /*enterAlongLines=*/false};
     // The flags and the summary texts are the form's own controls (named as the
     // record names them).
     for (const char* f : {"optDenominazioneDitta", "optCognomeDitta", "chkDenominazioneCliente", "chkCognomeCliente",

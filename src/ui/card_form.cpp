@@ -823,8 +823,10 @@ void CardForm::installLineRules() {
     // The lines: Enter moves along a line and stops at its end.
     for (size_t i = 0; i < p.lines.size(); ++i) {
         const std::vector<QWidget*>& line = p.lines[i];
-        enterChain(line);
-        enterRuns(line.back(), [] {});
+        if (p.lineDesc->enterAlongLines) {
+            enterChain(line);
+            enterRuns(line.back(), [] {});
+        }
         size_t k = 0;
         for (const CardField& col : p.lineDesc->columns) {
             if (col.kind_ == CardField::Kind::Command) continue;

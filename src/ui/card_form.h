@@ -335,6 +335,8 @@ struct CardLines {
     // shown), so that the form opens quickly; the columns must be kept in
     // LineControls. The form's own set-up of the rows goes in linesMade().
     bool onDemand = false;
+    // Enter moves along a line; a form whose Enter never moves the focus says false.
+    bool enterAlongLines = true;
 };
 
 // Everything a card form is built from.

@@ -198,7 +198,7 @@ TEST_F(FattureXmlFormTest, TheLinesAreMadeWhenFirstNeededWithTheirRules) {
     EXPECT_TRUE(form->txtDescBene[35]->text().isEmpty());
 
     // The rows carry the base's rules and the form's own: the key filter of an
-    // amount, the Enter order along a line, the rate list and the change watch.
+    // amount, Enter that never moves the focus, the rate list and the change watch.
     form->showSection(3);
     form->showPage(5);
     EXPECT_TRUE(form->txtQuant[49]->isVisible());
@@ -207,7 +207,7 @@ TEST_F(FattureXmlFormTest, TheLinesAreMadeWhenFirstNeededWithTheirRules) {
     QTest::keyClicks(form->txtQuant[49], QStringLiteral("3x"));
     EXPECT_EQ(form->txtQuant[49]->text(), QStringLiteral("3"));
     QTest::keyClick(form->txtQuant[49], Qt::Key_Return);
-    EXPECT_TRUE(kvtest::focused(form->txtDescBene[49]));
+    EXPECT_TRUE(kvtest::focused(form->txtQuant[49]));
     EXPECT_NE(form->txtPercIva[49]->findChild<QAction*>(QStringLiteral("actAliquote50")), nullptr);
     form->txtPrezzoTot[49]->setText(QStringLiteral("1,00"));
     QTest::keyClicks(form->txtPrezzoUni[49], QStringLiteral("5"));
