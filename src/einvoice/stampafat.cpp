@@ -93,6 +93,10 @@ TfrmStampaFat::TfrmStampaFat(QWidget* owner)
     setObjectName(QStringLiteral("frmStampaFat"));
 }
 
-PageModel TfrmStampaFat::pages() const { return sintesiFattura(Forms::get<TfrmFattureXML>(), logo()); }
+PageModel TfrmStampaFat::pages() const {
+    // The invoice form that opened the dialog: the program's one invoice form.
+    const auto* owner = qobject_cast<const TfrmFattureXML*>(parentWidget());
+    return sintesiFattura(owner ? owner : Forms::get<TfrmFattureXML>(), logo());
+}
 
 }  // namespace kv

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,9 +15,11 @@
 #include "einvoice/fatturexml.h"
 #include "einvoice/stampafat.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
+#include "ui/reports/report_output.h"
 
 using namespace kv;
 
@@ -334,6 +338,61 @@ TEST_F(StampaFatTest, AnnullaOrACancelledPrintDialogPrintsNothingAndCloses) {
     EXPECT_EQ(print(), int(QDialog::Accepted));
     EXPECT_EQ(modal.opened.size(), 2);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Through the real print dialog and printer: the two pages reach the printer; a
+// printer that fails is reported and the dialog stays open for another try.
+TEST_F(StampaFatTest, ThePagesReachThePrinterAndAFailureKeepsTheDialogOpen) {
+    fillRequired();
+    store();
+    struct Case {
+        const char* what;
+        QString output;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"a file", file(QStringLiteral("sintesi.pdf")), true},
+        {"a folder that does not exist", file(QStringLiteral("manca/sintesi.pdf")), false},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        bool stillOpen = false;
+        int result = -1;
+        modal.scripts.push_back([&](QDialog* dlg) {
+            auto* d = qobject_cast<TfrmStampaFat*>(dlg);
+            EXPECT_NE(d, nullptr);
+            if (!d) return 0;
+            d->show();
+            modal.scripts.push_back([&c](QDialog* pd) {
+                auto* printDialog = qobject_cast<QPrintDialog*>(pd);
+                EXPECT_NE(printDialog, nullptr);
+                if (!printDialog) return int(QDialog::Rejected);
+                printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                printDialog->printer()->setOutputFileName(c.output);
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(d->btnStampa, Qt::LeftButton);
+            stillOpen = d->isVisible();
+            result = d->result();
+            return result;
+        });
+        QTest::mouseClick(form->cmdStampa, Qt::LeftButton);
+        EXPECT_EQ(modal.unexpected, 0) << c.what;
+        if (c.printed) {
+            EXPECT_TRUE(messages.shown.empty()) << c.what;
+            EXPECT_FALSE(stillOpen) << c.what;
+            EXPECT_EQ(result, int(QDialog::Accepted)) << c.what;
+            const QString text = kvtest::pdfText(c.output);
+            EXPECT_TRUE(text.contains(QStringLiteral("Pagina 1 di 2"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Pagina 2 di 2"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Trasporti Verdi"))) << text.toStdString();
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u) << c.what;
+            EXPECT_EQ(messages.last(), ReportOutput::printErrorText()) << c.what;
+            EXPECT_TRUE(stillOpen) << c.what;
+            EXPECT_FALSE(QFile::exists(c.output)) << c.what;
+        }
+    }
 }
 
 // The command's checks, in their order: the first that fails is named, the focus
