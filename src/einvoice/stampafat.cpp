@@ -13,9 +13,9 @@ namespace {
 // The trimmed text of the control that shows record field `field`: the edit
 // "txt" + field, or for the three totals the label "lbl" + field.
 QString shown(const TfrmFattureXML* form, const QString& field) {
-    auto* f = const_cast<TfrmFattureXML*>(form);
-    QWidget* w = namedControl(f, QStringLiteral("txt") + field);
-    if (!w) w = namedControl(f, QStringLiteral("lbl") + field);
+    const bool total = LinesPage::totals().contains(field);
+    QWidget* w = namedControl(const_cast<TfrmFattureXML*>(form),
+                              (total ? QStringLiteral("lbl") : QStringLiteral("txt")) + field);
     return w ? trimBlanks(RecordBinding::text(w)) : QString();
 }
 
