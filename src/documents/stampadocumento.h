@@ -6,13 +6,10 @@
 // TfrmStampaPreventivo_Fronte / _Retro.
 #include <QImage>
 
+#include "dialogs/print_dialog.h"
 #include "documents/documento_record.h"
-#include "ui/gradient_dialog.h"
 #include "ui/reports/page_model.h"
 #include "ui/reports/report.h"
-
-class QLabel;
-class QPushButton;
 
 namespace kv {
 
@@ -22,29 +19,22 @@ class TfrmDocumento;
 Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDateTime& now);
 Report documentoRetro(const TfrmDocumento* form);
 
-class TfrmStampaDocumento : public GradientDialog {
+class TfrmStampaDocumento : public PrintDialog {
     Q_OBJECT
 public:
-    QPushButton* btnAnnulla = nullptr;
-    QPushButton* btnStampa = nullptr;
-    QLabel* imgLogo = nullptr;  // hidden: the logo the front carries
-
     // The page of the form on screen, laid out.
-    PageModel pages() const;
-
-public slots:
-    void btnStampaClick();
-    void btnAnnullaClick() { reject(); }
+    PageModel pages() const override;
 
 protected:
     TfrmStampaDocumento(QWidget* owner, DocumentoKind kind, bool front);
-    void showEvent(QShowEvent* e) override;
+    // The back never prints totals that are stale: they are computed first, and
+    // a value that cannot be read is named by the form and nothing is printed.
+    bool beforePrint() override;
 
 private:
     TfrmDocumento* form() const;
     DocumentoKind kind_;
     bool front_;
-    QImage logo_;
 };
 
 class TfrmStampaDDT_Fronte : public TfrmStampaDocumento {

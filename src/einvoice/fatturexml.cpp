@@ -39,6 +39,7 @@
 #include "einvoice/fattura_settings.h"
 #include "einvoice/fattura_totals.h"
 #include "einvoice/istruzioni.h"
+#include "einvoice/stampafat.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
 #include "einvoice/xml/vat_summary.h"
@@ -1031,9 +1032,10 @@ void TfrmFattureXML::cmdNuovoClick() {
     presetTransmitter();
 }
 
-void TfrmFattureXML::cmdSalvaClick() {
-    btnFocus->setFocus(Qt::OtherFocusReason);
-    // The eight required fields: the five of the table, then the first line.
+// The eight fields that save and print require, in order: the five of the
+// heading and the issuer and customer names, then the first line. At the first
+// that is blank the warning names it and the focus goes there.
+bool TfrmFattureXML::requiredFieldsFilled() {
     const QString first = u("Attenzione: \u00e8 obbligatorio compilare il campo ");
     const std::pair<QLineEdit*, QString> header[] = {
         {txtTipoDocumento, u("Attenzione: \u00e8 obbligatorio indicare la tipologia di documento.")},
@@ -1053,8 +1055,14 @@ void TfrmFattureXML::cmdSalvaClick() {
         if (trimBlanks(field->text()).isEmpty()) {
             Messages::warning(message, this);
             focusField(field->objectName());
-            return;
+            return false;
         }
+    return true;
+}
+
+void TfrmFattureXML::cmdSalvaClick() {
+    btnFocus->setFocus(Qt::OtherFocusReason);
+    if (!requiredFieldsFilled()) return;
     if (!amountFieldsReady(this, [this](QLineEdit* f) { focusField(f->objectName()); })) return;
     if (!btnCalcolaTotFatturaClick()) return;
     // The same number in the same year: asked first.
@@ -1250,7 +1258,20 @@ void TfrmFattureXML::setVehicle(const Record& v) {
 
 void TfrmFattureXML::cmdTrovaClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdDaSaldareClick() { Messages::information(notAvailableText(), this); }
-void TfrmFattureXML::cmdStampaClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdStampaClick() {
+    // The summary prints a stored invoice, with what the form shows now and the
+    // totals computed afresh; nothing prints when they cannot be computed.
+    if (navigator().position() <= 0) {
+        Messages::warning(
+            u("Attenzione: \u00e8 obbligatorio salvare la fattura in archivio prima di procedere alla stampa."), this);
+        focusField(txtNumero->objectName());
+        return;
+    }
+    if (!requiredFieldsFilled()) return;
+    if (!amountFieldsReady(this, [this](QLineEdit* f) { focusField(f->objectName()); })) return;
+    if (!btnCalcolaTotFatturaClick()) return;
+    runDialog<TfrmStampaFat>(this);
+}
 void TfrmFattureXML::cmdEsportaClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdImportaLavClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdImportaPrevClick() { Messages::information(notAvailableText(), this); }

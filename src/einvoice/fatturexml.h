@@ -219,6 +219,7 @@ private:
     void readIssuer();
     void writeIssuer();
     void loadRates();
+    bool requiredFieldsFilled();
 
     QScrollArea* summaryHost_ = nullptr;
     bool summaryBuilt_ = false;

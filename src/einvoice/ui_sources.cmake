@@ -3,4 +3,9 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/invoice_keys.cpp
   ${KAVELTO_DIR}/istruzioni.cpp
   ${KAVELTO_DIR}/einvoice_targets.cpp
+  ${KAVELTO_DIR}/stampafat.cpp
+)
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/einvoice_reports.qrc
 )

@@ -102,6 +102,8 @@ public:
     bool loadJson(const QByteArray& json, QString* error = nullptr);
     bool isValid() const { return valid_; }
     const QString& name() const { return name_; }
+    // The report's name as the print job and the preview show it.
+    void setName(const QString& name) { name_ = name; }
 
     void setOrientation(QPageLayout::Orientation orientation) { orientation_ = orientation; }
     QPageLayout::Orientation orientation() const { return orientation_; }

@@ -1,0 +1,102 @@
+#include "einvoice/stampafat.h"
+
+#include "common/fixed_field.h"
+#include "einvoice/fatturexml.h"
+#include "ui/field_helpers.h"
+#include "ui/forms.h"
+#include "ui/record_binding.h"
+#include "ui/reports/lines_page.h"
+
+namespace kv {
+namespace {
+
+// The trimmed text of the control that shows record field `field`: the edit
+// "txt" + field, or for the three totals the label "lbl" + field.
+QString shown(const TfrmFattureXML* form, const QString& field) {
+    const bool total = LinesPage::totals().contains(field);
+    QWidget* w = namedControl(const_cast<TfrmFattureXML*>(form),
+                              (total ? QStringLiteral("lbl") : QStringLiteral("txt")) + field);
+    return w ? trimBlanks(RecordBinding::text(w)) : QString();
+}
+
+// The objects that receive their control's text as it is, in page order.
+const char* const kPlainFields[] = {
+    "TipoDocumento",
+    "Numero",
+    "Data",
+    "Divisa",
+    "DenominazioneDitta",
+    "IdCodiceDitta",
+    "CodFiscDitta",
+    "RegimeFiscaleDitta",
+    "IndirizzoDitta",
+    "ProvDitta",
+    "TelefonoDitta",
+    "EmailDitta",
+    "UfficioDitta",
+    "NumeroREADitta",
+    "StatoLiquidazioneDitta",
+    "DenominazioneCliente",
+    "IdCodiceCliente",
+    "CodFiscCliente",
+    "PaeseCliente",
+    "CodiceDest",
+    "PecDest",
+    "IndirizzoCliente",
+    "NazioneCliente",
+    "Causale",
+    "Beneficiario",
+    "Annotazioni",
+};
+
+}  // namespace
+
+Report sintesiFatturaPagina1(const TfrmFattureXML* form, const QImage& logo) {
+    Report r = reportTemplate(QStringLiteral("sintesi_fattura.json"));
+    r.setOrientation(QPageLayout::Portrait);
+    r.setPicture(QStringLiteral("imgLogo"), logo);
+    const auto s = [form](const char* field) { return shown(form, QLatin1String(field)); };
+    for (const char* field : kPlainFields) r.setText(QStringLiteral("txt") + QLatin1String(field), s(field));
+    // The rows that join controls; each part is printed even when it is empty, so
+    // the separators and captions stand on the paper whatever is missing.
+    const QString three = QStringLiteral("   ");
+    r.setText(QStringLiteral("txtCognomeDitta"), s("CognomeDitta") + QLatin1Char(' ') + s("NomeDitta"));
+    r.setText(QStringLiteral("txtComuneDitta"), s("ComuneDitta") + QStringLiteral("   CAP: ") + s("CapDitta"));
+    r.setText(QStringLiteral("txtCognomeCliente"), s("CognomeCliente") + QLatin1Char(' ') + s("NomeCliente"));
+    r.setText(QStringLiteral("txtComuneCliente"),
+              s("ComuneCliente") + three + s("ProvCliente") + QStringLiteral("   CAP: ") + s("CapCliente"));
+    r.setText(QStringLiteral("txtPagamento"), s("CondizioniPagamento") + three + s("ModalitaPagamento"));
+    r.setText(QStringLiteral("txtIBAN"), s("IBAN") + QStringLiteral("  -   IMPORTO: ") + s("ImportoPagamento"));
+    r.setText(QStringLiteral("txtDDT"),
+              QStringLiteral("Numero: ") + s("NumeroDDT") + QStringLiteral("   -   Data: ") + s("DataDDT"));
+    return r;
+}
+
+Report sintesiFatturaPagina2(const TfrmFattureXML* form) {
+    // The nature code of a line has no column: an exempt line prints an empty rate.
+    return LinesPage::report([form](const QString& field) { return shown(form, field); });
+}
+
+PageModel sintesiFattura(const TfrmFattureXML* form, const QImage& logo) {
+    PageModel pm = sintesiFatturaPagina1(form, logo).layout();
+    pm.pages += sintesiFatturaPagina2(form).layout().pages;
+    return pm;
+}
+
+TfrmStampaFat::TfrmStampaFat(QWidget* owner)
+    : PrintDialog(owner, QStringLiteral(" Stampa fattura"), QStringLiteral("Stampa fattura"),
+                  QString::fromUtf8("L'operazione stampa su carta il documento di sintesi della fattura elettronica "
+                                    "con i dati riportati nei campi.\n\n"
+                                    "Premere il pulsante \"Stampa\" per avviare la stampa oppure \"Annulla\" per "
+                                    "annullare l'operazione."),
+                  true) {
+    setObjectName(QStringLiteral("frmStampaFat"));
+}
+
+PageModel TfrmStampaFat::pages() const {
+    // The invoice form that opened the dialog: the program's one invoice form.
+    const auto* owner = qobject_cast<const TfrmFattureXML*>(parentWidget());
+    return sintesiFattura(owner ? owner : Forms::get<TfrmFattureXML>(), logo());
+}
+
+}  // namespace kv

@@ -1,0 +1,35 @@
+#pragma once
+// The printed summary of the electronic invoice (TfrmStampaFat): two A4 portrait
+// pages filled from what the invoice form shows, stored or not. Page 1 carries the
+// workshop's logo, the document's type, number, date and currency, the issuer, the
+// customer, the other data (reason, payee, payment, IBAN, transport document,
+// notes) and the notice that the paper has no fiscal value; page 2 the fifty lines
+// and the three totals. The print is a courtesy copy: the VAT summary, the nature
+// codes, the flags and the attachments are not printed.
+#include <QImage>
+
+#include "dialogs/print_dialog.h"
+#include "ui/reports/page_model.h"
+#include "ui/reports/report.h"
+
+namespace kv {
+
+class TfrmFattureXML;
+
+// The two filled pages. Every value is the trimmed text of the form's control,
+// printed as the form shows it; a few rows join two or three controls.
+Report sintesiFatturaPagina1(const TfrmFattureXML* form, const QImage& logo);
+Report sintesiFatturaPagina2(const TfrmFattureXML* form);
+// Both pages laid out as one print job, "Sintesi fattura elettronica".
+PageModel sintesiFattura(const TfrmFattureXML* form, const QImage& logo);
+
+// Opened by the invoice form's print command, which has checked the invoice and
+// computed its totals first. It only prints: no preview, no PDF.
+class TfrmStampaFat : public PrintDialog {
+    Q_OBJECT
+public:
+    explicit TfrmStampaFat(QWidget* owner);
+    PageModel pages() const override;
+};
+
+}  // namespace kv

@@ -1,0 +1,33 @@
+#pragma once
+// The page of a document's fifty lines and its three totals, the same on the back
+// of the transport documents and estimates and on the second page of the invoice
+// summary: seven columns (quantity, description, unit price, discount, taxable
+// amount, VAT rate, line total) with line NN always in row NN, used or not, and
+// below them the taxable total, the tax total and the document total, from the
+// template ":/reports/righe.json" ("Pagina 2 di 2" at its foot).
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "ui/reports/report.h"
+
+namespace kv {
+
+class LinesPage {
+public:
+    static constexpr int kLines = 50;
+
+    // The record fields of a line in print order, without the line number:
+    // "Quant", "DescBene", "PrezzoUni", "PercSconto", "Imponibile", "PercIva", "PrezzoTot".
+    static const QStringList& columns();
+    // The three totals: "AllImponibile", "AllImposta", "TotFattura".
+    static const QStringList& totals();
+
+    // The filled page. `shown` gives the text a form shows for a record field
+    // ("Quant07", "TotFattura"), trimmed; the object "txt" + field receives it as it
+    // is, the amounts (unit price, taxable amount, line total and the three totals)
+    // followed by one space, which keeps them off the right-hand rule.
+    static Report report(const std::function<QString(const QString& field)>& shown);
+};
+
+}  // namespace kv
