@@ -149,7 +149,9 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         CardCommand(QStringLiteral("cmdTrova"), QStringLiteral("Trova"), listHint(tw.kind, "cmdTrova"))
             .handler([this] { cmdTrovaClick(); })
             .into(cmdTrova),
-        CardCommand(QStringLiteral("cmdSospese"), QStringLiteral("In sospeso"), listHint(tw.kind, "cmdSospese"))
+        CardCommand(QStringLiteral("cmdSospese"),
+                    tw.kind == BreveKind::Preventivo ? QStringLiteral("In sospeso") : QStringLiteral("Da consegnare"),
+                    listHint(tw.kind, "cmdSospese"))
             .handler([this] { cmdSospeseClick(); })
             .into(cmdSospese),
         cmd("cmdStampa", QStringLiteral("Stampa")).handler([this] { notAvailable(this); }).into(cmdStampa),
