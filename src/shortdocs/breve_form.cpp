@@ -23,7 +23,11 @@
 #include "registries/clienti_views.h"
 #include "registries/trovaclienti.h"
 #include "shortdocs/breve_dialogs.h"
+#include "shortdocs/breve_lists.h"
 #include "shortdocs/breve_totals.h"
+#include "shortdocs/expbreve.h"
+#include "shortdocs/sospesibreve.h"
+#include "shortdocs/trovabreve.h"
 #include "ui/amount_field.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
@@ -83,6 +87,20 @@ Help& help() {
     return h;
 }
 
+// The hints of the commands that open the archive's search, pending list and export.
+QString listHint(BreveKind kind, const char* command) {
+    const bool pre = kind == BreveKind::Preventivo;
+    const QString name = QLatin1String(command);
+    if (name == QLatin1String("cmdTrova"))
+        return pre ? QStringLiteral("Trova un preventivo in archivio.")
+                   : QStringLiteral("Trova un Documento di Trasporto in archivio.");
+    if (name == QLatin1String("cmdSospese"))
+        return pre ? QStringLiteral("Visualizza il riepilogo dei preventivi in sospeso.")
+                   : QStringLiteral("Visualizza il riepilogo dei DDT relativi ai carichi non ancora consegnati.");
+    return pre ? QStringLiteral("Esporta i preventivi in archivio in un file di Microsoft Excel.")
+               : QStringLiteral("Esporta i Documenti di Trasporto in archivio in un file di Microsoft Excel.");
+}
+
 QString pageCaption(int page) { return QStringLiteral("Pagina %1 di %2").arg(page).arg(kBrevePages); }
 
 }  // namespace
@@ -128,13 +146,22 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     t.commands = {
         cmd("cmdNuovo", QStringLiteral("Nuovo")),
         cmd("cmdSalva", QStringLiteral("Salva")).handler([this] { cmdSalvaDocumento(); }),
-        cmd("cmdTrova", QStringLiteral("Trova")).handler([this] { notAvailable(this); }).into(cmdTrova),
+        CardCommand(QStringLiteral("cmdTrova"), QStringLiteral("Trova"), listHint(tw.kind, "cmdTrova"))
+            .handler([this] { cmdTrovaClick(); })
+            .into(cmdTrova),
+        CardCommand(QStringLiteral("cmdSospese"),
+                    tw.kind == BreveKind::Preventivo ? QStringLiteral("In sospeso") : QStringLiteral("Da consegnare"),
+                    listHint(tw.kind, "cmdSospese"))
+            .handler([this] { cmdSospeseClick(); })
+            .into(cmdSospese),
         cmd("cmdStampa", QStringLiteral("Stampa")).handler([this] { notAvailable(this); }).into(cmdStampa),
         cmd("cmdPrimo", QStringLiteral("|<")).handler([this] { browse(DocumentoBrowse::First); }),
         cmd("cmdIndietro", QStringLiteral("<")).handler([this] { browse(DocumentoBrowse::Previous); }),
         cmd("cmdAvanti", QStringLiteral(">")).handler([this] { browse(DocumentoBrowse::Next); }),
         cmd("cmdUltimo", QStringLiteral(">|")).handler([this] { browse(DocumentoBrowse::Last); }),
-        cmd("cmdEsporta", QStringLiteral("Esporta archivio")).handler([this] { notAvailable(this); }).into(cmdEsporta),
+        CardCommand(QStringLiteral("cmdEsporta"), QStringLiteral("Esporta archivio"), listHint(tw.kind, "cmdEsporta"))
+            .handler([this] { cmdEsportaClick(); })
+            .into(cmdEsporta),
         cmd("cmdNumerazione", QStringLiteral("Numerazione")).into(cmdNumerazione),
         cmd("cmdGuida", QStringLiteral("Guida")).into(cmdGuida),
         cmd("cmdEsci", QStringLiteral("Esci")).bar(0, true),
@@ -469,6 +496,28 @@ void TfrmBreve::cmdBloccoClick() {
         TfrmDatiVeicolo_PB::open(this, twin_->blockToken);
     else
         TfrmDatiTrasporto_PB::open(this, twin_->blockToken);
+}
+
+void TfrmBreve::cmdTrovaClick() {
+    const QString token = breveSearchToken(twin_->kind);
+    if (twin_->kind == BreveKind::Preventivo)
+        runWithToken<TfrmTrovaPreventivi_PB>(token);
+    else
+        runWithToken<TfrmTrovaDDT_PB>(token);
+}
+
+void TfrmBreve::cmdSospeseClick() {
+    if (twin_->kind == BreveKind::Preventivo)
+        runDialog<TfrmSospesi_PB>(this);
+    else
+        runDialog<TfrmSospesiDDT_PB>(this);
+}
+
+void TfrmBreve::cmdEsportaClick() {
+    if (twin_->kind == BreveKind::Preventivo)
+        runDialog<TfrmExpPreventivi_PB>(this);
+    else
+        runDialog<TfrmExpDDT_PB>(this);
 }
 
 void TfrmBreve::impClienteClick() { runWithToken<TfrmTrovaClienti>(twin_->token); }

@@ -48,6 +48,7 @@ public:
     QLabel* lblScorri = nullptr;
 
     QPushButton* cmdTrova = nullptr;
+    QPushButton* cmdSospese = nullptr;
     QPushButton* cmdStampa = nullptr;
     QPushButton* cmdEsporta = nullptr;
     QPushButton* cmdNumerazione = nullptr;
@@ -79,8 +80,8 @@ public:
     // The help of the 30-line forms (title and text), kept by the program's
     // menus: set once at start-up.
     static void setHelp(std::function<QString()> title, std::function<QString()> text);
-    // The commands of this version that are not offered yet (search, prints,
-    // export, article import) all say so through this one function.
+    // The commands of this version that are not offered yet (prints, article
+    // import) all say so through this one function.
     static void notAvailable(QWidget* owner);
 
 public slots:
@@ -91,6 +92,11 @@ public slots:
     // naming line and field) when a value cannot be read or does not fit.
     bool cmdCalcolaClick();
     void cmdNumerazioneClick();
+    // The archive's search (with the form's caller token), the list of the
+    // documents still pending and the spreadsheet export.
+    void cmdTrovaClick();
+    void cmdSospeseClick();
+    void cmdEsportaClick();
     void cmdGuidaClick();
     void cmdBloccoClick();
     void btnIntestazioneClick();

@@ -178,7 +178,7 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
                             this))
         return;
     std::vector<SpreadsheetColumn> columns;
-    for (const ExportColumn& c : setup_.columns) columns.push_back({c.fileHeader, c.fileWidth});
+    for (const ExportColumn& c : setup_.columns) columns.push_back({c.fileHeader, c.fileWidth, c.alignRight});
     const QString path = filePath();
     if (!writeSpreadsheet(path, setup_.worksheet, columns, exportedRows())) {
         Messages::plain(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"

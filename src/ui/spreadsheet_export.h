@@ -51,6 +51,8 @@ struct ExportColumn {
     // The cell shown in the grid (fields trimmed by the column itself; the file
     // receives every cell trimmed).
     std::function<QString(const Record&)> value;
+    // The file's data cells of the column aligned right (amounts).
+    bool alignRight = false;
 };
 
 struct ExportSetup {

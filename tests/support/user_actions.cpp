@@ -1,11 +1,14 @@
 #include "support/user_actions.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "dialogs/guida.h"
+#include "ui/search_dialog.h"
 
 namespace kvtest {
 
@@ -27,6 +30,19 @@ void doubleClickLine(QListWidget* list, int row) {
     const QRect rect = list->visualItemRect(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+SearchRun runSearch(kv::SearchDialog* dialog, const std::vector<std::pair<QString, QString>>& criteria, int row) {
+    SearchRun run;
+    for (const auto& [edit, text] : criteria) typeText(dialog->criterion(edit), text);
+    QTest::mouseClick(dialog->btnCerca, Qt::LeftButton);
+    run.lines = listedLines(dialog->lstRecords);
+    run.count = dialog->lblTrovate->text();
+    if (row >= 0)
+        doubleClickLine(dialog->lstRecords, row);
+    else
+        QTest::mouseClick(dialog->btnChiudi, Qt::LeftButton);
+    return run;
 }
 
 QStringList listedLines(const QListWidget* list) {

@@ -15,6 +15,10 @@ class QListWidget;
 class QTableWidget;
 class QWidget;
 
+namespace kv {
+class SearchDialog;
+}
+
 namespace kvtest {
 
 // Types a text key by key; characters outside ASCII arrive as text events.
@@ -30,6 +34,15 @@ QStringList listedLines(const QListWidget* list);
 // The texts of a grid's cells, row by row; a cell without an item reads as the
 // empty text it shows.
 std::vector<QStringList> gridRows(const QTableWidget* grid);
+
+// A search as the user runs it: types each criterion (edit name, text) into its
+// edit, presses "Cerca", reads the lines listed and the count, then double-clicks
+// line `row`, or closes the dialog when `row` is -1.
+struct SearchRun {
+    QStringList lines;
+    QString count;
+};
+SearchRun runSearch(kv::SearchDialog* dialog, const std::vector<std::pair<QString, QString>>& criteria, int row);
 
 // A script for the help viewer: it must be the viewer; its title and its text
 // (as the caller set it) are read into `title` and `text`, and it is closed

@@ -85,10 +85,13 @@ QString spreadsheetHtml(const QString& worksheet, const std::vector<SpreadsheetC
             // a telephone number, a postcode or a date keeps its leading zeros and
             // its form: the number format "@" for Excel (mso-number-format) and
             // for LibreOffice (sdnum, language 1040 = Italian).
+            const QLatin1String align =
+                columns[i].alignRight ? QLatin1String("text-align: right;") : QLatin1String("text-align: left;");
             if (cell.isEmpty() || spreadsheetNumber(cell))
-                d += QLatin1String("<td style=\"text-align: left;\">");
+                d += QLatin1String("<td style=\"") + align + QLatin1String("\">");
             else
-                d += QLatin1String("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
+                d += QLatin1String("<td style=\"") + align +
+                     QLatin1String(" mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
             d += htmlEscape(cell) + QLatin1String("</td>");
         }
         d += QLatin1String("</tr>");

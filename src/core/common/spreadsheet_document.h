@@ -16,6 +16,8 @@ namespace kv {
 struct SpreadsheetColumn {
     QString header;  // header text in the file
     int width = 0;   // column width in the file
+    // Data cells aligned right (amounts) rather than left; headers are always left.
+    bool alignRight = false;
 };
 
 // Escapes & < > " for HTML text and attribute values; control characters (line
