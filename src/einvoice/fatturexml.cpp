@@ -38,7 +38,10 @@
 #include "dialogs/settings_files.h"
 #include "einvoice/fattura_settings.h"
 #include "einvoice/fattura_totals.h"
+#include "einvoice/expfatturexml.h"
 #include "einvoice/istruzioni.h"
+#include "einvoice/sospese.h"
+#include "einvoice/trovafatturexml.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
 #include "einvoice/xml/vat_summary.h"
@@ -1253,10 +1256,22 @@ void TfrmFattureXML::setVehicle(const Record& v) {
     txtCausale->setText(parts.join(QLatin1Char(' ')));
 }
 
-void TfrmFattureXML::cmdTrovaClick() { Messages::information(notAvailableText(), this); }
-void TfrmFattureXML::cmdDaSaldareClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdTrovaClick() {
+    hideDetails();
+    runWithToken<TfrmTrovaFattureXML>(QStringLiteral("fattureXML"));
+    if (section_ == 3) showDetails();
+}
+void TfrmFattureXML::cmdDaSaldareClick() {
+    hideDetails();
+    runDialog<TfrmSospese>(this);
+    if (section_ == 3) showDetails();
+}
 void TfrmFattureXML::cmdStampaClick() { Messages::information(notAvailableText(), this); }
-void TfrmFattureXML::cmdEsportaClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdEsportaClick() {
+    hideDetails();
+    runDialog<TfrmExpFattureXML>(this);
+    if (section_ == 3) showDetails();
+}
 void TfrmFattureXML::cmdImportaLavClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdImportaPrevClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdNumerazioneClick() {
