@@ -123,6 +123,8 @@ TfrmExpFattureXML::TfrmExpFattureXML(QWidget* owner) : SpreadsheetExportDialog(o
     btnAvanti->setCursor(Qt::PointingHandCursor);
     addStatusHint(btnAvanti, panInfo,
                   QStringLiteral("Visualizza il riepilogo delle fatture emesse nell'intervallo di tempo selezionato."));
+    // A refused character is named in the status text.
+    setStatusLabel(this, panInfo);
     setTabOrder(txtDataInizio, txtDataFine);
     setTabOrder(txtDataFine, btnAvanti);
     connect(btnAvanti, &QPushButton::clicked, this, &TfrmExpFattureXML::btnAvantiClick);
