@@ -32,26 +32,17 @@ const QString kExportNow = QString::fromUtf8(
     "L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a seconda del numero di schede presenti in "
     "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
 
-class ExpFattureXmlTest : public kvtest::UiTest {
+class ExpFattureXmlTest : public kvtest::InvoiceFormTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        form = Forms::get<TfrmFattureXML>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    }
-    QString archive() const { return file(QStringLiteral("Archivio_Fatture.sdi")); }
     QString xls() const { return file(QStringLiteral("Riepilogo_Fatture.xls")); }
 
-    // Opens the export from the form and runs `act` on it.
+    // Opens the export from the form, runs `act` on it and leaves it.
     void openExport(const std::function<void(TfrmExpFattureXML*)>& act) {
-        kvtest::answerDialog<TfrmExpFattureXML>(modal, [&](TfrmExpFattureXML* d) {
+        openFrom<TfrmExpFattureXML>(form->cmdEsporta, [&](TfrmExpFattureXML* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Esporta archivio fatture in Microsoft Excel"));
             act(d);
             QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
         });
-        QTest::mouseClick(form->cmdEsporta, Qt::LeftButton);
-        EXPECT_EQ(modal.unexpected, 0);
     }
     static void list(TfrmExpFattureXML* d, const QString& start, const QString& end) {
         d->txtDataInizio->setText(start);
@@ -68,8 +59,6 @@ protected:
         for (const QStringList& r : rows) out << r.value(c);
         return out;
     }
-
-    TfrmFattureXML* form = nullptr;
 };
 
 const QStringList kHeaders = {"Tipo documento",
@@ -307,16 +296,16 @@ TEST_F(ExpFattureXmlTest, TheHelpAndTheHints) {
         QCoreApplication::sendEvent(d->btnAvanti, &enter);
         hints << d->panInfo->text();
         // The band's own background, left of its first caption.
-        QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), d->bkgIntervallo->mapToGlobal(QPointF(4, 4)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), d->bkgIntervallo->mapToGlobal(QPointF(4, 4)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(d->bkgIntervallo, &move);
         hints << d->panInfo->text();
         modal.scripts.push_back(kvtest::readHelp(title, text));
         QTest::mouseClick(d->cmdGuida, Qt::LeftButton);
     });
-    EXPECT_EQ(hints, (QStringList{"Esportazione archivio in Microsoft Excel.",
-                                  "Visualizza il riepilogo delle fatture emesse nell'intervallo di tempo selezionato.",
-                                  ""}));
+    EXPECT_EQ(hints,
+              (QStringList{"Esportazione archivio in Microsoft Excel.",
+                           "Visualizza il riepilogo delle fatture emesse nell'intervallo di tempo selezionato.", ""}));
     EXPECT_EQ(title, QStringLiteral("Riepilogo fatture emesse ed esportazione dati in Microsoft Excel."));
     EXPECT_EQ(text.split(QStringLiteral("\r\n\r\n")).size(), 3);
     EXPECT_TRUE(text.contains(QStringLiteral("Riepilogo_Fatture.xls")));

@@ -23,21 +23,13 @@ using kvtest::Invoice;
 
 namespace {
 
-class SospeseTest : public kvtest::UiTest {
+class SospeseTest : public kvtest::InvoiceFormTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        form = Forms::get<TfrmFattureXML>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    }
-    QString archive() const { return file(QStringLiteral("Archivio_Fatture.sdi")); }
-
     // Opens the list from the form and runs `then` on it (by default: closes).
     // Returns the lines listed when it was shown.
     QStringList openList(const std::function<void(TfrmSospese*)>& then = {}) {
         QStringList lines;
-        kvtest::answerDialog<TfrmSospese>(modal, [&](TfrmSospese* d) {
+        openFrom<TfrmSospese>(form->cmdDaSaldare, [&](TfrmSospese* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Riepilogo fatture non saldate"));
             lines = kvtest::listedLines(d->lstRecords);
             if (then)
@@ -45,17 +37,8 @@ protected:
             else
                 QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
         });
-        QTest::mouseClick(form->cmdDaSaldare, Qt::LeftButton);
-        EXPECT_EQ(modal.unexpected, 0);
         return lines;
     }
-    static QStringList numbers(const QStringList& lines) {
-        QStringList out;
-        for (const QString& l : lines) out << l.mid(8, 10).trimmed();
-        return out;
-    }
-
-    TfrmFattureXML* form = nullptr;
 };
 
 TEST_F(SospeseTest, OnlyInvoicesMarkedUnpaidAreListedInArchiveOrder) {
@@ -106,7 +89,7 @@ TEST_F(SospeseTest, AMissingArchiveIsCreatedEmptyAndFindAndPrintWorkOnTheEmptyLi
 }
 
 TEST_F(SospeseTest, ADoubleClickLoadsThatUnpaidInvoiceNotALaterOneWithTheSameLine) {
-    const Invoice unpaid{{"Numero", "00009"},   {"Data", "01/04/2026"},  {"DenominazioneCliente", "Officina Blu"},
+    const Invoice unpaid{{"Numero", "00009"},    {"Data", "01/04/2026"},  {"DenominazioneCliente", "Officina Blu"},
                          {"Causale", "Sospesa"}, {"TotFattura", "50,00"}, {"Saldata", "No"}};
     Invoice paid = unpaid;
     paid["Causale"] = "Saldata dopo";

@@ -22,22 +22,14 @@ using kvtest::Invoice;
 
 namespace {
 
-class TrovaFattureXmlTest : public kvtest::UiTest {
+class TrovaFattureXmlTest : public kvtest::InvoiceFormTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        form = Forms::get<TfrmFattureXML>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    }
-    QString archive() const { return file(QStringLiteral("Archivio_Fatture.sdi")); }
-
     // Opens the search from the form, types the criteria, searches and runs
     // `then` on the results (by default: closes). Returns the lines listed.
     QStringList search(const std::vector<std::pair<QString, QString>>& criteria,
                        const std::function<void(TfrmTrovaFattureXML*)>& then = {}, QString* count = nullptr) {
         QStringList lines;
-        kvtest::answerDialog<TfrmTrovaFattureXML>(modal, [&](TfrmTrovaFattureXML* d) {
+        openFrom<TfrmTrovaFattureXML>(form->cmdTrova, [&](TfrmTrovaFattureXML* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Trova fatture in archivio"));
             EXPECT_EQ(d->lblMemory->text(), QStringLiteral("fattureXML"));
             for (const auto& [edit, text] : criteria) {
@@ -53,18 +45,8 @@ protected:
             else
                 QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
         });
-        QTest::mouseClick(form->cmdTrova, Qt::LeftButton);
-        EXPECT_EQ(modal.unexpected, 0);
         return lines;
     }
-    // The invoice numbers of list lines ("Doc. n. 00003 ..." -> "00003").
-    static QStringList numbers(const QStringList& lines) {
-        QStringList out;
-        for (const QString& l : lines) out << l.mid(8, 10).trimmed();
-        return out;
-    }
-
-    TfrmFattureXML* form = nullptr;
 };
 
 // Each criterion is compared with its own field only: every invoice holds a
