@@ -6,6 +6,7 @@
 #include "dialogs/esenzioni.h"
 #include "einvoice/codes/code_tables.h"
 #include "einvoice/fatturexml.h"
+#include "einvoice/trovafatturexml.h"
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
 #include "ui/forms.h"
@@ -36,6 +37,11 @@ void registerEinvoiceTargets() {
         TfrmEsenzioni::targets().add(
             QStringLiteral("esenz") + RecordLayout::lineNo(line),
             [invoice, line](const QString& code) { invoice()->setNature(line, leadingCode(code)); });
+    // The invoice search: the invoice picked is shown whole by the form's own
+    // loader, with its position, so a later save updates it.
+    TfrmTrovaFattureXML::targets().add(QStringLiteral("fattureXML"), [invoice](const Record& r, qint64 position) {
+        invoice()->showRecord(r, position);
+    });
     TfrmAllegaCartella::targets().add(QStringLiteral("fattureXML"), [invoice](const AttachmentTexts& t) {
         invoice()->setAttachments(t.file, t.desc);
     });

@@ -36,10 +36,13 @@
 #include "dialogs/misc.h"
 #include "dialogs/partitaiva.h"
 #include "dialogs/settings_files.h"
+#include "einvoice/expfatturexml.h"
 #include "einvoice/fattura_settings.h"
 #include "einvoice/fattura_totals.h"
 #include "einvoice/istruzioni.h"
 #include "einvoice/stampafat.h"
+#include "einvoice/sospese.h"
+#include "einvoice/trovafatturexml.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
 #include "einvoice/xml/vat_summary.h"
@@ -1256,8 +1259,16 @@ void TfrmFattureXML::setVehicle(const Record& v) {
     txtCausale->setText(parts.join(QLatin1Char(' ')));
 }
 
-void TfrmFattureXML::cmdTrovaClick() { Messages::information(notAvailableText(), this); }
-void TfrmFattureXML::cmdDaSaldareClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdTrovaClick() {
+    hideDetails();
+    runWithToken<TfrmTrovaFattureXML>(QStringLiteral("fattureXML"));
+    if (section_ == 3) showDetails();
+}
+void TfrmFattureXML::cmdDaSaldareClick() {
+    hideDetails();
+    runDialog<TfrmSospese>(this);
+    if (section_ == 3) showDetails();
+}
 void TfrmFattureXML::cmdStampaClick() {
     // The summary prints a stored invoice, with what the form shows now and the
     // totals computed afresh; nothing prints when they cannot be computed.
@@ -1272,7 +1283,11 @@ void TfrmFattureXML::cmdStampaClick() {
     if (!btnCalcolaTotFatturaClick()) return;
     runDialog<TfrmStampaFat>(this);
 }
-void TfrmFattureXML::cmdEsportaClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdEsportaClick() {
+    hideDetails();
+    runDialog<TfrmExpFattureXML>(this);
+    if (section_ == 3) showDetails();
+}
 void TfrmFattureXML::cmdImportaLavClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdImportaPrevClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdNumerazioneClick() {

@@ -4,8 +4,12 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/istruzioni.cpp
   ${KAVELTO_DIR}/einvoice_targets.cpp
   ${KAVELTO_DIR}/stampafat.cpp
+  ${KAVELTO_DIR}/trovafatturexml.cpp
+  ${KAVELTO_DIR}/sospese.cpp
+  ${KAVELTO_DIR}/expfatturexml.cpp
 )
 
 list(APPEND KAVELTO_RESOURCES
   ${KAVELTO_DIR}/einvoice_reports.qrc
+  ${KAVELTO_DIR}/einvoice_help.qrc
 )

@@ -39,7 +39,7 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(QWidget* owner, ExportSetup set
     pal.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
     setPalette(pal);
 
-    auto* panContainer = new QWidget(this);
+    auto* panContainer = panContainer_ = new QWidget(this);
     panContainer->setObjectName(QStringLiteral("panContainer"));
     panContainer->setGeometry(0, 0, 862, 560);
 
@@ -88,6 +88,7 @@ SpreadsheetExportDialog::SpreadsheetExportDialog(QWidget* owner, ExportSetup set
     grdRecords->setHorizontalHeaderLabels(headers);
 
     auto* shpInfo = new QLabel(panContainer);
+    shpInfo_ = shpInfo;
     shpInfo->setObjectName(QStringLiteral("shpInfo"));
     shpInfo->setGeometry(0, 516, 862, 44);
     shpInfo->setAutoFillBackground(true);
@@ -123,7 +124,22 @@ void SpreadsheetExportDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous() || shownOnce_) return;
     shownOnce_ = true;
-    fill();
+    if (!setup_.fillOnDemand) fill();
+}
+
+QWidget* SpreadsheetExportDialog::addControlBand(const QString& name, int height) {
+    setFixedSize(width(), this->height() + height);
+    panContainer_->resize(width(), this->height());
+    const int top = grdRecords->y();
+    grdRecords->move(grdRecords->x(), top + height);
+    shpInfo_->move(shpInfo_->x(), shpInfo_->y() + height);
+    auto* band = new QLabel(panContainer_);
+    band->setObjectName(name);
+    band->setGeometry(grdRecords->x(), top, grdRecords->width(), height - 8);
+    band->setAutoFillBackground(true);
+    clearStatusOnMouseMove(band, panInfo);
+    band->show();
+    return band;
 }
 
 void SpreadsheetExportDialog::fill() {
@@ -138,7 +154,7 @@ void SpreadsheetExportDialog::fill() {
             return true;
         });
     }
-    if (!rows.empty()) {
+    if (!rows.empty() || setup_.fillOnDemand) {
         grdRecords->setUpdatesEnabled(false);
         grdRecords->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

@@ -74,6 +74,11 @@ struct ExportSetup {
     // passes the program's help viewer, e.g.
     //     s.help = [](QWidget* o, const QString& t, const QStringList& p) { showHelp(o, t, p); };
     std::function<void(QWidget* owner, const QString& title, const QStringList& paragraphs)> help;
+    // The grid is filled by the dialog's own command (a period typed above the
+    // grid, see addControlBand), not when the dialog is shown: until then it shows
+    // its ten empty rows. Each fill() then replaces every row, so a fill that finds
+    // nothing leaves the grid empty and an export writes the header row alone.
+    bool fillOnDemand = false;
 };
 
 class SpreadsheetExportDialog : public QDialog {
@@ -92,6 +97,9 @@ public:
     QString filePath() const;
     // The grid's rows as the file receives them (exported columns only).
     std::vector<QStringList> exportedRows() const;
+    // A band `height` pixels high between the title band and the grid, for the
+    // dialog's own controls (a period to list): the window grows by that height.
+    QWidget* addControlBand(const QString& name, int height);
 
 public slots:
     void fill();
@@ -104,6 +112,8 @@ protected:
 
 private:
     ExportSetup setup_;
+    QWidget* panContainer_ = nullptr;
+    QWidget* shpInfo_ = nullptr;
     ScanOutcome filled_;
     bool shownOnce_ = false;
 };

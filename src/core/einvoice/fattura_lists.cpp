@@ -254,9 +254,13 @@ FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QD
     const int dataDDT = layout.require(QStringLiteral("DataDDT"));
     FatturaExport out;
     out.outcome = scanArchive(path, layout, [&](qint64 position, const Record& r) {
-        const QDate date = readDate(field(r, fields().data));
+        const QString dateText = field(r, fields().data);
+        const QDate date = readDate(dateText);
         if (!date.isValid()) {
             out.unreadableDates.push_back(position);
+            const QString numero = field(r, fields().numero);
+            out.unreadable.push_back({position, QStringLiteral("Data emissione"), dateText,
+                                      numero.isEmpty() ? QString() : QStringLiteral("fattura n. ") + numero});
             return true;
         }
         if (date < from || date > to) return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/record_layout.h"
+#include "common/record_list.h"
 #include "common/record_scan.h"
 #include "common/spreadsheet_document.h"
 
@@ -107,6 +108,8 @@ struct FatturaExport {
     ScanOutcome outcome;
     std::vector<QStringList> rows;
     std::vector<qint64> unreadableDates;  // records skipped because their date cannot be read
+    // The same records with the date they hold and their number, for the warning.
+    std::vector<UnreadableValue> unreadable;
     bool complete() const { return outcome.complete() && unreadableDates.empty(); }
 };
 FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to);

@@ -1,0 +1,180 @@
+#include "einvoice/expfatturexml.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+
+#include "common/clock.h"
+#include "common/help_page.h"
+#include "common/text.h"
+#include "dialogs/guida.h"
+#include "einvoice/fattura_lists.h"
+#include "einvoice/fattura_record.h"
+#include "ui/field_helpers.h"
+#include "ui/messages.h"
+
+namespace kv {
+namespace {
+
+// The grid's own view of the 25 exported columns (headers and file widths come
+// with the rows, see fatturaExportColumns): name, width and whether a cell may
+// be edited before the export.
+struct GridColumn {
+    const char* name;
+    int width;
+    bool editable;
+};
+const GridColumn kGridColumns[] = {
+    {"colTipoDocumento", 200, false},
+    {"colNumero", 180, false},
+    {"colData", 150, true},
+    {"colDivisa", 200, false},
+    {"colDenominazioneCliente", 300, false},
+    {"colCognomeCliente", 250, false},
+    {"colNomeCliente", 250, false},
+    {"colIdCodiceCliente", 250, false},
+    {"colCodFiscCliente", 200, false},
+    {"colCodiceDest", 150, true},
+    {"colPecDest", 250, true},
+    {"colIndirizzoCliente", 280, false},
+    {"colComuneCliente", 250, false},
+    {"colCapCliente", 100, false},
+    {"colProvCliente", 100, true},
+    {"colNazioneCliente", 250, true},
+    {"colDescBene01", 400, true},
+    {"colPrezzoTot01", 150, true},
+    {"colCausale", 400, true},
+    {"colBeneficiario", 400, true},
+    {"colDDT", 300, true},
+    {"colAnnotazioni", 400, true},
+    {"colAllImponibile", 200, true},
+    {"colAllImposta", 200, true},
+    {"colTotFattura", 200, true},
+};
+
+QLineEdit* dateField(QWidget* band, const char* name, int x) {
+    auto* e = new QLineEdit(band);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(x, 10, 130, 32);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSize(12);
+    f.setBold(true);
+    e->setFont(f);
+    e->setAlignment(Qt::AlignCenter);
+    e->setMaxLength(10);
+    addKeyFilter(e, KeyRule::Date);
+    return e;
+}
+
+QLabel* caption(QWidget* band, const char* name, const char* text, int x) {
+    auto* l = new QLabel(QString::fromUtf8(text), band);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(QFont(QStringLiteral("Verdana")));
+    l->move(x, 18);
+    l->adjustSize();
+    return l;
+}
+
+}  // namespace
+
+ExportSetup TfrmExpFattureXML::exportSetup(TfrmExpFattureXML* self) {
+    ExportSetup s;
+    s.caption = QStringLiteral(" Esporta archivio fatture in Microsoft Excel");
+    s.archivePath = [] { return fatturaArchivePath(); };
+    s.layout = &fatturaLayout();
+    const std::vector<SpreadsheetColumn>& file = fatturaExportColumns();
+    for (size_t i = 0; i < file.size() && i < std::size(kGridColumns); ++i) {
+        const GridColumn& g = kGridColumns[i];
+        s.columns.push_back(
+            {QLatin1String(g.name), file[i].header, g.width, g.editable, file[i].header, file[i].width, {}});
+    }
+    s.fileName = QLatin1String(kFatturaExportFile);
+    s.worksheet = QStringLiteral("Riepilogo Fatture");
+    s.helpTitle = QStringLiteral("Riepilogo fatture emesse ed esportazione dati in Microsoft Excel.");
+    s.helpParagraphs = helpParagraphs(QStringLiteral("einvoice/expfatturexml"));
+    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
+        showHelp(owner, title, paragraphs);
+    };
+    s.fillOnDemand = true;
+    s.rows = [self](std::vector<QStringList>& rows) { return self->periodRows(rows); };
+    s.missing = [self] { return self->missing(); };
+    return s;
+}
+
+TfrmExpFattureXML::TfrmExpFattureXML(QWidget* owner) : SpreadsheetExportDialog(owner, exportSetup(this)) {
+    setObjectName(QStringLiteral("frmExpFattureXML"));
+    bkgIntervallo = addControlBand(QStringLiteral("bkgIntervallo"), 60);
+    QPalette blue = bkgIntervallo->palette();
+    blue.setColor(QPalette::Window, QColor(0xAD, 0xD8, 0xE6));
+    bkgIntervallo->setPalette(blue);
+    lblCampo001 = caption(bkgIntervallo, "lblCampo001", "Data inizio intervallo:", 12);
+    txtDataInizio = dateField(bkgIntervallo, "txtDataInizio", lblCampo001->x() + lblCampo001->width() + 8);
+    lblCampo002 = caption(bkgIntervallo, "lblCampo002", "Data fine intervallo:", txtDataInizio->x() + 150);
+    txtDataFine = dateField(bkgIntervallo, "txtDataFine", lblCampo002->x() + lblCampo002->width() + 8);
+    btnAvanti = new QPushButton(QStringLiteral(">>  Visualizza riepilogo"), bkgIntervallo);
+    btnAvanti->setObjectName(QStringLiteral("btnAvanti"));
+    QFont bf(QStringLiteral("Verdana"));
+    bf.setPointSize(14);
+    btnAvanti->setFont(bf);
+    const int x = txtDataFine->x() + txtDataFine->width() + 16;
+    btnAvanti->setGeometry(x, 6, bkgIntervallo->width() - x - 8, 40);
+    btnAvanti->setCursor(Qt::PointingHandCursor);
+    addStatusHint(btnAvanti, panInfo,
+                  QStringLiteral("Visualizza il riepilogo delle fatture emesse nell'intervallo di tempo selezionato."));
+    // A refused character is named in the status text.
+    setStatusLabel(this, panInfo);
+    setTabOrder(txtDataInizio, txtDataFine);
+    setTabOrder(txtDataFine, btnAvanti);
+    connect(btnAvanti, &QPushButton::clicked, this, &TfrmExpFattureXML::btnAvantiClick);
+}
+
+void TfrmExpFattureXML::showEvent(QShowEvent* e) {
+    SpreadsheetExportDialog::showEvent(e);
+    if (e->spontaneous() || shown_) return;
+    shown_ = true;
+    txtDataInizio->setText(dateText(Clock::today()));
+    txtDataFine->setText(dateText(Clock::today()));
+    txtDataInizio->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmExpFattureXML::btnAvantiClick() {
+    const PeriodCheck period = exportPeriod(txtDataInizio->text(), txtDataFine->text());
+    if (!period.ok) {
+        if (period.warning)
+            Messages::warning(period.message, this);
+        else
+            Messages::plain(period.message, this);
+        if (!period.focus.isEmpty())
+            if (QWidget* w = findChild<QWidget*>(period.focus)) w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    from_ = period.from;
+    to_ = period.to;
+    fill();
+    if (!unreadable_.empty())
+        Messages::warning(unreadableValuesText(unreadable_, QString::fromUtf8("Il riepilogo non comprende queste "
+                                                                              "fatture: correggerne la data di "
+                                                                              "emissione e ripetere il riepilogo.")),
+                          this);
+}
+
+ScanOutcome TfrmExpFattureXML::periodRows(std::vector<QStringList>& rows) {
+    FatturaExport found = fatturaExportRows(fatturaArchivePath(), from_, to_);
+    rows = std::move(found.rows);
+    unreadable_ = std::move(found.unreadable);
+    return found.outcome;
+}
+
+QString TfrmExpFattureXML::missing() const {
+    if (unreadable_.empty()) return QString();
+    QStringList positions;
+    for (const UnreadableValue& u : unreadable_) positions << QString::number(u.position);
+    return QString::fromUtf8(
+               "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende le fatture la cui data di "
+               "emissione non \u00e8 leggibile (schede in posizione %1).")
+        .arg(positions.join(QStringLiteral(", ")));
+}
+
+}  // namespace kv

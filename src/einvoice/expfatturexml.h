@@ -1,0 +1,50 @@
+#pragma once
+// The export of the invoices of a period: two dates typed "dd/mm/yyyy",
+// ">>  Visualizza riepilogo" lists in the grid every stored invoice dated
+// within the period (both ends included), in archive order, and the spreadsheet
+// button writes the grid, as shown, to "Riepilogo_Fatture.xls" in the program
+// folder (Windows-1252, every cell escaped) and offers to open it.
+//
+// Each listing replaces the whole grid: a period without invoices, or an empty
+// archive, leaves it empty, so rows of an earlier period are never exported as
+// the new one. Invoices whose date cannot be read are named in a warning, and
+// an export of that grid says the file lacks them.
+#include <QDate>
+#include <vector>
+
+#include "common/record_list.h"
+#include "ui/spreadsheet_export.h"
+
+class QLineEdit;
+
+namespace kv {
+
+class TfrmExpFattureXML : public SpreadsheetExportDialog {
+    Q_OBJECT
+public:
+    explicit TfrmExpFattureXML(QWidget* owner);
+
+    QWidget* bkgIntervallo = nullptr;
+    QLabel* lblCampo001 = nullptr;
+    QLineEdit* txtDataInizio = nullptr;
+    QLabel* lblCampo002 = nullptr;
+    QLineEdit* txtDataFine = nullptr;
+    QPushButton* btnAvanti = nullptr;
+
+public slots:
+    void btnAvantiClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    static ExportSetup exportSetup(TfrmExpFattureXML* self);
+    ScanOutcome periodRows(std::vector<QStringList>& rows);
+    QString missing() const;
+
+    QDate from_, to_;
+    std::vector<UnreadableValue> unreadable_;
+    bool shown_ = false;
+};
+
+}  // namespace kv
