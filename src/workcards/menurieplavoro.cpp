@@ -16,9 +16,9 @@
 #include "registries/trovaclienti.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
-#include "ui/list_only_combo.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/period_picker.h"
 #include "ui/text_rules.h"
 #include "workcards/lavoro_record.h"
 #include "workcards/menulavoro.h"
@@ -27,41 +27,12 @@
 namespace kv {
 namespace {
 
-const char* const kMonths[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                               "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-
-QStringList monthItems() {
-    QStringList out;
-    for (const char* m : kMonths) {
-        QString name = QLatin1String(m);
-        name[0] = name[0].toUpper();
-        out << name;
-    }
-    return out;
-}
-
-QStringList dayItems() {
-    QStringList out;
-    for (int d = 1; d <= 31; ++d) out << RecordLayout::lineNo(d);
-    return out;
-}
-
-bool validDay(const QString& text) {
-    const QString t = trimBlanks(text);
-    return t.size() == 2 && IsNumeric(t) && t.toInt() >= 1 && t.toInt() <= 31;
-}
-
 const QString kAgain =
     QString::fromUtf8("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
 
 }  // namespace
 
-QString TfrmMenuRiepLavoro::monthNumber(const QString& name) {
-    const QString key = lowerAZ(trimBlanks(name));
-    for (int i = 0; i < 12; ++i)
-        if (key == QLatin1String(kMonths[i])) return RecordLayout::lineNo(i + 1);
-    return QString();
-}
+QString TfrmMenuRiepLavoro::monthNumber(const QString& name) { return periodMonthNumber(name); }
 
 TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     setObjectName(QStringLiteral("frmMenuRiepLavoro"));
@@ -114,39 +85,18 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     root->addWidget(
         info(QString::fromUtf8("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base "
                                "alla data di emissione delle Schede di Lavoro.")));
-    auto dateBox = [this](const QString& title, const char* day, const char* month, const char* year, QComboBox** d,
-                          QComboBox** m, QLabel** y) {
-        auto* box = new QGroupBox(title, this);
-        auto* l = new QHBoxLayout(box);
-        *d = new QComboBox(box);
-        (*d)->setObjectName(QLatin1String(day));
-        (*d)->addItems(dayItems());
-        makeListOnly(*d, validDay);
-        *m = new QComboBox(box);
-        (*m)->setObjectName(QLatin1String(month));
-        (*m)->addItems(monthItems());
-        (*m)->setMinimumWidth(140);
-        makeListOnly(*m, [](const QString& t) { return !monthNumber(t).isEmpty(); });
-        for (QComboBox* c : {*d, *m}) {
-            clearSelectionOnFocus(c);
-            c->setCurrentIndex(-1);
-            c->setEditText(QString());
-        }
-        *y = new QLabel(QStringLiteral("ANNO"), box);
-        (*y)->setObjectName(QLatin1String(year));
-        l->addWidget(new QLabel(QStringLiteral("Giorno:"), box));
-        l->addWidget(*d);
-        l->addWidget(new QLabel(QStringLiteral("Mese:"), box));
-        l->addWidget(*m);
-        l->addWidget(*y);
-        l->addStretch();
-        return box;
-    };
     auto* dates = new QHBoxLayout;
-    dates->addWidget(dateBox(QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio", "txtMeseInizio",
-                             "lblAnnoInizio", &txtGiornoInizio, &txtMeseInizio, &lblAnnoInizio));
-    dates->addWidget(dateBox(QStringLiteral(" Data fine intervallo: "), "txtGiornoFine", "txtMeseFine", "lblAnnoFine",
-                             &txtGiornoFine, &txtMeseFine, &lblAnnoFine));
+    PeriodEnd first, last;
+    dates->addWidget(periodEndBox(this, QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio",
+                                  "txtMeseInizio", "lblAnnoInizio", &first));
+    dates->addWidget(periodEndBox(this, QStringLiteral(" Data fine intervallo: "), "txtGiornoFine", "txtMeseFine",
+                                  "lblAnnoFine", &last));
+    txtGiornoInizio = first.day;
+    txtMeseInizio = first.month;
+    lblAnnoInizio = first.year;
+    txtGiornoFine = last.day;
+    txtMeseFine = last.month;
+    lblAnnoFine = last.year;
     root->addLayout(dates);
 
     lblAttendere = new QLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), this);
@@ -208,10 +158,8 @@ void TfrmMenuRiepLavoro::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     txtCliente->clear();
     txtTarga->clear();
-    for (QComboBox* c : {txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine}) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
+    clearPeriodEnd({txtGiornoInizio, txtMeseInizio, lblAnnoInizio});
+    clearPeriodEnd({txtGiornoFine, txtMeseFine, lblAnnoFine});
     copyYear();
     txtCliente->setFocus();
 }
