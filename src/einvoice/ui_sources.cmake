@@ -3,4 +3,11 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/invoice_keys.cpp
   ${KAVELTO_DIR}/istruzioni.cpp
   ${KAVELTO_DIR}/einvoice_targets.cpp
+  ${KAVELTO_DIR}/menuriepcosti.cpp
+  ${KAVELTO_DIR}/riepcosti.cpp
+  ${KAVELTO_DIR}/statistiche.cpp
+)
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/einvoice_summary_help.qrc
 )

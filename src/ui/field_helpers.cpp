@@ -106,7 +106,8 @@ private:
     bool refuses(const QKeyEvent* k) const {
         switch (rule_) {
         case KeyRule::Digits:
-        case KeyRule::Amount: {
+        case KeyRule::Amount:
+        case KeyRule::LettersDigits: {
             switch (k->key()) {
             case Qt::Key_Backspace:
             case Qt::Key_Delete:
@@ -121,6 +122,7 @@ private:
                 const QChar c = t.at(0);
                 if (c.unicode() >= '0' && c.unicode() <= '9') return false;
                 if (rule_ == KeyRule::Amount && c == QLatin1Char(',')) return false;
+                if (rule_ == KeyRule::LettersDigits && c.unicode() < 0x80 && c.isLetter()) return false;
             }
             return true;
         }

@@ -30,6 +30,7 @@ void enterRuns(QWidget* field, std::function<void()> action);
 enum class KeyRule {
     Digits,             // digits, Backspace, Delete, Left, Right
     Amount,             // digits, the comma, Backspace, Delete, Left, Right
+    LettersDigits,      // digits, A-Z, a-z, Backspace, Delete, Left, Right
     Restricted,         // refuses & / < > U+0080 £ ° and the accented letters of the set
     RestrictedNoDegree  // the same set without "°"
 };

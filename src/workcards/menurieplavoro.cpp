@@ -87,8 +87,8 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
                                "alla data di emissione delle Schede di Lavoro.")));
     auto* dates = new QHBoxLayout;
     PeriodEnd first, last;
-    dates->addWidget(periodEndBox(this, QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio",
-                                  "txtMeseInizio", "lblAnnoInizio", &first));
+    dates->addWidget(periodEndBox(this, QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio", "txtMeseInizio",
+                                  "lblAnnoInizio", &first));
     dates->addWidget(periodEndBox(this, QStringLiteral(" Data fine intervallo: "), "txtGiornoFine", "txtMeseFine",
                                   "lblAnnoFine", &last));
     txtGiornoInizio = first.day;

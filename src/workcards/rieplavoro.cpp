@@ -20,12 +20,12 @@ QString& TfrmRiepLavoro::lastFindText() {
 }
 
 TfrmRiepLavoro::TfrmRiepLavoro(QWidget* owner)
-    : SummaryListDialog(owner, {"frmRiepLavoro", QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro"),
-                                QStringLiteral("Cliente selezionato:"),
-                                QString::fromUtf8("Immettere una o pi\u00f9 parole consecutive presenti nella scheda "
-                                                  "in elenco da cercare e premere il pulsante Trova."),
-                                QStringLiteral("Totale importi fatturati:"),
-                                QStringLiteral("TOTALE IMPORTI FATTURATI:  ")}) {}
+    : SummaryListDialog(owner,
+                        {"frmRiepLavoro", QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro"),
+                         QStringLiteral("Cliente selezionato:"),
+                         QString::fromUtf8("Immettere una o pi\u00f9 parole consecutive presenti nella scheda "
+                                           "in elenco da cercare e premere il pulsante Trova."),
+                         QStringLiteral("Totale importi fatturati:"), QStringLiteral("TOTALE IMPORTI FATTURATI:  ")}) {}
 
 void TfrmRiepLavoro::fill() {
     const TfrmMenuRiepLavoro* menu = Forms::get<TfrmMenuRiepLavoro>();
