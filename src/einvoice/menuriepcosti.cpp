@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +17,6 @@
 #include "einvoice/riepcosti.h"
 #include "ui/centred_panel.h"
 #include "ui/field_helpers.h"
-#include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/period_picker.h"
@@ -26,7 +24,7 @@
 
 namespace kv {
 
-TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget* parent) : SectionForm(parent) {
+TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget* parent) : PeriodForm(parent) {
     setObjectName(QStringLiteral("frmMenuRiepCosti"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo incassi percepiti"));
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
@@ -49,11 +47,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget* parent) : SectionForm(parent) {
                             "tempo, lasciare in bianco i campi di testo.")));
 
     auto* fields = new QGridLayout;
-    txtAnno = new QLineEdit(panel);
-    txtAnno->setObjectName(QStringLiteral("txtAnno"));
-    txtAnno->setMaximumWidth(80);
-    limitTypedLength(txtAnno, 4);
-    addKeyFilter(txtAnno, KeyRule::Digits);
+    createYear(panel);
     txtCodFiscCliente = new QLineEdit(panel);
     txtCodFiscCliente->setObjectName(QStringLiteral("txtCodFiscCliente"));
     txtCodFiscCliente->setMaximumWidth(240);
@@ -75,46 +69,7 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget* parent) : SectionForm(parent) {
     root->addWidget(
         info(QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base "
                             "alla data di emissione delle fatture.")));
-    auto* dates = new QHBoxLayout;
-    PeriodEnd first, last;
-    dates->addWidget(periodEndBox(panel, QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio",
-                                  "txtMeseInizio", "lblAnnoInizio", &first));
-    dates->addWidget(periodEndBox(panel, QStringLiteral(" Data fine intervallo: "), "txtGiornoFine", "txtMeseFine",
-                                  "lblAnnoFine", &last));
-    txtGiornoInizio = first.day;
-    txtMeseInizio = first.month;
-    lblAnnoInizio = first.year;
-    txtGiornoFine = last.day;
-    txtMeseFine = last.month;
-    lblAnnoFine = last.year;
-    root->addLayout(dates);
-
-    lblAttendere = new QLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), panel);
-    lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
-    lblAttendere->setAlignment(Qt::AlignCenter);
-    lblAttendere->hide();
-    root->addWidget(lblAttendere);
-    root->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    btnEsci = new QPushButton(QStringLiteral("Esci"), panel);
-    btnEsci->setObjectName(QStringLiteral("btnEsci"));
-    btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), panel);
-    btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
-    for (QPushButton* b : {btnEsci, btnVisualizza}) {
-        enterClicks(b);
-        b->setMinimumSize(180, 34);
-    }
-    buttons->addWidget(btnEsci);
-    buttons->addStretch();
-    buttons->addWidget(btnVisualizza);
-    root->addLayout(buttons);
-
-    lblDataInizio = new QLabel(panel);
-    lblDataInizio->setObjectName(QStringLiteral("lblDataInizio"));
-    lblDataFine = new QLabel(panel);
-    lblDataFine->setObjectName(QStringLiteral("lblDataFine"));
-    for (QLabel* l : {lblDataInizio, lblDataFine}) l->hide();
+    addPeriod(panel, root);
 
     enterChain({txtAnno, txtCodFiscCliente, txtDescBene01, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine,
                 btnVisualizza});
@@ -127,29 +82,16 @@ TfrmMenuRiepCosti::TfrmMenuRiepCosti(QWidget* parent) : SectionForm(parent) {
     setTabOrder(btnVisualizza, btnEsci);
     setTabOrder(btnEsci, txtDescBene01);
 
-    // The year labels follow the year as it is typed.
-    connect(txtAnno, &QLineEdit::textChanged, this, &TfrmMenuRiepCosti::copyYear);
-    // The wait notice shows when the mouse presses the command, before it runs.
-    connect(btnVisualizza, &QPushButton::pressed, lblAttendere, &QWidget::show);
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnVisualizzaClick);
-    connect(btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepCosti::btnEsciClick);
-}
-
-void TfrmMenuRiepCosti::copyYear() {
-    const QString year = trimBlanks(txtAnno->text());
-    lblAnnoInizio->setText(year);
-    lblAnnoFine->setText(year);
 }
 
 void TfrmMenuRiepCosti::showEvent(QShowEvent* e) {
-    SectionForm::showEvent(e);
+    PeriodForm::showEvent(e);
     if (e->spontaneous()) return;
     txtCodFiscCliente->clear();
     txtDescBene01->clear();
-    clearPeriodEnd({txtGiornoInizio, txtMeseInizio, lblAnnoInizio});
-    clearPeriodEnd({txtGiornoFine, txtMeseFine, lblAnnoFine});
     txtAnno->setText(Clock::today().toString(QStringLiteral("yyyy")));
-    copyYear();
+    clearPeriod();
     txtCodFiscCliente->setFocus();
 }
 
@@ -160,21 +102,12 @@ void TfrmMenuRiepCosti::btnVisualizzaClick() {
                                        txtGiornoFine->currentText(), txtMeseFine->currentText());
     lblDataInizio->setText(p.fromText);
     lblDataFine->setText(p.toText);
-    if (!p.ok) {
-        lblAttendere->hide();
-        if (p.warning)
-            Messages::warning(p.message, this);
-        else
-            Messages::plain(p.message, this);
-        if (QWidget* focus = p.focus.isEmpty() ? nullptr : findChild<QWidget*>(p.focus)) focus->setFocus();
-        return;
-    }
+    if (!p.ok) return refuse(p.message, p.warning, p.focus.isEmpty() ? nullptr : findChild<QWidget*>(p.focus));
     lblAttendere->show();
     try {
         runDialog<TfrmRiepCosti>(this);
     } catch (const std::exception&) {
-        lblAttendere->hide();
-        Messages::plain(QStringLiteral("Attenzione: il file di archivio non risulta accessibile."), this);
+        refuse(QStringLiteral("Attenzione: il file di archivio non risulta accessibile."), false, nullptr);
     }
     lblAttendere->hide();
 }

@@ -5,34 +5,19 @@
 // "Visualizza riepilogo" checks them and opens the income list, which reads them
 // from this form. A section form: one instance for the whole run; closing it
 // shows the main menu.
-#include "ui/section_form.h"
+#include "ui/period_picker.h"
 
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace kv {
 
-class TfrmMenuRiepCosti : public SectionForm {
+class TfrmMenuRiepCosti : public PeriodForm {
     Q_OBJECT
 public:
     explicit TfrmMenuRiepCosti(QWidget* parent = nullptr);
 
-    QLineEdit* txtAnno = nullptr;
     QLineEdit* txtCodFiscCliente = nullptr;
     QLineEdit* txtDescBene01 = nullptr;
-    QComboBox* txtGiornoInizio = nullptr;
-    QComboBox* txtMeseInizio = nullptr;
-    QComboBox* txtGiornoFine = nullptr;
-    QComboBox* txtMeseFine = nullptr;
-    QLabel* lblAnnoInizio = nullptr;
-    QLabel* lblAnnoFine = nullptr;
-    QLabel* lblDataInizio = nullptr;  // hidden: the composed dates "dd/mm/yyyy"
-    QLabel* lblDataFine = nullptr;
-    QLabel* lblAttendere = nullptr;
-    QPushButton* btnVisualizza = nullptr;
-    QPushButton* btnEsci = nullptr;
 
 public slots:
     void btnVisualizzaClick();
@@ -40,9 +25,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
-
-private:
-    void copyYear();
 };
 
 }  // namespace kv

@@ -4,11 +4,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "common/fixed_field.h"
 #include "common/record_layout.h"
 #include "common/text.h"
+#include "ui/find_in_list.h"
 #include "ui/list_only_combo.h"
+#include "ui/field_helpers.h"
+#include "ui/messages.h"
 #include "ui/text_rules.h"
 
 namespace kv {
@@ -78,6 +84,84 @@ QGroupBox* periodEndBox(QWidget* parent, const QString& title, const char* dayNa
     l->addWidget(out->year);
     l->addStretch();
     return box;
+}
+
+PeriodForm::PeriodForm(QWidget* parent) : SectionForm(parent) {}
+
+void PeriodForm::createYear(QWidget* parent) {
+    txtAnno = new QLineEdit(parent);
+    txtAnno->setObjectName(QStringLiteral("txtAnno"));
+    txtAnno->setMaximumWidth(80);
+    limitTypedLength(txtAnno, 4);
+    addKeyFilter(txtAnno, KeyRule::Digits);
+    // The year labels follow the year as it is typed.
+    connect(txtAnno, &QLineEdit::textChanged, this, &PeriodForm::copyYear);
+}
+
+void PeriodForm::addPeriod(QWidget* parent, QVBoxLayout* root) {
+    auto* dates = new QHBoxLayout;
+    PeriodEnd first, last;
+    dates->addWidget(periodEndBox(parent, QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio",
+                                  "txtMeseInizio", "lblAnnoInizio", &first));
+    dates->addWidget(periodEndBox(parent, QStringLiteral(" Data fine intervallo: "), "txtGiornoFine", "txtMeseFine",
+                                  "lblAnnoFine", &last));
+    root->addLayout(dates);
+    txtGiornoInizio = first.day;
+    txtMeseInizio = first.month;
+    lblAnnoInizio = first.year;
+    txtGiornoFine = last.day;
+    txtMeseFine = last.month;
+    lblAnnoFine = last.year;
+
+    lblAttendere = new QLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), parent);
+    lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
+    lblAttendere->setAlignment(Qt::AlignCenter);
+    lblAttendere->hide();
+    root->addWidget(lblAttendere);
+    root->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    btnEsci = new QPushButton(QStringLiteral("Esci"), parent);
+    btnEsci->setObjectName(QStringLiteral("btnEsci"));
+    btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), parent);
+    btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
+    for (QPushButton* b : {btnEsci, btnVisualizza}) {
+        enterClicks(b);
+        b->setMinimumSize(180, 34);
+    }
+    buttons->addWidget(btnEsci);
+    buttons->addStretch();
+    buttons->addWidget(btnVisualizza);
+    root->addLayout(buttons);
+    connect(btnVisualizza, &QPushButton::pressed, lblAttendere, &QWidget::show);
+    connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
+
+    lblDataInizio = new QLabel(parent);
+    lblDataInizio->setObjectName(QStringLiteral("lblDataInizio"));
+    lblDataFine = new QLabel(parent);
+    lblDataFine->setObjectName(QStringLiteral("lblDataFine"));
+    for (QLabel* l : {lblDataInizio, lblDataFine}) l->hide();
+}
+
+void PeriodForm::copyYear() {
+    const QString year = trimBlanks(txtAnno->text());
+    lblAnnoInizio->setText(year);
+    lblAnnoFine->setText(year);
+}
+
+void PeriodForm::clearPeriod() {
+    clearPeriodEnd({txtGiornoInizio, txtMeseInizio, lblAnnoInizio});
+    clearPeriodEnd({txtGiornoFine, txtMeseFine, lblAnnoFine});
+    copyYear();
+}
+
+void PeriodForm::refuse(const QString& text, bool warning, QWidget* focus) {
+    lblAttendere->hide();
+    if (warning)
+        Messages::warning(text, this);
+    else
+        Messages::plain(text, this);
+    if (focus) focus->setFocus();
 }
 
 }  // namespace kv

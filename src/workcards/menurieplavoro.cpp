@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +14,6 @@
 #include "common/text.h"
 #include "registries/trovaclienti.h"
 #include "ui/field_helpers.h"
-#include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/period_picker.h"
@@ -34,7 +32,7 @@ const QString kAgain =
 
 QString TfrmMenuRiepLavoro::monthNumber(const QString& name) { return periodMonthNumber(name); }
 
-TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
+TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : PeriodForm(parent) {
     setObjectName(QStringLiteral("frmMenuRiepLavoro"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro"));
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
@@ -55,11 +53,7 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
                             "campi di testo.")));
 
     auto* fields = new QGridLayout;
-    txtAnno = new QLineEdit(this);
-    txtAnno->setObjectName(QStringLiteral("txtAnno"));
-    txtAnno->setMaximumWidth(80);
-    limitTypedLength(txtAnno, 4);
-    addKeyFilter(txtAnno, KeyRule::Digits);
+    createYear(this);
     txtCliente = new QLineEdit(this);
     txtCliente->setObjectName(QStringLiteral("txtCliente"));
     limitTypedLength(txtCliente, 50);
@@ -85,48 +79,10 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     root->addWidget(
         info(QString::fromUtf8("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base "
                                "alla data di emissione delle Schede di Lavoro.")));
-    auto* dates = new QHBoxLayout;
-    PeriodEnd first, last;
-    dates->addWidget(periodEndBox(this, QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio", "txtMeseInizio",
-                                  "lblAnnoInizio", &first));
-    dates->addWidget(periodEndBox(this, QStringLiteral(" Data fine intervallo: "), "txtGiornoFine", "txtMeseFine",
-                                  "lblAnnoFine", &last));
-    txtGiornoInizio = first.day;
-    txtMeseInizio = first.month;
-    lblAnnoInizio = first.year;
-    txtGiornoFine = last.day;
-    txtMeseFine = last.month;
-    lblAnnoFine = last.year;
-    root->addLayout(dates);
-
-    lblAttendere = new QLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), this);
-    lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
-    lblAttendere->setAlignment(Qt::AlignCenter);
-    lblAttendere->hide();
-    root->addWidget(lblAttendere);
-    root->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    btnEsci = new QPushButton(QStringLiteral("Esci"), this);
-    btnEsci->setObjectName(QStringLiteral("btnEsci"));
-    btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), this);
-    btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
-    for (QPushButton* b : {btnEsci, btnVisualizza}) {
-        enterClicks(b);
-        b->setMinimumSize(180, 34);
-    }
-    buttons->addWidget(btnEsci);
-    buttons->addStretch();
-    buttons->addWidget(btnVisualizza);
-    root->addLayout(buttons);
-
-    lblDataInizio = new QLabel(this);
-    lblDataInizio->setObjectName(QStringLiteral("lblDataInizio"));
-    lblDataFine = new QLabel(this);
-    lblDataFine->setObjectName(QStringLiteral("lblDataFine"));
+    addPeriod(this, root);
     lblFile = new QLabel(QStringLiteral("FilePath"), this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
-    for (QLabel* l : {lblDataInizio, lblDataFine, lblFile}) l->hide();
+    lblFile->hide();
 
     enterChain(
         {txtAnno, txtCliente, txtTarga, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine, btnVisualizza});
@@ -139,28 +95,16 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     setTabOrder(txtMeseFine, btnVisualizza);
     setTabOrder(btnVisualizza, btnEsci);
 
-    // The year labels follow the year as it is typed.
-    connect(txtAnno, &QLineEdit::textChanged, this, &TfrmMenuRiepLavoro::copyYear);
     connect(impCodTariffa, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::impCodTariffaClick);
-    connect(btnVisualizza, &QPushButton::pressed, lblAttendere, &QWidget::show);
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::btnVisualizzaClick);
-    connect(btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::btnEsciClick);
-}
-
-void TfrmMenuRiepLavoro::copyYear() {
-    const QString year = trimBlanks(txtAnno->text());
-    lblAnnoInizio->setText(year);
-    lblAnnoFine->setText(year);
 }
 
 void TfrmMenuRiepLavoro::showEvent(QShowEvent* e) {
-    SectionForm::showEvent(e);
+    PeriodForm::showEvent(e);
     if (e->spontaneous()) return;
     txtCliente->clear();
     txtTarga->clear();
-    clearPeriodEnd({txtGiornoInizio, txtMeseInizio, lblAnnoInizio});
-    clearPeriodEnd({txtGiornoFine, txtMeseFine, lblAnnoFine});
-    copyYear();
+    clearPeriod();
     txtCliente->setFocus();
 }
 
@@ -168,14 +112,7 @@ void TfrmMenuRiepLavoro::impCodTariffaClick() {
     runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("riepilogo")); });
 }
 
-void TfrmMenuRiepLavoro::stop(const QString& text, QWidget* focus, bool plain) {
-    lblAttendere->hide();
-    if (plain)
-        Messages::plain(text, this);
-    else
-        Messages::warning(text, this);
-    if (focus) focus->setFocus();
-}
+void TfrmMenuRiepLavoro::stop(const QString& text, QWidget* focus, bool plain) { refuse(text, !plain, focus); }
 
 void TfrmMenuRiepLavoro::btnVisualizzaClick() {
     lblDataInizio->clear();

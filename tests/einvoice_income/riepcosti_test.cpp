@@ -47,19 +47,7 @@ protected:
         kvtest::writeInvoices(fatturaArchivePath(), kInvoices);
     }
     // The period form, opened from the invoice section's menu.
-    TfrmMenuRiepCosti* open() {
-        auto* avvio = Forms::get<TfrmAvvio>();
-        avvio->show();
-        QTest::mouseClick(avvio->findChild<PictureButton*>(QStringLiteral("imgFatture")), Qt::LeftButton);
-        auto* menu = Forms::existing<TfrmMenuFattureXML>();
-        EXPECT_NE(menu, nullptr);
-        if (!menu) return nullptr;
-        QTest::mouseClick(menu->btnRiepilogo, Qt::LeftButton);
-        auto* m = Forms::existing<TfrmMenuRiepCosti>();
-        EXPECT_NE(m, nullptr);
-        if (m) EXPECT_TRUE(QTest::qWaitForWindowExposed(m));
-        return m;
-    }
+    TfrmMenuRiepCosti* open() { return kvtest::openFromInvoiceMenu<TfrmMenuRiepCosti>("btnRiepilogo"); }
     static void pick(QComboBox* combo, const char* text) {
         if (!*text) return;
         const int i = combo->findText(QLatin1String(text));

@@ -35,19 +35,7 @@ const char* const kMonthNames[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",
 class StatisticheTest : public kvtest::UiTest {
 protected:
     // The form, opened from the invoice section's menu.
-    TfrmStatistiche* open() {
-        auto* avvio = Forms::get<TfrmAvvio>();
-        avvio->show();
-        QTest::mouseClick(avvio->findChild<PictureButton*>(QStringLiteral("imgFatture")), Qt::LeftButton);
-        auto* menu = Forms::existing<TfrmMenuFattureXML>();
-        EXPECT_NE(menu, nullptr);
-        if (!menu) return nullptr;
-        QTest::mouseClick(menu->lnkStatistiche, Qt::LeftButton);
-        auto* f = Forms::existing<TfrmStatistiche>();
-        EXPECT_NE(f, nullptr);
-        if (f) EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
-        return f;
-    }
+    TfrmStatistiche* open() { return kvtest::openFromInvoiceMenu<TfrmStatistiche>("lnkStatistiche"); }
     void openYear(TfrmStatistiche* f, const QString& year) {
         f->txtAnno->setText(year);
         QTest::mouseClick(f->btnApri, Qt::LeftButton);
