@@ -40,7 +40,7 @@ QFont chartFont(double pixelSize, bool bold, const QString& family = QStringLite
 // The value axis of the bars: from the lowest to the highest value, zero
 // included, in round steps.
 struct Scale {
-    double lo = 0, hi = 1, step = 0.2;
+    double lo = 0, hi = 5, step = 1;
 };
 
 double niceStep(double range) {
@@ -58,7 +58,7 @@ Scale scaleOf(const std::vector<ChartPoint>& points) {
         hi = std::max(hi, p.value);
     }
     Scale s;
-    if (hi - lo <= 0) return s;  // nothing to show: 0 to 1
+    if (hi - lo <= 0) return s;  // nothing to show: 0 to 5
     s.step = niceStep(hi - lo);
     s.lo = std::floor(lo / s.step) * s.step;
     s.hi = std::ceil(hi / s.step) * s.step;
