@@ -11,6 +11,8 @@
 #include "dialogs/aliquoteiva.h"
 #include "dialogs/fatture_help.h"
 #include "einvoice/fatturexml.h"
+#include "einvoice/menuriepcosti.h"
+#include "einvoice/statistiche.h"
 #include "ui/forms.h"
 #include "dialogs/guida.h"
 #include "ui/artwork.h"
@@ -95,8 +97,8 @@ TfrmMenuFattureXML::TfrmMenuFattureXML(QWidget* parent)
               // the order they are tried; a form not part of this version has none.
               {"avvio", &SectionForm::showMainMenu},
               {"fatture", [] { Forms::get<TfrmFattureXML>()->show(); }},
-              {"riepilogo", nullptr},    // TfrmMenuRiepCosti
-              {"statistiche", nullptr},  // TfrmStatistiche
+              {"riepilogo", [] { Forms::get<TfrmMenuRiepCosti>()->show(); }},
+              {"statistiche", [] { Forms::get<TfrmStatistiche>()->show(); }},
           },
           parent) {
     setObjectName(QStringLiteral("frmMenuFattureXML"));

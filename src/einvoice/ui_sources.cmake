@@ -7,9 +7,13 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/trovafatturexml.cpp
   ${KAVELTO_DIR}/sospese.cpp
   ${KAVELTO_DIR}/expfatturexml.cpp
+  ${KAVELTO_DIR}/menuriepcosti.cpp
+  ${KAVELTO_DIR}/riepcosti.cpp
+  ${KAVELTO_DIR}/statistiche.cpp
 )
 
 list(APPEND KAVELTO_RESOURCES
   ${KAVELTO_DIR}/einvoice_reports.qrc
   ${KAVELTO_DIR}/einvoice_help.qrc
+  ${KAVELTO_DIR}/einvoice_summary_help.qrc
 )

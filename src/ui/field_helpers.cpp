@@ -107,7 +107,8 @@ private:
         switch (rule_) {
         case KeyRule::Digits:
         case KeyRule::Amount:
-        case KeyRule::Date: {
+        case KeyRule::Date:
+        case KeyRule::LettersDigits: {
             switch (k->key()) {
             case Qt::Key_Backspace:
             case Qt::Key_Delete:
@@ -123,6 +124,7 @@ private:
                 if (c.unicode() >= '0' && c.unicode() <= '9') return false;
                 if (rule_ == KeyRule::Amount && c == QLatin1Char(',')) return false;
                 if (rule_ == KeyRule::Date && c == QLatin1Char('/')) return false;
+                if (rule_ == KeyRule::LettersDigits && c.unicode() < 0x80 && c.isLetter()) return false;
             }
             return true;
         }

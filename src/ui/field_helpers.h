@@ -31,6 +31,7 @@ enum class KeyRule {
     Digits,             // digits, Backspace, Delete, Left, Right
     Amount,             // digits, the comma, Backspace, Delete, Left, Right
     Date,               // digits, the slash, Backspace, Delete, Left, Right
+    LettersDigits,      // digits, A-Z, a-z, Backspace, Delete, Left, Right
     Restricted,         // refuses & / < > U+0080 £ ° and the accented letters of the set
     RestrictedNoDegree  // the same set without "°"
 };

@@ -20,6 +20,10 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/spreadsheet_export.cpp
   ${KAVELTO_DIR}/amount_field.cpp
   ${KAVELTO_DIR}/list_only_combo.cpp
+  ${KAVELTO_DIR}/period_picker.cpp
+  ${KAVELTO_DIR}/summary_list.cpp
+  ${KAVELTO_DIR}/chart_painter.cpp
+  ${KAVELTO_DIR}/input_box.cpp
   ${KAVELTO_DIR}/artwork.cpp
   ${KAVELTO_DIR}/picture_button.cpp
   ${KAVELTO_DIR}/link_label.cpp

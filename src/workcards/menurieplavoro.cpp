@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +14,9 @@
 #include "common/text.h"
 #include "registries/trovaclienti.h"
 #include "ui/field_helpers.h"
-#include "ui/find_in_list.h"
-#include "ui/list_only_combo.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/period_picker.h"
 #include "ui/text_rules.h"
 #include "workcards/lavoro_record.h"
 #include "workcards/menulavoro.h"
@@ -27,43 +25,14 @@
 namespace kv {
 namespace {
 
-const char* const kMonths[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                               "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-
-QStringList monthItems() {
-    QStringList out;
-    for (const char* m : kMonths) {
-        QString name = QLatin1String(m);
-        name[0] = name[0].toUpper();
-        out << name;
-    }
-    return out;
-}
-
-QStringList dayItems() {
-    QStringList out;
-    for (int d = 1; d <= 31; ++d) out << RecordLayout::lineNo(d);
-    return out;
-}
-
-bool validDay(const QString& text) {
-    const QString t = trimBlanks(text);
-    return t.size() == 2 && IsNumeric(t) && t.toInt() >= 1 && t.toInt() <= 31;
-}
-
 const QString kAgain =
     QString::fromUtf8("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
 
 }  // namespace
 
-QString TfrmMenuRiepLavoro::monthNumber(const QString& name) {
-    const QString key = lowerAZ(trimBlanks(name));
-    for (int i = 0; i < 12; ++i)
-        if (key == QLatin1String(kMonths[i])) return RecordLayout::lineNo(i + 1);
-    return QString();
-}
+QString TfrmMenuRiepLavoro::monthNumber(const QString& name) { return periodMonthNumber(name); }
 
-TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
+TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : PeriodForm(parent) {
     setObjectName(QStringLiteral("frmMenuRiepLavoro"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro"));
     setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
@@ -84,11 +53,7 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
                             "campi di testo.")));
 
     auto* fields = new QGridLayout;
-    txtAnno = new QLineEdit(this);
-    txtAnno->setObjectName(QStringLiteral("txtAnno"));
-    txtAnno->setMaximumWidth(80);
-    limitTypedLength(txtAnno, 4);
-    addKeyFilter(txtAnno, KeyRule::Digits);
+    createYear(this);
     txtCliente = new QLineEdit(this);
     txtCliente->setObjectName(QStringLiteral("txtCliente"));
     limitTypedLength(txtCliente, 50);
@@ -114,69 +79,10 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     root->addWidget(
         info(QString::fromUtf8("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base "
                                "alla data di emissione delle Schede di Lavoro.")));
-    auto dateBox = [this](const QString& title, const char* day, const char* month, const char* year, QComboBox** d,
-                          QComboBox** m, QLabel** y) {
-        auto* box = new QGroupBox(title, this);
-        auto* l = new QHBoxLayout(box);
-        *d = new QComboBox(box);
-        (*d)->setObjectName(QLatin1String(day));
-        (*d)->addItems(dayItems());
-        makeListOnly(*d, validDay);
-        *m = new QComboBox(box);
-        (*m)->setObjectName(QLatin1String(month));
-        (*m)->addItems(monthItems());
-        (*m)->setMinimumWidth(140);
-        makeListOnly(*m, [](const QString& t) { return !monthNumber(t).isEmpty(); });
-        for (QComboBox* c : {*d, *m}) {
-            clearSelectionOnFocus(c);
-            c->setCurrentIndex(-1);
-            c->setEditText(QString());
-        }
-        *y = new QLabel(QStringLiteral("ANNO"), box);
-        (*y)->setObjectName(QLatin1String(year));
-        l->addWidget(new QLabel(QStringLiteral("Giorno:"), box));
-        l->addWidget(*d);
-        l->addWidget(new QLabel(QStringLiteral("Mese:"), box));
-        l->addWidget(*m);
-        l->addWidget(*y);
-        l->addStretch();
-        return box;
-    };
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(dateBox(QStringLiteral(" Data inizio intervallo: "), "txtGiornoInizio", "txtMeseInizio",
-                             "lblAnnoInizio", &txtGiornoInizio, &txtMeseInizio, &lblAnnoInizio));
-    dates->addWidget(dateBox(QStringLiteral(" Data fine intervallo: "), "txtGiornoFine", "txtMeseFine", "lblAnnoFine",
-                             &txtGiornoFine, &txtMeseFine, &lblAnnoFine));
-    root->addLayout(dates);
-
-    lblAttendere = new QLabel(QStringLiteral("Caricamento riepilogo in corso. Attendere..."), this);
-    lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
-    lblAttendere->setAlignment(Qt::AlignCenter);
-    lblAttendere->hide();
-    root->addWidget(lblAttendere);
-    root->addStretch();
-
-    auto* buttons = new QHBoxLayout;
-    btnEsci = new QPushButton(QStringLiteral("Esci"), this);
-    btnEsci->setObjectName(QStringLiteral("btnEsci"));
-    btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), this);
-    btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
-    for (QPushButton* b : {btnEsci, btnVisualizza}) {
-        enterClicks(b);
-        b->setMinimumSize(180, 34);
-    }
-    buttons->addWidget(btnEsci);
-    buttons->addStretch();
-    buttons->addWidget(btnVisualizza);
-    root->addLayout(buttons);
-
-    lblDataInizio = new QLabel(this);
-    lblDataInizio->setObjectName(QStringLiteral("lblDataInizio"));
-    lblDataFine = new QLabel(this);
-    lblDataFine->setObjectName(QStringLiteral("lblDataFine"));
+    addPeriod(this, root);
     lblFile = new QLabel(QStringLiteral("FilePath"), this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
-    for (QLabel* l : {lblDataInizio, lblDataFine, lblFile}) l->hide();
+    lblFile->hide();
 
     enterChain(
         {txtAnno, txtCliente, txtTarga, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine, btnVisualizza});
@@ -189,30 +95,16 @@ TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : SectionForm(parent) {
     setTabOrder(txtMeseFine, btnVisualizza);
     setTabOrder(btnVisualizza, btnEsci);
 
-    // The year labels follow the year as it is typed.
-    connect(txtAnno, &QLineEdit::textChanged, this, &TfrmMenuRiepLavoro::copyYear);
     connect(impCodTariffa, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::impCodTariffaClick);
-    connect(btnVisualizza, &QPushButton::pressed, lblAttendere, &QWidget::show);
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::btnVisualizzaClick);
-    connect(btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepLavoro::btnEsciClick);
-}
-
-void TfrmMenuRiepLavoro::copyYear() {
-    const QString year = trimBlanks(txtAnno->text());
-    lblAnnoInizio->setText(year);
-    lblAnnoFine->setText(year);
 }
 
 void TfrmMenuRiepLavoro::showEvent(QShowEvent* e) {
-    SectionForm::showEvent(e);
+    PeriodForm::showEvent(e);
     if (e->spontaneous()) return;
     txtCliente->clear();
     txtTarga->clear();
-    for (QComboBox* c : {txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine}) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
-    copyYear();
+    clearPeriod();
     txtCliente->setFocus();
 }
 
@@ -220,14 +112,7 @@ void TfrmMenuRiepLavoro::impCodTariffaClick() {
     runDialog<TfrmTrovaClienti>(this, [&](TfrmTrovaClienti* d) { d->lblMemory->setText(QStringLiteral("riepilogo")); });
 }
 
-void TfrmMenuRiepLavoro::stop(const QString& text, QWidget* focus, bool plain) {
-    lblAttendere->hide();
-    if (plain)
-        Messages::plain(text, this);
-    else
-        Messages::warning(text, this);
-    if (focus) focus->setFocus();
-}
+void TfrmMenuRiepLavoro::stop(const QString& text, QWidget* focus, bool plain) { refuse(text, !plain, focus); }
 
 void TfrmMenuRiepLavoro::btnVisualizzaClick() {
     lblDataInizio->clear();

@@ -5,7 +5,7 @@
 // checks them and opens the summary, which reads them from this form.
 #include <QDate>
 
-#include "ui/section_form.h"
+#include "ui/period_picker.h"
 
 class QComboBox;
 class QLabel;
@@ -14,27 +14,15 @@ class QPushButton;
 
 namespace kv {
 
-class TfrmMenuRiepLavoro : public SectionForm {
+class TfrmMenuRiepLavoro : public PeriodForm {
     Q_OBJECT
 public:
     explicit TfrmMenuRiepLavoro(QWidget* parent = nullptr);
 
-    QLineEdit* txtAnno = nullptr;
     QLineEdit* txtCliente = nullptr;
     QPushButton* impCodTariffa = nullptr;
     QLineEdit* txtTarga = nullptr;
-    QComboBox* txtGiornoInizio = nullptr;
-    QComboBox* txtMeseInizio = nullptr;
-    QComboBox* txtGiornoFine = nullptr;
-    QComboBox* txtMeseFine = nullptr;
-    QLabel* lblAnnoInizio = nullptr;
-    QLabel* lblAnnoFine = nullptr;
-    QLabel* lblDataInizio = nullptr;  // hidden: the composed dates "dd/mm/yyyy"
-    QLabel* lblDataFine = nullptr;
     QLabel* lblFile = nullptr;  // hidden: the year's archive
-    QPushButton* btnVisualizza = nullptr;
-    QLabel* lblAttendere = nullptr;
-    QPushButton* btnEsci = nullptr;
 
     // The month number "01".."12" of a month name (A-Z folded, trimmed), or empty.
     static QString monthNumber(const QString& name);
@@ -48,7 +36,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void copyYear();
     // Hides the wait line, shows `text` (a warning unless `plain`) and moves the
     // focus to `focus` when given.
     void stop(const QString& text, QWidget* focus, bool plain = false);

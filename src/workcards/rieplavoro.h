@@ -4,50 +4,26 @@
 // plate given in the summary menu, sorted by their text, with the total of the
 // amounts invoiced. It offers find-in-list and the list print; it has no
 // double-click.
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include "ui/summary_list.h"
 
 namespace kv {
 
-class TfrmRiepLavoro : public QDialog {
+class TfrmRiepLavoro : public SummaryListDialog {
     Q_OBJECT
 public:
     explicit TfrmRiepLavoro(QWidget* owner);
-
-    QLabel* titTipologia = nullptr;
-    QLabel* lblIntervallo = nullptr;
-    QLineEdit* txtTrova = nullptr;
-    QPushButton* btnTrova = nullptr;
-    QListWidget* lstRecords = nullptr;
-    QLabel* lblTotCosti = nullptr;
-    QPushButton* btnStampa = nullptr;
-    QPushButton* btnEsci = nullptr;
-    QPushButton* imgGuida = nullptr;
-    QLabel* lblConta = nullptr;
 
     // The last find text lasts from one opening of the summary to the next.
     static QString& lastFindText();
 
 public slots:
-    // Builds the list and the total from the summary menu's criteria.
-    void fill();
-    void btnTrovaClick();
-    void btnStampaClick();
-    void btnEsciClick();
-    void imgGuidaClick();
+    void fill() override;
+    void imgGuidaClick() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-
-public:
-    void done(int result) override;
-
-private:
-    bool filled_ = false;
+    QString& lastFind() override { return lastFindText(); }
+    QString printTitle() const override;
+    void closing() override;
 };
 
 }  // namespace kv

@@ -7,6 +7,8 @@
 #include "app/avvio.h"
 #include "app/menufatturexml.h"
 #include "einvoice/fatturexml.h"
+#include "einvoice/menuriepcosti.h"
+#include "einvoice/statistiche.h"
 #include "dialogs/aliquoteiva.h"
 #include "dialogs/fatture_help.h"
 #include "dialogs/guida.h"
@@ -64,7 +66,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MenuFattureXMLTest, TheFormsNotBuiltYetSayNotAvailableAndKeepTheMenu) {
+TEST_F(MenuFattureXMLTest, TheMenuShowsItsCommands) {
     EXPECT_EQ(menu->windowTitle(), QStringLiteral(" Kavelto 9.0 - Gestione Fatture XML"));
     EXPECT_EQ(menu->lblMemory->text(), QStringLiteral("avvio"));
     EXPECT_FALSE(menu->lblMemory->isVisible());
@@ -72,17 +74,32 @@ TEST_F(MenuFattureXMLTest, TheFormsNotBuiltYetSayNotAvailableAndKeepTheMenu) {
     EXPECT_EQ(menu->btnRiepilogo->text(), QStringLiteral("MOSTRA RIEPILOGO INCASSI PERCEPITI"));
     EXPECT_EQ(menu->lnkWeb->text(), QStringLiteral("Impostazione aliquote IVA"));
     EXPECT_EQ(menu->lnkStatistiche->text(), QStringLiteral("Grafici statistici fatturato"));
-    for (QWidget* w : {static_cast<QWidget*>(menu->btnRiepilogo), static_cast<QWidget*>(menu->lnkStatistiche),
-                       static_cast<QWidget*>(menu->imgStatistiche)}) {
-        SCOPED_TRACE(w->objectName().toStdString());
-        QTest::mouseClick(w, Qt::LeftButton);
-        EXPECT_EQ(messages.texts(), QStringList{TfrmAvvio::notAvailableText()});
-        EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Information);
-        EXPECT_TRUE(menu->isVisible());
-        EXPECT_FALSE(avvio->isVisible());
-        EXPECT_EQ(menu->lblMemory->text(), QStringLiteral("avvio"));
-        messages.clear();
+}
+
+TEST_F(MenuFattureXMLTest, TheSummaryAndStatisticsCommandsOpenTheirForms) {
+    const struct {
+        QWidget* control;
+        std::function<QWidget*()> form;
+    } cases[] = {
+        {menu->btnRiepilogo, [] { return Forms::existing<TfrmMenuRiepCosti>(); }},
+        {menu->lnkStatistiche, [] { return Forms::existing<TfrmStatistiche>(); }},
+        {menu->imgStatistiche, [] { return Forms::existing<TfrmStatistiche>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        QTest::mouseClick(c.control, Qt::LeftButton);
+        QWidget* form = c.form();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(menu->isVisible());
+        // The form goes back to the main menu, not to this menu.
+        form->close();
+        EXPECT_TRUE(avvio->isVisible());
+        EXPECT_FALSE(menu->isVisible());
+        QTest::mouseClick(avvio->findChild<PictureButton*>(QStringLiteral("btnFatture")), Qt::LeftButton);
+        ASSERT_TRUE(menu->isVisible());
     }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(MenuFattureXMLTest, TheInvoiceCommandOpensTheInvoiceForm) {

@@ -191,6 +191,38 @@ MonthlyIncome monthlyIncome(const QString& path, const QString& year) {
 
 namespace {
 
+// "la fattura in posizione 3" or "le fatture in posizione 3, 7".
+QString invoicesAt(const std::vector<qint64>& positions) {
+    QStringList numbers;
+    for (qint64 p : positions) numbers << QString::number(p);
+    return (positions.size() == 1 ? QStringLiteral("la fattura in posizione ")
+                                  : QStringLiteral("le fatture in posizione ")) +
+           numbers.join(QStringLiteral(", ")) + QStringLiteral(" dell'archivio");
+}
+
+}  // namespace
+
+QString incomeIncompleteText(const ScanOutcome& outcome, const std::vector<qint64>& unreadableDates,
+                             const std::vector<qint64>& unreadableTotals, const QString& notDone) {
+    QStringList problems;
+    if (!unreadableDates.empty())
+        problems << invoicesAt(unreadableDates) +
+                        (unreadableDates.size() == 1 ? QStringLiteral(" riporta") : QStringLiteral(" riportano")) +
+                        QString::fromUtf8(" una data di emissione non valida");
+    if (!unreadableTotals.empty())
+        problems << invoicesAt(unreadableTotals) +
+                        (unreadableTotals.size() == 1 ? QStringLiteral(" riporta") : QStringLiteral(" riportano")) +
+                        QString::fromUtf8(" un totale fattura non leggibile");
+    if (outcome.status == ScanOutcome::Status::Incomplete)
+        problems << invoicesAt({outcome.failedAt}) +
+                        QString::fromUtf8(" non \u00e8 leggibile (l'archivio potrebbe essere danneggiato)");
+    QString text = QStringLiteral("Attenzione: ") + problems.join(QStringLiteral("; ")) + QLatin1Char('.');
+    if (!notDone.isEmpty()) text += QStringLiteral("\n\r\n\r") + notDone;
+    return text + QString::fromUtf8(" Correggere le fatture indicate e riprovare.");
+}
+
+namespace {
+
 struct ExportColumn {
     const char* header;
     const char* field;  // empty for the transport document's cell

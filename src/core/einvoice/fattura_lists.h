@@ -101,6 +101,13 @@ MonthlyIncome monthlyIncome(const QString& path, const QString& year);
 // The year text is accepted when it is exactly four characters long.
 bool chartYearAccepted(const QString& year);
 
+// The warning of an income summary or chart that could not be completed: the
+// invoices it could not use, by their position in the archive (a record that
+// cannot be read, a date or a total that cannot be read), then `notDone` and
+// what to do about it.
+QString incomeIncompleteText(const ScanOutcome& outcome, const std::vector<qint64>& unreadableDates,
+                             const std::vector<qint64>& unreadableTotals, const QString& notDone);
+
 // The export of a period: one row per invoice dated in [from, to], each of 26
 // cells: the running number (shown, not exported) and the 25 exported fields,
 // trimmed; cell 21 is "DDT n. " + NumeroDDT + " del " + DataDDT.

@@ -79,6 +79,7 @@ struct PageModel {
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QVector<Page> pages;
+    int copies = 1;  // the copies the print dialog proposes; the printer makes them
 
     // The paper in millimetres, as oriented.
     QSizeF paperSize() const;

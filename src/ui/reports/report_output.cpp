@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <algorithm>
 
 #include "common/clock.h"
 #include "common/program_folder.h"
@@ -33,6 +34,7 @@ void preparePrinter(QPrinter& printer, const PageModel& pages) {
     printer.setFullPage(true);
     printer.setPageLayout(pages.pageLayout());
     printer.setDocName(pages.title);
+    printer.setCopyCount(std::max(1, pages.copies));
 }
 
 QRectF toDevice(const QRectF& r, double sx, double sy) {

@@ -6,6 +6,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/list_print.cpp
   ${KAVELTO_DIR}/card_print.cpp
   ${KAVELTO_DIR}/lines_page.cpp
+  ${KAVELTO_DIR}/chart_print.cpp
 )
 
 list(APPEND KAVELTO_RESOURCES

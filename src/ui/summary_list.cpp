@@ -1,0 +1,146 @@
+#include "ui/summary_list.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "common/fixed_field.h"
+#include "common/text.h"
+#include "ui/centred_panel.h"
+#include "ui/field_helpers.h"
+#include "ui/messages.h"
+#include "ui/reports/list_print.h"
+
+namespace kv {
+
+SummaryListDialog::SummaryListDialog(QWidget* owner, const SummaryListTexts& texts)
+    : QDialog(owner), totalPrinted_(texts.totalPrinted) {
+    setObjectName(QLatin1String(texts.objectName));
+    setWindowTitle(texts.caption);
+    setWindowState(Qt::WindowMaximized);
+
+    // The controls on one centred panel.
+    QFrame* panel = centredPanel(this, QSize(900, 640));
+
+    auto* root = new QVBoxLayout(panel);
+    auto pair = [panel](const QString& caption, QLabel** value, const char* name, const QString& design) {
+        auto* row = new QHBoxLayout;
+        auto* c = new QLabel(caption, panel);
+        QFont f = c->font();
+        f.setBold(true);
+        c->setFont(f);
+        *value = new QLabel(design, panel);
+        (*value)->setObjectName(QLatin1String(name));
+        (*value)->setTextFormat(Qt::PlainText);
+        row->addWidget(c);
+        row->addWidget(*value, 1);
+        return row;
+    };
+    root->addLayout(pair(texts.filterCaption, &titTipologia, "titTipologia", QStringLiteral("- - -")));
+    root->addLayout(pair(QStringLiteral("Intervallo selezionato:"), &lblIntervallo, "lblIntervallo",
+                         QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa")));
+
+    root->addWidget(new QLabel(texts.findHint, panel));
+    root->addWidget(new QLabel(QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di "
+                                              "ricerca, fare di nuovo clic su Trova."),
+                               panel));
+    auto* find = new QHBoxLayout;
+    txtTrova = new QLineEdit(panel);
+    txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    QFont tf(QStringLiteral("Verdana"));
+    tf.setPointSize(12);
+    tf.setBold(true);
+    txtTrova->setFont(tf);
+    btnTrova = new QPushButton(QStringLiteral("Trova"), panel);
+    btnTrova->setObjectName(QStringLiteral("btnTrova"));
+    find->addWidget(txtTrova, 1);
+    find->addWidget(btnTrova);
+    root->addLayout(find);
+
+    lstRecords = new QListWidget(panel);
+    lstRecords->setObjectName(QStringLiteral("lstRecords"));
+    applyListLook(lstRecords);
+    root->addWidget(lstRecords, 1);
+
+    root->addLayout(pair(texts.totalCaption, &lblTotCosti, "lblTotCosti", QStringLiteral("0,00")));
+
+    auto* buttons = new QHBoxLayout;
+    btnEsci = new QPushButton(QStringLiteral("Esci"), panel);
+    btnEsci->setObjectName(QStringLiteral("btnEsci"));
+    imgGuida = new QPushButton(QStringLiteral("Guida"), panel);
+    imgGuida->setObjectName(QStringLiteral("imgGuida"));
+    btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), panel);
+    btnStampa->setObjectName(QStringLiteral("btnStampa"));
+    for (QPushButton* b : {btnTrova, btnEsci, imgGuida, btnStampa}) enterClicks(b);
+    buttons->addWidget(btnEsci);
+    buttons->addWidget(imgGuida);
+    buttons->addStretch();
+    buttons->addWidget(btnStampa);
+    root->addLayout(buttons);
+
+    lblConta = new QLabel(QStringLiteral("0"), panel);
+    lblConta->setObjectName(QStringLiteral("lblConta"));
+    lblConta->hide();
+
+    setTabOrder(txtTrova, btnTrova);
+    setTabOrder(btnTrova, lstRecords);
+    setTabOrder(lstRecords, btnStampa);
+    setTabOrder(btnStampa, btnEsci);
+    enterMovesTo(txtTrova, btnTrova);
+    connect(btnTrova, &QPushButton::clicked, this, &SummaryListDialog::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &SummaryListDialog::btnStampaClick);
+    connect(btnEsci, &QPushButton::clicked, this, &SummaryListDialog::btnEsciClick);
+    connect(imgGuida, &QPushButton::clicked, this, [this] { imgGuidaClick(); });
+}
+
+void SummaryListDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous() || filled_) return;
+    filled_ = true;
+    fill();
+}
+
+void SummaryListDialog::showFilter(int filtersInForce, const QString& filter) {
+    lblConta->setText(QString::number(filtersInForce));
+    const QString shown = trimBlanks(filter);
+    titTipologia->setText(shown.isEmpty() ? QStringLiteral("- - -") : shown);
+}
+
+void SummaryListDialog::showSummary(std::vector<ListEntry> entries, const QString& total, const QString& from,
+                                    const QString& to) {
+    fillRecordList(lstRecords, std::move(entries));
+    lblTotCosti->setText(total);
+    lblIntervallo->setText(QStringLiteral("Dal   ") + trimBlanks(from) + QStringLiteral("   al   ") + trimBlanks(to));
+    txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+void SummaryListDialog::btnTrovaClick() { findNextLine(this, lstRecords, txtTrova->text(), lastFind()); }
+
+void SummaryListDialog::btnStampaClick() {
+    if (lstRecords->count() == 0) {
+        Messages::warning(
+            QStringLiteral("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce."), this);
+        return;
+    }
+    if (!Messages::question(QStringLiteral("Si vuole stampare il presente riepilogo?"), this)) return;
+    QStringList lines = listLines(lstRecords);
+    lines << QStringLiteral("- - - - - - - - - - - - - - - -")
+          << QStringLiteral("INTERVALLO SELEZIONATO:    ") + trimBlanks(lblIntervallo->text())
+          << totalPrinted_ + QString::fromUtf8("\u20ac ") + trimBlanks(lblTotCosti->text());
+    ListPrint::print(printTitle(), lines, this);
+}
+
+void SummaryListDialog::btnEsciClick() { reject(); }
+
+void SummaryListDialog::done(int result) {
+    lstRecords->clear();
+    closing();
+    QDialog::done(result);
+}
+
+}  // namespace kv

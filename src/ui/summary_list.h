@@ -1,0 +1,79 @@
+#pragma once
+// The list of a summary of a period (the work cards issued, the income
+// collected): the filter and the interval it was made for, a find box, the list
+// of fixed-width lines sorted by their text, the total of their amounts and the
+// commands "Stampa riepilogo", "Esci" and the help. It is filled once, when it is
+// first shown, by the summary that derives from it; it has no double-click.
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "ui/find_in_list.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kv {
+
+// What differs from one summary to the other.
+struct SummaryListTexts {
+    const char* objectName;
+    QString caption;        // window title
+    QString filterCaption;  // caption of titTipologia, e.g. "Cliente selezionato:"
+    QString findHint;       // the first instruction line above the find box
+    QString totalCaption;   // caption of lblTotCosti, e.g. "Totale importi fatturati:"
+    QString totalPrinted;   // the printed total's label, e.g. "TOTALE IMPORTI FATTURATI:  "
+};
+
+class SummaryListDialog : public QDialog {
+    Q_OBJECT
+public:
+    SummaryListDialog(QWidget* owner, const SummaryListTexts& texts);
+
+    QLabel* titTipologia = nullptr;
+    QLabel* lblIntervallo = nullptr;
+    QLineEdit* txtTrova = nullptr;
+    QPushButton* btnTrova = nullptr;
+    QListWidget* lstRecords = nullptr;
+    QLabel* lblTotCosti = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnEsci = nullptr;
+    QPushButton* imgGuida = nullptr;
+    QLabel* lblConta = nullptr;  // hidden: the number of filters in force
+
+public slots:
+    // Builds the list and the total from the criteria of the summary's menu.
+    virtual void fill() = 0;
+    void btnTrovaClick();
+    // An empty list refuses; otherwise, when the user says Sì, prints the lines
+    // followed by a dash line, the interval and the total with the euro sign.
+    void btnStampaClick();
+    void btnEsciClick();
+    virtual void imgGuidaClick() = 0;
+
+public:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // The find text of the previous "Trova", kept from one summary to the next.
+    virtual QString& lastFind() = 0;
+    // The title of the printed list.
+    virtual QString printTitle() const = 0;
+    // When the list closes (its lines are emptied already).
+    virtual void closing() {}
+
+    // Shows a complete summary: its lines, its total, its interval; the focus
+    // goes to the find box.
+    void showSummary(std::vector<ListEntry> entries, const QString& total, const QString& from, const QString& to);
+    // Sets lblConta and titTipologia ("- - -" for an empty filter).
+    void showFilter(int filtersInForce, const QString& filter);
+
+private:
+    QString totalPrinted_;
+    bool filled_ = false;
+};
+
+}  // namespace kv
