@@ -8,6 +8,7 @@
 #include "shortdocs/breve_record.h"
 #include "shortdocs/breve_rules.h"
 #include "ui/card_form.h"
+#include "workcards/importamagazzinodoc.h"
 
 class QCheckBox;
 class QComboBox;
@@ -49,6 +50,8 @@ public:
 
     QPushButton* cmdTrova = nullptr;
     QPushButton* cmdStampa = nullptr;
+    QPushButton* cmdAnteprima = nullptr;
+    QPushButton* cmdPDF = nullptr;
     QPushButton* cmdEsporta = nullptr;
     QPushButton* cmdNumerazione = nullptr;
     QPushButton* cmdGuida = nullptr;
@@ -73,6 +76,9 @@ public:
     // What the pickers give back.
     void setCustomer(const Record& customer);
     void setDate(const QString& date);
+    // What the warehouse import gives line `line` (1..30): the article's code,
+    // description and price.
+    void setArticle(int line, const ImportedArticle& article);
     // What the block dialog's "Applica e chiudi" gives back: (label, text) pairs.
     void setBlock(const QList<QPair<QString, QString>>& writes);
 
@@ -100,6 +106,10 @@ public slots:
     void impClienteClick();
     void impOggiClick();
     void txtDataClick();
+    void cmdStampaClick();
+    void cmdAnteprimaClick();
+    void cmdPDFClick();
+    void impMagClick(int line);
 
 protected:
     TfrmBreve(BreveKind kind, QWidget* parent);
@@ -112,6 +122,9 @@ private:
     void installAmounts();
     void showHeader();
     void reveal(QWidget* field);
+    // Runs the estimate's or the transport document's member of a dialog pair.
+    template <class Preventivo, class DDT>
+    void runTwinDialog();
 
     const BreveTwin* twin_;
     std::map<const QObject*, std::pair<BreveAmount, int>> amounts_;

@@ -3,6 +3,7 @@
 #include "dialogs/calendario.h"
 #include "registries/trovaclienti.h"
 #include "shortdocs/breve_form.h"
+#include "shortdocs/importamagazzino_pb.h"
 
 namespace kv {
 
@@ -10,6 +11,12 @@ void registerShortDocTargets() {
     for (BreveKind kind : {BreveKind::Preventivo, BreveKind::DDT})
         TfrmTrovaClienti::targets().add(breveTwin(kind).token,
                                         [kind](const Record& r, qint64) { breveForm(kind)->setCustomer(r); });
+    // The warehouse article of each line: "pre_art_01" .. "pre_art_30", "ddt_art_01" .. "ddt_art_30".
+    for (BreveKind kind : {BreveKind::Preventivo, BreveKind::DDT})
+        for (int line = 1; line <= kBreveLines; ++line)
+            TfrmImportaMagazzino_PB::targets().add(
+                TfrmImportaMagazzino_PB::token(kind, line),
+                [kind, line](const ImportedArticle& a) { breveForm(kind)->setArticle(line, a); });
     TfrmCalendario::targets().add(QStringLiteral("dataddt_pb"),
                                   [](const QString& date) { breveForm(BreveKind::DDT)->setDate(date); });
 }

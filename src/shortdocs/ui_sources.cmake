@@ -1,5 +1,11 @@
 list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/breve_form.cpp
   ${KAVELTO_DIR}/breve_dialogs.cpp
+  ${KAVELTO_DIR}/stampa_pb.cpp
+  ${KAVELTO_DIR}/importamagazzino_pb.cpp
   ${KAVELTO_DIR}/shortdocs_targets.cpp
+)
+
+list(APPEND KAVELTO_RESOURCES
+  ${KAVELTO_DIR}/shortdocs_reports.qrc
 )

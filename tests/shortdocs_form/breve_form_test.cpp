@@ -252,7 +252,7 @@ TEST_P(BreveFormTest, TheCustomerAndDatePicksWriteIntoTheirForm) {
 
 TEST_P(BreveFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
     TfrmBreve* f = open();
-    for (QPushButton* b : {f->cmdTrova, f->cmdStampa, f->cmdEsporta}) {
+    for (QPushButton* b : {f->cmdTrova, f->cmdEsporta}) {
         messages.clear();
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_EQ(messages.texts(), QStringList{notAvailableText()});

@@ -326,17 +326,17 @@ std::vector<CardFormCase> cases() {
         {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
          documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "kv::TfrmExpPreventivi",
          "Preventivi.xls", "", "", documentoLineResults() << QStringLiteral("Data")},
-        // The 30-line documents: search, prints and export come with the next version.
+        // The 30-line documents: search and export come with the next version.
         {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro", 4886,
          breveRefusals(BreveKind::Preventivo),
          breveResults() << "ProvDitta"
                         << "ProvCliente",
-         "", "", "", "", breveResults()},
+         "", "", "kv::TfrmCrea_PDF_Prev_PB", "Preventivo.pdf", breveResults()},
         {"DDTBrevi", showDocumento<TfrmDDTBrevi>, ddtBreveLayout, "DDT_30_Voci.pro", 4957,
          breveRefusals(BreveKind::DDT),
          breveResults() << "ProvDitta"
                         << "ProvCliente",
-         "", "", "", "", breveResults() << QStringLiteral("Data"), 0, true,
+         "", "", "kv::TfrmCrea_PDF_DDT_PB", "DDT.pdf", breveResults() << QStringLiteral("Data"), 0, true,
          // The number and the date of the transport document take ten characters
          // of their longer fields (tests/shortdocs_form).
          breveResults() << QStringLiteral("NumFatt") << QStringLiteral("Data")},
