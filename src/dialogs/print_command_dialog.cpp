@@ -21,6 +21,7 @@ PrintCommandDialog::PrintCommandDialog(QWidget* owner, const Design& design)
     QPalette white = panel->palette();
     white.setColor(QPalette::Window, Qt::white);
     panel->setPalette(white);
+    panel->setFrameShape(QFrame::StyledPanel);
     auto* heading = new QLabel(design.heading, panel);
     heading->setObjectName(QStringLiteral("lblTitolo"));
     QFont hf = heading->font();
@@ -39,10 +40,11 @@ PrintCommandDialog::PrintCommandDialog(QWidget* owner, const Design& design)
     verdana.setFamily(QStringLiteral("Verdana"));
     btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
-    btnAnnulla->setGeometry(18, design.buttonTop, design.buttonWidth, 28);
+    btnAnnulla->setGeometry(design.annulla);
     btnStampa = new QPushButton(design.command, this);
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
-    btnStampa->setGeometry(design.size.width() - 18 - design.buttonWidth, design.buttonTop, design.buttonWidth, 28);
+    btnStampa->setGeometry(design.comando);
+    btnStampa->setDefault(true);
     for (QPushButton* b : {btnAnnulla, btnStampa}) {
         b->setFont(verdana);
         b->setCursor(Qt::PointingHandCursor);

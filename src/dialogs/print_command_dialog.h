@@ -20,11 +20,11 @@ class PrintCommandDialog : public GradientDialog {
     Q_OBJECT
 public:
     struct Design {
-        QString caption;    // window title
-        QSize size;         // client area
-        QRect panel;        // the white panel
-        int buttonTop = 0;  // both buttons stand at this height, 28 high
-        int buttonWidth = 137;
+        QString caption;      // window title
+        QSize size;           // client area
+        QRect panel;          // the white panel
+        QRect annulla;        // the "Annulla" button
+        QRect comando;        // the command button
         QString heading;      // the command, as the panel names it
         QString explanation;  // what the command does
         QString command;      // caption of `btnStampa`

@@ -67,8 +67,8 @@ PrintCommandDialog::Design designOf(BreveKind kind, BreveOutput output) {
                                        : QStringLiteral(" Stampa preventivo"),
                 QSize(364, 287),
                 QRect(18, 18, 326, 215),
-                243,
-                137,
+                QRect(18, 243, 137, 28),
+                QRect(208, 243, 137, 28),
                 QStringLiteral("Stampa del documento"),
                 QStringLiteral("L'operazione stampa su carta il documento con i dati digitati nei campi della "
                                "scheda.\n\nPremere il pulsante \"Stampa\" per avviare la stampa oppure ") +
@@ -78,8 +78,8 @@ PrintCommandDialog::Design designOf(BreveKind kind, BreveOutput output) {
         return {QStringLiteral(" Anteprima di stampa"),
                 QSize(364, 287),
                 QRect(18, 18, 326, 215),
-                243,
-                145,
+                QRect(18, 243, 145, 28),
+                QRect(200, 243, 145, 28),
                 QStringLiteral("Anteprima di stampa"),
                 QStringLiteral("L'operazione mostra in anticipo i dati che appariranno in stampa.\n\nFare clic su "
                                "\"Mostra anteprima\" per vedere il documento sullo schermo prima di stamparlo su "
@@ -92,8 +92,8 @@ PrintCommandDialog::Design designOf(BreveKind kind, BreveOutput output) {
     return {QStringLiteral(" Esporta in PDF"),
             QSize(363, 299),
             QRect(18, 18, 326, 223),
-            254,
-            137,
+            QRect(18, 254, 137, 28),
+            QRect(208, 254, 137, 28),
             QStringLiteral("Esporta in PDF"),
             QStringLiteral("L'operazione esporta in formato PDF il documento con i dati digitati nei campi della "
                            "scheda.\n\nPremere il pulsante \"Crea PDF\" per esportare il documento in un file PDF "
