@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/archive.h"
+#include "common/record_scan.h"
 #include "documents_form/documento_fixtures.h"
 #include "registries/magazzino_record.h"
 #include "shortdocs/breve_form.h"
@@ -33,9 +33,8 @@ protected:
         return f;
     }
     Record article(qint64 k) const {
-        Archive a(warehouse(), magazzinoLayout());
         Record r(magazzinoLayout());
-        EXPECT_TRUE(a.read(k, r));
+        EXPECT_TRUE(readArchiveRecord(warehouse(), magazzinoLayout(), k, r));
         return r;
     }
     // Presses the import button of `line` and lets `script` act on the dialog.

@@ -237,17 +237,19 @@ TEST_P(StampaBreveTest, PrintAndPreviewShowTheFormOnOnePage) {
 
 TEST_P(StampaBreveTest, EveryFilledObjectStandsInEachCopyOfTheTemplate) {
     TfrmBreve* f = open();
-    for (const QString& name :
-         {QStringLiteral("txtNumFatt"), QStringLiteral("txtCliente"), QStringLiteral("txtNote"),
-          QStringLiteral("txtPercIva"), QStringLiteral("txtQuant30"), QStringLiteral("txtImporto30")})
-        f->setControlText(name, QStringLiteral("x"));
-    for (const QString& name : {twin().block.first().control, twin().block.last().control})
-        f->setControlText(name, QStringLiteral("x"));
+    // Every control the page reads holds a text, so that a missing object shows.
+    const RecordLayout& l = twin().layout();
+    for (int i = 0; i < l.fieldCount(); ++i)
+        if (!isBreveFlagField(l.at(i).name))
+            f->setControlText(twin().controlName(l.at(i).name), QStringLiteral("x%1").arg(i));
     const auto texts = breveReportTexts(twin(), [f](const QString& n) { return f->controlText(n); });
     for (BreveOutput output : {BreveOutput::Print, BreveOutput::Preview, BreveOutput::Pdf}) {
         const Report r = breveReport(f, output, defaultLogo());
         ASSERT_TRUE(r.isValid());
-        for (const auto& t : texts) EXPECT_EQ(r.text(t.first), t.second) << t.first.toStdString();
+        for (const auto& t : texts) {
+            EXPECT_FALSE(t.second.isEmpty()) << t.first.toStdString();
+            EXPECT_EQ(r.text(t.first), t.second) << t.first.toStdString();
+        }
     }
 }
 
