@@ -12,6 +12,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/logo_image.cpp
   ${KAVELTO_DIR}/logo.cpp
   ${KAVELTO_DIR}/print_dialog.cpp
+  ${KAVELTO_DIR}/print_command_dialog.cpp
   ${KAVELTO_DIR}/calendario.cpp
   ${KAVELTO_DIR}/codici.cpp
   ${KAVELTO_DIR}/esenzioni.cpp

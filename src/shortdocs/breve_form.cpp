@@ -28,6 +28,8 @@
 #include "shortdocs/expbreve.h"
 #include "shortdocs/sospesibreve.h"
 #include "shortdocs/trovabreve.h"
+#include "shortdocs/importamagazzino_pb.h"
+#include "shortdocs/stampa_pb.h"
 #include "ui/amount_field.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
@@ -109,8 +111,6 @@ void TfrmBreve::setHelp(std::function<QString()> title, std::function<QString()>
     help() = {std::move(title), std::move(text)};
 }
 
-void TfrmBreve::notAvailable(QWidget* owner) { Messages::information(notAvailableText(), owner); }
-
 TfrmBreve* breveForm(BreveKind kind) {
     if (kind == BreveKind::Preventivo) return Forms::get<TfrmPreventiviBrevi>();
     return Forms::get<TfrmDDTBrevi>();
@@ -154,7 +154,9 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
                     listHint(tw.kind, "cmdSospese"))
             .handler([this] { cmdSospeseClick(); })
             .into(cmdSospese),
-        cmd("cmdStampa", QStringLiteral("Stampa")).handler([this] { notAvailable(this); }).into(cmdStampa),
+        cmd("cmdAnteprima", QStringLiteral("Anteprima")).handler([this] { cmdAnteprimaClick(); }).into(cmdAnteprima),
+        cmd("cmdStampa", QStringLiteral("Stampa")).handler([this] { cmdStampaClick(); }).into(cmdStampa),
+        cmd("cmdPDF", QStringLiteral("PDF")).handler([this] { cmdPDFClick(); }).into(cmdPDF),
         cmd("cmdPrimo", QStringLiteral("|<")).handler([this] { browse(DocumentoBrowse::First); }),
         cmd("cmdIndietro", QStringLiteral("<")).handler([this] { browse(DocumentoBrowse::Previous); }),
         cmd("cmdAvanti", QStringLiteral(">")).handler([this] { browse(DocumentoBrowse::Next); }),
@@ -214,7 +216,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         {
             F::lineEdit(txtQuant, "Quant", QStringLiteral("Quant.")).maxWidth(70),
             F::lineEdit(txtCodice, "Codice", QStringLiteral("Codice:")).maxWidth(150),
-            F::lineCommand(impMag, "impMag", QStringLiteral("Magazzino"), [this](int) { notAvailable(this); }),
+            F::lineCommand(impMag, "impMag", QStringLiteral("Magazzino"), [this](int line) { impMagClick(line); }),
             F::lineEdit(txtDesc, "Desc", QStringLiteral("Descrizione:")).stretch(),
             F::lineEdit(txtPrezzo, "Prezzo", QStringLiteral("Prezzo:")).maxWidth(110),
             F::lineEdit(txtPercSconto, "PercSconto", QStringLiteral("% Sc.")).maxWidth(70),
@@ -539,6 +541,43 @@ void TfrmBreve::setCustomer(const Record& customer) {
 }
 
 void TfrmBreve::setDate(const QString& date) { txtData->setText(date); }
+
+template <class Preventivo, class DDT>
+void TfrmBreve::runTwinDialog() {
+    if (twin_->kind == BreveKind::Preventivo)
+        runDialog<Preventivo>(this);
+    else
+        runDialog<DDT>(this);
+}
+
+void TfrmBreve::cmdStampaClick() { runTwinDialog<TfrmStampaPrev_PB, TfrmStampaDDT_PB>(); }
+void TfrmBreve::cmdAnteprimaClick() { runTwinDialog<TfrmAnteprimaPrev_PB, TfrmAnteprimaDDT_PB>(); }
+void TfrmBreve::cmdPDFClick() { runTwinDialog<TfrmCrea_PDF_Prev_PB, TfrmCrea_PDF_DDT_PB>(); }
+
+void TfrmBreve::impMagClick(int line) {
+    if (line < 1 || line > kBreveLines) return;
+    runDialog<TfrmImportaMagazzino_PB>(this, [&](TfrmImportaMagazzino_PB* dialog) {
+        dialog->lblMemory->setText(TfrmImportaMagazzino_PB::token(twin_->kind, line));
+        const QString quantity = trimmed(txtQuant[static_cast<size_t>(line - 1)]->text());
+        if (!quantity.isEmpty()) dialog->txtQuant->setText(quantity);
+    });
+}
+
+void TfrmBreve::setArticle(int line, const ImportedArticle& article) {
+    if (line < 1 || line > kBreveLines) return;
+    const size_t i = static_cast<size_t>(line - 1);
+    const RecordLayout& l = twin_->layout();
+    // Code and description are cut to their fields at once, so what is shown is
+    // what a save stores; the price is left to the price field's own check,
+    // which never cuts an amount.
+    txtCodice[i]->setText(
+        article.codice.left(l.at(l.require(breveLineField(QStringLiteral("Codice"), line))).capacity));
+    txtDesc[i]->setText(
+        article.descrizione.left(l.at(l.require(breveLineField(QStringLiteral("Desc"), line))).capacity));
+    txtPrezzo[i]->setText(article.prezzo);
+    // A new price makes the line's amount and the totals stale, as typing one does.
+    for (const QString& name : breveAmountClears(BreveAmount::Prezzo, line)) setControlText(name, QString());
+}
 
 void TfrmBreve::setBlock(const QList<QPair<QString, QString>>& writes) {
     for (const auto& w : writes) setControlText(w.first, w.second);

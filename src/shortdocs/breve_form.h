@@ -8,6 +8,7 @@
 #include "shortdocs/breve_record.h"
 #include "shortdocs/breve_rules.h"
 #include "ui/card_form.h"
+#include "workcards/importamagazzinodoc.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,6 +51,8 @@ public:
     QPushButton* cmdTrova = nullptr;
     QPushButton* cmdSospese = nullptr;
     QPushButton* cmdStampa = nullptr;
+    QPushButton* cmdAnteprima = nullptr;
+    QPushButton* cmdPDF = nullptr;
     QPushButton* cmdEsporta = nullptr;
     QPushButton* cmdNumerazione = nullptr;
     QPushButton* cmdGuida = nullptr;
@@ -74,15 +77,15 @@ public:
     // What the pickers give back.
     void setCustomer(const Record& customer);
     void setDate(const QString& date);
+    // What the warehouse import gives line `line` (1..30): the article's code,
+    // description and price.
+    void setArticle(int line, const ImportedArticle& article);
     // What the block dialog's "Applica e chiudi" gives back: (label, text) pairs.
     void setBlock(const QList<QPair<QString, QString>>& writes);
 
     // The help of the 30-line forms (title and text), kept by the program's
     // menus: set once at start-up.
     static void setHelp(std::function<QString()> title, std::function<QString()> text);
-    // The commands of this version that are not offered yet (prints, article
-    // import) all say so through this one function.
-    static void notAvailable(QWidget* owner);
 
 public slots:
     void PulisciScheda();
@@ -106,6 +109,10 @@ public slots:
     void impClienteClick();
     void impOggiClick();
     void txtDataClick();
+    void cmdStampaClick();
+    void cmdAnteprimaClick();
+    void cmdPDFClick();
+    void impMagClick(int line);
 
 protected:
     TfrmBreve(BreveKind kind, QWidget* parent);
@@ -118,6 +125,9 @@ private:
     void installAmounts();
     void showHeader();
     void reveal(QWidget* field);
+    // Runs the estimate's or the transport document's member of a dialog pair.
+    template <class Preventivo, class DDT>
+    void runTwinDialog();
 
     const BreveTwin* twin_;
     std::map<const QObject*, std::pair<BreveAmount, int>> amounts_;

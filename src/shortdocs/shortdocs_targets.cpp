@@ -5,6 +5,7 @@
 #include "shortdocs/breve_form.h"
 #include "shortdocs/breve_lists.h"
 #include "shortdocs/trovabreve.h"
+#include "shortdocs/importamagazzino_pb.h"
 
 namespace kv {
 
@@ -18,6 +19,12 @@ void registerShortDocTargets() {
         TfrmTrovaBreve::targets(kind).add(breveSearchToken(kind), [kind](const Record& r, qint64 position) {
             breveForm(kind)->showRecord(r, position);
         });
+    // The warehouse article of each line: "pre_art_01" .. "pre_art_30", "ddt_art_01" .. "ddt_art_30".
+    for (BreveKind kind : {BreveKind::Preventivo, BreveKind::DDT})
+        for (int line = 1; line <= kBreveLines; ++line)
+            TfrmImportaMagazzino_PB::targets().add(
+                TfrmImportaMagazzino_PB::token(kind, line),
+                [kind, line](const ImportedArticle& a) { breveForm(kind)->setArticle(line, a); });
     TfrmCalendario::targets().add(QStringLiteral("dataddt_pb"),
                                   [](const QString& date) { breveForm(BreveKind::DDT)->setDate(date); });
 }

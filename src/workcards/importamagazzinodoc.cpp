@@ -44,6 +44,11 @@ const QString kBadStock = QString::fromUtf8(
     "aggiornata.\n\r\n\r"
     "Correggere la scheda dell'articolo in magazzino oppure utilizzare il pulsante per importare l'articolo senza "
     "aggiornare la giacenza.");
+const QString kBadCost = QString::fromUtf8(
+    "Attenzione: il costo dell'articolo in archivio non \u00e8 un numero valido e il valore della giacenza non "
+    "pu\u00f2 essere aggiornato.\n\r\n\r"
+    "Correggere la scheda dell'articolo in magazzino oppure utilizzare il pulsante per importare l'articolo senza "
+    "aggiornare la giacenza.");
 const QString kTooLarge = QString::fromUtf8(
     "Attenzione: la nuova giacenza o il nuovo valore dell'articolo non possono essere memorizzati nella scheda di "
     "magazzino.\n\r\n\rUtilizzare il pulsante per importare l'articolo senza aggiornare la giacenza.");
@@ -353,6 +358,9 @@ void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
         return;
     case StockUnload::BadStock:
         Messages::warning(kBadStock, this);
+        return;
+    case StockUnload::BadCost:
+        Messages::warning(kBadCost, this);
         return;
     case StockUnload::TooLarge:
         Messages::warning(kTooLarge, this);

@@ -2,15 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QShowEvent>
 
 #include "common/clock.h"
 #include "ui/field_helpers.h"
-#include "dialogs/logo_image.h"
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
@@ -48,70 +43,29 @@ Report reportLavoro(ModelloLavoro modello, const SchedaStampa& scheda, const QIm
     return r;
 }
 
+namespace {
+
+PrintCommandDialog::Design commandDesign(const LavoroPrintDialog::Design& d) {
+    const int w = d.size.width(), h = d.size.height();
+    return {d.caption,
+            d.size,
+            QRect(16, 16, w - 32, h - 88),
+            QRect(16, h - 56, 140, 36),
+            QRect(w - 156, h - 56, 140, 36),
+            d.heading,
+            QStringLiteral("Premere il pulsante \"%1\" per proseguire.\n\n"
+                           "Premere il pulsante \"Annulla\" per tornare alla Scheda di Lavoro.")
+                .arg(d.command),
+            d.command};
+}
+
+}  // namespace
+
 LavoroPrintDialog::LavoroPrintDialog(QWidget* owner, const Design& design)
-    : GradientDialog(owner, QColor(0x42, 0x7A, 0xA8), Qt::white), design_(design) {
-    setWindowTitle(design.caption);
-    setFixedSize(design.size);
-
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("panIstruzioni"));
-    panel->setGeometry(16, 16, design.size.width() - 32, design.size.height() - 88);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* heading = new QLabel(design.heading, panel);
-    heading->setObjectName(QStringLiteral("lblTitolo"));
-    QFont hf = heading->font();
-    hf.setPointSize(13);
-    hf.setBold(true);
-    heading->setFont(hf);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setGeometry(8, 10, panel->width() - 16, 30);
-    auto* text = new QLabel(QStringLiteral("Premere il pulsante \"%1\" per proseguire.\n\n"
-                                           "Premere il pulsante \"Annulla\" per tornare alla Scheda di Lavoro.")
-                                .arg(design.command),
-                            panel);
-    text->setObjectName(QStringLiteral("lblIstruzioni"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setGeometry(12, 48, panel->width() - 24, panel->height() - 60);
-
-    btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
-    btnAnnulla->setGeometry(16, design.size.height() - 56, 140, 36);
-    btnStampa = new QPushButton(design.command, this);
-    btnStampa->setObjectName(QStringLiteral("btnStampa"));
-    btnStampa->setGeometry(design.size.width() - 156, design.size.height() - 56, 140, 36);
-    btnStampa->setDefault(true);
-
-    imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->hide();
-    imgTemp = new QLabel(this);
-    imgTemp->setObjectName(QStringLiteral("imgTemp"));
-    imgTemp->setPixmap(QPixmap::fromImage(defaultLogo()));
-    imgTemp->hide();
-
-    connect(btnAnnulla, &QPushButton::clicked, this, &LavoroPrintDialog::btnAnnullaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &LavoroPrintDialog::btnStampaClick);
-}
-
-void LavoroPrintDialog::showEvent(QShowEvent* e) {
-    GradientDialog::showEvent(e);
-    if (e->spontaneous()) return;
-    // "Logo.bmp" of the program folder, or the built-in logo when it is missing
-    // or cannot be read.
-    logo_ = workshopLogo();
-    imgLogo->setPixmap(QPixmap::fromImage(logo_));
-}
+    : PrintCommandDialog(owner, commandDesign(design)), modello_(design.modello) {}
 
 PageModel LavoroPrintDialog::pages() const {
-    const QImage logo = logo_.isNull() ? workshopLogo() : logo_;
-    return reportLavoro(design_.modello, schedaSulloSchermo(Forms::get<TfrmLavoro>()), logo, Clock::now()).layout();
+    return reportLavoro(modello_, schedaSulloSchermo(Forms::get<TfrmLavoro>()), logo(), Clock::now()).layout();
 }
-
-void LavoroPrintDialog::btnAnnullaClick() { reject(); }
 
 }  // namespace kv

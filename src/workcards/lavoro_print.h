@@ -9,11 +9,8 @@
 
 #include "ui/reports/page_model.h"
 #include "ui/reports/report.h"
-#include "ui/gradient_dialog.h"
+#include "dialogs/print_command_dialog.h"
 #include "workcards/lavoro_stampa.h"
-
-class QLabel;
-class QPushButton;
 
 namespace kv {
 
@@ -27,7 +24,7 @@ SchedaStampa schedaSulloSchermo(const TfrmLavoro* form);
 // The template filled with the card and the logo (portrait page).
 Report reportLavoro(ModelloLavoro modello, const SchedaStampa& scheda, const QImage& logo, const QDateTime& now);
 
-class LavoroPrintDialog : public GradientDialog {
+class LavoroPrintDialog : public PrintCommandDialog {
     Q_OBJECT
 public:
     struct Design {
@@ -39,26 +36,11 @@ public:
     };
     LavoroPrintDialog(QWidget* owner, const Design& design);
 
-    QPushButton* btnAnnulla = nullptr;
-    QPushButton* btnStampa = nullptr;
-    QLabel* imgLogo = nullptr;  // hidden: the logo the document carries
-    QLabel* imgTemp = nullptr;  // hidden: the built-in logo
-
-    // The logo loaded when the dialog was shown.
-    const QImage& logo() const { return logo_; }
     // The document of the card on screen, laid out (the command's step before its output).
     PageModel pages() const;
 
-public slots:
-    virtual void btnStampaClick() = 0;
-    void btnAnnullaClick();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    Design design_;
-    QImage logo_;
+    ModelloLavoro modello_;
 };
 
 }  // namespace kv

@@ -250,15 +250,6 @@ TEST_P(BreveFormTest, TheCustomerAndDatePicksWriteIntoTheirForm) {
     EXPECT_EQ(breveForm(BreveKind::DDT)->txtData->text(), "03/04/2026");
 }
 
-TEST_P(BreveFormTest, CommandsOfTheNextVersionSayTheyAreNotAvailable) {
-    TfrmBreve* f = open();
-    for (QPushButton* b : {f->cmdStampa}) {
-        messages.clear();
-        QTest::mouseClick(b, Qt::LeftButton);
-        EXPECT_EQ(messages.texts(), QStringList{notAvailableText()});
-    }
-}
-
 TEST_P(BreveFormTest, NumberAndDateTakeTheFormsOwnTypingLimits) {
     TfrmBreve* f = open();
     EXPECT_EQ(typedLengthLimit(f->txtNumFatt), twin().numberLimit);

@@ -326,17 +326,19 @@ std::vector<CardFormCase> cases() {
         {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
          documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "kv::TfrmExpPreventivi",
          "Preventivi.xls", "", "", documentoLineResults() << QStringLiteral("Data")},
-        // The 30-line documents: their prints come with the next version.
+        // The 30-line documents.
         {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro", 4886,
          breveRefusals(BreveKind::Preventivo),
          breveResults() << "ProvDitta"
                         << "ProvCliente",
-         "kv::TfrmExpPreventivi_PB", "Preventivi_30_Voci.xls", "", "", breveResults()},
+         "kv::TfrmExpPreventivi_PB", "Preventivi_30_Voci.xls", "kv::TfrmCrea_PDF_Prev_PB", "Preventivo.pdf",
+         breveResults()},
         {"DDTBrevi", showDocumento<TfrmDDTBrevi>, ddtBreveLayout, "DDT_30_Voci.pro", 4957,
          breveRefusals(BreveKind::DDT),
          breveResults() << "ProvDitta"
                         << "ProvCliente",
-         "kv::TfrmExpDDT_PB", "DDT.xls", "", "", breveResults() << QStringLiteral("Data"), 0, true,
+         "kv::TfrmExpDDT_PB", "DDT.xls", "kv::TfrmCrea_PDF_DDT_PB", "DDT.pdf", breveResults() << QStringLiteral("Data"),
+         0, true,
          // The number and the date of the transport document take ten characters
          // of their longer fields (tests/shortdocs_form).
          breveResults() << QStringLiteral("NumFatt") << QStringLiteral("Data")},

@@ -129,7 +129,6 @@ TEST_F(StockUnloadTest, EdgeQuantities) {
         {"7", "10,00", "7", "0", "0,00"},                                 // equal to the stock: accepted
         {"07", "10,00", "0", "7", "70,00"},                               // zero: stock rewritten in its shortest form
         {"10", "3,333", "3", "7", "23,33"}, {"5", "", "1", "4", "0,00"},  // no cost: no value
-        {"5", "12.50", "1", "4", "0,00"},                                 // unreadable cost: no value
         {"2,5", "2,5", "1,5", "1", "2,50"},
     };
     for (const Case& c : cases) {
@@ -148,6 +147,7 @@ TEST_F(StockUnloadTest, RefusalsWriteNothing) {
         const char* giacenza;
         const char* quantita;
         StockUnload::Status status;
+        const char* costo = "10,00";
     };
     const Case cases[] = {
         {"7", "8", StockUnload::AboveStock},
@@ -157,11 +157,13 @@ TEST_F(StockUnloadTest, RefusalsWriteNothing) {
         {"7", "-1", StockUnload::BadQuantity},
         {"", "1", StockUnload::BadStock},
         {"tanti", "1", StockUnload::BadStock},
+        {"5", "1", StockUnload::BadCost, "12.50"},  // a cost that is not a number never stores a value of 0,00
+        {"5", "1", StockUnload::BadCost, "dieci"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quantita);
         QFile::remove(path());
-        store({{"A", "B", "1,00", c.giacenza, "10,00"}});
+        store({{"A", "B", "1,00", c.giacenza, c.costo}});
         const QByteArray before = bytes();
         const StockUnload r = unloadStock(path(), 1, QString::fromUtf8(c.quantita));
         EXPECT_EQ(r.status, c.status);

@@ -3,4 +3,5 @@ list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/breve_rules.cpp
   ${KAVELTO_DIR}/breve_totals.cpp
   ${KAVELTO_DIR}/breve_lists.cpp
+  ${KAVELTO_DIR}/breve_report_texts.cpp
 )

@@ -77,6 +77,14 @@ StockUnload unloadStock(const QString& path, qint64 position, const QString& qua
         out.status = StockUnload::AboveStock;
         return out;
     }
+    // The value is cost x stock: a cost that cannot be read would store a value
+    // of nothing beside a stock that is not.
+    const QString cost = trimBlanks(r.get(QStringLiteral("Costo")));
+    double unitCost = 0;
+    if (!cost.isEmpty() && !readNumber(cost, &unitCost)) {
+        out.status = StockUnload::BadCost;
+        return out;
+    }
     const double left = stock - quantity;
     const QString stockText = numberText(left);
     double stored = 0;

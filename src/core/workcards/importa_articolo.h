@@ -36,6 +36,7 @@ struct StockUnload {
         BadQuantity,   // not a number >= 0
         AboveStock,    // more than the article holds
         BadStock,      // the stored stock is not a number
+        BadCost,       // the stored cost is given but is not a number (an empty one counts as 0)
         TooLarge,      // the new stock or value would not fit its field
         ArchiveError,  // the archive could not be opened, read or written
     };

@@ -1,0 +1,29 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+#include "shortdocs/breve_record.h"
+
+namespace kv {
+
+// The printed page of a 30-line document, as texts: each pair is (object of the
+// page template, text), in the order the page is filled. `control` gives the
+// text of one of the form's controls by name ("txtCliente", "memTarga",
+// "txtQuant07", "txtProvCliente"). Every text is trimmed (characters up to the
+// blank at both ends) and printed as it stands: nothing is computed or
+// reformatted, and a line prints in its own row even when the lines above it
+// are empty.
+QList<QPair<QString, QString>> breveReportTexts(const BreveTwin& twin,
+                                                const std::function<QString(const QString& control)>& control);
+
+// The report's name (print job and preview title): "Preventivo", "Documento di
+// Trasporto".
+QString breveReportName(BreveKind kind);
+// The PDF file of the program folder ("Preventivo.pdf", "DDT.pdf") and its title
+// and subject ("Preventivo", "DDT").
+QString brevePdfFile(BreveKind kind);
+QString brevePdfTitle(BreveKind kind);
+
+}  // namespace kv
