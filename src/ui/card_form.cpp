@@ -34,6 +34,8 @@ namespace kv {
 namespace {
 
 const QString kZero = QStringLiteral("0,00");
+// The text that a field of a section standing beside others shows whole at least.
+const QString kShortFieldText = QStringLiteral("0123456789");
 
 [[noreturn]] void fail(const QWidget* form, const QString& what) {
     throw std::logic_error((form->objectName() + QStringLiteral(": ") + what).toStdString());
@@ -550,24 +552,53 @@ void CardForm::placeFields(const CardTables& t) {
             if (s.grid) {
                 if (f.row_ < 0)
                     fail(this, QStringLiteral("no cell for ") + f.field_ + QStringLiteral(" in ") + s.desc.name);
+                // Side by side, a section has a share of the form's width only. So
+                // that its fields still show their text, a long caption wraps
+                // instead of taking the width of the fields, every field column
+                // keeps the width of a short text, and a field with something beside
+                // it keeps that width for itself.
+                const bool sideBySide = p.container != nullptr;
+                const int fieldColumn = f.column_ * 2 + 1;
+                const int shortText = sideBySide && !plain ? fieldWidthFor(control, kShortFieldText) : 0;
                 auto* label = plain ? nullptr : new QLabel(f.caption_, this);
                 if (label) label->setBuddy(control);
                 if (plain) {
-                    s.grid->addWidget(control, f.row_, f.column_ * 2 + 1);
+                    s.grid->addWidget(control, f.row_, fieldColumn);
                 } else if (f.below_) {
                     s.grid->addWidget(label, f.row_, 0, 1, 4, Qt::AlignLeft | Qt::AlignBottom);
                     s.grid->addWidget(control, f.row_ + 1, 0, 1, 4);
                 } else {
-                    s.grid->addWidget(label, f.row_, f.column_ * 2, Qt::AlignRight | Qt::AlignVCenter);
+                    if (sideBySide) {
+                        // The caption fills its cell, so that it wraps only where the cell is narrower.
+                        label->setWordWrap(true);
+                        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                        s.grid->addWidget(label, f.row_, fieldColumn - 1);
+                        s.grid->setColumnMinimumWidth(fieldColumn,
+                                                      qMax(s.grid->columnMinimumWidth(fieldColumn), shortText));
+                    } else {
+                        s.grid->addWidget(label, f.row_, fieldColumn - 1, Qt::AlignRight | Qt::AlignVCenter);
+                    }
                     const int span = f.wide_ ? 3 : 1;
                     if (more.empty()) {
-                        s.grid->addWidget(control, f.row_, f.column_ * 2 + 1, 1, span);
+                        s.grid->addWidget(control, f.row_, fieldColumn, 1, span);
                     } else {
                         auto* line = new QHBoxLayout;
                         line->setSpacing(6);
+                        line->setContentsMargins(0, 0, 0, 0);
                         line->addWidget(control, 1);
                         for (QWidget* w : more) line->addWidget(w);
-                        s.grid->addLayout(line, f.row_, f.column_ * 2 + 1, 1, span);
+                        if (sideBySide) {
+                            // The field and what stands beside it share one cell:
+                            // the cell is wide enough for the field's short text.
+                            auto* holder = new QWidget(s.frame);
+                            holder->setLayout(line);
+                            int width = shortText;
+                            for (QWidget* w : more) width += line->spacing() + w->sizeHint().width();
+                            holder->setMinimumWidth(width);
+                            s.grid->addWidget(holder, f.row_, fieldColumn, 1, span);
+                        } else {
+                            s.grid->addLayout(line, f.row_, fieldColumn, 1, span);
+                        }
                     }
                 }
             } else if (s.form) {
