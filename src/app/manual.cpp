@@ -54,8 +54,8 @@ bool writeManual(const QString& path, QString* error) {
         QPdfWriter pdf(&file);
         pdf.setTitle(QStringLiteral("Kavelto 9.0 - Guida"));
         pdf.setCreator(QStringLiteral("Kavelto 9.0"));
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+        // The document keeps margins of two centimetres of its own when it prints.
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         pdf.setResolution(300);
         QTextDocument doc;
         QFont font(QStringLiteral("Sans Serif"));

@@ -34,8 +34,10 @@ namespace kv {
 namespace {
 
 const QString kZero = QStringLiteral("0,00");
-// The text that a field of a section standing beside others shows whole at least.
-const QString kShortFieldText = QStringLiteral("0123456789");
+// Side by side, a field shows its whole text up to this many characters, and at
+// least kShownAtLeast characters of a longer one.
+constexpr int kShownWhole = 16;
+constexpr int kShownAtLeast = 10;
 
 [[noreturn]] void fail(const QWidget* form, const QString& what) {
     throw std::logic_error((form->objectName() + QStringLiteral(": ") + what).toStdString());
@@ -331,7 +333,9 @@ void CardForm::buildSections(const CardTables& t) {
             v->addWidget(title);
             s.grid = new QGridLayout;
             s.grid->setColumnStretch(1, 1);
-            s.grid->setColumnStretch(3, 1);
+            // Side by side, the second column of fields stretches only where the
+            // section has one (placeFields): an empty column takes no width.
+            if (!p.container) s.grid->setColumnStretch(3, 1);
             s.grid->setHorizontalSpacing(10);
             s.grid->setVerticalSpacing(7);
             v->addLayout(s.grid);
@@ -540,6 +544,13 @@ void CardForm::placeFields(const CardTables& t) {
     for (const CardCommand& c : t.commands)
         if (c.place_ == CardCommand::Place::Beside) besideOf(c.field_, c.name_).push_back(p.commands[c.name_]);
 
+    // What a field of a section standing beside others shows whole at least: the
+    // whole text of a short field (a code, a postcode, a tax code), ten characters
+    // of a longer one.
+    const auto shownWhole = [this](const QString& field) {
+        const int capacity = layout_->at(layout_->require(field)).capacity;
+        return QString(capacity <= kShownWhole ? capacity : kShownAtLeast, QLatin1Char('0'));
+    };
     for (Parts::Section& s : p.sections) {
         std::vector<const Parts::Row*> rows;
         for (const Parts::Row& r : p.rows)
@@ -555,11 +566,11 @@ void CardForm::placeFields(const CardTables& t) {
                 // Side by side, a section has a share of the form's width only. So
                 // that its fields still show their text, a long caption wraps
                 // instead of taking the width of the fields, every field column
-                // keeps the width of a short text, and a field with something beside
-                // it keeps that width for itself.
+                // keeps the width of what its fields must show whole, and a field
+                // with something beside it keeps that width for itself.
                 const bool sideBySide = p.container != nullptr;
                 const int fieldColumn = f.column_ * 2 + 1;
-                const int shortText = sideBySide && !plain ? fieldWidthFor(control, kShortFieldText) : 0;
+                const int shortText = sideBySide && !plain ? fieldWidthFor(control, shownWhole(f.field_)) : 0;
                 auto* label = plain ? nullptr : new QLabel(f.caption_, this);
                 if (label) label->setBuddy(control);
                 if (plain) {
@@ -575,6 +586,7 @@ void CardForm::placeFields(const CardTables& t) {
                         s.grid->addWidget(label, f.row_, fieldColumn - 1);
                         s.grid->setColumnMinimumWidth(fieldColumn,
                                                       qMax(s.grid->columnMinimumWidth(fieldColumn), shortText));
+                        s.grid->setColumnStretch(fieldColumn, 1);
                     } else {
                         s.grid->addWidget(label, f.row_, fieldColumn - 1, Qt::AlignRight | Qt::AlignVCenter);
                     }

@@ -438,9 +438,10 @@ TEST_P(CardFormsTest, EveryFieldOnViewShowsAShortTextWholeAtTheFormsLeastSize) {
     int checked = 0;
     for (QLineEdit* e : sections->findChildren<QLineEdit*>()) {
         if (!e->isVisible() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
-        // Ten characters, or the whole text a shorter field holds.
+        // The whole text of a field of up to sixteen characters (a tax code), ten
+        // characters of a longer one.
         const int limit = typedLengthLimit(e);
-        const QString text(limit < 0 ? 10 : qMin(limit, 10), QLatin1Char('0'));
+        const QString text(limit >= 0 && limit <= 16 ? limit : 10, QLatin1Char('0'));
         EXPECT_GE(e->width(), fieldWidthFor(e, text)) << e->objectName().toStdString();
         ++checked;
     }
