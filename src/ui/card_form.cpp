@@ -596,13 +596,13 @@ void CardForm::placeFields(const CardTables& t) {
                     } else {
                         auto* line = new QHBoxLayout;
                         line->setSpacing(6);
-                        line->setContentsMargins(0, 0, 0, 0);
                         line->addWidget(control, 1);
                         for (QWidget* w : more) line->addWidget(w);
                         if (sideBySide) {
                             // The field and what stands beside it share one cell:
                             // the cell is wide enough for the field's short text.
                             auto* holder = new QWidget(s.frame);
+                            line->setContentsMargins(0, 0, 0, 0);
                             holder->setLayout(line);
                             int width = shortText;
                             for (QWidget* w : more) width += line->spacing() + w->sizeHint().width();
