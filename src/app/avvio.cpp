@@ -6,6 +6,7 @@
 #include "app/help_texts.h"
 #include "app/menufatturexml.h"
 #include "app/menupreventivi.h"
+#include "dialogs/fatture_help.h"
 #include "dialogs/guida.h"
 #include "dialogs/info.h"
 #include "dialogs/misc.h"
@@ -17,6 +18,7 @@
 #include "registries/fornitori.h"
 #include "registries/magazzino.h"
 #include "registries/menuriepilogo.h"
+#include "workcards/lavoro_rules.h"
 #include "schedule/scadenzario.h"
 #include "workcards/menulavoro.h"
 #include "ui/artwork.h"
@@ -32,9 +34,18 @@ namespace {
 using artwork::Icon;
 using artwork::Tone;
 
+// Help texts as the help viewer takes them, split back into their paragraphs.
+QStringList paragraphsOf(const QString& text) {
+    QStringList out;
+    for (const QString& p : text.split(QStringLiteral("\r\n\r\n")))
+        if (!p.trimmed().isEmpty()) out << p;
+    return out;
+}
+
 // The sections of the main menu, in their order on screen (two rows of five).
 // `show` shows the section's form; a section whose form is not part of this
-// version yet has none, and its tile says so.
+// version yet has none, and its tile says so. `help` gives the paragraphs that
+// the section's own help command shows.
 struct Section {
     const char* tile;
     const char* button;
@@ -43,29 +54,40 @@ struct Section {
     Icon icon;
     Tone tone;
     void (*show)();
+    QStringList (*help)();
 };
 
 const Section kSectionTable[TfrmAvvio::kSections] = {
     {"imgClienti", "btnClienti", "CLIENTI", &TfrmAvvio::imgClientiClick, Icon::Clienti, Tone::Blue,
-     [] { Forms::get<TfrmClienti>()->show(); }},
+     [] { Forms::get<TfrmClienti>()->show(); },
+     [] { return paragraphsOf(TfrmClienti::helpText()); }},
     {"imgAutomezzi", "btnAutomezzi", "AUTOMEZZI", &TfrmAvvio::imgAutomezziClick, Icon::Automezzi, Tone::Orange,
-     [] { Forms::get<TfrmFlotta>()->show(); }},
+     [] { Forms::get<TfrmFlotta>()->show(); },
+     &TfrmFlotta::helpParagraphs},
     {"imgLavoro", "btnLavoro", "SCHEDE LAVORO", &TfrmAvvio::imgLavoroClick, Icon::Lavoro, Tone::Blue,
-     [] { Forms::get<TfrmMenuLavoro>()->show(); }},
+     [] { Forms::get<TfrmMenuLavoro>()->show(); },
+     [] { return paragraphsOf(lavoroHelpText()); }},
     {"imgFornitori", "btnFornitori", "FORNITORI", &TfrmAvvio::imgFornitoriClick, Icon::Fornitori, Tone::Orange,
-     [] { Forms::get<TfrmFornitori>()->show(); }},
+     [] { Forms::get<TfrmFornitori>()->show(); },
+     &TfrmFornitori::helpParagraphs},
     {"imgAutoricambi", "btnAutoricambi", "AUTORICAMBI", &TfrmAvvio::imgAutoricambiClick, Icon::Autoricambi, Tone::Blue,
-     [] { Forms::get<TfrmMagazzino>()->show(); }},
+     [] { Forms::get<TfrmMagazzino>()->show(); },
+     &TfrmMagazzino::helpParagraphs},
     {"imgAttrezzature", "btnAttrezzature", "ATTREZZATURE", &TfrmAvvio::imgAttrezzatureClick, Icon::Attrezzature,
-     Tone::Orange, [] { Forms::get<TfrmAttrezzature>()->show(); }},
+     Tone::Orange, [] { Forms::get<TfrmAttrezzature>()->show(); },
+     &TfrmAttrezzature::helpParagraphs},
     {"imgInventario", "btnInventario", "INVENTARIO", &TfrmAvvio::imgInventarioClick, Icon::Inventario, Tone::Blue,
-     [] { Forms::get<TfrmMenuRiepilogo>()->show(); }},
+     [] { Forms::get<TfrmMenuRiepilogo>()->show(); },
+     &inventarioHelpParagraphs},
     {"imgScadenzario", "btnScadenzario", "SCADENZARIO", &TfrmAvvio::imgScadenzarioClick, Icon::Scadenzario,
-     Tone::Orange, [] { Forms::get<TfrmScadenzario>()->show(); }},
+     Tone::Orange, [] { Forms::get<TfrmScadenzario>()->show(); },
+     &TfrmScadenzario::helpParagraphs},
     {"imgFatture", "btnFatture", "FATTURE XML", &TfrmAvvio::imgFattureClick, Icon::Fatture, Tone::Blue,
-     [] { Forms::get<TfrmMenuFattureXML>()->show(); }},
+     [] { Forms::get<TfrmMenuFattureXML>()->show(); },
+     &fattureHelpParagraphs},
     {"imgPreventivi", "btnPreventivi", "PREVENTIVI", &TfrmAvvio::imgPreventiviClick, Icon::Preventivi, Tone::Orange,
-     [] { Forms::get<TfrmMenuPreventivi>()->show(); }},
+     [] { Forms::get<TfrmMenuPreventivi>()->show(); },
+     &documentsHelpParagraphs},
 };
 
 // Places inside the menu's panel.
@@ -167,6 +189,12 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : GradientWindow(parent) {
         x += 46;
     }
     connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
+}
+
+std::vector<MenuSectionHelp> mainMenuHelp() {
+    std::vector<MenuSectionHelp> out;
+    for (const Section& s : kSectionTable) out.push_back({QString::fromLatin1(s.caption), s.help()});
+    return out;
 }
 
 void installMainMenu() {

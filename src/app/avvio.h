@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "ui/gradient_widget.h"
 
@@ -64,6 +66,15 @@ private:
     void openSection(void (TfrmAvvio::*command)());
     std::array<std::function<void()>, kSections> targets_;
 };
+
+// The help of each section of the main menu, in the menu's order: the caption of
+// its tile and the paragraphs that the section's own help command shows. The user
+// manual is made of them (app/manual.h).
+struct MenuSectionHelp {
+    QString caption;
+    QStringList paragraphs;
+};
+std::vector<MenuSectionHelp> mainMenuHelp();
 
 // Makes every section form return to the main menu when it closes.
 void installMainMenu();

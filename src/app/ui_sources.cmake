@@ -5,6 +5,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/startup.cpp
   ${KAVELTO_DIR}/targets.cpp
   ${KAVELTO_DIR}/help_texts.cpp
+  ${KAVELTO_DIR}/manual.cpp
   ${KAVELTO_DIR}/menu_form.cpp
   ${KAVELTO_DIR}/menupreventivi.cpp
   ${KAVELTO_DIR}/menufatturexml.cpp

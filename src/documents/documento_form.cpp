@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/archive.h"
 #include "common/clock.h"
@@ -401,7 +403,7 @@ void TfrmDocumento::cmdNuovoClick() {
 
 void TfrmDocumento::cmdSalvaDocumento() {
     btnFocus->setFocus(Qt::OtherFocusReason);
-    const DocumentoRequired* missing = firstMissingRequired(*twin_, [this](const QString& name) {
+    const DocumentoRequired* missing = firstRefusedValue(*twin_, [this](const QString& name) {
         QWidget* w = findChild<QWidget*>(name);
         return w ? RecordBinding::text(w) : QString();
     });
@@ -420,6 +422,8 @@ void TfrmDocumento::cmdSalvaDocumento() {
     // A value the totals cannot read is named, never reported as the archive
     // failure.
     if (!btnCalcolaTotFatturaClick()) return;
+    // The date passed its check above: it is stored as "dd/mm/yyyy".
+    txtData->setText(normalisedDate(trimmed(txtData->text())));
     navigator().save();
 }
 
@@ -588,6 +592,25 @@ void TfrmDocumento::invalidateLine(int line) {
 }
 
 bool TfrmDocumento::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        // Moving into a rate (by Tab, Enter or a click) leaves no item chosen in its
+        // list and makes the line's total stale, even when the rate then stays: the
+        // user is about to change it. Coming back from another window or from the
+        // rate's own list is no move into it.
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        const auto rate = std::find(txtPercIva.begin(), txtPercIva.end(), watched);
+        if (rate != txtPercIva.end() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            QComboBox* c = *rate;
+            if (c->currentIndex() != -1) {
+                const QString text = c->currentText();
+                const QSignalBlocker block(c);
+                c->setCurrentIndex(-1);
+                c->setEditText(text);
+            }
+            rateChanged(static_cast<int>(rate - txtPercIva.begin()) + 1);
+        }
+        return CardForm::eventFilter(watched, e);
+    }
     if (e->type() != QEvent::KeyPress) return CardForm::eventFilter(watched, e);
     const auto* k = static_cast<QKeyEvent*>(e);
     const bool moves = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Return ||

@@ -34,6 +34,10 @@ namespace kv {
 namespace {
 
 const QString kZero = QStringLiteral("0,00");
+// Side by side, a field shows its whole text up to this many characters, and at
+// least kShownAtLeast characters of a longer one.
+constexpr int kShownWhole = 16;
+constexpr int kShownAtLeast = 10;
 
 [[noreturn]] void fail(const QWidget* form, const QString& what) {
     throw std::logic_error((form->objectName() + QStringLiteral(": ") + what).toStdString());
@@ -356,7 +360,9 @@ void CardForm::buildSections(const CardTables& t) {
             v->addWidget(title);
             s.grid = new QGridLayout;
             s.grid->setColumnStretch(1, 1);
-            s.grid->setColumnStretch(3, 1);
+            // Side by side, the second column of fields stretches only where the
+            // section has one (placeFields): an empty column takes no width.
+            if (!p.container) s.grid->setColumnStretch(3, 1);
             s.grid->setHorizontalSpacing(10);
             s.grid->setVerticalSpacing(7);
             v->addLayout(s.grid);
@@ -565,6 +571,13 @@ void CardForm::placeFields(const CardTables& t) {
     for (const CardCommand& c : t.commands)
         if (c.place_ == CardCommand::Place::Beside) besideOf(c.field_, c.name_).push_back(p.commands[c.name_]);
 
+    // What a field of a section standing beside others shows whole at least: the
+    // whole text of a short field (a code, a postcode, a tax code), ten characters
+    // of a longer one.
+    const auto shownWhole = [this](const QString& field) {
+        const int capacity = layout_->at(layout_->require(field)).capacity;
+        return QString(capacity <= kShownWhole ? capacity : kShownAtLeast, QLatin1Char('0'));
+    };
     for (Parts::Section& s : p.sections) {
         std::vector<const Parts::Row*> rows;
         for (const Parts::Row& r : p.rows)
@@ -577,24 +590,54 @@ void CardForm::placeFields(const CardTables& t) {
             if (s.grid) {
                 if (f.row_ < 0)
                     fail(this, QStringLiteral("no cell for ") + f.field_ + QStringLiteral(" in ") + s.desc.name);
+                // Side by side, a section has a share of the form's width only. So
+                // that its fields still show their text, a long caption wraps
+                // instead of taking the width of the fields, every field column
+                // keeps the width of what its fields must show whole, and a field
+                // with something beside it keeps that width for itself.
+                const bool sideBySide = p.container != nullptr;
+                const int fieldColumn = f.column_ * 2 + 1;
+                const int shortText = sideBySide && !plain ? fieldWidthFor(control, shownWhole(f.field_)) : 0;
                 auto* label = plain ? nullptr : new QLabel(f.caption_, this);
                 if (label) label->setBuddy(control);
                 if (plain) {
-                    s.grid->addWidget(control, f.row_, f.column_ * 2 + 1);
+                    s.grid->addWidget(control, f.row_, fieldColumn);
                 } else if (f.below_) {
                     s.grid->addWidget(label, f.row_, 0, 1, 4, Qt::AlignLeft | Qt::AlignBottom);
                     s.grid->addWidget(control, f.row_ + 1, 0, 1, 4);
                 } else {
-                    s.grid->addWidget(label, f.row_, f.column_ * 2, Qt::AlignRight | Qt::AlignVCenter);
+                    if (sideBySide) {
+                        // The caption fills its cell, so that it wraps only where the cell is narrower.
+                        label->setWordWrap(true);
+                        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                        s.grid->addWidget(label, f.row_, fieldColumn - 1);
+                        s.grid->setColumnMinimumWidth(fieldColumn,
+                                                      qMax(s.grid->columnMinimumWidth(fieldColumn), shortText));
+                        s.grid->setColumnStretch(fieldColumn, 1);
+                    } else {
+                        s.grid->addWidget(label, f.row_, fieldColumn - 1, Qt::AlignRight | Qt::AlignVCenter);
+                    }
                     const int span = f.wide_ ? 3 : 1;
                     if (more.empty()) {
-                        s.grid->addWidget(control, f.row_, f.column_ * 2 + 1, 1, span);
+                        s.grid->addWidget(control, f.row_, fieldColumn, 1, span);
                     } else {
                         auto* line = new QHBoxLayout;
                         line->setSpacing(6);
                         line->addWidget(control, 1);
                         for (QWidget* w : more) line->addWidget(w);
-                        s.grid->addLayout(line, f.row_, f.column_ * 2 + 1, 1, span);
+                        if (sideBySide) {
+                            // The field and what stands beside it share one cell:
+                            // the cell is wide enough for the field's short text.
+                            auto* holder = new QWidget(s.frame);
+                            line->setContentsMargins(0, 0, 0, 0);
+                            holder->setLayout(line);
+                            int width = shortText;
+                            for (QWidget* w : more) width += line->spacing() + w->sizeHint().width();
+                            holder->setMinimumWidth(width);
+                            s.grid->addWidget(holder, f.row_, fieldColumn, 1, span);
+                        } else {
+                            s.grid->addLayout(line, f.row_, fieldColumn, 1, span);
+                        }
                     }
                 }
             } else if (s.form) {

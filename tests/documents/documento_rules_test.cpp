@@ -125,6 +125,41 @@ TEST(DocumentoSalva, TheFirstBlankRequiredValueIsReported) {
     }
 }
 
+TEST(DocumentoSalva, ADateThatIsNotDayMonthYearIsRefusedRightAfterTheDatesOwnCheck) {
+    // A document complete but for the controls given.
+    auto refused = [](const DocumentoTwin& twin, QHash<QString, QString> values) {
+        return firstRefusedValue(twin, [&](const QString& control) {
+            return values.contains(control) ? values.value(control) : QStringLiteral("x");
+        });
+    };
+    struct Case {
+        QHash<QString, QString> values;
+        const char* control;  // the control reported, null for none
+        bool dateWarning;
+    };
+    const Case cases[] = {
+        {{{"txtData", "05/03/2026"}}, nullptr, false},
+        {{{"txtData", "5/3/2026"}}, nullptr, false},
+        {{{"txtData", " 29/2/2024 "}}, nullptr, false},  // stored trimmed
+        {{{"txtData", "29/02/2026"}}, "txtData", true},  // no such day
+        {{{"txtData", "5/3/26"}}, "txtData", true},      // no four-digit year
+        {{{"txtData", "05.03.2026"}}, "txtData", true},
+        {{{"txtData", "2026-03-05"}}, "txtData", true},
+        {{{"txtData", "05/03/2026 10:00"}}, "txtData", true},
+        {{{"txtData", "x"}, {"txtNumero", ""}}, "txtNumero", false},  // the number is checked first
+        {{{"txtData", ""}}, "txtData", false},                       // blank: the required warning
+        {{{"txtData", "x"}, {"txtCognome", ""}}, "txtData", true},   // before the fields after it
+    };
+    for (const Case& c : cases) {
+        for (const DocumentoTwin* twin : {&ddt(), &pre()}) {
+            SCOPED_TRACE(qPrintable(twin->formClass + QLatin1Char(' ') + c.values.value("txtData")));
+            const DocumentoRequired* r = refused(*twin, c.values);
+            EXPECT_EQ(r ? r->control : QString(), QLatin1String(c.control ? c.control : ""));
+            if (r) EXPECT_EQ(r->message == documentoDateWarning(), c.dateWarning) << r->message.toStdString();
+        }
+    }
+}
+
 // ---- Browsing ----
 
 TEST(DocumentoSfoglia, FollowsTheCaseTable) {

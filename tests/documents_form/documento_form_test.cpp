@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/menupreventivi.h"
+#include "common/archive.h"
 #include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/record_layout.h"
@@ -207,9 +208,51 @@ TEST_P(DocumentoFormTest, BrowsingFollowsThePositionOnScreen) {
     }
 }
 
+TEST_P(DocumentoFormTest, TheDateIsStoredAsDayMonthYearOrRefused) {
+    struct Case {
+        const char* shown;   // as a loaded document or the picker left it
+        const char* stored;  // null: refused with the date warning
+    };
+    const Case cases[] = {
+        {"5/3/2026", "05/03/2026"},
+        {"31/12/2026", "31/12/2026"},
+        {"12.03.2026", nullptr},
+        {"31/04/2026", nullptr},
+        {"5/3/26", nullptr},
+    };
+    TfrmDocumento* f = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QFile::remove(archive());
+        f->PulisciScheda();
+        for (const DocumentoRequired& r : twin().required)
+            RecordBinding::setText(named(f, r.control), QStringLiteral("1"));
+        f->txtData->setText(QLatin1String(c.shown));
+        QTest::mouseClick(f->btnBeni, Qt::LeftButton);
+        messages.clear();
+        QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+        if (c.stored) {
+            EXPECT_EQ(messages.texts(), QStringList{kInserted});
+            EXPECT_EQ(f->txtData->text(), QLatin1String(c.stored));
+            Archive a(archive(), documentoLayout());
+            Record r(documentoLayout());
+            ASSERT_TRUE(a.read(1, r));
+            EXPECT_EQ(r.get(QStringLiteral("Data")), QLatin1String(c.stored));
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{documentoDateWarning()});
+            EXPECT_EQ(f->txtData->text(), QLatin1String(c.shown));
+            EXPECT_TRUE(kvtest::focused(f->txtData));
+            // Nothing was computed or stored.
+            EXPECT_EQ(f->lblTotFattura->text(), QStringLiteral("---"));
+            EXPECT_FALSE(QFile::exists(archive()));
+        }
+    }
+}
+
 TEST_P(DocumentoFormTest, SaveRefusesAValueTheTotalsCannotReadNamingLineAndField) {
     TfrmDocumento* f = open();
     for (const DocumentoRequired& r : twin().required) RecordBinding::setText(named(f, r.control), QStringLiteral("1"));
+    f->txtData->setText(QStringLiteral("01/02/2026"));
     f->txtQuant[10]->setText(QStringLiteral("1,00"));
     f->txtPercIva[10]->setEditText(QStringLiteral("abc"));
     QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
@@ -389,6 +432,48 @@ TEST_P(DocumentoFormTest, TheRateIsChosenOrEmptiedAndAnExemptLineHasNone) {
         EXPECT_EQ(modal.unexpected, 0);
         EXPECT_EQ(f->txtEsenz[i]->text(), QStringLiteral("N3.5"));
         EXPECT_EQ(f->txtPercIva[i]->currentText(), QString());
+    }
+}
+
+TEST_P(DocumentoFormTest, MovingIntoARateMakesItsLinesTotalStale) {
+    TfrmDocumento* f = open();
+    for (int line : {1, 10, 11, 50}) {
+        SCOPED_TRACE(line);
+        toLine(f, line);
+        const size_t i = static_cast<size_t>(line - 1);
+        const size_t other = (i + 1) % kDocumentoLines;
+        auto computed = [&](const QString& code) {
+            f->txtEsenz[i]->setText(code);
+            for (size_t k : {i, other}) {
+                f->txtImponibile[k]->setText(QStringLiteral("10,00"));
+                f->txtPrezzoTot[k]->setText(QStringLiteral("12,20"));
+            }
+            f->lblTotFattura->setText(QStringLiteral("24,40"));
+        };
+        // By Tab from the taxable amount, with a rate shown: the rate and the
+        // taxable amount stay, the total goes, and a line with a rate has no code.
+        f->txtPercIva[i]->setCurrentIndex(0);
+        computed(QStringLiteral("N4"));
+        f->txtImponibile[i]->setFocus();
+        QTest::keyClick(f->txtImponibile[i], Qt::Key_Tab);
+        ASSERT_TRUE(kvtest::focused(f->txtPercIva[i]));
+        EXPECT_EQ(f->txtPercIva[i]->currentText(), QStringLiteral("22,00"));
+        EXPECT_EQ(f->txtPercIva[i]->currentIndex(), -1);  // no item marked in its list
+        EXPECT_EQ(f->txtImponibile[i]->text(), QStringLiteral("10,00"));
+        EXPECT_EQ(f->txtPrezzoTot[i]->text(), QString());
+        EXPECT_EQ(f->txtEsenz[i]->text(), QString());
+        EXPECT_EQ(f->lblTotFattura->text(), QStringLiteral("---"));
+        EXPECT_EQ(f->txtPrezzoTot[other]->text(), QStringLiteral("12,20"));
+        // By a click, on an exempt line: the code stays.
+        f->txtPercIva[i]->setEditText(QString());
+        computed(QStringLiteral("N4"));
+        f->txtQuant[i]->setFocus();
+        QTest::mouseClick(f->txtPercIva[i]->lineEdit(), Qt::LeftButton);
+        ASSERT_TRUE(kvtest::focused(f->txtPercIva[i]));
+        EXPECT_EQ(f->txtPrezzoTot[i]->text(), QString());
+        EXPECT_EQ(f->txtEsenz[i]->text(), QStringLiteral("N4"));
+        EXPECT_EQ(f->lblTotFattura->text(), QStringLiteral("---"));
+        f->txtQuant[i]->setFocus();
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "documents/ddt.h"
 #include "documents/documento_record.h"
+#include "documents/documento_rules.h"
 #include "documents/preventivi.h"
 #include "shortdocs/breve_form.h"
 #include "registries/attrezzature.h"
@@ -41,6 +42,7 @@
 #include "ui/forms.h"
 #include "ui/record_binding.h"
 #include "ui/text_rules.h"
+#include "ui/wrapped_line_edit.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
 
@@ -149,13 +151,16 @@ CardForm* showDocumento(const QString&) {
     return f;
 }
 
-// The nine values a 50-line document requires, in order.
+// The nine values a 50-line document requires, in order: a date that is no date
+// is refused right after the blank one.
 std::vector<Refusal> documentoRefusals(DocumentoKind kind) {
     std::vector<Refusal> out;
     static QList<QByteArray> names;  // the control names outlive the cases
     for (const DocumentoRequired& r : documentoTwin(kind).required) {
         names << r.control.toLatin1();
-        out.push_back({names.back().constData(), r.message, QStringLiteral("1")});
+        const bool date = r.control == QLatin1String("txtData");
+        out.push_back({names.back().constData(), r.message, date ? QStringLiteral("31/02/2026") : QStringLiteral("1")});
+        if (date) out.push_back({names.back().constData(), documentoDateWarning(), QStringLiteral("01/02/2026")});
     }
     return out;
 }
@@ -420,6 +425,29 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         EXPECT_EQ(fields, c.textFields);
     else
         EXPECT_GT(fields, 25);
+}
+
+TEST_P(CardFormsTest, EveryFieldOnViewShowsAShortTextWholeAtTheFormsLeastSize) {
+    // The least size: the form's own design size, or what its layout needs.
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(1016, 713);
+    kvtest::settle();
+    // The fields of the sections (side by side under a toolbar, or stacked); the
+    // header strip above them is left to each form.
+    QWidget* sections = form;
+    for (const char* name : {"panContainer", "panCondizioni"})
+        if (auto* w = form->findChild<QWidget*>(QLatin1String(name))) sections = w;
+    int checked = 0;
+    for (QLineEdit* e : sections->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        // The whole text of a field of up to sixteen characters (a tax code), ten
+        // characters of a longer one.
+        const int limit = typedLengthLimit(e);
+        const QString text(limit >= 0 && limit <= 16 ? limit : 10, QLatin1Char('0'));
+        EXPECT_GE(e->width(), fieldWidthFor(e, text)) << e->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {

@@ -41,6 +41,23 @@ const DocumentoRequired* firstMissingRequired(const DocumentoTwin& twin,
     return nullptr;
 }
 
+QString documentoDateWarning() {
+    return QString::fromUtf8(
+        "Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda \u00e8 necessario indicare "
+        "una data valida nel formato gg/mm/anno.");
+}
+
+const DocumentoRequired* firstRefusedValue(const DocumentoTwin& twin,
+                                           const std::function<QString(const QString& control)>& text) {
+    static const DocumentoRequired date{QStringLiteral("txtData"), documentoDateWarning(), DocumentoRequired::Unchanged};
+    for (const DocumentoRequired& r : twin.required) {
+        const QString t = trimmed(text(r.control));
+        if (t.isEmpty()) return &r;
+        if (r.control == date.control && !IsDate(t)) return &date;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // The position as a whole number; false for any other text.

@@ -34,6 +34,16 @@ DocumentoNumber nextDocumentoNumber(const DocumentoTwin& twin, const QString& st
 const DocumentoRequired* firstMissingRequired(const DocumentoTwin& twin,
                                               const std::function<QString(const QString& control)>& text);
 
+// What the save refuses first: a required value that is blank (as
+// firstMissingRequired), or, right after the date's own check, a date that is not
+// "d/m/yyyy" (a day and a month of one or two digits, a four-digit year, a day the
+// calendar has), reported with documentoDateWarning() and the focus on the date;
+// nullptr when the save may go on. The date is then stored as "dd/mm/yyyy"
+// (normalisedDate).
+const DocumentoRequired* firstRefusedValue(const DocumentoTwin& twin,
+                                           const std::function<QString(const QString& control)>& text);
+QString documentoDateWarning();
+
 // ---- Browsing -----------------------------------------------------------------
 
 // What one of the four browsing commands does, from the position on screen (the
