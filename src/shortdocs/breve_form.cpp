@@ -160,7 +160,8 @@ QHash<QString, QString> hintsOf(const BreveTwin& tw) {
     }
     for (int page = 1; page <= kBrevePages; ++page) {
         const QChar letter(QLatin1Char(static_cast<char>('A' + page - 1)));
-        if (page < kBrevePages) h.insert(QStringLiteral("imgAvanti_") + letter, u("Visualizza i prossimi cinque articoli."));
+        if (page < kBrevePages)
+            h.insert(QStringLiteral("imgAvanti_") + letter, u("Visualizza i prossimi cinque articoli."));
         if (page > 1) h.insert(QStringLiteral("imgIndietro_") + letter, u("Visualizza i cinque articoli precedenti."));
     }
     return h;
@@ -235,7 +236,9 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         cmd("btnLogo", QStringLiteral("Logo")).beside(QStringLiteral("Ditta")).into(btnLogo),
         cmd("btnCancDitta", QStringLiteral("Cancella")).beside(QStringLiteral("Ditta")).into(btnCancDitta),
         cmd("btnIvaDitta", QStringLiteral("Controlla")).beside(QStringLiteral("IvaDitta")).into(btnIvaDitta),
-        cmd("btnCodFiscDitta", QStringLiteral("Controlla")).beside(QStringLiteral("CodFiscDitta")).into(btnCodFiscDitta),
+        cmd("btnCodFiscDitta", QStringLiteral("Controlla"))
+            .beside(QStringLiteral("CodFiscDitta"))
+            .into(btnCodFiscDitta),
         cmd("impCliente", QStringLiteral("Importa")).beside(QStringLiteral("Cliente")).into(impCliente),
         cmd("btnIvaCliente", QStringLiteral("Controlla")).beside(QStringLiteral("IvaCliente")).into(btnIvaCliente),
         cmd("btnCodFiscCliente", QStringLiteral("Controlla"))
@@ -280,9 +283,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     place(kIssuer, std::size(kIssuer), issuer);
     place(kCustomer, std::size(kCustomer), customer);
     place(kDocument, std::size(kDocument), head);
-    t.fields.push_back(F::edit(txtNote, QStringLiteral("Note"), captionOf(QStringLiteral("Note"), tw))
-                           .at(notes, 0, 0)
-                           .below());
+    t.fields.push_back(
+        F::edit(txtNote, QStringLiteral("Note"), captionOf(QStringLiteral("Note"), tw)).at(notes, 0, 0).below());
     t.fields.push_back(F::check(chkSaldata, QStringLiteral("Saldata"), tw.saldataCaption)
                            .at(notes, 2, 0)
                            .hint(hints_.value(QStringLiteral("chkSaldata"))));
@@ -418,11 +420,12 @@ void TfrmBreve::buildPages() {
             arrow(QStringLiteral("Indietro_") + letter, QStringLiteral("<<"), stripX, k > 0);
         imgAvanti[static_cast<size_t>(k)] =
             arrow(QStringLiteral("Avanti_") + letter, QStringLiteral(">>"), stripX + 50 + 817, k + 1 < kBrevePages);
-        if (k > 0) connect(imgIndietro[static_cast<size_t>(k)], &QPushButton::clicked, this, [this, k] {
-                imgIndietroClick(k + 1);
-            });
+        if (k > 0)
+            connect(imgIndietro[static_cast<size_t>(k)], &QPushButton::clicked, this,
+                    [this, k] { imgIndietroClick(k + 1); });
         if (k + 1 < kBrevePages)
-            connect(imgAvanti[static_cast<size_t>(k)], &QPushButton::clicked, this, [this, k] { imgAvantiClick(k + 1); });
+            connect(imgAvanti[static_cast<size_t>(k)], &QPushButton::clicked, this,
+                    [this, k] { imgAvantiClick(k + 1); });
         auto* banner = new QLabel(QStringLiteral("PRODOTTI E SERVIZI FORNITI"), page);
         banner->setObjectName(QStringLiteral("titProdotti_") + letter);
         banner->setGeometry(stripX + 50, 4, 817, 30);
@@ -487,8 +490,8 @@ void TfrmBreve::buildPages() {
     // description, price, discount, exempt flag.
     for (int i = 0; i < kBreveLines; ++i) {
         const size_t n = static_cast<size_t>(i);
-        const std::vector<QWidget*> chain = {txtQuant[n], txtCodice[n], txtDesc[n], txtPrezzo[n], txtPercSconto[n],
-                                             chkEs[n]};
+        const std::vector<QWidget*> chain = {txtQuant[n],  txtCodice[n],     txtDesc[n],
+                                             txtPrezzo[n], txtPercSconto[n], chkEs[n]};
         for (size_t k = 0; k + 1 < chain.size(); ++k) setTabOrder(chain[k], chain[k + 1]);
         if (i + 1 < kBreveLines) setTabOrder(chkEs[n], txtQuant[n + 1]);
     }
@@ -526,9 +529,12 @@ void TfrmBreve::arrangeBody() {
     // The small buttons beside the fields are pictures; the issuer's logo and
     // clearing stand at the top right of its panel.
     const std::pair<QPushButton*, QStyle::StandardPixmap> pictures[] = {
-        {btnLogo, QStyle::SP_FileDialogContentsView}, {btnCancDitta, QStyle::SP_DialogDiscardButton},
-        {btnIvaDitta, QStyle::SP_DialogApplyButton},  {btnCodFiscDitta, QStyle::SP_DialogApplyButton},
-        {btnIvaCliente, QStyle::SP_DialogApplyButton}, {btnCodFiscCliente, QStyle::SP_DialogApplyButton},
+        {btnLogo, QStyle::SP_FileDialogContentsView},
+        {btnCancDitta, QStyle::SP_DialogDiscardButton},
+        {btnIvaDitta, QStyle::SP_DialogApplyButton},
+        {btnCodFiscDitta, QStyle::SP_DialogApplyButton},
+        {btnIvaCliente, QStyle::SP_DialogApplyButton},
+        {btnCodFiscCliente, QStyle::SP_DialogApplyButton},
         {impCliente, QStyle::SP_ArrowDown}};
     for (const auto& [b, picture] : pictures) {
         b->setText(QString());
