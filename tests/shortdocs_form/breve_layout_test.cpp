@@ -81,6 +81,33 @@ TEST_P(BreveLayoutTest, EnterWalksTheHeaderRingOfTwentyThreeFieldsAndTheHighligh
         EXPECT_EQ(named(f, "txt" + total)->focusPolicy(), Qt::NoFocus) << total.toStdString();
 }
 
+TEST_P(BreveLayoutTest, EnterWalksALineWithinItsPageAndTheHighlightFollows) {
+    TfrmBreve* f = open();
+    struct Step {
+        const char* from;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"txtQuant07", "txtCodice07"},      {"txtCodice07", "txtDesc07"},   {"txtDesc07", "txtPrezzo07"},
+        {"txtPrezzo07", "txtPercSconto07"}, {"txtPercSconto07", "chkEs07"}, {"txtDesc30", "txtPrezzo30"},
+        {"txtCodice26", "txtDesc26"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.from);
+        QWidget* from = named(f, QLatin1String(s.from));
+        f->showLinesPage(brevePageOfLine(QString(QLatin1String(s.from)).right(2).toInt()));
+        from->setFocus();
+        ASSERT_TRUE(kvtest::focused(from));
+        QFrame* highlight = eff(f, from);
+        ASSERT_NE(highlight, nullptr);
+        EXPECT_EQ(highlight->parentWidget(), from->parentWidget());
+        EXPECT_TRUE(highlight->isVisible());
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_TRUE(kvtest::focused(named(f, QLatin1String(s.to))));
+        EXPECT_FALSE(highlight->isVisible());
+    }
+}
+
 TEST_P(BreveLayoutTest, TheLinesLieFiveToAPageOnSixPagesOfWhichOneIsShown) {
     TfrmBreve* f = open();
     EXPECT_EQ(shownPages(f), std::vector<int>{1});
