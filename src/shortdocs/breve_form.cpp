@@ -257,11 +257,17 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         for (size_t i = 0; i < n; ++i) {
             const QString field = QLatin1String(fields[i]);
             const QString sample = typicalText(field);
+            // A province is two letters in a free-text combo beside its town, whose
+            // typing the form does not limit (the record keeps two characters). What is
+            // typed is upper-cased; the customer's province also on leaving, so that
+            // one a pick or a load wrote in lower case is set right.
             if (field.startsWith(QLatin1String("Prov"))) {
-                QComboBox*& member = field == QLatin1String("ProvDitta") ? txtProvDitta : txtProvCliente;
+                const bool own = field == QLatin1String("ProvDitta");
+                QComboBox*& member = own ? txtProvDitta : txtProvCliente;
                 t.fields.push_back(F::combo(member, field, captionOf(field, tw), TfrmClienti::provinceCodes())
                                        .beside(QStringLiteral("Citta") + field.mid(4))
-                                       .casing(Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
+                                       .casing(own ? Casing::UpperTrimWhileTyping
+                                                   : Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
                                        .typical(sample)
                                        .noTypingLimit());
                 continue;
@@ -277,6 +283,10 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
             if (below) f.below();
             if (field == QLatin1String("NumFatt") || field == QLatin1String("Data")) f.noTypingLimit();
             if (!sample.isEmpty()) f.typical(sample);
+            // VAT numbers take digits; tax codes and the IBAN are upper-cased as typed.
+            if (field.startsWith(QLatin1String("Iva"))) f.keys(KeyRule::Digits);
+            if (field.startsWith(QLatin1String("CodFisc")) || field == QLatin1String("Iban"))
+                f.casing(Casing::UpperTrimWhileTyping);
             t.fields.push_back(f);
         }
     };
@@ -323,6 +333,11 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     limitTypedLength(txtData, tw.dateLimit);
     txtNumFatt->setAlignment(Qt::AlignCenter);
     txtData->setAlignment(Qt::AlignCenter);
+    // The transport document's number holds the letters A to Z and digits only.
+    if (tw.kind == BreveKind::DDT) {
+        txtNumFatt->installEventFilter(this);
+        upperTrimWhileTyping(txtNumFatt);
+    }
     if (tw.dateReadOnly) {
         txtData->setReadOnly(true);
         makePickerField(txtData, [this] { txtDataClick(); });
@@ -478,6 +493,8 @@ void TfrmBreve::buildPages() {
         hint(chkEs[n], hints_.value(chkEs[n]->objectName()));
         for (QLineEdit* e : {txtQuant[n], txtCodice[n], txtDesc[n], txtPrezzo[n], txtPercSconto[n]})
             addFocusHighlight(e, QStringLiteral("eff") + e->objectName().mid(3));
+        // A description refuses & / < > £ and the accented letters as they are typed.
+        addKeyFilter(txtDesc[n], KeyRule::RestrictedNoDegree);
         for (QWidget* w : {txtQuant[n], txtCodice[n], txtDesc[n], txtPrezzo[n], txtPercSconto[n]})
             static_cast<QLineEdit*>(w)->setTextMargins(0, 0, 0, 0);
         txtImporto[n]->setReadOnly(true);
@@ -820,6 +837,21 @@ void TfrmBreve::setBlock(const QList<QPair<QString, QString>>& writes) {
 
 bool TfrmBreve::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return CardForm::eventFilter(watched, e);
+    if (watched == txtNumFatt && twin_->kind == BreveKind::DDT) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        const bool typed = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F &&
+                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const auto letterOrDigit = [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        };
+        if (typed && !(t.size() == 1 && letterOrDigit(t.at(0)))) {
+            showFieldNotice(txtNumFatt, refusedCharText(t));
+            return true;
+        }
+        return CardForm::eventFilter(watched, e);
+    }
     const auto a = amounts_.find(watched);
     if (a == amounts_.end()) return CardForm::eventFilter(watched, e);
     const auto* k = static_cast<QKeyEvent*>(e);

@@ -17,6 +17,7 @@
 #include "shortdocs/breve_dialogs.h"
 #include "shortdocs/breve_form.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/field_helpers.h"
 #include "ui/wrapped_line_edit.h"
 
@@ -79,6 +80,51 @@ TEST_P(BreveLayoutTest, EnterWalksTheHeaderRingOfTwentyThreeFieldsAndTheHighligh
     // The totals are the program's: no Tab or Enter reaches them.
     for (const QString& total : breveTotalFields())
         EXPECT_EQ(named(f, "txt" + total)->focusPolicy(), Qt::NoFocus) << total.toStdString();
+}
+
+TEST_P(BreveLayoutTest, TypingInTheHeaderAndTheDescriptionsFollowsEachFieldsRule) {
+    TfrmBreve* f = open();
+    const bool ddt = GetParam() == BreveKind::DDT;
+    struct Case {
+        const char* field;
+        QString typed;
+        QString shown;
+        bool refused;  // a refused character is named in the status text
+    };
+    const std::vector<Case> cases = {
+        {"txtIvaCliente", "IT 12a-3", "123", true},
+        {"txtIvaDitta", "0a1", "01", true},
+        {"txtIban", "it60x", "IT60X", false},
+        {"txtCodFiscCliente", QString::fromUtf8("\u00e0b "), QString::fromUtf8("\u00e0B"), false},
+        {"txtCodFiscDitta", "rss", "RSS", false},
+        {"txtProvCliente", "mi", "MI", false},
+        {"txtProvDitta", "to", "TO", false},
+        {"txtNumFatt", "ddt-7/b", ddt ? "DDT7B" : "ddt-7/b", ddt},
+        {"txtDesc04", QString::fromUtf8("a&/<>\u00a3\u00e0\u00c8\u00f1b\u00b0\u00df\u00e3\u00e5\u00f8\u00ff"),
+         QString::fromUtf8("ab\u00b0\u00df\u00e3\u00e5\u00f8\u00ff"), true},
+        {"txtCodice04", QString::fromUtf8("&/<>\u00a3\u00e0\u00c8\u00f1"),
+         QString::fromUtf8("&/<>\u00a3\u00e0\u00c8\u00f1"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QWidget* w = named(f, QLatin1String(c.field));
+        ASSERT_NE(w, nullptr);
+        f->setControlText(QLatin1String(c.field), QString());
+        f->panInfo->clear();
+        w->setFocus();
+        kvtest::typeText(w, c.typed);
+        EXPECT_EQ(f->controlText(QLatin1String(c.field)), c.shown);
+        EXPECT_EQ(f->panInfo->text().startsWith("Carattere non ammesso"), c.refused)
+            << f->panInfo->text().toStdString();
+    }
+    // Only the customer's province is set right on leaving: a pick or a load may
+    // have written it in lower case.
+    for (QComboBox* prov : {f->txtProvCliente, f->txtProvDitta}) {
+        prov->setEditText(" mi");
+        prov->setFocus();
+        f->txtNote->setFocus();
+        EXPECT_EQ(prov->currentText(), prov == f->txtProvCliente ? QString("MI") : QString(" mi"));
+    }
 }
 
 TEST_P(BreveLayoutTest, EnterWalksALineWithinItsPageAndTheHighlightFollows) {
