@@ -567,8 +567,11 @@ void TfrmBreve::arrangeBody() {
     title->addWidget(btnLogo);
     title->addWidget(btnCancDitta);
     issuerBox->insertLayout(0, title);
-    // The toolbar's arrows and the numbering button are narrow.
+    // The toolbar's arrows and the numbering button are narrow; every other
+    // command is as wide as its caption needs, so that the whole row fits the form.
     for (QPushButton* b : {cmdPrimo, cmdIndietro, cmdAvanti, cmdUltimo, cmdNumerazione}) b->setFixedWidth(44);
+    for (QPushButton* b : findChild<QFrame*>(QStringLiteral("shpRecord"))->findChildren<QPushButton*>())
+        if (b->minimumWidth() == 0) b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     // The customer's name has its long caption above it; the picker's button
     // stands after the name.
     auto* grid = section(QStringLiteral("panCliente"))->findChild<QGridLayout*>();

@@ -373,6 +373,9 @@ TEST_P(BreveLayoutTest, AtItsDesignSizeNoFieldCaptionOrLineIsCut) {
         if (!l->isVisible() || l == f->panInfo || l->wordWrap() || l->text().isEmpty()) continue;
         EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
     }
+    for (QPushButton* b : f->findChildren<QPushButton*>())
+        if (b->isVisible() && !b->text().isEmpty())
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8) << b->text().toStdString();
     for (QWidget* w : f->findChildren<QWidget*>()) {
         // (The save's focus taker is a button of no size.)
         if (!w->isVisible() || !w->parentWidget() || w->isWindow() || w->size().isEmpty()) continue;
