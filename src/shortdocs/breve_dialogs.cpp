@@ -5,12 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 
+#include "common/clock.h"
 #include "common/text.h"
 #include "shortdocs/breve_form.h"
 #include "shortdocs/breve_rules.h"
 #include "ui/field_helpers.h"
 #include "ui/text_rules.h"
+#include "ui/wrapped_line_edit.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 
@@ -88,6 +91,11 @@ void TfrmNumerazione_PB::open(QWidget* owner, const QString& token) {
 // ---------------------------------------------------------------------------
 // Vehicle and transport data.
 
+QString breveOraText(const QDateTime& at) {
+    return QStringLiteral("Ore ") + at.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" del ") +
+           dateText(at.date());
+}
+
 TfrmDatiBlocco::TfrmDatiBlocco(BreveKind kind, QWidget* parent)
     : SmallDialog(parent, QColor(0x42, 0x7A, 0xA8)), twin_(&breveTwin(kind)) {
     const BreveTwin& tw = *twin_;
@@ -101,8 +109,23 @@ TfrmDatiBlocco::TfrmDatiBlocco(BreveKind kind, QWidget* parent)
         e->setObjectName(QStringLiteral("txt") + b.field);
         const RecordLayout& l = tw.layout();
         limitTypedLength(e, l.at(l.require(b.field)).capacity);
-        grid->addWidget(e, row++, 1);
+        // Wide enough for a time and date as the buttons below write them.
+        fitFieldTo(e, QStringLiteral("Ore 00:00 del 00/00/0000 "));
+        grid->addWidget(e, row, 1);
         edits[b.field] = e;
+        // The start and delivery of a transport take the time and date of now.
+        if (b.field.startsWith(QLatin1String("Ora"))) {
+            auto* now = new QPushButton(this);
+            now->setObjectName(QStringLiteral("imp") + b.field);
+            now->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+            now->setToolTip(QStringLiteral("Indica l'ora e la data correnti."));
+            now->setFixedSize(26, 24);
+            now->setFocusPolicy(Qt::NoFocus);
+            now->setCursor(Qt::PointingHandCursor);
+            connect(now, &QPushButton::clicked, this, [e] { e->setText(breveOraText(Clock::now())); });
+            grid->addWidget(now, row, 2);
+        }
+        ++row;
     }
     btnApplica = new QPushButton(QStringLiteral("Applica e chiudi"), this);
     btnApplica->setObjectName(QStringLiteral("btnApplica"));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 
@@ -39,9 +40,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
+// The text of a transport's start or delivery time: "Ore 09:05 del 04/06/2022".
+QString breveOraText(const QDateTime& at);
+
 // The dialog of a 30-line document's own block: one edit per block field
 // ("txt" + field), filled from the form's hidden labels when it opens; "Applica e
 // chiudi" writes them back (breveBlockWrites) only for the twin's block token.
+// The two times of a transport ("OraPartenza", "OraConsegna") have a button each,
+// "imp" + field, that writes the time and date of now into its edit.
 class TfrmDatiBlocco : public SmallDialog {
     Q_OBJECT
 public:

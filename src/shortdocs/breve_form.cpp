@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,12 +13,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/text.h"
 #include "dialogs/calendario.h"
+#include "dialogs/codfisc.h"
+#include "dialogs/logo.h"
+#include "dialogs/partitaiva.h"
 #include "dialogs/guida.h"
 #include "registries/clienti.h"
 #include "registries/clienti_views.h"
@@ -41,13 +46,13 @@
 namespace kv {
 namespace {
 
-// The sections of the header, with the record fields each one holds in stored
-// order (number and date stand in the strip above them).
+// The panels of the header, with the record fields each one holds in the order of
+// the Enter ring (which is also the tab order).
 const char* const kIssuer[] = {"Ditta",    "ViaDitta",     "CapDitta", "CittaDitta", "ProvDitta",
                                "IvaDitta", "CodFiscDitta", "Libero01", "Libero02"};
-const char* const kCustomer[] = {"Cliente",     "ViaCliente", "CapCliente",    "CittaCliente",
-                                 "ProvCliente", "IvaCliente", "CodFiscCliente"};
-const char* const kConditions[] = {"Riferimenti", "Pagamento", "Banca", "Iban", "PercIva", "Note"};
+const char* const kCustomer[] = {"Cliente",     "ViaCliente", "CapCliente",     "CittaCliente",
+                                 "ProvCliente", "IvaCliente", "CodFiscCliente", "Riferimenti"};
+const char* const kDocument[] = {"NumFatt", "Data", "Pagamento", "Banca", "Iban"};
 
 // The caption of each field of the header, the customer, the conditions and the totals.
 QString captionOf(const QString& field, const BreveTwin& tw) {
@@ -56,6 +61,7 @@ QString captionOf(const QString& field, const BreveTwin& tw) {
         {"ViaDitta", "Via e numero civico:"},
         {"CapDitta", "CAP:"},
         {"CittaDitta", QString::fromUtf8("Citt\u00e0:")},
+        {"ProvDitta", "Prov."},
         {"IvaDitta", "Partita IVA:"},
         {"CodFiscDitta", "Codice fiscale:"},
         {"Libero01", "Campo libero 1:"},
@@ -64,9 +70,11 @@ QString captionOf(const QString& field, const BreveTwin& tw) {
         {"ViaCliente", "Via e numero civico:"},
         {"CapCliente", "CAP:"},
         {"CittaCliente", QString::fromUtf8("Citt\u00e0:")},
+        {"ProvCliente", "Prov."},
         {"IvaCliente", "Partita IVA:"},
         {"CodFiscCliente", "Codice fiscale:"},
         {"Riferimenti", "Riferimenti:"},
+        {"Data", "Data emissione:"},
         {"Pagamento", "Pagamento:"},
         {"Banca", "Banca d'appoggio:"},
         {"Iban", "IBAN:"},
@@ -78,7 +86,91 @@ QString captionOf(const QString& field, const BreveTwin& tw) {
         {"TotEsente", "Tot. esente:"},
     };
     if (field == QLatin1String("TotFattura")) return tw.grandTotalCaption;
+    if (field == QLatin1String("NumFatt"))
+        return tw.kind == BreveKind::Preventivo ? QStringLiteral("Preventivo n.") : QStringLiteral("DDT n.");
     return captions.value(field, field + QLatin1Char(':'));
+}
+
+// What a header field must show whole: the longest text it usually holds.
+QString typicalText(const QString& field) {
+    static const QHash<QString, QString> samples = {
+        {"NumFatt", "0000000000"},
+        {"Data", "00/00/0000"},
+        {"CapDitta", "00000"},
+        {"CapCliente", "00000"},
+        {"ProvDitta", "MM"},
+        {"ProvCliente", "MM"},
+        {"IvaDitta", "00000000000"},
+        {"IvaCliente", "00000000000"},
+        {"CodFiscDitta", "RSSMRA80A01H501U"},
+        {"CodFiscCliente", "RSSMRA80A01H501U"},
+        {"Iban", "IT60X0542811101000000123456"},
+        {"PercIva", "00,00"},
+        {"TotImponibile", "0000000,00"},
+        {"TotImposta", "0000000,00"},
+        {"TotIva", "0000000,00"},
+        {"TotEsente", "0000000,00"},
+        {"TotFattura", "0000000,00"},
+    };
+    return samples.value(field);
+}
+
+// The status hints of the form's controls; the four browsing commands take theirs
+// from the twin.
+QHash<QString, QString> hintsOf(const BreveTwin& tw) {
+    const bool pre = tw.kind == BreveKind::Preventivo;
+    auto u = [](const char* text) { return QString::fromUtf8(text); };
+    QHash<QString, QString> h;
+    for (const auto& n : tw.navigationHints) h.insert(n.first, n.second);
+    if (pre) {
+        h.insert("cmdNuovo", u("Predispone la schermata per l'emissione di un nuovo preventivo."));
+        h.insert("cmdSalva", u("Salva o aggiorna il preventivo corrente."));
+        h.insert("cmdTrova", u("Trova un preventivo in archivio."));
+        h.insert("cmdSospese", u("Visualizza il riepilogo dei preventivi in sospeso."));
+        h.insert("cmdStampa", u("Stampa il preventivo corrente."));
+        h.insert("cmdAnteprima", u("Visualizza l'anteprima di stampa del preventivo corrente."));
+        h.insert("cmdPDF", u("Esporta il preventivo corrente in formato PDF."));
+        h.insert("cmdEsporta", u("Esporta i preventivi in archivio in un file di Microsoft Excel."));
+        h.insert("cmdNumerazione", u("Imposta il numero iniziale per la numerazione dei preventivi."));
+        h.insert("chkSaldata", u("Contrassegna come preventivo in sospeso."));
+        h.insert("impCliente", u("Importa i dati del cliente e del veicolo dall'archivio anagrafico."));
+        h.insert("block", u("Apri la finestra per l'inserimento dei dati del veicolo."));
+    } else {
+        h.insert("cmdNuovo", u("Predispone la schermata per l'emissione di un nuovo Documento di Trasporto."));
+        h.insert("cmdSalva", u("Salva o aggiorna il Documento di Trasporto corrente."));
+        h.insert("cmdTrova", u("Trova un Documento di Trasporto in archivio."));
+        h.insert("cmdSospese", u("Visualizza il riepilogo dei DDT relativi ai carichi non ancora consegnati."));
+        h.insert("cmdStampa", u("Stampa il Documento di Trasporto corrente."));
+        h.insert("cmdAnteprima", u("Visualizza l'anteprima di stampa del Documento di Trasporto corrente."));
+        h.insert("cmdPDF", u("Esporta il Documento di Trasporto corrente in formato PDF."));
+        h.insert("cmdEsporta", u("Esporta i Documenti di Trasporto in archivio in un file di Microsoft Excel."));
+        h.insert("cmdNumerazione", u("Imposta il numero iniziale per la numerazione dei Documenti di Trasporto."));
+        h.insert("chkSaldata", u("Contrassegna come consegnato il carico del Documento di Trasporto."));
+        h.insert("impCliente", u("Importa i dati del cliente dall'archivio anagrafico."));
+        h.insert("block", u("Apri la finestra per l'inserimento dei dati del trasporto."));
+    }
+    h.insert("cmdGuida", u("Visualizza la pagina della guida sensibile al contesto."));
+    h.insert("cmdEsci", u("Esci da questa schermata di lavoro."));
+    h.insert("cmdCalcola", u("Effettua il calcolo dei totali."));
+    h.insert("btnLogo", u("Carica il logo della Ditta emittente."));
+    h.insert("btnCancDitta", u("Cancella i dati della Ditta emittente."));
+    h.insert("btnIvaDitta", u("Controlla il numero di partita IVA."));
+    h.insert("btnIvaCliente", u("Controlla il numero di partita IVA."));
+    h.insert("btnCodFiscDitta", u("Controlla il codice fiscale."));
+    h.insert("btnCodFiscCliente", u("Controlla il codice fiscale."));
+    h.insert("impOggi", u("Inserisci la data corrente."));
+    for (int line = 1; line <= kBreveLines; ++line) {
+        const QString nn = RecordLayout::lineNo(line);
+        h.insert("chkEs" + nn, u("Contrassegna come articolo esente da IVA."));
+        h.insert("impMag" + nn, u("Importa i dati dell'articolo dal magazzino."));
+    }
+    for (int page = 1; page <= kBrevePages; ++page) {
+        const QChar letter(QLatin1Char(static_cast<char>('A' + page - 1)));
+        if (page < kBrevePages)
+            h.insert(QStringLiteral("imgAvanti_") + letter, u("Visualizza i prossimi cinque articoli."));
+        if (page > 1) h.insert(QStringLiteral("imgIndietro_") + letter, u("Visualizza i cinque articoli precedenti."));
+    }
+    return h;
 }
 
 struct Help {
@@ -88,22 +180,6 @@ Help& help() {
     static Help h;
     return h;
 }
-
-// The hints of the commands that open the archive's search, pending list and export.
-QString listHint(BreveKind kind, const char* command) {
-    const bool pre = kind == BreveKind::Preventivo;
-    const QString name = QLatin1String(command);
-    if (name == QLatin1String("cmdTrova"))
-        return pre ? QStringLiteral("Trova un preventivo in archivio.")
-                   : QStringLiteral("Trova un Documento di Trasporto in archivio.");
-    if (name == QLatin1String("cmdSospese"))
-        return pre ? QStringLiteral("Visualizza il riepilogo dei preventivi in sospeso.")
-                   : QStringLiteral("Visualizza il riepilogo dei DDT relativi ai carichi non ancora consegnati.");
-    return pre ? QStringLiteral("Esporta i preventivi in archivio in un file di Microsoft Excel.")
-               : QStringLiteral("Esporta i Documenti di Trasporto in archivio in un file di Microsoft Excel.");
-}
-
-QString pageCaption(int page) { return QStringLiteral("Pagina %1 di %2").arg(page).arg(kBrevePages); }
 
 }  // namespace
 
@@ -119,7 +195,8 @@ TfrmBreve* breveForm(BreveKind kind) {
 TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     : CardForm(
           breveLayout(kind), [kind] { return breveTwin(kind).archivePath(); }, Frame::Toolbar, parent),
-      twin_(&breveTwin(kind)) {
+      twin_(&breveTwin(kind)),
+      hints_(hintsOf(breveTwin(kind))) {
     const BreveTwin& tw = *twin_;
     setObjectName(QStringLiteral("frm") + tw.formClass.mid(4));
     setWindowTitle(tw.caption);
@@ -127,31 +204,27 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     resize(1016, 713);
     setWindowState(Qt::WindowMaximized);
 
-    const QString head = QStringLiteral("panNumFattura"), issuer = QStringLiteral("panDitta"),
-                  customer = QStringLiteral("panCliente"), cond = QStringLiteral("panCondizioni"),
+    // The header panels side by side, in the order of the Enter ring; the note and
+    // the totals go to the foot of the form once it is built (arrangeBody).
+    const QString issuer = QStringLiteral("panDitta"), customer = QStringLiteral("panCliente"),
+                  head = QStringLiteral("panNumFattura"), notes = QStringLiteral("panNote"),
                   totals = QStringLiteral("panTotali");
     using F = CardField;
     CardTables t;
-    t.sections = {CardSection::strip(head), CardSection::grid(issuer, QStringLiteral("Ditta emittente")),
-                  CardSection::grid(customer, QStringLiteral("Cliente")),
-                  CardSection::grid(cond, QStringLiteral("Condizioni")),
-                  CardSection::column(totals, QStringLiteral("Totali"))};
-    QString hintOf;
-    auto cmd = [&tw](const char* name, const QString& caption) {
-        QString hint;
-        for (const auto& h : tw.navigationHints)
-            if (h.first == QLatin1String(name)) hint = h.second;
-        return CardCommand(QLatin1String(name), caption, hint);
+    t.sections = {CardSection::grid(issuer, QStringLiteral("Ditta emittente")),
+                  CardSection::grid(customer, QStringLiteral("Cliente")).enterAt(1),
+                  CardSection::grid(head, QStringLiteral("Documento")).enterAt(2),
+                  CardSection::grid(notes, QStringLiteral("Note")).enterAt(3),
+                  CardSection::grid(totals, QStringLiteral("Totali")).enterAt(4)};
+    auto cmd = [this](const char* name, const QString& caption) {
+        return CardCommand(QLatin1String(name), caption, hints_.value(QLatin1String(name)));
     };
     t.commands = {
         cmd("cmdNuovo", QStringLiteral("Nuovo")),
         cmd("cmdSalva", QStringLiteral("Salva")).handler([this] { cmdSalvaDocumento(); }),
-        CardCommand(QStringLiteral("cmdTrova"), QStringLiteral("Trova"), listHint(tw.kind, "cmdTrova"))
-            .handler([this] { cmdTrovaClick(); })
-            .into(cmdTrova),
-        CardCommand(QStringLiteral("cmdSospese"),
-                    tw.kind == BreveKind::Preventivo ? QStringLiteral("In sospeso") : QStringLiteral("Da consegnare"),
-                    listHint(tw.kind, "cmdSospese"))
+        cmd("cmdTrova", QStringLiteral("Trova")).handler([this] { cmdTrovaClick(); }).into(cmdTrova),
+        cmd("cmdSospese",
+            tw.kind == BreveKind::Preventivo ? QStringLiteral("In sospeso") : QStringLiteral("Da consegnare"))
             .handler([this] { cmdSospeseClick(); })
             .into(cmdSospese),
         cmd("cmdAnteprima", QStringLiteral("Anteprima")).handler([this] { cmdAnteprimaClick(); }).into(cmdAnteprima),
@@ -161,55 +234,89 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         cmd("cmdIndietro", QStringLiteral("<")).handler([this] { browse(DocumentoBrowse::Previous); }),
         cmd("cmdAvanti", QStringLiteral(">")).handler([this] { browse(DocumentoBrowse::Next); }),
         cmd("cmdUltimo", QStringLiteral(">|")).handler([this] { browse(DocumentoBrowse::Last); }),
-        CardCommand(QStringLiteral("cmdEsporta"), QStringLiteral("Esporta archivio"), listHint(tw.kind, "cmdEsporta"))
-            .handler([this] { cmdEsportaClick(); })
-            .into(cmdEsporta),
-        cmd("cmdNumerazione", QStringLiteral("Numerazione")).into(cmdNumerazione),
+        cmd("cmdEsporta", QStringLiteral("Esporta archivio")).handler([this] { cmdEsportaClick(); }).into(cmdEsporta),
+        cmd("cmdNumerazione", QStringLiteral("N.")).into(cmdNumerazione),
         cmd("cmdGuida", QStringLiteral("Guida")).into(cmdGuida),
         cmd("cmdEsci", QStringLiteral("Esci")).bar(0, true),
         CardCommand(QStringLiteral("cmd") + tw.blockDialogClass.mid(4, tw.blockDialogClass.size() - 7), tw.blockButton,
-                    QString())
-            .bar(1)
+                    hints_.value(QStringLiteral("block")))
+            .beside(QStringLiteral("Riferimenti"))
             .handler([this] { cmdBloccoClick(); })
             .into(cmdBlocco),
-        cmd("btnIntestazione", QStringLiteral("Intestazione")).bar(1).into(btnIntestazione),
-        cmd("btnRighe", QStringLiteral("Righe del documento")).bar(1).into(btnRighe),
-        cmd("impOggi", QStringLiteral("Oggi")).beside(QStringLiteral("Data")).into(impOggi),
+        cmd("btnLogo", QStringLiteral("Logo")).beside(QStringLiteral("Ditta")).into(btnLogo),
+        cmd("btnCancDitta", QStringLiteral("Cancella")).beside(QStringLiteral("Ditta")).into(btnCancDitta),
+        cmd("btnIvaDitta", QStringLiteral("Controlla")).beside(QStringLiteral("IvaDitta")).into(btnIvaDitta),
+        cmd("btnCodFiscDitta", QStringLiteral("Controlla"))
+            .beside(QStringLiteral("CodFiscDitta"))
+            .into(btnCodFiscDitta),
         cmd("impCliente", QStringLiteral("Importa")).beside(QStringLiteral("Cliente")).into(impCliente),
-        cmd("btnIndietro", QStringLiteral("<< Indietro")).onPanel().into(btnIndietro),
-        cmd("btnAvanti", QStringLiteral("Avanti >>")).onPanel().into(btnAvanti),
-        cmd("cmdCalcola", QStringLiteral("Calcola")).onPanel().handler([this] { cmdCalcolaClick(); }).into(cmdCalcola),
+        cmd("btnIvaCliente", QStringLiteral("Controlla")).beside(QStringLiteral("IvaCliente")).into(btnIvaCliente),
+        cmd("btnCodFiscCliente", QStringLiteral("Controlla"))
+            .beside(QStringLiteral("CodFiscCliente"))
+            .into(btnCodFiscCliente),
+        cmd("impOggi", QStringLiteral("Oggi")).beside(QStringLiteral("Data")).into(impOggi),
+        cmd("cmdCalcola", QStringLiteral("Calcola"))
+            .beside(QStringLiteral("PercIva"))
+            .handler([this] { cmdCalcolaClick(); })
+            .into(cmdCalcola),
     };
 
-    t.fields.push_back(
-        F::edit(txtNumFatt, QStringLiteral("NumFatt"), QStringLiteral("Numero:")).in(head).noTypingLimit());
-    t.fields.push_back(F::edit(txtData, QStringLiteral("Data"), QStringLiteral("Data:")).in(head).noTypingLimit());
-    // A province is two letters in a free-text combo beside its town, whose typing
-    // the form does not limit (the record keeps two characters).
+    // One field a row, the province after the town.
     auto place = [this, &t, &tw](const char* const* fields, size_t n, const QString& section) {
-        int cell = 0;
+        int row = 0;
         for (size_t i = 0; i < n; ++i) {
             const QString field = QLatin1String(fields[i]);
+            const QString sample = typicalText(field);
+            // A province is two letters in a free-text combo beside its town, whose
+            // typing the form does not limit (the record keeps two characters). What is
+            // typed is upper-cased; the customer's province also on leaving, so that
+            // one a pick or a load wrote in lower case is set right.
             if (field.startsWith(QLatin1String("Prov"))) {
-                QComboBox*& member = field == QLatin1String("ProvDitta") ? txtProvDitta : txtProvCliente;
-                t.fields.push_back(F::combo(member, field, QStringLiteral("Prov."), TfrmClienti::provinceCodes())
+                const bool own = field == QLatin1String("ProvDitta");
+                QComboBox*& member = own ? txtProvDitta : txtProvCliente;
+                t.fields.push_back(F::combo(member, field, captionOf(field, tw), TfrmClienti::provinceCodes())
                                        .beside(QStringLiteral("Citta") + field.mid(4))
-                                       .casing(Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
+                                       .casing(own ? Casing::UpperTrimWhileTyping
+                                                   : Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
+                                       .typical(sample)
                                        .noTypingLimit());
                 continue;
             }
-            t.fields.push_back(F::edit(field, captionOf(field, tw)).at(section, cell, 0));
-            ++cell;
+            F f = field == QLatin1String("NumFatt") ? F::edit(txtNumFatt, field, captionOf(field, tw))
+                  : field == QLatin1String("Data")  ? F::edit(txtData, field, captionOf(field, tw))
+                                                    : F::edit(field, captionOf(field, tw));
+            f.at(section, row, 0).wide();
+            // The customer's caption is long, the IBAN's text is: each stands on
+            // its own row, the caption above it.
+            const bool below = field == QLatin1String("Cliente") || field == QLatin1String("Iban");
+            row += below ? 2 : 1;
+            if (below) f.below();
+            if (field == QLatin1String("NumFatt") || field == QLatin1String("Data")) f.noTypingLimit();
+            if (!sample.isEmpty()) f.typical(sample);
+            // VAT numbers take digits; tax codes and the IBAN are upper-cased as typed.
+            if (field.startsWith(QLatin1String("Iva"))) f.keys(KeyRule::Digits);
+            if (field.startsWith(QLatin1String("CodFisc")) || field == QLatin1String("Iban"))
+                f.casing(Casing::UpperTrimWhileTyping);
+            t.fields.push_back(f);
         }
     };
     place(kIssuer, std::size(kIssuer), issuer);
     place(kCustomer, std::size(kCustomer), customer);
-    place(kConditions, std::size(kConditions), cond);
+    place(kDocument, std::size(kDocument), head);
+    t.fields.push_back(
+        F::edit(txtNote, QStringLiteral("Note"), captionOf(QStringLiteral("Note"), tw)).at(notes, 0, 0).below());
     t.fields.push_back(F::check(chkSaldata, QStringLiteral("Saldata"), tw.saldataCaption)
-                           .at(cond, static_cast<int>(std::size(kConditions)), 0));
+                           .at(notes, 2, 0)
+                           .hint(hints_.value(QStringLiteral("chkSaldata"))));
     for (const BreveBlockField& b : tw.block) t.fields.push_back(F::hidden(b.field).named(b.control));
-    for (const QString& total : breveTotalFields())
-        t.fields.push_back(F::edit(total, captionOf(total, tw)).in(totals).noTypingLimit());
+    // The rate and the five totals, two a row.
+    QStringList totalRows = QStringList{QStringLiteral("PercIva")} + breveTotalFields();
+    for (int k = 0; k < totalRows.size(); ++k) {
+        const QString& field = totalRows.at(k);
+        F f = F::edit(field, captionOf(field, tw)).at(totals, k / 2, k % 2).typical(typicalText(field));
+        if (field != QLatin1String("PercIva")) f.noTypingLimit();
+        t.fields.push_back(f);
+    }
 
     t.lines = CardLines{
         QStringLiteral("Righe del documento"),
@@ -236,29 +343,29 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     limitTypedLength(txtData, tw.dateLimit);
     txtNumFatt->setAlignment(Qt::AlignCenter);
     txtData->setAlignment(Qt::AlignCenter);
+    // The transport document's number holds the letters A to Z and digits only.
+    if (tw.kind == BreveKind::DDT) {
+        txtNumFatt->installEventFilter(this);
+        upperTrimWhileTyping(txtNumFatt);
+    }
     if (tw.dateReadOnly) {
         txtData->setReadOnly(true);
         makePickerField(txtData, [this] { txtDataClick(); });
     }
-    for (const QString& total : breveTotalFields()) static_cast<QLineEdit*>(control(total))->setReadOnly(true);
-    for (int i = 0; i < kBreveLines; ++i) {
-        txtImporto[i]->setReadOnly(true);
-        txtImporto[i]->setAlignment(Qt::AlignRight);
-        txtPrezzo[i]->setAlignment(Qt::AlignRight);
-        txtQuant[i]->setAlignment(Qt::AlignCenter);
-        txtPercSconto[i]->setAlignment(Qt::AlignCenter);
+    // The totals are the program's: read-only, never reached by Tab or Enter.
+    for (const QString& total : breveTotalFields()) {
+        auto* e = static_cast<QLineEdit*>(control(total));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignRight);
     }
+    txtPercIva->setAlignment(Qt::AlignCenter);
+    // The ring closes from the note back to the issuer; the rate, whose Enter leads
+    // to the note, is the way into it from the totals.
+    enterMovesTo(txtNote, control(QStringLiteral("Ditta")));
     installAmounts();
-
-    // Under the lines: the page buttons around the page caption.
-    QWidget* panRighe = detailsPanel();
-    auto* outer = static_cast<QVBoxLayout*>(panRighe->layout());
-    auto* buttons = static_cast<QHBoxLayout*>(outer->itemAt(outer->count() - 1)->layout());
-    lblScorri = new QLabel(pageCaption(1), panRighe);
-    lblScorri->setObjectName(QStringLiteral("lblScorri"));
-    buttons->insertWidget(0, btnIndietro);
-    buttons->insertWidget(1, lblScorri);
-    buttons->insertWidget(2, btnAvanti);
+    buildPages();
+    arrangeBody();
 
     btnFocus = new QPushButton(this);
     btnFocus->setObjectName(QStringLiteral("btnFocus"));
@@ -266,6 +373,233 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     btnFocus->setFocusPolicy(Qt::ClickFocus);
     btnFocus->setGeometry(0, 0, 0, 0);
     setFocusTaker(btnFocus);
+}
+
+QString TfrmBreve::hintOf(const QString& control) const {
+    if (control == cmdBlocco->objectName()) return hints_.value(QStringLiteral("block"));
+    return hints_.value(control);
+}
+
+namespace {
+
+// A line's controls on its page: left edge and width, as the page places them.
+struct LineColumn {
+    int x, width;
+};
+constexpr LineColumn kNum{6, 30}, kQuant{44, 54}, kCodice{108, 142}, kDesc{260, 300}, kPrezzo{570, 108},
+    kSconto{688, 54}, kImporto{752, 100}, kEs{864, 22}, kMag{894, 22};
+constexpr int kPageWidth = 945, kPageHeight = 230, kFirstRowY = 66, kRowStep = 32, kRowHeight = 22;
+
+QLabel* pageCaptionLabel(QWidget* page, const QString& text, const LineColumn& c, Qt::Alignment align) {
+    auto* l = new QLabel(text, page);
+    l->setGeometry(c.x, 42, c.width, 20);
+    l->setAlignment(align | Qt::AlignBottom);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+}  // namespace
+
+void TfrmBreve::buildPages() {
+    // Six pages of five lines on top of each other. Every page has the same heading
+    // (the arrows on white squares around the banner) and the same column captions.
+    const QString letters = QStringLiteral("ABCDEF");
+    for (int k = 0; k < kBrevePages; ++k) {
+        const QChar letter = letters.at(k);
+        auto* page = new QFrame(this);
+        page->setObjectName(QStringLiteral("grpPage") + RecordLayout::lineNo(k + 1));
+        page->setFixedSize(kPageWidth, kPageHeight);
+        page->setFrameShape(QFrame::StyledPanel);
+        page->setAutoFillBackground(true);
+        QPalette pal = page->palette();
+        pal.setColor(QPalette::Window, QColor(0xF4, 0xF7, 0xFB));
+        page->setPalette(pal);
+        grpPage[static_cast<size_t>(k)] = page;
+
+        const int stripX = (kPageWidth - 917) / 2;
+        auto arrow = [&](const QString& name, const QString& text, int x, bool active) {
+            auto* square = new QFrame(page);
+            square->setObjectName(QStringLiteral("shp") + name);
+            square->setGeometry(x, 4, 50, 30);
+            square->setAutoFillBackground(true);
+            QPalette white = square->palette();
+            white.setColor(QPalette::Window, Qt::white);
+            square->setPalette(white);
+            auto* b = new QPushButton(text, square);
+            b->setObjectName(QStringLiteral("img") + name);
+            b->setGeometry(3, 3, 44, 24);
+            b->setFlat(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setEnabled(active);
+            b->setStyleSheet(active ? QStringLiteral("color: #1E8C2E; font-weight: bold;")
+                                    : QStringLiteral("color: #A0A0A0; font-weight: bold;"));
+            if (active) {
+                b->setCursor(Qt::PointingHandCursor);
+                hint(b, hints_.value(b->objectName()));
+            }
+            return b;
+        };
+        imgIndietro[static_cast<size_t>(k)] =
+            arrow(QStringLiteral("Indietro_") + letter, QStringLiteral("<<"), stripX, k > 0);
+        imgAvanti[static_cast<size_t>(k)] =
+            arrow(QStringLiteral("Avanti_") + letter, QStringLiteral(">>"), stripX + 50 + 817, k + 1 < kBrevePages);
+        if (k > 0)
+            connect(imgIndietro[static_cast<size_t>(k)], &QPushButton::clicked, this,
+                    [this, k] { imgIndietroClick(k + 1); });
+        if (k + 1 < kBrevePages)
+            connect(imgAvanti[static_cast<size_t>(k)], &QPushButton::clicked, this,
+                    [this, k] { imgAvantiClick(k + 1); });
+        auto* banner = new QLabel(QStringLiteral("PRODOTTI E SERVIZI FORNITI"), page);
+        banner->setObjectName(QStringLiteral("titProdotti_") + letter);
+        banner->setGeometry(stripX + 50, 4, 817, 30);
+        banner->setAlignment(Qt::AlignCenter);
+        banner->setStyleSheet(
+            QStringLiteral("background-color: #1F4E79; color: white; font-weight: bold; letter-spacing: 2px;"));
+
+        pageCaptionLabel(page, QStringLiteral("Quant."), kQuant, Qt::AlignHCenter);
+        pageCaptionLabel(page, QStringLiteral("Codice articolo:"), kCodice, Qt::AlignLeft);
+        pageCaptionLabel(page, QStringLiteral("Descrizione:"), kDesc, Qt::AlignLeft);
+        pageCaptionLabel(page, QStringLiteral("Prezzo:"), kPrezzo, Qt::AlignRight);
+        pageCaptionLabel(page, QStringLiteral("% Sc."), kSconto, Qt::AlignHCenter);
+        pageCaptionLabel(page, QStringLiteral("Importo tot."), kImporto, Qt::AlignRight);
+        pageCaptionLabel(page, QStringLiteral("Es."), {kEs.x - 4, 30}, Qt::AlignLeft);
+    }
+
+    // Each line moves from the base's grid onto its page, with a highlight behind
+    // each field the user types into.
+    for (int i = 0; i < kBreveLines; ++i) {
+        const size_t n = static_cast<size_t>(i);
+        QFrame* page = grpPage[static_cast<size_t>(i / kBreveLinesPerPage)];
+        const int y = kFirstRowY + kRowStep * (i % kBreveLinesPerPage);
+        const QString nn = RecordLayout::lineNo(i + 1);
+        auto put = [page, y](QWidget* w, const LineColumn& c) {
+            w->setParent(page);
+            w->setMinimumSize(0, 0);
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            w->setGeometry(c.x, y, c.width, kRowHeight);
+            w->show();
+        };
+        lblNum[n] = new QLabel(QString::number(i + 1) + QLatin1Char('.'), page);
+        lblNum[n]->setObjectName(QStringLiteral("lblNum") + nn);
+        lblNum[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblNum[n]->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
+        put(lblNum[n], kNum);
+        put(txtQuant[n], kQuant);
+        put(txtCodice[n], kCodice);
+        put(txtDesc[n], kDesc);
+        put(txtPrezzo[n], kPrezzo);
+        put(txtPercSconto[n], kSconto);
+        put(txtImporto[n], kImporto);
+        put(chkEs[n], kEs);
+        put(impMag[n], kMag);
+        txtImporto[n]->setFocusPolicy(Qt::NoFocus);
+        impMag[n]->setText(QString());
+        impMag[n]->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        impMag[n]->setFocusPolicy(Qt::NoFocus);
+        impMag[n]->setCursor(Qt::PointingHandCursor);
+        hint(impMag[n], hints_.value(impMag[n]->objectName()));
+        hint(chkEs[n], hints_.value(chkEs[n]->objectName()));
+        for (QLineEdit* e : {txtQuant[n], txtCodice[n], txtDesc[n], txtPrezzo[n], txtPercSconto[n]})
+            addFocusHighlight(e, QStringLiteral("eff") + e->objectName().mid(3));
+        // A description refuses & / < > £ and the accented letters as they are typed.
+        addKeyFilter(txtDesc[n], KeyRule::RestrictedNoDegree);
+        for (QWidget* w : {txtQuant[n], txtCodice[n], txtDesc[n], txtPrezzo[n], txtPercSconto[n]})
+            static_cast<QLineEdit*>(w)->setTextMargins(0, 0, 0, 0);
+        txtImporto[n]->setReadOnly(true);
+        txtImporto[n]->setAlignment(Qt::AlignRight);
+        txtPrezzo[n]->setAlignment(Qt::AlignRight);
+        txtQuant[n]->setAlignment(Qt::AlignCenter);
+        txtPercSconto[n]->setAlignment(Qt::AlignCenter);
+    }
+    // Within a page the tab order runs along each line: quantity, code,
+    // description, price, discount, exempt flag.
+    for (int i = 0; i < kBreveLines; ++i) {
+        const size_t n = static_cast<size_t>(i);
+        const std::vector<QWidget*> chain = {txtQuant[n],  txtCodice[n],     txtDesc[n],
+                                             txtPrezzo[n], txtPercSconto[n], chkEs[n]};
+        for (size_t k = 0; k + 1 < chain.size(); ++k) setTabOrder(chain[k], chain[k + 1]);
+        if (i + 1 < kBreveLines) setTabOrder(chkEs[n], txtQuant[n + 1]);
+    }
+}
+
+void TfrmBreve::arrangeBody() {
+    // Under the header panels: the line pages, then the note beside the totals.
+    auto* root = static_cast<QVBoxLayout*>(layout());
+    QWidget* headerArea = sectionsArea()->parentWidget();
+    const int at = root->indexOf(headerArea);
+    root->setStretch(at, 0);
+
+    auto* pages = new QWidget(this);
+    pages->setObjectName(QStringLiteral("panPagine"));
+    pages->setFixedSize(kPageWidth, kPageHeight);
+    for (QFrame* p : grpPage) {
+        p->setParent(pages);
+        p->move(0, 0);
+    }
+    auto* pageRow = new QHBoxLayout;
+    pageRow->addStretch(1);
+    pageRow->addWidget(pages);
+    pageRow->addStretch(1);
+    root->insertLayout(at + 1, pageRow);
+
+    auto* foot = new QHBoxLayout;
+    foot->setSpacing(6);
+    for (const char* name : {"panNote", "panTotali"}) {
+        QWidget* s = section(QLatin1String(name));
+        sectionsArea()->layout()->removeWidget(s);
+        foot->addWidget(s, 1);
+    }
+    root->insertLayout(at + 2, foot);
+
+    // The small buttons beside the fields are pictures; the issuer's logo and
+    // clearing stand at the top right of its panel.
+    const std::pair<QPushButton*, QStyle::StandardPixmap> pictures[] = {
+        {btnLogo, QStyle::SP_FileDialogContentsView},
+        {btnCancDitta, QStyle::SP_DialogDiscardButton},
+        {btnIvaDitta, QStyle::SP_DialogApplyButton},
+        {btnCodFiscDitta, QStyle::SP_DialogApplyButton},
+        {btnIvaCliente, QStyle::SP_DialogApplyButton},
+        {btnCodFiscCliente, QStyle::SP_DialogApplyButton},
+        {impCliente, QStyle::SP_ArrowDown}};
+    for (const auto& [b, picture] : pictures) {
+        b->setText(QString());
+        b->setIcon(style()->standardIcon(picture));
+        b->setFixedSize(26, 24);
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    auto* issuerBox = static_cast<QVBoxLayout*>(section(QStringLiteral("panDitta"))->layout());
+    auto* title = new QHBoxLayout;
+    QWidget* issuerTitle = issuerBox->itemAt(0)->widget();
+    issuerBox->removeWidget(issuerTitle);
+    title->addWidget(issuerTitle, 1);
+    title->addWidget(btnLogo);
+    title->addWidget(btnCancDitta);
+    issuerBox->insertLayout(0, title);
+    // The toolbar's arrows and the numbering button are narrow; every other
+    // command is as wide as its caption needs, so that the whole row fits the form.
+    for (QPushButton* b : {cmdPrimo, cmdIndietro, cmdAvanti, cmdUltimo, cmdNumerazione}) b->setFixedWidth(44);
+    for (QPushButton* b : findChild<QFrame*>(QStringLiteral("shpRecord"))->findChildren<QPushButton*>())
+        if (b->minimumWidth() == 0) b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 14);
+    // The customer's name has its long caption above it; the picker's button
+    // stands after the name.
+    auto* grid = section(QStringLiteral("panCliente"))->findChild<QGridLayout*>();
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(txtCliente), &row, &column, &rows, &columns);
+    grid->removeWidget(txtCliente);
+    auto* name = new QHBoxLayout;
+    name->setSpacing(6);
+    name->addWidget(txtCliente, 1);
+    name->addWidget(impCliente);
+    grid->addLayout(name, row, column, rows, columns);
+    // The block's button stands on its own row at the foot of the customer panel,
+    // leaving the references their width.
+    for (auto* line : section(QStringLiteral("panCliente"))->findChildren<QHBoxLayout*>())
+        if (line->indexOf(cmdBlocco) >= 0) line->removeWidget(cmdBlocco);
+    grid->addWidget(cmdBlocco, grid->rowCount(), 0, 1, 4, Qt::AlignRight);
+    root->insertStretch(at + 3, 1);
+    showLinesPage(1);
 }
 
 void TfrmBreve::installAmounts() {
@@ -317,7 +651,6 @@ void TfrmBreve::PulisciScheda() {
     for (const BreveIssuerKey& k : breveIssuerKeys()) kept[k.field] = controlText(twin_->controlName(k.field));
     clearCard();
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) setControlText(twin_->controlName(it.key()), it.value());
-    showHeader();
     showLinesPage(1);
     txtCliente->setFocus(Qt::OtherFocusReason);
 }
@@ -333,52 +666,27 @@ void TfrmBreve::closeEvent(QCloseEvent* e) {
 // ---------------------------------------------------------------------------
 // Sections and pages.
 
-void TfrmBreve::showHeader() {
-    btnIntestazione->setEnabled(false);
-    btnRighe->setEnabled(true);
-    hideDetails();
-}
-
-void TfrmBreve::btnIntestazioneClick() {
-    showHeader();
-    txtCliente->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmBreve::btnRigheClick() {
-    btnIntestazione->setEnabled(true);
-    btnRighe->setEnabled(false);
-    showDetails();
-    showLinesPage(page_);
-    txtQuant[static_cast<size_t>((page_ - 1) * kBreveLinesPerPage)]->setFocus(Qt::OtherFocusReason);
-}
-
 void TfrmBreve::showLinesPage(int page) {
     page_ = qBound(1, page, kBrevePages);
-    showLines((page_ - 1) * kBreveLinesPerPage + 1, page_ * kBreveLinesPerPage);
-    lblScorri->setText(pageCaption(page_));
-    btnIndietro->setEnabled(page_ > 1);
-    btnAvanti->setEnabled(page_ < kBrevePages);
+    for (int k = 0; k < kBrevePages; ++k) grpPage[static_cast<size_t>(k)]->setVisible(k + 1 == page_);
 }
 
-void TfrmBreve::btnIndietroClick() {
-    showLinesPage(page_ - 1);
-    txtQuant[static_cast<size_t>((page_ - 1) * kBreveLinesPerPage)]->setFocus(Qt::OtherFocusReason);
+void TfrmBreve::imgAvantiClick(int page) {
+    if (page < 1 || page >= kBrevePages) return;
+    showLinesPage(page + 1);
+    txtQuant[static_cast<size_t>(page * kBreveLinesPerPage)]->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmBreve::btnAvantiClick() {
-    showLinesPage(page_ + 1);
-    txtQuant[static_cast<size_t>((page_ - 1) * kBreveLinesPerPage)]->setFocus(Qt::OtherFocusReason);
+void TfrmBreve::imgIndietroClick(int page) {
+    if (page <= 1 || page > kBrevePages) return;
+    showLinesPage(page - 1);
+    txtQuant[static_cast<size_t>((page - 2) * kBreveLinesPerPage)]->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmBreve::reveal(QWidget* f) {
-    if (detailsPanel()->isAncestorOf(f)) {
-        btnIntestazione->setEnabled(true);
-        btnRighe->setEnabled(false);
-        showDetails();
-        showLinesPage(brevePageOfLine(f->objectName().right(2).toInt()));
-    } else {
-        showHeader();
-    }
+    // A field on a hidden line page brings its page into view.
+    for (int k = 0; k < kBrevePages; ++k)
+        if (grpPage[static_cast<size_t>(k)]->isAncestorOf(f)) showLinesPage(k + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -522,6 +830,22 @@ void TfrmBreve::cmdEsportaClick() {
         runDialog<TfrmExpDDT_PB>(this);
 }
 
+void TfrmBreve::btnIvaDittaClick() { TfrmPartitaIva::open(this, trimmed(controlText(QStringLiteral("txtIvaDitta")))); }
+void TfrmBreve::btnIvaClienteClick() {
+    TfrmPartitaIva::open(this, trimmed(controlText(QStringLiteral("txtIvaCliente"))));
+}
+// An all-digit tax code is a VAT number and goes to its check.
+void TfrmBreve::btnCodFiscDittaClick() { checkTaxCode(this, controlText(QStringLiteral("txtCodFiscDitta"))); }
+void TfrmBreve::btnCodFiscClienteClick() { checkTaxCode(this, controlText(QStringLiteral("txtCodFiscCliente"))); }
+void TfrmBreve::btnLogoClick() { TfrmLogo::open(this); }
+
+void TfrmBreve::btnCancDittaClick() {
+    // The issuer alone: payment, bank, IBAN and VAT rate stay. The settings file
+    // learns of it when the form is closed.
+    for (const char* field : kIssuer) setControlText(QStringLiteral("txt") + QLatin1String(field), QString());
+    control(QStringLiteral("Ditta"))->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmBreve::impClienteClick() { runWithToken<TfrmTrovaClienti>(twin_->token); }
 void TfrmBreve::impOggiClick() { txtData->setText(dateText(Clock::today())); }
 void TfrmBreve::txtDataClick() { TfrmCalendario::open(this, QStringLiteral("dataddt_pb")); }
@@ -585,6 +909,21 @@ void TfrmBreve::setBlock(const QList<QPair<QString, QString>>& writes) {
 
 bool TfrmBreve::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return CardForm::eventFilter(watched, e);
+    if (watched == txtNumFatt && twin_->kind == BreveKind::DDT) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        const bool typed = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F &&
+                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const auto letterOrDigit = [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        };
+        if (typed && !(t.size() == 1 && letterOrDigit(t.at(0)))) {
+            showFieldNotice(txtNumFatt, refusedCharText(t));
+            return true;
+        }
+        return CardForm::eventFilter(watched, e);
+    }
     const auto a = amounts_.find(watched);
     if (a == amounts_.end()) return CardForm::eventFilter(watched, e);
     const auto* k = static_cast<QKeyEvent*>(e);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
@@ -12,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 
 namespace kv {
 
@@ -19,10 +21,12 @@ namespace kv {
 // short transport document (TfrmDDTBrevi) are this one form, built from what
 // BreveTwin says differs.
 //
-// The number and date stay on view; below them lie the issuer, the customer and
-// the conditions, or (on the details panel) the thirty lines on six pages of five
-// with the page buttons. The document's own block (vehicle or transport data) is
-// held in hidden labels that its dialog fills.
+// Under the toolbar stand the issuer (panDitta), the customer (panCliente) and the
+// document's number, date and payment (panNumFattura); below them the thirty lines
+// on six pages of five lying on top of each other (grpPage01..06), one shown at a
+// time and stepped with the arrows of their headings; at the foot the note, the
+// totals and the status text. The document's own block (vehicle or transport data)
+// is held in hidden labels that its dialog fills.
 class TfrmBreve : public CardForm {
     Q_OBJECT
 public:
@@ -32,6 +36,7 @@ public:
     QLineEdit* txtData = nullptr;
     QLineEdit* txtCliente = nullptr;
     QLineEdit* txtPercIva = nullptr;
+    QLineEdit* txtNote = nullptr;
     QComboBox* txtProvDitta = nullptr;
     QComboBox* txtProvCliente = nullptr;
     QCheckBox* chkSaldata = nullptr;
@@ -44,9 +49,16 @@ public:
     std::array<QLineEdit*, kBreveLines> txtImporto{};
     std::array<QCheckBox*, kBreveLines> chkEs{};
     std::array<QPushButton*, kBreveLines> impMag{};
+    std::array<QLabel*, kBreveLines> lblNum{};
+
+    // The line pages and the arrows of their headings: imgAvanti[k] and
+    // imgIndietro[k] lie on page k + 1. The back arrow of the first page and the
+    // forward arrow of the last are grey and do nothing.
+    std::array<QFrame*, kBrevePages> grpPage{};
+    std::array<QPushButton*, kBrevePages> imgAvanti{};
+    std::array<QPushButton*, kBrevePages> imgIndietro{};
 
     QLabel* lblInizio = nullptr;
-    QLabel* lblScorri = nullptr;
 
     QPushButton* cmdTrova = nullptr;
     QPushButton* cmdSospese = nullptr;
@@ -58,10 +70,12 @@ public:
     QPushButton* cmdGuida = nullptr;
     QPushButton* cmdBlocco = nullptr;  // "Dati veicolo" / "Dati trasporto"
     QPushButton* cmdCalcola = nullptr;
-    QPushButton* btnIntestazione = nullptr;
-    QPushButton* btnRighe = nullptr;
-    QPushButton* btnIndietro = nullptr;
-    QPushButton* btnAvanti = nullptr;
+    QPushButton* btnLogo = nullptr;
+    QPushButton* btnCancDitta = nullptr;
+    QPushButton* btnIvaDitta = nullptr;
+    QPushButton* btnCodFiscDitta = nullptr;
+    QPushButton* btnIvaCliente = nullptr;
+    QPushButton* btnCodFiscCliente = nullptr;
     QPushButton* impCliente = nullptr;
     QPushButton* impOggi = nullptr;
     QPushButton* btnFocus = nullptr;
@@ -70,9 +84,11 @@ public:
     // empty for a name the form lacks.
     QString controlText(const QString& name) const;
     void setControlText(const QString& name, const QString& text);
-    // The line page on view (1..6).
+    // The line page on view (1..6); showing one hides the other five.
     int page() const { return page_; }
     void showLinesPage(int page);
+    // The status hint of a control of this form by name ("" when it has none).
+    QString hintOf(const QString& control) const;
 
     // What the pickers give back.
     void setCustomer(const Record& customer);
@@ -102,10 +118,17 @@ public slots:
     void cmdEsportaClick();
     void cmdGuidaClick();
     void cmdBloccoClick();
-    void btnIntestazioneClick();
-    void btnRigheClick();
-    void btnIndietroClick();
-    void btnAvantiClick();
+    // The arrows of the page headings: the next or the previous page, the focus
+    // in the quantity of its first line.
+    void imgAvantiClick(int page);
+    void imgIndietroClick(int page);
+    // The issuer's and the customer's check buttons, the issuer's clearing and logo.
+    void btnIvaDittaClick();
+    void btnCodFiscDittaClick();
+    void btnIvaClienteClick();
+    void btnCodFiscClienteClick();
+    void btnCancDittaClick();
+    void btnLogoClick();
     void impClienteClick();
     void impOggiClick();
     void txtDataClick();
@@ -123,7 +146,8 @@ protected:
 private:
     void browse(DocumentoBrowse command);
     void installAmounts();
-    void showHeader();
+    void buildPages();
+    void arrangeBody();
     void reveal(QWidget* field);
     // Runs the estimate's or the transport document's member of a dialog pair.
     template <class Preventivo, class DDT>
@@ -131,6 +155,7 @@ private:
 
     const BreveTwin* twin_;
     std::map<const QObject*, std::pair<BreveAmount, int>> amounts_;
+    QHash<QString, QString> hints_;
     int page_ = 1;
 };
 

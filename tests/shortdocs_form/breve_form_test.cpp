@@ -297,7 +297,6 @@ TEST_P(BreveFormTest, HelpAndNumberingOpenTheirDialogsForThisForm) {
 
 TEST_P(BreveFormTest, AKeyInAnAmountEmptiesWhatDependsOnItAndOnlyDigitsAndTheCommaAreTyped) {
     TfrmBreve* f = open();
-    QTest::mouseClick(f->btnRighe, Qt::LeftButton);
     f->txtQuant[0]->setText("2");
     f->txtPrezzo[0]->setText("10,00");
     f->txtPercIva->setText("22");

@@ -27,6 +27,9 @@ protected:
     kv::TfrmBreve* open() {
         kv::TfrmBreve* f = kv::breveForm(GetParam());
         f->show();
+        // At its design size: the offscreen screen is smaller than the form.
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1016, 713);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         return f;
     }
