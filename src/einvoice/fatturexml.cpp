@@ -38,6 +38,9 @@
 #include "dialogs/settings_files.h"
 #include "einvoice/fattura_settings.h"
 #include "einvoice/fattura_totals.h"
+#include "einvoice/importadocumento.h"
+#include "einvoice/importalav.h"
+#include "einvoice/importamagazzino.h"
 #include "einvoice/istruzioni.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
@@ -324,7 +327,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         {"btnIban", "IBAN", "Controlla il codice IBAN.", [this] { TfrmIban::open(this, trimBlanks(txtIBAN->text())); }},
         {"impDataDDT", "DataDDT", "Seleziona una data dal calendario.", date("fatturexml_dataddt")},
         {"impDDT", "NumeroDDT", "Importa beni e servizi da un DDT in archivio.",
-         [this] { Messages::information(notAvailableText(), this); }},
+         [this] { runWithToken<TfrmImportaDDT>(QStringLiteral("fattureXML")); }},
     };
     for (const auto& b : besides) {
         const QString name = QLatin1String(b.name);
@@ -421,7 +424,9 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
             F::lineEdit(txtEsenz, "Esenz", "Esenz.").maxWidth(60),
             F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale").maxWidth(110),
             F::lineCommand(impLinea, "impLinea", "Magazzino",
-                           [this](int) { Messages::information(notAvailableText(), this); })
+                           [this](int line) {
+                               runWithToken<TfrmImportaMagazzino>(QStringLiteral("linea") + RecordLayout::lineNo(line));
+                           })
                 .hint("Importa i dati dal magazzino."),
         }};
     // The flags and the summary texts are the form's own controls (named as the
@@ -1257,8 +1262,8 @@ void TfrmFattureXML::cmdTrovaClick() { Messages::information(notAvailableText(),
 void TfrmFattureXML::cmdDaSaldareClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdStampaClick() { Messages::information(notAvailableText(), this); }
 void TfrmFattureXML::cmdEsportaClick() { Messages::information(notAvailableText(), this); }
-void TfrmFattureXML::cmdImportaLavClick() { Messages::information(notAvailableText(), this); }
-void TfrmFattureXML::cmdImportaPrevClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdImportaLavClick() { runWithToken<TfrmImportaLav>(QStringLiteral("fatturexml")); }
+void TfrmFattureXML::cmdImportaPrevClick() { runWithToken<TfrmImportaPreventivi>(QStringLiteral("fattureXML")); }
 void TfrmFattureXML::cmdNumerazioneClick() {
     hideDetails();
     TfrmNumerazioneXML::open(this);
