@@ -15,14 +15,23 @@ bool TfrmFattureXML::applyImport(const InvoiceFill& fill) {
         Messages::warning(fill.message, this);
         return false;
     }
-    // In the fill's order: a line's rate empties its nature when written, so the
-    // nature and the amounts that follow it stand as the source gave them.
+    // In the fill's order. A line's rate that changes empties the line's nature,
+    // its total with VAT and the invoice total, which are out of date until the
+    // totals are computed again; what the fill writes after it stands as the
+    // source gave it.
     for (const auto& [name, text] : fill.fields) {
         QWidget* w = control(name);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const bool rateChanged = name.startsWith(QLatin1String("PercIva")) && e->text() != text;
             e->setText(text);
-        else if (auto* l = qobject_cast<QLabel*>(w))
+            if (rateChanged) {
+                const int line = name.mid(7).toInt();
+                if (line >= 1 && line <= kFatturaLines) txtPrezzoTot[static_cast<size_t>(line - 1)]->clear();
+                lblTotFattura->setText(QStringLiteral("---"));
+            }
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
             l->setText(text);
+        }
     }
     if (!fill.warnings.isEmpty()) Messages::warning(fill.warnings.join(QStringLiteral("\n\r\n\r")), this);
     return true;

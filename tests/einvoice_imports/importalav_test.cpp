@@ -57,6 +57,7 @@ const kvtest::StoredCard kBianchi{QStringLiteral("13"),      QStringLiteral("04/
 TEST_F(ImportaLavTest, TheChosenCardFillsTwentyLinesAndEmptiesTheirAmounts) {
     writeYear(QStringLiteral("2025"), {kRossi, kBianchi});
     for (int k = 1; k <= 21; ++k) setLine(k, staleLine(k));
+    form->lblTotFattura->setText(QStringLiteral("729,33"));
     const QStringList line21 = line(21);
 
     QString count;
@@ -97,6 +98,8 @@ TEST_F(ImportaLavTest, TheChosenCardFillsTwentyLinesAndEmptiesTheirAmounts) {
     // The card's empty lines empty the invoice's: no stale amount of lines 4 to 20 counts.
     for (int k = 4; k <= 20; ++k) EXPECT_EQ(line(k), emptyLine()) << k;
     EXPECT_EQ(line(21), line21);
+    // The invoice total of the old lines is shown no more.
+    EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("---"));
     EXPECT_FALSE(form->btnCreaXML->isEnabled());
 }
 

@@ -57,10 +57,12 @@ protected:
         EXPECT_EQ(modal.unexpected, 0);
         kvtest::settle();
     }
-    // Line 7 as the user left it: a quantity, a discount and a nature.
+    // Line 7 as the user left it: a quantity, a discount, a nature and the amounts
+    // computed for them.
     void presetLine7() {
         setLine(7, {QStringLiteral("3"), QStringLiteral("Vecchia"), QStringLiteral("1,00"), QStringLiteral("5"),
-                    QString(), QString(), QStringLiteral("N4"), QString()});
+                    QStringLiteral("2,85"), QString(), QStringLiteral("N4"), QStringLiteral("2,85")});
+        form->lblTotFattura->setText(QStringLiteral("2,85"));
     }
 };
 
@@ -120,9 +122,12 @@ TEST_F(ImportaMagazzinoTest, TheUpdateTakesTheQuantityOutOfTheArticleItsLineRece
                                  kvtest::storedText(after, kvtest::kArticleBytes, c.record, at));
             }
             EXPECT_EQ(after, expected);
+            // A new rate leaves the line's total and the invoice's to be computed again.
             const kvtest::StoredArticle& a = kArticles[static_cast<size_t>(c.record - 1)];
-            EXPECT_EQ(line(7), (QStringList{"3", a.desc, a.price, "5", "", QString::fromUtf8(c.rate),
-                                            QString::fromUtf8(c.nature), ""}));
+            const bool rate = *c.rate != '\0';
+            EXPECT_EQ(line(7), (QStringList{"3", a.desc, a.price, "5", "2,85", QString::fromUtf8(c.rate),
+                                            QString::fromUtf8(c.nature), rate ? "" : "2,85"}));
+            EXPECT_EQ(form->lblTotFattura->text(), rate ? QStringLiteral("---") : QStringLiteral("2,85"));
         } else {
             EXPECT_EQ(after, before);
             ASSERT_EQ(messages.shown.size(), 1u);
@@ -140,7 +145,7 @@ TEST_F(ImportaMagazzinoTest, WithoutTheUpdateTheArchiveStaysByteForByte) {
     importArticle(QStringLiteral("PAST-01"), QStringLiteral("99"),
                   [](TfrmImportaMagazzino* d) { QTest::mouseClick(d->btnNonAggiornare, Qt::LeftButton); });
     EXPECT_EQ(kvtest::readFile(warehouse()), before);
-    EXPECT_EQ(line(7), (QStringList{"3", "Pastiglie freno", "35,00", "5", "", "22", "", ""}));
+    EXPECT_EQ(line(7), (QStringList{"3", "Pastiglie freno", "35,00", "5", "2,85", "22", "", ""}));
     EXPECT_TRUE(messages.shown.empty());
 
     // A rate the settings do not offer arrives, and is named for correction.
