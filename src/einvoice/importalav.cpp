@@ -51,8 +51,8 @@ TfrmImportaLav::TfrmImportaLav(QWidget* owner, std::shared_ptr<QString> archive)
     panAnno->setPalette(panAvvio->palette());
     panAnno->setFrameShape(QFrame::StyledPanel);
     const int w = panAnno->width() - 32;
-    auto* title = text(panAnno, "lblTitolo", QStringLiteral("Importa dati da archivio annuale Schede di Lavoro."), 16,
-                       16, w);
+    auto* title =
+        text(panAnno, "lblTitolo", QStringLiteral("Importa dati da archivio annuale Schede di Lavoro."), 16, 16, w);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

@@ -26,8 +26,7 @@ TfrmImportaMagazzinoDoc::StockResult TfrmImportaMagazzino::updateStock(qint64 po
     // The record at `position` must still give the chosen line: otherwise the
     // archive changed since the search, and nothing is written.
     const QListWidgetItem* item = lstRecords->currentItem();
-    const StockWrite w =
-        writeStockUpdate(magazzinoArchivePath(), position, item ? item->text() : QString(), quantity);
+    const StockWrite w = writeStockUpdate(magazzinoArchivePath(), position, item ? item->text() : QString(), quantity);
     StockResult r;
     r.done = w.ok;
     if (w.ok) r.article = w.update.article.values();

@@ -40,8 +40,7 @@ protected:
                                               : QStringLiteral(" Importa dati da un preventivo in archivio"));
             act(d);
         });
-        QTest::mouseClick(ddt() ? namedControl(form, QStringLiteral("impDDT")) : form->cmdImportaPrev,
-                          Qt::LeftButton);
+        QTest::mouseClick(ddt() ? namedControl(form, QStringLiteral("impDDT")) : form->cmdImportaPrev, Qt::LeftButton);
         EXPECT_EQ(modal.unexpected, 0);
         kvtest::settle();
     }
@@ -115,7 +114,8 @@ TEST_P(ImportaDocumentoTest, TheDocumentGivesAllFiftyLinesAndItsTotals) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("riga 03"))) << messages.last().toStdString();
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("\"7\" della riga 04"))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("\"7\" della riga 04")))
+        << messages.last().toStdString();
     EXPECT_FALSE(messages.shown[0].text.contains(QStringLiteral("riga 01")));
     EXPECT_FALSE(messages.shown[0].text.contains(QStringLiteral("riga 02")));
     EXPECT_FALSE(form->btnCreaXML->isEnabled());

@@ -47,12 +47,15 @@ const kvtest::StoredCard kRossi{
     {{QStringLiteral("2,5"), QStringLiteral("Olio motore 5W30"), QStringLiteral("12,345"), QString()},
      {QStringLiteral("1"), QStringLiteral("Manodopera"), QStringLiteral("40"), QStringLiteral("10")},
      {QString(), QStringLiteral("Controllo luci"), QString(), QString()}}};
-const kvtest::StoredCard kBianchi{QStringLiteral("13"),      QStringLiteral("04/11/2026"),
-                                  QStringLiteral("Bianchi Anna"), QString(),
-                                  QStringLiteral("Opel Corsa"),   QStringLiteral("CD456EF"),
-                                  QStringLiteral("80,00"),
-                                  {{QStringLiteral("1"), QStringLiteral("Pastiglie freno"),
-                                    QStringLiteral("80,00"), QString()}}};
+const kvtest::StoredCard kBianchi{
+    QStringLiteral("13"),
+    QStringLiteral("04/11/2026"),
+    QStringLiteral("Bianchi Anna"),
+    QString(),
+    QStringLiteral("Opel Corsa"),
+    QStringLiteral("CD456EF"),
+    QStringLiteral("80,00"),
+    {{QStringLiteral("1"), QStringLiteral("Pastiglie freno"), QStringLiteral("80,00"), QString()}}};
 
 TEST_F(ImportaLavTest, TheChosenCardFillsTwentyLinesAndEmptiesTheirAmounts) {
     writeYear(QStringLiteral("2025"), {kRossi, kBianchi});
@@ -108,8 +111,11 @@ TEST_F(ImportaLavTest, OnlyAYearOfFourDigitsOpensItsArchive) {
     const struct {
         QString typed;  // put into the field as a paste would
         bool opens;
-    } cases[] = {{QStringLiteral("202"), false},   {QStringLiteral("20a5"), false}, {QStringLiteral(""), false},
-                 {QStringLiteral("../x"), false}, {QStringLiteral("2025"), true}};
+    } cases[] = {{QStringLiteral("202"), false},
+                 {QStringLiteral("20a5"), false},
+                 {QStringLiteral(""), false},
+                 {QStringLiteral("../x"), false},
+                 {QStringLiteral("2025"), true}};
     for (const auto& c : cases) {
         messages.clear();
         bool criteriaShown = false;
@@ -125,8 +131,9 @@ TEST_F(ImportaLavTest, OnlyAYearOfFourDigitsOpensItsArchive) {
         EXPECT_EQ(criteriaShown, c.opens) << c.typed.toStdString();
         EXPECT_EQ(archive.isEmpty(), !c.opens) << c.typed.toStdString();
         EXPECT_EQ(messages.texts(),
-                  c.opens ? QStringList()
-                          : QStringList{QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.")})
+                  c.opens
+                      ? QStringList()
+                      : QStringList{QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.")})
             << c.typed.toStdString();
     }
     // Letters cannot be typed; Enter moves to "Apri" without opening.
@@ -154,7 +161,8 @@ TEST_F(ImportaLavTest, OfTwoCardsWithTheSameLineTheOneDoubleClickedIsImported) {
             ASSERT_EQ(d->lstRecords->item(0)->text(), d->lstRecords->item(1)->text());
             kvtest::doubleClickLine(d->lstRecords, row);
         });
-        EXPECT_EQ(form->txtDescBene[0]->text(), row == 0 ? QStringLiteral("Olio motore 5W30") : QStringLiteral("Gomme"));
+        EXPECT_EQ(form->txtDescBene[0]->text(),
+                  row == 0 ? QStringLiteral("Olio motore 5W30") : QStringLiteral("Gomme"));
     }
 }
 

@@ -73,8 +73,8 @@ TEST_F(ImportaMagazzinoTest, TheUpdateTakesTheQuantityOutOfTheArticleItsLineRece
         const char* quantity;
         const char* stock;  // the stored stock and value afterwards
         const char* value;
-        bool imported;  // false: refused, with a warning, the dialog open
-        const char* rate;   // the line's rate afterwards (imported)
+        bool imported;     // false: refused, with a warning, the dialog open
+        const char* rate;  // the line's rate afterwards (imported)
         const char* nature;
         const char* warning;  // a part of the refusal
     } cases[] = {
@@ -163,7 +163,8 @@ TEST_F(ImportaMagazzinoTest, EachLineButtonNamesItsOwnLine) {
     EXPECT_EQ(tokens.last(), QStringLiteral("linea50"));
     // The documents' and the work card's tables stay their own.
     EXPECT_EQ(TfrmImportaMagazzinoDoc::targets().tokens().first(), QStringLiteral("lav_art_01"));
-    TfrmImportaMagazzino::targets().write(QStringLiteral("linea50"), ImportedArticle{"C", "Cinquanta", "5,00", "22,00"});
+    TfrmImportaMagazzino::targets().write(QStringLiteral("linea50"),
+                                          ImportedArticle{"C", "Cinquanta", "5,00", "22,00"});
     EXPECT_EQ(form->txtDescBene[49]->text(), QStringLiteral("Cinquanta"));
     EXPECT_EQ(form->txtDescBene[48]->text(), QString());
 }

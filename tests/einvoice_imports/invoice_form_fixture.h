@@ -30,7 +30,7 @@ protected:
     }
     void setLine(int k, const QStringList& texts) {
         const size_t i = static_cast<size_t>(k - 1);
-        QLineEdit* const edits[] = {form->txtQuant[i],      form->txtDescBene[i], form->txtPrezzoUni[i],
+        QLineEdit* const edits[] = {form->txtQuant[i],      form->txtDescBene[i],   form->txtPrezzoUni[i],
                                     form->txtPercSconto[i], form->txtImponibile[i], form->txtPercIva[i],
                                     form->txtEsenz[i],      form->txtPrezzoTot[i]};
         for (int c = 0; c < 8; ++c) edits[c]->setText(texts.value(c));
@@ -38,10 +38,14 @@ protected:
     static QStringList emptyLine() { return QStringList(8, QString()); }
     // A line with every field filled, as a computed invoice line stands.
     static QStringList staleLine(int k) {
-        return {QStringLiteral("3"),     QStringLiteral("Vecchia riga %1").arg(k),
-                QStringLiteral("9,99"),  QStringLiteral("5"),
-                QStringLiteral("28,47"), QStringLiteral("22,00"),
-                QString(),               QStringLiteral("34,73")};
+        return {QStringLiteral("3"),
+                QStringLiteral("Vecchia riga %1").arg(k),
+                QStringLiteral("9,99"),
+                QStringLiteral("5"),
+                QStringLiteral("28,47"),
+                QStringLiteral("22,00"),
+                QString(),
+                QStringLiteral("34,73")};
     }
 
     kv::TfrmFattureXML* form = nullptr;

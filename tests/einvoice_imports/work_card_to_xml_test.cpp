@@ -87,10 +87,12 @@ TEST_F(WorkCardToXmlTest, AnImportedCardWithItsRatesGivesAValidFile) {
     EXPECT_FALSE(xml.contains("Vecchia riga"));
     EXPECT_FALSE(xml.contains(stale.toUtf8()));
     // One summary row per rate, of the imported lines only.
-    EXPECT_TRUE(xml.contains("<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>31.25</"
-                             "ImponibileImporto><Imposta>6.88</Imposta></DatiRiepilogo>"));
-    EXPECT_TRUE(xml.contains("<DatiRiepilogo><AliquotaIVA>10.00</AliquotaIVA><ImponibileImporto>36.00</"
-                             "ImponibileImporto><Imposta>3.60</Imposta></DatiRiepilogo>"));
+    EXPECT_TRUE(
+        xml.contains("<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>31.25</"
+                     "ImponibileImporto><Imposta>6.88</Imposta></DatiRiepilogo>"));
+    EXPECT_TRUE(
+        xml.contains("<DatiRiepilogo><AliquotaIVA>10.00</AliquotaIVA><ImponibileImporto>36.00</"
+                     "ImponibileImporto><Imposta>3.60</Imposta></DatiRiepilogo>"));
 }
 
 }  // namespace
