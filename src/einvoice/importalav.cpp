@@ -81,6 +81,7 @@ TfrmImportaLav::TfrmImportaLav(QWidget* owner, std::shared_ptr<QString> archive)
     btnNoCerca->setEnabled(false);
     lblFile = new QLabel(panAnno);
     lblFile->setObjectName(QStringLiteral("lblFile"));
+    lblFile->setTextFormat(Qt::PlainText);  // a path, never markup
     lblFile->hide();
 
     addKeyFilter(txtAnno, KeyRule::Digits);

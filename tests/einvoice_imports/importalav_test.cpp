@@ -136,6 +136,18 @@ TEST_F(ImportaLavTest, OnlyAYearOfFourDigitsOpensItsArchive) {
                       : QStringList{QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.")})
             << c.typed.toStdString();
     }
+    // A year without cards lists none, and says so without a warning.
+    messages.clear();
+    importCard([&](TfrmImportaLav* d) {
+        d->txtAnno->setText(QStringLiteral("2019"));
+        QTest::mouseClick(d->btnApri, Qt::LeftButton);
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        EXPECT_TRUE(d->panContainer->isVisible());
+        EXPECT_EQ(d->lstRecords->count(), 0);
+        EXPECT_EQ(d->lblTrovate->text(), QStringLiteral("Il presente elenco contiene 0 schede."));
+        QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
+    });
+    EXPECT_TRUE(messages.shown.empty());
     // Letters cannot be typed; Enter moves to "Apri" without opening.
     importCard([&](TfrmImportaLav* d) {
         d->txtAnno->clear();
