@@ -80,7 +80,7 @@ TEST_F(ImportaMagazzinoTest, TheUpdateTakesTheQuantityOutOfTheArticleItsLineRece
     } cases[] = {
         {"PAST-01", 1, "2", "5", "52,50", true, "22", "", nullptr},
         {"PAST-01", 1, "7", "0", "0,00", true, "22", "", nullptr},
-        // An empty quantity is none: the stock stays and the value is computed again.
+        // An empty quantity takes nothing out: the stock stays and the value is computed again.
         {"PAST-01", 1, "", "7", "73,50", true, "22", "", nullptr},
         {"PAST-01", 1, "7,5", "7", "73,50", false, "", "N4", "non pu\u00f2 essere superiore alla giacenza"},
         // Through the product's shortest text: 1,07 x 2,5 = 2,675, rounded as stored to 2,67.
