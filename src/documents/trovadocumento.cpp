@@ -3,9 +3,8 @@
 #include "documents/documento_lists.h"
 
 namespace kv {
-namespace {
 
-SearchSetup searchSetup(DocumentoKind kind) {
+SearchSetup documentoSearchSetup(DocumentoKind kind) {
     const DocumentoTwin& twin = documentoTwin(kind);
     const bool ddt = kind == DocumentoKind::DDT;
     SearchSetup s;
@@ -40,9 +39,8 @@ SearchSetup searchSetup(DocumentoKind kind) {
     return s;
 }
 
-}  // namespace
-
-TfrmTrovaDocumento::TfrmTrovaDocumento(QWidget* owner, DocumentoKind kind) : SearchDialog(owner, searchSetup(kind)) {}
+TfrmTrovaDocumento::TfrmTrovaDocumento(QWidget* owner, DocumentoKind kind)
+    : SearchDialog(owner, documentoSearchSetup(kind)) {}
 
 PickTargets<const Record&, qint64>& TfrmTrovaDocumento::targets(DocumentoKind kind) {
     static PickTargets<const Record&, qint64> ddt;

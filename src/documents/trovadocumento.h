@@ -14,6 +14,12 @@
 
 namespace kv {
 
+// The search of one archive of 50-line documents as this dialog makes it: its
+// caption and archive, the ten criteria, the list line, the count and print
+// wording and the pick through targets(kind). Another search of the same
+// archive starts from it and changes what differs.
+SearchSetup documentoSearchSetup(DocumentoKind kind);
+
 class TfrmTrovaDocumento : public SearchDialog {
     Q_OBJECT
 public:

@@ -5,7 +5,11 @@
 #include "dialogs/codici.h"
 #include "dialogs/esenzioni.h"
 #include "einvoice/codes/code_tables.h"
+#include "einvoice/fattura_imports.h"
 #include "einvoice/fatturexml.h"
+#include "einvoice/importadocumento.h"
+#include "einvoice/importalav.h"
+#include "einvoice/importamagazzino.h"
 #include "einvoice/trovafatturexml.h"
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
@@ -45,6 +49,18 @@ void registerEinvoiceTargets() {
     TfrmAllegaCartella::targets().add(QStringLiteral("fattureXML"), [invoice](const AttachmentTexts& t) {
         invoice()->setAttachments(t.file, t.desc);
     });
+    // The imports of lines: a work card, an estimate or transport document, an article.
+    TfrmImportaLav::targets().add(QStringLiteral("fatturexml"),
+                                  [invoice](const Record& r, qint64) { invoice()->applyImport(workCardImport(r)); });
+    for (DocumentoKind kind : {DocumentoKind::DDT, DocumentoKind::Preventivi})
+        TfrmImportaDocumento::targets(kind).add(QStringLiteral("fattureXML"), [invoice, kind](const Record& r, qint64) {
+            invoice()->applyImport(documentImport(r, kind, invoice()->vatRates()));
+        });
+    for (int line = 1; line <= kFatturaLines; ++line)
+        TfrmImportaMagazzino::targets().add(QStringLiteral("linea") + RecordLayout::lineNo(line),
+                                            [invoice, line](const ImportedArticle& a) {
+                                                invoice()->importArticle(line, a.descrizione, a.prezzo, a.percIva);
+                                            });
 }
 
 }  // namespace kv

@@ -39,6 +39,9 @@
 #include "einvoice/expfatturexml.h"
 #include "einvoice/fattura_settings.h"
 #include "einvoice/fattura_totals.h"
+#include "einvoice/importadocumento.h"
+#include "einvoice/importalav.h"
+#include "einvoice/importamagazzino.h"
 #include "einvoice/istruzioni.h"
 #include "einvoice/stampafat.h"
 #include "einvoice/sospese.h"
@@ -328,7 +331,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         {"btnIban", "IBAN", "Controlla il codice IBAN.", [this] { TfrmIban::open(this, trimBlanks(txtIBAN->text())); }},
         {"impDataDDT", "DataDDT", "Seleziona una data dal calendario.", date("fatturexml_dataddt")},
         {"impDDT", "NumeroDDT", "Importa beni e servizi da un DDT in archivio.",
-         [this] { Messages::information(notAvailableText(), this); }},
+         [this] { runWithToken<TfrmImportaDDT>(QStringLiteral("fattureXML")); }},
     };
     for (const auto& b : besides) {
         const QString name = QLatin1String(b.name);
@@ -425,7 +428,9 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
             F::lineEdit(txtEsenz, "Esenz", "Esenz.").maxWidth(60),
             F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale").maxWidth(110),
             F::lineCommand(impLinea, "impLinea", "Magazzino",
-                           [this](int) { Messages::information(notAvailableText(), this); })
+                           [this](int line) {
+                               runWithToken<TfrmImportaMagazzino>(QStringLiteral("linea") + RecordLayout::lineNo(line));
+                           })
                 .hint("Importa i dati dal magazzino."),
         },
         /*onDemand=*/true,
@@ -1288,8 +1293,8 @@ void TfrmFattureXML::cmdEsportaClick() {
     runDialog<TfrmExpFattureXML>(this);
     if (section_ == 3) showDetails();
 }
-void TfrmFattureXML::cmdImportaLavClick() { Messages::information(notAvailableText(), this); }
-void TfrmFattureXML::cmdImportaPrevClick() { Messages::information(notAvailableText(), this); }
+void TfrmFattureXML::cmdImportaLavClick() { runWithToken<TfrmImportaLav>(QStringLiteral("fatturexml")); }
+void TfrmFattureXML::cmdImportaPrevClick() { runWithToken<TfrmImportaPreventivi>(QStringLiteral("fattureXML")); }
 void TfrmFattureXML::cmdNumerazioneClick() {
     hideDetails();
     TfrmNumerazioneXML::open(this);

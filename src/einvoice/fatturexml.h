@@ -13,6 +13,8 @@ class QScrollArea;
 
 namespace kv {
 
+struct InvoiceFill;
+
 // The key rules of the invoice's text fields, one per field (invoice_keys.cpp).
 enum class InvoiceKeys {
     FreeText,      // refuses & / < > £ ° € and the accented letters of the set
@@ -171,6 +173,13 @@ public:
     void setCustomer(const Record& customer);
     void setVehicle(const Record& vehicle);
     void setDate(const QString& field, const QString& date);
+    // What the import dialogs write (fatturexml_imports.cpp): the fields of `fill`
+    // in their order, a line's rate before its nature and amounts; a refused fill
+    // shows its warning and writes nothing. The lines whose VAT data the data
+    // check will refuse are named in a warning. True when written.
+    bool applyImport(const InvoiceFill& fill);
+    // A warehouse article into line `line` (1..50): description, price and VAT rate.
+    void importArticle(int line, const QString& descrizione, const QString& prezzo, const QString& percIva);
 
     // True when an issuer field was edited since the form was shown.
     bool issuerEdited() const { return issuerEdited_; }

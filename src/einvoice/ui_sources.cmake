@@ -3,6 +3,10 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/invoice_keys.cpp
   ${KAVELTO_DIR}/istruzioni.cpp
   ${KAVELTO_DIR}/einvoice_targets.cpp
+  ${KAVELTO_DIR}/fatturexml_imports.cpp
+  ${KAVELTO_DIR}/importalav.cpp
+  ${KAVELTO_DIR}/importadocumento.cpp
+  ${KAVELTO_DIR}/importamagazzino.cpp
   ${KAVELTO_DIR}/stampafat.cpp
   ${KAVELTO_DIR}/trovafatturexml.cpp
   ${KAVELTO_DIR}/sospese.cpp

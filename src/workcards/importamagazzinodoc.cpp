@@ -336,6 +336,40 @@ void TfrmImportaMagazzinoDoc::copyToLine(const QStringList& article) {
                     ImportedArticle{f("Codice"), f("Descrizione"), f("Prezzo"), f("PercIva")});
 }
 
+TfrmImportaMagazzinoDoc::StockResult TfrmImportaMagazzinoDoc::updateStock(qint64 position, const QString& quantity) {
+    const StockUnload u = unloadStock(magazzinoArchivePath(), position, quantity);
+    StockResult r;
+    r.article = u.article;
+    switch (u.status) {
+    case StockUnload::BadQuantity:
+        r.message = kBadQuantity;
+        r.badQuantity = true;
+        break;
+    case StockUnload::AboveStock:
+        r.message = kAboveStock;
+        break;
+    case StockUnload::BadStock:
+        r.message = kBadStock;
+        break;
+    case StockUnload::BadCost:
+        r.message = kBadCost;
+        break;
+    case StockUnload::TooLarge:
+        r.message = kTooLarge;
+        break;
+    case StockUnload::ArchiveError:
+        r.message = archiveErrorText();
+        r.closes = true;
+        break;
+    case StockUnload::Done:
+        r.done = true;
+        r.giacenza = u.giacenza;
+        r.valore = u.valore;
+        break;
+    }
+    return r;
+}
+
 void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
     const qint64 position = selectedArticle();
     if (position <= 0) {
@@ -343,34 +377,16 @@ void TfrmImportaMagazzinoDoc::btnAggiornaClick() {
         return;
     }
     if (!amountFieldsReady(this)) return;
-    const StockUnload r = unloadStock(magazzinoArchivePath(), position, txtQuant->text());
+    const StockResult r = updateStock(position, txtQuant->text());
     if (!r.article.isEmpty()) {
         const RecordLayout& l = magazzinoLayout();
-        lblGiacenza->setText(trimBlanks(r.article.at(l.require(QStringLiteral("Giacenza")))));
+        lblGiacenza->setText(trimBlanks(r.article.value(l.require(QStringLiteral("Giacenza")))));
     }
-    switch (r.status) {
-    case StockUnload::BadQuantity:
-        Messages::warning(kBadQuantity, this);
-        txtQuant->setFocus();
+    if (!r.done) {
+        Messages::warning(r.message, this);
+        if (r.badQuantity) txtQuant->setFocus();
+        if (r.closes) reject();
         return;
-    case StockUnload::AboveStock:
-        Messages::warning(kAboveStock, this);
-        return;
-    case StockUnload::BadStock:
-        Messages::warning(kBadStock, this);
-        return;
-    case StockUnload::BadCost:
-        Messages::warning(kBadCost, this);
-        return;
-    case StockUnload::TooLarge:
-        Messages::warning(kTooLarge, this);
-        return;
-    case StockUnload::ArchiveError:
-        Messages::warning(archiveErrorText(), this);
-        reject();
-        return;
-    case StockUnload::Done:
-        break;
     }
     lblGiacenza->setText(r.giacenza);
     lblValore->setText(r.valore);

@@ -90,6 +90,20 @@ public slots:
 
 protected:
     TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<const ImportedArticle&>& targets);
+
+    // The stock update of the import with update: takes `quantity` out of the
+    // article at `position` (the selected line's record, read again there) and
+    // writes that record back at its own position. The work card's rules are the
+    // base's; another document may take its own.
+    struct StockResult {
+        bool done = false;
+        QString message;           // the warning of a refusal (done false)
+        bool badQuantity = false;  // the refusal concerns the quantity: it takes the focus
+        bool closes = false;       // the archive failed: the dialog closes after the warning
+        QStringList article;       // the record's fields as read, or as written when done
+        QString giacenza, valore;  // the new stock and value (done)
+    };
+    virtual StockResult updateStock(qint64 position, const QString& quantity);
     // The search lists the articles in archive order instead of sorting them.
     void keepArchiveOrder() { sorted_ = false; }
     void showEvent(QShowEvent* e) override;

@@ -8,9 +8,8 @@
 #include "workcards/lavoro_record.h"
 
 namespace kv {
-namespace {
 
-SearchSetup searchSetup() {
+SearchSetup lavoroSearchSetup() {
     SearchSetup s;
     s.caption = QStringLiteral(" Trova Schede di Lavoro in archivio");
     // The year archive open in the work-card form.
@@ -39,9 +38,7 @@ SearchSetup searchSetup() {
     return s;
 }
 
-}  // namespace
-
-TfrmTrovaLavoro::TfrmTrovaLavoro(QWidget* owner) : SearchDialog(owner, searchSetup()) {
+TfrmTrovaLavoro::TfrmTrovaLavoro(QWidget* owner) : SearchDialog(owner, lavoroSearchSetup()) {
     setObjectName(QStringLiteral("frmTrovaLavoro"));
 }
 

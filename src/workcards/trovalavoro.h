@@ -10,6 +10,12 @@
 
 namespace kv {
 
+// The search of the work cards as this dialog makes it: its caption, the year
+// archive open in the work-card form, the ten criteria, the list line, the
+// count and print wording and the pick through targets(). Another search of the
+// work cards starts from it and changes what differs.
+SearchSetup lavoroSearchSetup();
+
 class TfrmTrovaLavoro : public SearchDialog {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 #include "einvoice/fatturexml.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
+#include "einvoice_form/invoice_form_fill.h"
 #include "einvoice_xml/invoice_samples.h"
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
@@ -31,21 +32,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
     // Puts an invoice on screen as the user and the pick lists would leave it.
-    void fill(const einvoice::InvoiceData& d) {
-        form->ensureSummary();
-        d.forEachField([this](const einvoice::Field& f) {
-            QWidget* w = namedControl(form, f.id);
-            ASSERT_NE(w, nullptr) << f.id.toStdString();
-            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(f.text);
-            if (auto* l = qobject_cast<QLabel*>(w)) l->setText(f.text);
-        });
-        form->optDenominazioneDitta->setChecked(d.optDenominazioneDitta.on);
-        form->optCognomeDitta->setChecked(d.optCognomeDitta.on);
-        form->chkDenominazioneCliente->setChecked(d.chkDenominazioneCliente.on);
-        form->chkCognomeCliente->setChecked(d.chkCognomeCliente.on);
-        form->chkCodiceDest->setChecked(d.chkCodiceDest.on);
-        form->chkPecDest->setChecked(d.chkPecDest.on);
-    }
+    void fill(const einvoice::InvoiceData& d) { kvtest::fillInvoiceForm(form, d); }
     void openXmlSection() { QTest::mouseClick(form->btnSezione[4], Qt::LeftButton); }
     TfrmFattureXML* form = nullptr;
 };

@@ -169,14 +169,18 @@ int articleImportLine(const QString& token) {
 }
 
 InvoiceFill articleImport(const Record& article, int line, const QString& lineNature, const einvoice::VatRates& rates) {
+    return articleImport(field(article, QStringLiteral("Descrizione")), field(article, QStringLiteral("Prezzo")),
+                         field(article, QStringLiteral("PercIva")), line, lineNature, rates);
+}
+
+InvoiceFill articleImport(const QString& descrizione, const QString& prezzo, const QString& percIva, int line,
+                          const QString& lineNature, const einvoice::VatRates& rates) {
     InvoiceFill out;
     if (line < 1 || line > kFatturaLines) return out;
-    const RateCheck c = checkRate(field(article, QStringLiteral("PercIva")), trimmed(lineNature), line, rates);
+    const RateCheck c = checkRate(trimmed(percIva), trimmed(lineNature), line, rates);
     flag(out, line, c.warning);
-    out.fields.emplace_back(fatturaLineField(QStringLiteral("DescBene"), line),
-                            field(article, QStringLiteral("Descrizione")));
-    out.fields.emplace_back(fatturaLineField(QStringLiteral("PrezzoUni"), line),
-                            field(article, QStringLiteral("Prezzo")));
+    out.fields.emplace_back(fatturaLineField(QStringLiteral("DescBene"), line), trimmed(descrizione));
+    out.fields.emplace_back(fatturaLineField(QStringLiteral("PrezzoUni"), line), trimmed(prezzo));
     out.fields.emplace_back(fatturaLineField(QStringLiteral("PercIva"), line), c.rate);
     return out;
 }

@@ -79,6 +79,9 @@ int articleImportLine(const QString& token);
 // line's nature `lineNature` (the line's exemption code, which the import
 // leaves alone). line 0 writes nothing.
 InvoiceFill articleImport(const Record& article, int line, const QString& lineNature, const einvoice::VatRates& rates);
+// The same from the article's three texts as the import dialog hands them.
+InvoiceFill articleImport(const QString& descrizione, const QString& prezzo, const QString& percIva, int line,
+                          const QString& lineNature, const einvoice::VatRates& rates);
 
 // The list line of an article in the import dialog: Codice(30) + "  " +
 // Descrizione(45) + "  Prezzo: " + Prezzo(15) + "  Giacenza: " + Giacenza.

@@ -1,0 +1,32 @@
+#pragma once
+// Puts an invoice on the invoice form as the user and the pick lists would leave it.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "einvoice/fatturexml.h"
+#include "einvoice/xml/invoice_data.h"
+#include "ui/field_helpers.h"
+
+namespace kvtest {
+
+inline void fillInvoiceForm(kv::TfrmFattureXML* form, const kv::einvoice::InvoiceData& d) {
+    form->ensureSummary();
+    d.forEachField([form](const kv::einvoice::Field& f) {
+        QWidget* w = kv::namedControl(form, f.id);
+        ASSERT_NE(w, nullptr) << f.id.toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(f.text);
+        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(f.text);
+    });
+    form->optDenominazioneDitta->setChecked(d.optDenominazioneDitta.on);
+    form->optCognomeDitta->setChecked(d.optCognomeDitta.on);
+    form->chkDenominazioneCliente->setChecked(d.chkDenominazioneCliente.on);
+    form->chkCognomeCliente->setChecked(d.chkCognomeCliente.on);
+    form->chkCodiceDest->setChecked(d.chkCodiceDest.on);
+    form->chkPecDest->setChecked(d.chkPecDest.on);
+}
+
+}  // namespace kvtest
