@@ -10,7 +10,7 @@
 namespace kv {
 
 PrintCommandDialog::PrintCommandDialog(QWidget* owner, const Design& design)
-    : GradientDialog(owner, QColor(0x42, 0x7A, 0xA8), Qt::white) {
+    : GradientDialog(owner, QColor(0x42, 0x7A, 0xA8), Qt::white), withLogo_(design.withLogo) {
     setWindowTitle(design.caption);
     setFixedSize(design.size);
 
@@ -24,6 +24,7 @@ PrintCommandDialog::PrintCommandDialog(QWidget* owner, const Design& design)
     panel->setFrameShape(QFrame::StyledPanel);
     auto* heading = new QLabel(design.heading, panel);
     heading->setObjectName(QStringLiteral("lblTitolo"));
+    heading->setTextFormat(Qt::PlainText);
     QFont hf = heading->font();
     hf.setPointSize(12);
     hf.setBold(true);
@@ -32,6 +33,7 @@ PrintCommandDialog::PrintCommandDialog(QWidget* owner, const Design& design)
     heading->setGeometry(8, 10, panel->width() - 16, 30);
     auto* text = new QLabel(design.explanation, panel);
     text->setObjectName(QStringLiteral("lblIstruzioni"));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setGeometry(12, 48, panel->width() - 24, panel->height() - 60);
@@ -64,7 +66,7 @@ PrintCommandDialog::PrintCommandDialog(QWidget* owner, const Design& design)
 
 void PrintCommandDialog::showEvent(QShowEvent* e) {
     GradientDialog::showEvent(e);
-    if (e->spontaneous()) return;
+    if (e->spontaneous() || !withLogo_) return;
     // Read again at every showing, so that a logo changed in between is printed.
     logo_ = workshopLogo();
     imgLogo->setPixmap(QPixmap::fromImage(logo_));

@@ -28,6 +28,7 @@ public:
         QString heading;      // the command, as the panel names it
         QString explanation;  // what the command does
         QString command;      // caption of `btnStampa`
+        bool withLogo = true;  // the document carries the workshop's logo
     };
     PrintCommandDialog(QWidget* owner, const Design& design);
 
@@ -48,6 +49,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool withLogo_;
     QImage logo_;
 };
 

@@ -21,6 +21,7 @@
 #include "einvoice/fatturexml.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
+#include "einvoice_form/invoice_form_fill.h"
 #include "einvoice_xml/invoice_samples.h"
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
@@ -61,26 +62,11 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
-    void setControl(const einvoice::Field& f) {
-        QWidget* w = namedControl(form, f.id);
-        ASSERT_NE(w, nullptr) << f.id.toStdString();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(f.text);
-        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(f.text);
-    }
     // Enters the invoice's inputs, then runs the totals, the summary, the check and
     // the writer from the form's sections; returns the written file's path.
     QString enterAndWrite(const InvoiceData& d) {
         messages.clear();
-        form->ensureSummary();
-        d.forEachField([this](const einvoice::Field& f) {
-            if (!computedByTheForm(f.id)) setControl(f);
-        });
-        form->optDenominazioneDitta->setChecked(d.optDenominazioneDitta.on);
-        form->optCognomeDitta->setChecked(d.optCognomeDitta.on);
-        form->chkDenominazioneCliente->setChecked(d.chkDenominazioneCliente.on);
-        form->chkCognomeCliente->setChecked(d.chkCognomeCliente.on);
-        form->chkCodiceDest->setChecked(d.chkCodiceDest.on);
-        form->chkPecDest->setChecked(d.chkPecDest.on);
+        kvtest::fillInvoiceForm(form, d, computedByTheForm);
 
         QTest::mouseClick(form->btnSezione[2], Qt::LeftButton);
         QTest::mouseClick(form->btnCalcolaTotFattura, Qt::LeftButton);
@@ -97,8 +83,8 @@ protected:
 
         // The transmitter section starts from the issuer; the user may change it.
         QTest::mouseClick(form->btnSezione[4], Qt::LeftButton);
-        setControl(d.codFiscTra);
-        setControl(d.progressivo);
+        kvtest::setInvoiceControl(form, d.codFiscTra);
+        kvtest::setInvoiceControl(form, d.progressivo);
         QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
         EXPECT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
         if (!form->btnCreaXML->isEnabled()) return QString();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 
 #include "einvoice/fatturexml.h"
 #include "einvoice/xml/invoice_data.h"
@@ -13,13 +14,20 @@
 
 namespace kvtest {
 
-inline void fillInvoiceForm(kv::TfrmFattureXML* form, const kv::einvoice::InvoiceData& d) {
+// Puts one field's text in its control.
+inline void setInvoiceControl(kv::TfrmFattureXML* form, const kv::einvoice::Field& f) {
+    QWidget* w = kv::namedControl(form, f.id);
+    ASSERT_NE(w, nullptr) << f.id.toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(f.text);
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(f.text);
+}
+
+// Every field, or those that `skip` does not name, and the flags.
+inline void fillInvoiceForm(kv::TfrmFattureXML* form, const kv::einvoice::InvoiceData& d,
+                            const std::function<bool(const QString&)>& skip = {}) {
     form->ensureSummary();
-    d.forEachField([form](const kv::einvoice::Field& f) {
-        QWidget* w = kv::namedControl(form, f.id);
-        ASSERT_NE(w, nullptr) << f.id.toStdString();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(f.text);
-        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(f.text);
+    d.forEachField([form, &skip](const kv::einvoice::Field& f) {
+        if (!skip || !skip(f.id)) setInvoiceControl(form, f);
     });
     form->optDenominazioneDitta->setChecked(d.optDenominazioneDitta.on);
     form->optCognomeDitta->setChecked(d.optCognomeDitta.on);
