@@ -801,7 +801,12 @@ void TfrmFattureXML::setUpLines() {
                 });
             menu->popup(txtPercIva[i]->mapToGlobal(QPoint(0, txtPercIva[i]->height())));
         });
+        // A new rate, typed, picked, imported or loaded, makes the line's total and
+        // the invoice total out of date; a rate excludes a nature. Loading writes
+        // the natures and the totals after the rates, so a loaded invoice keeps them.
         connect(txtPercIva[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            txtPrezzoTot[i]->clear();
+            lblTotFattura->setText(QStringLiteral("---"));
             if (!trimBlanks(text).isEmpty()) txtEsenz[i]->clear();
         });
         // A discount above 100 per cent is refused as it is typed.

@@ -214,6 +214,29 @@ TEST_F(FattureXmlFormTest, TheLinesAreMadeWhenFirstNeededWithTheirRules) {
     EXPECT_TRUE(form->txtPrezzoTot[49]->text().isEmpty());
 }
 
+TEST_F(FattureXmlFormTest, ANewRateEmptiesTheLineTotalAndTheInvoiceTotal) {
+    form->txtPrezzoTot[3]->setText(QStringLiteral("12,20"));
+    form->txtEsenz[3]->setText(QStringLiteral("N1"));
+    form->lblTotFattura->setText(QStringLiteral("12,20"));
+    form->txtPercIva[3]->setText(QStringLiteral("10,00"));  // as the rate list writes it
+    EXPECT_TRUE(form->txtPrezzoTot[3]->text().isEmpty());
+    EXPECT_TRUE(form->txtEsenz[3]->text().isEmpty());
+    EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("---"));
+    // The same rate again changes nothing.
+    form->txtPrezzoTot[3]->setText(QStringLiteral("11,00"));
+    form->txtPercIva[3]->setText(QStringLiteral("10,00"));
+    EXPECT_EQ(form->txtPrezzoTot[3]->text(), QStringLiteral("11,00"));
+    // A stored invoice keeps its totals: they are loaded after the rates.
+    kvtest::writeFile(file(QStringLiteral("Archivio_Fatture.sdi")), rawRecord({{"Numero", "00001"},
+                                                                               {"Quant01", "1,00"},
+                                                                               {"PercIva01", "22,00"},
+                                                                               {"PrezzoTot01", "12,20"},
+                                                                               {"TotFattura", "12,20"}}));
+    click("cmdPrimo");
+    EXPECT_EQ(form->txtPrezzoTot[0]->text(), QStringLiteral("12,20"));
+    EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("12,20"));
+}
+
 TEST_F(FattureXmlFormTest, NewStopsPastTheLastNumberOrOnAnUnreadableStartAndLeavesTheFormAsItWas) {
     kvtest::writeFile(file(QStringLiteral("Archivio_Fatture.sdi")), QByteArray(kFatturaRecordSize, '\0'));
     for (const char* start : {"99999", "12a", "-3"}) {
