@@ -26,7 +26,11 @@ TfrmRiepCosti::TfrmRiepCosti(QWidget* owner)
                          QStringLiteral("Codice fiscale cliente:"),
                          QString::fromUtf8("Immettere una o pi\u00f9 parole consecutive presenti nella fattura "
                                            "in elenco da cercare e premere il pulsante Trova."),
-                         QStringLiteral("Totale importi incassati:"), QStringLiteral("TOTALE IMPORTI INCASSATI:  ")}) {}
+                         QStringLiteral("Totale importi incassati:"), QStringLiteral("TOTALE IMPORTI INCASSATI:  "),
+                         /*printTime=*/true}) {
+    // The total stands at the right of its row, under the amounts of the lines.
+    lblTotCosti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
 void TfrmRiepCosti::fill() {
     const TfrmMenuRiepCosti* menu = Forms::get<TfrmMenuRiepCosti>();

@@ -19,7 +19,7 @@
 namespace kv {
 
 SummaryListDialog::SummaryListDialog(QWidget* owner, const SummaryListTexts& texts)
-    : QDialog(owner), totalPrinted_(texts.totalPrinted) {
+    : QDialog(owner), totalPrinted_(texts.totalPrinted), printTime_(texts.printTime) {
     setObjectName(QLatin1String(texts.objectName));
     setWindowTitle(texts.caption);
     setWindowState(Qt::WindowMaximized);
@@ -132,7 +132,7 @@ void SummaryListDialog::btnStampaClick() {
     lines << QStringLiteral("- - - - - - - - - - - - - - - -")
           << QStringLiteral("INTERVALLO SELEZIONATO:    ") + trimBlanks(lblIntervallo->text())
           << totalPrinted_ + QString::fromUtf8("\u20ac ") + trimBlanks(lblTotCosti->text());
-    ListPrint::print(printTitle(), lines, this);
+    ListPrint::print(printTitle(), lines, this, printTime_ ? ListPrint::footerWithTime() : QString());
 }
 
 void SummaryListDialog::btnEsciClick() { reject(); }

@@ -25,6 +25,7 @@ struct SummaryListTexts {
     QString findHint;       // the first instruction line above the find box
     QString totalCaption;   // caption of lblTotCosti, e.g. "Totale importi fatturati:"
     QString totalPrinted;   // the printed total's label, e.g. "TOTALE IMPORTI FATTURATI:  "
+    bool printTime = false; // the print's footer gives the time of printing after its date
 };
 
 class SummaryListDialog : public QDialog {
@@ -73,6 +74,7 @@ protected:
 
 private:
     QString totalPrinted_;
+    bool printTime_ = false;
     bool filled_ = false;
 };
 

@@ -349,6 +349,10 @@ TEST_F(RiepCostiTest, FindPrintAndHelpOfTheList) {
         EXPECT_EQ(printed[5], QStringLiteral("- - - - - - - - - - - - - - - -"));
         EXPECT_EQ(printed[6], QStringLiteral("INTERVALLO SELEZIONATO:    Dal   01/01/2026   al   31/03/2026"));
         EXPECT_EQ(printed[7], QString::fromUtf8("TOTALE IMPORTI INCASSATI:  € 1446,81"));
+        EXPECT_TRUE(d->lblTotCosti->alignment() & Qt::AlignRight);
+        // The income list's footer gives the time of printing after the date.
+        EXPECT_EQ(pages.pages.back().text(QStringLiteral("txtPagina")),
+                  QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Si vuole stampare il presente riepilogo?")});
 
         QString title, text;

@@ -1,7 +1,7 @@
 #pragma once
 // The print of a search or list dialog: a title, the list's fixed-width lines in
 // a monospaced font over as many A4 landscape pages as they need, and after them
-// "Stampa eseguita in data " with today's date.
+// "Stampa eseguita in data " with today's date (a list may ask for the time too).
 #include <QString>
 #include <QStringList>
 
@@ -14,14 +14,19 @@ namespace kv {
 
 class ListPrint {
 public:
+    // The footer that also gives the time of printing.
+    static QString footerWithTime() { return QStringLiteral("Stampa eseguita in data [DATE] alle ore [TIME]"); }
+
     // The filled list template (":/reports/riepilogo.json"): `title` in txtTitolo,
-    // the lines in txtRiepilogo, heights set from the number of lines.
-    static Report report(const QString& title, const QStringList& lines);
-    static PageModel pages(const QString& title, const QStringList& lines);
+    // the lines in txtRiepilogo, heights set from the number of lines; `footer`,
+    // when not empty, replaces the footer's text ([DATE] and [TIME] are expanded).
+    static Report report(const QString& title, const QStringList& lines, const QString& footer = QString());
+    static PageModel pages(const QString& title, const QStringList& lines, const QString& footer = QString());
 
     // "Stampa": prints the lines through the print dialog; a failure is reported.
     // True when the pages went to the printer; false when the user cancelled or printing failed.
-    static bool print(const QString& title, const QStringList& lines, QWidget* parent);
+    static bool print(const QString& title, const QStringList& lines, QWidget* parent,
+                      const QString& footer = QString());
 
     // Heights of the list in the template, in millimetres: one line and the band's
     // room below the last line.
