@@ -1,6 +1,10 @@
 #include "shortdocs/breve_dialogs.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,43 +100,146 @@ QString breveOraText(const QDateTime& at) {
            dateText(at.date());
 }
 
-TfrmDatiBlocco::TfrmDatiBlocco(BreveKind kind, QWidget* parent)
-    : SmallDialog(parent, QColor(0x42, 0x7A, 0xA8)), twin_(&breveTwin(kind)) {
+namespace {
+
+QFont blockCaptionFont() { return QFont(QStringLiteral("Verdana")); }
+
+QFont blockFieldFont() {
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSize(12);
+    f.setBold(true);
+    return f;
+}
+
+// A caption of the dialog: Verdana in dark blue.
+QLabel* blockCaption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(blockCaptionFont());
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    l->setPalette(pal);
+    return l;
+}
+
+}  // namespace
+
+TfrmDatiBlocco::TfrmDatiBlocco(BreveKind kind, QWidget* parent, const QMap<QString, QStringList>& choices)
+    : SmallDialog(parent, QColor(0x46, 0x82, 0xB4)), twin_(&breveTwin(kind)) {
     const BreveTwin& tw = *twin_;
     setObjectName(QStringLiteral("frm") + tw.blockDialogClass.mid(4));
     setWindowTitle(tw.blockDialogCaption);
     auto* grid = new QGridLayout(this);
-    int row = 0;
+    grid->setContentsMargins(16, 12, 16, 14);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    // The instruction bar across the top: nothing is stored until the form saves.
+    auto* info = new QLabel(QStringLiteral("Inserire i dati, fare clic su Applica e chiudi e poi sul pulsante "
+                                           "Salva per salvare le modifiche."),
+                            this);
+    info->setObjectName(QStringLiteral("lblIstruzioni"));
+    info->setWordWrap(true);
+    info->setFont(blockCaptionFont());
+    info->setMargin(6);
+    info->setFrameShape(QFrame::StyledPanel);
+    info->setAutoFillBackground(true);
+    QPalette infoPal = info->palette();
+    infoPal.setColor(QPalette::Window, QColor(0xE8, 0xF0, 0xF8));
+    infoPal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    info->setPalette(infoPal);
+    grid->addWidget(info, 0, 0, 1, 2);
+
+    // A neutral picture at the bottom left, over the field that stands there.
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("imgDecorazione"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(40, 40));
+    picture->setFixedSize(44, 44);
+    auto* bottomLeft = new QVBoxLayout;
+    bottomLeft->setSpacing(8);
+    bottomLeft->addWidget(picture, 0, Qt::AlignLeft);
+
+    const RecordLayout& l = tw.layout();
+    std::vector<QWidget*> ring;
+    int index = 0;
     for (const BreveBlockField& b : tw.block) {
-        grid->addWidget(new QLabel(b.caption, this), row, 0);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("txt") + b.field);
-        const RecordLayout& l = tw.layout();
-        limitTypedLength(e, l.at(l.require(b.field)).capacity);
-        // Wide enough for a time and date as the buttons below write them.
-        fitFieldTo(e, QStringLiteral("Ore 00:00 del 00/00/0000 "));
-        grid->addWidget(e, row, 1);
-        edits[b.field] = e;
+        const int capacity = l.at(l.require(b.field)).capacity;
+        QWidget* field = nullptr;
+        QLineEdit* edit = nullptr;
+        if (choices.contains(b.field)) {
+            auto* c = new QComboBox(this);
+            makeFreeTextCombo(c);
+            c->addItems(choices.value(b.field));
+            c->setCurrentIndex(-1);
+            // Each time it takes the focus the combo forgets its item; the text stays.
+            clearSelectionOnFocus(c);
+            field = c;
+            edit = c->lineEdit();
+        } else {
+            edit = new QLineEdit(this);
+            field = edit;
+            edits[b.field] = edit;
+        }
+        field->setObjectName(QStringLiteral("txt") + b.field);
+        field->setFont(blockFieldFont());
+        limitTypedLength(edit, capacity);
+        refuseOutsideCp1252(field);
+        fields[b.field] = field;
+        ring.push_back(field);
+
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        row->addWidget(field, 1);
         // The start and delivery of a transport take the time and date of now.
         if (b.field.startsWith(QLatin1String("Ora"))) {
+            // Wide enough for a time and date as the buttons write them.
+            fitFieldTo(field, QStringLiteral("Ore 00:00 del 00/00/0000 "));
             auto* now = new QPushButton(this);
             now->setObjectName(QStringLiteral("imp") + b.field);
             now->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
             now->setToolTip(QStringLiteral("Indica l'ora e la data correnti."));
-            now->setFixedSize(26, 24);
+            now->setFixedSize(30, 30);
             now->setFocusPolicy(Qt::NoFocus);
             now->setCursor(Qt::PointingHandCursor);
-            connect(now, &QPushButton::clicked, this, [e] { e->setText(breveOraText(Clock::now())); });
-            grid->addWidget(now, row, 2);
+            connect(now, &QPushButton::clicked, this, [edit] { edit->setText(breveOraText(Clock::now())); });
+            row->addWidget(now);
         }
-        ++row;
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(2);
+        cell->addWidget(blockCaption(b.caption, this));
+        cell->addLayout(row);
+        if (index < 6) {
+            // Two columns of three: the rows read first / second, third / fourth, ...
+            grid->addLayout(cell, 1 + index / 2, index % 2);
+        } else {
+            bottomLeft->addLayout(cell);
+        }
+        addFocusHighlight(field, QStringLiteral("eff") + b.field);
+        ++index;
     }
-    btnApplica = new QPushButton(QStringLiteral("Applica e chiudi"), this);
-    btnApplica->setObjectName(QStringLiteral("btnApplica"));
+    // What is left of the height lies between the columns and the bottom row.
+    grid->setRowStretch(4, 1);
+    grid->addLayout(bottomLeft, 5, 0, Qt::AlignBottom);
+
+    // Enter walks the fields in a ring; Tab follows it, then confirms, then cancels.
+    enterChain(ring, true);
     btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
-    grid->addWidget(btnApplica, row, 0);
-    grid->addWidget(btnAnnulla, row, 1, Qt::AlignRight);
+    btnApplica = new QPushButton(QStringLiteral("Applica e chiudi"), this);
+    btnApplica->setObjectName(QStringLiteral("btnApplica"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {btnAnnulla, btnApplica}) {
+        b->setCursor(Qt::PointingHandCursor);
+        b->setMinimumSize(b->fontMetrics().horizontalAdvance(b->text()) + 32, 32);
+        buttons->addWidget(b);
+    }
+    grid->addLayout(buttons, 5, 1, Qt::AlignBottom);
+    ring.push_back(btnApplica);
+    ring.push_back(btnAnnulla);
+    for (size_t i = 0; i + 1 < ring.size(); ++i) setTabOrder(ring[i], ring[i + 1]);
+
     lblMemory = new QLabel(this);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->hide();
@@ -140,11 +247,36 @@ TfrmDatiBlocco::TfrmDatiBlocco(BreveKind kind, QWidget* parent)
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmDatiBlocco::btnAnnullaClick);
 }
 
+QString TfrmDatiBlocco::fieldText(const QString& field) const {
+    QWidget* w = fields.value(field);
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    return QString();
+}
+
+void TfrmDatiBlocco::setFieldText(const QString& field, const QString& text) {
+    QWidget* w = fields.value(field);
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(-1);
+        c->setEditText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+    }
+}
+
+void TfrmDatiBlocco::showEvent(QShowEvent* e) {
+    SmallDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    // The combos show the text the opener wrote with no item selected.
+    for (QWidget* w : fields)
+        if (auto* c = qobject_cast<QComboBox*>(w)) setFieldText(w->objectName().mid(3), c->currentText());
+    fields.value(twin_->block.first().field)->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmDatiBlocco::btnApplicaClick() {
-    const auto writes = breveBlockWrites(*twin_, lblMemory->text(), [this](const QString& field) {
-        QLineEdit* e = edits.value(field);
-        return e ? e->text() : QString();
-    });
+    const auto writes =
+        breveBlockWrites(*twin_, lblMemory->text(), [this](const QString& field) { return fieldText(field); });
     if (!writes.isEmpty()) breveForm(twin_->kind)->setBlock(writes);
     accept();
 }
@@ -154,8 +286,22 @@ void TfrmDatiBlocco::openDialog(QWidget* owner, const QString& token) {
     runDialog<D>(owner, [&](D* d) {
         d->lblMemory->setText(token);
         TfrmBreve* form = breveForm(d->twin().kind);
-        for (const BreveBlockField& b : d->twin().block) d->edits.value(b.field)->setText(form->controlText(b.control));
+        for (const BreveBlockField& b : d->twin().block) d->setFieldText(b.field, trimmed(form->controlText(b.control)));
     });
+}
+
+TfrmDatiVeicolo_PB::TfrmDatiVeicolo_PB(QWidget* parent) : TfrmDatiBlocco(BreveKind::Preventivo, parent) {
+    setFixedSize(654, 363);
+    // The plate is written in capitals as it is typed; a plate the form hands in
+    // stays as it is until the user types into it.
+    upperWhileTyping(edits.value(QStringLiteral("Targa")));
+}
+
+TfrmDatiTrasporto_PB::TfrmDatiTrasporto_PB(QWidget* parent)
+    : TfrmDatiBlocco(BreveKind::DDT, parent,
+                     {{QStringLiteral("Porto"), {QStringLiteral("Franco"), QStringLiteral("Assegnato")}}}) {
+    setFixedSize(766, 363);
+    txtPorto = qobject_cast<QComboBox*>(fields.value(QStringLiteral("Porto")));
 }
 
 void TfrmDatiVeicolo_PB::open(QWidget* owner, const QString& token) { openDialog<TfrmDatiVeicolo_PB>(owner, token); }

@@ -2,10 +2,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QStringList>
 
 #include "dialogs/dialog_support.h"
 #include "shortdocs/breve_record.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,27 +45,37 @@ protected:
 // The text of a transport's start or delivery time: "Ore 09:05 del 04/06/2022".
 QString breveOraText(const QDateTime& at);
 
-// The dialog of a 30-line document's own block: one edit per block field
-// ("txt" + field), filled from the form's hidden labels when it opens; "Applica e
-// chiudi" writes them back (breveBlockWrites) only for the twin's block token.
-// The two times of a transport ("OraPartenza", "OraConsegna") have a button each,
-// "imp" + field, that writes the time and date of now into its edit.
+// The dialog of a 30-line document's own block: one field per block field
+// ("txt" + field), in two columns of three under an instruction bar, a seventh
+// field at the bottom left; filled from the form's hidden labels (trimmed) when it
+// opens; "Applica e chiudi" writes them back (breveBlockWrites) only for the twin's
+// block token. Enter walks the fields in a ring and never confirms. The two times
+// of a transport ("OraPartenza", "OraConsegna") have a button each, "imp" + field,
+// that writes the time and date of now into its edit.
 class TfrmDatiBlocco : public SmallDialog {
     Q_OBJECT
 public:
-    QMap<QString, QLineEdit*> edits;  // by record field
+    QMap<QString, QLineEdit*> edits;  // the plain edits by record field (not the combos)
+    QMap<QString, QWidget*> fields;   // every field by record field, edit or combo
     QPushButton* btnApplica = nullptr;
     QPushButton* btnAnnulla = nullptr;
     QLabel* lblMemory = nullptr;
     const BreveTwin& twin() const { return *twin_; }
+
+    // The text of a field (an edit's text, a combo's edit text), as shown.
+    QString fieldText(const QString& field) const;
+    // Writes the text of a field; a combo keeps no item selected.
+    void setFieldText(const QString& field, const QString& text);
 
 public slots:
     void btnApplicaClick();
     void btnAnnullaClick() { reject(); }
 
 protected:
-    TfrmDatiBlocco(BreveKind kind, QWidget* parent);
-    // Creates the dialog D on `owner` with the caller token, its edits filled from
+    // `choices`: the fields that are free-text drop-downs, with the items they offer.
+    TfrmDatiBlocco(BreveKind kind, QWidget* parent, const QMap<QString, QStringList>& choices = {});
+    void showEvent(QShowEvent* e) override;
+    // Creates the dialog D on `owner` with the caller token, its fields filled from
     // the form's labels, runs it modally and frees it.
     template <class D>
     static void openDialog(QWidget* owner, const QString& token);
@@ -75,15 +87,18 @@ private:
 class TfrmDatiVeicolo_PB : public TfrmDatiBlocco {
     Q_OBJECT
 public:
-    explicit TfrmDatiVeicolo_PB(QWidget* parent = nullptr) : TfrmDatiBlocco(BreveKind::Preventivo, parent) {}
+    explicit TfrmDatiVeicolo_PB(QWidget* parent = nullptr);
     static void open(QWidget* owner, const QString& token);
 };
 
 class TfrmDatiTrasporto_PB : public TfrmDatiBlocco {
     Q_OBJECT
 public:
-    explicit TfrmDatiTrasporto_PB(QWidget* parent = nullptr) : TfrmDatiBlocco(BreveKind::DDT, parent) {}
+    explicit TfrmDatiTrasporto_PB(QWidget* parent = nullptr);
     static void open(QWidget* owner, const QString& token);
+
+    // The carriage terms: "Franco", "Assegnato" or any text typed.
+    QComboBox* txtPorto = nullptr;
 };
 
 }  // namespace kv

@@ -176,6 +176,17 @@ void upperTrimWhileTyping(QWidget* field) {
     QObject::connect(e, &QLineEdit::textEdited, e, [e] { replaceText(e, upperAZ(trimBlanks(e->text()))); });
 }
 
+void upperWhileTyping(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textEdited, field, [field] {
+        // Same length, so the cursor stays where it was.
+        const QString upper = upperAZ(field->text());
+        if (upper == field->text()) return;
+        const int cursor = field->cursorPosition();
+        field->setText(upper);
+        field->setCursorPosition(cursor);
+    });
+}
+
 void upperOnKeyRelease(QLineEdit* field) {
     onEvent(field, QEvent::KeyRelease, [field] { replaceText(field, upperAZ(field->text())); });
 }

@@ -25,6 +25,9 @@ int typedLengthLimit(const QLineEdit* field);
 // a-z turned to A-Z (a blank typed at the end disappears at once). `field` is
 // a line edit or an editable combo box.
 void upperTrimWhileTyping(QWidget* field);
+// After every change made by typing, a-z in the text become A-Z; blanks and
+// every other character stay as they are.
+void upperWhileTyping(QLineEdit* field);
 // After every key release, a-z become A-Z (no trimming).
 void upperOnKeyRelease(QLineEdit* field);
 // After every key release and when the field loses the focus, the text is trimmed.

@@ -213,7 +213,7 @@ TEST_P(BreveFormTest, TheBlockDialogsWriteTheirFieldsOnlyForTheirToken) {
             for (const BreveBlockField& b : f->twin().block) f->setControlText(b.control, "old");
         modal.scripts.push_back([](QDialog* d) {
             auto* b = static_cast<TfrmDatiBlocco*>(d);
-            for (auto* e : b->edits) e->setText("  new " + e->objectName() + "  ");
+            for (const BreveBlockField& f : b->twin().block) b->setFieldText(f.field, "  new txt" + f.field + "  ");
             QTest::mouseClick(b->btnApplica, Qt::LeftButton);
             return 1;
         });
