@@ -46,6 +46,11 @@ void showHelp(QWidget* owner, const QString& title, const QString& text);
 inline void showHelp(QWidget* owner, const QString& title, const QStringList& paragraphs) {
     showHelp(owner, title, helpText(paragraphs));
 }
+// The paragraphs' showHelp() as one function that can be handed on, for the
+// dialogs of src/ui that take the help viewer (ExportSetup::help).
+inline void helpViewer(QWidget* owner, const QString& title, const QStringList& paragraphs) {
+    showHelp(owner, title, paragraphs);
+}
 // The same with a help page of the resources, e.g. "workcards/rieplavoro".
 inline void showHelpPage(QWidget* owner, const QString& title, const QString& page) {
     showHelp(owner, title, helpPageText(page));

@@ -87,9 +87,7 @@ ExportSetup exportSetup(DocumentoKind kind) {
                       : QStringLiteral("Esportazione archivio preventivi in Microsoft Excel.");
     s.helpParagraphs =
         helpParagraphs(ddt ? QStringLiteral("documents/expddt") : QStringLiteral("documents/exppreventivi"));
-    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
-        showHelp(owner, title, paragraphs);
-    };
+    s.help = helpViewer;
     return s;
 }
 

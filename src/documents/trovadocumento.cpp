@@ -33,9 +33,7 @@ SearchSetup documentoSearchSetup(DocumentoKind kind) {
     s.countText = QStringLiteral("Il presente riepilogo contiene %1 schede.");
     s.printTitle = ddt ? QStringLiteral("Riepilogo DDT") : QStringLiteral("Riepilogo preventivi di vendita");
     // The caller loads the document into its own form (see targets()).
-    s.pick = [kind](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaDocumento::targets(kind).write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaDocumento::targets(kind));
     return s;
 }
 

@@ -94,9 +94,7 @@ ExportSetup TfrmExpFattureXML::exportSetup(TfrmExpFattureXML* self) {
     s.worksheet = QStringLiteral("Riepilogo Fatture");
     s.helpTitle = QStringLiteral("Riepilogo fatture emesse ed esportazione dati in Microsoft Excel.");
     s.helpParagraphs = helpParagraphs(QStringLiteral("einvoice/expfatturexml"));
-    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
-        showHelp(owner, title, paragraphs);
-    };
+    s.help = helpViewer;
     s.fillOnDemand = true;
     s.rows = [self](std::vector<QStringList>& rows) { return self->periodRows(rows); };
     s.missing = [self] { return self->missing(); };

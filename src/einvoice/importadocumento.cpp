@@ -13,9 +13,7 @@ SearchSetup importSetup(DocumentoKind kind) {
                     : QStringLiteral(" Importa dati da un preventivo in archivio");
     if (!ddt) s.criteria.at(8).caption = QStringLiteral("Oggetto della compravendita:");
     s.line = [kind](const Record& r) { return documentImportListLine(r, kind); };
-    s.pick = [kind](const QString& token, qint64 position, const Record& r) {
-        TfrmImportaDocumento::targets(kind).write(token, r, position);
-    };
+    s.pick = pickInto(TfrmImportaDocumento::targets(kind));
     return s;
 }
 

@@ -21,9 +21,7 @@ SearchSetup importSetup(const std::shared_ptr<QString>& archive) {
     s.caption = QStringLiteral(" Importa dati da Scheda di Lavoro");
     s.archivePath = [archive] { return *archive; };
     s.criteria.front().caption = QStringLiteral("Scheda di Lavoro:");
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmImportaLav::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmImportaLav::targets());
     return s;
 }
 

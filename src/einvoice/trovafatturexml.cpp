@@ -29,9 +29,7 @@ SearchSetup searchSetup() {
             {fatturaControlName(QLatin1String(field)), QString::fromUtf8(caption), QLatin1String(field)});
     s.line = [](const Record& r) { return fatturaListLine(r); };
     s.printTitle = QStringLiteral("Riepilogo fatture in archivio");
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaFattureXML::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaFattureXML::targets());
     return s;
 }
 

@@ -70,9 +70,7 @@ ExportSetup exportSetup() {
     s.worksheet = QStringLiteral("Riepilogo Clienti");
     s.helpTitle = QStringLiteral("Esportazione archivio clienti in Microsoft Excel.");
     s.helpParagraphs = helpParagraphs(QStringLiteral("registries/expclienti"));
-    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
-        showHelp(owner, title, paragraphs);
-    };
+    s.help = helpViewer;
     return s;
 }
 

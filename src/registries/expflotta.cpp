@@ -17,9 +17,7 @@ ExportSetup exportSetup() {
     s.worksheet = QStringLiteral("Flotta Automezzi");
     s.helpTitle = QStringLiteral("Esportazione archivio Parco Automezzi in Microsoft Excel.");
     s.helpParagraphs = helpParagraphs(QStringLiteral("registries/expflotta"));
-    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
-        showHelp(owner, title, paragraphs);
-    };
+    s.help = helpViewer;
     return s;
 }
 

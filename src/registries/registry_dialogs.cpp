@@ -31,9 +31,7 @@ ExportSetup registryExportSetup(const RegistryExport& e, std::function<QString()
     s.worksheet = e.worksheet;
     s.helpTitle = e.helpTitle;
     s.helpParagraphs = registryExportHelp();
-    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
-        showHelp(owner, title, paragraphs);
-    };
+    s.help = helpViewer;
     return s;
 }
 

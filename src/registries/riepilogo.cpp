@@ -1,8 +1,6 @@
 #include "registries/riepilogo.h"
 
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +18,7 @@
 #include "ui/centred_panel.h"
 #include "ui/find_in_list.h"
 #include "ui/messages.h"
+#include "ui/summary_list.h"
 #include "ui/reports/list_print.h"
 
 namespace kv {
@@ -33,63 +32,19 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* owner) : QDialog(owner) {
     QFrame* panel = centredPanel(this, QSize(1100, 680));
 
     auto* root = new QVBoxLayout(panel);
-    QFont bold = font();
-    bold.setBold(true);
-    auto pair = [&](const QString& caption, QLabel** value, const char* name, const QString& design) {
-        auto* row = new QHBoxLayout;
-        auto* c = new QLabel(caption, panel);
-        c->setFont(bold);
-        *value = new QLabel(design, panel);
-        (*value)->setObjectName(QLatin1String(name));
-        (*value)->setTextFormat(Qt::PlainText);
-        row->addWidget(c);
-        row->addWidget(*value, 1);
-        return row;
-    };
-    root->addLayout(pair(QStringLiteral("Tipologia selezionata:"), &titTipologia, "titTipologia",
-                         QStringLiteral("Tutti gli articoli in magazzino.")));
-    root->addWidget(new QLabel(QString::fromUtf8("Immettere una o pi\u00f9 parole consecutive presenti nella scheda in "
-                                                 "elenco da cercare e premere il pulsante Trova."),
-                               panel));
-    root->addWidget(new QLabel(QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di "
-                                              "ricerca, fare di nuovo clic su Trova."),
-                               panel));
-    auto* find = new QHBoxLayout;
-    txtTrova = new QLineEdit(panel);
-    txtTrova->setObjectName(QStringLiteral("txtTrova"));
-    QFont tf(QStringLiteral("Verdana"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    txtTrova->setFont(tf);
-    btnTrova = new QPushButton(QStringLiteral("Trova"), panel);
-    btnTrova->setObjectName(QStringLiteral("btnTrova"));
-    find->addWidget(txtTrova, 1);
-    find->addWidget(btnTrova);
-    root->addLayout(find);
-
-    lstRecords = new QListWidget(panel);
-    lstRecords->setObjectName(QStringLiteral("lstRecords"));
-    applyListLook(lstRecords);
-    root->addWidget(lstRecords, 1);
-
-    root->addLayout(pair(QStringLiteral("Valore totale:"), &lblTotale, "lblTotale", QStringLiteral("0,00")));
+    root->addLayout(captionedValueRow(panel, QStringLiteral("Tipologia selezionata:"), &titTipologia, "titTipologia",
+                                      QStringLiteral("Tutti gli articoli in magazzino.")));
+    addFindRow(panel, root,
+               QString::fromUtf8("Immettere una o pi\u00f9 parole consecutive presenti nella scheda in elenco da "
+                                 "cercare e premere il pulsante Trova."),
+               &txtTrova, &btnTrova);
+    lstRecords = addRecordList(panel, root);
+    root->addLayout(
+        captionedValueRow(panel, QStringLiteral("Valore totale:"), &lblTotale, "lblTotale", QStringLiteral("0,00")));
     panInfo = new QLabel(inventarioCountText(0), panel);
     panInfo->setObjectName(QStringLiteral("panInfo"));
     root->addWidget(panInfo);
-
-    auto* buttons = new QHBoxLayout;
-    btnEsci = new QPushButton(QStringLiteral("Esci"), panel);
-    btnEsci->setObjectName(QStringLiteral("btnEsci"));
-    imgGuida = new QPushButton(QStringLiteral("Guida"), panel);
-    imgGuida->setObjectName(QStringLiteral("imgGuida"));
-    btnStampa = new QPushButton(QStringLiteral("Stampa inventario"), panel);
-    btnStampa->setObjectName(QStringLiteral("btnStampa"));
-    for (QPushButton* b : {btnTrova, btnEsci, imgGuida, btnStampa}) enterClicks(b);
-    buttons->addWidget(btnEsci);
-    buttons->addWidget(imgGuida);
-    buttons->addStretch();
-    buttons->addWidget(btnStampa);
-    root->addLayout(buttons);
+    addExitHelpPrintRow(panel, root, QStringLiteral("Stampa inventario"), &btnEsci, &imgGuida, &btnStampa);
 
     enterMovesTo(txtTrova, btnTrova);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepilogo::btnTrovaClick);

@@ -25,9 +25,7 @@ SearchSetup searchSetup() {
     s.line = [](const Record& r) { return attrezzatureLine(r); };
     s.countText = QStringLiteral("Il presente riepilogo contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo attrezzature in inventario");
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaAttrezzature::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaAttrezzature::targets());
     return s;
 }
 

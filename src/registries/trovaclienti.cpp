@@ -29,9 +29,7 @@ SearchSetup searchSetup() {
     s.countText = QStringLiteral("Il presente riepilogo contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo clienti");
     // The caller writes the customer into its own form (see targets()).
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaClienti::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaClienti::targets());
     return s;
 }
 

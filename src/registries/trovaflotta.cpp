@@ -28,9 +28,7 @@ SearchSetup searchSetup() {
     s.countText = QStringLiteral("Il presente riepilogo contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo parco automezzi");
     // The caller writes the vehicle into its own form (see targets()).
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaFlotta::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaFlotta::targets());
     return s;
 }
 

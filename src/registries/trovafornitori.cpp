@@ -26,9 +26,7 @@ SearchSetup searchSetup() {
     s.line = [](const Record& r) { return fornitoriSearchLine(r); };
     s.countText = QStringLiteral("Il presente riepilogo contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo Fornitori");
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaFornitori::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaFornitori::targets());
     return s;
 }
 

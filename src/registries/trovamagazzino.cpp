@@ -27,9 +27,7 @@ SearchSetup searchSetup() {
     s.line = [](const Record& r) { return magazzinoLine(r); };
     s.countText = QStringLiteral("Il presente elenco contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo articoli in magazzino");
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaMagazzino::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaMagazzino::targets());
     return s;
 }
 

@@ -80,9 +80,7 @@ ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmGrigliaScadenze* dialog,
                                   "Esportazione archivio scadenzario "
                                   "manutenzioni in Microsoft Excel.");
     s.helpParagraphs = deadlines ? deadlineHelp() : archiveHelp();
-    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
-        showHelp(owner, title, paragraphs);
-    };
+    s.help = helpViewer;
     s.rows = [dialog, rows](std::vector<QStringList>& out) { return rows(dialog, out); };
     s.missing = [dialog] {
         return dialog->problems().empty()

@@ -29,9 +29,7 @@ SearchSetup searchSetup() {
     s.line = [](const Record& r) { return scadenzaListLine(r); };
     s.countText = QStringLiteral("Il presente elenco contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo scadenze manutenzioni");
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaScadenzario::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaScadenzario::targets());
     return s;
 }
 

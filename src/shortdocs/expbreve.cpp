@@ -89,9 +89,7 @@ ExportSetup exportSetup(BreveKind kind) {
                       : QStringLiteral("Esportazione archivio Documenti di Trasporto in Microsoft Excel.");
     s.helpParagraphs =
         helpParagraphs(pre ? QStringLiteral("shortdocs/exppreventivi_pb") : QStringLiteral("shortdocs/expddt_pb"));
-    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
-        showHelp(owner, title, paragraphs);
-    };
+    s.help = helpViewer;
     return s;
 }
 

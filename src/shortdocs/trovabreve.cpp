@@ -35,9 +35,7 @@ SearchSetup searchSetup(BreveKind kind) {
     s.printTitle =
         pre ? QStringLiteral("Riepilogo preventivi emessi") : QStringLiteral("Riepilogo Documenti di Trasporto emessi");
     // The caller loads the document into its own form (see targets()).
-    s.pick = [kind](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaBreve::targets(kind).write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaBreve::targets(kind));
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/fixed_field.h"
+#include "common/period_check.h"
 #include "common/record_layout.h"
 #include "common/text.h"
 #include "ui/find_in_list.h"
@@ -20,12 +21,9 @@
 namespace kv {
 namespace {
 
-const char* const kMonths[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                               "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-
 QStringList monthItems() {
     QStringList out;
-    for (const char* m : kMonths) {
+    for (const char* m : kMonthNames) {
         QString name = QLatin1String(m);
         name[0] = name[0].toUpper();
         out << name;
@@ -46,12 +44,7 @@ bool validDay(const QString& text) {
 
 }  // namespace
 
-QString periodMonthNumber(const QString& name) {
-    const QString key = lowerAZ(trimBlanks(name));
-    for (int i = 0; i < 12; ++i)
-        if (key == QLatin1String(kMonths[i])) return RecordLayout::lineNo(i + 1);
-    return QString();
-}
+QString periodMonthNumber(const QString& name) { return monthNumberOf(name); }
 
 void clearPeriodEnd(const PeriodEnd& end) {
     for (QComboBox* c : {end.day, end.month}) {

@@ -16,9 +16,7 @@
 //     s.criteria = {{"txtCognome", "Cognome Cliente:", "Cognome"}, ...};
 //     s.line = [](const Record& r) { return clientiSearchLine(r); };
 //     s.printTitle = "Riepilogo clienti";
-//     s.pick = [](const QString& token, qint64 position, const Record& r) {
-//         TfrmTrovaClienti::targets().write(token, r, position);  // see ui/pick_targets.h
-//     };
+//     s.pick = pickInto(TfrmTrovaClienti::targets());  // see ui/pick_targets.h
 //     TfrmTrovaClienti(QWidget* owner) : SearchDialog(owner, trovaClientiSetup()) {}
 //
 // Search: a criterion takes part when its trimmed text is not empty; its text as
@@ -38,6 +36,7 @@
 
 #include "common/record_layout.h"
 #include "ui/find_in_list.h"
+#include "ui/pick_targets.h"
 
 class QFrame;
 class QLabel;
@@ -66,6 +65,13 @@ struct SearchSetup {
     // usually through the dialog's PickTargets table; an unknown token writes nothing.
     std::function<void(const QString& token, qint64 position, const Record& record)> pick;
 };
+
+// The usual pick: hands the record and its position to the writer that the
+// token has in `targets`, a table that lasts as long as the program.
+inline std::function<void(const QString&, qint64, const Record&)> pickInto(
+    PickTargets<const Record&, qint64>& targets) {
+    return [&targets](const QString& token, qint64 position, const Record& r) { targets.write(token, r, position); };
+}
 
 class SearchDialog : public QDialog {
     Q_OBJECT

@@ -71,8 +71,7 @@ struct ExportSetup {
     // so instead of announcing success.
     std::function<QString()> missing;
     // Shows the help page (helpTitle, helpParagraphs) over the dialog: the module
-    // passes the program's help viewer, e.g.
-    //     s.help = [](QWidget* o, const QString& t, const QStringList& p) { showHelp(o, t, p); };
+    // passes the program's help viewer: s.help = helpViewer; (dialogs/guida.h).
     std::function<void(QWidget* owner, const QString& title, const QStringList& paragraphs)> help;
     // The grid is filled by the dialog's own command (a period typed above the
     // grid, see addControlBand), not when the dialog is shown: until then it shows

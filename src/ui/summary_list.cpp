@@ -18,6 +18,66 @@
 
 namespace kv {
 
+QHBoxLayout* captionedValueRow(QWidget* panel, const QString& caption, QLabel** value, const char* name,
+                               const QString& design) {
+    auto* row = new QHBoxLayout;
+    auto* c = new QLabel(caption, panel);
+    QFont f = c->font();
+    f.setBold(true);
+    c->setFont(f);
+    *value = new QLabel(design, panel);
+    (*value)->setObjectName(QLatin1String(name));
+    (*value)->setTextFormat(Qt::PlainText);
+    row->addWidget(c);
+    row->addWidget(*value, 1);
+    return row;
+}
+
+void addFindRow(QWidget* panel, QVBoxLayout* root, const QString& hint, QLineEdit** box, QPushButton** button) {
+    root->addWidget(new QLabel(hint, panel));
+    root->addWidget(new QLabel(QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di "
+                                              "ricerca, fare di nuovo clic su Trova."),
+                               panel));
+    auto* find = new QHBoxLayout;
+    *box = new QLineEdit(panel);
+    (*box)->setObjectName(QStringLiteral("txtTrova"));
+    QFont tf(QStringLiteral("Verdana"));
+    tf.setPointSize(12);
+    tf.setBold(true);
+    (*box)->setFont(tf);
+    *button = new QPushButton(QStringLiteral("Trova"), panel);
+    (*button)->setObjectName(QStringLiteral("btnTrova"));
+    enterClicks(*button);
+    find->addWidget(*box, 1);
+    find->addWidget(*button);
+    root->addLayout(find);
+}
+
+QListWidget* addRecordList(QWidget* panel, QVBoxLayout* root) {
+    auto* list = new QListWidget(panel);
+    list->setObjectName(QStringLiteral("lstRecords"));
+    applyListLook(list);
+    root->addWidget(list, 1);
+    return list;
+}
+
+void addExitHelpPrintRow(QWidget* panel, QVBoxLayout* root, const QString& printCaption, QPushButton** esci,
+                         QPushButton** guida, QPushButton** stampa) {
+    auto* buttons = new QHBoxLayout;
+    *esci = new QPushButton(QStringLiteral("Esci"), panel);
+    (*esci)->setObjectName(QStringLiteral("btnEsci"));
+    *guida = new QPushButton(QStringLiteral("Guida"), panel);
+    (*guida)->setObjectName(QStringLiteral("imgGuida"));
+    *stampa = new QPushButton(printCaption, panel);
+    (*stampa)->setObjectName(QStringLiteral("btnStampa"));
+    for (QPushButton* b : {*esci, *guida, *stampa}) enterClicks(b);
+    buttons->addWidget(*esci);
+    buttons->addWidget(*guida);
+    buttons->addStretch();
+    buttons->addWidget(*stampa);
+    root->addLayout(buttons);
+}
+
 SummaryListDialog::SummaryListDialog(QWidget* owner, const SummaryListTexts& texts)
     : QDialog(owner), totalPrinted_(texts.totalPrinted), printTime_(texts.printTime) {
     setObjectName(QLatin1String(texts.objectName));
@@ -28,60 +88,13 @@ SummaryListDialog::SummaryListDialog(QWidget* owner, const SummaryListTexts& tex
     QFrame* panel = centredPanel(this, QSize(900, 640));
 
     auto* root = new QVBoxLayout(panel);
-    auto pair = [panel](const QString& caption, QLabel** value, const char* name, const QString& design) {
-        auto* row = new QHBoxLayout;
-        auto* c = new QLabel(caption, panel);
-        QFont f = c->font();
-        f.setBold(true);
-        c->setFont(f);
-        *value = new QLabel(design, panel);
-        (*value)->setObjectName(QLatin1String(name));
-        (*value)->setTextFormat(Qt::PlainText);
-        row->addWidget(c);
-        row->addWidget(*value, 1);
-        return row;
-    };
-    root->addLayout(pair(texts.filterCaption, &titTipologia, "titTipologia", QStringLiteral("- - -")));
-    root->addLayout(pair(QStringLiteral("Intervallo selezionato:"), &lblIntervallo, "lblIntervallo",
-                         QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa")));
-
-    root->addWidget(new QLabel(texts.findHint, panel));
-    root->addWidget(new QLabel(QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di "
-                                              "ricerca, fare di nuovo clic su Trova."),
-                               panel));
-    auto* find = new QHBoxLayout;
-    txtTrova = new QLineEdit(panel);
-    txtTrova->setObjectName(QStringLiteral("txtTrova"));
-    QFont tf(QStringLiteral("Verdana"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    txtTrova->setFont(tf);
-    btnTrova = new QPushButton(QStringLiteral("Trova"), panel);
-    btnTrova->setObjectName(QStringLiteral("btnTrova"));
-    find->addWidget(txtTrova, 1);
-    find->addWidget(btnTrova);
-    root->addLayout(find);
-
-    lstRecords = new QListWidget(panel);
-    lstRecords->setObjectName(QStringLiteral("lstRecords"));
-    applyListLook(lstRecords);
-    root->addWidget(lstRecords, 1);
-
-    root->addLayout(pair(texts.totalCaption, &lblTotCosti, "lblTotCosti", QStringLiteral("0,00")));
-
-    auto* buttons = new QHBoxLayout;
-    btnEsci = new QPushButton(QStringLiteral("Esci"), panel);
-    btnEsci->setObjectName(QStringLiteral("btnEsci"));
-    imgGuida = new QPushButton(QStringLiteral("Guida"), panel);
-    imgGuida->setObjectName(QStringLiteral("imgGuida"));
-    btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), panel);
-    btnStampa->setObjectName(QStringLiteral("btnStampa"));
-    for (QPushButton* b : {btnTrova, btnEsci, imgGuida, btnStampa}) enterClicks(b);
-    buttons->addWidget(btnEsci);
-    buttons->addWidget(imgGuida);
-    buttons->addStretch();
-    buttons->addWidget(btnStampa);
-    root->addLayout(buttons);
+    root->addLayout(captionedValueRow(panel, texts.filterCaption, &titTipologia, "titTipologia", QStringLiteral("- - -")));
+    root->addLayout(captionedValueRow(panel, QStringLiteral("Intervallo selezionato:"), &lblIntervallo,
+                                      "lblIntervallo", QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa")));
+    addFindRow(panel, root, texts.findHint, &txtTrova, &btnTrova);
+    lstRecords = addRecordList(panel, root);
+    root->addLayout(captionedValueRow(panel, texts.totalCaption, &lblTotCosti, "lblTotCosti", QStringLiteral("0,00")));
+    addExitHelpPrintRow(panel, root, QStringLiteral("Stampa riepilogo"), &btnEsci, &imgGuida, &btnStampa);
 
     lblConta = new QLabel(QStringLiteral("0"), panel);
     lblConta->setObjectName(QStringLiteral("lblConta"));

@@ -10,12 +10,30 @@
 
 #include "ui/find_in_list.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace kv {
+
+// The pieces of a list-with-total window (the summaries below and the goods
+// inventory), laid out top to bottom on `root`, a layout of `panel`.
+
+// A row of a bold caption and its value label `name`, showing `design` as plain text.
+QHBoxLayout* captionedValueRow(QWidget* panel, const QString& caption, QLabel** value, const char* name,
+                               const QString& design);
+// The two instruction lines (`hint` first, then how to find the next line), the
+// find box "txtTrova" in bold Verdana 12 and the button "Trova", which Enter presses.
+void addFindRow(QWidget* panel, QVBoxLayout* root, const QString& hint, QLineEdit** box, QPushButton** button);
+// The record list "lstRecords", taking the height left.
+QListWidget* addRecordList(QWidget* panel, QVBoxLayout* root);
+// "Esci" and "Guida" on the left, the print command `printCaption` on the right;
+// Enter presses each.
+void addExitHelpPrintRow(QWidget* panel, QVBoxLayout* root, const QString& printCaption, QPushButton** esci,
+                         QPushButton** guida, QPushButton** stampa);
 
 // What differs from one summary to the other.
 struct SummaryListTexts {

@@ -71,9 +71,7 @@ ExportSetup exportSetup() {
     s.worksheet = QStringLiteral("Riepilogo Schede di Lavoro");
     s.helpTitle = QStringLiteral("Esportazione archivio Schede di Lavoro in Microsoft Excel.");
     s.helpParagraphs = helpParagraphs(QStringLiteral("workcards/explavoro"));
-    s.help = [](QWidget* owner, const QString& title, const QStringList& paragraphs) {
-        showHelp(owner, title, paragraphs);
-    };
+    s.help = helpViewer;
     return s;
 }
 

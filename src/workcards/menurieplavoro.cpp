@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "common/fixed_field.h"
+#include "common/period_check.h"
 #include "common/text.h"
 #include "registries/trovaclienti.h"
 #include "ui/field_helpers.h"
@@ -23,13 +24,6 @@
 #include "workcards/rieplavoro.h"
 
 namespace kv {
-namespace {
-
-const QString kAgain =
-    QString::fromUtf8("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
-
-}  // namespace
-
 QString TfrmMenuRiepLavoro::monthNumber(const QString& name) { return periodMonthNumber(name); }
 
 TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : PeriodForm(parent) {
@@ -118,44 +112,11 @@ void TfrmMenuRiepLavoro::btnVisualizzaClick() {
     lblDataInizio->clear();
     lblDataFine->clear();
     // Checked here, not only by the key filter: a pasted year must not slip through.
-    if (!TfrmMenuLavoro::validYear(txtAnno->text()))
-        return stop(QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno);
-    struct Required {
-        QComboBox* field;
-        const char* text;
-    };
-    const Required required[] = {
-        {txtGiornoInizio, "Attenzione: indicare il giorno di inizio intervallo selezionandolo dall'elenco a cascata."},
-        {txtMeseInizio, "Attenzione: indicare il mese di inizio intervallo selezionandolo dall'elenco a cascata."},
-        {txtGiornoFine, "Attenzione: indicare il giorno di fine intervallo selezionandolo dall'elenco a cascata."},
-        {txtMeseFine, "Attenzione: indicare il mese di fine intervallo selezionandolo dall'elenco a cascata."},
-    };
-    for (const Required& r : required)
-        if (trimBlanks(r.field->currentText()).isEmpty()) return stop(QString::fromUtf8(r.text), r.field);
-
-    auto compose = [](QComboBox* day, QComboBox* month, QLabel* year) {
-        const QString m = monthNumber(month->currentText());
-        if (m.isEmpty()) return QString();
-        return trimBlanks(day->currentText()) + QLatin1Char('/') + m + QLatin1Char('/') + trimBlanks(year->text());
-    };
-    lblDataInizio->setText(compose(txtGiornoInizio, txtMeseInizio, lblAnnoInizio));
-    const QString inizio = trimBlanks(lblDataInizio->text());
-    if (!IsDate(inizio))
-        return stop(QStringLiteral("Attenzione: la data ") + inizio +
-                        QStringLiteral(" di inizio intervallo non esiste.\n\r\n\r") + kAgain,
-                    txtGiornoInizio, true);
-    lblDataFine->setText(compose(txtGiornoFine, txtMeseFine, lblAnnoFine));
-    const QString fine = trimBlanks(lblDataFine->text());
-    if (!IsDate(fine))
-        return stop(QStringLiteral("Attenzione: la data ") + fine +
-                        QStringLiteral(" di fine intervallo non esiste.\n\r\n\r") + kAgain,
-                    txtGiornoFine, true);
-    if (readDate(inizio) > readDate(fine))
-        return stop(QStringLiteral("Attenzione: la data di fine intervallo (") + fine +
-                        QStringLiteral(") non pu\u00f2 essere anteriore a quella di inizio intervallo (") + inizio +
-                        QString::fromUtf8(").\n\r\n\rPer poter visualizzare il riepilogo \u00e8 necessario indicare un "
-                                          "intervallo di tempo valido."),
-                    nullptr, true);
+    const PeriodCheck p = pickedPeriod(txtAnno->text(), txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
+                                       txtGiornoFine->currentText(), txtMeseFine->currentText(), true);
+    lblDataInizio->setText(p.fromText);
+    lblDataFine->setText(p.toText);
+    if (!p.ok) return refuse(p.message, p.warning, p.focus.isEmpty() ? nullptr : findChild<QWidget*>(p.focus));
 
     lblFile->setText(lavoroArchivePath(trimBlanks(txtAnno->text())));
     lblAttendere->show();

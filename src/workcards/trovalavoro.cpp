@@ -32,9 +32,7 @@ SearchSetup lavoroSearchSetup() {
     s.countText = QStringLiteral("Il presente elenco contiene %1 schede.");
     s.printTitle = QStringLiteral("Riepilogo Schede di Lavoro emesse");
     // The caller loads the card into its own form (see targets()).
-    s.pick = [](const QString& token, qint64 position, const Record& r) {
-        TfrmTrovaLavoro::targets().write(token, r, position);
-    };
+    s.pick = pickInto(TfrmTrovaLavoro::targets());
     return s;
 }
 

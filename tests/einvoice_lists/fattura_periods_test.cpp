@@ -50,6 +50,20 @@ TEST(IncomePeriod, ChecksInOrderAndComposesTheDates) {
     EXPECT_EQ(p.to, QDate(2024, 12, 31));
 }
 
+// The work cards' summary wants four digits; the income summary takes any four
+// characters and refuses the year's letters only as a date that does not exist.
+TEST(IncomePeriod, OnlyTheDigitsCheckRefusesAFourLetterYear) {
+    const PeriodCheck income = incomePeriod("20a4", "05", "marzo", "31", "dicembre");
+    EXPECT_FALSE(income.ok);
+    EXPECT_EQ(income.focus, QStringLiteral("txtGiornoInizio"));
+    EXPECT_EQ(income.fromText, QStringLiteral("05/03/20a4"));
+    const PeriodCheck digits = pickedPeriod("20a4", "05", "marzo", "31", "dicembre", true);
+    EXPECT_FALSE(digits.ok);
+    EXPECT_EQ(digits.focus, QStringLiteral("txtAnno"));
+    EXPECT_EQ(digits.message, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."));
+    EXPECT_TRUE(pickedPeriod("2024", "05", "marzo", "31", "dicembre", true).ok);
+}
+
 TEST(IncomePeriod, DropDownsKeepOnlyListedValues) {
     const std::vector<std::pair<const char*, const char*>> days = {{"01", "01"}, {" 31 ", "31"}, {"1", ""},
                                                                    {"00", ""},   {"32", ""},     {"ab", ""}};

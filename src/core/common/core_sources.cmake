@@ -15,4 +15,5 @@ list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/record_list.cpp
   ${KAVELTO_DIR}/spreadsheet_document.cpp
   ${KAVELTO_DIR}/help_page.cpp
+  ${KAVELTO_DIR}/period_check.cpp
 )

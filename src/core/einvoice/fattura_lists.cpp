@@ -3,6 +3,7 @@
 #include "common/fixed_field.h"
 #include "common/list_text.h"
 #include "common/numbers.h"
+#include "common/period_check.h"
 #include "common/text.h"
 #include "einvoice/fattura_record.h"
 
@@ -314,44 +315,6 @@ QByteArray fatturaExportDocument(const std::vector<QStringList>& rows) {
     return spreadsheetDocument(QStringLiteral("Riepilogo Fatture"), fatturaExportColumns(), cells);
 }
 
-namespace {
-
-const char* const kMonths[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                               "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-
-const QString kBlankLine = QStringLiteral("\n\r\n\r");
-
-QString periodEndMessage(const QString& date, const char* end, const QString& advice) {
-    return QStringLiteral("Attenzione: la data ") + trimmed(date) + QStringLiteral(" di ") + QLatin1String(end) +
-           QStringLiteral(" intervallo non esiste.") + kBlankLine + advice;
-}
-
-QString orderMessage(const QString& from, const QString& to) {
-    return QStringLiteral("Attenzione: la data di fine intervallo (") + trimmed(to) +
-           QStringLiteral(") non pu\u00f2 essere anteriore a quella di inizio intervallo (") + trimmed(from) +
-           QStringLiteral(").") + kBlankLine +
-           QStringLiteral(
-               "Per poter visualizzare il riepilogo \u00e8 necessario indicare un intervallo di tempo valido.");
-}
-
-PeriodCheck refuse(PeriodCheck c, const QString& message, const char* focus, bool warning = false) {
-    c.message = message;
-    c.focus = QLatin1String(focus);
-    c.warning = warning;
-    return c;
-}
-
-// "05" + "marzo" + "2024" -> "05/03/2024"; empty when the month is no month name.
-QString composeDate(const QString& day, const QString& month, const QString& year) {
-    const QString name = lowerAZ(trimmed(month));
-    for (int m = 1; m <= 12; ++m)
-        if (name == QLatin1String(kMonths[m - 1]))
-            return trimmed(day) + QLatin1Char('/') + RecordLayout::lineNo(m) + QLatin1Char('/') + trimmed(year);
-    return QString();
-}
-
-}  // namespace
-
 QString incomeDayText(const QString& text) {
     const QString t = trimmed(text);
     for (int d = 1; d <= 31; ++d)
@@ -360,43 +323,12 @@ QString incomeDayText(const QString& text) {
 }
 
 QString incomeMonthText(const QString& text) {
-    const QString t = lowerAZ(trimmed(text));
-    for (const char* m : kMonths)
-        if (t == QLatin1String(m)) return trimmed(text);
-    return QString();
+    return monthNumberOf(text).isEmpty() ? QString() : trimmed(text);
 }
 
 PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QString& monthFrom, const QString& dayTo,
                          const QString& monthTo) {
-    PeriodCheck c;
-    if (year.size() != 4)
-        return refuse(c, QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre."), "txtAnno",
-                      true);
-    const struct {
-        const QString& text;
-        const char* what;
-        const char* focus;
-    } required[] = {{dayFrom, "il giorno di inizio", "txtGiornoInizio"},
-                    {monthFrom, "il mese di inizio", "txtMeseInizio"},
-                    {dayTo, "il giorno di fine", "txtGiornoFine"},
-                    {monthTo, "il mese di fine", "txtMeseFine"}};
-    for (const auto& r : required)
-        if (trimmed(r.text).isEmpty())
-            return refuse(c,
-                          QStringLiteral("Attenzione: indicare ") + QLatin1String(r.what) +
-                              QStringLiteral(" intervallo selezionandolo dall'elenco a cascata."),
-                          r.focus, true);
-    const QString advice =
-        QStringLiteral("Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida.");
-    c.fromText = composeDate(dayFrom, monthFrom, year);
-    if (!IsDate(c.fromText)) return refuse(c, periodEndMessage(c.fromText, "inizio", advice), "txtGiornoInizio");
-    c.toText = composeDate(dayTo, monthTo, year);
-    if (!IsDate(c.toText)) return refuse(c, periodEndMessage(c.toText, "fine", advice), "txtGiornoFine");
-    c.from = readDate(c.fromText);
-    c.to = readDate(c.toText);
-    if (c.from > c.to) return refuse(c, orderMessage(c.fromText, c.toText), "");
-    c.ok = true;
-    return c;
+    return pickedPeriod(year, dayFrom, monthFrom, dayTo, monthTo, false);
 }
 
 PeriodCheck exportPeriod(const QString& start, const QString& end) {
@@ -404,21 +336,21 @@ PeriodCheck exportPeriod(const QString& start, const QString& end) {
     c.fromText = trimmed(start);
     c.toText = trimmed(end);
     if (start.size() != 10)
-        return refuse(
+        return refusePeriod(
             c, QStringLiteral("Attenzione: indicare la data di inizio intervallo utilizzando il formato gg/mm/aaaa."),
             "txtDataInizio", true);
     if (end.size() != 10)
-        return refuse(
+        return refusePeriod(
             c, QStringLiteral("Attenzione: indicare la data di fine intervallo utilizzando il formato gg/mm/aaaa."),
             "txtDataFine", true);
     const QString advice = QStringLiteral(
         "Per poter visualizzare il riepilogo \u00e8 necessario indicare una data valida utilizzando il formato "
         "gg/mm/aaaa.");
-    if (!IsDate(c.fromText)) return refuse(c, periodEndMessage(start, "inizio", advice), "txtDataInizio");
-    if (!IsDate(c.toText)) return refuse(c, periodEndMessage(end, "fine", advice), "txtDataFine");
+    if (!IsDate(c.fromText)) return refusePeriod(c, periodEndMessage(start, "inizio", advice), "txtDataInizio");
+    if (!IsDate(c.toText)) return refusePeriod(c, periodEndMessage(end, "fine", advice), "txtDataFine");
     c.from = readDate(c.fromText);
     c.to = readDate(c.toText);
-    if (c.from > c.to) return refuse(c, orderMessage(start, end), "");
+    if (c.from > c.to) return refusePeriod(c, periodOrderMessage(start, end), "");
     c.ok = true;
     return c;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/record_layout.h"
+#include "common/period_check.h"
 #include "common/record_list.h"
 #include "common/record_scan.h"
 #include "common/spreadsheet_document.h"
@@ -129,21 +130,7 @@ const QStringList& fatturaGridHeaders();
 QByteArray fatturaExportDocument(const std::vector<QStringList>& rows);
 constexpr const char* kFatturaExportFile = "Riepilogo_Fatture.xls";
 
-// The period of a summary, as its dialog checks it. The first failing check
-// gives its message (warning: shown in a warning box with OK and Cancel,
-// otherwise in a plain message box) and the control to focus (empty: the focus
-// stays); when ok, from and to hold the period.
-struct PeriodCheck {
-    bool ok = false;
-    QString message;
-    bool warning = false;
-    QString focus;
-    QString fromText, toText;  // the composed dates ("05/03/2024"), as far as composed
-    QDate from, to;
-};
-// The income summary's period: a four-character year, a day ("01".."31") and a
-// month name ("gennaio".."dicembre", A-Z folded) for each end. Controls named:
-// txtAnno, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine.
+// The income summary's period: pickedPeriod() with a year of any four characters.
 PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QString& monthFrom, const QString& dayTo,
                          const QString& monthTo);
 // What a day or month drop-down keeps when the focus leaves it: its text when it
