@@ -427,29 +427,34 @@ void TfrmDocumento::cmdSalvaDocumento() {
     navigator().save();
 }
 
-void TfrmDocumento::browse(DocumentoBrowse command) {
-    Archive archive(twin_->archivePath(), documentoLayout());
-    const DocumentoBrowseStep step = documentoBrowseStep(command, lblPosizione->text(), archive.count());
+void browseDocuments(CardForm* form, const QString& archivePath, const RecordLayout& layout, DocumentoBrowse command,
+                     BrowseStepRule stepOf) {
+    Archive archive(archivePath, layout);
+    const DocumentoBrowseStep step = stepOf(command, form->lblPosizione->text(), archive.count());
     switch (step.outcome) {
     case DocumentoBrowseStep::Nothing:
         return;
     case DocumentoBrowseStep::Empty:
-        if (step.clearPosition) lblPosizione->clear();
-        Messages::information(navigator().emptyText, this);
+        if (step.clearPosition) form->lblPosizione->clear();
+        Messages::information(form->navigator().emptyText, form);
         return;
     case DocumentoBrowseStep::Failure:
-        Messages::error(archiveErrorText(), this);
+        Messages::error(archiveErrorText(), form);
         return;
     case DocumentoBrowseStep::Read: {
-        Record r(documentoLayout());
+        Record r(layout);
         if (!archive.read(step.record, r)) {
-            Messages::error(archiveErrorText(), this);
+            Messages::error(archiveErrorText(), form);
             return;
         }
-        showRecord(r, step.record);
+        form->showRecord(r, step.record);
         return;
     }
     }
+}
+
+void TfrmDocumento::browse(DocumentoBrowse command) {
+    browseDocuments(this, twin_->archivePath(), documentoLayout(), command, documentoBrowseStep);
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,13 @@ namespace kv {
 // the customer and conditions section (panCondizioni) or the lines section
 // (panBeni): fifty lines on five pages of ten, the page buttons, the totals
 // command and the document total.
+// The arrows of the document forms: `stepOf` says which record the command
+// shows, given the position on view and the archive's count; that record is read
+// and shown on `form`, or the empty archive or the failure is reported.
+using BrowseStepRule = DocumentoBrowseStep (*)(DocumentoBrowse, const QString&, qint64);
+void browseDocuments(CardForm* form, const QString& archivePath, const RecordLayout& layout, DocumentoBrowse command,
+                     BrowseStepRule stepOf);
+
 class TfrmDocumento : public CardForm {
     Q_OBJECT
 public:

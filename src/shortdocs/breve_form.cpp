@@ -25,6 +25,7 @@
 #include "dialogs/partitaiva.h"
 #include "dialogs/guida.h"
 #include "registries/clienti.h"
+#include "documents/documento_form.h"
 #include "registries/clienti_views.h"
 #include "registries/trovaclienti.h"
 #include "shortdocs/breve_dialogs.h"
@@ -731,28 +732,7 @@ void TfrmBreve::cmdSalvaDocumento() {
 }
 
 void TfrmBreve::browse(DocumentoBrowse command) {
-    Archive archive(twin_->archivePath(), twin_->layout());
-    const DocumentoBrowseStep step = breveBrowseStep(command, lblPosizione->text(), archive.count());
-    switch (step.outcome) {
-    case DocumentoBrowseStep::Nothing:
-        return;
-    case DocumentoBrowseStep::Empty:
-        if (step.clearPosition) lblPosizione->clear();
-        Messages::information(navigator().emptyText, this);
-        return;
-    case DocumentoBrowseStep::Failure:
-        Messages::error(archiveErrorText(), this);
-        return;
-    case DocumentoBrowseStep::Read: {
-        Record r(twin_->layout());
-        if (!archive.read(step.record, r)) {
-            Messages::error(archiveErrorText(), this);
-            return;
-        }
-        showRecord(r, step.record);
-        return;
-    }
-    }
+    browseDocuments(this, twin_->archivePath(), twin_->layout(), command, breveBrowseStep);
 }
 
 // ---------------------------------------------------------------------------
