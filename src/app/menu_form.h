@@ -32,6 +32,15 @@ protected:
     };
     MenuForm(std::initializer_list<NextForm> nextForms, QWidget* parent);
 
+    // The frame both section menus share: the window (`name`, `caption`, maximised
+    // on the blue gradient) and a centred 760 x 520 panel with its white body and
+    // its title band; returns the body and the band.
+    struct Frame {
+        QWidget* body;
+        QWidget* titleBand;
+    };
+    Frame buildFrame(const QString& name, const QString& caption);
+
     static QString mainMenuToken() { return QStringLiteral("avvio"); }
     // Hands over to the form of `token`, or says it is not available.
     void choose(const char* token);

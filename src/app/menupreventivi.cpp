@@ -37,7 +37,7 @@ TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent)
     : MenuForm(
           {
               // Next-form tokens and the form each one shows when the menu closes, in
-              // the order they are tried; a form not part of this version has none.
+              // the order they are tried.
               {"avvio", &SectionForm::showMainMenu},
               {"preventivi", [] { Forms::get<TfrmPreventivi>()->show(); }},
               {"ddt", [] { Forms::get<TfrmDDT>()->show(); }},
@@ -45,22 +45,10 @@ TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent)
               {"ddt_pb", [] { Forms::get<TfrmDDTBrevi>()->show(); }},
           },
           parent) {
-    setObjectName(QStringLiteral("frmMenuPreventivi"));
-    setWindowTitle(QStringLiteral(" Kavelto 9.0 - Preventivi e DDT"));
-    setGradient(QColor(0x42, 0x7A, 0xA8), Qt::white);
-    resize(1280, 800);
-    setWindowState(Qt::WindowMaximized);
-
-    auto* outer = new QGridLayout(this);
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panContainer"));
-    panel->setFixedSize(760, 520);
-    outer->addWidget(panel, 0, 0, Qt::AlignCenter);
-
-    rectangle(panel, "shpContainer01", QColor(0x2F, 0x6D, 0xA3), QRect(0, 0, 760, 520));
-    QWidget* body = rectangle(panel, "shpContainer02", Qt::white, QRect(4, 4, 752, 512));
-    QWidget* bkgTitle = rectangle(body, "bkgTitle", QColor(0xE3, 0xEE, 0xF8), QRect(0, 0, 752, 84));
-    rectangle(bkgTitle, "shpTitle", QColor(0xF0, 0x8A, 0x1C), QRect(0, 80, 752, 4));
+    const Frame frame =
+        buildFrame(QStringLiteral("frmMenuPreventivi"), QStringLiteral(" Kavelto 9.0 - Preventivi e DDT"));
+    QWidget* body = frame.body;
+    QWidget* bkgTitle = frame.titleBand;
     rectangle(body, "bkgSelezione", QColor(0xF4, 0xF8, 0xFC), QRect(250, 100, 484, 392));
     rectangle(body, "sfoVendita", QColor(0xE8, 0xF0, 0xF8), QRect(270, 160, 444, 150));
     rectangle(body, "sfoAffitto", QColor(0xFD, 0xF1, 0xE4), QRect(270, 324, 444, 150));
