@@ -154,7 +154,8 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
             F::lineCombo(txtPercIva, "PercIva", QStringLiteral("% IVA:")).maxWidth(80).noTypingLimit(),
             F::lineEdit(txtEsenz, "Esenz", QStringLiteral("Esenz.")).maxWidth(60).noTypingLimit(),
             F::lineEdit(txtPrezzoTot, "PrezzoTot", QStringLiteral("Prezzo totale:")).maxWidth(110).noTypingLimit(),
-        }};
+        },
+        /*onDemand=*/true};
     t.firstField = QStringLiteral("Cognome");
 
     lblInizio = addStateLabel(QStringLiteral("lblInizio"), QStringLiteral("1"));
@@ -207,6 +208,53 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
     buttons->insertWidget(2, btnAvanti);
     buttons->addWidget(lblTotFattura);
 
+    installAmounts();
+
+    // Taking the focus makes the field being edited run its leave rule.
+    btnFocus = new QPushButton(this);
+    btnFocus->setObjectName(QStringLiteral("btnFocus"));
+    btnFocus->setFlat(true);
+    btnFocus->setFocusPolicy(Qt::ClickFocus);
+    btnFocus->setGeometry(0, 0, 0, 0);
+    setFocusTaker(btnFocus);
+    btnIndietro->setEnabled(false);
+}
+
+QLineEdit* TfrmDocumento::headerField(const QString& field) const {
+    const int i = documentoLayout().indexOf(field);
+    return i >= 0 && i < kDocumentoHeaderFields ? header[static_cast<size_t>(i)] : nullptr;
+}
+
+void TfrmDocumento::installAmount(QLineEdit* e, DocumentoAmount family, int line) {
+    const DocumentoAmountRule& r = documentoAmountRule(family);
+    AmountRule rule;
+    rule.caption = documentoAmountCaption(family, line);
+    rule.decimals = r.decimals;
+    rule.capacity = r.capacity;
+    rule.emptyAsZero = r.blankAsZero;
+    rule.normalise = [family](const QString& text) { return leaveDocumentoAmount(family, text); };
+    installAmountField(e, rule);
+    e->installEventFilter(this);  // a second comma is refused as it is typed
+    amounts_.insert(e);
+}
+
+void TfrmDocumento::installAmounts() {
+    installAmount(txtPrezzo, DocumentoAmount::Prezzo, 0);
+    installAmount(txtAcconto, DocumentoAmount::Acconto, 0);
+    installAmount(txtSaldo, DocumentoAmount::Saldo, 0);
+    for (QLineEdit* e : {txtPrezzo, txtAcconto, txtSaldo}) e->setAlignment(Qt::AlignRight);
+}
+
+void TfrmDocumento::installLineAmounts() {
+    for (int i = 0; i < kDocumentoLines; ++i) {
+        installAmount(txtQuant[i], DocumentoAmount::Quant, i + 1);
+        installAmount(txtPrezzoUni[i], DocumentoAmount::PrezzoUni, i + 1);
+        installAmount(txtPercSconto[i], DocumentoAmount::PercSconto, i + 1);
+    }
+}
+
+// The rows of lines are made the first time they are used.
+void TfrmDocumento::setUpLines() {
     // The results of a line are the totals' to write.
     for (int i = 0; i < kDocumentoLines; ++i) {
         for (QLineEdit* e : {txtImponibile[i], txtEsenz[i], txtPrezzoTot[i]}) e->setReadOnly(true);
@@ -226,45 +274,8 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
         connect(rate, &QComboBox::activated, this, [this, i] { rateChanged(i + 1); });
         for (QLineEdit* e : {txtQuant[i], txtPrezzoUni[i], txtPercSconto[i]}) lineOf_[e] = i + 1;
     }
-    installAmounts();
-
-    // Taking the focus makes the field being edited run its leave rule.
-    btnFocus = new QPushButton(this);
-    btnFocus->setObjectName(QStringLiteral("btnFocus"));
-    btnFocus->setFlat(true);
-    btnFocus->setFocusPolicy(Qt::ClickFocus);
-    btnFocus->setGeometry(0, 0, 0, 0);
-    setFocusTaker(btnFocus);
-    btnIndietro->setEnabled(false);
-}
-
-QLineEdit* TfrmDocumento::headerField(const QString& field) const {
-    const int i = documentoLayout().indexOf(field);
-    return i >= 0 && i < kDocumentoHeaderFields ? header[static_cast<size_t>(i)] : nullptr;
-}
-
-void TfrmDocumento::installAmounts() {
-    auto install = [this](QLineEdit* e, DocumentoAmount family, int line) {
-        const DocumentoAmountRule& r = documentoAmountRule(family);
-        AmountRule rule;
-        rule.caption = documentoAmountCaption(family, line);
-        rule.decimals = r.decimals;
-        rule.capacity = r.capacity;
-        rule.emptyAsZero = r.blankAsZero;
-        rule.normalise = [family](const QString& text) { return leaveDocumentoAmount(family, text); };
-        installAmountField(e, rule);
-        e->installEventFilter(this);  // a second comma is refused as it is typed
-        amounts_.insert(e);
-    };
-    install(txtPrezzo, DocumentoAmount::Prezzo, 0);
-    install(txtAcconto, DocumentoAmount::Acconto, 0);
-    install(txtSaldo, DocumentoAmount::Saldo, 0);
-    for (QLineEdit* e : {txtPrezzo, txtAcconto, txtSaldo}) e->setAlignment(Qt::AlignRight);
-    for (int i = 0; i < kDocumentoLines; ++i) {
-        install(txtQuant[i], DocumentoAmount::Quant, i + 1);
-        install(txtPrezzoUni[i], DocumentoAmount::PrezzoUni, i + 1);
-        install(txtPercSconto[i], DocumentoAmount::PercSconto, i + 1);
-    }
+    installLineAmounts();
+    fillRates();
 }
 
 // ---------------------------------------------------------------------------
@@ -287,6 +298,7 @@ void TfrmDocumento::showEvent(QShowEvent* e) {
 }
 
 void TfrmDocumento::fillRates() {
+    if (!txtPercIva.made()) return;  // the rows take the rates when they are made
     QStringList rates;
     for (QLabel* l : memIva) rates << l->text().trimmed();
     for (QComboBox* c : txtPercIva) {
@@ -597,7 +609,7 @@ void TfrmDocumento::invalidateLine(int line) {
 }
 
 bool TfrmDocumento::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
+    if (e->type() == QEvent::FocusIn && txtPercIva.made()) {
         // Moving into a rate (by Tab, Enter or a click) leaves no item chosen in its
         // list and makes the line's total stale, even when the rate then stays: the
         // user is about to change it. Coming back from another window or from the

@@ -50,15 +50,15 @@ public:
     QLineEdit* txtSaldo = nullptr;
 
     // The fifty lines (index 0 = line 01).
-    std::array<QLineEdit*, kDocumentoLines> txtQuant{};
-    std::array<QLineEdit*, kDocumentoLines> txtDescBene{};
-    std::array<QLineEdit*, kDocumentoLines> txtPrezzoUni{};
-    std::array<QLineEdit*, kDocumentoLines> txtPercSconto{};
-    std::array<QLineEdit*, kDocumentoLines> txtImponibile{};
-    std::array<QComboBox*, kDocumentoLines> txtPercIva{};
-    std::array<QLineEdit*, kDocumentoLines> txtEsenz{};
-    std::array<QLineEdit*, kDocumentoLines> txtPrezzoTot{};
-    std::array<QPushButton*, kDocumentoLines> impLinea{};
+    LineControls<QLineEdit, kDocumentoLines> txtQuant;
+    LineControls<QLineEdit, kDocumentoLines> txtDescBene;
+    LineControls<QLineEdit, kDocumentoLines> txtPrezzoUni;
+    LineControls<QLineEdit, kDocumentoLines> txtPercSconto;
+    LineControls<QLineEdit, kDocumentoLines> txtImponibile;
+    LineControls<QComboBox, kDocumentoLines> txtPercIva;
+    LineControls<QLineEdit, kDocumentoLines> txtEsenz;
+    LineControls<QLineEdit, kDocumentoLines> txtPrezzoTot;
+    LineControls<QPushButton, kDocumentoLines> impLinea;
 
     // The totals: two hidden labels and the document total under the lines.
     QLabel* lblAllImponibile = nullptr;
@@ -147,6 +147,9 @@ private:
     void showLinesPage(int page);
     void fillRates();
     void installAmounts();
+    void installAmount(QLineEdit* e, DocumentoAmount family, int line);
+    void installLineAmounts();
+    void setUpLines() override;
     // The rate of a line changed: its total and the document total are stale, and
     // a line with a rate has no exemption code.
     void rateChanged(int line);

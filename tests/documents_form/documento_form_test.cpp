@@ -87,6 +87,22 @@ protected:
 // ---------------------------------------------------------------------------
 // Save and load.
 
+TEST_P(DocumentoFormTest, TheLinesAreMadeWhenFirstShownWithTheRatesAndTheirRules) {
+    TfrmDocumento* f = open();
+    EXPECT_FALSE(f->txtQuant.made());
+    toLine(f, 37);
+    ASSERT_TRUE(f->txtQuant.made());
+    // The rate lists carry the configured rates; a quantity is an amount field of
+    // its line; moving into a rate makes the line's total stale.
+    EXPECT_EQ(f->txtPercIva[36]->count(), 3);
+    f->txtPrezzoTot[36]->setText(QStringLiteral("5,00"));
+    f->txtQuant[36]->setFocus();
+    QTest::keyClicks(f->txtQuant[36], QStringLiteral("2x"));
+    EXPECT_EQ(f->txtQuant[36]->text(), QStringLiteral("2"));
+    f->txtPercIva[36]->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(f->txtPrezzoTot[36]->text().isEmpty());
+}
+
 TEST_P(DocumentoFormTest, ADocumentFilledThroughTheFormIsStoredFieldByFieldAtItsOffsets) {
     TfrmDocumento* f = open();
     const RecordLayout& l = documentoLayout();
@@ -214,11 +230,8 @@ TEST_P(DocumentoFormTest, TheDateIsStoredAsDayMonthYearOrRefused) {
         const char* stored;  // null: refused with the date warning
     };
     const Case cases[] = {
-        {"5/3/2026", "05/03/2026"},
-        {"31/12/2026", "31/12/2026"},
-        {"12.03.2026", nullptr},
-        {"31/04/2026", nullptr},
-        {"5/3/26", nullptr},
+        {"5/3/2026", "05/03/2026"}, {"31/12/2026", "31/12/2026"}, {"12.03.2026", nullptr},
+        {"31/04/2026", nullptr},    {"5/3/26", nullptr},
     };
     TfrmDocumento* f = open();
     for (const Case& c : cases) {

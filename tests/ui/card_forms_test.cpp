@@ -451,6 +451,9 @@ TEST_P(CardFormsTest, EveryFieldOnViewShowsAShortTextWholeAtTheFormsLeastSize) {
 }
 
 TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
+    // Line rows made on demand are made first, by asking for a control of line 01.
+    for (const RecordLayout::Field& f : GetParam().layout().fields())
+        if (f.name.endsWith(QLatin1String("01"))) namedControl(form, QStringLiteral("txt") + f.name);
     const QList<QComboBox*> combos = form->findChildren<QComboBox*>();
     ASSERT_EQ(combos.isEmpty(), !GetParam().withCombos);
     for (QComboBox* combo : combos) {
