@@ -7,6 +7,7 @@
 
 #include "shortdocs/breve_form.h"
 #include "shortdocs/breve_report_texts.h"
+#include "ui/reports/report_fonts.h"
 #include "ui/reports/report_output.h"
 
 namespace kv {
@@ -14,10 +15,13 @@ namespace {
 
 const char* const kIssuerLines[] = {"txtDitta",    "txtViaDitta", "txtCittaDitta",
                                     "txtIvaDitta", "txtLibero01", "txtLibero02"};
+// The blank a text object leaves at each side of its text.
+constexpr double kTextGapMm = 0.5;
 const char* const kTotalHeadings[] = {"titTotImponibile", "titPercIva", "titTotImposta", "titTotIva", "titTotEsente"};
 
-// The page template of a document with the differences of an output's copy.
-Report pageTemplate(BreveKind kind, BreveOutput output) {
+// The page template of a document with the differences of an output's copy;
+// `number` is the text the number's box will hold.
+Report pageTemplate(BreveKind kind, BreveOutput output, const QString& number) {
     const bool ddt = kind == BreveKind::DDT;
     QFile f(ddt ? QStringLiteral(":/reports/breve_ddt.json") : QStringLiteral(":/reports/breve_preventivo.json"));
     QJsonObject doc;
@@ -45,8 +49,24 @@ Report pageTemplate(BreveKind kind, BreveOutput output) {
         for (const char* line : kIssuerLines) edit(line, "w", 77);
     }
     if (output == BreveOutput::Preview && !ddt) edit("titPrivacy", "w", 194);
-    if (output == BreveOutput::Pdf && !ddt)
+    if (output == BreveOutput::Pdf && !ddt) {
         for (const char* heading : kTotalHeadings) edit(heading, "bold", false);
+        // The file's number box takes the width of its text, so that a long
+        // number is never cut; a short one keeps the box as drawn.
+        double needed = 0, drawn = 0;
+        for (const QJsonValue v : objects) {
+            const QJsonObject o = v.toObject();
+            if (o.value(QStringLiteral("name")).toString() != QLatin1String("txtNumFatt")) continue;
+            ReportFont font;
+            font.family = o.value(QStringLiteral("font")).toString(
+                doc.value(QStringLiteral("defaults")).toObject().value(QStringLiteral("font")).toString());
+            font.pointSize = o.value(QStringLiteral("size")).toDouble();
+            font.bold = o.value(QStringLiteral("bold")).toBool();
+            needed = reportTextWidth(font, number) + 2 * kTextGapMm;
+            drawn = o.value(QStringLiteral("w")).toDouble();
+        }
+        if (needed > drawn) edit("txtNumFatt", "w", needed);
+    }
     // Every copy but the paper of the estimate names the customer's data without
     // "personali".
     if (ddt ? output != BreveOutput::Print : output == BreveOutput::Pdf)
@@ -105,9 +125,12 @@ PrintCommandDialog::Design designOf(BreveKind kind, BreveOutput output) {
 }  // namespace
 
 Report breveReport(const TfrmBreve* form, BreveOutput output, const QImage& logo) {
-    Report r = pageTemplate(form->twin().kind, output);
-    r.setPicture(QStringLiteral("imgLogo"), logo);
     const auto texts = breveReportTexts(form->twin(), [form](const QString& name) { return form->controlText(name); });
+    QString number;
+    for (const auto& t : texts)
+        if (t.first == QLatin1String("txtNumFatt")) number = t.second;
+    Report r = pageTemplate(form->twin().kind, output, number);
+    r.setPicture(QStringLiteral("imgLogo"), logo);
     for (const auto& t : texts) r.setText(t.first, t.second);
     return r;
 }

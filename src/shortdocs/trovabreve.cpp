@@ -1,5 +1,9 @@
 #include "shortdocs/trovabreve.h"
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 #include "shortdocs/breve_lists.h"
 
 namespace kv {
@@ -41,7 +45,14 @@ SearchSetup searchSetup(BreveKind kind) {
 
 }  // namespace
 
-TfrmTrovaBreve::TfrmTrovaBreve(QWidget* owner, BreveKind kind) : SearchDialog(owner, searchSetup(kind)) {}
+TfrmTrovaBreve::TfrmTrovaBreve(QWidget* owner, BreveKind kind) : SearchDialog(owner, searchSetup(kind)) {
+    // Tab on the results goes from the find box to its button, then to the
+    // list, "Stampa" and "Chiudi".
+    QWidget::setTabOrder(txtTrova, btnTrova);
+    QWidget::setTabOrder(btnTrova, lstRecords);
+    QWidget::setTabOrder(lstRecords, btnStampa);
+    QWidget::setTabOrder(btnStampa, btnChiudi);
+}
 
 PickTargets<const Record&, qint64>& TfrmTrovaBreve::targets(BreveKind kind) {
     static PickTargets<const Record&, qint64> preventivi;

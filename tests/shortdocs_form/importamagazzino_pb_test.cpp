@@ -15,6 +15,7 @@
 #include "shortdocs/importamagazzino_pb.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
@@ -197,6 +198,23 @@ TEST_P(ImportaMagazzinoBreveTest, EachFormAnswersItsOwnThirtyLines) {
     EXPECT_EQ(f->txtDesc[4]->text(), QString());
     TfrmImportaMagazzino_PB::targets().write(own + QStringLiteral("05"), ImportedArticle{"A", "Altro", "1,00", "4"});
     EXPECT_EQ(f->txtDesc[4]->text(), QStringLiteral("Altro"));
+}
+
+TEST_P(ImportaMagazzinoBreveTest, TabWalksTheCriteriaThenTheQuantityTheImportsAndTheList) {
+    kvtest::writeRecords(warehouse(), magazzinoLayout(), {kPads});
+    TfrmBreve* f = open();
+    QStringList criteria, results;
+    importInto(f, 1, [&](TfrmImportaMagazzino_PB* d) {
+        criteria = kvtest::tabWalk(d->txtCodice, 12);
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        results = kvtest::tabWalk(d->txtTrova, 8);
+        QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
+    });
+    EXPECT_EQ(criteria, QStringList({"txtCodice", "txtTipologia", "txtMarca", "txtModello", "txtDescrizione",
+                                     "txtAccessori", "txtFornitore", "txtDocumento", "txtCollocazione", "txtNote",
+                                     "btnAnnulla", "btnCerca", "txtCodice"}));
+    EXPECT_EQ(results, QStringList({"txtTrova", "txtQuant", "btnAggiorna", "btnNonAggiornare", "btnStampa", "btnChiudi",
+                                    "btnTrova", "lstRecords", "txtTrova"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, ImportaMagazzinoBreveTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),

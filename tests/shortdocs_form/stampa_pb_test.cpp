@@ -253,6 +253,28 @@ TEST_P(StampaBreveTest, EveryFilledObjectStandsInEachCopyOfTheTemplate) {
     }
 }
 
+TEST_P(StampaBreveTest, TheEstimatesPdfShowsALongNumberWholeWhereThePaperCutsIt) {
+    TfrmBreve* f = open();
+    const QString number(30, QLatin1Char('W'));
+    f->setControlText(QStringLiteral("txtNumFatt"), number);
+    const auto shown = [f](BreveOutput output) {
+        return breveReport(f, output, defaultLogo()).layout().pages.value(0).text(QStringLiteral("txtNumFatt"));
+    };
+    // The paper and the screen keep the number's box as drawn: a number this long
+    // is cut at its edge. The estimate's PDF widens the box to the number.
+    EXPECT_NE(shown(BreveOutput::Print), prefix() + number);
+    EXPECT_NE(shown(BreveOutput::Preview), prefix() + number);
+    if (ddt())
+        EXPECT_NE(shown(BreveOutput::Pdf), prefix() + number);
+    else
+        EXPECT_EQ(shown(BreveOutput::Pdf), prefix() + number);
+    // A short number keeps the box as drawn.
+    f->setControlText(QStringLiteral("txtNumFatt"), QStringLiteral("7"));
+    const Report pdf = breveReport(f, BreveOutput::Pdf, defaultLogo());
+    for (const Report::Object& o : pdf.pageObjects())
+        if (o.name == QLatin1String("txtNumFatt")) EXPECT_DOUBLE_EQ(o.box.width(), ddt() ? 99 : 97);
+}
+
 TEST_P(StampaBreveTest, AValueThatCannotBeReadPrintsNothing) {
     for (BreveOutput output : {BreveOutput::Print, BreveOutput::Preview, BreveOutput::Pdf}) {
         SCOPED_TRACE(static_cast<int>(output));

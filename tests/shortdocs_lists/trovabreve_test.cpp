@@ -197,6 +197,23 @@ TEST_P(TrovaBreveTest, ADamagedArchiveIsReportedAndTheListSaysWhatItLacks) {
     EXPECT_TRUE(messages.last().contains(QStringLiteral("la scheda in posizione 2")));
 }
 
+TEST_P(TrovaBreveTest, TabWalksTheCriteriaThenTheFindBoxItsButtonTheListStampaAndChiudi) {
+    writeArchive({{{"NumFatt", "1"}, {"Cliente", "Rossi"}}});
+    TfrmBreve* form = open();
+    QStringList criteria, results;
+    kvtest::answerDialog<TfrmTrovaBreve>(modal, [&](TfrmTrovaBreve* d) {
+        criteria = kvtest::tabWalk(d->criteria.front(), 12);
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        results = kvtest::tabWalk(d->txtTrova, 5);
+        QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->cmdTrova, Qt::LeftButton);
+    EXPECT_EQ(criteria, QStringList({"txtNumFatt", "txtData", "txtCliente", "txtViaCliente", "txtCittaCliente",
+                                     "txtPagamento", "txtIvaCliente", "txtCodFiscCliente", "txtRiferimenti", "txtNote",
+                                     "btnAnnulla", "btnCerca", "txtNumFatt"}));
+    EXPECT_EQ(results, QStringList({"txtTrova", "btnTrova", "lstRecords", "btnStampa", "btnChiudi", "txtTrova"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, TrovaBreveTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),
                          kvtest::kindName);
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -43,6 +44,27 @@ SearchRun runSearch(kv::SearchDialog* dialog, const std::vector<std::pair<QStrin
     else
         QTest::mouseClick(dialog->btnChiudi, Qt::LeftButton);
     return run;
+}
+
+QStringList tabWalk(QWidget* from, int steps) {
+    QStringList visited;
+    if (!from) {
+        ADD_FAILURE() << "no widget to start the Tab walk from";
+        return visited;
+    }
+    QWidget* window = from->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "the window of the Tab walk does not become active";
+    from->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(20);
+    QWidget* at = QApplication::focusWidget();
+    visited << (at ? at->objectName() : QString());
+    for (int i = 0; i < steps && at; ++i) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        visited << (at ? at->objectName() : QString());
+    }
+    return visited;
 }
 
 QStringList listedLines(const QListWidget* list) {

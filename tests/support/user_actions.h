@@ -28,6 +28,10 @@ void typeText(QWidget* w, const QString& text);
 // double-click acts on it. A line the list lacks fails the test.
 void doubleClickLine(QListWidget* list, int row);
 
+// Gives `from` the focus and presses Tab `steps` times as the user does; returns
+// the object names of the widgets the focus visits, `from` first.
+QStringList tabWalk(QWidget* from, int steps);
+
 // The lines of a list in the order shown.
 QStringList listedLines(const QListWidget* list);
 
