@@ -58,6 +58,7 @@
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/text_rules.h"
+#include "ui/wrapped_line_edit.h"
 
 namespace kv {
 namespace {
@@ -159,6 +160,12 @@ void rewriteWhileTyping(QLineEdit* e, bool upper) {
         e->setText(t);
         e->setCursorPosition(caret);
     });
+}
+
+// A header field is light blue, and yellow while it has the focus, outlined in sky blue.
+void paintHeaderField(QLineEdit* e) {
+    e->setStyleSheet(QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
+                                    "QLineEdit:focus { background-color: #FFFF00; }"));
 }
 
 // Runs the invoice's key rules on one field.
@@ -457,10 +464,25 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     chkSaldata = new QCheckBox(QStringLiteral("Saldata"), this);
     chkSaldata->setObjectName(QStringLiteral("chkSaldata"));
     build(t);
+    hint(chkSaldata, u("Spunta questa casella per indicare che la fattura \u00e8 stata saldata."));
     lblAllImponibile = static_cast<QLabel*>(control(QStringLiteral("AllImponibile")));
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));
     lblTotFattura = static_cast<QLabel*>(control(QStringLiteral("TotFattura")));
     static_cast<QHBoxLayout*>(section(kHead)->layout())->insertWidget(0, chkSaldata);
+    // The captions above the line columns (the warnings of an amount name its
+    // field in full: "Quantit\u00e0 della riga 3").
+    const std::pair<QString, QString> headings[] = {
+        {u("Quantit\u00e0"), QStringLiteral("Quant.")},
+        {QStringLiteral("Descrizione"), QStringLiteral("Descrizione bene o servizio:")},
+        {QStringLiteral("Prezzo unitario"), QStringLiteral("Prezzo unitario:")},
+        {QStringLiteral("% Sconto"), QStringLiteral("% Sc.")},
+        {QStringLiteral("Imponibile"), QStringLiteral("Imponibile:")},
+        {QStringLiteral("% IVA"), QStringLiteral("% IVA:")},
+        {QStringLiteral("Prezzo totale"), QStringLiteral("Prezzo totale:")}};
+    if (QWidget* rows = detailsPanel()->findChild<QWidget*>(QStringLiteral("panRighe")))
+        for (QLabel* l : rows->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            for (const auto& [from, to] : headings)
+                if (l->text() == from) l->setText(to);
 
     // The tabs of the six sections, under the heading strip.
     auto* tabs = new QWidget(this);
@@ -637,7 +659,15 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
                 picker = [this, list = k.list, token] { openInvoiceCodeList(this, list, token); };
         }
         installInvoiceKeys(e, k.keys, picker);
+        paintHeaderField(e);
     }
+    // The heading strip shows at least ten characters in each of its fields, with
+    // every caption whole, at the form's design size: its pickers are narrow buttons.
+    for (QLineEdit* e : {txtNumero, txtData, txtDivisa}) fitFieldTo(e, QStringLiteral("0000000000"));
+    fitFieldTo(txtTipoDocumento, QStringLiteral("TD01 - Fattura"));
+    for (const char* name : {"impTipoDocumento", "impData", "impDivisa"})
+        if (auto* b = section(kHead)->findChild<QPushButton*>(QLatin1String(name)))
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     for (const char* f : kUpperNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), true);
     for (const char* f : kNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), false);
     for (QLineEdit* e : {txtNumero, txtData, txtCodiceDest, txtNumeroDDT, txtDataDDT}) e->setAlignment(Qt::AlignCenter);
