@@ -465,6 +465,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     chkSaldata->setObjectName(QStringLiteral("chkSaldata"));
     build(t);
     hint(chkSaldata, u("Spunta questa casella per indicare che la fattura \u00e8 stata saldata."));
+    panInfo->setText(QStringLiteral("Pronto per archiviare una nuova fattura..."));
     lblAllImponibile = static_cast<QLabel*>(control(QStringLiteral("AllImponibile")));
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));
     lblTotFattura = static_cast<QLabel*>(control(QStringLiteral("TotFattura")));

@@ -107,6 +107,10 @@ TEST_F(FattureXmlLookTest, EachControlWritesItsHintIntoTheStatusText) {
         {"cmdNumerazione", "Imposta il numero iniziale per la numerazione automatica delle fatture."},
         {"cmdEsci", "Esci da questa schermata di lavoro."},
     };
+    {
+        TfrmFattureXML created;  // as made, before the mouse passes over it
+        EXPECT_EQ(created.panInfo->text(), QStringLiteral("Pronto per archiviare una nuova fattura..."));
+    }
     for (const auto& [name, hint] : cases) {
         QWidget* c = named(name);
         ASSERT_NE(c, nullptr) << name;
