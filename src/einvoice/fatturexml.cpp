@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -565,6 +566,23 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     hint(hlpCodiceDest, QStringLiteral("Visualizza le informazioni relative al Codice Destinatario."));
     s2->addRow(QStringLiteral("Codice Destinatario e PEC:"), hlpCodiceDest);
 
+    // Section 6: the titles of the payment and the transport document.
+    auto* s6 = sectionForm(kS6);
+    const std::pair<QLineEdit*, const char*> s6Titles[] = {{txtBeneficiario, "DETTAGLI PAGAMENTO"},
+                                                            {txtNumeroDDT, "DATI DEL DOCUMENTO DI TRASPORTO"}};
+    for (const auto& [first, title] : s6Titles) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        s6->getWidgetPosition(first, &row, &role);
+        if (row < 0) s6->getWidgetPosition(first->parentWidget(), &row, &role);  // a field with its buttons
+        if (row < 0) continue;
+        auto* label = new QLabel(QLatin1String(title), section(kS6));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        s6->insertRow(row, label);
+    }
+
     // Section 3: the page buttons and the invoice total on the details panel.
     auto* panel = detailsPanel();
     auto* pageRow = new QHBoxLayout;
@@ -603,7 +621,19 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     connect(btnRiepilogo, &QPushButton::clicked, this, &TfrmFattureXML::btnRiepilogoClick);
     hint(btnRiepilogo,
          QStringLiteral("Controlla i dati immessi nei campi e visualizza il riepilogo degli importi totali."));
-    s4->addRow(btnRiepilogo);
+    icoControlloDati = new QLabel(s4w);
+    icoControlloDati->setObjectName(QStringLiteral("icoControlloDati"));
+    icoControlloDati->setPixmap(style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(22, 22));
+    auto* calcola = new QHBoxLayout;
+    calcola->addWidget(btnRiepilogo);
+    calcola->addWidget(icoControlloDati);
+    calcola->addStretch(1);
+    s4->addRow(calcola);
+    // While the summary is on view, the icon beside its command blinks.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { icoControlloDati->setVisible(icoControlloDati->isHidden()); });
     // The rows of the summary are made the first time they are needed (the section
     // shown, an invoice loaded), so that opening the form stays quick.
     summaryHost_ = new QScrollArea(s4w);
@@ -614,9 +644,9 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     txtTotImposta = ownEdit(QStringLiteral("txtTotImposta"), 0, s4w);
     txtTotDocumento = ownEdit(QStringLiteral("txtTotDocumento"), 0, s4w);
     for (QLineEdit* e : {txtTotImponibile, txtTotImposta, txtTotDocumento}) e->setReadOnly(true);
-    s4->addRow(QStringLiteral("Totale imponibile:"), txtTotImponibile);
-    s4->addRow(QStringLiteral("Totale imposta:"), txtTotImposta);
-    s4->addRow(QStringLiteral("Totale documento:"), txtTotDocumento);
+    s4->addRow(QStringLiteral("Tot. imponibile:"), txtTotImponibile);
+    s4->addRow(QStringLiteral("Tot. imposta:"), txtTotImposta);
+    s4->addRow(QStringLiteral("Tot. fattura:"), txtTotDocumento);
 
     // Section 5: the transmitter and the XML file.
     auto* s5w = section(kS5);
@@ -639,7 +669,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     auto* btnVisualizzaXML = new QPushButton(QStringLiteral("Trasmetti Fattura Elettronica"), s5w);
     btnVisualizzaXML->setObjectName(QStringLiteral("btnVisualizzaXML"));
     btnVisualizzaXML->setCursor(Qt::PointingHandCursor);
-    hint(btnVisualizzaXML, QStringLiteral("Accedi al portale Fatture e Corrispettivi dell'Agenzia delle Entrate."));
+    hint(btnVisualizzaXML, QStringLiteral("Collegati al sito Fatture e Corrispettivi dell'Agenzia delle Entrate e "
+                                          "trasmetti la fattura elettronica."));
     connect(btnVisualizzaXML, &QPushButton::clicked, this, [this] { TMisc::Open(portalAddress(), this); });
     s5->addRow(btnControlloDati);
     s5->addRow(btnCreaXML);
@@ -718,7 +749,7 @@ void TfrmFattureXML::ensureSummary() const {
         return e;
     };
     int column = 0;
-    for (const char* h : {"Aliquota / Natura", "Imponibile", "Imposta", "Esigibilit\u00e0", "Riferimento normativo"})
+    for (const char* h : {"% IVA:", "Imponibile:", "Imposta:", "Esigibilit\u00e0 IVA:", "Riferimento normativo:"})
         grid->addWidget(new QLabel(QString::fromUtf8(h), box), 0, column++);
     int row = 1;
     for (int i = 0; i < 3; ++i, ++row) {
@@ -728,6 +759,8 @@ void TfrmFattureXML::ensureSummary() const {
         self->repImposta[i] = edit(QStringLiteral("repImposta") + nn, 0, true);
         self->RepEsigibilita[i] = edit(QStringLiteral("RepEsigibilita") + nn, 50, false);
         self->RepRife[i] = edit(QStringLiteral("RepRife") + nn, 100, false);
+        self->setUpCollectability(RepEsigibilita[i]);
+        self->installInvoiceKeys(RepRife[i], InvoiceKeys::FreeText);
         const std::array<QLineEdit*, 5> cells{repIva[i], repImponibile[i], repImposta[i], RepEsigibilita[i],
                                               RepRife[i]};
         for (int c = 0; c < 5; ++c) grid->addWidget(cells[static_cast<size_t>(c)], row, c);
@@ -737,10 +770,40 @@ void TfrmFattureXML::ensureSummary() const {
         grid->addWidget(new QLabel(einvoice::natureCodes()[static_cast<size_t>(k)], box), row, 0);
         self->repImponibileNatura[k] = edit(QStringLiteral("repImponibile") + suffix, 0, true);
         self->RepRifeNatura[k] = edit(QStringLiteral("RepRife") + suffix, 100, false);
+        self->installInvoiceKeys(RepRifeNatura[k], InvoiceKeys::FreeText);
         grid->addWidget(repImponibileNatura[k], row, 1);
         grid->addWidget(RepRifeNatura[k], row, 4);
     }
     summaryHost_->setWidget(box);
+}
+
+void TfrmFattureXML::stopBlink() {
+    Timer1->stop();
+    icoControlloDati->show();
+}
+
+// A collectability is chosen from its list and never typed: Backspace and Delete
+// empty it, and no other key changes it.
+void TfrmFattureXML::setUpCollectability(QLineEdit* field) {
+    field->setReadOnly(true);
+    installInvoiceKeys(field, InvoiceKeys::Table);
+    QAction* list = field->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    list->setObjectName(QStringLiteral("actEsigibilita") + field->objectName().right(2));
+    connect(list, &QAction::triggered, this, [this, field] {
+        auto* menu = new QMenu(field);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const QString& item : collectabilityItems())
+            menu->addAction(item, this, [field, item] {
+                field->setText(item);
+                field->setFocus(Qt::OtherFocusReason);
+            });
+        menu->popup(field->mapToGlobal(QPoint(0, field->height())));
+    });
+}
+
+QStringList TfrmFattureXML::collectabilityItems() {
+    return {u("D - Esigibilit\u00e0 differita"), u("I - Esigibilit\u00e0 immediata"),
+            QStringLiteral("S - Scissione dei pagamenti")};
 }
 
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
@@ -771,6 +834,10 @@ void TfrmFattureXML::sectionTabClick(int section) {
     if (section == section_) return;  // the active tab takes no click
     if (section == 4) PulisciRiepilogo();
     showSection(section);
+    if (section == 4)
+        Timer1->start();
+    else
+        Timer1->stop();
     switch (section) {
     case 1:
         txtDenominazioneDitta->setFocus(Qt::OtherFocusReason);
@@ -1028,6 +1095,7 @@ void TfrmFattureXML::PulisciScheda() {
     filling_ = false;
     issuerEdited_ = edited;
     showSection(1);
+    Timer1->stop();
     invoiceChanged();
     txtDenominazioneDitta->setFocus(Qt::OtherFocusReason);
 }
@@ -1198,6 +1266,7 @@ void showSummary(TfrmFattureXML* f, const einvoice::VatSummary& s) {
 }  // namespace
 
 void TfrmFattureXML::btnRiepilogoClick() {
+    stopBlink();
     PulisciRiepilogo();
     if (!btnCalcolaTotFatturaClick()) return;
     const einvoice::CheckResult r =
@@ -1211,6 +1280,7 @@ void TfrmFattureXML::btnRiepilogoClick() {
 }
 
 void TfrmFattureXML::btnControlloDatiClick() {
+    stopBlink();
     btnCreaXML->setEnabled(false);
     if (!btnCalcolaTotFatturaClick()) return;
     const einvoice::CheckResult r = einvoice::checkInvoice(invoiceData(), vatRates(), einvoice::CheckMode::DataCheck);

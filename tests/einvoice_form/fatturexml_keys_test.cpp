@@ -134,6 +134,10 @@ TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
         {"txtPercSconto01", 3, "150", "15"},
         {"txtPercSconto02", 3, "100", "100"},
         {"txtDescBene01", 3, QString::fromUtf8("Olio \u00e8 5W30"), "Olio  5W30"},
+        {"RepRife01", 4, QString::fromUtf8("e$\u00df\u00c3\u00e8\u00c9&/<>\u20ac\u00a3\u00b0 1"),
+         QString::fromUtf8("e$\u00df\u00c3 1")},
+        {"RepRife0N22", 4, QString::fromUtf8("art. 7\u00e8/<"), "art. 7"},
+        {"RepEsigibilita02", 4, "I1 x", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

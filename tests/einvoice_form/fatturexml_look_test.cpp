@@ -2,7 +2,13 @@
 // size, the hints of the status text, and the colours of the header fields.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTimer>
+#include <tuple>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +109,8 @@ TEST_F(FattureXmlLookTest, EachControlWritesItsHintIntoTheStatusText) {
         {"impDDT", "Importa beni e servizi da un DDT in archivio."},
         {"impVeicolo", "Importa i dati dal parco automezzi."},
         {"hlpCodiceDest", "Visualizza le informazioni relative al Codice Destinatario."},
+        {"btnVisualizzaXML",
+         "Collegati al sito Fatture e Corrispettivi dell'Agenzia delle Entrate e trasmetti la fattura elettronica."},
         {"cmdNuovo", "Prepara la schermata per l'emissione di una nuova fattura."},
         {"cmdNumerazione", "Imposta il numero iniziale per la numerazione automatica delle fatture."},
         {"cmdEsci", "Esci da questa schermata di lavoro."},
@@ -151,6 +159,97 @@ TEST_F(FattureXmlLookTest, TheLineColumnsCarryTheirCaptions) {
         if (!l->text().endsWith(QLatin1Char('.')) || !l->text().at(0).isDigit()) captions << l->text();
     EXPECT_EQ(captions, (QStringList{"Quant.", "Descrizione bene o servizio:", "Prezzo unitario:", "% Sc.",
                                      "Imponibile:", "% IVA:", "Esenz.", "Prezzo totale:"}));
+}
+
+TEST_F(FattureXmlLookTest, TheSummaryAndTheOtherDataCarryTheirTitles) {
+    form->btnSezione[3]->click();
+    kvtest::settle();
+    auto* host = form->findChild<QScrollArea*>(QStringLiteral("bkgRiepilogo"));
+    ASSERT_NE(host, nullptr);
+    QStringList columns;
+    for (QLabel* l : host->widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) columns << l->text();
+    EXPECT_EQ(columns.mid(0, 5), (QStringList{"% IVA:", "Imponibile:", "Imposta:", QString::fromUtf8("Esigibilit\u00e0 IVA:"),
+                                              "Riferimento normativo:"}));
+    auto* s4 = qobject_cast<QFormLayout*>(form->findChild<QWidget*>(QStringLiteral("panSezione04"))->layout());
+    ASSERT_NE(s4, nullptr);
+    const std::pair<QLineEdit*, const char*> totals[] = {{form->txtTotImponibile, "Tot. imponibile:"},
+                                                         {form->txtTotImposta, "Tot. imposta:"},
+                                                         {form->txtTotDocumento, "Tot. fattura:"}};
+    for (const auto& [field, caption] : totals) {
+        auto* label = qobject_cast<QLabel*>(s4->labelForField(field));
+        ASSERT_NE(label, nullptr) << caption;
+        EXPECT_EQ(label->text(), QLatin1String(caption));
+    }
+    // The payment and the transport document each under its title.
+    form->btnSezione[5]->click();
+    kvtest::settle();
+    QWidget* s6 = form->findChild<QWidget*>(QStringLiteral("panSezione06"));
+    const std::tuple<const char*, QWidget*, QWidget*> titled[] = {
+        {"DETTAGLI PAGAMENTO", form->txtCausale, form->txtBeneficiario},
+        {"DATI DEL DOCUMENTO DI TRASPORTO", form->txtIBAN, form->txtNumeroDDT}};
+    for (const auto& [title, above, below] : titled) {
+        QLabel* label = nullptr;
+        for (QLabel* l : s6->findChildren<QLabel*>())
+            if (l->text() == QLatin1String(title)) label = l;
+        ASSERT_NE(label, nullptr) << title;
+        EXPECT_TRUE(label->isVisible()) << title;
+        auto top = [s6](QWidget* w) { return w->mapTo(s6, QPoint()).y(); };
+        EXPECT_GT(top(label), top(above)) << title;
+        EXPECT_LT(top(label), top(below)) << title;
+    }
+}
+
+TEST_F(FattureXmlLookTest, ACollectabilityIsChosenFromItsListAndOnlyEmptiedByKeys) {
+    form->btnSezione[3]->click();
+    QLineEdit* e = form->RepEsigibilita[0];
+    auto* arrow = e->findChild<QAction*>(QStringLiteral("actEsigibilita01"));
+    ASSERT_NE(arrow, nullptr);
+    arrow->trigger();
+    auto* menu = e->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* a : menu->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{QString::fromUtf8("D - Esigibilit\u00e0 differita"),
+                                  QString::fromUtf8("I - Esigibilit\u00e0 immediata"), "S - Scissione dei pagamenti"}));
+    menu->actions()[1]->trigger();
+    menu->close();
+    const QString chosen = QString::fromUtf8("I - Esigibilit\u00e0 immediata");
+    EXPECT_EQ(e->text(), chosen);
+    e->setFocus();
+    for (int key : {int(Qt::Key_A), int(Qt::Key_1), int(Qt::Key_Return), int(Qt::Key_Up), int(Qt::Key_Left)}) {
+        QTest::keyClick(e, static_cast<Qt::Key>(key));
+        EXPECT_EQ(e->text(), chosen) << key;
+    }
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+TEST_F(FattureXmlLookTest, TheCheckIconBlinksOnlyWhileTheSummaryIsOnView) {
+    QLabel* icon = form->icoControlloDati;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(form->Timer1->isActive());
+    form->btnSezione[3]->click();
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 500);
+    const bool shown = icon->isVisible();
+    QTest::qWait(form->Timer1->interval() + 150);
+    EXPECT_NE(icon->isVisible(), shown);
+    // Another section stops it.
+    form->btnSezione[4]->click();
+    EXPECT_FALSE(form->Timer1->isActive());
+    // The summary command stops it and shows the icon.
+    form->btnSezione[3]->click();
+    ASSERT_TRUE(form->Timer1->isActive());
+    icon->hide();
+    form->btnRiepilogo->click();
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(icon->isHidden());
+    // A new invoice stops it too.
+    form->btnSezione[0]->click();
+    form->btnSezione[3]->click();
+    QTest::mouseClick(qobject_cast<QPushButton*>(named("cmdNuovo")), Qt::LeftButton);
+    EXPECT_FALSE(form->Timer1->isActive());
 }
 
 }  // namespace
