@@ -702,7 +702,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
             b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     for (const char* f : kUpperNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), true);
     for (const char* f : kNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), false);
-    for (QLineEdit* e : {txtNumero, txtData, txtCodiceDest, txtNumeroDDT, txtDataDDT}) e->setAlignment(Qt::AlignCenter);
+    for (QLineEdit* e : {txtNumero, txtData, txtCodiceDest, txtNumeroDDT, txtDataDDT, txtProgressivo})
+        e->setAlignment(Qt::AlignCenter);
 
     // Any change of the invoice on screen asks for a new data check before the XML file.
     for (QLineEdit* e : findChildren<QLineEdit*>()) {

@@ -109,6 +109,11 @@ TEST_F(FattureXmlLookTest, EachControlWritesItsHintIntoTheStatusText) {
         {"impDDT", "Importa beni e servizi da un DDT in archivio."},
         {"impVeicolo", "Importa i dati dal parco automezzi."},
         {"hlpCodiceDest", "Visualizza le informazioni relative al Codice Destinatario."},
+        {"btnSezione03", "Visualizza la sezione relativa ai dati dei beni e servizi."},
+        {"btnAvanti", "Visualizza la pagina successiva dell'elenco dei beni e servizi."},
+        {"btnIndietro", "Visualizza la pagina precedente dell'elenco dei beni e servizi."},
+        {"impLinea12", "Importa i dati dal magazzino."},
+        {"btnControlloDati", "Controlla di aver inserito tutti i dati richiesti nei campi di testo."},
         {"btnVisualizzaXML",
          "Collegati al sito Fatture e Corrispettivi dell'Agenzia delle Entrate e trasmetti la fattura elettronica."},
         {"cmdNuovo", "Prepara la schermata per l'emissione di una nuova fattura."},
@@ -250,6 +255,19 @@ TEST_F(FattureXmlLookTest, TheCheckIconBlinksOnlyWhileTheSummaryIsOnView) {
     form->btnSezione[3]->click();
     QTest::mouseClick(qobject_cast<QPushButton*>(named("cmdNuovo")), Qt::LeftButton);
     EXPECT_FALSE(form->Timer1->isActive());
+}
+
+TEST_F(FattureXmlLookTest, EachFieldAlignsItsTextAsItsKindWants) {
+    const std::pair<QLineEdit*, Qt::Alignment> cases[] = {
+        {form->txtNumero, Qt::AlignHCenter},          {form->txtData, Qt::AlignHCenter},
+        {form->txtCodiceDest, Qt::AlignHCenter},      {form->txtNumeroDDT, Qt::AlignHCenter},
+        {form->txtDataDDT, Qt::AlignHCenter},         {form->txtProgressivo, Qt::AlignHCenter},
+        {form->txtCapitaleSociale, Qt::AlignRight},   {form->txtImportoBollo, Qt::AlignRight},
+        {form->txtImportoPagamento, Qt::AlignRight},  {form->txtCausale, Qt::AlignLeft},
+        {form->txtCodFiscTra, Qt::AlignLeft},         {form->txtTipoDocumento, Qt::AlignLeft},
+    };
+    for (const auto& [field, alignment] : cases)
+        EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, alignment) << field->objectName().toStdString();
 }
 
 }  // namespace
