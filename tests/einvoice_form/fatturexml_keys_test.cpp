@@ -382,3 +382,36 @@ TEST_F(InvoiceFieldRulesTest, AKeyInALineAmountMakesItsResultsOutOfDate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InvoiceFieldRulesTest, AnAmountIsWrittenWithTwoDecimalsWhenLeft) {
+    struct Case {
+        const char* field;
+        int section;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"txtCapitaleSociale", 1, "12", "12,00"},   {"txtCapitaleSociale", 1, "12,5", "12,50"},
+        {"txtCapitaleSociale", 1, "7,999", "8,00"}, {"txtCapitaleSociale", 1, "", ""},
+        {"txtImportoBollo", 6, ",5", "0,50"},      {"txtImportoBollo", 6, "3,", "3,00"},
+        {"txtImportoBollo", 6, "2", "2,00"},       {"txtImportoPagamento", 6, "12,50", "12,50"},
+        {"txtImportoPagamento", 6, ",", "0,00"},   {"txtImportoPagamento", 6, "1220", "1220,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+        form->showSection(c.section);
+        QLineEdit* e = edit(QLatin1String(c.field));
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        e->setFocus();
+        kvtest::typeText(e, c.typed);
+        (c.section == 1 ? form->txtNomeDitta : form->txtCausale)->setFocus();
+        kvtest::settle();
+        EXPECT_EQ(e->text(), c.shown);
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(QLatin1String(" | ")).toStdString();
+}
+
+}  // namespace
