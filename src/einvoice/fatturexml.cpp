@@ -882,6 +882,19 @@ void TfrmFattureXML::setUpLines() {
             }));
         txtImponibile[i]->setReadOnly(true);
         txtPrezzoTot[i]->setReadOnly(true);
+        // The quantity and the discount centred; the line's results right-aligned,
+        // in brown bold as the program's own figures.
+        txtQuant[i]->setAlignment(Qt::AlignCenter);
+        txtPercSconto[i]->setAlignment(Qt::AlignCenter);
+        for (QLineEdit* result : {txtImponibile[i], txtPrezzoTot[i]}) {
+            result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QPalette brown = result->palette();
+            brown.setColor(QPalette::Text, QColor(0x8B, 0x45, 0x13));
+            result->setPalette(brown);
+            QFont bold = result->font();
+            bold.setBold(true);
+            result->setFont(bold);
+        }
         txtEsenz[i]->setReadOnly(true);
         txtEsenz[i]->setAlignment(Qt::AlignCenter);
         installInvoiceKeys(txtEsenz[i], InvoiceKeys::Table,

@@ -265,6 +265,10 @@ TEST_F(FattureXmlLookTest, EachFieldAlignsItsTextAsItsKindWants) {
         {form->txtCapitaleSociale, Qt::AlignRight},   {form->txtImportoBollo, Qt::AlignRight},
         {form->txtImportoPagamento, Qt::AlignRight},  {form->txtCausale, Qt::AlignLeft},
         {form->txtCodFiscTra, Qt::AlignLeft},         {form->txtTipoDocumento, Qt::AlignLeft},
+        {form->txtQuant[0], Qt::AlignHCenter},        {form->txtPercSconto[9], Qt::AlignHCenter},
+        {form->txtPrezzoUni[0], Qt::AlignRight},      {form->txtImponibile[0], Qt::AlignRight},
+        {form->txtPrezzoTot[49], Qt::AlignRight},     {form->txtEsenz[0], Qt::AlignHCenter},
+        {form->txtDescBene[0], Qt::AlignLeft},
     };
     for (const auto& [field, alignment] : cases)
         EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, alignment) << field->objectName().toStdString();
