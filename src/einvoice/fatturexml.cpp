@@ -205,6 +205,39 @@ private:
     std::function<void()> picker_;
 };
 
+// The keys of a collectability, which is chosen from its list: Backspace and
+// Delete empty it, Left and Right pass, Tab moves on, and every other key is
+// refused (a typed character named in the status text).
+class CollectabilityKeys : public QObject {
+public:
+    explicit CollectabilityKeys(QLineEdit* field) : QObject(field), field_(field) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return false;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            field_->clear();
+            emit field_->textEdited(QString());
+            return true;
+        default:
+            if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32)
+                showFieldNotice(field_, refusedCharText(k->text()));
+            return true;
+        }
+    }
+
+private:
+    QLineEdit* field_;
+};
+
 // Runs `action` on every key press that reaches a field (Tab never does).
 class KeyWatcher : public QObject {
 public:
@@ -787,7 +820,7 @@ void TfrmFattureXML::stopBlink() {
 // empty it, and no other key changes it.
 void TfrmFattureXML::setUpCollectability(QLineEdit* field) {
     field->setReadOnly(true);
-    installInvoiceKeys(field, InvoiceKeys::Table);
+    field->installEventFilter(new CollectabilityKeys(field));
     QAction* list = field->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     list->setObjectName(QStringLiteral("actEsigibilita") + field->objectName().right(2));
     connect(list, &QAction::triggered, this, [this, field] {

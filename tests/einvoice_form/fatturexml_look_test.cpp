@@ -225,6 +225,8 @@ TEST_F(FattureXmlLookTest, ACollectabilityIsChosenFromItsListAndOnlyEmptiedByKey
         QTest::keyClick(e, static_cast<Qt::Key>(key));
         EXPECT_EQ(e->text(), chosen) << key;
     }
+    // A refused character is named.
+    EXPECT_EQ(form->panInfo->text(), QStringLiteral("Carattere non ammesso: 1"));
     QTest::keyClick(e, Qt::Key_Backspace);
     EXPECT_TRUE(e->text().isEmpty());
     EXPECT_EQ(modal.unexpected, 0);
