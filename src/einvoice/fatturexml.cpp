@@ -530,6 +530,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         b->setCheckable(true);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, i] { sectionTabClick(i + 1); });
         tabRow->addWidget(b);
         btnSezione[i] = b;
@@ -755,6 +756,10 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         });
     connect(chkSaldata, &QCheckBox::clicked, this, [this] { invoiceChanged(); });
 
+    // The toolbar's pictures show the hand.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->objectName().startsWith(QLatin1String("cmd"))) b->setCursor(Qt::PointingHandCursor);
+
     btnFocus = new QPushButton(this);
     btnFocus->setObjectName(QStringLiteral("btnFocus"));
     btnFocus->setFlat(true);
@@ -915,6 +920,7 @@ void TfrmFattureXML::setUpLines() {
             }));
         txtImponibile[i]->setReadOnly(true);
         txtPrezzoTot[i]->setReadOnly(true);
+        impLinea[i]->setCursor(Qt::PointingHandCursor);
         // The quantity and the discount centred; the line's results right-aligned,
         // in brown bold as the program's own figures.
         txtQuant[i]->setAlignment(Qt::AlignCenter);

@@ -276,4 +276,15 @@ TEST_F(FattureXmlLookTest, EachFieldAlignsItsTextAsItsKindWants) {
         EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, alignment) << field->objectName().toStdString();
 }
 
+TEST_F(FattureXmlLookTest, TheTabsTheToolbarAndTheLineImportsShowTheHand) {
+    const char* const names[] = {"btnSezione01", "btnSezione04", "btnSezione06", "cmdNuovo",  "cmdSalva",
+                                 "cmdPrimo",     "cmdUltimo",    "cmdTrova",     "cmdStampa", "cmdNumerazione",
+                                 "cmdGuida",     "cmdEsci",      "impLinea01",   "impLinea50", "btnVisualizzaXML"};
+    for (const char* name : names) {
+        QWidget* w = named(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor) << name;
+    }
+}
+
 }  // namespace
