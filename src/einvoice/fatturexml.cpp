@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QTimer>
 #include <QPushButton>
@@ -167,6 +169,19 @@ void rewriteWhileTyping(QLineEdit* e, bool upper) {
 void paintHeaderField(QLineEdit* e) {
     e->setStyleSheet(QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
                                     "QLineEdit:focus { background-color: #FFFF00; }"));
+}
+
+// The small picture that points at the summary command: an arrow in the status blue.
+QPixmap pointerPicture() {
+    QPixmap pix(28, 22);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x30, 0x30, 0xDD));
+    const QPointF arrow[] = {{2, 11}, {13, 2}, {13, 7}, {26, 7}, {26, 15}, {13, 15}, {13, 20}};
+    p.drawPolygon(arrow, 7);
+    return pix;
 }
 
 // Runs the invoice's key rules on one field.
@@ -657,7 +672,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
          QStringLiteral("Controlla i dati immessi nei campi e visualizza il riepilogo degli importi totali."));
     icoControlloDati = new QLabel(s4w);
     icoControlloDati->setObjectName(QStringLiteral("icoControlloDati"));
-    icoControlloDati->setPixmap(style()->standardIcon(QStyle::SP_ArrowLeft).pixmap(22, 22));
+    icoControlloDati->setPixmap(pointerPicture());
     auto* calcola = new QHBoxLayout;
     calcola->addWidget(btnRiepilogo);
     calcola->addWidget(icoControlloDati);

@@ -235,6 +235,7 @@ TEST_F(FattureXmlLookTest, ACollectabilityIsChosenFromItsListAndOnlyEmptiedByKey
 TEST_F(FattureXmlLookTest, TheCheckIconBlinksOnlyWhileTheSummaryIsOnView) {
     QLabel* icon = form->icoControlloDati;
     ASSERT_NE(icon, nullptr);
+    ASSERT_FALSE(icon->pixmap().isNull());
     EXPECT_FALSE(form->Timer1->isActive());
     form->btnSezione[3]->click();
     EXPECT_TRUE(form->Timer1->isActive());
