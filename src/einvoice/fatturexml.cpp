@@ -11,7 +11,10 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -58,6 +61,7 @@
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/text_rules.h"
+#include "ui/wrapped_line_edit.h"
 
 namespace kv {
 namespace {
@@ -161,6 +165,25 @@ void rewriteWhileTyping(QLineEdit* e, bool upper) {
     });
 }
 
+// A header field is light blue, and yellow while it has the focus, outlined in sky blue.
+void paintHeaderField(QLineEdit* e) {
+    e->setStyleSheet(QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
+                                    "QLineEdit:focus { background-color: #FFFF00; }"));
+}
+
+// The small picture that points at the summary command: an arrow in the status blue.
+QPixmap pointerPicture() {
+    QPixmap pix(28, 22);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x30, 0x30, 0xDD));
+    const QPointF arrow[] = {{2, 11}, {13, 2}, {13, 7}, {26, 7}, {26, 15}, {13, 15}, {13, 20}};
+    p.drawPolygon(arrow, 7);
+    return pix;
+}
+
 // Runs the invoice's key rules on one field.
 class InvoiceKeyFilter : public QObject {
 public:
@@ -195,6 +218,39 @@ private:
     QLineEdit* field_;
     InvoiceKeys rule_;
     std::function<void()> picker_;
+};
+
+// The keys of a collectability, which is chosen from its list: Backspace and
+// Delete empty it, Left and Right pass, Tab moves on, and every other key is
+// refused (a typed character named in the status text).
+class CollectabilityKeys : public QObject {
+public:
+    explicit CollectabilityKeys(QLineEdit* field) : QObject(field), field_(field) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return false;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            field_->clear();
+            emit field_->textEdited(QString());
+            return true;
+        default:
+            if (!k->text().isEmpty() && k->text().at(0).unicode() >= 32)
+                showFieldNotice(field_, refusedCharText(k->text()));
+            return true;
+        }
+    }
+
+private:
+    QLineEdit* field_;
 };
 
 // Runs `action` on every key press that reaches a field (Tab never does).
@@ -457,10 +513,26 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     chkSaldata = new QCheckBox(QStringLiteral("Saldata"), this);
     chkSaldata->setObjectName(QStringLiteral("chkSaldata"));
     build(t);
+    hint(chkSaldata, u("Spunta questa casella per indicare che la fattura \u00e8 stata saldata."));
+    panInfo->setText(QStringLiteral("Pronto per archiviare una nuova fattura..."));
     lblAllImponibile = static_cast<QLabel*>(control(QStringLiteral("AllImponibile")));
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));
     lblTotFattura = static_cast<QLabel*>(control(QStringLiteral("TotFattura")));
     static_cast<QHBoxLayout*>(section(kHead)->layout())->insertWidget(0, chkSaldata);
+    // The captions above the line columns (the warnings of an amount name its
+    // field in full: "Quantit\u00e0 della riga 3").
+    const std::pair<QString, QString> headings[] = {
+        {u("Quantit\u00e0"), QStringLiteral("Quant.")},
+        {QStringLiteral("Descrizione"), QStringLiteral("Descrizione bene o servizio:")},
+        {QStringLiteral("Prezzo unitario"), QStringLiteral("Prezzo unitario:")},
+        {QStringLiteral("% Sconto"), QStringLiteral("% Sc.")},
+        {QStringLiteral("Imponibile"), QStringLiteral("Imponibile:")},
+        {QStringLiteral("% IVA"), QStringLiteral("% IVA:")},
+        {QStringLiteral("Prezzo totale"), QStringLiteral("Prezzo totale:")}};
+    if (QWidget* rows = detailsPanel()->findChild<QWidget*>(QStringLiteral("panRighe")))
+        for (QLabel* l : rows->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            for (const auto& [from, to] : headings)
+                if (l->text() == from) l->setText(to);
 
     // The tabs of the six sections, under the heading strip.
     auto* tabs = new QWidget(this);
@@ -473,6 +545,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         b->setCheckable(true);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, i] { sectionTabClick(i + 1); });
         tabRow->addWidget(b);
         btnSezione[i] = b;
@@ -542,6 +615,23 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     hint(hlpCodiceDest, QStringLiteral("Visualizza le informazioni relative al Codice Destinatario."));
     s2->addRow(QStringLiteral("Codice Destinatario e PEC:"), hlpCodiceDest);
 
+    // Section 6: the titles of the payment and the transport document.
+    auto* s6 = sectionForm(kS6);
+    const std::pair<QLineEdit*, const char*> s6Titles[] = {{txtBeneficiario, "DETTAGLI PAGAMENTO"},
+                                                            {txtNumeroDDT, "DATI DEL DOCUMENTO DI TRASPORTO"}};
+    for (const auto& [first, title] : s6Titles) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        s6->getWidgetPosition(first, &row, &role);
+        if (row < 0) s6->getWidgetPosition(first->parentWidget(), &row, &role);  // a field with its buttons
+        if (row < 0) continue;
+        auto* label = new QLabel(QLatin1String(title), section(kS6));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        s6->insertRow(row, label);
+    }
+
     // Section 3: the page buttons and the invoice total on the details panel.
     auto* panel = detailsPanel();
     auto* pageRow = new QHBoxLayout;
@@ -580,7 +670,19 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     connect(btnRiepilogo, &QPushButton::clicked, this, &TfrmFattureXML::btnRiepilogoClick);
     hint(btnRiepilogo,
          QStringLiteral("Controlla i dati immessi nei campi e visualizza il riepilogo degli importi totali."));
-    s4->addRow(btnRiepilogo);
+    icoControlloDati = new QLabel(s4w);
+    icoControlloDati->setObjectName(QStringLiteral("icoControlloDati"));
+    icoControlloDati->setPixmap(pointerPicture());
+    auto* calcola = new QHBoxLayout;
+    calcola->addWidget(btnRiepilogo);
+    calcola->addWidget(icoControlloDati);
+    calcola->addStretch(1);
+    s4->addRow(calcola);
+    // While the summary is on view, the icon beside its command blinks.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { icoControlloDati->setVisible(icoControlloDati->isHidden()); });
     // The rows of the summary are made the first time they are needed (the section
     // shown, an invoice loaded), so that opening the form stays quick.
     summaryHost_ = new QScrollArea(s4w);
@@ -591,9 +693,9 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     txtTotImposta = ownEdit(QStringLiteral("txtTotImposta"), 0, s4w);
     txtTotDocumento = ownEdit(QStringLiteral("txtTotDocumento"), 0, s4w);
     for (QLineEdit* e : {txtTotImponibile, txtTotImposta, txtTotDocumento}) e->setReadOnly(true);
-    s4->addRow(QStringLiteral("Totale imponibile:"), txtTotImponibile);
-    s4->addRow(QStringLiteral("Totale imposta:"), txtTotImposta);
-    s4->addRow(QStringLiteral("Totale documento:"), txtTotDocumento);
+    s4->addRow(QStringLiteral("Tot. imponibile:"), txtTotImponibile);
+    s4->addRow(QStringLiteral("Tot. imposta:"), txtTotImposta);
+    s4->addRow(QStringLiteral("Tot. fattura:"), txtTotDocumento);
 
     // Section 5: the transmitter and the XML file.
     auto* s5w = section(kS5);
@@ -616,7 +718,8 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     auto* btnVisualizzaXML = new QPushButton(QStringLiteral("Trasmetti Fattura Elettronica"), s5w);
     btnVisualizzaXML->setObjectName(QStringLiteral("btnVisualizzaXML"));
     btnVisualizzaXML->setCursor(Qt::PointingHandCursor);
-    hint(btnVisualizzaXML, QStringLiteral("Accedi al portale Fatture e Corrispettivi dell'Agenzia delle Entrate."));
+    hint(btnVisualizzaXML, QStringLiteral("Collegati al sito Fatture e Corrispettivi dell'Agenzia delle Entrate e "
+                                          "trasmetti la fattura elettronica."));
     connect(btnVisualizzaXML, &QPushButton::clicked, this, [this] { TMisc::Open(portalAddress(), this); });
     s5->addRow(btnControlloDati);
     s5->addRow(btnCreaXML);
@@ -637,10 +740,19 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
                 picker = [this, list = k.list, token] { openInvoiceCodeList(this, list, token); };
         }
         installInvoiceKeys(e, k.keys, picker);
+        paintHeaderField(e);
     }
+    // The heading strip shows at least ten characters in each of its fields, with
+    // every caption whole, at the form's design size: its pickers are narrow buttons.
+    for (QLineEdit* e : {txtNumero, txtData, txtDivisa}) fitFieldTo(e, QStringLiteral("0000000000"));
+    fitFieldTo(txtTipoDocumento, QStringLiteral("TD01 - Fattura"));
+    for (const char* name : {"impTipoDocumento", "impData", "impDivisa"})
+        if (auto* b = section(kHead)->findChild<QPushButton*>(QLatin1String(name)))
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
     for (const char* f : kUpperNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), true);
     for (const char* f : kNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), false);
-    for (QLineEdit* e : {txtNumero, txtData, txtCodiceDest, txtNumeroDDT, txtDataDDT}) e->setAlignment(Qt::AlignCenter);
+    for (QLineEdit* e : {txtNumero, txtData, txtCodiceDest, txtNumeroDDT, txtDataDDT, txtProgressivo})
+        e->setAlignment(Qt::AlignCenter);
 
     // Any change of the invoice on screen asks for a new data check before the XML file.
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
@@ -658,6 +770,10 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
             invoiceChanged();
         });
     connect(chkSaldata, &QCheckBox::clicked, this, [this] { invoiceChanged(); });
+
+    // The toolbar's pictures show the hand.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->objectName().startsWith(QLatin1String("cmd"))) b->setCursor(Qt::PointingHandCursor);
 
     btnFocus = new QPushButton(this);
     btnFocus->setObjectName(QStringLiteral("btnFocus"));
@@ -687,7 +803,7 @@ void TfrmFattureXML::ensureSummary() const {
         return e;
     };
     int column = 0;
-    for (const char* h : {"Aliquota / Natura", "Imponibile", "Imposta", "Esigibilit\u00e0", "Riferimento normativo"})
+    for (const char* h : {"% IVA:", "Imponibile:", "Imposta:", "Esigibilit\u00e0 IVA:", "Riferimento normativo:"})
         grid->addWidget(new QLabel(QString::fromUtf8(h), box), 0, column++);
     int row = 1;
     for (int i = 0; i < 3; ++i, ++row) {
@@ -697,6 +813,8 @@ void TfrmFattureXML::ensureSummary() const {
         self->repImposta[i] = edit(QStringLiteral("repImposta") + nn, 0, true);
         self->RepEsigibilita[i] = edit(QStringLiteral("RepEsigibilita") + nn, 50, false);
         self->RepRife[i] = edit(QStringLiteral("RepRife") + nn, 100, false);
+        self->setUpCollectability(RepEsigibilita[i]);
+        self->installInvoiceKeys(RepRife[i], InvoiceKeys::FreeText);
         const std::array<QLineEdit*, 5> cells{repIva[i], repImponibile[i], repImposta[i], RepEsigibilita[i],
                                               RepRife[i]};
         for (int c = 0; c < 5; ++c) grid->addWidget(cells[static_cast<size_t>(c)], row, c);
@@ -706,10 +824,40 @@ void TfrmFattureXML::ensureSummary() const {
         grid->addWidget(new QLabel(einvoice::natureCodes()[static_cast<size_t>(k)], box), row, 0);
         self->repImponibileNatura[k] = edit(QStringLiteral("repImponibile") + suffix, 0, true);
         self->RepRifeNatura[k] = edit(QStringLiteral("RepRife") + suffix, 100, false);
+        self->installInvoiceKeys(RepRifeNatura[k], InvoiceKeys::FreeText);
         grid->addWidget(repImponibileNatura[k], row, 1);
         grid->addWidget(RepRifeNatura[k], row, 4);
     }
     summaryHost_->setWidget(box);
+}
+
+void TfrmFattureXML::stopBlink() {
+    Timer1->stop();
+    icoControlloDati->show();
+}
+
+// A collectability is chosen from its list and never typed: Backspace and Delete
+// empty it, and no other key changes it.
+void TfrmFattureXML::setUpCollectability(QLineEdit* field) {
+    field->setReadOnly(true);
+    field->installEventFilter(new CollectabilityKeys(field));
+    QAction* list = field->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    list->setObjectName(QStringLiteral("actEsigibilita") + field->objectName().right(2));
+    connect(list, &QAction::triggered, this, [this, field] {
+        auto* menu = new QMenu(field);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const QString& item : collectabilityItems())
+            menu->addAction(item, this, [field, item] {
+                field->setText(item);
+                field->setFocus(Qt::OtherFocusReason);
+            });
+        menu->popup(field->mapToGlobal(QPoint(0, field->height())));
+    });
+}
+
+QStringList TfrmFattureXML::collectabilityItems() {
+    return {u("D - Esigibilit\u00e0 differita"), u("I - Esigibilit\u00e0 immediata"),
+            QStringLiteral("S - Scissione dei pagamenti")};
 }
 
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
@@ -740,6 +888,10 @@ void TfrmFattureXML::sectionTabClick(int section) {
     if (section == section_) return;  // the active tab takes no click
     if (section == 4) PulisciRiepilogo();
     showSection(section);
+    if (section == 4)
+        Timer1->start();
+    else
+        Timer1->stop();
     switch (section) {
     case 1:
         txtDenominazioneDitta->setFocus(Qt::OtherFocusReason);
@@ -783,6 +935,20 @@ void TfrmFattureXML::setUpLines() {
             }));
         txtImponibile[i]->setReadOnly(true);
         txtPrezzoTot[i]->setReadOnly(true);
+        impLinea[i]->setCursor(Qt::PointingHandCursor);
+        // The quantity and the discount centred; the line's results right-aligned,
+        // in brown bold as the program's own figures.
+        txtQuant[i]->setAlignment(Qt::AlignCenter);
+        txtPercSconto[i]->setAlignment(Qt::AlignCenter);
+        for (QLineEdit* result : {txtImponibile[i], txtPrezzoTot[i]}) {
+            result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QPalette brown = result->palette();
+            brown.setColor(QPalette::Text, QColor(0x8B, 0x45, 0x13));
+            result->setPalette(brown);
+            QFont bold = result->font();
+            bold.setBold(true);
+            result->setFont(bold);
+        }
         txtEsenz[i]->setReadOnly(true);
         txtEsenz[i]->setAlignment(Qt::AlignCenter);
         installInvoiceKeys(txtEsenz[i], InvoiceKeys::Table,
@@ -997,6 +1163,7 @@ void TfrmFattureXML::PulisciScheda() {
     filling_ = false;
     issuerEdited_ = edited;
     showSection(1);
+    Timer1->stop();
     invoiceChanged();
     txtDenominazioneDitta->setFocus(Qt::OtherFocusReason);
 }
@@ -1167,6 +1334,7 @@ void showSummary(TfrmFattureXML* f, const einvoice::VatSummary& s) {
 }  // namespace
 
 void TfrmFattureXML::btnRiepilogoClick() {
+    stopBlink();
     PulisciRiepilogo();
     if (!btnCalcolaTotFatturaClick()) return;
     const einvoice::CheckResult r =
@@ -1180,6 +1348,7 @@ void TfrmFattureXML::btnRiepilogoClick() {
 }
 
 void TfrmFattureXML::btnControlloDatiClick() {
+    stopBlink();
     btnCreaXML->setEnabled(false);
     if (!btnCalcolaTotFatturaClick()) return;
     const einvoice::CheckResult r = einvoice::checkInvoice(invoiceData(), vatRates(), einvoice::CheckMode::DataCheck);

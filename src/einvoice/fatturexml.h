@@ -9,6 +9,7 @@
 #include "ui/card_form.h"
 
 class QRadioButton;
+class QTimer;
 class QScrollArea;
 
 namespace kv {
@@ -106,6 +107,8 @@ public:
     std::array<QLineEdit*, 3> RepRife{};
     std::array<QLineEdit*, einvoice::kNatureCodes> repImponibileNatura{};
     std::array<QLineEdit*, einvoice::kNatureCodes> RepRifeNatura{};
+    QLabel* icoControlloDati = nullptr;  // blinks (Timer1) while the summary is on view
+    QTimer* Timer1 = nullptr;
     QLineEdit* txtTotImponibile = nullptr;
     QLineEdit* txtTotImposta = nullptr;
     QLineEdit* txtTotDocumento = nullptr;
@@ -210,6 +213,8 @@ public slots:
     void btnControlloDatiClick();
     void btnCreaXMLClick();
     void hlpCodiceDestClick();
+    // The three items of a rate row's VAT collectability.
+    static QStringList collectabilityItems();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -221,6 +226,8 @@ protected:
 private:
     void openPicker(QLineEdit* field);
     void installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker = {});
+    void setUpCollectability(QLineEdit* field);
+    void stopBlink();
     void invoiceChanged();
     // The transmitter's tax code from the issuer's, the sending number from the
     // invoice number (its last five characters); the XML command disabled.

@@ -208,14 +208,35 @@ TEST_F(MenuFattureXMLTest, HelpShowsTheSectionsText) {
     EXPECT_EQ(paragraphs, fattureHelpParagraphs());
     EXPECT_FALSE(raw.startsWith(QLatin1String("\r\n")));
     EXPECT_FALSE(raw.endsWith(QLatin1String("\r\n")));
-    // The rules the text quotes.
-    EXPECT_TRUE(
-        raw.contains(QStringLiteral("Ciascuna aliquota deve essere espressa inserendo due decimali dopo la "
-                                    "virgola (ad esempio, 22,00).")));
-    EXPECT_TRUE(raw.contains(QStringLiteral("L'utente pu\u00f2 inserire fino a 50 voci in ciascuna fattura.")));
-    EXPECT_TRUE(
-        raw.contains(QStringLiteral("Il nome del file \u00e8 generato in automatico e non deve essere "
-                                    "modificato.")));
+    // The rules the text quotes, word for word.
+    const char* const rules[] = {
+        "Ciascuna aliquota deve essere espressa inserendo due decimali dopo la virgola (ad esempio, 22,00).",
+        "L'utente pu\u00f2 inserire fino a 50 voci in ciascuna fattura.",
+        "Il nome del file \u00e8 generato in automatico e non deve essere modificato.",
+        "I campi riservati alla sede del cliente (indirizzo e numero civico, Comune, CAP e sigla provincia) sono a "
+        "compilazione obbligatoria.",
+        "al codice IBAN, composto da 27 caratteri, va compilato solo se il pagamento \u00e8 eseguito mediante "
+        "bonifico bancario.",
+        "Per la compilazione dei dettagli del pagamento \u00e8 obbligatorio inserire i dati riguardanti le "
+        "condizioni, le modalit\u00e0 e l'importo.",
+        "il Progressivo invio composto da cinque caratteri",
+        "fino a tre file a ciascuna fattura",
+        "costituito da 2 pagine",
+        "arrotondando i totali all'euro",
+        "ricevuta di recapito",
+        "Crea/Modifica Fattura Elettronica",
+        "Impostazione aliquote IVA",
+        "Partita IVA italiana/ID fiscale estero",
+        "Controlla dati inseriti",
+        "Trasmetti Fattura Elettronica",
+        "Riepilogo incassi percepiti",
+        "Mostra riepilogo incassi percepiti",
+        "Visualizza riepilogo",
+        "Stampa riepilogo",
+        "Grafici statistici fatturato",
+        "Stampa grafico",
+    };
+    for (const char* rule : rules) EXPECT_TRUE(raw.contains(QString::fromUtf8(rule))) << rule;
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->lblMemory->text(), QStringLiteral("avvio"));
 }

@@ -134,6 +134,10 @@ TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
         {"txtPercSconto01", 3, "150", "15"},
         {"txtPercSconto02", 3, "100", "100"},
         {"txtDescBene01", 3, QString::fromUtf8("Olio \u00e8 5W30"), "Olio  5W30"},
+        {"RepRife01", 4, QString::fromUtf8("e$\u00df\u00c3\u00e8\u00c9&/<>\u20ac\u00a3\u00b0 1"),
+         QString::fromUtf8("e$\u00df\u00c3 1")},
+        {"RepRife0N22", 4, QString::fromUtf8("art. 7\u00e8/<"), "art. 7"},
+        {"RepEsigibilita02", 4, "I1 x", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -375,6 +379,39 @@ TEST_F(InvoiceFieldRulesTest, AKeyInALineAmountMakesItsResultsOutOfDate) {
         EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("---"));
         EXPECT_EQ(form->txtPrezzoTot[3]->text(), QStringLiteral("5,00"));  // the other lines keep theirs
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InvoiceFieldRulesTest, AnAmountIsWrittenWithTwoDecimalsWhenLeft) {
+    struct Case {
+        const char* field;
+        int section;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"txtCapitaleSociale", 1, "12", "12,00"},   {"txtCapitaleSociale", 1, "12,5", "12,50"},
+        {"txtCapitaleSociale", 1, "7,999", "8,00"}, {"txtCapitaleSociale", 1, "", ""},
+        {"txtImportoBollo", 6, ",5", "0,50"},      {"txtImportoBollo", 6, "3,", "3,00"},
+        {"txtImportoBollo", 6, "2", "2,00"},       {"txtImportoPagamento", 6, "12,50", "12,50"},
+        {"txtImportoPagamento", 6, ",", "0,00"},   {"txtImportoPagamento", 6, "1220", "1220,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+        form->showSection(c.section);
+        QLineEdit* e = edit(QLatin1String(c.field));
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        e->setFocus();
+        kvtest::typeText(e, c.typed);
+        (c.section == 1 ? form->txtNomeDitta : form->txtCausale)->setFocus();
+        kvtest::settle();
+        EXPECT_EQ(e->text(), c.shown);
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(QLatin1String(" | ")).toStdString();
 }
 
 }  // namespace
