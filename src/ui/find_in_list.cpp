@@ -179,6 +179,9 @@ ListPanel buildListPanel(QWidget* dialog, QWidget* panel) {
     p.lblTrovate = new QLabel(QStringLiteral("Il presente elenco contiene 0 schede."), panel);
     p.lblTrovate->setObjectName(QStringLiteral("lblTrovate"));
     p.lblTrovate->setAlignment(Qt::AlignCenter);
+    QPalette darkCyan = p.lblTrovate->palette();
+    darkCyan.setColor(QPalette::WindowText, QColor(0x00, 0x8B, 0x8B));
+    p.lblTrovate->setPalette(darkCyan);
     p.lblTrovate->setGeometry(170, 488, 493, 30);
     p.lblTrovate->hide();
     for (QPushButton* b : {p.btnTrova, p.btnChiudi, p.btnStampa}) enterClicks(b);

@@ -89,6 +89,9 @@ SearchDialog::SearchDialog(QWidget* owner, SearchSetup setup) : QDialog(owner), 
     lblAttendere = new QLabel(QStringLiteral("Ricerca schede in corso. Attendere..."), panAvvio);
     lblAttendere->setObjectName(QStringLiteral("lblAttendere"));
     lblAttendere->setAlignment(Qt::AlignCenter);
+    QPalette darkCyan = lblAttendere->palette();
+    darkCyan.setColor(QPalette::WindowText, QColor(0x00, 0x8B, 0x8B));
+    lblAttendere->setPalette(darkCyan);
     lblAttendere->setGeometry(170, 488, 493, 30);
     lblAttendere->hide();
     lblConta = new QLabel(QStringLiteral("0"), panAvvio);

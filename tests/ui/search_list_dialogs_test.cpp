@@ -196,6 +196,10 @@ TEST_F(MachineryTest, EnterMovesThroughTheCriteriaAndWaitTextShowsOnPress) {
         EXPECT_TRUE(kvtest::focused(d.criteria[static_cast<size_t>(i)]));
     }
     EXPECT_FALSE(d.lblAttendere->isVisible());
+    // The wait notice and the count line are dark cyan.
+    const QColor darkCyan(0x00, 0x8B, 0x8B);
+    EXPECT_EQ(d.lblAttendere->palette().color(QPalette::WindowText), darkCyan);
+    EXPECT_EQ(d.lblTrovate->palette().color(QPalette::WindowText), darkCyan);
     QTest::mousePress(d.btnCerca, Qt::LeftButton);
     EXPECT_TRUE(d.lblAttendere->isVisible());
     QTest::mouseRelease(d.btnCerca, Qt::LeftButton);
