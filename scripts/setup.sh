@@ -7,7 +7,7 @@ set -euo pipefail
 # decoding pipeline and the ALSA output, plugins-good the MP3 decoder (mpg123)
 # and the PulseAudio output, so the schedule's alert "Avviso.mp3" is heard.
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev
   libqt6opengl6-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libsodium-dev zlib1g-dev
