@@ -167,8 +167,9 @@ void rewriteWhileTyping(QLineEdit* e, bool upper) {
 
 // A header field is light blue, and yellow while it has the focus, outlined in sky blue.
 void paintHeaderField(QLineEdit* e) {
-    e->setStyleSheet(QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
-                                    "QLineEdit:focus { background-color: #FFFF00; }"));
+    e->setStyleSheet(
+        QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
+                       "QLineEdit:focus { background-color: #FFFF00; }"));
 }
 
 // The small picture that points at the summary command: an arrow in the status blue.
@@ -618,7 +619,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     // Section 6: the titles of the payment and the transport document.
     auto* s6 = sectionForm(kS6);
     const std::pair<QLineEdit*, const char*> s6Titles[] = {{txtBeneficiario, "DETTAGLI PAGAMENTO"},
-                                                            {txtNumeroDDT, "DATI DEL DOCUMENTO DI TRASPORTO"}};
+                                                           {txtNumeroDDT, "DATI DEL DOCUMENTO DI TRASPORTO"}};
     for (const auto& [first, title] : s6Titles) {
         int row = -1;
         QFormLayout::ItemRole role;
@@ -917,6 +918,17 @@ void TfrmFattureXML::sectionTabClick(int section) {
     }
 }
 
+void TfrmFattureXML::openRateList(int line) {
+    auto* menu = new QMenu(txtPercIva[line]);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString& rate : rateItems())
+        menu->addAction(rate, this, [this, line, rate] {
+            txtPercIva[line]->setText(rate);
+            txtPercIva[line]->setFocus(Qt::OtherFocusReason);
+        });
+    menu->popup(txtPercIva[line]->mapToGlobal(QPoint(0, txtPercIva[line]->height())));
+}
+
 // The rows of lines are made the first time they are used.
 void TfrmFattureXML::setUpLines() {
     // The lines: the description is free text; the computed amounts are read-only;
@@ -953,21 +965,15 @@ void TfrmFattureXML::setUpLines() {
         txtEsenz[i]->setAlignment(Qt::AlignCenter);
         installInvoiceKeys(txtEsenz[i], InvoiceKeys::Table,
                            [this, nn] { openInvoiceCodeList(this, CodeList::Natura, QStringLiteral("esenz") + nn); });
-        installInvoiceKeys(txtPercIva[i], InvoiceKeys::Amount);
-        // The three configured rates offered from the field's arrow.
+        // The rate is one of the three configured rates, picked from the list the
+        // field's arrow (or any key but Backspace, Delete, Left and Right) opens;
+        // Backspace and Delete empty it. It takes no typing.
+        txtPercIva[i]->setReadOnly(true);
+        installInvoiceKeys(txtPercIva[i], InvoiceKeys::Table, [this, i] { openRateList(i); });
         QAction* rates = txtPercIva[i]->addAction(arrow, QLineEdit::TrailingPosition);
         rates->setObjectName(QStringLiteral("actAliquote") + nn);
-        connect(rates, &QAction::triggered, this, [this, i] {
-            auto* menu = new QMenu(txtPercIva[i]);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            for (const QString& rate : rateItems())
-                menu->addAction(rate, this, [this, i, rate] {
-                    txtPercIva[i]->setText(rate);
-                    txtPercIva[i]->setFocus(Qt::OtherFocusReason);
-                });
-            menu->popup(txtPercIva[i]->mapToGlobal(QPoint(0, txtPercIva[i]->height())));
-        });
-        // A new rate, typed, picked, imported or loaded, makes the line's total and
+        connect(rates, &QAction::triggered, this, [this, i] { openRateList(i); });
+        // A new rate, picked, imported or loaded, makes the line's total and
         // the invoice total out of date; a rate excludes a nature. Loading writes
         // the natures and the totals after the rates, so a loaded invoice keeps them.
         connect(txtPercIva[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {

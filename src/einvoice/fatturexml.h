@@ -226,6 +226,8 @@ protected:
 private:
     void openPicker(QLineEdit* field);
     void installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker = {});
+    // The list of the configured rates under the rate of line index `line`.
+    void openRateList(int line);
     void setUpCollectability(QLineEdit* field);
     void stopBlink();
     void invoiceChanged();

@@ -87,12 +87,12 @@ TEST_F(FattureXmlFormTest, AnInvoiceFilledThroughTheFormIsStoredFieldByField) {
     type("txtQuant01", "2");
     type("txtDescBene01", "Tagliando completo");
     type("txtPrezzoUni01", "85");
-    type("txtPercIva01", "22,00");
+    form->txtPercIva[0]->setText(QStringLiteral("22,00"));  // as the rate list writes it
     form->showPage(2);
     type("txtQuant12", "1");
     type("txtDescBene12", "Olio motore");
     type("txtPrezzoUni12", "10,5");
-    type("txtPercIva12", "10,00");
+    form->txtPercIva[11]->setText(QStringLiteral("10,00"));
     form->setNature(13, QStringLiteral("N2.2"));
     click("cmdSalva");
     ASSERT_EQ(messages.texts(), QStringList{kInserted});

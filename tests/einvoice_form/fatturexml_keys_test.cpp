@@ -182,8 +182,7 @@ TEST_F(InvoiceFieldRulesTest, ARateAndANatureExcludeEachOther) {
     form->setNature(4, QStringLiteral("N2.1"));
     EXPECT_EQ(form->txtEsenz[3]->text(), QStringLiteral("N2.1"));
     form->showSection(3);
-    form->txtPercIva[3]->setFocus();
-    QTest::keyClicks(form->txtPercIva[3], QStringLiteral("22"));
+    form->txtPercIva[3]->setText(QStringLiteral("22,00"));  // as the rate list writes it
     EXPECT_TRUE(form->txtEsenz[3]->text().isEmpty());
     form->setNature(4, QStringLiteral("N3.5"));
     EXPECT_TRUE(form->txtPercIva[3]->text().isEmpty());
@@ -306,6 +305,21 @@ TEST_F(InvoiceFieldRulesTest, ALineOffersTheConfiguredRates) {
     menu->close();
     EXPECT_EQ(form->txtPercIva[6]->text(), QStringLiteral("10,00"));
     EXPECT_TRUE(form->txtEsenz[6]->text().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // No typing: a digit opens the list and writes nothing, Left does nothing,
+    // Delete empties the rate.
+    form->txtPercIva[6]->setFocus();
+    QTest::keyClicks(form->txtPercIva[6], QStringLiteral("5"));
+    EXPECT_EQ(form->txtPercIva[6]->text(), QStringLiteral("10,00"));
+    QMenu* opened = form->txtPercIva[6]->findChild<QMenu*>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isVisible());
+    opened->close();
+    QTest::keyClick(form->txtPercIva[6], Qt::Key_Left);
+    EXPECT_EQ(form->txtPercIva[6]->text(), QStringLiteral("10,00"));
+    QTest::keyClick(form->txtPercIva[6], Qt::Key_Delete);
+    EXPECT_TRUE(form->txtPercIva[6]->text().isEmpty());
 }
 
 }  // namespace
@@ -395,9 +409,9 @@ TEST_F(InvoiceFieldRulesTest, AnAmountIsWrittenWithTwoDecimalsWhenLeft) {
     const Case cases[] = {
         {"txtCapitaleSociale", 1, "12", "12,00"},   {"txtCapitaleSociale", 1, "12,5", "12,50"},
         {"txtCapitaleSociale", 1, "7,999", "8,00"}, {"txtCapitaleSociale", 1, "", ""},
-        {"txtImportoBollo", 6, ",5", "0,50"},      {"txtImportoBollo", 6, "3,", "3,00"},
-        {"txtImportoBollo", 6, "2", "2,00"},       {"txtImportoPagamento", 6, "12,50", "12,50"},
-        {"txtImportoPagamento", 6, ",", "0,00"},   {"txtImportoPagamento", 6, "1220", "1220,00"},
+        {"txtImportoBollo", 6, ",5", "0,50"},       {"txtImportoBollo", 6, "3,", "3,00"},
+        {"txtImportoBollo", 6, "2", "2,00"},        {"txtImportoPagamento", 6, "12,50", "12,50"},
+        {"txtImportoPagamento", 6, ",", "0,00"},    {"txtImportoPagamento", 6, "1220", "1220,00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());

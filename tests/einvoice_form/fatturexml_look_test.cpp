@@ -173,8 +173,8 @@ TEST_F(FattureXmlLookTest, TheSummaryAndTheOtherDataCarryTheirTitles) {
     ASSERT_NE(host, nullptr);
     QStringList columns;
     for (QLabel* l : host->widget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) columns << l->text();
-    EXPECT_EQ(columns.mid(0, 5), (QStringList{"% IVA:", "Imponibile:", "Imposta:", QString::fromUtf8("Esigibilit\u00e0 IVA:"),
-                                              "Riferimento normativo:"}));
+    EXPECT_EQ(columns.mid(0, 5), (QStringList{"% IVA:", "Imponibile:", "Imposta:",
+                                              QString::fromUtf8("Esigibilit\u00e0 IVA:"), "Riferimento normativo:"}));
     auto* s4 = qobject_cast<QFormLayout*>(form->findChild<QWidget*>(QStringLiteral("panSezione04"))->layout());
     ASSERT_NE(s4, nullptr);
     const std::pair<QLineEdit*, const char*> totals[] = {{form->txtTotImponibile, "Tot. imponibile:"},
@@ -262,15 +262,15 @@ TEST_F(FattureXmlLookTest, TheCheckIconBlinksOnlyWhileTheSummaryIsOnView) {
 
 TEST_F(FattureXmlLookTest, EachFieldAlignsItsTextAsItsKindWants) {
     const std::pair<QLineEdit*, Qt::Alignment> cases[] = {
-        {form->txtNumero, Qt::AlignHCenter},          {form->txtData, Qt::AlignHCenter},
-        {form->txtCodiceDest, Qt::AlignHCenter},      {form->txtNumeroDDT, Qt::AlignHCenter},
-        {form->txtDataDDT, Qt::AlignHCenter},         {form->txtProgressivo, Qt::AlignHCenter},
-        {form->txtCapitaleSociale, Qt::AlignRight},   {form->txtImportoBollo, Qt::AlignRight},
-        {form->txtImportoPagamento, Qt::AlignRight},  {form->txtCausale, Qt::AlignLeft},
-        {form->txtCodFiscTra, Qt::AlignLeft},         {form->txtTipoDocumento, Qt::AlignLeft},
-        {form->txtQuant[0], Qt::AlignHCenter},        {form->txtPercSconto[9], Qt::AlignHCenter},
-        {form->txtPrezzoUni[0], Qt::AlignRight},      {form->txtImponibile[0], Qt::AlignRight},
-        {form->txtPrezzoTot[49], Qt::AlignRight},     {form->txtEsenz[0], Qt::AlignHCenter},
+        {form->txtNumero, Qt::AlignHCenter},         {form->txtData, Qt::AlignHCenter},
+        {form->txtCodiceDest, Qt::AlignHCenter},     {form->txtNumeroDDT, Qt::AlignHCenter},
+        {form->txtDataDDT, Qt::AlignHCenter},        {form->txtProgressivo, Qt::AlignHCenter},
+        {form->txtCapitaleSociale, Qt::AlignRight},  {form->txtImportoBollo, Qt::AlignRight},
+        {form->txtImportoPagamento, Qt::AlignRight}, {form->txtCausale, Qt::AlignLeft},
+        {form->txtCodFiscTra, Qt::AlignLeft},        {form->txtTipoDocumento, Qt::AlignLeft},
+        {form->txtQuant[0], Qt::AlignHCenter},       {form->txtPercSconto[9], Qt::AlignHCenter},
+        {form->txtPrezzoUni[0], Qt::AlignRight},     {form->txtImponibile[0], Qt::AlignRight},
+        {form->txtPrezzoTot[49], Qt::AlignRight},    {form->txtEsenz[0], Qt::AlignHCenter},
         {form->txtDescBene[0], Qt::AlignLeft},
     };
     for (const auto& [field, alignment] : cases)
@@ -278,8 +278,8 @@ TEST_F(FattureXmlLookTest, EachFieldAlignsItsTextAsItsKindWants) {
 }
 
 TEST_F(FattureXmlLookTest, TheTabsTheToolbarAndTheLineImportsShowTheHand) {
-    const char* const names[] = {"btnSezione01", "btnSezione04", "btnSezione06", "cmdNuovo",  "cmdSalva",
-                                 "cmdPrimo",     "cmdUltimo",    "cmdTrova",     "cmdStampa", "cmdNumerazione",
+    const char* const names[] = {"btnSezione01", "btnSezione04", "btnSezione06", "cmdNuovo",   "cmdSalva",
+                                 "cmdPrimo",     "cmdUltimo",    "cmdTrova",     "cmdStampa",  "cmdNumerazione",
                                  "cmdGuida",     "cmdEsci",      "impLinea01",   "impLinea50", "btnVisualizzaXML"};
     for (const char* name : names) {
         QWidget* w = named(name);

@@ -56,12 +56,11 @@ TEST_F(WorkCardToXmlTest, AnImportedCardWithItsRatesGivesAValidFile) {
     kvtest::settle();
     ASSERT_EQ(form->txtDescBene[0]->text(), QStringLiteral("Olio motore 5W30"));
 
-    // A rate for each imported line, typed on the lines' page.
+    // A rate for each imported line, chosen on the lines' page (as the rate list
+    // writes it).
     form->sectionTabClick(3);
-    for (const auto& [index, rate] : {std::pair<size_t, const char*>{0, "22,00"}, {1, "10,00"}}) {
-        form->txtPercIva[index]->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(form->txtPercIva[index], QLatin1String(rate));
-    }
+    for (const auto& [index, rate] : {std::pair<size_t, const char*>{0, "22,00"}, {1, "10,00"}})
+        form->txtPercIva[index]->setText(QLatin1String(rate));
 
     form->sectionTabClick(5);
     messages.clear();

@@ -138,7 +138,7 @@ QStringList invoiceUnlimited() {
 QStringList invoiceNoDigitTyping() {
     QStringList out = invoicePickFields();
     for (int i = 1; i <= kFatturaLines; ++i)
-        for (const char* c : {"Imponibile", "PrezzoTot", "Esenz", "PercSconto"})
+        for (const char* c : {"Imponibile", "PrezzoTot", "Esenz", "PercSconto", "PercIva"})
             out << fatturaLineField(QLatin1String(c), i);
     out << QStringLiteral("ProvCliente");  // letters only
     return out;
