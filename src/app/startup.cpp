@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QTimer>
 #include <QTranslator>
 
 #include "app/avvio.h"
 #include "app/password.h"
 #include "app/targets.h"
 #include "common/program_folder.h"
+#include "ui/alert_sound.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
 
@@ -79,6 +81,9 @@ int runKavelto(int argc, char** argv) {
     registerPickTargets();
     installMainMenu();
     Forms::get<TfrmPassword>()->show();
+    // The sound player is not needed for the login window: it is loaded once the
+    // window has been drawn, while the user types the password.
+    QTimer::singleShot(500, [] { AlertSound::prepare(); });
     const int rc = QApplication::exec();
     Forms::clear();
     return rc;

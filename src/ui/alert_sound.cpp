@@ -1,9 +1,7 @@
 #include "ui/alert_sound.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QLibrary>
 
 namespace kv {
 namespace {
@@ -18,33 +16,49 @@ Handlers& handlers() {
     return h;
 }
 
-// One player for the whole run, made on the first request and freed with the
-// application.
-QMediaPlayer* made = nullptr;
+// The player module beside the program file ("kavelto_sound"), loaded once.
+// A module that cannot be loaded leaves the alert silent, as a sound that
+// cannot be played does.
+struct Player {
+    using Play = void (*)(const QString&);
+    using Stop = void (*)();
+    Play play = nullptr;
+    Stop stop = nullptr;
+    bool tried = false;
+};
 
-QMediaPlayer* player() {
-    QMediaPlayer*& p = made;
-    if (!p) {
-        p = new QMediaPlayer(QCoreApplication::instance());
-        p->setAudioOutput(new QAudioOutput(p));
-        p->setLoops(1);
+Player& loaded() {
+    static Player p;
+    return p;
+}
+
+Player& player() {
+    Player& p = loaded();
+    if (!p.tried && QCoreApplication::instance()) {
+        p.tried = true;
+        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/kavelto_sound"));
+        // The module stays loaded for the whole run: its player lives until the
+        // application ends.
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        if (module.load()) {
+            p.play = reinterpret_cast<Player::Play>(module.resolve("kavelto_alert_play"));
+            p.stop = reinterpret_cast<Player::Stop>(module.resolve("kavelto_alert_stop"));
+            if (!p.play || !p.stop) p = Player{nullptr, nullptr, true};
+        }
     }
     return p;
 }
 
 }  // namespace
 
+bool AlertSound::prepare() { return player().play != nullptr; }
+
 void AlertSound::play(const QString& path) {
     if (handlers().play) {
         handlers().play(path);
         return;
     }
-    QMediaPlayer* p = player();
-    p->stop();
-    p->setSource(QUrl::fromLocalFile(path));
-    // Playing starts once the file is loaded; one that cannot be loaded stays
-    // silent.
-    p->play();
+    if (auto play = player().play) play(path);
 }
 
 void AlertSound::stop() {
@@ -52,8 +66,8 @@ void AlertSound::stop() {
         handlers().stop();
         return;
     }
-    // Nothing to stop before the first sound.
-    if (made) made->stop();
+    // Nothing to stop before the module is loaded.
+    if (auto stop = loaded().stop) stop();
 }
 
 void AlertSound::setHandlers(std::function<void(const QString&)> play, std::function<void()> stop) {

@@ -46,6 +46,8 @@ TEST(AlertSoundTest, AMissingSoundOrNoAudioDeviceGoesUnreported) {
     // The real service: a file that does not exist is played and stopped without
     // a word and without stopping the program.
     kv::AlertSound::setHandlers(nullptr, nullptr);
+    // The player module beside the program file is found and loaded.
+    ASSERT_TRUE(kv::AlertSound::prepare());
     kv::AlertSound::play(QStringLiteral("/nonexistent/Avviso.mp3"));
     QTest::qWait(100);
     kv::AlertSound::stop();
