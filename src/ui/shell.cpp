@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrlQuery>
@@ -12,10 +13,8 @@
 
 namespace kv {
 namespace {
-// How long an opener may take to say that it failed. The desktop's own openers
-// hand the file over and exit at once; a plain one runs the program it chose in
-// the foreground, so an opener still running by then has found a program.
-constexpr int kOpenerWaitMs = 2500;
+// How long an opener may take to start.
+constexpr int kOpenerStartMs = 2500;
 
 Shell::Handler& handler() {
     static Shell::Handler h;
@@ -27,15 +26,19 @@ bool sandboxed() { return QFileInfo::exists(QStringLiteral("/.flatpak-info")) ||
 // The desktop's answer for one URL. QDesktopServices only says whether it could
 // start the opener, so where the desktop's "xdg-open" is at hand it is run here
 // and its exit code read: a file type that no program is registered for is then
-// a failure, not a silent nothing.
-bool desktopOpen(const QUrl& url) {
+// a failure, not a silent nothing. The opener may take its time to fail (a busy
+// desktop, a slow share); its failure is reported when it comes, over the form
+// that asked if it is still there.
+bool desktopOpen(const QUrl& url, QWidget* parent) {
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return false;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!sandboxed()) {
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-        if (!opener.isEmpty())
+        if (!opener.isEmpty()) {
+            const QPointer<QWidget> over(parent);
             return Shell::runOpener(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)},
-                                    kOpenerWaitMs);
+                                    [url, over] { Messages::warning(Shell::failureText(url), over.data()); });
+        }
     }
 #endif
     return QDesktopServices::openUrl(url);
@@ -58,7 +61,7 @@ bool Shell::open(const QString& text, QWidget* parent) { return openUrl(urlFor(t
 
 bool Shell::openUrl(const QUrl& url, QWidget* parent) {
     bool opened = false;
-    if (url.isValid() && !url.isEmpty()) opened = handler() ? handler()(url) : desktopOpen(url);
+    if (url.isValid() && !url.isEmpty()) opened = handler() ? handler()(url) : desktopOpen(url, parent);
     if (!opened) Messages::warning(failureText(url), parent);
     return opened;
 }
@@ -111,25 +114,26 @@ QUrl Shell::mailto(const QString& address, const QString& subject, const QString
 
 void Shell::setHandler(Handler h) { handler() = std::move(h); }
 
-bool Shell::runOpener(const QString& program, const QStringList& arguments, int waitMs) {
-    // Parented to the application: an opener that outlives this call (its
-    // program is open) is freed when it ends, or when the program closes.
+bool Shell::runOpener(const QString& program, const QStringList& arguments, std::function<void()> failed) {
+    // Parented to the application: an opener is freed when it ends, or when the
+    // program closes before it does.
     auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(program);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->start();
-    if (!process->waitForStarted(waitMs)) {
+    if (!process->waitForStarted(kOpenerStartMs)) {
         delete process;
         return false;
     }
-    if (process->waitForFinished(waitMs)) {
-        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        delete process;
-        return ok;
-    }
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed = std::move(failed)](int exitCode, QProcess::ExitStatus status) {
+                         // An opener stopped because the program is closing has not failed.
+                         const bool ok = status == QProcess::NormalExit && exitCode == 0;
+                         if (!ok && failed && !QCoreApplication::closingDown()) failed();
+                         process->deleteLater();
+                     });
     return true;
 }
 

@@ -13,8 +13,10 @@ namespace kv {
 //
 // Every hand-off that the desktop refuses is reported the same way: a warning in
 // Italian naming the file's full path (or the address), over `parent` or, when
-// none is given, over the active window. Callers have nothing to add; the answer
-// only tells them whether the file or link was opened.
+// none is given or it is gone, over the active window. A refusal that the desktop
+// only gives after a while (its opener exits with an error) is reported when it
+// comes, without holding up the form. Callers have nothing to add; the answer only
+// tells them whether the file or link was handed over.
 class Shell {
 public:
     // Opens one text as callers give it: double quotes removed; "mailto:" and web
@@ -45,10 +47,11 @@ public:
     static void setHandler(Handler h);
 
     // The desktop's opener as the program runs it: `program` started with
-    // `arguments`, its exit code read. An opener still running after `waitMs`
-    // has handed the file to a program that stays open (taken as success);
-    // one that cannot start, crashes or exits with a non-zero code has failed.
-    static bool runOpener(const QString& program, const QStringList& arguments, int waitMs);
+    // `arguments` and left to run, so the form that asked goes on at once. False
+    // when it cannot start. When it ends with an error (a non-zero exit code, a
+    // crash), however late, `failed` is called then from the event loop; an opener
+    // still running when the program closes is not reported.
+    static bool runOpener(const QString& program, const QStringList& arguments, std::function<void()> failed);
 };
 
 }  // namespace kv

@@ -96,42 +96,59 @@ TEST_F(IniFileTest, FailedWriteLeavesTheFileIntact) {
 
 // A settings file that an editor saved with a byte-order mark reads as any other:
 // the first section is found and accented text is decoded in the file's encoding.
-TEST_F(IniFileTest, FileWithAByteOrderMark) {
-    const QString text =
-        QString::fromUtf8("[Ditta Emittente]\r\nCitt\u00e0=Forl\u00ec\r\n[Numerazione Fatture]\r\nInizio=15\r\n");
-    QByteArray utf16le;
-    for (QChar c : text) {
-        utf16le.append(static_cast<char>(c.unicode() & 0xFF));
-        utf16le.append(static_cast<char>(c.unicode() >> 8));
-    }
-    QByteArray utf16be;
-    for (QChar c : text) {
-        utf16be.append(static_cast<char>(c.unicode() >> 8));
-        utf16be.append(static_cast<char>(c.unicode() & 0xFF));
-    }
+// A write keeps the file in that encoding, with its mark, and keeps the other
+// sections' text, even where Windows-1252 has no such characters.
+TEST_F(IniFileTest, FileWithAByteOrderMarkKeepsItsEncoding) {
+    const QString text = QString::fromUtf8(
+        "[\u0141\u00f3d\u017a]\r\nVia=Piotrkowska 1\r\n[Ditta Emittente]\r\nCitt\u00e0=Forl\u00ec\r\n"
+        "[Numerazione Fatture]\r\nInizio=15\r\n");
+    QString written = text;
+    written.replace(QStringLiteral("Inizio=15"), QStringLiteral("Inizio=16"));
+    const auto utf16 = [](const QString& t, bool little) {
+        QByteArray out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : t) {
+            const char lo = static_cast<char>(c.unicode() & 0xFF), hi = static_cast<char>(c.unicode() >> 8);
+            out.append(little ? lo : hi);
+            out.append(little ? hi : lo);
+        }
+        return out;
+    };
     const struct {
         const char* name;
         QByteArray bytes;
+        QByteArray afterWrite;
     } files[] = {
-        {"UTF-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
-        {"UTF-16LE", QByteArray("\xFF\xFE") + utf16le},
-        {"UTF-16BE", QByteArray("\xFE\xFF") + utf16be},
+        {"UTF-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), QByteArray("\xEF\xBB\xBF") + written.toUtf8()},
+        {"UTF-16LE", utf16(text, true), utf16(written, true)},
+        {"UTF-16BE", utf16(text, false), utf16(written, false)},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(f.bytes);
-        out.close();
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path, f.bytes));
         IniFile ini(path);
         EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QString::fromUtf8("Citt\u00e0")),
                   QString::fromUtf8("Forl\u00ec"));
         EXPECT_EQ(ini.readString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio")),
                   QStringLiteral("15"));
-        // A write keeps the other values and leaves the file in the program's own encoding.
         ASSERT_TRUE(
             ini.writeString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio"), QStringLiteral("16")));
-        EXPECT_EQ(readFile(path),
-                  QByteArray("[Ditta Emittente]\r\nCitt\xE0=Forl\xEC\r\n[Numerazione Fatture]\r\nInizio=16\r\n"));
+        EXPECT_EQ(readFile(path), f.afterWrite);
+        EXPECT_EQ(ini.readString(QString::fromUtf8("\u0141\u00f3d\u017a"), QStringLiteral("Via")),
+                  QStringLiteral("Piotrkowska 1"));
     }
+}
+
+// A file without a mark is Windows-1252 and stays so byte for byte, even the bytes
+// that Windows-1252 leaves undefined; only the line written changes.
+TEST_F(IniFileTest, WindowsFileKeepsEveryOtherByte) {
+    const QByteArray before(
+        "[Ditta Emittente]\r\nCitt\xE0=Forl\xEC\r\nNote=\x80 \x81\x8D\x8F\x90\x9D \x9C\xFF\r\n"
+        "[Numerazione Fatture]\r\nInizio=15\r\n");
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path, before));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio"),
+                                QString::fromUtf8("16 \u20ac")));
+    QByteArray expected = before;
+    expected.replace("Inizio=15", "Inizio=16 \x80");
+    EXPECT_EQ(readFile(path), expected);
 }

@@ -6,14 +6,19 @@
 
 #include <chrono>
 #include <csignal>
+#include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "common/archive.h"
 #include "common/record_file.h"
 #include "common/record_layout.h"
+#include "common/record_scan.h"
 #include "support/test_files.h"
 
 using namespace kv;
@@ -216,6 +221,8 @@ bool killDuring(std::mt19937& rng, int maxDelayUs, const std::function<void()>& 
 TEST_F(RecordFileTest, AKillDuringOverwritesNeverLeavesAMixedRecord) {
     // Large records make a kill inside the write itself likely; the kernel gives up
     // a write between two runs of pages, so the size must not be a multiple of one.
+    // A write cut off is taken back, so the file changes only by writes done whole:
+    // the kill comes late enough for some of them to end first.
     constexpr int kSize = 256 * 1024 + 4099;
     constexpr int kRecords = 3;
     ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a', kSize), rec('a', kSize), rec('a', kSize)}));
@@ -225,7 +232,7 @@ TEST_F(RecordFileTest, AKillDuringOverwritesNeverLeavesAMixedRecord) {
     int changed = 0;
     for (int round = 0; round < 150; ++round) {
         const QByteArray before = kvtest::readFile(path());
-        ASSERT_TRUE(killDuring(rng, 15000, [&] {
+        ASSERT_TRUE(killDuring(rng, 40000, [&] {
             RecordFile f(path(), kSize);
             if (!f.open()) ::_exit(2);
             const QByteArray patterns[2] = {rec('a', kSize), rec('b', kSize)};
@@ -259,51 +266,127 @@ TEST_F(RecordFileTest, AKillDuringAppendsNeverLeavesAPartialRecord) {
 
 namespace {
 
-// The journal that writing `record` at k leaves behind when the write is cut off:
-// a second name for the journal file keeps it after the write removes its own name.
+// The journal that writing `record` at k leaves behind when the write is cut off
+// before it touches the archive: the archive's writes and syncs fail, so that the
+// journal stays for the next open; it is taken away from the archive then.
 QByteArray journalOf(const QString& path, qint64 k, const QByteArray& record) {
-    RecordFile f(path, record.size());
-    if (!f.open()) return {};
     const QString journal = RecordFile::journalPathOf(path);
-    const QString keep = path + QStringLiteral(".kept");
-    kvtest::writeFile(journal, QByteArray());
-    if (::link(QFile::encodeName(journal).constData(), QFile::encodeName(keep).constData()) != 0) return {};
-    const bool written = f.write(k, record);
-    const QByteArray entry = kvtest::readFile(keep);
-    QFile::remove(keep);
-    return written ? entry : QByteArray();
+    {
+        RecordFile f(path, record.size());
+        if (!f.open()) return {};
+        kvtest::ArchiveCalls guard;
+        guard.calls().write = [](int, const void*, size_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        };
+        guard.calls().fsync = [](int) {
+            errno = EIO;
+            return -1;
+        };
+        if (f.write(k, record)) return {};
+    }
+    const QByteArray entry = kvtest::readFile(journal);
+    QFile::remove(journal);
+    return entry;
+}
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int i = 0; i < 8; ++i) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+QByteArray littleEndian(quint64 v, int bytes) {
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// A journal as the earlier version of the program wrote it: the bytes a write was
+// putting at `position`.
+QByteArray earlierJournal(qint64 position, const QByteArray& bytes) {
+    const QByteArray fields = littleEndian(quint64(position), 8) + littleEndian(quint64(bytes.size()), 4);
+    return QByteArray("KVJRNL01") + fields + littleEndian(crc32(fields + bytes), 4) + bytes;
 }
 
 }  // namespace
 
-TEST_F(RecordFileTest, AJournalLeftBehindCompletesItsWriteOnTheNextOpen) {
+TEST_F(RecordFileTest, AJournalLeftBehindTakesItsWriteBackOnTheNextOpen) {
     const std::vector<QByteArray> before = {rec('a'), rec('b'), rec('c')};
+    const QByteArray beforeBytes = rec('a') + rec('b') + rec('c');
     ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
     const QString journal = RecordFile::journalPathOf(path());
-    const QByteArray overwrite = journalOf(path(), 2, rec('N'));
-    ASSERT_FALSE(overwrite.isEmpty());
+    {
+        RecordFile f(path(), 8);
+        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.write(2, rec('N')));
+    }
     EXPECT_FALSE(QFile::exists(journal));                                 // removed once the write is done
     EXPECT_EQ(kvtest::readFile(path()), rec('a') + rec('N') + rec('c'));  // the format is unchanged
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
+    const QByteArray overwrite = journalOf(path(), 2, rec('N'));
+    ASSERT_FALSE(overwrite.isEmpty());
+    EXPECT_EQ(kvtest::readFile(path()), beforeBytes);
 
-    // The overwrite was cut off half way: the next open (read-write or read-only) completes it.
-    for (bool readOnly : {false, true}) {
-        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), QByteArray("NNNNbbbb"), rec('c')}));
-        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, overwrite));
-        RecordFile f(path(), 8);
-        ASSERT_TRUE(readOnly ? f.openReadOnly() : f.open()) << f.errorString().toStdString();
-        QByteArray out;
-        ASSERT_TRUE(f.read(2, out));
-        EXPECT_EQ(out, rec('N')) << readOnly;
-        EXPECT_FALSE(QFile::exists(journal)) << readOnly;
+    // The overwrite was cut off half way, or just before its journal was removed:
+    // the next open (read-write or read-only) puts the old record back.
+    for (const QByteArray& cut : {QByteArray("NNNNbbbb"), rec('N')}) {
+        for (bool readOnly : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << cut.constData() << (readOnly ? " read-only" : " read-write"));
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), cut, rec('c')}));
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, overwrite));
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(readOnly ? f.openReadOnly() : f.open()) << f.errorString().toStdString();
+            EXPECT_EQ(f.count(), 3);
+            QByteArray out;
+            ASSERT_TRUE(f.read(2, out));
+            EXPECT_EQ(out, rec('b'));
+            EXPECT_FALSE(QFile::exists(journal));
+        }
     }
 
-    // An append cut off after a few bytes is completed the same way.
+    // An append cut off after a few bytes, or whole, is taken back to the old end.
     ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
     const QByteArray append = journalOf(path(), 4, rec('d'));
     ASSERT_FALSE(append.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
+    for (const QByteArray& cut : {QByteArray("ddd"), rec('d')}) {
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
+        ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), cut));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, append));
+        EXPECT_TRUE(wholeRecords(path(), 8, 3, "abc"));
+        EXPECT_EQ(kvtest::readFile(path()), beforeBytes);
+    }
+
+    // An append over the partial record a damaged file ends with gets that partial
+    // record back too.
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('a') + "par"));
+    const QByteArray overTheTail = journalOf(path(), 2, rec('d'));
+    ASSERT_FALSE(overTheTail.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('a') + "dddd"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, overTheTail));
+    {
+        RecordFile f(path(), 8);
+        ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+    }
+    EXPECT_EQ(kvtest::readFile(path()), rec('a') + "par");
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+// A journal that the earlier version left behind holds the bytes of its write:
+// they are written again, so an upgrade loses no save.
+TEST_F(RecordFileTest, AJournalOfTheEarlierVersionCompletesItsWrite) {
+    const QString journal = RecordFile::journalPathOf(path());
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), QByteArray("NNNNbbbb"), rec('c')}));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, earlierJournal(8, rec('N'))));
+    EXPECT_TRUE(wholeRecords(path(), 8, 3, "aNc"));
+    EXPECT_EQ(kvtest::readFile(path()), rec('a') + rec('N') + rec('c'));
+
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), rec('b'), rec('c')}));
     ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "ddd"));
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, append));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, earlierJournal(24, rec('d'))));
     EXPECT_TRUE(wholeRecords(path(), 8, 4, "abcd"));
 }
 
@@ -317,12 +400,22 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
     ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), rec('b'), rec('c')}));
     const QByteArray beyondTheEnd = journalOf(path(), 4, rec('N'));
     ASSERT_FALSE(beyondTheEnd.isEmpty());
+    const QByteArray earlier = earlierJournal(0, rec('N'));
+    QByteArray earlierFlipped = earlier;
+    earlierFlipped[earlierFlipped.size() - 3] = 'X';
     const struct {
         const char* what;
         QByteArray journal;
     } cases[] = {
-        {"empty", QByteArray()},   {"header cut", entry.left(10)}, {"record cut", entry.left(entry.size() - 1)},
-        {"byte changed", flipped}, {"longer", entry + "x"},        {"past the end of the file", beyondTheEnd},
+        {"empty", QByteArray()},
+        {"header cut", entry.left(10)},
+        {"record cut", entry.left(entry.size() - 1)},
+        {"byte changed", flipped},
+        {"longer", entry + "x"},
+        {"past the end of the file", beyondTheEnd},
+        {"earlier version, record cut", earlier.left(earlier.size() - 1)},
+        {"earlier version, byte changed", earlierFlipped},
+        {"earlier version, past the end of the file", earlierJournal(24, rec('N'))},
     };
     const QByteArray before = rec('a') + rec('b');
     for (const auto& c : cases) {
@@ -334,4 +427,173 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
         EXPECT_EQ(kvtest::readFile(path()), before) << c.what;
         EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path()))) << c.what;
     }
+}
+
+namespace {
+
+// Makes one of the archive's calls fail with `error`: the calls numbered
+// `from`..`from + times - 1` (counted from 1; `times` 0: every call from `from`).
+// Writes go a few bytes at a time, so that a write that fails leaves a part of its
+// record behind.
+struct Fault {
+    enum Call { Seek, Write, Sync, Truncate };
+    Call call;
+    int from;
+    int times;
+    int error;
+};
+
+void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
+    auto seen = std::make_shared<int>(0);
+    auto fails = [seen, fault] {
+        ++*seen;
+        if (*seen < fault.from || (fault.times > 0 && *seen >= fault.from + fault.times)) return false;
+        errno = fault.error;
+        return true;
+    };
+    RecordFileCalls& calls = guard.calls();
+    const RecordFileCalls system = RecordFileCalls::system();
+    // Whatever the program did before leaves another reason in errno.
+    errno = EBADF;
+    calls.write = [system, fails, fault](int fd, const void* data, size_t size) -> ssize_t {
+        if (fault.call == Fault::Write && fails()) return -1;
+        return system.write(fd, data, std::min<size_t>(size, 3));
+    };
+    switch (fault.call) {
+    case Fault::Seek:
+        calls.lseek = [system, fails](int fd, off_t offset, int whence) -> off_t {
+            return fails() ? -1 : system.lseek(fd, offset, whence);
+        };
+        break;
+    case Fault::Sync:
+        calls.fsync = [system, fails](int fd) { return fails() ? -1 : system.fsync(fd); };
+        break;
+    case Fault::Truncate:
+        calls.ftruncate = [system, fails](int fd, off_t size) { return fails() ? -1 : system.ftruncate(fd, size); };
+        break;
+    case Fault::Write:
+        break;
+    }
+}
+
+}  // namespace
+
+// A write whose seek, write or sync fails is reported with the reason of the call
+// that failed, and the archive is as it was before it, in this run and after the
+// next open. When it cannot be put back at once (the failing call fails again), the
+// journal stays and the next open puts it back.
+TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
+    struct Case {
+        const char* what;
+        qint64 k;  // 4: an append
+        Fault fault;
+        bool putBackAtOnce;
+    };
+    const Case cases[] = {
+        {"overwrite, the seek fails", 2, {Fault::Seek, 1, 1, EOVERFLOW}, true},
+        {"overwrite, the write fails half way", 2, {Fault::Write, 2, 1, ENOSPC}, true},
+        {"overwrite, the sync fails", 2, {Fault::Sync, 1, 1, EIO}, true},
+        {"append, the seek fails", 4, {Fault::Seek, 1, 1, EOVERFLOW}, true},
+        {"append, the write fails half way", 4, {Fault::Write, 2, 1, ENOSPC}, true},
+        {"append, the sync fails", 4, {Fault::Sync, 1, 1, EIO}, true},
+        {"overwrite, every write fails after the first", 2, {Fault::Write, 2, 0, ENOSPC}, false},
+        {"overwrite, every sync fails", 2, {Fault::Sync, 1, 0, EIO}, false},
+        {"append, every sync fails", 4, {Fault::Sync, 1, 0, EIO}, false},
+    };
+    const QByteArray before = rec('a') + rec('b') + rec('c');
+    const QString journal = RecordFile::journalPathOf(path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        {
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(f.open());
+            kvtest::ArchiveCalls guard;
+            inject(guard, c.fault);
+            EXPECT_FALSE(c.k == 4 ? f.append(rec('N')) != 0 : f.write(c.k, rec('N')));
+            const QString reason = qt_error_string(c.fault.error);
+            EXPECT_TRUE(f.errorString().contains(reason))
+                << f.errorString().toStdString() << " does not say " << reason.toStdString();
+            EXPECT_FALSE(f.errorString().contains(qt_error_string(EBADF))) << f.errorString().toStdString();
+            if (c.putBackAtOnce) {
+                EXPECT_EQ(kvtest::readFile(path()), before);
+                EXPECT_FALSE(QFile::exists(journal));
+                QByteArray out;
+                ASSERT_TRUE(f.read(2, out));
+                EXPECT_EQ(out, rec('b'));
+            } else {
+                EXPECT_TRUE(QFile::exists(journal));
+            }
+        }
+        // After a restart.
+        RecordFile g(path(), 8);
+        ASSERT_TRUE(g.open()) << g.errorString().toStdString();
+        g.close();
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+// A write that could not be put back leaves its journal; the next write in the same
+// run puts it back first, so the journal of the one is never lost to the other.
+TEST_F(RecordFileTest, AWriteThatCouldNotBePutBackIsPutBackBeforeTheNextWrite) {
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), rec('b'), rec('c')}));
+    RecordFile f(path(), 8);
+    ASSERT_TRUE(f.open());
+    {
+        kvtest::ArchiveCalls guard;
+        inject(guard, {Fault::Write, 2, 0, ENOSPC});
+        EXPECT_FALSE(f.write(2, rec('N')));
+    }
+    ASSERT_TRUE(QFile::exists(RecordFile::journalPathOf(path())));
+    ASSERT_TRUE(f.write(3, rec('C')));
+    f.close();
+    EXPECT_EQ(kvtest::readFile(path()), rec('a') + rec('b') + rec('C'));
+    EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
+}
+
+// A size that cannot be read (a failing network share) is no size at all: nothing
+// is counted, read, listed or written, and every way in reports it.
+TEST_F(RecordFileTest, ASizeThatCannotBeReadIsAnErrorAndNothingIsWritten) {
+    const RecordLayout layout = [] {
+        RecordLayout l;
+        l.field(QStringLiteral("Codice"), 7);
+        return l;
+    }();
+    const QByteArray before = rec('a') + rec('b');
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    kvtest::ArchiveCalls guard;
+    guard.failSize();
+    const QString reason = qt_error_string(EIO);
+
+    RecordFile f(path(), 8);
+    ASSERT_TRUE(f.open());
+    EXPECT_EQ(f.count(), -1);
+    EXPECT_TRUE(f.errorString().contains(reason)) << f.errorString().toStdString();
+    EXPECT_FALSE(f.damaged());
+    QByteArray out;
+    EXPECT_FALSE(f.read(1, out));
+    EXPECT_FALSE(f.write(1, rec('N')));
+    EXPECT_EQ(f.append(rec('N')), 0);
+    EXPECT_TRUE(f.errorString().contains(reason)) << f.errorString().toStdString();
+    int visited = 0;
+    EXPECT_FALSE(f.scan([&](qint64, const char*) { return ++visited > 0; }));
+    EXPECT_EQ(visited, 0);
+    f.close();
+
+    Archive archive(path(), layout);
+    EXPECT_EQ(archive.count(), -1);
+    EXPECT_TRUE(archive.errorString().contains(reason)) << archive.errorString().toStdString();
+    Record r(layout);
+    r.set(QStringLiteral("Codice"), QStringLiteral("N"));
+    EXPECT_EQ(archive.save(0, r), 0);
+    EXPECT_EQ(archive.save(1, r), 0);
+    EXPECT_FALSE(archive.scan([&](qint64, const Record&) { return ++visited > 0; }));
+    const ScanOutcome scan = scanArchive(path(), layout, [&](qint64, const Record&) { return ++visited > 0; });
+    EXPECT_EQ(scan.status, ScanOutcome::Status::OpenFailed);
+    EXPECT_TRUE(scan.error.contains(reason)) << scan.error.toStdString();
+    EXPECT_EQ(visited, 0);
+
+    EXPECT_EQ(kvtest::readFile(path()), before);
+    EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
 }

@@ -9,6 +9,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <cerrno>
+
 #include "common/cp1252.h"
 
 namespace kvtest {
@@ -28,6 +30,15 @@ void appendToFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::Append)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+ArchiveCalls::~ArchiveCalls() { kv::RecordFileCalls::current() = kv::RecordFileCalls::system(); }
+
+void ArchiveCalls::failSize() {
+    calls().fstat = [](int, struct ::stat*) {
+        errno = EIO;
+        return -1;
+    };
 }
 
 void writeArchive(const QString& path, const std::vector<QByteArray>& records) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/record_file.h"
 #include "common/record_layout.h"
 
 namespace kvtest {
@@ -23,6 +24,20 @@ void appendToFile(const QString& path, const QByteArray& bytes);
 // Writes an archive of these records, in this order.
 void writeArchive(const QString& path, const std::vector<QByteArray>& records);
 void writeArchive(const QString& path, const std::vector<kv::Record>& records);
+
+// Other system calls for the record files' archives (kv::RecordFileCalls) while
+// it lives; the system's own come back after.
+class ArchiveCalls {
+public:
+    ArchiveCalls() = default;
+    ~ArchiveCalls();
+    ArchiveCalls(const ArchiveCalls&) = delete;
+    ArchiveCalls& operator=(const ArchiveCalls&) = delete;
+
+    kv::RecordFileCalls& calls() { return kv::RecordFileCalls::current(); }
+    // The archive's size cannot be read (EIO), as on a failing network share.
+    void failSize();
+};
 
 // An exported ".xls" file read as the HTML it is: the text (Windows-1252) and
 // the cells of its tables, row by row.

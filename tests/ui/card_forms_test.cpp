@@ -392,6 +392,28 @@ TEST_P(CardFormsTest, SaveRefusesTheRequiredFieldsInOrderThenStoresOneRecord) {
     EXPECT_EQ(QFile(archive).size(), c.recordSize);
 }
 
+// An archive whose size cannot be read (a failing network share) refuses the
+// save of a stored card and of a new one with the archive message: nothing is
+// written over the first record, nothing is added, and the position stays.
+TEST_P(CardFormsTest, ASizeThatCannotBeReadRefusesTheSaveAndWritesNothing) {
+    const QString archive = file(QLatin1String(GetParam().archive));
+    ASSERT_NO_FATAL_FAILURE(storeCard());
+    const QByteArray before = kvtest::readFile(archive);
+    kvtest::ArchiveCalls calls;
+    calls.failSize();
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "the stored card" : "a new card");
+        if (!stored) form->lblPosizione->clear();
+        const QString position = form->lblPosizione->text();
+        messages.clear();
+        QTest::mouseClick(namedControl(form, QStringLiteral("cmdSalva")), Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{archiveErrorText()});
+        EXPECT_EQ(form->lblPosizione->text(), position);
+        EXPECT_EQ(kvtest::readFile(archive), before);
+        EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".jrn")));
+    }
+}
+
 TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
     const CardFormCase& c = GetParam();
     const RecordLayout& layout = c.layout();

@@ -219,6 +219,20 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
         EXPECT_TRUE(d.lblAttendere->isVisible());
     }
     QDir(dir.path()).rmdir(QStringLiteral("Prova.pro"));
+    // An archive whose size cannot be read is reported the same way, never listed
+    // as empty.
+    store({{"Uno", "", "", "No"}});
+    {
+        kvtest::ArchiveCalls calls;
+        calls.failSize();
+        messages.clear();
+        SearchDialog d(nullptr, searchSetup());
+        d.show();
+        search(d, {});
+        EXPECT_EQ(messages.texts(), QStringList{archiveErrorText()});
+        EXPECT_EQ(d.lstRecords->count(), 0);
+    }
+    QFile::remove(path());
     // A damaged archive: the records read are listed and the unreadable one is named.
     store({{"Uno", "", "", "No"}, {"Due", "", "", "No"}});
     ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));

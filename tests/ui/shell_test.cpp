@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <memory>
 
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
 #include "ui/shell.h"
@@ -124,33 +129,111 @@ TEST_F(ShellTest, TheDesktopIsNotAskedToOpenAMissingFile) {
     EXPECT_EQ(messages.last(), Shell::failureText(QUrl::fromLocalFile(missing)));
 }
 
+// The openers still running, as children of the application.
+int runningOpeners() { return static_cast<int>(QCoreApplication::instance()->findChildren<QProcess*>().size()); }
+
+// Drives the event loop until every opener has ended and been freed.
+::testing::AssertionResult openersEnd() {
+    if (QTest::qWaitFor(
+            [] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return runningOpeners() == 0;
+            },
+            10000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << runningOpeners() << " openers still there";
+}
+
 TEST_F(ShellTest, TheOpenersExitSaysWhetherAProgramTookTheFile) {
     struct Case {
         const char* what;
         QString program;
         QStringList arguments;
-        bool opened;
+        bool started;
+        bool failed;
     };
     const QString sh = QStringLiteral("/bin/sh");
     const Case cases[] = {
-        {"handed over at once", sh, {QStringLiteral("-c"), QStringLiteral("exit 0")}, true},
-        {"no program for the type (xdg-open exits 3)", sh, {QStringLiteral("-c"), QStringLiteral("exit 3")}, false},
-        {"the program failed (xdg-open exits 4)", sh, {QStringLiteral("-c"), QStringLiteral("exit 4")}, false},
-        {"the opener crashed", sh, {QStringLiteral("-c"), QStringLiteral("kill -9 $$")}, false},
-        {"no opener at all", QStringLiteral("/nessuna/cartella/xdg-open"), {}, false},
-        // A plain opener runs the chosen program in the foreground: still
-        // running when the wait ends means the file is open.
-        {"the program stays open", sh, {QStringLiteral("-c"), QStringLiteral("sleep 1")}, true},
+        {"handed over at once", sh, {QStringLiteral("-c"), QStringLiteral("exit 0")}, true, false},
+        {"no program for the type (xdg-open exits 3)",
+         sh,
+         {QStringLiteral("-c"), QStringLiteral("exit 3")},
+         true,
+         true},
+        {"the program failed (xdg-open exits 4)", sh, {QStringLiteral("-c"), QStringLiteral("exit 4")}, true, true},
+        {"the opener crashed", sh, {QStringLiteral("-c"), QStringLiteral("kill -9 $$")}, true, true},
+        {"no opener at all", QStringLiteral("/nessuna/cartella/xdg-open"), {}, false, false},
+        // A plain opener runs the chosen program in the foreground, and ends
+        // well when it is closed.
+        {"the program stays open a while", sh, {QStringLiteral("-c"), QStringLiteral("sleep 0.2")}, true, false},
+        {"a busy desktop fails late", sh, {QStringLiteral("-c"), QStringLiteral("sleep 0.2; exit 1")}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Shell::runOpener(c.program, c.arguments, 300), c.opened);
+        int failures = 0;
+        EXPECT_EQ(Shell::runOpener(c.program, c.arguments, [&failures] { ++failures; }), c.started);
+        ASSERT_TRUE(openersEnd());
+        EXPECT_EQ(failures, c.failed ? 1 : 0);
     }
-    // The opener left running is not waited for beyond the wait.
-    QElapsedTimer t;
-    t.start();
-    EXPECT_TRUE(Shell::runOpener(sh, {QStringLiteral("-c"), QStringLiteral("sleep 2")}, 100));
-    EXPECT_LT(t.elapsed(), 1500);
+}
+
+// The desktop's own opener ("xdg-open" found on the PATH) may fail long after it
+// started, as on a busy desktop: the form goes on meanwhile, and the failure is
+// reported when it comes, naming the file's full path or the address, over the
+// form that asked, or over the active window once that form is gone.
+TEST_F(ShellTest, AnOpenerThatFailsLateIsReportedWhenItEnds) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(opener, "#!/bin/sh\nsleep 0.3\nexit 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{path};
+    Shell::setHandler(nullptr);
+
+    const QString guida = file(QStringLiteral("Guida.pdf"));
+    const QString xls = file(QStringLiteral("Clienti 2026.xls"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(guida, "%PDF-1.4\n"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(xls, "<html></html>"));
+    QWidget* shownOver = nullptr;
+    Messages::setHandler([&](Messages::Kind kind, const QString& text, QWidget* parent) {
+        messages.shown.push_back({kind, text});
+        shownOver = parent;
+        return true;
+    });
+    const struct {
+        QUrl url;
+        QString named;
+        bool ownerGone;
+    } cases[] = {
+        {QUrl::fromLocalFile(guida), guida, false},
+        {QUrl::fromLocalFile(xls), xls, true},
+        {QUrl(QStringLiteral("https://ivaservizi.example/portale")),
+         QStringLiteral("https://ivaservizi.example/portale"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        messages.clear();
+        shownOver = nullptr;
+        auto owner = std::make_unique<QWidget>();
+        EXPECT_TRUE(Shell::openUrl(c.url, owner.get()));
+        // Handed over: nothing said yet, the form goes on.
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(runningOpeners(), 1);
+        if (c.ownerGone) owner.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }, 10000));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].text, Shell::failureText(c.url));
+        EXPECT_TRUE(messages.shown[0].text.contains(QLatin1Char('"') + c.named + QLatin1Char('"')))
+            << messages.shown[0].text.toStdString();
+        EXPECT_EQ(shownOver, owner.get());
+        EXPECT_TRUE(openersEnd());
+    }
 }
 
 }  // namespace

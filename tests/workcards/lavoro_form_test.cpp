@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "common/ini_file.h"
 #include "lavoro_cards_support.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/forms.h"
@@ -226,6 +227,23 @@ TEST_F(LavoroTest, NewCardNumberFromTheStartValue) {
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
     EXPECT_EQ(messages.shown[0].text, archiveErrorText());
     EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("107"));
+    EXPECT_EQ(card->txtMarca->text(), QStringLiteral("Fiat"));
+}
+
+// An archive whose size cannot be read gives no number: counting it as empty would
+// start the numbering again from the start value.
+TEST_F(LavoroTest, NoNewCardNumberWhenTheArchiveSizeCannotBeRead) {
+    storeCards(QStringLiteral("2026"), {QStringLiteral("a"), QStringLiteral("b")});
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    card->txtNumScheda->setText(QStringLiteral("2"));
+    card->txtMarca->setText(QStringLiteral("Fiat"));
+    kvtest::ArchiveCalls calls;
+    calls.failSize();
+    QTest::mouseClick(card->cmdNuovo, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
+    EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+    EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("2"));
     EXPECT_EQ(card->txtMarca->text(), QStringLiteral("Fiat"));
 }
 

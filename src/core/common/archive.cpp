@@ -14,7 +14,9 @@ qint64 Archive::count() {
         error_ = f.errorString();
         return -1;
     }
-    return f.count();
+    const qint64 n = f.count();
+    if (n < 0) error_ = f.errorString();
+    return n;
 }
 
 bool Archive::read(qint64 k, Record& out) {
@@ -39,7 +41,8 @@ qint64 Archive::save(qint64 k, const Record& record) {
         if (pos == 0) error_ = f.errorString();
         return pos;
     }
-    if (k > f.count() || !f.write(k, record.bytes())) {
+    const qint64 n = f.count();
+    if (n < 0 || k > n || !f.write(k, record.bytes())) {
         error_ = f.errorString();
         return 0;
     }

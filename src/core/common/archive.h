@@ -9,7 +9,8 @@ namespace kv {
 // One archive: a record file of one layout. Every call opens the file (creating it
 // empty when it does not exist), does its work and closes it again, so no file
 // stays open between two user actions. Writes go through the record file's journal
-// (see RecordFile): a save cut off by a kill is completed at the next call.
+// (see RecordFile): a save that failed or was cut off by a kill is taken back, so
+// the archive is as it was before it.
 class Archive {
 public:
     Archive(const QString& path, const RecordLayout& layout);
@@ -17,7 +18,7 @@ public:
     const QString& path() const { return path_; }
     const RecordLayout& layout() const { return *layout_; }
 
-    // Number of records, or -1 when the file cannot be opened.
+    // Number of records, or -1 when the file cannot be opened or its size read.
     qint64 count();
     // Reads record k (1-based) whole into `out`; `out` is untouched on failure.
     bool read(qint64 k, Record& out);

@@ -52,7 +52,11 @@ bool keyOf(const QString& line, QString* key, QString* value) {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-bool readText(const QString& path, QString* text, bool* exists, QString* error) {
+// The encoding a file was read in: one named by its byte-order mark, or none for
+// Windows-1252.
+using FileEncoding = std::optional<QStringConverter::Encoding>;
+
+bool readText(const QString& path, QString* text, bool* exists, QString* error, FileEncoding* encoding = nullptr) {
     QFile f(path);
     *exists = f.exists();
     if (!*exists) {
@@ -66,13 +70,22 @@ bool readText(const QString& path, QString* text, bool* exists, QString* error) 
     const QByteArray bytes = f.readAll();
     // A file that an editor saved with a byte-order mark (UTF-8 or UTF-16) is read in
     // that encoding, without the mark; any other file is Windows-1252.
-    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
+    const FileEncoding bom = QStringConverter::encodingForData(bytes);
+    if (encoding) *encoding = bom;
+    if (bom) {
         QStringDecoder decode(*bom);
         *text = decode(bytes);
         return true;
     }
     *text = fromCp1252(bytes);
     return true;
+}
+
+// The text in the encoding its file was read in, with the file's byte-order mark.
+QByteArray encoded(const QString& text, const FileEncoding& encoding) {
+    if (!encoding) return toCp1252(text);
+    QStringEncoder encode(*encoding, QStringConverter::Flag::WriteBom);
+    return encode(text);
 }
 
 QString cleanValue(const QString& v) {
@@ -114,7 +127,8 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     QString text;
     bool exists = false;
-    if (!readText(path_, &text, &exists, &error_)) return false;
+    FileEncoding encoding;
+    if (!readText(path_, &text, &exists, &error_, &encoding)) return false;
     QString eol;
     QStringList lines = splitLines(text, &eol);
     const QString entry = key + QLatin1Char('=') + cleanValue(value);
@@ -150,7 +164,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         lines.append(entry);
     }
     QString out = lines.join(eol) + eol;
-    return saveWholeFile(path_, toCp1252(out), &error_);
+    return saveWholeFile(path_, encoded(out, encoding), &error_);
 }
 
 }  // namespace kv

@@ -8,8 +8,10 @@ namespace kv {
 // A Windows INI file in Windows-1252 with private-profile semantics: section and
 // key names compared without regard to case, keys may hold blanks, values taken
 // as they stand (blanks around them removed, one pair of enclosing quotes
-// dropped). Every call reads the file afresh; a write rewrites the whole file
-// atomically and keeps every other line as it was.
+// dropped). A file that starts with a byte-order mark (an editor saved it as
+// UTF-8 or UTF-16) is read in that encoding. Every call reads the file afresh; a
+// write rewrites the whole file atomically, in the encoding it was read in, and
+// keeps every other line as it was.
 class IniFile {
 public:
     explicit IniFile(const QString& path);

@@ -13,13 +13,22 @@
 namespace kv {
 namespace {
 
-// The journal: a header, then the bytes to write.
+// The journal. Its header, then bytes:
+//   0  8  magic "KVJRNL02"
+//   8  8  the archive's size before the write (little-endian)
+//  16  8  byte position of the write (little-endian)
+//  24  4  number of bytes that follow (little-endian): the archive's bytes that the
+//         write covers, up to the old end of the file (none for an append at the end)
+//  28  4  CRC-32 of bytes 8..27 and of the bytes that follow
+// The earlier format held the bytes being written instead:
 //   0  8  magic "KVJRNL01"
 //   8  8  byte position in the archive (little-endian)
 //  16  4  number of bytes (little-endian)
 //  20  4  CRC-32 of bytes 8..19 and of the bytes that follow
-constexpr char kMagic[8] = {'K', 'V', 'J', 'R', 'N', 'L', '0', '1'};
-constexpr int kHeaderSize = 24;
+constexpr char kMagic[8] = {'K', 'V', 'J', 'R', 'N', 'L', '0', '2'};
+constexpr int kHeaderSize = 32;
+constexpr char kReplayMagic[8] = {'K', 'V', 'J', 'R', 'N', 'L', '0', '1'};
+constexpr int kReplayHeaderSize = 24;
 constexpr qint64 kMaxJournalBytes = qint64(1) << 30;
 
 quint32 crc32(const char* data, qint64 size, quint32 crc = 0) {
@@ -47,41 +56,150 @@ quint64 getLE(const char* p, int bytes) {
     return v;
 }
 
-QByteArray journalEntry(qint64 position, const QByteArray& bytes) {
+// What a journal says: the archive's size and bytes before a write, to be put back;
+// or, in the earlier format, the bytes of a write, to be written again.
+struct JournalEntry {
+    bool replay = false;
+    qint64 oldSize = 0;
+    qint64 position = 0;
+    QByteArray bytes;
+};
+
+QByteArray journalEntry(qint64 oldSize, qint64 position, const QByteArray& oldBytes) {
     QByteArray out(kHeaderSize, '\0');
     std::copy(kMagic, kMagic + 8, out.data());
-    putLE(out.data() + 8, static_cast<quint64>(position), 8);
-    putLE(out.data() + 16, static_cast<quint64>(bytes.size()), 4);
-    const quint32 crc = crc32(bytes.constData(), bytes.size(), crc32(out.constData() + 8, 12));
-    putLE(out.data() + 20, crc, 4);
-    return out + bytes;
+    putLE(out.data() + 8, static_cast<quint64>(oldSize), 8);
+    putLE(out.data() + 16, static_cast<quint64>(position), 8);
+    putLE(out.data() + 24, static_cast<quint64>(oldBytes.size()), 4);
+    const quint32 crc = crc32(oldBytes.constData(), oldBytes.size(), crc32(out.constData() + 8, 20));
+    putLE(out.data() + 28, crc, 4);
+    return out + oldBytes;
 }
 
-// A journal written to its end: its position and bytes. A journal cut short by a
-// kill, or damaged, is not complete.
-bool parseJournal(const QByteArray& entry, qint64* position, QByteArray* bytes) {
-    if (entry.size() < kHeaderSize || !std::equal(kMagic, kMagic + 8, entry.constData())) return false;
-    const quint64 pos = getLE(entry.constData() + 8, 8);
-    const quint64 size = getLE(entry.constData() + 16, 4);
-    if (pos > quint64(std::numeric_limits<qint64>::max()) || size == 0 || quint64(entry.size()) != kHeaderSize + size)
-        return false;
-    const quint32 crc = crc32(entry.constData() + kHeaderSize, qint64(size), crc32(entry.constData() + 8, 12));
-    if (crc != getLE(entry.constData() + 20, 4)) return false;
-    *position = static_cast<qint64>(pos);
-    *bytes = entry.mid(kHeaderSize);
-    return true;
+bool checksumHolds(const QByteArray& entry, int header) {
+    const quint32 crc =
+        crc32(entry.constData() + header, entry.size() - header, crc32(entry.constData() + 8, header - 12));
+    return crc == getLE(entry.constData() + header - 4, 4);
 }
 
-// Asks the system to put the file's bytes on the disk; a file system that cannot
-// (EINVAL, ENOTSUP) is taken as it is. `why` receives the reason of a failure.
+// A journal written to its end. A journal cut short by a kill, or damaged, is not
+// complete: the write it was made for had not started.
+bool parseJournal(const QByteArray& entry, JournalEntry* out) {
+    constexpr quint64 kMaxPosition = quint64(std::numeric_limits<qint64>::max()) / 2;
+    if (entry.size() >= kHeaderSize && std::equal(kMagic, kMagic + 8, entry.constData())) {
+        const quint64 oldSize = getLE(entry.constData() + 8, 8);
+        const quint64 pos = getLE(entry.constData() + 16, 8);
+        const quint64 size = getLE(entry.constData() + 24, 4);
+        if (oldSize > kMaxPosition || pos > oldSize || pos + size > oldSize ||
+            quint64(entry.size()) != kHeaderSize + size || !checksumHolds(entry, kHeaderSize))
+            return false;
+        out->replay = false;
+        out->oldSize = static_cast<qint64>(oldSize);
+        out->position = static_cast<qint64>(pos);
+        out->bytes = entry.mid(kHeaderSize);
+        return true;
+    }
+    if (entry.size() >= kReplayHeaderSize && std::equal(kReplayMagic, kReplayMagic + 8, entry.constData())) {
+        const quint64 pos = getLE(entry.constData() + 8, 8);
+        const quint64 size = getLE(entry.constData() + 16, 4);
+        if (pos > kMaxPosition || size == 0 || quint64(entry.size()) != kReplayHeaderSize + size ||
+            !checksumHolds(entry, kReplayHeaderSize))
+            return false;
+        out->replay = true;
+        out->position = static_cast<qint64>(pos);
+        out->bytes = entry.mid(kReplayHeaderSize);
+        return true;
+    }
+    return false;
+}
+
+QString systemError(int code) { return qt_error_string(code); }
+
+// Asks the system to put the journal's bytes on the disk; a file system that
+// cannot (EINVAL, ENOTSUP) is taken as it is. `why` receives the reason of a failure.
 bool syncFile(QFile& f, QString* why) {
     if (!f.flush()) {
         *why = f.errorString();
         return false;
     }
     if (::fsync(f.handle()) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP) return true;
-    *why = qt_error_string(errno);
+    *why = systemError(errno);
     return false;
+}
+
+// The archive's side, through the calls in use. Each failure names its call and
+// the reason that call gave.
+qint64 sizeOf(int fd, QString* why) {
+    struct ::stat st {};
+    if (RecordFileCalls::current().fstat(fd, &st) != 0) {
+        *why = QStringLiteral("size: ") + systemError(errno);
+        return -1;
+    }
+    return static_cast<qint64>(st.st_size);
+}
+
+bool putAt(int fd, qint64 position, const QByteArray& bytes, QString* why) {
+    const RecordFileCalls& calls = RecordFileCalls::current();
+    const off_t at = calls.lseek(fd, static_cast<off_t>(position), SEEK_SET);
+    if (at != static_cast<off_t>(position)) {
+        *why = QStringLiteral("seek: ") +
+               (at < 0 ? systemError(errno) : QStringLiteral("the file is at another position"));
+        return false;
+    }
+    const char* p = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t n = calls.write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *why = QStringLiteral("write: ") + (n < 0 ? systemError(errno) : QStringLiteral("nothing written"));
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool syncArchive(int fd, QString* why) {
+    if (RecordFileCalls::current().fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
+        return true;
+    *why = QStringLiteral("sync: ") + systemError(errno);
+    return false;
+}
+
+bool cutTo(int fd, qint64 size, QString* why) {
+    const RecordFileCalls& calls = RecordFileCalls::current();
+    int r = calls.ftruncate(fd, static_cast<off_t>(size));
+    while (r != 0 && errno == EINTR) r = calls.ftruncate(fd, static_cast<off_t>(size));
+    if (r == 0) return true;
+    *why = QStringLiteral("truncate: ") + systemError(errno);
+    return false;
+}
+
+// Puts the archive back as a journal of old bytes says it was: those bytes at
+// their position, and the old size.
+bool rollBack(int fd, const JournalEntry& e, qint64 currentSize, QString* why) {
+    if (!e.bytes.isEmpty() && !putAt(fd, e.position, e.bytes, why)) return false;
+    if (currentSize > e.oldSize && !cutTo(fd, e.oldSize, why)) return false;
+    return syncArchive(fd, why);
+}
+
+// Reads the bytes [position, position + size) of the archive.
+bool readAt(int fd, qint64 position, qint64 size, QByteArray* out, QString* why) {
+    out->resize(static_cast<int>(size));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pread(fd, out->data() + done, static_cast<size_t>(size - done), static_cast<off_t>(position + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *why = QStringLiteral("read: ") + (n < 0 ? systemError(errno) : QStringLiteral("end of file"));
+            return false;
+        }
+        done += n;
+    }
+    return true;
 }
 
 // Makes a file created or removed in the folder of `path` last across a power cut.
@@ -94,6 +212,21 @@ void syncFolderOf(const QString& path) {
 
 }  // namespace
 
+RecordFileCalls RecordFileCalls::system() {
+    RecordFileCalls calls;
+    calls.fstat = [](int fd, struct ::stat* st) { return ::fstat(fd, st); };
+    calls.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
+    calls.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
+    calls.fsync = [](int fd) { return ::fsync(fd); };
+    calls.ftruncate = [](int fd, off_t size) { return ::ftruncate(fd, size); };
+    return calls;
+}
+
+RecordFileCalls& RecordFileCalls::current() {
+    static RecordFileCalls calls = system();
+    return calls;
+}
+
 RecordFile::RecordFile(const QString& path, int recordSize) : path_(path), recordSize_(recordSize), file_(path) {}
 
 RecordFile::~RecordFile() { close(); }
@@ -105,7 +238,16 @@ bool RecordFile::fail(const QString& what) {
     return false;
 }
 
-bool RecordFile::recoverJournal(QFile& archive) {
+bool RecordFile::removeJournal() {
+    const QString journal = journalPathOf(path_);
+    if (!QFile::remove(journal) && QFile::exists(journal)) return false;
+    // A journal of old bytes that came back after a power cut would take back a
+    // write already reported as done.
+    syncFolderOf(journal);
+    return true;
+}
+
+bool RecordFile::recoverJournal(int fd) {
     const QString journal = journalPathOf(path_);
     if (!QFile::exists(journal)) return true;
     QFile j(journal);
@@ -113,25 +255,32 @@ bool RecordFile::recoverJournal(QFile& archive) {
         error_ = QStringLiteral("journal: ") + j.errorString();
         return false;
     }
-    const QByteArray entry = j.size() <= kHeaderSize + kMaxJournalBytes ? j.readAll() : QByteArray();
+    const QByteArray bytes = j.size() <= kHeaderSize + kMaxJournalBytes ? j.readAll() : QByteArray();
     j.close();
-    qint64 position = 0;
-    QByteArray bytes;
-    // A complete journal is written again over the archive (the write it stands for
-    // may have been cut off); one cut short means the archive was not touched yet.
-    // An append that no longer fits is dropped whole.
-    if (parseJournal(entry, &position, &bytes) && position <= archive.size()) {
-        switch (putBytes(archive, position, bytes)) {
-        case Put::Done:
-            break;
-        case Put::TakenBack:
-            return true;
-        case Put::Failed:
-            error_ = QStringLiteral("journal replay: ") + error_;
+    JournalEntry entry;
+    if (parseJournal(bytes, &entry)) {
+        QString why;
+        const qint64 size = sizeOf(fd, &why);
+        if (size < 0) {
+            error_ = QStringLiteral("journal: ") + why;
+            return false;
+        }
+        bool done = true;
+        if (entry.replay) {
+            // The earlier format: the write is done again. An append that no longer
+            // fits is dropped whole.
+            if (entry.position <= size) done = putAt(fd, entry.position, entry.bytes, &why) && syncArchive(fd, &why);
+        } else if (size >= entry.oldSize) {
+            // The write that did not end in success is taken back. A file shorter
+            // than it was before that write is not the file the journal was made for.
+            done = rollBack(fd, entry, size, &why);
+        }
+        if (!done) {
+            error_ = QStringLiteral("journal roll back: ") + why;
             return false;
         }
     }
-    if (!QFile::remove(journal)) {
+    if (!removeJournal()) {
         error_ = QStringLiteral("journal: cannot remove");
         return false;
     }
@@ -149,7 +298,7 @@ bool RecordFile::open() {
         // Existing file: open without creating or truncating.
         if (!file_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
             return fail(QStringLiteral("open"));
-        if (!recoverJournal(file_)) {
+        if (!recoverJournal(file_.handle())) {
             file_.close();
             return false;
         }
@@ -165,9 +314,10 @@ bool RecordFile::open() {
 bool RecordFile::openReadOnly() {
     close();
     if (QFile::exists(journalPathOf(path_))) {
-        // Complete the write the journal stands for where the file can be written.
+        // Take back the write the journal stands for where the file can be written.
         QFile rw(path_);
-        if (rw.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) && !recoverJournal(rw))
+        if (rw.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
+            !recoverJournal(rw.handle()))
             return false;
     }
     if (!file_.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return fail(QStringLiteral("open"));
@@ -178,16 +328,33 @@ void RecordFile::close() {
     if (file_.isOpen()) file_.close();
 }
 
-qint64 RecordFile::count() const { return file_.isOpen() ? file_.size() / recordSize_ : 0; }
+qint64 RecordFile::size() const {
+    QString why;
+    const qint64 bytes = sizeOf(file_.handle(), &why);
+    if (bytes < 0) error_ = why;
+    return bytes;
+}
 
-bool RecordFile::damaged() const { return file_.isOpen() && file_.size() % recordSize_ != 0; }
+qint64 RecordFile::count() const {
+    if (!file_.isOpen()) return 0;
+    const qint64 bytes = size();
+    return bytes < 0 ? -1 : bytes / recordSize_;
+}
+
+bool RecordFile::damaged() const {
+    if (!file_.isOpen()) return false;
+    const qint64 bytes = size();
+    return bytes >= 0 && bytes % recordSize_ != 0;
+}
 
 bool RecordFile::read(qint64 k, QByteArray& out) {
     if (!file_.isOpen()) {
         error_ = QStringLiteral("not open");
         return false;
     }
-    if (k < 1 || k > count()) {
+    const qint64 n = count();
+    if (n < 0) return false;
+    if (k < 1 || k > n) {
         error_ = QStringLiteral("record out of range");
         return false;
     }
@@ -197,10 +364,10 @@ bool RecordFile::read(qint64 k, QByteArray& out) {
     return true;
 }
 
-bool RecordFile::writeJournal(qint64 position, const QByteArray& record) {
+bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray& oldBytes) {
     const QString journal = journalPathOf(path_);
     QFile j(journal);
-    const QByteArray entry = journalEntry(position, record);
+    const QByteArray entry = journalEntry(oldSize, position, oldBytes);
     QString why;
     const bool ok = j.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
                     j.write(entry) == entry.size() && syncFile(j, &why);
@@ -215,16 +382,10 @@ bool RecordFile::writeJournal(qint64 position, const QByteArray& record) {
     return true;
 }
 
-RecordFile::Put RecordFile::putBytes(QFile& archive, qint64 position, const QByteArray& bytes) {
-    const qint64 oldSize = archive.size();
-    QString why;
-    if (archive.seek(position) && archive.write(bytes) == bytes.size() && syncFile(archive, &why)) return Put::Done;
-    error_ = why.isEmpty() ? archive.errorString() : why;
-    // Bytes that did not all fit past the end (a full disk) are taken back, so the
-    // file never ends with a part of them; the journal has no more use then.
-    if (position + bytes.size() > oldSize && archive.resize(oldSize) && QFile::remove(journalPathOf(path_)))
-        return Put::TakenBack;
-    return Put::Failed;
+bool RecordFile::rollBackPending() {
+    // A write of this run that could not be taken back left its journal: it is
+    // taken back before anything else is written.
+    return !QFile::exists(journalPathOf(path_)) || recoverJournal(file_.handle());
 }
 
 bool RecordFile::write(qint64 k, const QByteArray& record) {
@@ -236,24 +397,45 @@ bool RecordFile::write(qint64 k, const QByteArray& record) {
         error_ = QStringLiteral("record size");
         return false;
     }
-    if (k < 1 || k > count() + 1) {
+    if (!rollBackPending()) return false;
+    const int fd = file_.handle();
+    const qint64 oldSize = size();
+    if (oldSize < 0) return false;
+    if (k < 1 || k > oldSize / recordSize_ + 1) {
         error_ = QStringLiteral("record out of range");
         return false;
     }
-    // The record goes to the journal first, then into the archive: a write cut off
-    // half way is completed from the journal when the archive is next opened.
-    if (!writeJournal((k - 1) * recordSize_, record)) return false;
-    if (putBytes(file_, (k - 1) * recordSize_, record) != Put::Done) {
-        error_ = QStringLiteral("write: ") + error_;
+    // What the write covers goes to the journal first, with the size: a write that
+    // fails or is cut off is taken back from it, now or at the next open.
+    const qint64 position = (k - 1) * recordSize_;
+    const qint64 covered = std::min<qint64>(recordSize_, oldSize - position);
+    QByteArray oldBytes;
+    QString why;
+    if (!readAt(fd, position, covered, &oldBytes, &why)) {
+        error_ = why;
         return false;
     }
-    QFile::remove(journalPathOf(path_));
-    return true;
+    if (!writeJournal(oldSize, position, oldBytes)) return false;
+    const bool written = putAt(fd, position, record, &why) && syncArchive(fd, &why);
+    if (written && removeJournal()) return true;
+    error_ = written ? QStringLiteral("journal: cannot remove") : why;
+    JournalEntry entry;
+    entry.oldSize = oldSize;
+    entry.position = position;
+    entry.bytes = oldBytes;
+    QString rollBackWhy;
+    const qint64 sizeNow = sizeOf(fd, &rollBackWhy);
+    // When the archive cannot be put back now, the journal stays for the next open.
+    if (sizeNow < 0 || !rollBack(fd, entry, sizeNow, &rollBackWhy) || !removeJournal())
+        error_ += QStringLiteral("; roll back: ") + (rollBackWhy.isEmpty() ? QStringLiteral("journal") : rollBackWhy);
+    return false;
 }
 
 qint64 RecordFile::append(const QByteArray& record) {
-    const qint64 k = count() + 1;
-    return write(k, record) ? k : 0;
+    if (!rollBackPending()) return 0;
+    const qint64 n = count();
+    if (n < 0) return 0;
+    return write(n + 1, record) ? n + 1 : 0;
 }
 
 bool RecordFile::scan(const std::function<bool(qint64, const char*)>& visit, qint64 first) {
@@ -262,6 +444,7 @@ bool RecordFile::scan(const std::function<bool(qint64, const char*)>& visit, qin
         return false;
     }
     const qint64 n = count();
+    if (n < 0) return false;
     if (first < 1) first = 1;
     if (first > n) return true;
     constexpr qint64 kBlockBytes = 1 << 20;

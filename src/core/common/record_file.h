@@ -3,8 +3,27 @@
 #include <QFile>
 #include <QString>
 #include <functional>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace kv {
+
+// The system calls a record file makes on its archive's open handle: the size
+// (fstat), the position of a write (lseek), the write itself, putting it on the
+// disk (fsync) and cutting the file back (ftruncate). They are the system's own;
+// tests put one in place that fails (sets errno and returns -1), as a failing disk
+// or network share would.
+struct RecordFileCalls {
+    std::function<int(int fd, struct ::stat* st)> fstat;
+    std::function<off_t(int fd, off_t offset, int whence)> lseek;
+    std::function<ssize_t(int fd, const void* data, size_t size)> write;
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd, off_t size)> ftruncate;
+
+    static RecordFileCalls system();
+    // The calls in use.
+    static RecordFileCalls& current();
+};
 
 // A file of fixed-size records with no header. Record k (1-based) starts at byte
 // (k - 1) x size. The file is created empty only when it does not exist; a file
@@ -12,30 +31,36 @@ namespace kv {
 //
 // A file whose size is not a multiple of the record size is damaged: its count is
 // size div record size, an append writes at count x size, and scans report the
-// partial tail.
+// partial tail. A file whose size cannot be read has no count: counting, reading,
+// writing and scanning fail, and nothing is written.
 //
-// Every write goes first to a journal beside the file ("<file>.jrn": the position,
-// the length, a checksum and the bytes), put on the disk before the file itself is
-// touched and removed after. A journal left behind by a kill or a power cut is
-// written over the file when it is next opened, or dropped when it was cut short
-// itself, so a record is never left half old and half new and an append is never
-// left half done. The file's own format does not change.
+// Before a write touches the file, the bytes it is about to cover and the file's
+// size go to a journal beside it ("<file>.jrn"), put on the disk first; the
+// journal is removed once the write is on the disk. A write that fails is taken
+// back at once from the journal. A journal found when the file is opened stands
+// for a write that was cut off (a kill, a power cut) or could not be taken back:
+// the file gets its old bytes and size back from it, so it is always as it was
+// before a write that did not end in success, and a record is never left half old
+// and half new. A journal cut short itself is dropped: the file was not touched
+// yet. A journal in the earlier format, which held the new bytes of its write, is
+// written over the file as it always was. The file's own format does not change.
 class RecordFile {
 public:
     RecordFile(const QString& path, int recordSize);
     ~RecordFile();
 
     // Opens for reading and writing, creating the file when it does not exist; a
-    // journal left behind is applied first (a failure to apply it fails the open).
+    // journal left behind is rolled back first (a failure to do so fails the open).
     bool open();
     // Opens for reading only; a missing file is an error. A journal left behind is
-    // applied first when the file can be written.
+    // rolled back first when the file can be written.
     bool openReadOnly();
     void close();
     bool isOpen() const { return file_.isOpen(); }
 
     int recordSize() const { return recordSize_; }
     const QString& path() const { return path_; }
+    // The number of whole records, or -1 when the size cannot be read.
     qint64 count() const;
     // True when the size is not a multiple of the record size.
     bool damaged() const;
@@ -56,16 +81,19 @@ public:
 
 private:
     bool fail(const QString& what);
-    bool writeJournal(qint64 position, const QByteArray& record);
-    bool recoverJournal(QFile& archive);
-    // Writes bytes into the archive and puts them on the disk.
-    enum class Put { Done, TakenBack, Failed };
-    Put putBytes(QFile& archive, qint64 position, const QByteArray& bytes);
+    // The size of the open file, or -1 (with the reason in error_).
+    qint64 size() const;
+    bool writeJournal(qint64 oldSize, qint64 position, const QByteArray& oldBytes);
+    // Removes the journal and makes its removal last across a power cut.
+    bool removeJournal();
+    bool rollBackPending();
+    // Rolls the archive open on `fd` back from a journal left behind, if any.
+    bool recoverJournal(int fd);
 
     QString path_;
     int recordSize_;
     QFile file_;
-    QString error_;
+    mutable QString error_;
 };
 
 }  // namespace kv

@@ -17,6 +17,12 @@ ScanOutcome scanArchive(const QString& path, const RecordLayout& layout,
         return out;
     }
     const qint64 count = file.count();
+    if (count < 0) {
+        // A size that cannot be read says nothing of what the archive holds.
+        out.status = ScanOutcome::Status::OpenFailed;
+        out.error = file.errorString();
+        return out;
+    }
     const bool damaged = file.damaged();
     Record record(layout);
     bool stopped = false;

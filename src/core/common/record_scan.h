@@ -13,7 +13,7 @@ namespace kv {
 struct ScanOutcome {
     enum class Status {
         Complete,    // every record was read
-        OpenFailed,  // the archive could not be opened or created
+        OpenFailed,  // the archive could not be opened or created, or its size read
         Incomplete,  // record `failedAt` could not be read; the records before it were
     };
     Status status = Status::Complete;
