@@ -856,10 +856,7 @@ void TfrmFattureXML::setUpCollectability(QLineEdit* field) {
     });
 }
 
-QStringList TfrmFattureXML::collectabilityItems() {
-    return {u("D - Esigibilit\u00e0 differita"), u("I - Esigibilit\u00e0 immediata"),
-            QStringLiteral("S - Scissione dei pagamenti")};
-}
+QStringList TfrmFattureXML::collectabilityItems() { return einvoice::collectabilityItems(); }
 
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
     field->installEventFilter(new InvoiceKeyFilter(field, rule, std::move(picker)));
