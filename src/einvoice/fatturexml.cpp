@@ -1381,6 +1381,25 @@ void TfrmFattureXML::btnCreaXMLClick() {
         focusField(r.fieldId);
         return;
     }
+    // A file only for the invoice stored as shown, so that two different files never
+    // carry one number: a new invoice, or one changed on screen or in the archive
+    // since it was saved, is saved first.
+    switch (navigator().stored()) {
+    case CardNavigator::Stored::AsShown:
+        break;
+    case CardNavigator::Stored::Unreadable:
+        Messages::error(archiveErrorText(), this);
+        return;
+    case CardNavigator::Stored::NotStored:
+        Messages::warning(
+            u("Attenzione: \u00e8 obbligatorio salvare la fattura in archivio prima di creare il file XML."), this);
+        return;
+    case CardNavigator::Stored::Changed:
+        Messages::warning(u("Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r"
+                            "Salvare la fattura prima di creare il file XML."),
+                          this);
+        return;
+    }
     const QString path =
         FileDialogs::saveFile(this, QStringLiteral("Salva file XML"),
                               ProgramFolder::file(einvoice::invoiceFileName(data)), QStringLiteral("File XML (*.xml)"));
