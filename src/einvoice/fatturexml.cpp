@@ -1454,10 +1454,11 @@ void TfrmFattureXML::setVehicle(const Record& v) {
         const QString n = QLatin1String(name);
         return v.layout().indexOf(n) >= 0 ? trimBlanks(v.get(n)) : QString();
     };
-    QStringList parts;
-    for (const char* n : {"Marca", "Modello", "Targa", "Telaio"})
-        if (!f(n).isEmpty()) parts << f(n);
-    txtCausale->setText(parts.join(QLatin1Char(' ')));
+    // The make and model, then the plate and the chassis number each with its label;
+    // the separators stand also around an empty value. The field cuts a longer text
+    // to its capacity at once.
+    txtCausale->setText(f("Marca") + QLatin1Char(' ') + f("Modello") + QStringLiteral(" - Targa: ") + f("Targa") +
+                        QStringLiteral(" - Telaio: ") + f("Telaio"));
 }
 
 void TfrmFattureXML::cmdTrovaClick() {
