@@ -1322,6 +1322,10 @@ einvoice::InvoiceData TfrmFattureXML::invoiceData() const {
 }
 
 namespace {
+// Section 4 as a run of the check leaves it: the document total and the rate texts,
+// the rows complete when the rules passed, otherwise those of the lines before the
+// failing one; the two totals only when the run computed them ("---" means not
+// computed, never the totals of an earlier run).
 void showSummary(TfrmFattureXML* f, const einvoice::VatSummary& s) {
     f->ensureSummary();
     for (int i = 0; i < 3; ++i) {
@@ -1336,32 +1340,32 @@ void showSummary(TfrmFattureXML* f, const einvoice::VatSummary& s) {
 }
 }  // namespace
 
-void TfrmFattureXML::btnRiepilogoClick() {
+einvoice::CheckResult TfrmFattureXML::runCheck(einvoice::CheckMode mode) {
     stopBlink();
     PulisciRiepilogo();
-    if (!btnCalcolaTotFatturaClick()) return;
-    const einvoice::CheckResult r =
-        einvoice::checkInvoice(invoiceData(), vatRates(), einvoice::CheckMode::SummaryCommand);
-    if (!r.ok) {
-        Messages::warning(r.message, this);
-        focusField(r.fieldId);
-        return;
+    einvoice::CheckResult r;
+    if (!btnCalcolaTotFatturaClick()) {
+        r.unreadable = true;
+        return r;
     }
-    showSummary(this, r.summary);
-}
-
-void TfrmFattureXML::btnControlloDatiClick() {
-    stopBlink();
-    btnCreaXML->setEnabled(false);
-    if (!btnCalcolaTotFatturaClick()) return;
-    const einvoice::CheckResult r = einvoice::checkInvoice(invoiceData(), vatRates(), einvoice::CheckMode::DataCheck);
+    r = einvoice::checkInvoice(invoiceData(), vatRates(), mode);
+    if (!r.unreadable) showSummary(this, r.summary);
+    // The PEC address chosen: the recipient code of the file, written also when a
+    // later rule fails. Part of the check, not an edit.
     if (r.recipientCodeFilled) txtCodiceDest->setText(QStringLiteral("0000000"));
     if (!r.ok) {
         Messages::warning(r.message, this);
         focusField(r.fieldId);
-        return;
     }
-    // Filling the recipient code above is part of the check, not an edit.
+    return r;
+}
+
+void TfrmFattureXML::btnRiepilogoClick() { runCheck(einvoice::CheckMode::SummaryCommand); }
+
+void TfrmFattureXML::btnControlloDatiClick() {
+    btnCreaXML->setEnabled(false);
+    const einvoice::CheckResult r = runCheck(einvoice::CheckMode::DataCheck);
+    if (!r.ok) return;
     Messages::information(r.message, this);
     btnCreaXML->setEnabled(true);
 }

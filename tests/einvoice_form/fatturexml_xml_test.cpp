@@ -229,4 +229,72 @@ TEST_F(FattureXmlCheckTest, TheXmlFileIsWrittenOnlyForTheInvoiceStoredAsShown) {
     refused(changed);
 }
 
+TEST_F(FattureXmlCheckTest, TheDataCheckShowsTheSummaryItComputed) {
+    einvoice::InvoiceData d = kvtest::baseInvoice();
+    kvtest::setLine(d, 2, QStringLiteral("1,00"), QStringLiteral("Esente"), QStringLiteral("50,00"), QString(),
+                    QString(), QStringLiteral("N2.2"));
+    kvtest::computeTotals(d);
+    fill(d);
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    ASSERT_EQ(form->repImponibile[0]->text(), QStringLiteral("170,00"));
+    ASSERT_EQ(form->txtTotImponibile->text(), QStringLiteral("220,00"));
+
+    // Line 1 changed after the summary: the check's own summary replaces it; the two
+    // totals, which the check does not compute, no longer show those of the earlier
+    // summary.
+    form->txtPrezzoUni[0]->setText(QStringLiteral("100,00"));
+    openXmlSection();
+    check();
+    EXPECT_EQ(form->repIva[0]->text(), QStringLiteral("22,00"));
+    EXPECT_EQ(form->repImponibile[0]->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(form->repImposta[0]->text(), QStringLiteral("44,00"));
+    EXPECT_EQ(form->repImponibileNatura[einvoice::natureIndex(QStringLiteral("N2.2"))]->text(),
+              QStringLiteral("50,00"));
+    EXPECT_EQ(form->txtTotDocumento->text(), QStringLiteral("294,00"));
+    EXPECT_EQ(form->txtTotImponibile->text(), QStringLiteral("---"));
+    EXPECT_EQ(form->txtTotImposta->text(), QStringLiteral("---"));
+
+    // A check that fails on line 3 leaves the rows of the lines before it, as the
+    // summary command does.
+    form->setNature(3, QString());
+    form->txtQuant[2]->setText(QStringLiteral("1,00"));
+    form->txtDescBene[2]->setText(QStringLiteral("Senza IVA"));
+    form->txtPrezzoUni[2]->setText(QStringLiteral("5,00"));
+    messages.clear();
+    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(form->currentSection(), 3);
+    EXPECT_EQ(form->repImponibile[0]->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(form->repImposta[0]->text(), QString());
+    EXPECT_FALSE(form->repImponibileNatura[einvoice::natureIndex(QStringLiteral("N2.2"))]->text().isEmpty());
+    EXPECT_EQ(form->txtTotDocumento->text(), form->lblTotFattura->text());
+}
+
+TEST_F(FattureXmlCheckTest, TheSummaryCommandFillsTheRecipientCodeOfAPecDelivery) {
+    einvoice::InvoiceData d = kvtest::baseInvoice();
+    d.chkCodiceDest.on = false;
+    d.chkPecDest.on = true;
+    d.pecDest.text = QStringLiteral("trasporti.verdi@pec.example.it");
+    fill(d);
+    ASSERT_EQ(form->txtCodiceDest->text(), QStringLiteral("ABC1234"));
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+    EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("0000000"));
+
+    // Also when a later rule fails, as in the data check; not when the PEC rule fails.
+    form->txtCodiceDest->setText(QStringLiteral("ABC1234"));
+    form->txtIndirizzoCliente->clear();
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("0000000"));
+    form->txtCodiceDest->setText(QStringLiteral("ABC1234"));
+    form->txtPecDest->clear();
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("ABC1234"));
+}
+
 }  // namespace
