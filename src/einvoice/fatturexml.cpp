@@ -552,6 +552,19 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         btnSezione[i] = b;
     }
     tabRow->addStretch(1);
+    // The tab of the section on view stands out: white bold capitals on red, the
+    // others white on blue (a style sheet, so every widget style draws it alike).
+    tabs->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: #3A6EA5; border: 1px solid #24507F; border-radius: 3px;"
+        " padding: 5px 14px; }"
+        "QPushButton:hover:!checked { background-color: #4F86C0; }"
+        "QPushButton:checked { background-color: #B22222; border: 2px solid #6E0F0F; }"));
+    for (QPushButton* b : btnSezione) {
+        // As wide as its bold caption, so the row does not move when the tab on view changes.
+        QFont bold = b->font();
+        bold.setBold(true);
+        b->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(b->text()) + 32);
+    }
     const char* const tabHints[6] = {"Visualizza la sezione relativa ai dati della ditta emittente.",
                                      "Visualizza la sezione relativa ai dati del cliente.",
                                      "Visualizza la sezione relativa ai dati dei beni e servizi.",
@@ -873,6 +886,9 @@ void TfrmFattureXML::showSection(int section) {
     for (int i = 0; i < 6; ++i) {
         if (i != 2) this->section(names[i])->setVisible(i + 1 == section);
         btnSezione[i]->setChecked(i + 1 == section);
+        QFont font = btnSezione[i]->font();
+        font.setBold(i + 1 == section);
+        btnSezione[i]->setFont(font);
     }
     if (section == 3)
         showDetails();
