@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/help_page.h"
 #include "common/ini_file.h"
 #include "dialogs/calendario.h"
 #include "dialogs/codici.h"
@@ -299,6 +300,38 @@ TEST_F(InvoiceFieldRulesTest, TheTransmitCommandOpensThePortal) {
     qobject_cast<QPushButton*>(namedControl(form, QStringLiteral("btnVisualizzaXML")))->click();
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0].toString(), portalAddress());
+}
+
+TEST_F(InvoiceFieldRulesTest, TheInvoiceHelpNamesTheCommandsAsTheFormShowsThem) {
+    // The invoice's help page and the invoice part of the general help, which both
+    // go into the manual.
+    const QStringList general = helpParagraphs(QStringLiteral("app/generale"));
+    qsizetype from = 0;
+    while (from < general.size() && !general[from].startsWith(QStringLiteral("L'applicazione Gestione Fatture XML")))
+        ++from;
+    ASSERT_LT(from, general.size());
+    const struct {
+        QString text;
+        bool quoted;
+    } pages[] = {{fattureHelpParagraphs().join(QLatin1Char('\n')), true},
+                 {general.mid(from).join(QLatin1Char('\n')), false}};
+    for (const auto& page : pages) {
+        ASSERT_FALSE(page.text.isEmpty());
+        // No picture that the toolbar no longer shows.
+        for (const char* picture : {"icona", "lente", "graffetta", "dischetto", "simbolo di Excel", "lettera",
+                                    "frecce", "a destra"})
+            EXPECT_FALSE(page.text.contains(QLatin1String(picture))) << picture;
+        // The commands by the captions on their buttons.
+        for (const char* name : {"cmdNuovo", "cmdSalva", "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo",
+                                 "cmdTrova", "cmdDaSaldare", "cmdStampa", "cmdEsporta", "cmdFile", "cmdNumerazione",
+                                 "btnLogo", "btnRiepilogo", "btnControlloDati", "btnCreaXML", "btnVisualizzaXML"}) {
+            auto* b = qobject_cast<QPushButton*>(namedControl(form, QLatin1String(name)));
+            ASSERT_NE(b, nullptr) << name;
+            const QString caption = b->text().simplified();
+            const QString named = page.quoted ? QLatin1Char('"') + caption + QLatin1Char('"') : caption;
+            EXPECT_TRUE(page.text.contains(named)) << name << ": " << named.toStdString();
+        }
+    }
 }
 
 TEST_F(InvoiceFieldRulesTest, TheHelpCommandShowsTheInvoiceHelp) {
