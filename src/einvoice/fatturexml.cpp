@@ -552,6 +552,19 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         btnSezione[i] = b;
     }
     tabRow->addStretch(1);
+    // The tab of the section on view stands out: white bold capitals on red, the
+    // others white on blue (a style sheet, so every widget style draws it alike).
+    tabs->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: #3A6EA5; border: 1px solid #24507F; border-radius: 3px;"
+        " padding: 5px 14px; }"
+        "QPushButton:hover:!checked { background-color: #4F86C0; }"
+        "QPushButton:checked { background-color: #B22222; border: 2px solid #6E0F0F; }"));
+    for (QPushButton* b : btnSezione) {
+        // As wide as its bold caption, so the row does not move when the tab on view changes.
+        QFont bold = b->font();
+        bold.setBold(true);
+        b->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(b->text()) + 32);
+    }
     const char* const tabHints[6] = {"Visualizza la sezione relativa ai dati della ditta emittente.",
                                      "Visualizza la sezione relativa ai dati del cliente.",
                                      "Visualizza la sezione relativa ai dati dei beni e servizi.",
@@ -856,10 +869,7 @@ void TfrmFattureXML::setUpCollectability(QLineEdit* field) {
     });
 }
 
-QStringList TfrmFattureXML::collectabilityItems() {
-    return {u("D - Esigibilit\u00e0 differita"), u("I - Esigibilit\u00e0 immediata"),
-            QStringLiteral("S - Scissione dei pagamenti")};
-}
+QStringList TfrmFattureXML::collectabilityItems() { return einvoice::collectabilityItems(); }
 
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
     field->installEventFilter(new InvoiceKeyFilter(field, rule, std::move(picker)));
@@ -876,6 +886,9 @@ void TfrmFattureXML::showSection(int section) {
     for (int i = 0; i < 6; ++i) {
         if (i != 2) this->section(names[i])->setVisible(i + 1 == section);
         btnSezione[i]->setChecked(i + 1 == section);
+        QFont font = btnSezione[i]->font();
+        font.setBold(i + 1 == section);
+        btnSezione[i]->setFont(font);
     }
     if (section == 3)
         showDetails();
@@ -1325,6 +1338,10 @@ einvoice::InvoiceData TfrmFattureXML::invoiceData() const {
 }
 
 namespace {
+// Section 4 as a run of the check leaves it: the document total and the rate texts,
+// the rows complete when the rules passed, otherwise those of the lines before the
+// failing one; the two totals only when the run computed them ("---" means not
+// computed, never the totals of an earlier run).
 void showSummary(TfrmFattureXML* f, const einvoice::VatSummary& s) {
     f->ensureSummary();
     for (int i = 0; i < 3; ++i) {
@@ -1339,32 +1356,32 @@ void showSummary(TfrmFattureXML* f, const einvoice::VatSummary& s) {
 }
 }  // namespace
 
-void TfrmFattureXML::btnRiepilogoClick() {
+einvoice::CheckResult TfrmFattureXML::runCheck(einvoice::CheckMode mode) {
     stopBlink();
     PulisciRiepilogo();
-    if (!btnCalcolaTotFatturaClick()) return;
-    const einvoice::CheckResult r =
-        einvoice::checkInvoice(invoiceData(), vatRates(), einvoice::CheckMode::SummaryCommand);
-    if (!r.ok) {
-        Messages::warning(r.message, this);
-        focusField(r.fieldId);
-        return;
+    einvoice::CheckResult r;
+    if (!btnCalcolaTotFatturaClick()) {
+        r.unreadable = true;
+        return r;
     }
-    showSummary(this, r.summary);
-}
-
-void TfrmFattureXML::btnControlloDatiClick() {
-    stopBlink();
-    btnCreaXML->setEnabled(false);
-    if (!btnCalcolaTotFatturaClick()) return;
-    const einvoice::CheckResult r = einvoice::checkInvoice(invoiceData(), vatRates(), einvoice::CheckMode::DataCheck);
+    r = einvoice::checkInvoice(invoiceData(), vatRates(), mode);
+    if (!r.unreadable) showSummary(this, r.summary);
+    // The PEC address chosen: the recipient code of the file, written also when a
+    // later rule fails. Part of the check, not an edit.
     if (r.recipientCodeFilled) txtCodiceDest->setText(QStringLiteral("0000000"));
     if (!r.ok) {
         Messages::warning(r.message, this);
         focusField(r.fieldId);
-        return;
     }
-    // Filling the recipient code above is part of the check, not an edit.
+    return r;
+}
+
+void TfrmFattureXML::btnRiepilogoClick() { runCheck(einvoice::CheckMode::SummaryCommand); }
+
+void TfrmFattureXML::btnControlloDatiClick() {
+    btnCreaXML->setEnabled(false);
+    const einvoice::CheckResult r = runCheck(einvoice::CheckMode::DataCheck);
+    if (!r.ok) return;
     Messages::information(r.message, this);
     btnCreaXML->setEnabled(true);
 }
@@ -1382,6 +1399,25 @@ void TfrmFattureXML::btnCreaXMLClick() {
         btnCreaXML->setEnabled(false);
         Messages::warning(r.message, this);
         focusField(r.fieldId);
+        return;
+    }
+    // A file only for the invoice stored as shown, so that two different files never
+    // carry one number: a new invoice, or one changed on screen or in the archive
+    // since it was saved, is saved first.
+    switch (navigator().stored()) {
+    case CardNavigator::Stored::AsShown:
+        break;
+    case CardNavigator::Stored::Unreadable:
+        Messages::error(archiveErrorText(), this);
+        return;
+    case CardNavigator::Stored::NotStored:
+        Messages::warning(
+            u("Attenzione: \u00e8 obbligatorio salvare la fattura in archivio prima di creare il file XML."), this);
+        return;
+    case CardNavigator::Stored::Changed:
+        Messages::warning(u("Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r"
+                            "Salvare la fattura prima di creare il file XML."),
+                          this);
         return;
     }
     const QString path =
@@ -1438,10 +1474,11 @@ void TfrmFattureXML::setVehicle(const Record& v) {
         const QString n = QLatin1String(name);
         return v.layout().indexOf(n) >= 0 ? trimBlanks(v.get(n)) : QString();
     };
-    QStringList parts;
-    for (const char* n : {"Marca", "Modello", "Targa", "Telaio"})
-        if (!f(n).isEmpty()) parts << f(n);
-    txtCausale->setText(parts.join(QLatin1Char(' ')));
+    // The make and model, then the plate and the chassis number each with its label;
+    // the separators stand also around an empty value. The field cuts a longer text
+    // to its capacity at once.
+    txtCausale->setText(f("Marca") + QLatin1Char(' ') + f("Modello") + QStringLiteral(" - Targa: ") + f("Targa") +
+                        QStringLiteral(" - Telaio: ") + f("Telaio"));
 }
 
 void TfrmFattureXML::cmdTrovaClick() {

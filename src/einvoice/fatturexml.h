@@ -5,6 +5,7 @@
 
 #include "einvoice/codes/code_tables.h"
 #include "einvoice/fattura_record.h"
+#include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_data.h"
 #include "ui/card_form.h"
 
@@ -230,6 +231,11 @@ private:
     void openRateList(int line);
     void setUpCollectability(QLineEdit* field);
     void stopBlink();
+    // What the summary command and the data check share: the summary emptied, the
+    // totals computed, the check run in `mode`, its summary shown in section 4 (also
+    // the rows of the lines before a failing one), the recipient code of a PEC
+    // delivery filled, a failure shown with the focus on its field.
+    einvoice::CheckResult runCheck(einvoice::CheckMode mode);
     void invoiceChanged();
     // The transmitter's tax code from the issuer's, the sending number from the
     // invoice number (its last five characters); the XML command disabled.

@@ -16,6 +16,21 @@ qint64 CardNavigator::position() const {
     return ok && p > 0 ? p : 0;
 }
 
+CardNavigator::Stored CardNavigator::stored() const {
+    const qint64 p = position();
+    if (p <= 0) return Stored::NotStored;
+    Archive a(hooks_.path(), *layout_);
+    const qint64 n = a.count();
+    if (n < 0) return Stored::Unreadable;
+    if (p > n) return Stored::Changed;  // the record is no longer there
+    Record storedRecord(*layout_);
+    if (!a.read(p, storedRecord)) return Stored::Unreadable;
+    // What a save would write: the stored record with the form's fields over it.
+    Record shown = storedRecord;
+    hooks_.fill(shown);
+    return shown.values() == storedRecord.values() ? Stored::AsShown : Stored::Changed;
+}
+
 void CardNavigator::accessError(Command c) {
     const Messages::Kind kind = accessErrorKind ? accessErrorKind(c) : Messages::Kind::Error;
     if (kind == Messages::Kind::Warning)

@@ -38,6 +38,17 @@ public:
     // 0 for a card not stored yet.
     qint64 position() const;
 
+    // Whether the card on view is stored exactly as shown: the record that a save
+    // would write now equals the record at the shown position, read afresh from the
+    // archive (so a change made there by another writer counts too).
+    enum class Stored {
+        AsShown,     // stored, and equal to what is shown
+        NotStored,   // a new card: no position
+        Changed,     // the card or the stored record changed since it was shown or saved
+        Unreadable,  // the archive or the record cannot be read
+    };
+    Stored stored() const;
+
     // The box that reports an archive failure of each command: an error box
     // unless the form says otherwise.
     enum class Command { First, Previous, Next, Last, Save };

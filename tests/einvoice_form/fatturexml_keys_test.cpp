@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/help_page.h"
 #include "common/ini_file.h"
 #include "dialogs/calendario.h"
 #include "dialogs/codici.h"
@@ -253,11 +254,39 @@ TEST_F(InvoiceFieldRulesTest, TheCustomerAndVehiclePicksWriteTheirFields) {
     EXPECT_EQ(form->txtCapCliente->text(), QStringLiteral("40100"));
     EXPECT_TRUE(form->lblPosizione->text().isEmpty());
 
-    Record v(flottaLayout());
-    v.set(QStringLiteral("Marca"), QStringLiteral("Fiat"));
-    v.set(QStringLiteral("Targa"), QStringLiteral("AB123CD"));
-    ASSERT_TRUE(TfrmTrovaFlotta::targets().write(QStringLiteral("fatturexml"), v, 1));
-    EXPECT_TRUE(form->txtCausale->text().contains(QStringLiteral("AB123CD")));
+    // The vehicle: make and model, then the plate and the chassis number with their
+    // labels, the separators standing also around empty values; a longer text is cut
+    // to the reason's 200 characters at once.
+    const struct {
+        const char* marca;
+        const char* modello;
+        const char* targa;
+        const char* telaio;
+        QString causale;
+    } vehicles[] = {
+        {"Fiat", "Punto", "AB123CD", "ZFA18800000123456",
+         QStringLiteral("Fiat Punto - Targa: AB123CD - Telaio: ZFA18800000123456")},
+        {"Fiat", "", "AB123CD", "", QStringLiteral("Fiat  - Targa: AB123CD - Telaio: ")},
+        {"", "", "", "", QStringLiteral("  - Targa:  - Telaio: ")},
+    };
+    for (const auto& vehicle : vehicles) {
+        Record v(flottaLayout());
+        v.set(QStringLiteral("Marca"), QLatin1String(vehicle.marca));
+        v.set(QStringLiteral("Modello"), QLatin1String(vehicle.modello));
+        v.set(QStringLiteral("Targa"), QLatin1String(vehicle.targa));
+        v.set(QStringLiteral("Telaio"), QLatin1String(vehicle.telaio));
+        ASSERT_TRUE(TfrmTrovaFlotta::targets().write(QStringLiteral("fatturexml"), v, 1));
+        EXPECT_EQ(form->txtCausale->text(), vehicle.causale);
+    }
+    Record full(flottaLayout());
+    for (const char* field : {"Marca", "Modello", "Targa", "Telaio"})
+        full.set(QLatin1String(field), QString(50, QLatin1Char(field[0])));
+    ASSERT_TRUE(TfrmTrovaFlotta::targets().write(QStringLiteral("fatturexml"), full, 1));
+    const QString whole = QString(50, QLatin1Char('M')) + QLatin1Char(' ') + QString(50, QLatin1Char('M')) +
+                          QStringLiteral(" - Targa: ") + QString(30, QLatin1Char('T')) + QStringLiteral(" - Telaio: ") +
+                          QString(50, QLatin1Char('T'));
+    ASSERT_GT(whole.size(), 200);
+    EXPECT_EQ(form->txtCausale->text(), whole.left(200));
 
     ASSERT_TRUE(TfrmCalendario::targets().write(QStringLiteral("fatturexml_dataddt"), QStringLiteral("03/04/2026")));
     EXPECT_EQ(form->txtDataDDT->text(), QStringLiteral("03/04/2026"));
@@ -271,6 +300,38 @@ TEST_F(InvoiceFieldRulesTest, TheTransmitCommandOpensThePortal) {
     qobject_cast<QPushButton*>(namedControl(form, QStringLiteral("btnVisualizzaXML")))->click();
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0].toString(), portalAddress());
+}
+
+TEST_F(InvoiceFieldRulesTest, TheInvoiceHelpNamesTheCommandsAsTheFormShowsThem) {
+    // The invoice's help page and the invoice part of the general help, which both
+    // go into the manual.
+    const QStringList general = helpParagraphs(QStringLiteral("app/generale"));
+    qsizetype from = 0;
+    while (from < general.size() && !general[from].startsWith(QStringLiteral("L'applicazione Gestione Fatture XML")))
+        ++from;
+    ASSERT_LT(from, general.size());
+    const struct {
+        QString text;
+        bool quoted;
+    } pages[] = {{fattureHelpParagraphs().join(QLatin1Char('\n')), true},
+                 {general.mid(from).join(QLatin1Char('\n')), false}};
+    for (const auto& page : pages) {
+        ASSERT_FALSE(page.text.isEmpty());
+        // No picture that the toolbar no longer shows.
+        for (const char* picture : {"icona", "lente", "graffetta", "dischetto", "simbolo di Excel", "lettera",
+                                    "frecce", "a destra"})
+            EXPECT_FALSE(page.text.contains(QLatin1String(picture))) << picture;
+        // The commands by the captions on their buttons.
+        for (const char* name : {"cmdNuovo", "cmdSalva", "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo",
+                                 "cmdTrova", "cmdDaSaldare", "cmdStampa", "cmdEsporta", "cmdFile", "cmdNumerazione",
+                                 "btnLogo", "btnRiepilogo", "btnControlloDati", "btnCreaXML", "btnVisualizzaXML"}) {
+            auto* b = qobject_cast<QPushButton*>(namedControl(form, QLatin1String(name)));
+            ASSERT_NE(b, nullptr) << name;
+            const QString caption = b->text().simplified();
+            const QString named = page.quoted ? QLatin1Char('"') + caption + QLatin1Char('"') : caption;
+            EXPECT_TRUE(page.text.contains(named)) << name << ": " << named.toStdString();
+        }
+    }
 }
 
 TEST_F(InvoiceFieldRulesTest, TheHelpCommandShowsTheInvoiceHelp) {

@@ -288,4 +288,26 @@ TEST_F(FattureXmlLookTest, TheTabsTheToolbarAndTheLineImportsShowTheHand) {
     }
 }
 
+TEST_F(FattureXmlLookTest, TheTabOfTheSectionOnViewStandsOut) {
+    // Under the platform's own widget style (Fusion on the offscreen platform): the
+    // tab on view is red with a bold caption, every other tab blue and plain.
+    for (int k : {1, 3, 4, 6, 2}) {
+        form->sectionTabClick(k);
+        kvtest::settle();
+        for (int i = 0; i < 6; ++i) {
+            QPushButton* tab = form->btnSezione[static_cast<size_t>(i)];
+            const bool onView = i + 1 == k;
+            EXPECT_EQ(tab->isChecked(), onView) << k << " " << i;
+            EXPECT_EQ(tab->font().bold(), onView) << k << " " << i;
+            // The background beside the centred caption.
+            const QImage shot = tab->grab().toImage();
+            const QColor c = shot.pixelColor(6, shot.height() / 2);
+            if (onView)
+                EXPECT_GT(c.red(), c.blue() + 80) << k << " " << i << " " << c.name().toStdString();
+            else
+                EXPECT_GT(c.blue(), c.red() + 60) << k << " " << i << " " << c.name().toStdString();
+        }
+    }
+}
+
 }  // namespace

@@ -67,6 +67,11 @@ protected:
     QString enterAndWrite(const InvoiceData& d) {
         messages.clear();
         kvtest::fillInvoiceForm(form, d, computedByTheForm);
+        // The archive wants the customer's denomination also for a customer named in
+        // the file by surname and name: as the save's message asks, the names go there
+        // too (the file carries the ticked choice only).
+        if (d.denominazioneCliente.text.trimmed().isEmpty())
+            form->txtDenominazioneCliente->setText(d.cognomeCliente.text + QLatin1Char(' ') + d.nomeCliente.text);
 
         QTest::mouseClick(form->btnSezione[2], Qt::LeftButton);
         QTest::mouseClick(form->btnCalcolaTotFattura, Qt::LeftButton);
@@ -88,6 +93,13 @@ protected:
         QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
         EXPECT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
         if (!form->btnCreaXML->isEnabled()) return QString();
+        // The file is written for the invoice stored as shown (an invoice with the
+        // number of one stored before is stored all the same, as the user answers).
+        messages.clear();
+        QTest::mouseClick(form->cmdSalva, Qt::LeftButton);
+        EXPECT_FALSE(messages.shown.empty());
+        if (!messages.shown.empty())
+            EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Information) << messages.last().toStdString();
         const QString path = file(einvoice::invoiceFileName(form->invoiceData()));
         fileDialogs.answers = {path};
         messages.clear();

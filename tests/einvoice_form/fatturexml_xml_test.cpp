@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "common/archive.h"
+#include "einvoice/fattura_record.h"
 #include "einvoice/fatturexml.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
@@ -34,6 +36,22 @@ protected:
     // Puts an invoice on screen as the user and the pick lists would leave it.
     void fill(const einvoice::InvoiceData& d) { kvtest::fillInvoiceForm(form, d); }
     void openXmlSection() { QTest::mouseClick(form->btnSezione[4], Qt::LeftButton); }
+    // Stores the invoice on screen with the form's own command.
+    void save() {
+        messages.clear();
+        QTest::mouseClick(form->cmdSalva, Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1u) << messages.last().toStdString();
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Information);
+        messages.clear();
+    }
+    // Runs the data check, which passes.
+    void check() {
+        messages.clear();
+        QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+        ASSERT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
+        ASSERT_TRUE(form->btnCreaXML->isEnabled());
+        messages.clear();
+    }
     TfrmFattureXML* form = nullptr;
 };
 
@@ -58,6 +76,9 @@ TEST_F(FattureXmlCheckTest, APassingCheckEnablesTheXmlCommandWhichWritesAValidFi
     messages.clear();
     QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
     ASSERT_TRUE(form->btnCreaXML->isEnabled());
+    // The file is written for the stored invoice.
+    save();
+    ASSERT_TRUE(form->btnCreaXML->isEnabled());
 
     const QString path = file(einvoice::invoiceFileName(form->invoiceData()));
     fileDialogs.answers = {path};
@@ -79,8 +100,8 @@ TEST_F(FattureXmlCheckTest, APassingCheckEnablesTheXmlCommandWhichWritesAValidFi
 TEST_F(FattureXmlCheckTest, AFailedWriteIsReportedAndLeavesNoFile) {
     fill(kvtest::baseInvoice());
     openXmlSection();
-    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
-    ASSERT_TRUE(form->btnCreaXML->isEnabled());
+    check();
+    save();
     const QString path = file(QStringLiteral("manca/fattura.xml"));
     fileDialogs.answers = {path};
     messages.clear();
@@ -146,6 +167,134 @@ TEST_F(FattureXmlCheckTest, TheSummaryCommandFillsTheRowsAndTotals) {
     QTest::mouseClick(namedControl(form, QStringLiteral("cmdPrimo")), Qt::LeftButton);
     EXPECT_TRUE(form->repImponibile[0]->text().isEmpty());
     EXPECT_EQ(form->txtTotDocumento->text(), QStringLiteral("---"));
+}
+
+TEST_F(FattureXmlCheckTest, TheXmlFileIsWrittenOnlyForTheInvoiceStoredAsShown) {
+    const QString saveFirst =
+        QString::fromUtf8("Attenzione: è obbligatorio salvare la fattura in archivio prima di creare il file XML.");
+    const QString changed = QString::fromUtf8(
+        "Attenzione: la fattura visualizzata è diversa da quella salvata in archivio.\n\r\n\rSalvare la fattura "
+        "prima di creare il file XML.");
+    const QString path = file(QStringLiteral("fattura.xml"));
+    // Clicks "Crea file XML" with `path` offered; the messages shown.
+    auto writeXml = [&] {
+        fileDialogs.answers = {path};
+        fileDialogs.asked.clear();
+        messages.clear();
+        QTest::mouseClick(form->btnCreaXML, Qt::LeftButton);
+        return messages.texts();
+    };
+    auto refused = [&](const QString& message) {
+        ASSERT_EQ(writeXml(), QStringList{message});
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_TRUE(fileDialogs.asked.empty());
+        EXPECT_FALSE(QFile::exists(path));
+    };
+    auto written = [&] {
+        EXPECT_EQ(writeXml(), QStringList{einvoice::xmlSavedText(path)});
+        EXPECT_TRUE(QFile::remove(path));
+    };
+
+    // A new invoice that passes the check has no number of its own yet: the next
+    // "Nuovo" would give the same one.
+    QTest::mouseClick(form->cmdNuovo, Qt::LeftButton);
+    fill(kvtest::baseInvoice());
+    openXmlSection();
+    check();
+    refused(saveFirst);
+
+    // Saved: the file is written, and again while nothing changes.
+    save();
+    written();
+    written();
+
+    // Edited after the save and checked again: refused until saved.
+    form->txtAnnotazioni->setText(QStringLiteral("Consegnata a mano"));
+    check();
+    refused(changed);
+    save();
+    written();
+
+    // The archive changed behind the form by another writer: refused.
+    {
+        Archive a(fatturaArchivePath(), fatturaLayout());
+        Record r(fatturaLayout());
+        ASSERT_TRUE(a.read(1, r));
+        r.set(QStringLiteral("Numero"), QStringLiteral("00013"));
+        ASSERT_EQ(a.save(1, r), 1);
+    }
+    refused(changed);
+    // The archive emptied behind the form: the shown position holds no invoice.
+    ASSERT_TRUE(QFile::resize(fatturaArchivePath(), 0));
+    refused(changed);
+}
+
+TEST_F(FattureXmlCheckTest, TheDataCheckShowsTheSummaryItComputed) {
+    einvoice::InvoiceData d = kvtest::baseInvoice();
+    kvtest::setLine(d, 2, QStringLiteral("1,00"), QStringLiteral("Esente"), QStringLiteral("50,00"), QString(),
+                    QString(), QStringLiteral("N2.2"));
+    kvtest::computeTotals(d);
+    fill(d);
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    ASSERT_EQ(form->repImponibile[0]->text(), QStringLiteral("170,00"));
+    ASSERT_EQ(form->txtTotImponibile->text(), QStringLiteral("220,00"));
+
+    // Line 1 changed after the summary: the check's own summary replaces it; the two
+    // totals, which the check does not compute, no longer show those of the earlier
+    // summary.
+    form->txtPrezzoUni[0]->setText(QStringLiteral("100,00"));
+    openXmlSection();
+    check();
+    EXPECT_EQ(form->repIva[0]->text(), QStringLiteral("22,00"));
+    EXPECT_EQ(form->repImponibile[0]->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(form->repImposta[0]->text(), QStringLiteral("44,00"));
+    EXPECT_EQ(form->repImponibileNatura[einvoice::natureIndex(QStringLiteral("N2.2"))]->text(),
+              QStringLiteral("50,00"));
+    EXPECT_EQ(form->txtTotDocumento->text(), QStringLiteral("294,00"));
+    EXPECT_EQ(form->txtTotImponibile->text(), QStringLiteral("---"));
+    EXPECT_EQ(form->txtTotImposta->text(), QStringLiteral("---"));
+
+    // A check that fails on line 3 leaves the rows of the lines before it, as the
+    // summary command does.
+    form->setNature(3, QString());
+    form->txtQuant[2]->setText(QStringLiteral("1,00"));
+    form->txtDescBene[2]->setText(QStringLiteral("Senza IVA"));
+    form->txtPrezzoUni[2]->setText(QStringLiteral("5,00"));
+    messages.clear();
+    QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(form->currentSection(), 3);
+    EXPECT_EQ(form->repImponibile[0]->text(), QStringLiteral("200,00"));
+    EXPECT_EQ(form->repImposta[0]->text(), QString());
+    EXPECT_FALSE(form->repImponibileNatura[einvoice::natureIndex(QStringLiteral("N2.2"))]->text().isEmpty());
+    EXPECT_EQ(form->txtTotDocumento->text(), form->lblTotFattura->text());
+}
+
+TEST_F(FattureXmlCheckTest, TheSummaryCommandFillsTheRecipientCodeOfAPecDelivery) {
+    einvoice::InvoiceData d = kvtest::baseInvoice();
+    d.chkCodiceDest.on = false;
+    d.chkPecDest.on = true;
+    d.pecDest.text = QStringLiteral("trasporti.verdi@pec.example.it");
+    fill(d);
+    ASSERT_EQ(form->txtCodiceDest->text(), QStringLiteral("ABC1234"));
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+    EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("0000000"));
+
+    // Also when a later rule fails, as in the data check; not when the PEC rule fails.
+    form->txtCodiceDest->setText(QStringLiteral("ABC1234"));
+    form->txtIndirizzoCliente->clear();
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("0000000"));
+    form->txtCodiceDest->setText(QStringLiteral("ABC1234"));
+    form->txtPecDest->clear();
+    form->showSection(4);
+    QTest::mouseClick(form->btnRiepilogo, Qt::LeftButton);
+    EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("ABC1234"));
 }
 
 }  // namespace

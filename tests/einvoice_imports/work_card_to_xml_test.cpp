@@ -72,6 +72,11 @@ TEST_F(WorkCardToXmlTest, AnImportedCardWithItsRatesGivesAValidFile) {
     EXPECT_EQ(form->txtImponibile[1]->text(), QStringLiteral("36,00"));
     EXPECT_EQ(form->txtImponibile[2]->text(), QString());
 
+    // The file is written for the invoice stored as shown.
+    messages.clear();
+    QTest::mouseClick(form->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.last().toStdString();
+
     const QString path = file(QStringLiteral("fattura.xml"));
     fileDialogs.answers = {path};
     messages.clear();

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "einvoice/codes/code_tables.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
 #include "einvoice_xml/invoice_samples.h"
@@ -267,11 +269,13 @@ TEST(InvoiceCheck, TheWriterRepeatsTheHeaderAndTransmitterRules) {
 }
 
 // Data that would make the file invalid: each case is refused with its message and
-// focus, and the file the writer would have written from it fails the schema.
+// focus, and the file the writer would have written from it fails the schema. A
+// case without a message is data at the edge of a rule that passes the check and
+// gives a valid file.
 struct FormatCase {
     const char* name;
     std::function<void(InvoiceData&, VatRates&)> change;
-    const char* message;
+    const char* message;  // nullptr: accepted
     const char* field;
     int section;
     int line;
@@ -401,6 +405,14 @@ TEST(InvoiceCheck, FormatRules) {
          },
          "Attenzione: il campo \"Socio unico\" della Ditta emittente non è valido.", "txtSocioUnico", 1, 0, true},
         {"telephone", [](InvoiceData& d, VatRates&) { d.telefonoDitta.text = QStringLiteral("1234"); },
+         "Attenzione: il telefono della Ditta emittente deve essere composto da 5 a 12 caratteri, senza lettere "
+         "accentate.",
+         "txtTelefonoDitta", 1, 0, true},
+        {"telephone of 5", [](InvoiceData& d, VatRates&) { d.telefonoDitta.text = QStringLiteral("12345"); }, nullptr,
+         "", 0, 0, false},
+        {"telephone of 12", [](InvoiceData& d, VatRates&) { d.telefonoDitta.text = QStringLiteral("+39 51 12345"); },
+         nullptr, "", 0, 0, false},
+        {"telephone of 13", [](InvoiceData& d, VatRates&) { d.telefonoDitta.text = QStringLiteral("+39 051 12345"); },
          "Attenzione: il telefono della Ditta emittente deve essere composto da 5 a 12 caratteri, senza lettere "
          "accentate.",
          "txtTelefonoDitta", 1, 0, true},
@@ -663,7 +675,7 @@ TEST(InvoiceCheck, FormatRules) {
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QStringList invalid;
+    QStringList invalid, accepted;
     std::map<QString, QString> names;
     // The unchanged invoice validates: the failures below come from each change.
     {
@@ -678,6 +690,14 @@ TEST(InvoiceCheck, FormatRules) {
         VatRates rates;
         c.change(d, rates);
         const CheckResult r = checkInvoice(d, rates);
+        if (!c.message) {
+            EXPECT_TRUE(r.ok) << c.name << ": " << r.message.toStdString();
+            const QString path = dir.filePath(QStringLiteral("case%1.xml").arg(++n));
+            ASSERT_TRUE(saveInvoiceXmlFile(path, writeInvoiceXml(d, r.summary)));
+            names[path] = QString::fromUtf8(c.name);
+            accepted << path;
+            continue;
+        }
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_FALSE(r.unreadable) << c.name;
         EXPECT_EQ(r.message, u8(c.message)) << c.name;
@@ -691,6 +711,9 @@ TEST(InvoiceCheck, FormatRules) {
         names[path] = QString::fromUtf8(c.name);
         if (c.invalidFile) invalid << path;
     }
+    const QStringList acceptedValid = kvtest::validatingFiles(accepted);
+    for (const QString& path : accepted)
+        if (!acceptedValid.contains(path)) ADD_FAILURE() << "invalid file for: " << names[path].toStdString();
     QString output;
     const QStringList valid = kvtest::validatingFiles(invalid, &output);
     for (const QString& path : valid) ADD_FAILURE() << "valid file for: " << names[path].toStdString();
@@ -698,6 +721,186 @@ TEST(InvoiceCheck, FormatRules) {
     for (const QString& path : invalid)
         EXPECT_TRUE(output.contains(path + QStringLiteral(" fails to validate"))) << names[path].toStdString();
     EXPECT_FALSE(output.contains(QLatin1String("parser error"))) << output.toStdString();
+}
+
+// The base invoice with every field that takes a code filled: the registry office
+// with its liquidation state and sole shareholder, and the payment.
+InvoiceData everyCodeFilled() {
+    InvoiceData d = baseInvoice();
+    d.ufficioDitta.text = QStringLiteral("BO - Bologna");
+    d.numeroREADitta.text = QStringLiteral("BO-12");
+    d.statoLiquidazioneDitta.text = QStringLiteral("LN - La società NON è in stato di liquidazione");
+    d.socioUnico.text = QStringLiteral("SU - Socio unico");
+    d.condizioniPagamento.text = QStringLiteral("TP02 - Pagamento completo");
+    d.modalitaPagamento.text = QStringLiteral("MP05 - Bonifico");
+    d.importoPagamento.text = QStringLiteral("207,40");
+    return d;
+}
+
+// The codes just beside a code: its last number one less and one more, kept to its
+// digits ("TD06" -> "TD05", "TD07"; "N6.9" -> "N6.8", "N6.10"), or its last letter
+// one before and one after ("LS" -> "LR", "LT").
+QStringList neighbours(const QString& code) {
+    static const QRegularExpression number(QStringLiteral("^(.*?)([0-9]+)$"));
+    QStringList out;
+    const QRegularExpressionMatch m = number.match(code);
+    if (m.hasMatch()) {
+        const int n = m.captured(2).toInt();
+        for (int v : {n - 1, n + 1})
+            if (v >= 0)
+                out << m.captured(1) + QString::number(v).rightJustified(m.captured(2).size(), QLatin1Char('0'));
+        return out;
+    }
+    const QChar last = code.back();
+    for (int step : {-1, 1}) {
+        const QChar c(last.unicode() + step);
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) out << code.left(code.size() - 1) + c;
+    }
+    return out;
+}
+
+// A list whose choice goes into the file: where a pick puts it, what it writes, and
+// how the check refuses a code that is not in the list.
+struct CodeUse {
+    QString name;
+    QStringList written;  // what a pick of each row writes
+    QSet<QString> codes;  // the codes of the rows
+    QString schemaType;   // the schema's enumeration; empty where the schema gives a pattern
+    std::function<void(InvoiceData&, const QString&)> put;
+    QString message;
+    QString field;
+    int section = 0;
+    int line = 0;
+};
+
+std::vector<CodeUse> codeUses() {
+    // The refusal of each coded field whose codes the schema enumerates.
+    const struct {
+        const char* field;
+        const char* type;
+        const char* message;
+        int section;
+    } enumerated[] = {
+        {"TipoDocumento", "TipoDocumentoType",
+         "Attenzione: il tipo di documento indicato non è previsto dal formato della fattura elettronica.", 0},
+        {"RegimeFiscaleDitta", "RegimeFiscaleType", "Attenzione: il Regime Fiscale della Ditta emittente non è valido.",
+         1},
+        {"StatoLiquidazioneDitta", "StatoLiquidazioneType",
+         "Attenzione: lo Stato di Liquidazione della Ditta emittente non è valido.", 1},
+        {"SocioUnico", "SocioUnicoType", "Attenzione: il campo \"Socio unico\" della Ditta emittente non è valido.", 1},
+        {"CondizioniPagamento", "CondizioniPagamentoType",
+         "Attenzione: le condizioni di pagamento indicate non sono valide.", 6},
+        {"ModalitaPagamento", "ModalitaPagamentoType", "Attenzione: la modalità di pagamento indicata non è valida.",
+         6},
+    };
+    std::vector<CodeUse> out;
+    // The nine code tables, into every field their picks write.
+    for (kv::CodeList list : kv::codeLists()) {
+        const kv::CodeTable& table = kv::codeTable(list);
+        for (const kv::CodeTarget& target : table.targets) {
+            CodeUse use;
+            use.name = target.field;
+            for (const kv::CodeRow& row : table.rows) {
+                use.written << kv::CodeTable::pickedValue(target, table.rowText(row));
+                use.codes.insert(row.code);
+            }
+            const QString id = QStringLiteral("txt") + target.field;
+            use.field = id;
+            use.put = [id](InvoiceData& d, const QString& value) { d.field(id)->text = value; };
+            for (const auto& e : enumerated)
+                if (target.field == QLatin1String(e.field)) {
+                    use.schemaType = QLatin1String(e.type);
+                    use.message = u8(e.message);
+                    use.section = e.section;
+                }
+            out.push_back(use);
+        }
+    }
+    // The natures, into a line without VAT.
+    {
+        CodeUse use;
+        use.name = QStringLiteral("Esenz01");
+        for (const kv::CodeRow& row : kv::codeTable(kv::CodeList::Natura).rows) {
+            use.written << row.code;
+            use.codes.insert(row.code);
+        }
+        use.schemaType = QStringLiteral("NaturaType");
+        use.put = [](InvoiceData& d, const QString& value) {
+            setLine(d, 1, QStringLiteral("2,00"), QStringLiteral("Tagliando completo"), QStringLiteral("85,00"),
+                    QString(), QString(), value);
+            computeTotals(d);
+            d.importoPagamento.text = d.totFattura.text;
+        };
+        use.message = u8("Attenzione: la natura della non imponibilità della linea 1 non è valida.");
+        use.field = QStringLiteral("txtEsenz01");
+        use.section = 3;
+        use.line = 1;
+        out.push_back(use);
+    }
+    // The collectability of the first rate.
+    {
+        CodeUse use;
+        use.name = QStringLiteral("RepEsigibilita01");
+        for (const QString& item : collectabilityItems()) {
+            use.written << item;
+            use.codes.insert(item.left(1));
+        }
+        use.schemaType = QStringLiteral("EsigibilitaIVAType");
+        use.put = [](InvoiceData& d, const QString& value) { d.repEsigibilita[0].text = value; };
+        use.message = u8("Attenzione: l'esigibilità IVA dell'aliquota 22,00 non è valida.");
+        use.field = QStringLiteral("RepEsigibilita01");
+        use.section = 4;
+        out.push_back(use);
+    }
+    return out;
+}
+
+TEST(InvoiceCheck, EveryRowOfEveryPickListPassesTheCheck) {
+    ASSERT_TRUE(checkInvoice(everyCodeFilled(), VatRates()).ok);
+    const std::vector<CodeUse> uses = codeUses();
+    ASSERT_EQ(uses.size(), 14u);
+    for (const CodeUse& use : uses) {
+        ASSERT_FALSE(use.written.isEmpty()) << use.name.toStdString();
+        for (const QString& value : use.written) {
+            InvoiceData d = everyCodeFilled();
+            use.put(d, value);
+            const CheckResult r = checkInvoice(d, VatRates());
+            EXPECT_TRUE(r.ok) << use.name.toStdString() << " \"" << value.toStdString()
+                              << "\": " << r.message.toStdString();
+        }
+    }
+}
+
+TEST(InvoiceCheck, ACodeBesideTheListsIsRefused) {
+    // For every field whose codes the schema enumerates: the codes just beside the
+    // schema's that the schema refuses, and the schema's codes that the list does not
+    // offer (the natures N2, N3 and N6, refused for invoices since 2021).
+    QStringList tried;
+    for (const CodeUse& use : codeUses()) {
+        if (use.schemaType.isEmpty()) continue;
+        const QSet<QString> schema = kvtest::schemaEnumeration(use.schemaType);
+        ASSERT_FALSE(schema.isEmpty()) << use.schemaType.toStdString();
+        QSet<QString> refused = schema - use.codes;
+        for (const QString& code : schema)
+            for (const QString& beside : neighbours(code))
+                if (!schema.contains(beside)) refused.insert(beside);
+        ASSERT_FALSE(refused.isEmpty()) << use.name.toStdString();
+        for (const QString& code : refused) {
+            InvoiceData d = everyCodeFilled();
+            use.put(d, code);
+            const CheckResult r = checkInvoice(d, VatRates());
+            EXPECT_FALSE(r.ok) << use.name.toStdString() << " " << code.toStdString();
+            EXPECT_EQ(r.message, use.message) << use.name.toStdString() << " " << code.toStdString();
+            EXPECT_EQ(r.fieldId, use.field) << code.toStdString();
+            EXPECT_EQ(r.section, use.section) << code.toStdString();
+            EXPECT_EQ(r.line, use.line) << code.toStdString();
+            tried << code;
+        }
+    }
+    // The ends of the ranges are among them.
+    for (const char* code :
+         {"TD00", "TD07", "TD15", "TD29", "RF03", "RF20", "TP04", "MP00", "MP24", "LT", "SN", "N2", "N6.10", "N8", "T"})
+        EXPECT_TRUE(tried.contains(QLatin1String(code))) << code;
 }
 
 }  // namespace

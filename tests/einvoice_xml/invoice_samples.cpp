@@ -1,7 +1,9 @@
 #include "einvoice_xml/invoice_samples.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QXmlStreamReader>
 
 #include "common/numbers.h"
 #include "common/text.h"
@@ -375,6 +377,24 @@ InvoiceData sampleInvoice(bool second) {
 
 QString schemaPath() {
     return QStringLiteral(KAVELTO_FATTURAPA) + QStringLiteral("/Schema_del_file_xml_FatturaPA_v1.2.2.xsd");
+}
+
+QSet<QString> schemaEnumeration(const QString& type) {
+    QSet<QString> out;
+    QFile f(schemaPath());
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    QXmlStreamReader xml(&f);
+    bool inType = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("simpleType"))
+            inType = xml.attributes().value(QLatin1String("name")) == type;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("simpleType"))
+            inType = false;
+        else if (inType && xml.isStartElement() && xml.name() == QLatin1String("enumeration"))
+            out.insert(xml.attributes().value(QLatin1String("value")).toString());
+    }
+    return out;
 }
 
 QStringList validatingFiles(const QStringList& paths, QString* output) {

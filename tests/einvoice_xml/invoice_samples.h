@@ -1,6 +1,7 @@
 #pragma once
 // Invoices for the tests of the data check, the VAT summary and the writer, and a
 // runner of the schema validation.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -38,5 +39,7 @@ InvoiceData sampleInvoice(bool second);
 // the paths that validate.
 QStringList validatingFiles(const QStringList& paths, QString* output = nullptr);
 QString schemaPath();
+// The values the schema enumerates for one of its simple types ("TipoDocumentoType").
+QSet<QString> schemaEnumeration(const QString& type);
 
 }  // namespace kvtest

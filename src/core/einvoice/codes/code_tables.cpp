@@ -270,6 +270,11 @@ const CodeRow* CodeTable::find(const QString& code) const {
     return nullptr;
 }
 
+bool CodeTable::inUse(const QString& code) const {
+    const CodeRow* r = find(code);
+    return r && !r->historical;
+}
+
 QString CodeTable::current(const QString& code) const {
     const QString c = trimmed(code);
     for (const auto& r : replaced)

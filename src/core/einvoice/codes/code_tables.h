@@ -61,6 +61,10 @@ struct CodeTable {
     QStringList sortedRowTexts() const;
     // The row of a code (compared exactly after trimming), or nullptr.
     const CodeRow* find(const QString& code) const;
+    // True when the code is in use today: a row of the table that is not historical.
+    // The invoice's data check lets a code of the tables whose codes the file format
+    // enumerates into the file only when this is true.
+    bool inUse(const QString& code) const;
     // The code a stored code stands for today: its replacement, or the code itself.
     QString current(const QString& code) const;
     // The target of a caller token, or nullptr.

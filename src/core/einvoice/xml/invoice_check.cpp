@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "dialogs/checks.h"
+#include "einvoice/codes/code_tables.h"
 #include "einvoice/xml/xml_values.h"
 
 namespace kv::einvoice {
@@ -25,28 +26,19 @@ bool taxCodeOk(const QString& t) {
 
 bool codeIn(const QString& code, const QStringList& list) { return list.contains(code); }
 
-QStringList numberedCodes(const char* prefix, int from, int to) {
-    QStringList out;
-    for (int i = from; i <= to; ++i)
-        out << QLatin1String(prefix) + QString::number(i).rightJustified(2, QLatin1Char('0'));
-    return out;
+// A code of a table whose codes the file format enumerates: the code the file will
+// carry (the field's first characters, as many as the table's codes have) must be
+// one of the table's codes in use, so the pick lists and the check share one list.
+bool offered(CodeList list, const Field& f) {
+    const CodeTable& table = codeTable(list);
+    return table.inUse(codeCut(f.text, table.codeWidth));
 }
 
-const QStringList& documentTypes() {
-    static const QStringList l = numberedCodes("TD", 1, 6) + numberedCodes("TD", 16, 28);
-    return l;
-}
-const QStringList& taxRegimes() {
-    static const QStringList l = numberedCodes("RF", 1, 2) + numberedCodes("RF", 4, 19);
-    return l;
-}
-const QStringList& paymentTerms() {
-    static const QStringList l = numberedCodes("TP", 1, 3);
-    return l;
-}
-const QStringList& paymentMethods() {
-    static const QStringList l = numberedCodes("MP", 1, 23);
-    return l;
+// The codes of the collectability list ("D", "I", "S").
+QStringList collectabilityCodes() {
+    QStringList out;
+    for (const QString& item : collectabilityItems()) out << leadingCode(item);
+    return out;
 }
 
 bool capitals(const QString& t, int n) {
@@ -164,7 +156,7 @@ bool Checker::readable() {
 
 bool Checker::header() {
     if (!present(inv_.tipoDocumento, "Attenzione: è obbligatorio indicare la tipologia di documento.", 0)) return false;
-    if (!codeIn(codeCut(inv_.tipoDocumento.text, 4), documentTypes()))
+    if (!offered(CodeList::TipoDocumento, inv_.tipoDocumento))
         return fail(u8("Attenzione: il tipo di documento indicato non è previsto dal formato della fattura "
                        "elettronica."),
                     inv_.tipoDocumento, 0);
@@ -182,6 +174,8 @@ bool Checker::header() {
                  "importi.",
                  0))
         return false;
+    // Currencies, provinces and countries the file format gives by a pattern, which
+    // every row of their lists fits (former codes that stored invoices hold included).
     const QString currency = codeCut(inv_.divisa.text, 3);
     if (!capitals(currency, 3))
         return fail(u8("Attenzione: il codice della valuta deve essere composto da 3 lettere maiuscole."), inv_.divisa,
@@ -221,7 +215,7 @@ bool Checker::issuer() {
     if (!present(d.regimeFiscaleDitta, "Attenzione: è obbligatorio indicare il Regime Fiscale della Ditta emittente.",
                  1))
         return false;
-    if (!codeIn(codeCut(d.regimeFiscaleDitta.text, 4), taxRegimes()))
+    if (!offered(CodeList::RegimeFiscale, d.regimeFiscaleDitta))
         return fail(u8("Attenzione: il Regime Fiscale della Ditta emittente non è valido."), d.regimeFiscaleDitta, 1);
     if (!present(d.indirizzoDitta,
                  "Attenzione: è obbligatorio indicare l'indirizzo e numero civico della sede legale della Ditta "
@@ -266,13 +260,12 @@ bool Checker::issuer() {
                        "cancellare la provincia ove ha sede l'Ufficio del Registro delle Imprese."),
                     d.statoLiquidazioneDitta, 1);
     if (rea) {
-        if (!codeIn(codeCut(d.statoLiquidazioneDitta.text, 2), {QStringLiteral("LS"), QStringLiteral("LN")}))
+        if (!offered(CodeList::StatoLiquidazione, d.statoLiquidazioneDitta))
             return fail(u8("Attenzione: lo Stato di Liquidazione della Ditta emittente non è valido."),
                         d.statoLiquidazioneDitta, 1);
         if (!blank(d.capitaleSociale) && !amount(d.capitaleSociale, AmountKind::Amount2, u8("Capitale sociale"), 1))
             return false;
-        if (!blank(d.socioUnico) &&
-            !codeIn(codeCut(d.socioUnico.text, 2), {QStringLiteral("SU"), QStringLiteral("SM")}))
+        if (!blank(d.socioUnico) && !offered(CodeList::SocioUnico, d.socioUnico))
             return fail(u8("Attenzione: il campo \"Socio unico\" della Ditta emittente non è valido."), d.socioUnico,
                         1);
     }
@@ -421,8 +414,7 @@ bool Checker::summaryRows() {
                               .arg(r.rate),
                           QStringLiteral("repImponibile") + nn, 4);
         const Field& due = inv_.repEsigibilita[j];
-        if (!blank(due) &&
-            !codeIn(codeCut(due.text, 1), {QStringLiteral("D"), QStringLiteral("I"), QStringLiteral("S")}))
+        if (!blank(due) && !codeIn(codeCut(due.text, 1), collectabilityCodes()))
             return fail(u8("Attenzione: l'esigibilità IVA dell'aliquota %1 non è valida.").arg(r.rate), due, 4);
         const Field& ref = inv_.repRifeAliquota[j];
         if (!blank(ref) &&
@@ -480,10 +472,10 @@ bool Checker::otherData() {
             return fail(u8("Attenzione: è obbligatorio indicare l'importo del pagamento oppure cancellare gli altri "
                            "dati del pagamento."),
                         d.importoPagamento, 6);
-        if (!codeIn(codeCut(d.condizioniPagamento.text, 4), paymentTerms()))
+        if (!offered(CodeList::CondizioniPagamento, d.condizioniPagamento))
             return fail(u8("Attenzione: le condizioni di pagamento indicate non sono valide."), d.condizioniPagamento,
                         6);
-        if (!codeIn(codeCut(d.modalitaPagamento.text, 4), paymentMethods()))
+        if (!offered(CodeList::ModalitaPagamento, d.modalitaPagamento))
             return fail(u8("Attenzione: la modalità di pagamento indicata non è valida."), d.modalitaPagamento, 6);
         if (!amount(d.importoPagamento, AmountKind::Amount2, u8("Importo del pagamento"), 6)) return false;
         if (!blank(d.beneficiario) && !text(d.beneficiario, TextKind::Latin, 200, u8("Beneficiario del pagamento"), 6))

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
+#include "einvoice/codes/code_tables.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/xml_values.h"
 
@@ -13,6 +14,11 @@ bool VatSummary::hasRows() const {
     for (const auto& n : natures)
         if (n.lines > 0) return true;
     return false;
+}
+
+QStringList collectabilityItems() {
+    return {QString::fromUtf8("D - Esigibilit\u00e0 differita"), QString::fromUtf8("I - Esigibilit\u00e0 immediata"),
+            QStringLiteral("S - Scissione dei pagamenti")};
 }
 
 LineVat classifyLine(const InvoiceLine& line, const VatRates& rates) {
@@ -43,7 +49,8 @@ LineVat classifyLine(const InvoiceLine& line, const VatRates& rates) {
             }
         }
     } else {
-        r.index = natureIndex(nature);
+        // A nature of the pick list in use today, which has its row in the summary.
+        r.index = codeTable(CodeList::Natura).inUse(nature) ? natureIndex(nature) : -1;
         r.kind = r.index >= 0 ? LineVat::Nature : LineVat::BadNature;
     }
     return r;

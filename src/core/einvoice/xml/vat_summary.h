@@ -4,6 +4,7 @@
 // tax. The data check builds it in its walk over the lines; the writer takes the
 // file's summary from it.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct VatSummary {
     // True when at least one row has lines.
     bool hasRows() const;
 };
+
+// The items of a rate row's VAT collectability list, as the field stores them
+// ("I - Esigibilità immediata"); the file carries the first letter.
+QStringList collectabilityItems();
 
 // Where a used line falls: rate row 0-2 or nature 0-20, or why it falls nowhere.
 struct LineVat {
