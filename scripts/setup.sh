@@ -6,6 +6,8 @@ set -euo pipefail
 # Qt 6.4's media player plays through GStreamer: plugins-base gives its
 # decoding pipeline and the ALSA output, plugins-good the MP3 decoder (mpg123)
 # and the PulseAudio output, so the schedule's alert "Avviso.mp3" is heard.
+# The print templates name Arial and Courier New: fonts-liberation2 gives their
+# metric-compatible Liberation Sans and Liberation Mono (DejaVu is the fallback).
 PACKAGES=(
   build-essential cmake pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev
@@ -13,7 +15,7 @@ PACKAGES=(
   libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxml2-utils poppler-utils iso-codes
-  fonts-dejavu-core qt6-translations-l10n
+  fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 

@@ -19,6 +19,7 @@
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
+#include "ui/reports/report_fonts.h"
 #include "ui/reports/report_output.h"
 
 using namespace kv;
@@ -260,7 +261,7 @@ TEST_F(StampaFatTest, EmptyPartsOfAJoinedRowLeaveItsSeparators) {
         EXPECT_EQ(p1.text(QLatin1String(object)), QString::fromUtf8(text)) << object;
 }
 
-TEST_F(StampaFatTest, ALongDescriptionIsCutAtItsCellOnOneLine) {
+TEST_F(StampaFatTest, ALongDescriptionPrintsWholeInItsCell) {
     fillRequired();
     const QString longText = QStringLiteral("Sostituzione ").repeated(18).trimmed();
     set(QStringLiteral("txtDescBene01"), longText);
@@ -269,11 +270,15 @@ TEST_F(StampaFatTest, ALongDescriptionIsCutAtItsCellOnOneLine) {
     print();
     ASSERT_EQ(printer.printed.size(), 1u);
     const Page& p2 = printer.printed[0].pages.pages.value(1);
-    const QString printed = p2.text(QStringLiteral("txtDescBene01"));
-    EXPECT_FALSE(printed.contains(QLatin1Char('\n')));
-    EXPECT_FALSE(printed.isEmpty());
-    EXPECT_LT(printed.size(), longText.size());
-    EXPECT_TRUE(longText.startsWith(printed));
+    // Too long for one legible line: smaller, and wrapped inside the cell.
+    EXPECT_EQ(p2.text(QStringLiteral("txtDescBene01")).replace(QLatin1Char('\n'), QLatin1Char(' ')), longText);
+    for (const PageText& t : p2.texts) {
+        if (t.name != QLatin1String("txtDescBene01")) continue;
+        EXPECT_LT(t.font.pointSize, 8);
+        EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6);
+        EXPECT_GE(t.rect.top(), t.clip.top() - 1e-6);
+        EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
+    }
     // The row does not grow: the next one is where it always is.
     const PageText* row1 = p2.findText(QStringLiteral("txtDescBene01"));
     const PageText* row2 = p2.findText(QStringLiteral("txtPrezzoUni02"));

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "ui/reports/card_print.h"
+#include "ui/reports/report_fonts.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -71,14 +72,29 @@ TEST_F(CardPrintTest, EmptyCardPrintsNoDesignText) {
     EXPECT_EQ(few.allTexts().size(), 4);
 }
 
-TEST_F(CardPrintTest, LongValueIsCutAtTheBoxEdge) {
+TEST_F(CardPrintTest, ALongValuePrintsWholeInItsRowInASmallerSize) {
     QVector<CardRow> r = rows();
+    // A little too long: one line, smaller. Far too long: wrapped inside the row.
+    r[22].value = QStringLiteral(
+        "Via Giuseppe Garibaldi 1234, interno 56, scala B, piano 7 - 10100 Torino (TO) - Italia - tel. 011 1234567");
     r[23].value = QStringLiteral("nota ").repeated(50).trimmed();
     const Page p = CardPrint::pages(QStringLiteral("T"), r).pages.first();
-    const QString shown = p.text(QStringLiteral("txtCampo24"));
-    EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
-    EXPECT_TRUE(r[23].value.startsWith(shown));
-    EXPECT_LT(shown.size(), r[23].value.size());
+    EXPECT_EQ(p.text(QStringLiteral("txtCampo23")), r[22].value);
+    EXPECT_EQ(p.text(QStringLiteral("txtCampo24")).replace(QLatin1Char('\n'), QLatin1Char(' ')), r[23].value);
+    EXPECT_TRUE(p.text(QStringLiteral("txtCampo24")).contains(QLatin1Char('\n')));
+    for (const PageText& t : p.texts) {
+        if (t.name != QLatin1String("txtCampo23") && t.name != QLatin1String("txtCampo24")) continue;
+        SCOPED_TRACE(t.text.toStdString());
+        EXPECT_LT(t.font.pointSize, 10);
+        EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6);
+        // The rows stay where they are, as high as they are.
+        EXPECT_NEAR(t.clip.height(), 6, 1e-6);
+        EXPECT_GE(t.rect.top(), t.clip.top() - 1e-6);
+        EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
+    }
+    EXPECT_NEAR(p.findText(QStringLiteral("txtCampo24"))->clip.top(), 10 + 24 + 23 * 10, 1e-6);
+    // The other rows keep their size.
+    EXPECT_DOUBLE_EQ(p.findText(QStringLiteral("txtCampo22"))->font.pointSize, 10);
 }
 
 TEST_F(CardPrintTest, PrintPreviewAndPdf) {

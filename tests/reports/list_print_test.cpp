@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "ui/reports/list_print.h"
+#include "ui/reports/report_fonts.h"
 #include "ui/reports/report_output.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
@@ -84,12 +85,41 @@ TEST_F(ListPrintTest, EmptyListPrintsTitleAndFooterOnly) {
     EXPECT_NEAR(p.findRect(QStringLiteral("txtPagina"))->rect.top(), 10 + 8 + ListPrint::kBandExtra + 2, 1e-6);
 }
 
-TEST_F(ListPrintTest, LineWiderThanThePageIsCutAtItsRightEdge) {
-    const QString wide = QStringLiteral("X").repeated(400);
-    const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo"), {wide});
-    const QString shown = m.pages.first().text(QStringLiteral("txtRiepilogo"));
-    EXPECT_GT(shown.size(), 100);
-    EXPECT_LT(shown.size(), 400);
+TEST_F(ListPrintTest, ALineWiderThanThePagePrintsWhole) {
+    const auto sizes = [](const Page& p) {
+        QVector<double> out;
+        for (const PageText& t : p.texts)
+            if (t.name == QLatin1String("txtRiepilogo")) {
+                out << t.font.pointSize;
+                EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6) << t.text.toStdString();
+            }
+        return out;
+    };
+    // A little wider than the page: the list prints in one smaller size, so that
+    // its columns stay in line.
+    const QString wider = QStringLiteral("ROSSI MARIO  ") + QStringLiteral("X").repeated(200);
+    Page p = ListPrint::pages(QStringLiteral("Riepilogo"), {QStringLiteral("ROSSI MARIO"), wider}).pages.first();
+    EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo")), QStringLiteral("ROSSI MARIO\n") + wider);
+    QVector<double> s = sizes(p);
+    ASSERT_EQ(s.size(), 2);
+    EXPECT_LT(s[0], 8);
+    EXPECT_GE(s[0], 5);
+    EXPECT_DOUBLE_EQ(s[0], s[1]);
+    // Far wider: the list keeps its size and the line goes on, whole, on the next lines.
+    const QString words = QStringLiteral("ROSSI MARIO ").repeated(60).trimmed();
+    p = ListPrint::pages(QStringLiteral("Riepilogo"), {QStringLiteral("BIANCHI LUIGI"), words}).pages.first();
+    EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo"))
+                  .section(QLatin1Char('\n'), 1)
+                  .replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              words);
+    s = sizes(p);
+    EXPECT_GT(s.size(), 2);
+    for (double size : s) EXPECT_DOUBLE_EQ(size, 8);
+    // Without a blank to break at, the line prints whole in a size small enough.
+    const QString code = QStringLiteral("X").repeated(400);
+    p = ListPrint::pages(QStringLiteral("Riepilogo"), {code}).pages.first();
+    EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo")), code);
+    EXPECT_LT(sizes(p).value(0), 5);
 }
 
 TEST_F(ListPrintTest, StampaGoesThroughThePrintDialog) {

@@ -124,35 +124,114 @@ TEST_F(ReportLayoutTest, PicturesKeepTheirProportions) {
     EXPECT_EQ(card.layout().pages.first().findImage(QStringLiteral("imgLogo")), nullptr);
 }
 
-TEST_F(ReportLayoutTest, LongTextIsCutAtTheBoxEdgeOrWrapped) {
-    const QString value =
-        QStringLiteral("Sostituzione pastiglie freni anteriori e dischi, controllo livelli").repeated(3);
-    const ReportFont font{QStringLiteral("Arial"), 10, false, false};
-    const double inner = 128 - 2 * 0.5;
+TEST_F(ReportLayoutTest, LongTextShrinksToItsBoxOrWrapsNeverCut) {
+    const QString sentence = QStringLiteral("Sostituzione pastiglie freni anteriori e dischi, controllo livelli ");
+    const QString value = sentence.repeated(2).trimmed();
+    const QString stamp = QStringLiteral("13/12/2026 01:16:00 - 123456789012,34");
     card.setText(QStringLiteral("txtValore"), value);
-    card.setText(QStringLiteral("txtDestra"), value);
-    card.setText(QStringLiteral("txtNota"), value);
-    const Page p = card.layout().pages.first();
+    card.setText(QStringLiteral("txtDestra"), stamp);
+    card.setText(QStringLiteral("txtNota"), sentence.repeated(3).trimmed());
+    Page p = card.layout().pages.first();
 
-    const QString left = p.text(QStringLiteral("txtValore"));
-    EXPECT_TRUE(value.startsWith(left));
-    EXPECT_LT(left.size(), value.size());
-    EXPECT_FALSE(left.isEmpty());
-    EXPECT_LE(reportTextWidth(font, left.chopped(1)), inner);  // every kept character starts inside the box
-    EXPECT_GE(reportTextWidth(font, left), inner - 1e-6);      // and the next one starts past it
-
-    const QString right = p.text(QStringLiteral("txtDestra"));
-    EXPECT_TRUE(value.endsWith(right));
-    EXPECT_LT(right.size(), value.size());
+    // One-line boxes: the whole value on its line, at the largest size that fits.
+    const struct {
+        const char* object;
+        QString text;
+        double inner;
+    } oneLine[] = {{"txtValore", value, 128 - 2 * 0.5}, {"txtDestra", stamp, 40 - 2 * 0.5}};
+    for (const auto& c : oneLine) {
+        SCOPED_TRACE(c.object);
+        const PageText* t = p.findText(QLatin1String(c.object));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(p.text(QLatin1String(c.object)), c.text);
+        EXPECT_EQ(t->font.family, QStringLiteral("Arial"));
+        EXPECT_LT(t->font.pointSize, 10);
+        EXPECT_NEAR(t->rect.width(), c.inner, 1e-6);
+        EXPECT_LE(reportTextWidth(t->font, c.text), t->rect.width() + 1e-6);
+        ReportFont larger = t->font;
+        larger.pointSize *= 1.01;
+        EXPECT_GT(reportTextWidth(larger, c.text), t->rect.width());
+    }
     EXPECT_EQ(p.findText(QStringLiteral("txtDestra"))->align, Qt::AlignRight);
+    // A text that fits keeps the template's size.
+    EXPECT_DOUBLE_EQ(p.findText(QStringLiteral("txtTitolo"))->font.pointSize, 16);
 
-    // Word wrap: every line fits, the words are all there, lines past the box are dropped.
-    const QStringList lines = p.text(QStringLiteral("txtNota")).split(QLatin1Char('\n'));
-    EXPECT_GT(lines.size(), 3);
-    for (const QString& l : lines) EXPECT_LE(reportTextWidth(font, l), inner + 1e-6) << l.toStdString();
-    EXPECT_TRUE(value.startsWith(lines.join(QLatin1Char(' ')).left(60)));
-    const double lh = 10 * 25.4 / 72 * 1.2;
-    EXPECT_EQ(lines.size(), int((30 - 0.25) / lh));
+    // Lines of a box, whole and inside it, all in one size; joined, they give the text.
+    const auto expectInBox = [](const Page& page, const QString& name, const QRectF& box, const QString& text) {
+        SCOPED_TRACE(name.toStdString());
+        const PageText* first = page.findText(name);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(page.text(name).replace(QLatin1Char('\n'), QLatin1Char(' ')), text);
+        for (const PageText& t : page.texts) {
+            if (t.name != name) continue;
+            EXPECT_DOUBLE_EQ(t.font.pointSize, first->font.pointSize);
+            EXPECT_LE(reportTextWidth(t.font, t.text), box.width() - 2 * 0.5 + 1e-6) << t.text.toStdString();
+            EXPECT_GE(t.rect.top(), box.top() - 1e-6);
+            EXPECT_LE(t.rect.bottom(), box.bottom() + 1e-6);
+        }
+    };
+
+    // Word wrap: at 10 points the lines would run past the box's foot, so they
+    // print smaller and wrap again.
+    const QRectF nota(70, 132, 40, 30);
+    const PageText* first = p.findText(QStringLiteral("txtNota"));
+    ASSERT_NE(first, nullptr);
+    expectInBox(p, QStringLiteral("txtNota"), nota, sentence.repeated(3).trimmed());
+    EXPECT_LT(first->font.pointSize, 10);
+    const double lh = first->rect.height();
+    EXPECT_NEAR(lh, first->font.pointSize * 25.4 / 72 * 1.2, 1e-6);
+    // Not smaller than it needs: the lines fill the box but for about a line.
+    EXPECT_GT(p.text(QStringLiteral("txtNota")).count(QLatin1Char('\n')) * lh, 30 - 0.25 - 3 * lh);
+
+    // A long free text in a one-line box would print too small on one line: it
+    // wraps inside the box, larger than one line allows. A number never breaks.
+    const QString note = sentence.repeated(4).trimmed();
+    const QString digits = QStringLiteral("1234567890").repeated(12);
+    card.setText(QStringLiteral("txtValore"), note);
+    card.setText(QStringLiteral("txtDestra"), digits);
+    p = card.layout().pages.first();
+    expectInBox(p, QStringLiteral("txtValore"), QRectF(70, 112, 128, 6), note);
+    EXPECT_TRUE(p.text(QStringLiteral("txtValore")).contains(QLatin1Char('\n')));
+    ReportFont oneLineFont{QStringLiteral("Arial"), 10, false, false};
+    oneLineFont.pointSize *= (128 - 1) / reportTextWidth(oneLineFont, note);
+    EXPECT_GT(p.findText(QStringLiteral("txtValore"))->font.pointSize, oneLineFont.pointSize);
+    EXPECT_EQ(p.text(QStringLiteral("txtDestra")), digits);
+    EXPECT_LT(p.findText(QStringLiteral("txtDestra"))->font.pointSize, 5);
+}
+
+// A box that reaches past the printable area keeps its lines inside it: a wide
+// one-line text shrinks to the margin, a wrapped one wraps at it.
+TEST_F(ReportLayoutTest, TextStopsAtTheRightMargin) {
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadJson(R"({
+        "page": {"size": "A4", "margins": 10},
+        "defaults": {"font": "Arial", "size": 6},
+        "objects": [
+          {"type": "text", "name": "txtRiga", "x": 2, "y": 0, "w": 194, "h": 3},
+          {"type": "text", "name": "txtAcapo", "x": 1, "y": 10, "w": 195, "h": 5.6, "wrap": true,
+           "lineHeight": 2.6},
+          {"type": "text", "name": "txtCorto", "x": 150, "y": 20, "w": 60, "h": 3, "align": "right"}
+        ]})",
+                           &error))
+        << error.toStdString();
+    const QString sentence =
+        QStringLiteral("I dati del Cliente saranno trattati nel rispetto della normativa ").repeated(3);
+    r.setText(QStringLiteral("txtRiga"), sentence.trimmed());
+    r.setText(QStringLiteral("txtAcapo"), sentence.trimmed());
+    r.setText(QStringLiteral("txtCorto"), QStringLiteral("13/12/2026"));
+    const Page p = r.layout().pages.first();
+    for (const PageText& t : p.texts) {
+        SCOPED_TRACE(t.name.toStdString());
+        EXPECT_LE(t.rect.right(), 200 + 1e-6);
+        EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6);
+    }
+    EXPECT_EQ(p.text(QStringLiteral("txtRiga")), sentence.trimmed());
+    EXPECT_EQ(p.text(QStringLiteral("txtAcapo")).replace(QLatin1Char('\n'), QLatin1Char(' ')), sentence.trimmed());
+    EXPECT_NEAR(p.findText(QStringLiteral("txtRiga"))->rect.right(), 200, 1e-6);
+    // A right-aligned text ends at the margin, not at its box's edge beyond it.
+    EXPECT_NEAR(p.findText(QStringLiteral("txtCorto"))->rect.right(), 200, 1e-6);
+    EXPECT_DOUBLE_EQ(p.findText(QStringLiteral("txtCorto"))->font.pointSize, 6);
 }
 
 TEST_F(ReportLayoutTest, MemoLinesAndHeights) {
@@ -165,9 +244,16 @@ TEST_F(ReportLayoutTest, MemoLinesAndHeights) {
     EXPECT_TRUE(card.setHeight(QStringLiteral("txtNota"), 9));
     EXPECT_DOUBLE_EQ(card.height(QStringLiteral("txtNota")), 9);
     EXPECT_FALSE(card.setHeight(QStringLiteral("nessuno"), 9));
-    // A box 9 mm high holds two lines of 10 points: the third is not printed.
+    // A box 9 mm high holds two lines of 10 points: the three print smaller, closer
+    // together, all inside the box.
     const Page p = card.layout().pages.first();
-    EXPECT_EQ(p.text(QStringLiteral("txtNota")), QStringLiteral("prima\n"));
+    EXPECT_EQ(p.text(QStringLiteral("txtNota")), QStringLiteral("prima\n\nterza"));
+    for (const PageText& t : p.texts)
+        if (t.name == QLatin1String("txtNota")) {
+            EXPECT_LT(t.font.pointSize, 10);
+            EXPECT_GE(t.rect.top(), 132 - 1e-6);
+            EXPECT_LE(t.rect.bottom(), 132 + 9 + 1e-6);
+        }
     // Line breaks in a set text start new lines.
     card.setText(QStringLiteral("txtTitolo"), QStringLiteral("uno\r\ndue"));
     card.setHeight(QStringLiteral("txtTitolo"), 20);

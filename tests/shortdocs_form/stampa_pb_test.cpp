@@ -23,6 +23,7 @@
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
+#include "ui/reports/report_fonts.h"
 
 using namespace kv;
 using kvtest::Fields;
@@ -253,21 +254,20 @@ TEST_P(StampaBreveTest, EveryFilledObjectStandsInEachCopyOfTheTemplate) {
     }
 }
 
-TEST_P(StampaBreveTest, TheEstimatesPdfShowsALongNumberWholeWhereThePaperCutsIt) {
+TEST_P(StampaBreveTest, ALongNumberPrintsWholeInEveryCopy) {
     TfrmBreve* f = open();
     const QString number(30, QLatin1Char('W'));
     f->setControlText(QStringLiteral("txtNumFatt"), number);
-    const auto shown = [f](BreveOutput output) {
-        return breveReport(f, output, defaultLogo()).layout().pages.value(0).text(QStringLiteral("txtNumFatt"));
-    };
-    // The paper and the screen keep the number's box as drawn: a number this long
-    // is cut at its edge. The estimate's PDF widens the box to the number.
-    EXPECT_NE(shown(BreveOutput::Print), prefix() + number);
-    EXPECT_NE(shown(BreveOutput::Preview), prefix() + number);
-    if (ddt())
-        EXPECT_NE(shown(BreveOutput::Pdf), prefix() + number);
-    else
-        EXPECT_EQ(shown(BreveOutput::Pdf), prefix() + number);
+    // The paper and the screen keep the number's box as drawn and print a number
+    // this long smaller; the estimate's PDF widens the box to the number.
+    for (BreveOutput output : {BreveOutput::Print, BreveOutput::Preview, BreveOutput::Pdf}) {
+        SCOPED_TRACE(static_cast<int>(output));
+        const Page page = breveReport(f, output, defaultLogo()).layout().pages.value(0);
+        EXPECT_EQ(page.text(QStringLiteral("txtNumFatt")), prefix() + number);
+        const PageText* t = page.findText(QStringLiteral("txtNumFatt"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_LE(reportTextWidth(t->font, t->text), t->rect.width() + 1e-6);
+    }
     // A short number keeps the box as drawn.
     f->setControlText(QStringLiteral("txtNumFatt"), QStringLiteral("7"));
     const Report pdf = breveReport(f, BreveOutput::Pdf, defaultLogo());

@@ -21,13 +21,14 @@ struct ReportFont {
     bool italic = false;
 };
 
-// One line of text of a text object. Text is drawn literally.
+// One line of text of a text object. Text is drawn literally and whole: measured
+// in `font`, it is no wider than `rect`.
 struct PageText {
-    QString name;  // the object's name as the template writes it
-    QString text;  // the visible part of the line
-    QRectF rect;   // the line's box; the text is aligned in it and centred vertically
-    QRectF clip;   // the object's box (nothing is drawn outside it)
-    ReportFont font;
+    QString name;     // the object's name as the template writes it
+    QString text;     // the line
+    QRectF rect;      // the line's box; the text is aligned in it and centred vertically
+    QRectF clip;      // the object's box
+    ReportFont font;  // the object's font, at the size the text prints in
     QColor color;
     Qt::Alignment align = Qt::AlignLeft;  // horizontal alignment only
 };

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "common/clock.h"
@@ -250,31 +251,119 @@ struct Stamp {
     QString time;
 };
 
-QStringList displayLines(const Report::Object& o, const Stamp& stamp) {
-    QStringList lines;
+// The paragraphs of a text object as they print: [DATE] and [TIME] expanded where
+// asked, line breaks starting new paragraphs.
+QStringList paragraphsOf(const Report::Object& o, const Stamp& stamp) {
+    QStringList paragraphs;
     for (QString line : o.lines) {
         if (o.expandDateTime)
             line.replace(QLatin1String("[DATE]"), stamp.date).replace(QLatin1String("[TIME]"), stamp.time);
         // A text set with line breaks in it shows them as new lines.
         line.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const QStringList paragraphs = line.split(QLatin1Char('\n'));
-        for (const QString& p : paragraphs) {
-            if (o.wrap)
-                lines << reportWrapText(o.font, p, o.box.width() - 2 * o.gapX);
-            else
-                lines << p;
-        }
+        paragraphs << line.split(QLatin1Char('\n'));
     }
-    return lines;
+    return paragraphs;
 }
 
-// A text object's lines placed in its box (band coordinates); lines outside the box are dropped.
+// Where a text object's lines go across its box: inside the blank at each side,
+// and never past the printable area (0 to `areaWidth` in object coordinates).
+struct Room {
+    double left = 0;
+    double width = 0;
+};
+
+Room roomOf(const Report::Object& o, double areaWidth) {
+    const double left = qMax(o.box.left() + o.gapX, 0.0);
+    const double right = qMin(o.box.right() - o.gapX, areaWidth);
+    return {left, qMax(0.0, right - left)};
+}
+
+// Whether `count` lines `lineHeight` high stand inside the box as placeLines puts them.
+bool linesFitBox(const Report::Object& o, int count, double lineHeight) {
+    const double gap = (o.valign & Qt::AlignVCenter) ? 0 : o.gapY;
+    return count * lineHeight + gap <= o.box.height() + kEps;
+}
+
+// A text object's lines as they print, and the font and line height they print
+// with. Text is never cut:
+// - a line wider than the room makes the font smaller; a text that word-wraps
+//   breaks into more lines instead;
+// - lines that do not all stand in a box that cannot grow make font and line
+//   height smaller together, a wrapped text wrapping again at each size;
+// - a one-line text that would print below kMinPointSize (or its own size, if
+//   smaller) word-wraps inside its box instead when that prints it larger: a long
+//   free text in a one-line box stays legible. A text without blanks (a number,
+//   a code) is never broken.
+constexpr double kMinPointSize = 5;
+
+struct FittedText {
+    QStringList lines;
+    ReportFont font;
+    double lineHeight = 0;
+};
+
+FittedText fitText(const Report::Object& o, const QStringList& paragraphs, double width, bool mayGrow) {
+    const bool grows = mayGrow && o.canGrow;
+    const auto at = [&](double scale, bool wrap) {
+        ReportFont font = o.font;
+        font.pointSize *= scale;
+        FittedText fit{{}, font, lineHeightOf(o) * scale};
+        if (wrap)
+            for (const QString& p : paragraphs) fit.lines << reportWrapText(font, p, width);
+        else
+            fit.lines = paragraphs;
+        fit.font = reportFontToFit(font, fit.lines, width);
+        return fit;
+    };
+    const auto stands = [&](const FittedText& fit) {
+        return grows || linesFitBox(o, int(fit.lines.size()), fit.lineHeight);
+    };
+    // Wrapped, a smaller font also needs fewer lines: the largest scale at which the
+    // lines stand in the box, found by halving.
+    const auto largestWrapped = [&]() {
+        FittedText best = at(1, true);
+        if (stands(best)) return best;
+        double fits = 0, fails = 1;
+        for (int step = 0; step < 16 || (fits == 0 && step < 64); ++step) {
+            const double scale = (fits + fails) / 2;
+            const FittedText tried = at(scale, true);
+            if (stands(tried)) {
+                fits = scale;
+                best = tried;
+            } else {
+                fails = scale;
+            }
+        }
+        return best;
+    };
+
+    const double gap = (o.valign & Qt::AlignVCenter) ? 0 : o.gapY;
+    const double room = o.box.height() - gap;
+    if (o.wrap) return (room > kEps || grows) ? largestWrapped() : at(1, true);
+
+    FittedText fit = at(1, false);
+    if (!stands(fit) && room > kEps) {
+        // As many lines as paragraphs: the scale that makes them as tall as the box.
+        const double scale = room / (fit.lines.size() * fit.lineHeight);
+        fit.lineHeight *= scale;
+        fit.font.pointSize = qMin(fit.font.pointSize, o.font.pointSize * scale);
+    }
+    const bool blanks = std::any_of(paragraphs.begin(), paragraphs.end(),
+                                    [](const QString& p) { return p.trimmed().contains(QLatin1Char(' ')); });
+    if (fit.font.pointSize < qMin(kMinPointSize, o.font.pointSize) - kEps && blanks && (room > kEps || grows)) {
+        const FittedText wrapped = largestWrapped();
+        if (wrapped.font.pointSize > fit.font.pointSize) return wrapped;
+    }
+    return fit;
+}
+
+// A text object's lines placed in its box (band coordinates).
 struct PlacedLine {
     QString text;
     QRectF rect;
 };
 
-QVector<PlacedLine> placeLines(const Report::Object& o, const QStringList& lines) {
+QVector<PlacedLine> placeLines(const Report::Object& o, const QStringList& lines, const Room& room) {
     QVector<PlacedLine> out;
     const double lh = lineHeightOf(o);
     const double block = lines.size() * lh;
@@ -283,13 +372,22 @@ QVector<PlacedLine> placeLines(const Report::Object& o, const QStringList& lines
         y0 = o.box.center().y() - block / 2;
     else if (o.valign & Qt::AlignBottom)
         y0 = o.box.bottom() - o.gapY - block;
-    const double width = qMax(0.0, o.box.width() - 2 * o.gapX);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QRectF r(o.box.left() + o.gapX, y0 + i * lh, width, lh);
-        if (r.top() < o.box.top() - kEps || r.bottom() > o.box.bottom() + kEps) continue;
-        out.push_back({lines.at(i), r});
-    }
+    for (int i = 0; i < lines.size(); ++i) out.push_back({lines.at(i), QRectF(room.left, y0 + i * lh, room.width, lh)});
     return out;
+}
+
+// Lays a text object out: its font and line height become those it prints with,
+// and a box that may grow grows to hold every line.
+QVector<PlacedLine> layText(Report::Object& o, const Stamp& stamp, double areaWidth, bool mayGrow) {
+    const Room room = roomOf(o, areaWidth);
+    const FittedText fit = fitText(o, paragraphsOf(o, stamp), room.width, mayGrow);
+    o.font = fit.font;
+    o.lineHeight = fit.lineHeight;
+    if (mayGrow && o.canGrow) {
+        const double needed = fit.lines.size() * fit.lineHeight + 2 * o.gapY;
+        if (needed > o.box.height()) o.box.setHeight(needed);
+    }
+    return placeLines(o, fit.lines, room);
 }
 
 // One band as it is printed: its objects with the row's texts, grown to their lines.
@@ -300,7 +398,8 @@ struct BandInstance {
     QVector<QVector<PlacedLine>> lines;  // per object (text objects only)
 };
 
-BandInstance instance(const Report::Band& band, const QHash<QString, QString>* row, const Stamp& stamp) {
+BandInstance instance(const Report::Band& band, const QHash<QString, QString>* row, const Stamp& stamp,
+                      double areaWidth) {
     BandInstance b;
     b.height = band.height;
     b.canSplit = band.canSplit;
@@ -314,15 +413,9 @@ BandInstance instance(const Report::Band& band, const QHash<QString, QString>* r
     for (Report::Object& o : b.objects) {
         QVector<PlacedLine> placed;
         if (o.kind == Report::Object::Kind::Text) {
-            const QStringList lines = displayLines(o, stamp);
-            if (o.canGrow) {
-                const double needed = lines.size() * lineHeightOf(o) + 2 * o.gapY;
-                if (needed > o.box.height()) {
-                    o.box.setHeight(needed);
-                    b.height = qMax(b.height, o.box.bottom());
-                }
-            }
-            placed = placeLines(o, lines);
+            const double drawn = o.box.height();
+            placed = layText(o, stamp, areaWidth, true);
+            if (o.box.height() > drawn) b.height = qMax(b.height, o.box.bottom());
         }
         b.lines.push_back(placed);
     }
@@ -335,8 +428,9 @@ public:
              const QVector<BandInstance>& footers, const QVector<Report::Object>& pageObjects, const Stamp& stamp)
         : model_(model), area_(area), headers_(headers), footers_(footers), stamp_(stamp) {
         pageObjects_.objects = pageObjects;
-        for (const Report::Object& o : pageObjects)
-            pageObjects_.lines.push_back(o.kind == Report::Object::Kind::Text ? placeLines(o, displayLines(o, stamp))
+        // Objects outside the bands have no band to grow: their text fits the box as drawn.
+        for (Report::Object& o : pageObjects_.objects)
+            pageObjects_.lines.push_back(o.kind == Report::Object::Kind::Text ? layText(o, stamp, area.width(), false)
                                                                               : QVector<PlacedLine>());
         double h = 0, f = 0;
         for (const BandInstance& b : headers_) h += b.height;
@@ -433,7 +527,7 @@ private:
                     t.font = o.font;
                     t.color = o.color;
                     t.align = o.align & Qt::AlignHorizontal_Mask;
-                    t.text = o.wrap ? l.text : reportVisibleText(o.font, l.text, l.rect.width(), t.align);
+                    t.text = l.text;
                     page_->texts.push_back(t);
                 }
                 break;
@@ -720,17 +814,17 @@ PageModel Report::layout() const {
     for (const Band& b : bands_) {
         switch (b.kind) {
         case Band::Kind::PageHeader:
-            headers.push_back(instance(b, nullptr, stamp));
+            headers.push_back(instance(b, nullptr, stamp, area.width()));
             break;
         case Band::Kind::PageFooter:
-            footers.push_back(instance(b, nullptr, stamp));
+            footers.push_back(instance(b, nullptr, stamp, area.width()));
             break;
         case Band::Kind::Data:
-            if (b.rows.isEmpty()) flow.push_back(instance(b, nullptr, stamp));
-            for (const auto& row : b.rows) flow.push_back(instance(b, &row, stamp));
+            if (b.rows.isEmpty()) flow.push_back(instance(b, nullptr, stamp, area.width()));
+            for (const auto& row : b.rows) flow.push_back(instance(b, &row, stamp, area.width()));
             break;
         default:
-            flow.push_back(instance(b, nullptr, stamp));
+            flow.push_back(instance(b, nullptr, stamp, area.width()));
             break;
         }
     }

@@ -25,12 +25,18 @@
 //   text:    "x","y","w","h", "text" (or "lines": [...]), "font", "size", "bold", "italic",
 //            "color", "fill", "frame" (true or a colour), "frameWidth",
 //            "align": "left"|"center"|"right", "valign": "top"|"center"|"bottom",
-//            "wrap" (word wrap, default false: a long line is cut at the box's edge),
+//            "wrap" (word wrap, default false: each line of the text prints as one line),
 //            "lineHeight" (mm; default 1.2 x the font size), "canGrow" (the box and its band
 //            grow to hold every line), "gapX" (0.5), "gapY" (0.25),
 //            "expandDateTime": true to replace "[DATE]" (dd/mm/yyyy) and "[TIME]" (hh:mm:ss)
 //            by today's date and the time of the layout. Nothing else is ever interpreted:
-//            text prints exactly as it is set.
+//            text prints exactly as it is set, and whole: a line wider than its box (or
+//            than the printable area, where the box reaches past it) prints in a smaller
+//            font, and lines that do not all stand in a box that cannot grow print in a
+//            smaller font and line height, a wrapped text wrapping again at that size. A
+//            one-line text with blanks that would print below 5 points wraps inside its
+//            box instead when that prints it larger. The page model records the size
+//            each line prints in.
 //   picture: "x","y","w","h", "image" (a resource path, optional), "center" (default false:
 //            the picture is anchored top-left); drawn scaled into the box keeping its
 //            proportions.

@@ -10,6 +10,8 @@ namespace kv {
 
 namespace {
 constexpr double kMeasureDpi = 1200.0;
+// What a fitted text may exceed its room by: far below a printer dot.
+constexpr double kFitEps = 1e-6;
 
 const QImage& measureDevice() {
     static const QImage device = [] {
@@ -32,33 +34,39 @@ bool isMonospace(const QString& family) {
     return mono.contains(family.toLower());
 }
 
-// Families the templates name but the machine may not have, mapped once.
-QString resolvedFamily(const QString& family) {
+// The installed families with the character widths of the families the templates
+// name, so that a text takes the room it was drawn for.
+QString metricTwin(const QString& family) {
+    const QString f = family.toLower();
+    if (f == QLatin1String("arial")) return QStringLiteral("Liberation Sans");
+    if (f == QLatin1String("courier new")) return QStringLiteral("Liberation Mono");
+    return QString();
+}
+
+QFontMetricsF metrics(const ReportFont& font) { return QFontMetricsF(reportQFont(font), &measureDevice()); }
+
+}  // namespace
+
+QString reportFamily(const QString& family) {
+    // Looked up once per family: the fonts installed do not change while the program runs.
     static QHash<QString, QString> cache;
     auto it = cache.constFind(family);
     if (it != cache.constEnd()) return *it;
     QString out = family;
     if (family.isEmpty() || !QFontDatabase::hasFamily(family)) {
-        const QString sub = isMonospace(family) ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans");
-        if (QFontDatabase::hasFamily(sub)) out = sub;
+        const QString twin = metricTwin(family);
+        const QString last = isMonospace(family) ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans");
+        if (!twin.isEmpty() && QFontDatabase::hasFamily(twin))
+            out = twin;
+        else if (QFontDatabase::hasFamily(last))
+            out = last;
     }
     cache.insert(family, out);
     return out;
 }
 
-QFontMetricsF metrics(const ReportFont& font) { return QFontMetricsF(reportQFont(font), &measureDevice()); }
-
-double advance(const QFontMetricsF& fm, const QString& text, int n) { return toMm(fm.horizontalAdvance(text.left(n))); }
-
-// Keeps a cut from falling inside a surrogate pair.
-int wholeChars(const QString& text, int n) {
-    if (n > 0 && n < text.size() && text.at(n).isLowSurrogate()) --n;
-    return n;
-}
-}  // namespace
-
 QFont reportQFont(const ReportFont& font) {
-    QFont f(resolvedFamily(font.family));
+    QFont f(reportFamily(font.family));
     if (isMonospace(font.family)) f.setStyleHint(QFont::TypeWriter);
     f.setPointSizeF(font.pointSize > 0 ? font.pointSize : 10);
     f.setBold(font.bold);
@@ -93,33 +101,23 @@ QStringList reportWrapText(const ReportFont& font, const QString& paragraph, dou
     return lines;
 }
 
-QString reportVisibleText(const ReportFont& font, const QString& text, double width, Qt::Alignment align) {
-    const QFontMetricsF fm = metrics(font);
-    const double total = toMm(fm.horizontalAdvance(text));
-    if (total <= width + 1e-6) return text;
-    // x of the text's left end in the box's coordinates.
-    double origin = 0;
-    if (align & Qt::AlignRight)
-        origin = width - total;
-    else if (align & Qt::AlignHCenter)
-        origin = (width - total) / 2;
-    // First character that ends inside the box, and first one that starts past it.
-    // Advances grow with the prefix length, so both are found by bisection.
-    auto firstWhere = [&](auto pred) {
-        int lo = 0, hi = text.size();
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (pred(mid))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        return lo;
+ReportFont reportFontToFit(const ReportFont& font, const QStringList& lines, double width) {
+    const auto widest = [&lines](const ReportFont& f) {
+        const QFontMetricsF fm = metrics(f);
+        double w = 0;
+        for (const QString& line : lines) w = qMax(w, toMm(fm.horizontalAdvance(line)));
+        return w;
     };
-    const int from = wholeChars(text, firstWhere([&](int i) { return origin + advance(fm, text, i + 1) > 1e-6; }));
-    const int to = wholeChars(text, firstWhere([&](int i) { return origin + advance(fm, text, i) >= width - 1e-6; }));
-    if (to <= from) return QString();
-    return text.mid(from, to - from);
+    ReportFont out = font;
+    double w = widest(out);
+    if (w <= width + kFitEps || width <= 0) return out;
+    // Widths grow with the size nearly in proportion: the first guess almost always
+    // fits, and each further step shrinks by what is still missing.
+    for (int step = 0; step < 16 && w > width + kFitEps; ++step) {
+        out.pointSize *= width / w * (step == 0 ? 1.0 : 0.995);
+        w = widest(out);
+    }
+    return out;
 }
 
 }  // namespace kv

@@ -1,13 +1,20 @@
 #pragma once
 // Fonts of the report layer: the families that templates name are mapped onto
-// the fonts installed (DejaVu on Debian), and text is measured at a fixed high
-// resolution so that layout does not depend on the screen or the printer.
+// the fonts installed, and text is measured at a fixed high resolution so that
+// layout does not depend on the screen or the printer.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include "ui/reports/page_model.h"
 
 namespace kv {
+
+// The installed family that draws a family a template names: the family itself
+// when installed; else Arial as Liberation Sans and Courier New as Liberation
+// Mono, which have the same character widths; else, and for any other family
+// missing, DejaVu Sans (DejaVu Sans Mono for a monospaced family).
+QString reportFamily(const QString& family);
 
 // The font to draw a report font with.
 QFont reportQFont(const ReportFont& font);
@@ -19,8 +26,8 @@ double reportTextWidth(const ReportFont& font, const QString& text);
 // where they fit).
 QStringList reportWrapText(const ReportFont& font, const QString& paragraph, double width);
 
-// The part of a one-line text that shows in a box `width` mm wide when it is
-// aligned as `align` and cut at the box's edges.
-QString reportVisibleText(const ReportFont& font, const QString& text, double width, Qt::Alignment align);
+// `font` at the largest size, not above its own, at which every one of `lines`
+// is at most `width` mm wide: `font` itself when they fit already.
+ReportFont reportFontToFit(const ReportFont& font, const QStringList& lines, double width);
 
 }  // namespace kv

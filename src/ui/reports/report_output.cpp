@@ -81,13 +81,12 @@ void ReportOutput::paintPage(QPainter& p, const Page& page, double sx, double sy
     }
     for (const PageText& t : page.texts) {
         if (t.text.isEmpty()) continue;
-        p.save();
-        p.setClipRect(toDevice(t.clip, sx, sy));
+        // The layout has fitted the text to its box: nothing is clipped, so that a
+        // printer's rounding can never shave a character.
         p.setFont(reportQFont(t.font));
         p.setPen(t.color);
         p.drawText(toDevice(t.rect, sx, sy), int(t.align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
                    t.text);
-        p.restore();
     }
     p.restore();
 }

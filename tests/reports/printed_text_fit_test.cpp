@@ -1,0 +1,338 @@
+// Printed text is never cut. The families the templates name are drawn with
+// installed fonts of the same widths where there are any (Arial as Liberation
+// Sans, Courier New as Liberation Mono), and a value wider than its box prints in
+// a smaller font, or on more lines where the object wraps. Checked on the page
+// model of each kind of printed document, filled with the longest values its
+// tightest boxes receive, and in a PDF of each with pdftotext. The checks measure
+// with the font the layout resolved, whichever is installed.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "common/clock.h"
+#include "dialogs/logo_image.h"
+#include "documents/ddt.h"
+#include "documents/preventivi.h"
+#include "documents/stampadocumento.h"
+#include "einvoice/fatturexml.h"
+#include "einvoice/stampafat.h"
+#include "reports/print_footer.h"
+#include "shortdocs/breve_form.h"
+#include "shortdocs/stampa_pb.h"
+#include "support/test_files.h"
+#include "support/test_support.h"
+#include "ui/field_helpers.h"
+#include "ui/forms.h"
+#include "ui/record_binding.h"
+#include "ui/reports/card_print.h"
+#include "ui/reports/list_print.h"
+#include "ui/reports/report.h"
+#include "ui/reports/report_fonts.h"
+#include "ui/reports/report_output.h"
+#include "workcards/lavoro_print.h"
+
+using namespace kv;
+
+namespace {
+
+// Every template keeps 10 mm of paper free on each side.
+constexpr double kMargin = 10;
+
+// The longest values of the tightest boxes.
+const QString kTaxCode = QStringLiteral("RSSMRA80A01H501U");  // 16 characters
+const QString kAmount15 = QStringLiteral("123456789012,34");  // the 15 characters of an amount field
+const QString kAmount10 = QStringLiteral("1234567,89");       // the 10 of a work card's or a short document's
+const QString kDate = QStringLiteral("13/12/2026");
+const QString kTransportTime = QStringLiteral("Ore 01:16 del 13/12/2026");
+const QString kPrivacy = QString::fromUtf8(
+    "I dati personali del Cliente saranno trattati nel rispetto della normativa sulla privacy esclusivamente "
+    "per l'erogazione del servizio e non saranno forniti a terzi o utilizzati per l'invio di pubblicità.");
+const QString kPrivacyShort =
+    QString(kPrivacy).replace(QStringLiteral("I dati personali del"), QStringLiteral("I dati del"));
+// A free text as long as the widest note field holds (250 characters).
+QString longText(int size = 250) {
+    return QStringLiteral("Sostituzione pastiglie e dischi freni anteriori, controllo livelli e pressione pneumatici; ")
+        .repeated(4)
+        .left(size)
+        .trimmed();
+}
+
+// Each family the templates name, what draws it where it is missing, and the last fallback.
+TEST(ReportFontsTest, TemplateFamiliesAreDrawnWithTheirMetricTwinsOrDejaVu) {
+    const struct {
+        const char* family;
+        const char* twin;
+        const char* fallback;
+    } cases[] = {
+        {"Arial", "Liberation Sans", "DejaVu Sans"},
+        {"Courier New", "Liberation Mono", "DejaVu Sans Mono"},
+        {"Verdana", nullptr, "DejaVu Sans"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const QString family = QString::fromLatin1(c.family);
+        QString expected = QString::fromLatin1(c.fallback);
+        if (QFontDatabase::hasFamily(family))
+            expected = family;
+        else if (c.twin && QFontDatabase::hasFamily(QString::fromLatin1(c.twin)))
+            expected = QString::fromLatin1(c.twin);
+        EXPECT_EQ(reportFamily(family), expected);
+        // The font drawn is the one resolved, not one the system picks in its place.
+        EXPECT_EQ(QFontInfo(reportQFont({family, 8, false, false})).family(), expected);
+    }
+}
+
+// With the metric twin installed (the setup installs it), the transport time of
+// the short transport document stands in its box at the template's own size, as
+// it does in Arial.
+TEST(ReportFontsTest, WithLiberationSansTheTransportTimeKeepsItsSize) {
+    if (reportFamily(QStringLiteral("Arial")) != QLatin1String("Liberation Sans"))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    const double room = 44 - 2 * 0.5;
+    EXPECT_LE(reportTextWidth({QStringLiteral("Arial"), 6, false, false},
+                              QStringLiteral("Inizio trasporto:  ") + kTransportTime),
+              room);
+}
+
+// What every printed page must show: each line of text whole in its box,
+// measured in the font it prints in; the line's box inside the printable area
+// and, from top to bottom, inside its object's box.
+void expectEveryLineFits(const PageModel& pm) {
+    const double right = pm.paperSize().width() - kMargin;
+    for (int k = 0; k < pm.pages.size(); ++k)
+        for (const PageText& t : pm.pages.at(k).texts) {
+            SCOPED_TRACE(QStringLiteral("page %1, %2: \"%3\" at %4 pt")
+                             .arg(k + 1)
+                             .arg(t.name, t.text)
+                             .arg(t.font.pointSize)
+                             .toStdString());
+            EXPECT_GT(t.font.pointSize, 0);
+            EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6);
+            EXPECT_GE(t.rect.left(), kMargin - 1e-6);
+            EXPECT_LE(t.rect.right(), right + 1e-6);
+            EXPECT_GE(t.rect.top(), t.clip.top() - 1e-6);
+            EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
+        }
+}
+
+// The pages' texts one after the other, blanks run together: a wrapped object's
+// lines read as its text.
+QString pagesText(const PageModel& pm) {
+    QStringList all;
+    for (const Page& p : pm.pages) all << p.allTexts();
+    return all.join(QLatin1Char(' ')).simplified();
+}
+
+class PrintedDocumentsTest : public kvtest::UiTest {
+protected:
+    // The page model fits (see expectEveryLineFits) and shows each of `whole`,
+    // on one line or wrapped. The PDF of it, read back with pdftotext as laid out
+    // (runs of blanks read as one), holds every line of the model whole, and so
+    // each of `whole` that prints on one line.
+    void expectWhole(const PageModel& pm, const QStringList& whole, const QString& pdfName) {
+        ASSERT_FALSE(pm.pages.isEmpty());
+        expectEveryLineFits(pm);
+        const QString model = pagesText(pm);
+        QStringList lines;
+        for (const Page& p : pm.pages)
+            for (const QString& line : p.allTexts())
+                if (!line.trimmed().isEmpty()) lines << line.simplified();
+        for (const QString& value : whole)
+            EXPECT_TRUE(model.contains(value.simplified())) << value.toStdString() << "\n" << model.toStdString();
+
+        const QString path = file(pdfName);
+        QString error;
+        ASSERT_TRUE(ReportOutput::writePdf(pm, path, {pm.title, pm.title}, &error)) << error.toStdString();
+        const QString pdf = kvtest::pdfText(path, {QStringLiteral("-layout")}).simplified();
+        for (const QString& line : lines) EXPECT_TRUE(pdf.contains(line)) << line.toStdString();
+        for (const QString& value : whole)
+            if (std::any_of(lines.begin(), lines.end(),
+                            [&](const QString& l) { return l.contains(value.simplified()); }))
+                EXPECT_TRUE(pdf.contains(value.simplified())) << value.toStdString();
+    }
+    // The tests' clock: 12/12/2026 10:30:00.
+    QDateTime now() const { return Clock::now(); }
+};
+
+TEST_F(PrintedDocumentsTest, RegistryCard) {
+    const QVector<CardRow> rows = {
+        {QStringLiteral("Cognome e nome:"), QStringLiteral("Bartolomeo Giovanni Maria Dell'Acqua Santacroce")},
+        {QStringLiteral("Codice fiscale:"), kTaxCode},
+        {QStringLiteral("Data di nascita:"), kDate},
+        {QStringLiteral("Valore magazzino:"), kAmount15},
+        {QStringLiteral("Note:"), longText()},
+    };
+    const QString footer = printFooter(now());
+    EXPECT_EQ(footer, QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
+    QStringList whole = {footer};
+    for (const CardRow& r : rows) whole << r.caption << r.value;
+    expectWhole(CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows), whole,
+                QStringLiteral("Cliente.pdf"));
+}
+
+TEST_F(PrintedDocumentsTest, WorkCardAndItsDetailedPrint) {
+    SchedaStampa s;
+    s.campi = {{QStringLiteral("NumScheda"), QStringLiteral("2026/000123")},
+               {QStringLiteral("Data"), kDate},
+               {QStringLiteral("Cliente"), QStringLiteral("Bartolomeo Giovanni Maria Dell'Acqua Santacroce")},
+               {QStringLiteral("CodFisc"), kTaxCode},
+               {QStringLiteral("Fattura"), QStringLiteral("Fattura n. 2026/000123 del 13/12/2026")},
+               {QStringLiteral("TotFattura"), kAmount10},
+               {QStringLiteral("DataAccetta"), kDate},
+               {QStringLiteral("OraAccetta"), QStringLiteral("01:16")},
+               {QStringLiteral("DataRiconsegna"), kDate},
+               {QStringLiteral("OraRiconsegna"), QStringLiteral("23:59")},
+               {QStringLiteral("Lavori"), longText()},
+               {QStringLiteral("Annotazioni"), longText()}};
+    for (int n = 1; n <= 20; ++n) {
+        const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        s.campi.insert(QStringLiteral("Quant") + nn, QStringLiteral("999999"));
+        s.campi.insert(QStringLiteral("Codice") + nn, QStringLiteral("ABCDEFGHIJ-1234567890"));
+        s.campi.insert(QStringLiteral("Descrizione") + nn, longText(100));
+        s.campi.insert(QStringLiteral("Prezzo") + nn, kAmount10);
+        s.campi.insert(QStringLiteral("PercSconto") + nn, QStringLiteral("100,00"));
+    }
+    const QString footer = printFooter(now());
+    for (ModelloLavoro modello : {ModelloLavoro::Scheda, ModelloLavoro::Dettaglio}) {
+        SCOPED_TRACE(modello == ModelloLavoro::Scheda ? "card" : "detailed");
+        QStringList whole = {QStringLiteral("Codice Fiscale:  ") + kTaxCode,
+                             QStringLiteral("Data accettazione:  ") + kDate,
+                             QString::fromUtf8("Importo totale: \u20ac ") + kAmount10,
+                             footer,
+                             longText(),
+                             kPrivacy};
+        if (modello == ModelloLavoro::Dettaglio) whole << longText(100) << kAmount10;
+        expectWhole(reportLavoro(modello, s, defaultLogo(), now()).layout(), whole,
+                    QStringLiteral("Scheda_di_Lavoro.pdf"));
+    }
+}
+
+class DocumentPrintTest : public PrintedDocumentsTest, public ::testing::WithParamInterface<DocumentoKind> {};
+
+TEST_P(DocumentPrintTest, FrontAndBack) {
+    const bool ddt = GetParam() == DocumentoKind::DDT;
+    TfrmDocumento* f = ddt ? static_cast<TfrmDocumento*>(Forms::get<TfrmDDT>()) : Forms::get<TfrmPreventivi>();
+    const auto set = [f](const QString& field, const QString& value) {
+        RecordBinding::setText(namedControl(f, f->twin().controlName(field)), value);
+    };
+    set(QStringLiteral("Numero"), QStringLiteral("2026/000000000000000000000123"));
+    set(QStringLiteral("Data"), kDate);
+    set(QStringLiteral("Cognome"), QStringLiteral("Dell'Acqua Santacroce"));
+    set(QStringLiteral("Nome"), QStringLiteral("Bartolomeo Giovanni Maria"));
+    set(QStringLiteral("CodFisc"), kTaxCode);
+    set(QStringLiteral("InizioTrasporto"), kTransportTime + QStringLiteral(", ") + longText(200));
+    set(QStringLiteral("Note"), longText());
+    for (const char* amount : {"Prezzo", "Acconto", "Saldo"}) set(QLatin1String(amount), kAmount15);
+    for (const QString& column :
+         {QStringLiteral("PrezzoUni"), QStringLiteral("Imponibile"), QStringLiteral("PrezzoTot")})
+        set(column + QStringLiteral("01"), kAmount15);
+    set(QStringLiteral("DescBene01"), longText());
+    set(QStringLiteral("Quant01"), QStringLiteral("99999999"));
+    for (const char* total : {"AllImponibile", "AllImposta", "TotFattura"}) set(QLatin1String(total), kAmount15);
+
+    expectWhole(documentoFronte(f, defaultLogo(), now()).layout(),
+                {QStringLiteral("Stampato e sottoscritto in data 12/12/2026 alle ore 10:30:00"), kTaxCode, kDate,
+                 kTransportTime + QStringLiteral(", ") + longText(200), longText(), kAmount15},
+                QStringLiteral("Fronte.pdf"));
+    expectWhole(documentoRetro(f).layout(), {longText(), kAmount15, QStringLiteral("99999999")},
+                QStringLiteral("Retro.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, DocumentPrintTest, ::testing::Values(DocumentoKind::Preventivi, DocumentoKind::DDT),
+                         [](const ::testing::TestParamInfo<DocumentoKind>& info) {
+                             return std::string(info.param == DocumentoKind::DDT ? "DDT" : "Preventivo");
+                         });
+
+class ShortDocumentPrintTest : public PrintedDocumentsTest, public ::testing::WithParamInterface<BreveKind> {};
+
+// The paper, the preview and the PDF copies of each short document.
+TEST_P(ShortDocumentPrintTest, EveryCopy) {
+    const bool ddt = GetParam() == BreveKind::DDT;
+    TfrmBreve* f = breveForm(GetParam());
+    f->setControlText(QStringLiteral("txtNumFatt"), QStringLiteral("2026/0000000000000000000000123"));
+    f->setControlText(QStringLiteral("txtData"), kDate);
+    f->setControlText(QStringLiteral("txtCliente"), QStringLiteral("Bartolomeo Giovanni Maria Dell'Acqua Santacro"));
+    f->setControlText(QStringLiteral("txtCodFiscCliente"), kTaxCode);
+    f->setControlText(QStringLiteral("txtIvaCliente"), QStringLiteral("IT1234567890123456789012345678"));
+    f->setControlText(QStringLiteral("txtNote"), longText());
+    f->setControlText(QStringLiteral("txtCodice01"), QStringLiteral("ABCDEFGHIJ1234567890"));
+    f->setControlText(QStringLiteral("txtDesc01"), longText(55));
+    f->setControlText(QStringLiteral("txtQuant01"), QStringLiteral("999999"));
+    for (const char* amount : {"txtPrezzo01", "txtImporto01", "txtTotImponibile", "txtTotImposta", "txtTotIva",
+                               "txtTotEsente", "txtTotFattura"})
+        f->setControlText(QLatin1String(amount), kAmount10);
+    if (ddt) {
+        f->setControlText(QStringLiteral("memOraPartenza"), kTransportTime);
+        f->setControlText(QStringLiteral("memOraConsegna"), kTransportTime);
+    } else {
+        f->setControlText(QStringLiteral("memImmatricolazione"), kDate);
+    }
+    const struct {
+        BreveOutput output;
+        const char* pdf;
+        QString privacy;
+    } copies[] = {
+        {BreveOutput::Print, "Carta.pdf", kPrivacy},
+        {BreveOutput::Preview, "Anteprima.pdf", ddt ? kPrivacyShort : kPrivacy},
+        {BreveOutput::Pdf, ddt ? "DDT.pdf" : "Preventivo.pdf", kPrivacyShort},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.pdf);
+        QStringList whole = {QStringLiteral("Data emissione:  ") + kDate,
+                             QStringLiteral("C.F. ") + kTaxCode,
+                             QStringLiteral("Note: ") + longText(),
+                             longText(55),
+                             kAmount10,
+                             c.privacy};
+        if (ddt)
+            whole << QStringLiteral("Inizio trasporto:  ") + kTransportTime
+                  << QStringLiteral("Consegna:  ") + kTransportTime;
+        else
+            whole << QStringLiteral("Data immatricolazione:  ") + kDate;
+        expectWhole(breveReport(f, c.output, defaultLogo()).layout(), whole, QLatin1String(c.pdf));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, ShortDocumentPrintTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),
+                         [](const ::testing::TestParamInfo<BreveKind>& info) {
+                             return std::string(info.param == BreveKind::DDT ? "DDT" : "Preventivo");
+                         });
+
+TEST_F(PrintedDocumentsTest, InvoiceSummary) {
+    auto* form = Forms::get<TfrmFattureXML>();
+    const auto set = [form](const char* control, const QString& text) {
+        auto* e = qobject_cast<QLineEdit*>(namedControl(form, QLatin1String(control)));
+        ASSERT_NE(e, nullptr) << control;
+        e->setText(text);
+    };
+    set("txtNumero", QStringLiteral("2026/00123"));
+    set("txtData", kDate);
+    set("txtCodFiscDitta", kTaxCode);
+    set("txtCodFiscCliente", kTaxCode);
+    set("txtDenominazioneCliente", longText(80));
+    set("txtIBAN", QStringLiteral("IT60X0542811101000000123456"));
+    set("txtImportoPagamento", kAmount15);
+    set("txtNumeroDDT", QStringLiteral("2026/000000000000000000000123"));
+    set("txtDataDDT", kDate);
+    set("txtAnnotazioni", longText());
+    set("txtDescBene01", longText());
+    for (const char* amount : {"txtPrezzoUni01", "txtImponibile01", "txtPrezzoTot01"}) set(amount, kAmount15);
+    expectWhole(sintesiFattura(form, defaultLogo()),
+                {kTaxCode, QStringLiteral("IT60X0542811101000000123456  -   IMPORTO: ") + kAmount15,
+                 QStringLiteral("Data: ") + kDate, longText(80), longText(), kAmount15},
+                QStringLiteral("Sintesi.pdf"));
+}
+
+TEST_F(PrintedDocumentsTest, ListPrint) {
+    // A line longer than the page is wide, among lines that fit.
+    const QString wide = QStringLiteral("%1  %2  %3").arg(kTaxCode, longText(200), kAmount15);
+    const QStringList lines = {QStringLiteral("Rossi Mario"), wide, QStringLiteral("Bianchi Luigi")};
+    expectWhole(ListPrint::pages(QStringLiteral("Elenco clienti"), lines, ListPrint::footerWithTime()),
+                {wide, QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")},
+                QStringLiteral("Elenco.pdf"));
+}
+
+}  // namespace
