@@ -227,13 +227,13 @@ void enterRuns(QWidget* field, std::function<void()> action) {
 
 bool isRestrictedChar(QChar c, bool withDegree) {
     const char16_t u = c.unicode();
+    if (u == 0x20AC) return true;  // the euro sign
     if (u < 32 || u > 255) return false;
     switch (u) {
     case '&':
     case '/':
     case '<':
     case '>':
-    case 0x80:
     case 0xA3:
         return true;
     case 0xB0:

@@ -400,7 +400,7 @@ TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
         const char* shown;
     };
     const Case cases[] = {
-        {form->txtMarca, "e\u00e8\u20ac", "e\u20ac"},  // accented letter refused, euro accepted
+        {form->txtMarca, "e\u00e8\u20ac\u0152", "e\u0152"},  // accented letter and euro refused, OE taken
         {form->txtModello, "a&b/c<d>\u00b0\u00a3\u00c3", "abcd\u00c3"},
         {form->txtTelaio, "\u00f9Z", "Z"},
         {form->txtTarga, "ab12", "AB12"},  // capitals while typing

@@ -606,7 +606,7 @@ TEST_F(LavoroTest, LineDescriptionRefusesTheRestrictedCharacters) {
         e->setFocus();
         for (QChar c : typed) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    EXPECT_EQ(card->txtDescrizione[1]->text(), QString::fromUtf8("\u00b0\u00df\u20ac"));
+    EXPECT_EQ(card->txtDescrizione[1]->text(), QString::fromUtf8("\u00b0\u00df"));
     EXPECT_EQ(card->txtCodice[1]->text(), typed);
 }
 
