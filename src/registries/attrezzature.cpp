@@ -62,7 +62,7 @@ TfrmAttrezzature::TfrmAttrezzature(QWidget* parent)
             .hint("Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."),
         F::edit(txtPreavviso, "Preavviso", "Giorni di preavviso:")
             .at(rev, 0, 1)
-            .keys(KeyRule::Digits)
+            .quantity()
             .onLeave([](const QString& text) { return leavePreavviso(text); }),
         F::check(chkEffettuata, "Effettuata", "Revisione effettuata")
             .at(rev, 1, 0)
