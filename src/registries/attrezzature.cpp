@@ -91,9 +91,10 @@ TfrmAttrezzature::TfrmAttrezzature(QWidget* parent)
     buildCard(std::move(t), {"cmdNuovo", "cmdDuplica", "cmdSalva", "cmdFile", "cmdStampa", "cmdTrova", "cmdEsporta",
                              "cmdScadenze", "cmdScadute", "cmdCapitale", "cmdGuida", "cmdEsci"});
     // The revision date is picked from the calendar: any key but Backspace and
-    // Delete (which empty it) opens the picker.
+    // Delete (which empty it), Enter included, opens the picker.
     txtDataSca->setReadOnly(true);
-    makePickerField(txtDataSca, [this] { TfrmCalendario::open(this, QStringLiteral("attrezzature_data")); });
+    makePickerField(
+        txtDataSca, [this] { TfrmCalendario::open(this, QStringLiteral("attrezzature_data")); }, true);
 }
 
 void TfrmAttrezzature::showEvent(QShowEvent* e) {
