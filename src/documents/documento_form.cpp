@@ -126,9 +126,10 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
             f.at(cust, customerCell / 2, customerCell % 2);
             ++customerCell;
         }
-        // The number and the tax code: letters and digits, in capitals.
-        if (h.field == QLatin1String("Numero") || h.field == QLatin1String("CodFisc"))
-            f.casing(Casing::UpperTrimWhileTyping);
+        // The number, the tax code and the province: letters and digits, in capitals.
+        if (h.field == QLatin1String("Numero") || h.field == QLatin1String("CodFisc") ||
+            h.field == QLatin1String("ProvRes"))
+            f.keys(KeyRule::LettersDigits).casing(Casing::UpperTrimWhileTyping);
         if (h.field == QLatin1String("Numero")) f.typical(QStringLiteral("0000000000"));
         if (h.field == QLatin1String("Data")) f.typical(QStringLiteral("00/00/0000"));
         if (h.field == QLatin1String("ProvRes")) f.typical(QStringLiteral("MM"));
@@ -175,11 +176,6 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
     txtData->setAlignment(Qt::AlignCenter);
     txtData->setReadOnly(true);
     makePickerField(txtData, [this] { impDataClick(); });
-    for (const char* field : {"Numero", "CodFisc"}) {
-        QLineEdit* e = headerField(QLatin1String(field));
-        e->installEventFilter(this);
-        alphanumeric_.insert(e);
-    }
 
     lblAllImponibile = static_cast<QLabel*>(control(QStringLiteral("AllImponibile")));
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));
@@ -234,8 +230,6 @@ void TfrmDocumento::installAmount(QLineEdit* e, DocumentoAmount family, int line
     rule.emptyAsZero = r.blankAsZero;
     rule.normalise = [family](const QString& text) { return leaveDocumentoAmount(family, text); };
     installAmountField(e, rule);
-    e->installEventFilter(this);  // a second comma is refused as it is typed
-    amounts_.insert(e);
 }
 
 void TfrmDocumento::installAmounts() {
@@ -250,6 +244,8 @@ void TfrmDocumento::installLineAmounts() {
         installAmount(txtQuant[i], DocumentoAmount::Quant, i + 1);
         installAmount(txtPrezzoUni[i], DocumentoAmount::PrezzoUni, i + 1);
         installAmount(txtPercSconto[i], DocumentoAmount::PercSconto, i + 1);
+        // A key in a line amount makes the line's results stale (eventFilter).
+        for (QLineEdit* e : {txtQuant[i], txtPrezzoUni[i], txtPercSconto[i]}) e->installEventFilter(this);
     }
 }
 
@@ -656,23 +652,6 @@ bool TfrmDocumento::eventFilter(QObject* watched, QEvent* e) {
         }
     }
 
-    // The number and the tax code take the ASCII letters and digits only.
-    if (alphanumeric_.count(watched) && typed &&
-        !(t.size() == 1 && t.at(0).unicode() < 0x80 && t.at(0).isLetterOrNumber())) {
-        showFieldNotice(static_cast<QWidget*>(watched), refusedCharText(t));
-        return true;
-    }
-
-    // An amount holds one comma: a second one is refused as it is typed.
-    if (amounts_.count(watched) && typed && t == QLatin1String(",")) {
-        auto* edit = static_cast<QLineEdit*>(watched);
-        QString kept = edit->text();
-        if (edit->hasSelectedText()) kept.remove(edit->selectionStart(), edit->selectedText().size());
-        if (kept.contains(QLatin1Char(','))) {
-            showFieldNotice(edit, refusedCharText(t));
-            return true;
-        }
-    }
     return CardForm::eventFilter(watched, e);
 }
 

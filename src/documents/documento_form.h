@@ -157,9 +157,7 @@ private:
     void invalidateLine(int line);
 
     const DocumentoTwin* twin_;
-    std::set<const QObject*> amounts_;       // the six amount families
-    std::set<const QObject*> alphanumeric_;  // the number and the tax code
-    std::map<const QObject*, int> lineOf_;   // a line amount field -> its line
+    std::map<const QObject*, int> lineOf_;  // a line amount field -> its line
     int page_ = 1;
 };
 

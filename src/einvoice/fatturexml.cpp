@@ -185,6 +185,9 @@ QPixmap pointerPicture() {
     return pix;
 }
 
+// Whether the rule takes typing (of the characters it admits), rather than a pick.
+bool invoiceRuleTyped(InvoiceKeys rule) { return rule != InvoiceKeys::Table && rule != InvoiceKeys::Date; }
+
 // Runs the invoice's key rules on one field.
 class InvoiceKeyFilter : public QObject {
 public:
@@ -196,6 +199,10 @@ protected:
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+        // The caret keys work in an amount; what a paste brings into a typed field
+        // is held to the field's rule by its validator (installInvoiceKeys).
+        if (isCaretKey(k) && isNumberEntry(field_)) return false;
+        if (isPasteKey(k) && invoiceRuleTyped(rule_)) return false;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         switch (invoiceKeyAction(rule_, k->key(), k->text())) {
         case InvoiceKeyAction::Pass:
@@ -873,6 +880,10 @@ QStringList TfrmFattureXML::collectabilityItems() { return einvoice::collectabil
 
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
     field->installEventFilter(new InvoiceKeyFilter(field, rule, std::move(picker)));
+    // A paste or a drop is held to the rule that typing is.
+    if (invoiceRuleTyped(rule))
+        refuseInserted(field,
+                       [rule](QChar c) { return invoiceKeyAction(rule, 0, QString(c)) == InvoiceKeyAction::Refuse; });
 }
 
 // ---------------------------------------------------------------------------
@@ -993,22 +1004,6 @@ void TfrmFattureXML::setUpLines() {
             txtPrezzoTot[i]->clear();
             lblTotFattura->setText(QStringLiteral("---"));
             if (!trimBlanks(text).isEmpty()) txtEsenz[i]->clear();
-        });
-        // A discount above 100 per cent is refused as it is typed.
-        QLineEdit* discount = txtPercSconto[i];
-        connect(discount, &QLineEdit::textEdited, this, [discount](const QString& text) {
-            double v = 0;
-            const QString last = discount->property("kvLastDiscount").toString();
-            if (readNumber(trimBlanks(text), &v) && v > 100) {
-                discount->setText(last);
-                showFieldNotice(discount, u("Attenzione: lo sconto non pu\u00f2 superare il 100%."));
-                return;
-            }
-            discount->setProperty("kvLastDiscount", text);
-        });
-        connect(discount, &QLineEdit::textChanged, this, [discount](const QString& text) {
-            double v = 0;
-            if (!readNumber(trimBlanks(text), &v) || v <= 100) discount->setProperty("kvLastDiscount", text);
         });
     }
 

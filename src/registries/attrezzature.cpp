@@ -62,7 +62,7 @@ TfrmAttrezzature::TfrmAttrezzature(QWidget* parent)
             .hint("Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."),
         F::edit(txtPreavviso, "Preavviso", "Giorni di preavviso:")
             .at(rev, 0, 1)
-            .keys(KeyRule::Digits)
+            .quantity()
             .onLeave([](const QString& text) { return leavePreavviso(text); }),
         F::check(chkEffettuata, "Effettuata", "Revisione effettuata")
             .at(rev, 1, 0)
@@ -91,9 +91,10 @@ TfrmAttrezzature::TfrmAttrezzature(QWidget* parent)
     buildCard(std::move(t), {"cmdNuovo", "cmdDuplica", "cmdSalva", "cmdFile", "cmdStampa", "cmdTrova", "cmdEsporta",
                              "cmdScadenze", "cmdScadute", "cmdCapitale", "cmdGuida", "cmdEsci"});
     // The revision date is picked from the calendar: any key but Backspace and
-    // Delete (which empty it) opens the picker.
+    // Delete (which empty it), Enter included, opens the picker.
     txtDataSca->setReadOnly(true);
-    makePickerField(txtDataSca, [this] { TfrmCalendario::open(this, QStringLiteral("attrezzature_data")); });
+    makePickerField(
+        txtDataSca, [this] { TfrmCalendario::open(this, QStringLiteral("attrezzature_data")); }, true);
 }
 
 void TfrmAttrezzature::showEvent(QShowEvent* e) {

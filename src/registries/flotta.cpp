@@ -71,7 +71,7 @@ TfrmFlotta::TfrmFlotta(QWidget* parent)
         F::edit(txtPosti, "Posti", "Numero posti:").at(tec, 1, 1),
         F::edit(txtPeso, "Peso", "Peso massimo (in t):").at(tec, 2, 0),
         F::edit(txtViacard, "Viacard", "Tessera Viacard:").at(tec, 2, 1),
-        F::edit(txtLitro, "Litro", "Km al litro:").at(tec, 3, 0).keys(KeyRule::Digits).onLeave([](const QString& text) {
+        F::edit(txtLitro, "Litro", "Km al litro:").at(tec, 3, 0).quantity().onLeave([](const QString& text) {
             return IsNumeric(text) ? text : QStringLiteral("0");
         }),
         F::edit(txtUso, "Uso", "Destinazione ed uso:").at(tec, 3, 1),

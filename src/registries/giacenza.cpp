@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/fixed_field.h"
+#include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/messages.h"
@@ -54,11 +55,12 @@ TfrmGiacenza::TfrmGiacenza(QWidget* owner, StockChange change) : SmallDialog(own
     grid->addWidget(btnChiudi, 4, 0);
     grid->addWidget(btnAggiorna, 4, 1);
 
-    // Digits only and at most the characters of the stock field: a character
-    // more is refused, never the field emptied. Leaving a field makes its number
-    // whole; a text that is not a number stays for the total to report.
+    // Quantities (installQuantityField) of at most the characters of the stock
+    // field: a character more is refused, never the field emptied. Leaving a field
+    // makes its number whole; a text that is not a number stays for the total to
+    // report.
     for (QLineEdit* e : {txtGiacenza, txtAggiunta}) {
-        addKeyFilter(e, KeyRule::Digits);
+        installQuantityField(e);
         limitTypedLength(e, kStockDialogLength);
         replaceOnLeave(e, [](const QString& text) {
             const AmountCheck c = leaveStockField(text);

@@ -68,11 +68,8 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
         F::edit(txtData, "Data", "Data di acquisto:").at(acq, 1, 0),
         F::edit(txtDocumento, "Documento", "Estremi documento di acquisto:").at(acq, 1, 1),
         F::edit(txtOrdine, "Ordine", u("Modalit\u00e0 di ordine merce:")).at(acq, 2, 0).wide(),
-        F::edit(txtGiacenza, "Giacenza", "Giacenza:").at(mag, 0, 0).keys(KeyRule::Digits).onLeave(leaveStock),
-        F::edit(txtSottoscorta, "Sottoscorta", "Avviso sottoscorta n.")
-            .at(mag, 0, 1)
-            .keys(KeyRule::Digits)
-            .onLeave(leaveStock),
+        F::edit(txtGiacenza, "Giacenza", "Giacenza:").at(mag, 0, 0).quantity().onLeave(leaveStock),
+        F::edit(txtSottoscorta, "Sottoscorta", "Avviso sottoscorta n.").at(mag, 0, 1).quantity().onLeave(leaveStock),
         F::edit(txtCosto, "Costo", "Costo:").at(mag, 1, 0).amount(4, true),
         F::edit(txtValore, "Valore", "Valore (costo x giacenza):").at(mag, 1, 1).amount(4, true),
         F::edit(txtPrezzo, "Prezzo", "Prezzo:").at(prz, 0, 0).amount(4, true),

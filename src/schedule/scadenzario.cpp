@@ -94,10 +94,7 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent)
         F::combo(txtMese, "Mese", "Mese:", scadenzaMonths()).at(dat, 0, 1).typical("Settembre00"),
         F::combo(txtOreApp, "OreApp", "Ore:", scadenzaHours()).at(dat, 1, 0).typical("000"),
         F::combo(txtMinutiApp, "MinutiApp", "Minuti:", scadenzaMinutes()).at(dat, 1, 1).typical("000"),
-        F::edit(txtAvviso, "Avviso", "Avvisa n. giorni prima della scadenza:")
-            .at(dat, 2, 0)
-            .typical("0000")
-            .keys(KeyRule::Digits),
+        F::edit(txtAvviso, "Avviso", "Avvisa n. giorni prima della scadenza:").at(dat, 2, 0).typical("0000").quantity(),
         F::edit(txtConducente, "Conducente", "Proprietario o responsabile:").at(cli, 0, 0),
         F::edit(txtCodFisc, "CodFisc", "Codice fiscale:").at(cli, 0, 1).casing(Casing::UpperTrimWhileTyping),
         F::edit(txtRecapito, "Recapito", "Recapito preferenziale:").at(cli, 1, 0),

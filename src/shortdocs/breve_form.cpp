@@ -346,7 +346,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     txtData->setAlignment(Qt::AlignCenter);
     // The transport document's number holds the letters A to Z and digits only.
     if (tw.kind == BreveKind::DDT) {
-        txtNumFatt->installEventFilter(this);
+        addKeyFilter(txtNumFatt, KeyRule::LettersDigits);
         upperTrimWhileTyping(txtNumFatt);
     }
     if (tw.dateReadOnly) {
@@ -889,40 +889,18 @@ void TfrmBreve::setBlock(const QList<QPair<QString, QString>>& writes) {
 
 bool TfrmBreve::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return CardForm::eventFilter(watched, e);
-    if (watched == txtNumFatt && twin_->kind == BreveKind::DDT) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        const bool typed = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F &&
-                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        const auto letterOrDigit = [](QChar c) {
-            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-        };
-        if (typed && !(t.size() == 1 && letterOrDigit(t.at(0)))) {
-            showFieldNotice(txtNumFatt, refusedCharText(t));
-            return true;
-        }
-        return CardForm::eventFilter(watched, e);
-    }
     const auto a = amounts_.find(watched);
     if (a == amounts_.end()) return CardForm::eventFilter(watched, e);
     const auto* k = static_cast<QKeyEvent*>(e);
-    auto* edit = static_cast<QLineEdit*>(watched);
     const auto [family, line] = a->second;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         if (QWidget* w = findChild<QWidget*>(breveAmountEnterTarget(family, line))) w->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return CardForm::eventFilter(watched, e);
-    // Every key makes the results that depend on the field stale.
+    // Every key makes the results that depend on the field stale. What the key
+    // may type is the amount field's own rule (installAmounts).
     for (const QString& name : breveAmountClears(family, line)) setControlText(name, QString());
-    const QString t = k->text();
-    const bool typed = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F &&
-                       !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (typed && !(t.size() == 1 && breveAmountCharAccepted(t.at(0)))) {
-        showFieldNotice(edit, refusedCharText(t));
-        return true;
-    }
     return CardForm::eventFilter(watched, e);
 }
 

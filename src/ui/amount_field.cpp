@@ -126,8 +126,14 @@ std::vector<AmountField*> amountFieldsOf(QWidget* form) {
 
 void installAmountField(QLineEdit* field, const AmountRule& rule) {
     addKeyFilter(field, KeyRule::Amount);
+    makeNumberEntry(field);
     field->setProperty(kAmountProperty, true);
     field->installEventFilter(new AmountField(field, rule));
+}
+
+void installQuantityField(QLineEdit* field) {
+    addKeyFilter(field, KeyRule::Digits);
+    makeNumberEntry(field);
 }
 
 bool isAmountField(const QWidget* field) { return field && field->property(kAmountProperty).toBool(); }

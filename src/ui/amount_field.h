@@ -2,8 +2,13 @@
 // Amount fields: the one rule of every field that holds an amount, a quantity, a
 // percentage or a rate, installed on the line edit like the other field helpers.
 //
-//  - Typing: digits and the comma only (KeyRule::Amount); a refused character
-//    is named in the status text.
+//  - Typing: digits, the comma and the full stop (KeyRule::Amount); a refused
+//    character is named in the status text, and a paste holding one goes in not
+//    at all. No separator is dropped: "1,,5" and "12.50" stay as typed and are
+//    refused as unreadable on leaving (below), never read as 1,5 or 1250.
+//  - Entering: the field is entered as every number field is (makeNumberEntry):
+//    a click from elsewhere selects the whole text, so that typing replaces the
+//    "0,00" the field offers, and Home, End, the arrows and Ctrl+A always work.
 //  - Leaving the field: a blank text becomes empty (or "0,00" where the field
 //    says so); a text that reads as a number and fits is replaced by its
 //    normalised text. A text that cannot be read, or whose number does not fit
@@ -39,6 +44,10 @@ struct AmountRule {
 
 // Makes `field` an amount field (see above).
 void installAmountField(QLineEdit* field, const AmountRule& rule);
+
+// Makes `field` a quantity field: digits only (KeyRule::Digits), entered as an
+// amount field is (makeNumberEntry). What leaving it does is the form's own rule.
+void installQuantityField(QLineEdit* field);
 
 // True when `field` is a line edit made an amount field.
 bool isAmountField(const QWidget* field);

@@ -875,6 +875,7 @@ void CardForm::installLineRules() {
             if (col.kind_ == CardField::Kind::Command) continue;
             QWidget* c = line[k++];
             if (col.keys_) addKeyFilter(c, *col.keys_);
+            if (col.quantity_) installQuantityField(static_cast<QLineEdit*>(c));
             if (col.amount_) {
                 AmountRule rule;
                 rule.caption = QStringLiteral("%1 della riga %2").arg(amountName(col.caption_)).arg(i + 1);
@@ -924,6 +925,10 @@ void CardForm::installRules(const CardTables& t) {
         if (has(f.casing_, Casing::UpperTrimOnLeave)) upperTrimOnLeave(c);
         if (edit && f.onLeave_) replaceOnLeave(edit, f.onLeave_);
         if (auto* combo = qobject_cast<QComboBox*>(c)) clearSelectionOnFocus(combo);
+        if (f.quantity_) {
+            if (!edit) fail(this, QStringLiteral("a quantity needs a line edit: ") + f.field_);
+            installQuantityField(edit);
+        }
         if (f.amount_) {
             AmountRule rule;
             rule.caption = amountName(f.caption_);

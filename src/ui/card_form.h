@@ -217,6 +217,9 @@ public:
     CardField& amount(int decimals, bool emptyAsZero = false) {
         return set(amount_, true).set(decimals_, decimals).set(emptyAsZero_, emptyAsZero);
     }
+    // A quantity or a count typed in digits (amount_field.h,
+    // installQuantityField), entered as an amount is.
+    CardField& quantity() { return set(quantity_, true); }
     // Saving refuses a blank field with `message`. Required fields are checked in
     // the table's order, or in the order of their ranks where the form gives them.
     CardField& required(const QString& message, int rank = -1) {
@@ -278,6 +281,7 @@ private:
     bool amount_ = false;
     int decimals_ = 2;
     bool emptyAsZero_ = false;
+    bool quantity_ = false;
     QString required_;
     int requiredRank_ = -1;
     QString dateMessage_;

@@ -5,11 +5,15 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QToolTip>
 #include <QVariant>
+
+#include "ui/text_rules.h"
 
 namespace kv {
 namespace {
@@ -94,6 +98,9 @@ public:
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (isEnter(k) || isTab(k) || isModifierOnly(k)) return false;
+        // What a paste brings in is held to the rule by the field's validator.
+        if (isPasteKey(k)) return false;
+        if (isCaretKey(k) && isNumberEntry(watched)) return false;
         if (!refuses(k)) return false;
         // A refused character is named, so that it never just vanishes.
         const QString c = typedChar(k);
@@ -104,11 +111,12 @@ public:
 
 private:
     bool refuses(const QKeyEvent* k) const {
+        const QString t = k->text();
         switch (rule_) {
         case KeyRule::Digits:
         case KeyRule::Amount:
         case KeyRule::Date:
-        case KeyRule::LettersDigits: {
+        case KeyRule::LettersDigits:
             switch (k->key()) {
             case Qt::Key_Backspace:
             case Qt::Key_Delete:
@@ -116,39 +124,61 @@ private:
             case Qt::Key_Right:
                 return false;
             default:
-                break;
+                return t.size() != 1 || keyRuleRefuses(rule_, t.at(0));
             }
-            const QString t = k->text();
-            if (t.size() == 1) {
-                const QChar c = t.at(0);
-                if (c.unicode() >= '0' && c.unicode() <= '9') return false;
-                if (rule_ == KeyRule::Amount && c == QLatin1Char(',')) return false;
-                if (rule_ == KeyRule::Date && c == QLatin1Char('/')) return false;
-                if (rule_ == KeyRule::LettersDigits && c.unicode() < 0x80 && c.isLetter()) return false;
-            }
-            return true;
-        }
         case KeyRule::Restricted:
-        case KeyRule::RestrictedNoDegree: {
-            const QString t = k->text();
-            if (t.size() == 1 && isRestrictedChar(t.at(0), rule_ == KeyRule::Restricted)) return true;
-            return false;
+        case KeyRule::RestrictedNoDegree:
+            return t.size() == 1 && keyRuleRefuses(rule_, t.at(0));
         }
+        return false;
+    }
+
+    KeyRule rule_;
+};
+
+// Number entry: a click that brings the focus selects the whole text once the
+// button is released (so that the press, which places the caret, and a drag
+// over part of the text keep their usual effect).
+const char* const kNumberEntryProperty = "kvNumberEntry";
+
+class NumberEntry : public QObject {
+public:
+    explicit NumberEntry(QLineEdit* field) : QObject(field), field_(field) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            selectOnRelease_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            selectOnRelease_ = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (selectOnRelease_ && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                selectOnRelease_ = false;
+                if (!field_->hasSelectedText()) field_->selectAll();
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    KeyRule rule_;
+    QLineEdit* field_;
+    bool selectOnRelease_ = false;
 };
 
 class PickerField : public QObject {
 public:
-    PickerField(QLineEdit* field, std::function<void()> f) : QObject(field), field_(field), f_(std::move(f)) {}
+    PickerField(QLineEdit* field, std::function<void()> f, bool enterOpens)
+        : QObject(field), field_(field), f_(std::move(f)), enterOpens_(enterOpens) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (isEnter(k) || isTab(k) || isModifierOnly(k)) return false;
+        if ((isEnter(k) && !enterOpens_) || isTab(k) || isModifierOnly(k)) return false;
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
             field_->clear();
             return true;
@@ -160,6 +190,7 @@ public:
 private:
     QLineEdit* field_;
     std::function<void()> f_;
+    bool enterOpens_;
 };
 
 class FocusOut : public QObject {
@@ -227,13 +258,13 @@ void enterRuns(QWidget* field, std::function<void()> action) {
 
 bool isRestrictedChar(QChar c, bool withDegree) {
     const char16_t u = c.unicode();
+    if (u == 0x20AC) return true;  // the euro sign
     if (u < 32 || u > 255) return false;
     switch (u) {
     case '&':
     case '/':
     case '<':
     case '>':
-    case 0x80:
     case 0xA3:
         return true;
     case 0xB0:
@@ -248,10 +279,62 @@ bool isRestrictedChar(QChar c, bool withDegree) {
     return accented.contains(c);
 }
 
-void addKeyFilter(QWidget* field, KeyRule rule) { field->installEventFilter(new KeyFilter(field, rule)); }
+bool keyRuleRefuses(KeyRule rule, QChar c) {
+    const char16_t u = c.unicode();
+    const bool digit = u >= '0' && u <= '9';
+    switch (rule) {
+    case KeyRule::Digits:
+        return !digit;
+    case KeyRule::Amount:
+        // The full stop is taken as the comma is: dropping either from a number
+        // typed with it would run its digits together into another number, where
+        // the amount's own check refuses the text whole (amount_field.h).
+        return !digit && u != ',' && u != '.';
+    case KeyRule::Date:
+        return !digit && u != '/';
+    case KeyRule::LettersDigits:
+        return !digit && !(u >= 'A' && u <= 'Z') && !(u >= 'a' && u <= 'z');
+    case KeyRule::Restricted:
+        return isRestrictedChar(c, true);
+    case KeyRule::RestrictedNoDegree:
+        return isRestrictedChar(c, false);
+    }
+    return false;
+}
 
-void makePickerField(QLineEdit* field, std::function<void()> openPicker) {
-    field->installEventFilter(new PickerField(field, std::move(openPicker)));
+void addKeyFilter(QWidget* field, KeyRule rule) {
+    field->installEventFilter(new KeyFilter(field, rule));
+    refuseInserted(field, [rule](QChar c) { return keyRuleRefuses(rule, c); });
+}
+
+void makeNumberEntry(QLineEdit* field) {
+    if (isNumberEntry(field)) return;
+    field->setProperty(kNumberEntryProperty, true);
+    field->installEventFilter(new NumberEntry(field));
+}
+
+bool isNumberEntry(const QObject* field) { return field && field->property(kNumberEntryProperty).toBool(); }
+
+bool isCaretKey(const QKeyEvent* k) {
+    if (k->matches(QKeySequence::SelectAll)) return true;
+    if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (k->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPasteKey(const QKeyEvent* k) { return k->matches(QKeySequence::Paste); }
+
+void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens) {
+    field->installEventFilter(new PickerField(field, std::move(openPicker), enterOpens));
 }
 
 void onFocusOut(QWidget* field, std::function<void()> action) {

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QValidator>
+#include <algorithm>
+#include <vector>
 
 #include "common/cp1252.h"
 #include "common/fixed_field.h"
@@ -92,15 +94,52 @@ private:
     QString last_, before_;
 };
 
-// Leaves out the characters that Windows-1252 cannot hold. Qt runs the validator
-// on every change of the text, typed, pasted or dropped, before the change is
-// shown or signalled, so the refused characters never reach the field.
-class Cp1252Only : public QValidator {
+// The one validator of a field, holding its rules on characters. Qt runs the
+// validator on every change of the text, typed, pasted or dropped, before the
+// change is shown or signalled, so a refused character never reaches the field.
+//  - Characters that Windows-1252 cannot hold are left out, whoever writes them,
+//    the rest of the text staying (refuseOutsideCp1252).
+//  - A change made by the user that brings in a character one of the field's
+//    typing rules refuses is refused as a whole: the text stays as it was
+//    (refuseInserted). Text that the program sets is not checked.
+class EntryRules : public QValidator {
 public:
-    Cp1252Only(QObject* parent, QWidget* field) : QValidator(parent), field_(field) {}
+    EntryRules(QLineEdit* edit, QWidget* field) : QValidator(edit), edit_(edit), field_(field), last_(edit->text()) {}
+
+    void refuseOutsideCp1252() { cp1252_ = true; }
+    void refuse(std::function<bool(QChar)> refuses) { refusals_.push_back(std::move(refuses)); }
+
     State validate(QString& input, int& pos) const override {
-        QString kept;
         QString refused;
+        if (cp1252_) leaveOutNonCp1252(input, pos, refused);
+        // The program's setText starts the edit's undo history anew; a change that
+        // the user made (typing, a paste, a drop, an input method) is in it.
+        const bool byUser = edit_ && edit_->isUndoAvailable();
+        if (byUser && !refusals_.empty()) {
+            // What the change brought in: the text between what it kept of the
+            // old text at its start and at its end.
+            const qsizetype shorter = std::min(input.size(), last_.size());
+            qsizetype head = 0;
+            while (head < shorter && input.at(head) == last_.at(head)) ++head;
+            qsizetype tail = 0;
+            while (tail < shorter - head && input.at(input.size() - 1 - tail) == last_.at(last_.size() - 1 - tail))
+                ++tail;
+            const QString inserted = input.mid(head, input.size() - head - tail);
+            const QString bad = firstRefused(inserted);
+            if (!bad.isEmpty()) {
+                refused = bad;
+                input = last_;
+                pos = static_cast<int>(std::min<qsizetype>(head, input.size()));
+            }
+        }
+        last_ = input;
+        if (!refused.isEmpty() && field_) showFieldNotice(field_, refusedCharText(refused));
+        return Acceptable;
+    }
+
+private:
+    static void leaveOutNonCp1252(QString& input, int& pos, QString& refused) {
+        QString kept;
         int before = 0;  // refused units before the cursor
         for (int i = 0; i < input.size(); ++i) {
             const QChar c = input.at(i);
@@ -113,16 +152,40 @@ public:
             if (i < pos) before += pair ? 2 : 1;
             if (pair) ++i;
         }
-        if (refused.isEmpty()) return Acceptable;
+        if (refused.isEmpty()) return;
         input = kept;
         pos = std::max(0, pos - before);
-        if (field_) showFieldNotice(field_, refusedCharText(refused));
-        return Acceptable;
     }
 
-private:
+    // The first character of `text` that a rule refuses (a pair of UTF-16 units
+    // whole), or the empty text.
+    QString firstRefused(const QString& text) const {
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+            for (const auto& refuses : refusals_)
+                if (refuses(c) || (pair && refuses(text.at(i + 1)))) return pair ? text.mid(i, 2) : QString(c);
+            if (pair) ++i;
+        }
+        return QString();
+    }
+
+    QPointer<QLineEdit> edit_;
     QPointer<QWidget> field_;
+    bool cp1252_ = false;
+    std::vector<std::function<bool(QChar)>> refusals_;
+    mutable QString last_;  // the text before the change being validated
 };
+
+// The rules of the field's line edit, made the first time a rule is given.
+EntryRules* entryRules(QWidget* field) {
+    QLineEdit* e = editOf(field);
+    if (!e) return nullptr;
+    if (auto* rules = dynamic_cast<EntryRules*>(const_cast<QValidator*>(e->validator()))) return rules;
+    auto* rules = new EntryRules(e, field);
+    e->setValidator(rules);
+    return rules;
+}
 
 }  // namespace
 
@@ -144,9 +207,11 @@ void makeFreeTextCombo(QComboBox* combo) {
 }
 
 void refuseOutsideCp1252(QWidget* field) {
-    QLineEdit* e = editOf(field);
-    if (!e) return;
-    e->setValidator(new Cp1252Only(e, field));
+    if (EntryRules* rules = entryRules(field)) rules->refuseOutsideCp1252();
+}
+
+void refuseInserted(QWidget* field, std::function<bool(QChar)> refuses) {
+    if (EntryRules* rules = entryRules(field)) rules->refuse(std::move(refuses));
 }
 
 void cutToCapacity(QWidget* field, int capacity) {

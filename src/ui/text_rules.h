@@ -50,6 +50,14 @@ void makeFreeTextCombo(QComboBox* combo);
 // stores.
 void refuseOutsideCp1252(QWidget* field);
 
+// A change the user makes to the field's text (typing, a paste by keys or from
+// the context menu, a drop) that brings in a character `refuses` is true for is
+// refused as a whole: the text stays as it was, and that character is named in
+// the status text. What the rule fully accepts goes in as it is. Text that the
+// program sets is not checked. A field may have several such rules; they share
+// the field's one validator with refuseOutsideCp1252.
+void refuseInserted(QWidget* field, std::function<bool(QChar)> refuses);
+
 // A text longer than `capacity` (once trimmed) is cut to its first `capacity`
 // characters at once, whoever writes it (a load, a pick, an import), so that the
 // field shows what its record stores. Amount fields are never cut: their own

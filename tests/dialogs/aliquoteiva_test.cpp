@@ -82,11 +82,15 @@ TEST_F(AliquoteIvaTest, KeysAndNormalising) {
     QTest::keyClick(d->txtIva[2], Qt::Key_Return);
     EXPECT_TRUE(kvtest::focused(d->txtIva[0]));
 
-    // Letters, the minus sign and the point cannot be typed; the comma can; at most 5.
+    // Letters and the minus sign cannot be typed; the comma can; at most 5. A
+    // point stays as typed, for leaving the field to refuse (4.5 is never read as 45).
     d->txtIva[2]->setFocus();
     d->txtIva[2]->clear();
-    QTest::keyClicks(d->txtIva[2], QStringLiteral("a-4.,5xyz9999"));
+    QTest::keyClicks(d->txtIva[2], QStringLiteral("a-4,5xyz9999"));
     EXPECT_EQ(d->txtIva[2]->text(), QStringLiteral("4,599"));
+    d->txtIva[2]->clear();
+    QTest::keyClicks(d->txtIva[2], QStringLiteral("4.5"));
+    EXPECT_EQ(d->txtIva[2]->text(), QStringLiteral("4.5"));
     d->txtIva[2]->setFocus();
 
     const struct {

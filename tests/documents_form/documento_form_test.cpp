@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -305,17 +306,17 @@ TEST_P(DocumentoFormTest, TotalsComputeTheLinesInUseAndClearStaleResults) {
 TEST_P(DocumentoFormTest, LineAmountFieldsFilterKeysAndNormaliseOnLeaving) {
     struct Case {
         const char* column;
-        const char* typed;  // typed, or put in whole where it is shown as such
+        const char* typed;
         const char* shown;  // after typing
         const char* left;   // after Tab
         bool warned;
     };
     const Case cases[] = {
         {"Quant", "3", "3", "3,00", false},
-        {"Quant", "1,,5", "1,5", "1,50", false},  // the second comma is refused as typed
-        {"Quant", ",,", ",", "0,00", false},
+        // A second comma stays as typed: the text is refused and named, never read as 1,5 or 15.
+        {"Quant", "1,,5", "1,,5", "1,,5", true},
+        {"Quant", ",,", ",,", ",,", true},
         {"Quant", "2x", "2", "2,00", false},
-        {"Quant", "1,,5", "1,,5", "1,,5", true},  // a text that came in whole: kept and named
         {"PrezzoUni", "1,23456", "1,23456", "1,2346", false},
         {"PrezzoUni", "-", "", "", false},
         {"PercSconto", "12,345", "12,345", "12,35", false},
@@ -331,10 +332,7 @@ TEST_P(DocumentoFormTest, LineAmountFieldsFilterKeysAndNormaliseOnLeaving) {
             ASSERT_NE(e, nullptr);
             e->clear();
             e->setFocus();
-            if (c.warned)
-                e->setText(QLatin1String(c.typed));
-            else
-                QTest::keyClicks(e, QLatin1String(c.typed));
+            QTest::keyClicks(e, QLatin1String(c.typed));
             EXPECT_EQ(e->text(), QLatin1String(c.shown));
             messages.clear();
             QTest::keyClick(e, Qt::Key_Tab);
@@ -497,10 +495,9 @@ TEST_P(DocumentoFormTest, HeaderTypingFilters) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Numero", " 12/a-b ", "12AB"},
-        {"CodFisc", "rss.mra80a01h501u", "RSSMRA80A01H501U"},
-        {"Acconto", "1,2,3", "1,23"},
-        {"Cognome", "D'Anna & C.", "D'Anna & C."},
+        {"Numero", " 12/a-b ", "12AB"}, {"CodFisc", "rss.mra80a01h501u", "RSSMRA80A01H501U"},
+        {"ProvRes", "r.m", "RM"},       {"ProvRes", "m1x", "M1"},
+        {"Acconto", "1,2,3", "1,2,3"},  {"Cognome", "D'Anna & C.", "D'Anna & C."},
     };
     TfrmDocumento* f = open();
     for (const Case& c : cases) {
@@ -524,6 +521,79 @@ TEST_P(DocumentoFormTest, HeaderTypingFilters) {
     modal.scripts.push_back([](QDialog*) { return 0; });
     QTest::keyClick(f->txtData, Qt::Key_5);
     EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmCalendario")});
+}
+
+// The code fields take from a paste or a drop what they take from typing: a
+// text with a refused character goes in not at all, and the character is named.
+TEST_P(DocumentoFormTest, APasteIntoACodeFieldIsHeldToItsFilter) {
+    TfrmDocumento* f = open();
+    for (const char* field : {"Numero", "CodFisc", "ProvRes"}) {
+        SCOPED_TRACE(field);
+        QLineEdit* e = f->headerField(QLatin1String(field));
+        e->clear();
+        e->setFocus();
+        f->panInfo->clear();
+        QApplication::clipboard()->setText(QStringLiteral("ab/12-x.y"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e->text(), QString());
+        EXPECT_EQ(f->panInfo->text(), QStringLiteral("Carattere non ammesso: /"));
+        e->paste();  // as the context menu pastes
+        EXPECT_EQ(e->text(), QString());
+        // What the filter takes goes in, in capitals.
+        QApplication::clipboard()->setText(QStringLiteral("rm"));
+        QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(e->text(), QStringLiteral("RM"));
+    }
+}
+
+// Typed after a click, as the user types into the down payment and the price
+// that offer "0,00": the number typed is the number the field holds.
+TEST_P(DocumentoFormTest, AnAmountTypedAfterAClickIsTheAmountTheFieldHolds) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* left;  // after Tab
+        bool warned;
+    };
+    const Case cases[] = {
+        {"Acconto", "50,5", "50,50", false},
+        {"Acconto", "12,34567", "12,3457", false},  // four decimals, as every down payment
+        {"Prezzo", "1,,5", "1,,5", true},
+        {"Saldo", "122", "122,00", false},
+    };
+    TfrmDocumento* f = open();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        QLineEdit* e = f->headerField(QLatin1String(c.field));
+        e->setText(QStringLiteral("0,00"));  // as a new document offers it
+        f->txtCognome->setFocus();
+        // At the left edge, where the caret would land before the offered number.
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(3, e->height() / 2));
+        QTest::keyClicks(e, QLatin1String(c.typed));
+        QTest::keyClick(e, Qt::Key_Tab);
+        kvtest::settle();
+        EXPECT_EQ(e->text(), QLatin1String(c.left));
+        if (!c.warned) {
+            EXPECT_TRUE(messages.shown.empty());
+            continue;
+        }
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(
+                                        "Attenzione: il valore indicato nel campo Prezzo totale non \u00e8 un numero "
+                                        "valido.\n\r\n\rIndicare un numero con la virgola per i decimali, ad "
+                                        "esempio 250,50.")});
+        // The save refuses it too, and stores nothing.
+        messages.clear();
+        for (const DocumentoRequired& r : twin().required)
+            RecordBinding::setText(named(f, r.control), QStringLiteral("1"));
+        f->txtData->setText(QStringLiteral("01/02/2026"));
+        QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("Prezzo totale"))) << messages.last().toStdString();
+        EXPECT_FALSE(QFile::exists(archive()));
+    }
 }
 
 TEST_P(DocumentoFormTest, EveryLineOffersTheThreeRatesOfTheSettings) {

@@ -54,7 +54,7 @@ TEST(InvoiceKeys, EachRuleDecidesEachKindOfKey) {
         {K::Digits, Qt::Key_Left, none, A::Pass},
         {K::Digits, Qt::Key_Right, none, A::Pass},
         {K::Amount, Qt::Key_Comma, ",", A::Pass},
-        {K::Amount, Qt::Key_Period, ".", A::Refuse},
+        {K::Amount, Qt::Key_Period, ".", A::Pass},  // kept, for the amount's check to refuse
         {K::Amount, Qt::Key_Minus, "-", A::Refuse},
         {K::Alphanumeric, Qt::Key_A, "a", A::Pass},
         {K::Alphanumeric, Qt::Key_Z, "Z", A::Pass},
@@ -120,7 +120,7 @@ TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
     };
     const Case cases[] = {
         {"txtCapDitta", 1, "12a3,. 4567", "12345"},
-        {"txtImportoBollo", 6, "2,.-5", "2,5"},
+        {"txtImportoBollo", 6, "2,.-5", "2,.5"},
         {"txtCausale", 6, QString::fromUtf8("a\u00e9\u00e7&/<>\u00a3\u00b0\u20ac\u00e3\u00df'1+"),
          QString::fromUtf8("a\u00e3\u00df'1+")},
         {"txtDenominazioneDitta", 1, "A&B/C", "A&BC"},
@@ -132,7 +132,9 @@ TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
         {"txtPecDest", 2, "Pec@X.it ", "Pec@X.it"},
         {"txtIBAN", 6, "it60 x", "IT60X"},
         {"txtQuant01", 3, "1,5a", "1,5"},
-        {"txtPercSconto01", 3, "150", "15"},
+        // Typing never drops a digit: a discount above 100 stays as typed (the
+        // data check refuses it), never becoming 15.
+        {"txtPercSconto01", 3, "150", "150"},
         {"txtPercSconto02", 3, "100", "100"},
         {"txtDescBene01", 3, QString::fromUtf8("Olio \u00e8 5W30"), "Olio  5W30"},
         {"RepRife01", 4, QString::fromUtf8("e$\u00df\u00c3\u00e8\u00c9&/<>\u20ac\u00a3\u00b0 1"),

@@ -200,6 +200,16 @@ TEST_F(AttrezzatureFormTest, TheRevisionDateComesFromTheCalendar) {
     EXPECT_EQ(form->txtDataSca->text(), QStringLiteral("09/03/2027"));
     QTest::keyClick(form->txtDataSca, Qt::Key_Backspace);
     EXPECT_EQ(form->txtDataSca->text(), QString());
+    // Enter opens the calendar as well, and leaves the focus in the field.
+    kvtest::answerDialog<TfrmCalendario>(modal, [](TfrmCalendario* d) {
+        d->calAppuntamenti->setSelectedDate(QDate(2027, 4, 1));
+        QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+    });
+    QTest::keyClick(form->txtDataSca, Qt::Key_Return);
+    EXPECT_EQ(modal.opened, (QStringList{"kv::TfrmCalendario", "kv::TfrmCalendario"}));
+    EXPECT_EQ(form->txtDataSca->text(), QStringLiteral("01/04/2027"));
+    EXPECT_TRUE(kvtest::focused(form->txtDataSca));
+    EXPECT_EQ(modal.unexpected, 0);
 }
 
 TEST_F(AttrezzatureFormTest, RevisionListsShowTheQualifyingCardsPastADamagedOne) {

@@ -543,9 +543,9 @@ TEST_F(ClientiFormTest, CharactersOutsideWindows1252AreRefusedSoTheCardShowsWhat
     EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u043d"));
     // Pasted: the rest of the text stays; a character outside the basic plane is named whole.
     f->txtNome->setFocus();
-    QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d Mario \U0001F600\u20ac"));
+    QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d Mario \U0001F600\u0152"));
     QTest::keyClick(f->txtNome, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f->txtNome->text(), QString::fromUtf8(" Mario \u20ac"));
+    EXPECT_EQ(f->txtNome->text(), QString::fromUtf8(" Mario \u0152"));
     EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418"));
     f->txtNote->setFocus();
     QApplication::clipboard()->setText(QString::fromUtf8("a\U0001F600b"));
@@ -561,7 +561,7 @@ TEST_F(ClientiFormTest, CharactersOutsideWindows1252AreRefusedSoTheCardShowsWhat
     QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
     ASSERT_EQ(messages.texts(), QStringList{kInserted});
     EXPECT_EQ(rawField(record(1), "Cognome"), QByteArray("Rossi"));
-    EXPECT_EQ(rawField(record(1), "Nome"), QByteArray("Mario \x80"));
+    EXPECT_EQ(rawField(record(1), "Nome"), QByteArray("Mario \x8c"));
     EXPECT_EQ(rawField(record(1), "Note"), QByteArray("ab"));
 }
 

@@ -400,7 +400,7 @@ TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
         const char* shown;
     };
     const Case cases[] = {
-        {form->txtMarca, "e\u00e8\u20ac", "e\u20ac"},  // accented letter refused, euro accepted
+        {form->txtMarca, "e\u00e8\u20ac\u0152", "e\u0152"},  // accented letter and euro refused, OE taken
         {form->txtModello, "a&b/c<d>\u00b0\u00a3\u00c3", "abcd\u00c3"},
         {form->txtTelaio, "\u00f9Z", "Z"},
         {form->txtTarga, "ab12", "AB12"},  // capitals while typing
@@ -423,7 +423,8 @@ TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
     QTest::keyClick(form->txtTarga, Qt::Key_Space);
     EXPECT_EQ(form->txtTarga->text(), QStringLiteral("A- BC"));
     EXPECT_EQ(form->txtTarga->cursorPosition(), 3);
-    // Backspace, Delete and the arrows still work in the digits-only field.
+    // Backspace, Delete and the arrows still work in the digits-only field, and
+    // Home too, as in every number field.
     form->txtLitro->setText(QStringLiteral("123"));
     form->txtLitro->setFocus();
     form->txtLitro->setCursorPosition(3);
@@ -432,7 +433,7 @@ TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
     QTest::keyClick(form->txtLitro, Qt::Key_Delete);
     QTest::keyClick(form->txtLitro, Qt::Key_Home);
     QTest::keyClicks(form->txtLitro, QStringLiteral("9"));
-    EXPECT_EQ(form->txtLitro->text(), QStringLiteral("19"));
+    EXPECT_EQ(form->txtLitro->text(), QStringLiteral("91"));
 }
 
 TEST_F(FlottaFormTest, LitroIsNormalisedWhenLeft) {

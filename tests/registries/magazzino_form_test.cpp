@@ -3,6 +3,7 @@
 // and tyre dialogs, the under-stock list, the web search and the PDF.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,9 @@ using kvtest::UiTest;
 namespace {
 
 const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
+
+// Where a click leaves the caret before a right-aligned number.
+QPoint leftEdge(const QWidget* w) { return QPoint(3, w->height() / 2); }
 
 class MagazzinoFormTest : public UiTest {
 protected:
@@ -298,6 +302,59 @@ TEST_F(MagazzinoFormTest, StockDialogAddsSubtractsAndNeverSetsAStockItDidNotComp
         QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
     });
     EXPECT_EQ(form->txtGiacenza->text(), QStringLiteral("1,5"));
+}
+
+// As the user types a number into a field that offers one: a click into it from
+// another field, then the number. The number typed replaces the offered "0,00"
+// or "0"; it never runs on before it (122 never becomes 1220,00, 8 never 80).
+TEST_F(MagazzinoFormTest, ANumberTypedAfterAClickReplacesTheOneTheFieldOffers) {
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    form->txtCodice->setText(QStringLiteral("A1"));
+    form->txtPercIva->setEditText(QStringLiteral("22,00"));
+    form->txtCodice->setFocus();
+    ASSERT_EQ(form->txtPrezzo_con_Iva->text(), QStringLiteral("0,00"));
+    QTest::mouseClick(form->txtPrezzo_con_Iva, Qt::LeftButton, {}, leftEdge(form->txtPrezzo_con_Iva));
+    QTest::keyClicks(form->txtPrezzo_con_Iva, QStringLiteral("122"));
+    QTest::mouseClick(form->cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{kInserted});
+    const Record r = stored(1);
+    EXPECT_EQ(r.get(QStringLiteral("Prezzo_con_Iva")), QStringLiteral("122,00"));
+    EXPECT_EQ(r.get(QStringLiteral("Prezzo")), QStringLiteral("100,00"));
+
+    // The stock dialog: a stock of 5, and 8 taken away, gives -3.
+    form->txtGiacenza->setText(QStringLiteral("5"));
+    stockDialog(form->btnSottrai, [](TfrmGiacenza* d) {
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        d->txtGiacenza->setFocus();
+        ASSERT_EQ(d->txtAggiunta->text(), QStringLiteral("0"));
+        QTest::mouseClick(d->txtAggiunta, Qt::LeftButton, {}, leftEdge(d->txtAggiunta));
+        QTest::keyClicks(d->txtAggiunta, QStringLiteral("8"));
+        QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+    });
+    EXPECT_EQ(form->txtGiacenza->text(), QStringLiteral("-3"));
+
+    // The card's own stock, the same way.
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    form->txtCodice->setFocus();
+    QTest::mouseClick(form->txtSottoscorta, Qt::LeftButton, {}, leftEdge(form->txtSottoscorta));
+    QTest::keyClicks(form->txtSottoscorta, QStringLiteral("4"));
+    QTest::keyClick(form->txtSottoscorta, Qt::Key_Tab);
+    EXPECT_EQ(form->txtSottoscorta->text(), QStringLiteral("4"));
+}
+
+TEST_F(MagazzinoFormTest, TheDescriptionRefusesTheSignsOfTheSetTheEuroIncluded) {
+    form->txtCodice->setText(QStringLiteral("F1"));
+    form->txtDescrizione->setFocus();
+    kvtest::typeText(form->txtDescrizione, QString::fromUtf8("Filtro aria \u00e0\u00e8&/<>\u20ac\u00a3\u00b0"));
+    EXPECT_EQ(form->txtDescrizione->text(), QStringLiteral("Filtro aria "));
+    kvtest::typeText(form->txtDescrizione, QString::fromUtf8("\u20ac"));
+    EXPECT_EQ(form->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u20ac"));
+    form->cmdSalva->click();
+    EXPECT_EQ(messages.texts(), QStringList{kInserted});
+    EXPECT_EQ(stored(1).get(QStringLiteral("Descrizione")), QStringLiteral("Filtro aria"));
 }
 
 TEST_F(MagazzinoFormTest, TyreDialogFillsTheHiddenLabelsThatTheSaveStores) {

@@ -289,7 +289,4 @@ TEST(BreveRules, TypingInAnAmountField) {
     EXPECT_EQ(breveAmountEnterTarget(F::Prezzo, 7), QStringLiteral("txtPercSconto07"));
     EXPECT_EQ(breveAmountEnterTarget(F::PercSconto, 30), QStringLiteral("chkEs30"));
     EXPECT_EQ(breveAmountEnterTarget(F::PercIva, 1), QStringLiteral("txtNote"));
-    for (char c : std::string("0123456789,")) EXPECT_TRUE(breveAmountCharAccepted(QLatin1Char(c))) << c;
-    for (char c : std::string(".-+e a")) EXPECT_FALSE(breveAmountCharAccepted(QLatin1Char(c))) << c;
-    EXPECT_FALSE(breveAmountCharAccepted(QChar(0x00E0)));
 }

@@ -5,6 +5,7 @@
 // and a layout that do not match fail when the form is built.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -13,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <stdexcept>
 
+#include "common/numbers.h"
 #include "documents/ddt.h"
 #include "documents/documento_record.h"
 #include "documents/documento_rules.h"
@@ -34,6 +37,7 @@
 #include "registries/fornitori_record.h"
 #include "registries/magazzino.h"
 #include "registries/magazzino_record.h"
+#include "schedule/scadenzario.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/amount_field.h"
@@ -520,6 +524,150 @@ TEST_P(CardFormsTest, ExportAndPdfGoToTheirFilesInTheProgramFolder) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCardForm, CardFormsTest, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<CardFormCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------
+// Every amount and quantity field of every card form, entered as the user enters
+// it: a click from another field into the number it offers, a number typed, Tab.
+// The number typed is the number the field holds (never the offered one run on
+// after it); and Home, End, Ctrl+A and the Shift arrows work in it.
+
+struct NumberFieldsCase {
+    const char* name;
+    std::function<CardForm*()> open;
+    QStringList amounts;     // the controls that offer "0,00"; a line's stand for every line
+    QStringList quantities;  // the controls that hold whole numbers and offer "0"
+};
+
+void PrintTo(const NumberFieldsCase& c, std::ostream* os) { *os << c.name; }
+
+template <class Form>
+CardForm* showForm() {
+    auto* f = Forms::get<Form>();
+    f->show();
+    return f;
+}
+
+CardForm* showScadenzario() {
+    auto* f = Forms::get<TfrmScadenzario>();
+    f->show();
+    f->txtAnno->setText(QStringLiteral("2026"));
+    QTest::mouseClick(f->btnApri, Qt::LeftButton);
+    return f;
+}
+
+std::vector<NumberFieldsCase> numberFieldCases() {
+    const QStringList documentoAmounts{"txtPrezzo",  "txtAcconto",     "txtSaldo",
+                                       "txtQuant01", "txtPrezzoUni01", "txtPercSconto01"};
+    const QStringList breveAmounts{"txtPercIva", "txtQuant01", "txtPrezzo01", "txtPercSconto01"};
+    return {
+        {"Clienti", showForm<TfrmClienti>, {}, {}},
+        {"Fornitori", showForm<TfrmFornitori>, {}, {}},
+        {"Flotta", showForm<TfrmFlotta>, {}, {"txtLitro"}},
+        {"Magazzino",
+         showForm<TfrmMagazzino>,
+         {"txtCosto", "txtValore", "txtPrezzo", "txtPrezzo_con_Iva"},
+         {"txtGiacenza", "txtSottoscorta"}},
+        {"Attrezzature", showForm<TfrmAttrezzature>, {"txtEuro"}, {"txtPreavviso"}},
+        {"Scadenzario", showScadenzario, {"txtCosto"}, {"txtAvviso"}},
+        {"Lavoro",
+         [] { return showLavoro(QString()); },
+         {"txtTotFattura", "txtQuant01", "txtPrezzo01", "txtPercSconto01"},
+         {}},
+        {"FattureXML",
+         showForm<TfrmFattureXML>,
+         {"txtCapitaleSociale", "txtImportoPagamento", "txtImportoBollo", "txtQuant01", "txtPrezzoUni01",
+          "txtPercSconto01"},
+         {}},
+        {"DDT", showForm<TfrmDDT>, documentoAmounts, {}},
+        {"Preventivi", showForm<TfrmPreventivi>, documentoAmounts, {}},
+        {"PreventiviBrevi", showForm<TfrmPreventiviBrevi>, breveAmounts, {}},
+        {"DDTBrevi", showForm<TfrmDDTBrevi>, breveAmounts, {}},
+    };
+}
+
+class NumberFieldsTest : public kvtest::UiTest, public ::testing::WithParamInterface<NumberFieldsCase> {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        form = GetParam().open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+    }
+    // Shows the panel, section or page that holds `w` (the click goes to the
+    // field itself, so what lies over it does not matter).
+    void reveal(QWidget* w) const {
+        std::vector<QWidget*> chain;
+        for (QWidget* p = w; p && p != form; p = p->parentWidget()) chain.push_back(p);
+        for (auto p = chain.rbegin(); p != chain.rend(); ++p)
+            if ((*p)->isHidden()) {
+                (*p)->show();
+                (*p)->raise();
+            }
+    }
+    CardForm* form = nullptr;
+};
+
+TEST_P(NumberFieldsTest, ANumberTypedAfterAClickIsTheNumberTheFieldHolds) {
+    const NumberFieldsCase& c = GetParam();
+    // A plain text field of the card to come from.
+    QLineEdit* from = nullptr;
+    for (QWidget* w : form->entryFields())
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !from && !isNumberEntry(e) && !e->isReadOnly()) from = e;
+    ASSERT_NE(from, nullptr);
+    QStringList numbers = c.amounts + c.quantities;
+    // No other field of the card is entered as a number.
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        static const QRegularExpression otherLine(QStringLiteral("(0[2-9]|[1-9][0-9])$"));
+        if (isNumberEntry(e) && !otherLine.match(e->objectName()).hasMatch())
+            EXPECT_TRUE(numbers.contains(e->objectName())) << e->objectName().toStdString();
+    }
+    for (const QString& name : numbers) {
+        SCOPED_TRACE(name.toStdString());
+        auto* e = qobject_cast<QLineEdit*>(namedControl(form, name));
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(isNumberEntry(e));
+        const QString offered = c.quantities.contains(name) ? QStringLiteral("0") : QStringLiteral("0,00");
+        reveal(e);
+        from->setFocus();
+        e->setText(offered);
+        // At the left edge, where the caret would land before the offered number.
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(3, e->height() / 2));
+        ASSERT_TRUE(kvtest::focused(e));
+        EXPECT_EQ(e->selectedText(), offered);
+        QTest::keyClicks(e, QStringLiteral("12"));
+        QTest::keyClick(e, Qt::Key_Tab);
+        kvtest::settle();
+        double value = 0;
+        EXPECT_TRUE(readNumber(e->text(), &value)) << e->text().toStdString();
+        EXPECT_EQ(value, 12.0) << e->text().toStdString();
+
+        // The caret keys (on a text that every field holds whole).
+        e->setFocus();
+        e->setText(QStringLiteral("125"));
+        e->setCursorPosition(2);
+        QTest::keyClick(e, Qt::Key_Home);
+        EXPECT_EQ(e->cursorPosition(), 0);
+        QTest::keyClick(e, Qt::Key_End);
+        EXPECT_EQ(e->cursorPosition(), 3);
+        QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("5"));
+        QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("125"));
+        QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("25"));
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("125"));
+        e->setText(offered);
+        from->setFocus();
+        messages.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCardForm, NumberFieldsTest, ::testing::ValuesIn(numberFieldCases()),
+                         [](const ::testing::TestParamInfo<NumberFieldsCase>& info) {
                              return std::string(info.param.name);
                          });
 

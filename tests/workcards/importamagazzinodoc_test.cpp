@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +226,25 @@ TEST_F(ImportaMagazzinoTest, QuantityEqualToTheStockEmptiesIt) {
     EXPECT_EQ(article(3).get(QStringLiteral("Giacenza")), QStringLiteral("0"));
     EXPECT_EQ(article(3).get(QStringLiteral("Valore")), QStringLiteral("0,00"));
     EXPECT_EQ(card->txtCodice[1]->text(), QStringLiteral("FILT-01"));
+}
+
+// The quantity offers "0": a click into it selects it, so that the quantity
+// typed replaces it (2, never 20).
+TEST_F(ImportaMagazzinoTest, AQuantityTypedAfterAClickReplacesTheOfferedZero) {
+    storeWorkshop();
+    importInto(2, [&](TfrmImportaMagazzinoDoc* d) {
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        search(d);
+        d->lstRecords->setCurrentRow(1);
+        d->lstRecords->setFocus();
+        ASSERT_EQ(d->txtQuant->text(), QStringLiteral("0"));
+        QTest::mouseClick(d->txtQuant, Qt::LeftButton, {}, QPoint(3, d->txtQuant->height() / 2));
+        QTest::keyClicks(d->txtQuant, QStringLiteral("2"));
+        QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+    });
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(article(3).get(QStringLiteral("Giacenza")), QStringLiteral("5"));
 }
 
 TEST_F(ImportaMagazzinoTest, EnterLeadsFromTheQuantityToTheImportAndRunsIt) {

@@ -186,10 +186,6 @@ QString breveAmountEnterTarget(BreveAmount family, int line) {
     return QString();
 }
 
-bool breveAmountCharAccepted(QChar c) {
-    return c == QLatin1Char(',') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
 Record breveRecordFromForm(const BreveTwin& twin, const std::function<QString(const QString& control)>& text,
                            const std::function<bool(const QString& control)>& checked) {
     const RecordLayout& l = twin.layout();

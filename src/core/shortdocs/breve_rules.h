@@ -110,12 +110,10 @@ QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& chec
 // Typing in an amount field. Every key first empties the results that depend on
 // the field: the line's "txtImportoNN" and then the five totals, or the five totals
 // alone for the VAT rate. Enter moves the focus to a fixed field of the same line
-// ("txtCodiceNN", "txtPercScontoNN", "chkEsNN"; "txtNote" from the rate). Only the
-// digits and the comma are typed (the editing keys pass); any other character is
-// refused visibly, never cut later without a word.
+// ("txtCodiceNN", "txtPercScontoNN", "chkEsNN"; "txtNote" from the rate). What a
+// key may type is the rule of every amount field (ui/amount_field.h).
 QStringList breveAmountClears(BreveAmount family, int line);
 QString breveAmountEnterTarget(BreveAmount family, int line);
-bool breveAmountCharAccepted(QChar c);
 
 // ---- Record and form ---------------------------------------------------------------
 

@@ -1,0 +1,293 @@
+// The shared typing rules of entry fields on a small form of their own: the
+// restricted set, what a paste or a drop may bring into a filtered field, and how
+// a number field is entered (a click selects what it offers; the caret keys work).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+#include "support/test_support.h"
+#include "support/user_actions.h"
+#include "ui/amount_field.h"
+#include "ui/field_helpers.h"
+#include "ui/text_rules.h"
+
+using namespace kv;
+
+namespace {
+
+TEST(RestrictedSet, RefusesTheEuroSignAndLetsItsNeighboursPass) {
+    for (const char* refused :
+         {"&", "/", "<", ">", "\u20ac", "\u00a3", "\u00b0", "\u00e0", "\u00e8", "\u00c9", "\u00f1", "\u00e7", "\u00fc"})
+        EXPECT_TRUE(isRestrictedChar(QString::fromUtf8(refused).at(0))) << refused;
+    // U+0080 is a control character, not the euro sign: the set leaves it alone
+    // (a field that a record stores refuses it as outside Windows-1252).
+    for (const char* passes : {"a", " ", "'", "\"", "\\", "\u00c3", "\u00df", "\u00ff", "\u00e3", "\u0152", "\u0080"})
+        EXPECT_FALSE(isRestrictedChar(QString::fromUtf8(passes).at(0))) << passes;
+    EXPECT_FALSE(isRestrictedChar(QChar(0xB0), false));
+    EXPECT_TRUE(isRestrictedChar(QChar(0x20AC), false));
+}
+
+class EntryRulesTest : public kvtest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        form = std::make_unique<QWidget>();
+        auto* l = new QVBoxLayout(form.get());
+        other = add(l, "txtAltro");
+        field = add(l, "txtCampo");
+        status = new QLabel(form.get());
+        l->addWidget(status);
+        setStatusLabel(form.get(), status);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+    }
+    void TearDown() override {
+        form.reset();
+        UiTest::TearDown();
+    }
+    QLineEdit* add(QVBoxLayout* l, const char* name) {
+        auto* e = new QLineEdit(form.get());
+        e->setObjectName(QLatin1String(name));
+        l->addWidget(e);
+        return e;
+    }
+    // A drop of `text` onto the end of the field, as a drag from another program.
+    void drop(QLineEdit* e, const QString& text) {
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at(e->width() - 2, e->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);
+        QDropEvent ev(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &ev);
+    }
+
+    std::unique_ptr<QWidget> form;
+    QLineEdit* other = nullptr;
+    QLineEdit* field = nullptr;
+    QLabel* status = nullptr;
+};
+
+TEST_F(EntryRulesTest, TypedRestrictedCharactersAreRefusedTheEuroSignIncluded) {
+    addKeyFilter(field, KeyRule::Restricted);
+    refuseOutsideCp1252(field);
+    field->setFocus();
+    kvtest::typeText(field, QString::fromUtf8("Filtro aria \u00e0\u00e8&/<>\u20ac\u00a3\u00b0"));
+    EXPECT_EQ(field->text(), QStringLiteral("Filtro aria "));
+    field->clear();
+    kvtest::typeText(field, QString::fromUtf8("\u20ac"));
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(status->text(), QString::fromUtf8("Carattere non ammesso: \u20ac"));
+}
+
+// A paste by either key, one from the context menu, and a drop are held to the
+// field's rule as typing is: a text with a refused character goes in not at all,
+// naming the character; a text the rule accepts goes in as it is.
+TEST_F(EntryRulesTest, PastesAndDropsAreHeldToTheFieldsRule) {
+    struct Case {
+        KeyRule rule;
+        const char* before;
+        const char* brought;
+        const char* after;  // the text afterwards
+        const char* named;  // the refused character, or "" when nothing is refused
+    };
+    const Case cases[] = {
+        {KeyRule::LettersDigits, "AB", "ab/12-x.y", "AB", "/"},
+        {KeyRule::LettersDigits, "AB", "cd12", "ABcd12", ""},
+        {KeyRule::Digits, "5", "12a", "5", "a"},
+        {KeyRule::Digits, "5", "-3", "5", "-"},
+        {KeyRule::Digits, "5", "12", "512", ""},
+        {KeyRule::Amount, "", "12,5a", "", "a"},
+        {KeyRule::Amount, "", "-3", "", "-"},
+        {KeyRule::Amount, "", "12,5", "12,5", ""},
+        {KeyRule::Amount, "", "12.5", "12.5", ""},  // for the amount's own check to refuse
+        {KeyRule::Date, "", "01-02-2026", "", "-"},
+        {KeyRule::Date, "", "01/02/2026", "01/02/2026", ""},
+        {KeyRule::Restricted, "Olio ", "caff\u00e8", "Olio ", "\u00e8"},
+        {KeyRule::Restricted, "Olio ", "5W30 \u20ac", "Olio ", "\u20ac"},
+        {KeyRule::Restricted, "Olio ", "5W30 'extra'", "Olio 5W30 'extra'", ""},
+        {KeyRule::RestrictedNoDegree, "", "20\u00b0", "20\u00b0", ""},
+    };
+    const std::pair<const char*, std::function<void(QLineEdit*, const QString&)>> ways[] = {
+        {"Ctrl+V",
+         [](QLineEdit* e, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Shift+Insert",
+         [](QLineEdit* e, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"context menu",
+         [](QLineEdit* e, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             e->paste();  // what the menu's "Incolla" runs
+         }},
+        {"drop", [this](QLineEdit* e, const QString& t) { drop(e, t); }},
+    };
+    for (const Case& c : cases) {
+        QLineEdit e(form.get());
+        e.show();
+        addKeyFilter(&e, c.rule);
+        refuseOutsideCp1252(&e);
+        for (const auto& [way, bring] : ways) {
+            SCOPED_TRACE(std::string(way) + " of " + c.brought);
+            e.setText(QString::fromUtf8(c.before));
+            e.setFocus();
+            e.end(false);
+            status->clear();
+            bring(&e, QString::fromUtf8(c.brought));
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.after));
+            EXPECT_EQ(status->text(), *c.named ? refusedCharText(QString::fromUtf8(c.named)) : QString());
+        }
+    }
+}
+
+TEST_F(EntryRulesTest, TextThatTheProgramSetsIsNotHeldToTheTypingRule) {
+    addKeyFilter(field, KeyRule::LettersDigits);
+    refuseOutsideCp1252(field);
+    field->setText(QStringLiteral("12/A"));
+    EXPECT_EQ(field->text(), QStringLiteral("12/A"));
+    // The user's own change to such a text is still held to the rule.
+    field->setFocus();
+    field->end(false);
+    QTest::keyClicks(field, QStringLiteral("b"));
+    EXPECT_EQ(field->text(), QStringLiteral("12/Ab"));
+    QApplication::clipboard()->setText(QStringLiteral("-c"));
+    field->paste();
+    EXPECT_EQ(field->text(), QStringLiteral("12/Ab"));
+    // Characters outside Windows-1252 are left out whoever writes them; a rule
+    // and that check share the field.
+    field->setText(QString::fromUtf8("Z\u0416"));
+    EXPECT_EQ(field->text(), QStringLiteral("Z"));
+    QApplication::clipboard()->setText(QString::fromUtf8("\u0416x"));
+    field->paste();
+    EXPECT_EQ(field->text(), QStringLiteral("Zx"));
+    EXPECT_EQ(status->text(), QString::fromUtf8("Carattere non ammesso: \u0416"));
+}
+
+// A number field from elsewhere: a click selects what it offers, so typing
+// replaces it; a second click places the caret; the caret keys work whatever the
+// key filter. A code field keeps its own keys.
+TEST_F(EntryRulesTest, AClickIntoANumberFieldSelectsWhatItOffers) {
+    AmountRule r;
+    r.caption = QStringLiteral("Prezzo");
+    r.emptyAsZero = true;
+    installAmountField(field, r);
+    struct Case {
+        const char* offered;
+        const char* typed;
+        const char* left;
+    };
+    const Case cases[] = {{"0,00", "122", "122,00"}, {"0,00", "50,5", "50,50"}, {"12,00", "7", "7,00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setText(QLatin1String(c.offered));
+        other->setFocus();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+        ASSERT_TRUE(kvtest::focused(field));
+        EXPECT_EQ(field->selectedText(), QLatin1String(c.offered));
+        QTest::keyClicks(field, QLatin1String(c.typed));
+        QTest::keyClick(field, Qt::Key_Tab);
+        kvtest::settle();
+        EXPECT_EQ(field->text(), QLatin1String(c.left));
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    // In the field already, a click places the caret.
+    field->setText(QStringLiteral("250,00"));
+    other->setFocus();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+    EXPECT_TRUE(field->hasSelectedText());
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 2, field->height() / 2));
+    EXPECT_FALSE(field->hasSelectedText());
+    EXPECT_EQ(field->cursorPosition(), 6);
+    // Entering by the program leaves the caret to the program.
+    other->setFocus();
+    field->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(field->hasSelectedText());
+}
+
+TEST_F(EntryRulesTest, TheCaretKeysWorkInANumberFieldAndStayRefusedInACodeField) {
+    AmountRule r;
+    r.caption = QStringLiteral("Prezzo");
+    installAmountField(field, r);
+    QLineEdit* quantity = add(static_cast<QVBoxLayout*>(form->layout()), "txtQuant");
+    installQuantityField(quantity);
+    QLineEdit* code = add(static_cast<QVBoxLayout*>(form->layout()), "txtCap");
+    addKeyFilter(code, KeyRule::Digits);
+    for (QLineEdit* e : {field, quantity}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        e->setText(QStringLiteral("1250"));
+        e->setFocus();
+        e->setCursorPosition(2);
+        QTest::keyClick(e, Qt::Key_Home);
+        EXPECT_EQ(e->cursorPosition(), 0);
+        QTest::keyClick(e, Qt::Key_End);
+        EXPECT_EQ(e->cursorPosition(), 4);
+        QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("50"));
+        QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("1250"));
+        QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("250"));
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), QStringLiteral("1250"));
+        QTest::keyClicks(e, QStringLiteral("8"));
+        EXPECT_EQ(e->text(), QStringLiteral("8"));
+        EXPECT_TRUE(isNumberEntry(e));
+    }
+    // A code field keeps the keys of its filter: Home and End do nothing.
+    EXPECT_FALSE(isNumberEntry(code));
+    code->setText(QStringLiteral("20121"));
+    code->setFocus();
+    code->setCursorPosition(2);
+    QTest::keyClick(code, Qt::Key_Home);
+    QTest::keyClick(code, Qt::Key_End);
+    EXPECT_EQ(code->cursorPosition(), 2);
+}
+
+// No separator is dropped so that the text becomes another number: a second
+// comma or a full stop stays, and leaving names the field instead of storing
+// 1,5, 15 or 1250.
+TEST_F(EntryRulesTest, ASecondCommaOrAPointStaysAndTheTextIsRefusedAsUnreadable) {
+    AmountRule r;
+    r.caption = QStringLiteral("Prezzo totale");
+    r.emptyAsZero = true;
+    installAmountField(field, r);
+    for (const char* typed : {"1,,5", "12,34567", "1,2,3", "12.50", "1.250,00"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        field->setText(QStringLiteral("0,00"));
+        other->setFocus();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, QLatin1String(typed));
+        EXPECT_EQ(field->text(), QLatin1String(typed));
+        QTest::keyClick(field, Qt::Key_Tab);
+        kvtest::settle();
+        if (QLatin1String(typed) == QLatin1String("12,34567")) {
+            // Too many decimals is a number still: rounded to the field's two.
+            EXPECT_EQ(field->text(), QStringLiteral("12,35"));
+            EXPECT_TRUE(messages.shown.empty());
+            continue;
+        }
+        EXPECT_EQ(field->text(), QLatin1String(typed));
+        EXPECT_EQ(messages.texts(), QStringList{amountWarning(r, AmountCheck::Unreadable)});
+        EXPECT_TRUE(kvtest::focused(field));
+    }
+}
+
+}  // namespace
