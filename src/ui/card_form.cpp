@@ -568,6 +568,11 @@ void CardForm::placeFields(const CardTables& t) {
         e.push_back(caption);
         e.push_back(r.control);
     }
+    for (const Parts::Row& r : p.rows) {
+        if (r.desc->unit_.isEmpty()) continue;
+        std::vector<QWidget*>& e = besideOf(r.desc->field_, r.desc->field_);
+        e.insert(e.begin(), new QLabel(r.desc->unit_, this));  // right after the control
+    }
     for (const CardCommand& c : t.commands)
         if (c.place_ == CardCommand::Place::Beside) besideOf(c.field_, c.name_).push_back(p.commands[c.name_]);
 

@@ -202,6 +202,8 @@ public:
     // The width that shows `sample` whole (fitFieldTo); a line column's largest width,
     // or the column that takes the spare width.
     CardField& typical(const QString& sample) { return set(typical_, sample); }
+    // A text right after the control: its unit ("%", "pezzi rimasti.").
+    CardField& unit(const QString& text) { return set(unit_, text); }
     CardField& maxWidth(int width) { return set(maxWidth_, width); }
     CardField& stretch() { return set(stretch_, true); }
 
@@ -270,6 +272,7 @@ private:
     bool below_ = false;
     QString beside_;
     QString typical_;
+    QString unit_;
     int maxWidth_ = 0;
     bool stretch_ = false;
     std::optional<KeyRule> keys_;

@@ -56,10 +56,12 @@ QUrl Shell::urlFor(const QString& text) {
 
 bool Shell::open(const QString& text, QWidget* parent) { return openUrl(urlFor(text), parent); }
 
-bool Shell::openUrl(const QUrl& url, QWidget* parent) {
+bool Shell::openUrl(const QUrl& url, QWidget* parent) { return openUrl(url, failureText(url), parent); }
+
+bool Shell::openUrl(const QUrl& url, const QString& failure, QWidget* parent) {
     bool opened = false;
     if (url.isValid() && !url.isEmpty()) opened = handler() ? handler()(url) : desktopOpen(url);
-    if (!opened) Messages::warning(failureText(url), parent);
+    if (!opened) Messages::warning(failure, parent);
     return opened;
 }
 
