@@ -92,6 +92,14 @@ QLineEdit* editOf(QWidget* control) {
     return nullptr;
 }
 
+// The painted focus look (FocusLook::Painted): alice blue within a sky-blue
+// border, yellow while the field has the focus.
+void paintFocusColours(QLineEdit* e) {
+    e->setStyleSheet(
+        QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
+                       "QLineEdit:focus { background-color: #FFFF00; }"));
+}
+
 // The number of lines of a column: prefix + "01", "02", ... as far as the layout goes.
 int lineCount(const RecordLayout& layout, const QString& prefix) {
     int n = 0;
@@ -229,7 +237,7 @@ CardForm::CardForm(const RecordLayout& layout, std::function<QString()> archiveP
 CardForm::~CardForm() = default;
 
 void CardForm::build(const CardTables& t) {
-    buildFrame();
+    buildFrame(t);
     buildSections(t);
     buildCommands(t);
     buildFields(t);
@@ -265,7 +273,7 @@ void CardForm::build(const CardTables& t) {
 // ---------------------------------------------------------------------------
 // Frames.
 
-void CardForm::buildFrame() {
+void CardForm::buildFrame(const CardTables& t) {
     Parts& p = *p_;
     p.stateNames.insert(QStringLiteral("lblPosizione"));
     const QString ready = QStringLiteral("Pronto per archiviare una nuova scheda...");
@@ -330,12 +338,33 @@ void CardForm::buildFrame() {
         p.stack->addWidget(p.container, 0, 0);
         p.root->addWidget(area, 1);
 
-        panInfo = new QLabel(ready, this);
+        p.statusAreas = {p.toolbarFrame, p.container};
+        if (t.statusBand) {
+            // A blue band across the foot of the form, the status text on it in white.
+            auto* shpInfo = new QFrame(this);
+            shpInfo->setObjectName(QStringLiteral("shpInfo"));
+            shpInfo->setFixedHeight(32);
+            shpInfo->setAutoFillBackground(true);
+            QPalette band = shpInfo->palette();
+            band.setColor(QPalette::Window, QColor(0x30, 0x30, 0xDD));
+            shpInfo->setPalette(band);
+            auto* line = new QHBoxLayout(shpInfo);
+            line->setContentsMargins(10, 0, 10, 0);
+            panInfo = new QLabel(ready, shpInfo);
+            QPalette white = panInfo->palette();
+            white.setColor(QPalette::WindowText, Qt::white);
+            panInfo->setPalette(white);
+            panInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+            line->addWidget(panInfo, 1);
+            p.root->addWidget(shpInfo);
+            p.statusAreas.push_back(shpInfo);
+        } else {
+            panInfo = new QLabel(ready, this);
+            panInfo->setFrameShape(QFrame::StyledPanel);
+            p.root->addWidget(panInfo);
+        }
         panInfo->setObjectName(QStringLiteral("panInfo"));
         panInfo->setWordWrap(false);
-        panInfo->setFrameShape(QFrame::StyledPanel);
-        p.root->addWidget(panInfo);
-        p.statusAreas = {p.toolbarFrame, p.container};
     }
     lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
     lblPosizione->setAlignment(Qt::AlignCenter);
@@ -531,6 +560,8 @@ void CardForm::buildFields(const CardTables& t) {
         }
         control->setObjectName(f.control_.isEmpty() ? controlName(f.kind_, f.field_) : f.control_);
         if (QLineEdit* e = editOf(control); e && f.typingLimit_) limitTypedLength(e, capacity);
+        // Painted before the fields are placed, so that their widths are taken with the border.
+        if (QLineEdit* e = editOf(control); e && t.focusLook == FocusLook::Painted) paintFocusColours(e);
         if (f.amount_) {
             auto* e = qobject_cast<QLineEdit*>(control);
             if (!e) fail(this, QStringLiteral("an amount needs a line edit: ") + f.field_);
@@ -909,12 +940,13 @@ void CardForm::installRules(const CardTables& t) {
     std::stable_sort(cycle.begin(), cycle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     enterCycle_.clear();
     for (const auto& c : cycle) enterCycle_.push_back(c.second);
-    for (QWidget* f : enterCycle_) {
-        QString base = f->objectName();
-        if (base.startsWith(QLatin1String("txt"))) base = base.mid(3);
-        addFocusHighlight(f, QStringLiteral("eff") + base);
-    }
-    enterChain(enterCycle_, true);
+    if (t.focusLook == FocusLook::Frame)
+        for (QWidget* f : enterCycle_) {
+            QString base = f->objectName();
+            if (base.startsWith(QLatin1String("txt"))) base = base.mid(3);
+            addFocusHighlight(f, QStringLiteral("eff") + base);
+        }
+    if (t.enterMoves) enterChain(enterCycle_, true);
 
     for (const Parts::Row& r : p.rows) {
         const CardField& f = *r.desc;

@@ -346,6 +346,19 @@ struct CardLines {
     bool enterAlongLines = true;
 };
 
+// What a tax-code field must show whole (CardField::typical): sixteen letters and
+// digits, the letters among the widest that a code holds.
+QString widestTaxCode();
+
+// How a form shows the header field that has the focus.
+enum class FocusLook {
+    // A yellow frame (eff + the field's name) behind the field while it has the focus.
+    Frame,
+    // Every header text field alice blue within a sky-blue border, and yellow while
+    // it has the focus; the line fields keep the standard look.
+    Painted,
+};
+
 // Everything a card form is built from.
 struct CardTables {
     std::vector<CardSection> sections;
@@ -356,6 +369,12 @@ struct CardTables {
     QStringList notShown;
     // The field a new card starts in; the first of the Enter cycle unless given.
     QString firstField;
+    FocusLook focusLook = FocusLook::Frame;
+    // Enter moves along the header's Enter cycle; a form whose Enter never moves
+    // the focus says false (and CardLines::enterAlongLines false for its lines).
+    bool enterMoves = true;
+    // The status text in white on a blue band along the foot of the form.
+    bool statusBand = false;
 };
 
 class CardForm : public SectionForm, public ControlsOnDemand {
@@ -467,7 +486,7 @@ protected:
 
 private:
     struct Parts;
-    void buildFrame();
+    void buildFrame(const CardTables& t);
     void buildSections(const CardTables& t);
     void buildCommands(const CardTables& t);
     void buildFields(const CardTables& t);
