@@ -133,6 +133,7 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
         if (h.field == QLatin1String("Data")) f.typical(QStringLiteral("00/00/0000"));
         if (h.field == QLatin1String("ProvRes")) f.typical(QStringLiteral("MM"));
         if (h.field == QLatin1String("CapRes")) f.typical(QStringLiteral("00000"));
+        if (h.field == QLatin1String("CodFisc")) f.typical(widestTaxCode());
         t.fields.push_back(f);
     }
     for (const QString& total : documentoTotalFields()) t.fields.push_back(F::hidden(total));

@@ -212,9 +212,10 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
                   totals = QStringLiteral("panTotali");
     using F = CardField;
     CardTables t;
-    t.sections = {CardSection::grid(issuer, QStringLiteral("Ditta emittente")),
-                  CardSection::grid(customer, QStringLiteral("Cliente")).enterAt(1),
-                  CardSection::grid(head, QStringLiteral("Documento")).enterAt(2),
+    // The header panels have no height to spare: a caption takes two lines at most.
+    t.sections = {CardSection::grid(issuer, QStringLiteral("Ditta emittente")).captionsOnTwoLines(),
+                  CardSection::grid(customer, QStringLiteral("Cliente")).enterAt(1).captionsOnTwoLines(),
+                  CardSection::grid(head, QStringLiteral("Documento")).enterAt(2).captionsOnTwoLines(),
                   CardSection::grid(notes, QStringLiteral("Note")).enterAt(3),
                   CardSection::grid(totals, QStringLiteral("Totali")).enterAt(4)};
     auto cmd = [this](const char* name, const QString& caption) {
@@ -578,11 +579,9 @@ void TfrmBreve::arrangeBody() {
     title->addWidget(btnLogo);
     title->addWidget(btnCancDitta);
     issuerBox->insertLayout(0, title);
-    // The toolbar's arrows and the numbering button are narrow; every other
-    // command is as wide as its caption needs, so that the whole row fits the form.
+    // The toolbar's arrows and the numbering button are narrow, so that the whole
+    // row fits the form.
     for (QPushButton* b : {cmdPrimo, cmdIndietro, cmdAvanti, cmdUltimo, cmdNumerazione}) b->setFixedWidth(44);
-    for (QPushButton* b : findChild<QFrame*>(QStringLiteral("shpRecord"))->findChildren<QPushButton*>())
-        if (b->minimumWidth() == 0) b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 14);
     // The customer's name has its long caption above it; the picker's button
     // stands after the name.
     auto* grid = section(QStringLiteral("panCliente"))->findChild<QGridLayout*>();

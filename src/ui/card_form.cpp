@@ -55,6 +55,18 @@ QFrame* framed(QWidget* parent, const QString& name) {
     return f;
 }
 
+// The narrowest width at which a caption wraps onto two lines at most.
+int twoLineWidth(const QLabel* caption) {
+    const QFontMetrics metrics = caption->fontMetrics();
+    const QStringList words = caption->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString blank = QStringLiteral(" ");
+    int width = metrics.horizontalAdvance(caption->text());
+    for (int i = 1; i < words.size(); ++i)
+        width = qMin(width, qMax(metrics.horizontalAdvance(words.mid(0, i).join(blank)),
+                                 metrics.horizontalAdvance(words.mid(i).join(blank))));
+    return width + 2;
+}
+
 void makeBold(QLabel* l) {
     QFont f = l->font();
     f.setBold(true);
@@ -108,6 +120,8 @@ int lineCount(const RecordLayout& layout, const QString& prefix) {
 }
 
 }  // namespace
+
+QString widestTaxCode() { return QStringLiteral("MMMMMM00M00M000M"); }
 
 // ---------------------------------------------------------------------------
 // Table rows.
@@ -469,6 +483,8 @@ void CardForm::buildCommands(const CardTables& t) {
         // The position label stands right after the command that goes back a card.
         const bool positionAfter = c.name_ == QLatin1String("cmdIndietro");
         if (place == Place::Bar && toolbar) {
+            // However narrow the form, a command shows its whole caption.
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(c.caption_) + 14);
             if (c.right_) {
                 right.emplace_back(c.row_, b);
             } else {
@@ -614,6 +630,9 @@ void CardForm::placeFields(const CardTables& t) {
         const int capacity = layout_->at(layout_->require(field)).capacity;
         return QString(capacity <= kShownWhole ? capacity : kShownAtLeast, QLatin1Char('0'));
     };
+    // The width that shows a field's typical text, before the fields are placed.
+    for (const Parts::Row& r : p.rows)
+        if (!r.desc->typical_.isEmpty()) fitFieldTo(r.control, r.desc->typical_);
     for (Parts::Section& s : p.sections) {
         std::vector<const Parts::Row*> rows;
         for (const Parts::Row& r : p.rows)
@@ -633,7 +652,9 @@ void CardForm::placeFields(const CardTables& t) {
                 // with something beside it keeps that width for itself.
                 const bool sideBySide = p.container != nullptr;
                 const int fieldColumn = f.column_ * 2 + 1;
-                const int shortText = sideBySide && !plain ? fieldWidthFor(control, shownWhole(f.field_)) : 0;
+                const int shortText = sideBySide && !plain
+                                          ? qMax(fieldWidthFor(control, shownWhole(f.field_)), control->minimumWidth())
+                                          : 0;
                 auto* label = plain ? nullptr : new QLabel(f.caption_, this);
                 if (label) label->setBuddy(control);
                 if (plain) {
@@ -647,6 +668,10 @@ void CardForm::placeFields(const CardTables& t) {
                         label->setWordWrap(true);
                         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                         s.grid->addWidget(label, f.row_, fieldColumn - 1);
+                        if (s.desc.twoLineCaptions)
+                            s.grid->setColumnMinimumWidth(
+                                fieldColumn - 1,
+                                qMax(s.grid->columnMinimumWidth(fieldColumn - 1), twoLineWidth(label)));
                         s.grid->setColumnMinimumWidth(fieldColumn,
                                                       qMax(s.grid->columnMinimumWidth(fieldColumn), shortText));
                         s.grid->setColumnStretch(fieldColumn, 1);
@@ -697,14 +722,21 @@ void CardForm::placeFields(const CardTables& t) {
                     s.form->addRow(f.caption_, holder);
                 }
             } else {
-                if (i > 0) s.strip->addSpacing(12);
+                if (i > 0) s.strip->addSpacing(8);
                 if (!plain) {
                     auto* label = new QLabel(f.caption_, s.frame);
                     label->setBuddy(control);
                     s.strip->addWidget(label);
+                    // A strip shares the form's width too: its fields keep what they must show.
+                    fitFieldTo(control, shownWhole(f.field_));
                 }
                 s.strip->addWidget(control, i + 1 == rows.size() ? 1 : 0);
-                for (QWidget* w : more) s.strip->addWidget(w);
+                for (QWidget* w : more) {
+                    // The buttons beside the fields of a strip are as narrow as their captions.
+                    if (auto* b = qobject_cast<QPushButton*>(w))
+                        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+                    s.strip->addWidget(w);
+                }
             }
         }
     }
@@ -712,7 +744,6 @@ void CardForm::placeFields(const CardTables& t) {
         const CardField& f = *r.desc;
         if (f.kind_ != CardField::Kind::Hidden && f.beside_.isEmpty() && !p.sectionNamed(f.section_))
             fail(this, f.field_ + QStringLiteral(" is placed in no section of the table"));
-        if (!f.typical_.isEmpty()) fitFieldTo(r.control, f.typical_);
     }
 }
 

@@ -82,12 +82,19 @@ struct CardSection {
     // Sections of a lower rank come first in the Enter cycle; fields of sections
     // of the same rank keep the table's order.
     int enterRank = 0;
+    // Side by side, a grid's captions wrap onto two lines at most: for sections
+    // whose rows have no height to spare for a third.
+    bool twoLineCaptions = false;
 
     static CardSection grid(const QString& name, const QString& title) { return {name, title, Style::Grid}; }
     static CardSection column(const QString& name, const QString& title) { return {name, title, Style::Column}; }
     static CardSection strip(const QString& name) { return {name, QString(), Style::Strip}; }
     CardSection& enterAt(int rank) {
         enterRank = rank;
+        return *this;
+    }
+    CardSection& captionsOnTwoLines() {
+        twoLineCaptions = true;
         return *this;
     }
 };

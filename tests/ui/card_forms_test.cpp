@@ -465,22 +465,36 @@ TEST_P(CardFormsTest, EveryFieldOnViewShowsAShortTextWholeAtTheFormsLeastSize) {
     form->setWindowState(Qt::WindowNoState);
     form->resize(1016, 713);
     kvtest::settle();
-    // The fields of the sections (side by side under a toolbar, or stacked); the
-    // header strip above them is left to each form.
+    // The fields of the sections (side by side under a toolbar, or stacked), and
+    // of the strip of header fields under a toolbar.
     QWidget* sections = form;
     for (const char* name : {"panContainer", "panCondizioni"})
         if (auto* w = form->findChild<QWidget*>(QLatin1String(name))) sections = w;
+    QList<QLineEdit*> fields = sections->findChildren<QLineEdit*>();
+    for (const char* name : {"panIntestazione", "panNumFattura"})
+        if (auto* strip = form->findChild<QWidget*>(QLatin1String(name)); strip && !strip->isAncestorOf(sections))
+            fields += strip->findChildren<QLineEdit*>();
     int checked = 0;
-    for (QLineEdit* e : sections->findChildren<QLineEdit*>()) {
+    for (QLineEdit* e : fields) {
         if (!e->isVisible() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
-        // The whole text of a field of up to sixteen characters (a tax code), ten
-        // characters of a longer one.
+        SCOPED_TRACE(e->objectName().toStdString());
+        // The whole text of a field of up to sixteen characters, ten characters of
+        // a longer one. A tax code holds letters, most of them wider than digits.
         const int limit = typedLengthLimit(e);
-        const QString text(limit >= 0 && limit <= 16 ? limit : 10, QLatin1Char('0'));
-        EXPECT_GE(e->width(), fieldWidthFor(e, text)) << e->objectName().toStdString();
+        QStringList texts{QString(limit >= 0 && limit <= 16 ? limit : 10, QLatin1Char('0'))};
+        if (e->objectName().contains(QLatin1String("CodFisc")))
+            texts << QStringLiteral("3NCGUL80A01H501Z") << QStringLiteral("WGNMRC80M01Z404W");
+        for (const QString& text : texts)
+            EXPECT_LE(e->fontMetrics().horizontalAdvance(text), kvtest::textRoom(e)) << text.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 0);
+    // The commands of a toolbar show their whole captions.
+    if (auto* toolbar = form->findChild<QWidget*>(QStringLiteral("shpRecord")))
+        for (QPushButton* b : toolbar->findChildren<QPushButton*>())
+            if (b->isVisible() && !b->text().isEmpty())
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 6)
+                    << b->objectName().toStdString();
 }
 
 TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
