@@ -177,6 +177,10 @@ public:
         return onDemand(CardField(Kind::Combo, prefix, heading, members.items_.data(), N), members);
     }
     template <size_t N>
+    static CardField lineCheck(LineControls<QCheckBox, N>& members, const QString& prefix, const QString& heading) {
+        return onDemand(CardField(Kind::Check, prefix, heading, members.items_.data(), N), members);
+    }
+    template <size_t N>
     static CardField lineCommand(LineControls<QPushButton, N>& members, const QString& prefix, const QString& caption,
                                  std::function<void(int)> handler) {
         CardField c = onDemand(CardField(Kind::Command, prefix, caption, members.items_.data(), N), members);
