@@ -1,8 +1,9 @@
-// Opens the 50-line transport document and estimate forms as the documents menu
-// does the first time (the form is created, then shown: settings read, rates put
-// in the fifty lines, the form cleared), next to opening the customer card the
-// same way. Later openings only show the form again: measured as well.
-// Target: opening either document form costs no more than 2x opening the customer card.
+// Opens the 50-line transport document and estimate forms and the 30-line ones
+// as the documents menu does the first time (the form is created, then shown:
+// settings read, the form cleared; the lines are made when first used), next to
+// opening the customer card the same way. Later openings only show the form
+// again: measured as well.
+// Target: opening any document form costs no more than 2x opening the customer card.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "documents/ddt.h"
 #include "documents/preventivi.h"
 #include "registries/clienti.h"
+#include "shortdocs/breve_form.h"
 
 using namespace kv;
 
@@ -58,15 +60,19 @@ void BM_ShowAgain(benchmark::State& state) {
 BENCHMARK(BM_Open<TfrmClienti>)->Name("BM_OpenClienti")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<TfrmDDT>)->Name("BM_OpenDDT")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<TfrmPreventivi>)->Name("BM_OpenPreventivi")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<TfrmDDTBrevi>)->Name("BM_OpenDDTBrevi")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<TfrmPreventiviBrevi>)->Name("BM_OpenPreventiviBrevi")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Create<TfrmClienti>)->Name("BM_CreateClienti")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Create<TfrmDDT>)->Name("BM_CreateDDT")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowAgain<TfrmClienti>)->Name("BM_ShowAgainClienti")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowAgain<TfrmDDT>)->Name("BM_ShowAgainDDT")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowAgain<TfrmDDTBrevi>)->Name("BM_ShowAgainDDTBrevi")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ProgramFolder::set(dir.path());
-    return kvbench::runWithRatio(argc, argv, "BM_OpenClienti", "BM_OpenDDT", 2.0);
+    return kvbench::runWithRatio(argc, argv, "BM_OpenClienti",
+                                 {"BM_OpenDDT", "BM_OpenPreventivi", "BM_OpenDDTBrevi", "BM_OpenPreventiviBrevi"}, 2.0);
 }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <map>
 #include <memory>
 
@@ -86,9 +87,16 @@ void CodePickList::fill() {
     const QStringList rows = table_.rowTexts();
     for (int i = 0; i < rows.size(); ++i) entries.push_back({rows[i], i + 1});
     fillRecordList(lstRecords, std::move(entries));
-    // Each row as wide as the list's kind asks; wider than the list, it scrolls.
-    const int height = lstRecords->fontMetrics().height() + 4;
-    for (int i = 0; i < lstRecords->count(); ++i) lstRecords->item(i)->setSizeHint(QSize(table_.itemWidth, height));
+    // The rows as wide as the list's kind asks, and never narrower than the
+    // longest text, so that every description is read whole; wider than the
+    // list, they scroll. (The rows of a list are all of one size.)
+    const QFontMetrics metrics = lstRecords->fontMetrics();
+    const int margins = 2 * (lstRecords->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstRecords) + 1);
+    int width = table_.itemWidth;
+    for (int i = 0; i < lstRecords->count(); ++i)
+        width = qMax(width, metrics.horizontalAdvance(lstRecords->item(i)->text()) + margins + 4);
+    const QSize size(width, metrics.height() + 4);
+    for (int i = 0; i < lstRecords->count(); ++i) lstRecords->item(i)->setSizeHint(size);
     lstRecords->clearSelection();
     lstRecords->setCurrentRow(-1);
     txtTrova->setFocus(Qt::OtherFocusReason);

@@ -134,6 +134,7 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
         if (h.field == QLatin1String("Data")) f.typical(QStringLiteral("00/00/0000"));
         if (h.field == QLatin1String("ProvRes")) f.typical(QStringLiteral("MM"));
         if (h.field == QLatin1String("CapRes")) f.typical(QStringLiteral("00000"));
+        if (h.field == QLatin1String("CodFisc")) f.typical(widestTaxCode());
         t.fields.push_back(f);
     }
     for (const QString& total : documentoTotalFields()) t.fields.push_back(F::hidden(total));
@@ -156,8 +157,15 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
             F::lineEdit(txtEsenz, "Esenz", QStringLiteral("Esenz.")).maxWidth(60).noTypingLimit(),
             F::lineEdit(txtPrezzoTot, "PrezzoTot", QStringLiteral("Prezzo totale:")).maxWidth(110).noTypingLimit(),
         },
-        /*onDemand=*/true};
+        /*onDemand=*/true,
+        /*enterAlongLines=*/false};
     t.firstField = QStringLiteral("Cognome");
+    // Enter never moves the focus on these forms; the header fields are painted
+    // light blue, and yellow while they have the focus; the status text lies on a
+    // blue band.
+    t.enterMoves = false;
+    t.focusLook = FocusLook::Painted;
+    t.statusBand = true;
 
     lblInizio = addStateLabel(QStringLiteral("lblInizio"), QStringLiteral("1"));
     for (size_t k = 0; k < memIva.size(); ++k) memIva[k] = addStateLabel(QStringLiteral("memIva0%1").arg(k + 1), kZero);

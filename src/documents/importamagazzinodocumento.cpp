@@ -6,6 +6,7 @@ TfrmImportaMagazzinoDDT::TfrmImportaMagazzinoDDT(QWidget* parent) : TfrmImportaM
     setObjectName(QStringLiteral("frmImportaMagazzinoDDT"));
     // The transport document lists the articles as the archive holds them.
     keepArchiveOrder();
+    captionDescriptionAsOnInvoices();
 }
 
 PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoDDT::targets() {
@@ -15,6 +16,7 @@ PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoDDT::targets() {
 
 TfrmImportaMagazzinoPre::TfrmImportaMagazzinoPre(QWidget* parent) : TfrmImportaMagazzinoDoc(parent, targets()) {
     setObjectName(QStringLiteral("frmImportaMagazzinoPre"));
+    captionDescriptionAsOnInvoices();
 }
 
 PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoPre::targets() {

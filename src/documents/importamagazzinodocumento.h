@@ -5,7 +5,8 @@
 // "linea50" name the line of the transport document or of the estimate, which
 // receives the article's description, selling price and VAT rate. The
 // estimate's list is sorted by its text; the transport document's keeps the
-// archive order.
+// archive order. Both caption the description's criterion as the article card
+// does: "Descrizione in fattura:".
 #include "workcards/importamagazzinodoc.h"
 
 namespace kv {

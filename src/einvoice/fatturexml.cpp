@@ -165,13 +165,6 @@ void rewriteWhileTyping(QLineEdit* e, bool upper) {
     });
 }
 
-// A header field is light blue, and yellow while it has the focus, outlined in sky blue.
-void paintHeaderField(QLineEdit* e) {
-    e->setStyleSheet(
-        QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
-                       "QLineEdit:focus { background-color: #FFFF00; }"));
-}
-
 // The small picture that points at the summary command: an arrow in the status blue.
 QPixmap pointerPicture() {
     QPixmap pix(28, 22);
@@ -509,6 +502,9 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
                    << QStringLiteral("RepRife") + RecordLayout::lineNo(i);
     t.notShown << fatturaNatureReferenceFields();
     t.firstField = QStringLiteral("DenominazioneDitta");
+    // The header fields are light blue, and yellow while they have the focus.
+    t.focusLook = FocusLook::Painted;
+    t.statusBand = true;
 
     for (const char* n : {"chkSaldata", "chkDenominazioneCliente", "chkCognomeCliente", "chkCodiceDest", "chkPecDest",
                           "txtCodFiscTra", "txtProgressivo", "txtTotImponibile", "txtTotImposta", "txtTotDocumento",
@@ -761,7 +757,6 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
                 picker = [this, list = k.list, token] { openInvoiceCodeList(this, list, token); };
         }
         installInvoiceKeys(e, k.keys, picker);
-        paintHeaderField(e);
     }
     // The heading strip shows at least ten characters in each of its fields, with
     // every caption whole, at the form's design size: its pickers are narrow buttons.

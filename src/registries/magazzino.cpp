@@ -69,15 +69,16 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
         F::edit(txtDocumento, "Documento", "Estremi documento di acquisto:").at(acq, 1, 1),
         F::edit(txtOrdine, "Ordine", u("Modalit\u00e0 di ordine merce:")).at(acq, 2, 0).wide(),
         F::edit(txtGiacenza, "Giacenza", "Giacenza:").at(mag, 0, 0).quantity().onLeave(leaveStock),
-        F::edit(txtSottoscorta, "Sottoscorta", "Avviso sottoscorta n.").at(mag, 0, 1).quantity().onLeave(leaveStock),
+        F::edit(txtSottoscorta, "Sottoscorta", "Avviso sottoscorta n.")
+            .at(mag, 0, 1)
+            .unit("pezzi rimasti.")
+            .quantity()
+            .onLeave(leaveStock),
         F::edit(txtCosto, "Costo", "Costo:").at(mag, 1, 0).amount(4, true),
         F::edit(txtValore, "Valore", "Valore (costo x giacenza):").at(mag, 1, 1).amount(4, true),
         F::edit(txtPrezzo, "Prezzo", "Prezzo:").at(prz, 0, 0).amount(4, true),
-        F::combo(txtPercIva, "PercIva", "Perc. IVA:", {}).at(prz, 0, 1).noTypingLimit(),
-        F::edit(txtPrezzo_con_Iva, "Prezzo_con_Iva", "Prezzo con IVA:")
-            .at(prz, 1, 0)
-
-            .amount(4, true),
+        F::combo(txtPercIva, "PercIva", "Perc. IVA:", {}).at(prz, 0, 1).unit("%").noTypingLimit(),
+        F::edit(txtPrezzo_con_Iva, "Prezzo_con_Iva", "Prezzo con IVA:").at(prz, 1, 0).amount(4, true),
         F::edit(txtCollocazione, "Collocazione", "Collocazione in magazzino:").at(note, 0, 0).wide(),
         F::edit(txtNote, "Note", "Note:").at(note, 1, 0).wide(),
         F::hidden("Consumo"),
@@ -252,7 +253,7 @@ void TfrmMagazzino::cmdWebClick() {
         txtMarca->setFocus(Qt::OtherFocusReason);
         return;
     }
-    Shell::openUrl(articleWebSearchUrl(txtMarca->text(), txtModello->text()), this);
+    Shell::openUrl(articleWebSearchUrl(txtMarca->text(), txtModello->text()), webSearchFailureText(), this);
 }
 
 RegistryCardForm::CardContent TfrmMagazzino::cardPrint() const {

@@ -11,9 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include "common/archive.h"
@@ -212,9 +215,10 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
                   totals = QStringLiteral("panTotali");
     using F = CardField;
     CardTables t;
-    t.sections = {CardSection::grid(issuer, QStringLiteral("Ditta emittente")),
-                  CardSection::grid(customer, QStringLiteral("Cliente")).enterAt(1),
-                  CardSection::grid(head, QStringLiteral("Documento")).enterAt(2),
+    // The header panels have no height to spare: a caption takes two lines at most.
+    t.sections = {CardSection::grid(issuer, QStringLiteral("Ditta emittente")).captionsOnTwoLines(),
+                  CardSection::grid(customer, QStringLiteral("Cliente")).enterAt(1).captionsOnTwoLines(),
+                  CardSection::grid(head, QStringLiteral("Documento")).enterAt(2).captionsOnTwoLines(),
                   CardSection::grid(notes, QStringLiteral("Note")).enterAt(3),
                   CardSection::grid(totals, QStringLiteral("Totali")).enterAt(4)};
     auto cmd = [this](const char* name, const QString& caption) {
@@ -330,7 +334,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
             F::lineEdit(txtPercSconto, "PercSconto", QStringLiteral("% Sc.")).maxWidth(70),
             F::lineEdit(txtImporto, "Importo", QStringLiteral("Importo:")).maxWidth(110).noTypingLimit(),
             F::lineCheck(chkEs, "Es", QStringLiteral("Es.")),
-        }};
+        },
+        /*onDemand=*/true};
     t.firstField = QStringLiteral("Cliente");
 
     lblInizio = addStateLabel(QStringLiteral("lblInizio"), QStringLiteral("1"));
@@ -364,7 +369,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     // The ring closes from the note back to the issuer; the rate, whose Enter leads
     // to the note, is the way into it from the totals.
     enterMovesTo(txtNote, control(QStringLiteral("Ditta")));
-    installAmounts();
+    installAmount(txtPercIva, BreveAmount::PercIva, 0);
+    arrow_ = style()->standardIcon(QStyle::SP_ArrowDown);
     buildPages();
     arrangeBody();
 
@@ -391,6 +397,19 @@ constexpr LineColumn kNum{6, 30}, kQuant{44, 54}, kCodice{108, 142}, kDesc{260, 
     kSconto{688, 54}, kImporto{752, 100}, kEs{864, 22}, kMag{894, 22};
 constexpr int kPageWidth = 945, kPageHeight = 230, kFirstRowY = 66, kRowStep = 32, kRowHeight = 22;
 
+// Bold lettering in `color` (palette and font: cheaper than a style sheet on the
+// many labels of the pages).
+void paint(QWidget* w, QPalette::ColorRole role, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Active, role, color);
+    pal.setColor(QPalette::Inactive, role, color);
+    pal.setColor(QPalette::Disabled, role, color);
+    w->setPalette(pal);
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
 QLabel* pageCaptionLabel(QWidget* page, const QString& text, const LineColumn& c, Qt::Alignment align) {
     auto* l = new QLabel(text, page);
     l->setGeometry(c.x, 42, c.width, 20);
@@ -400,6 +419,71 @@ QLabel* pageCaptionLabel(QWidget* page, const QString& text, const LineColumn& c
     l->setFont(f);
     return l;
 }
+
+// The lines of a page as they look while empty, drawn until the rows are made:
+// the pointer coming over them makes the rows (a click as well, which then acts
+// on the control under it), and so does the focus arriving by Tab.
+class EmptyLines : public QWidget {
+public:
+    EmptyLines(QWidget* page, const QIcon& arrow, std::function<void()> make, std::function<void(bool backwards)> focus)
+        : QWidget(page), arrow_(arrow), make_(std::move(make)), focus_(std::move(focus)) {
+        setGeometry(0, kFirstRowY, kPageWidth, kRowStep * kBreveLinesPerPage);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    // Each control drawn as the line edits, check boxes and buttons of the rows
+    // draw themselves when empty and without the focus.
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QStyle::State plain = ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+        for (int r = 0; r < kBreveLinesPerPage; ++r) {
+            const int y = kRowStep * r;
+            for (const LineColumn& c : {kQuant, kCodice, kDesc, kPrezzo, kSconto, kImporto}) {
+                QStyleOptionFrame edit;
+                edit.initFrom(this);
+                edit.state &= plain;
+                edit.state |= QStyle::State_Sunken;
+                if (c.x == kImporto.x) edit.state |= QStyle::State_ReadOnly;
+                edit.rect = QRect(c.x, y, c.width, kRowHeight);
+                edit.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &edit, this);
+                style()->drawPrimitive(QStyle::PE_PanelLineEdit, &edit, &p, this);
+            }
+            QStyleOptionButton check;
+            check.initFrom(this);
+            check.state &= plain;
+            check.state |= QStyle::State_Off;
+            check.rect = QRect(kEs.x, y, kEs.width, kRowHeight);
+            style()->drawControl(QStyle::CE_CheckBox, &check, &p, this);
+            QStyleOptionButton button;
+            button.initFrom(this);
+            button.state &= plain;
+            button.state |= QStyle::State_Raised;
+            button.rect = QRect(kMag.x, y, kMag.width, kRowHeight);
+            button.icon = arrow_;
+            const int side = style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, this);
+            button.iconSize = QSize(side, side);
+            style()->drawControl(QStyle::CE_PushButton, &button, &p, this);
+        }
+    }
+    void enterEvent(QEnterEvent*) override { make_(); }
+    void mousePressEvent(QMouseEvent* e) override {
+        const QPoint at = mapToParent(e->position().toPoint());
+        QWidget* page = parentWidget();
+        make_();
+        QWidget* target = page->childAt(at);
+        if (auto* b = qobject_cast<QAbstractButton*>(target))
+            b->click();
+        else if (target && target->focusPolicy() & Qt::ClickFocus)
+            target->setFocus(Qt::MouseFocusReason);
+    }
+    void focusInEvent(QFocusEvent* e) override { focus_(e->reason() == Qt::BacktabFocusReason); }
+
+private:
+    QIcon arrow_;
+    std::function<void()> make_;
+    std::function<void(bool)> focus_;
+};
 
 }  // namespace
 
@@ -434,8 +518,7 @@ void TfrmBreve::buildPages() {
             b->setFlat(true);
             b->setFocusPolicy(Qt::NoFocus);
             b->setEnabled(active);
-            b->setStyleSheet(active ? QStringLiteral("color: #1E8C2E; font-weight: bold;")
-                                    : QStringLiteral("color: #A0A0A0; font-weight: bold;"));
+            paint(b, QPalette::ButtonText, active ? QColor(0x1E, 0x8C, 0x2E) : QColor(0xA0, 0xA0, 0xA0));
             if (active) {
                 b->setCursor(Qt::PointingHandCursor);
                 hint(b, hints_.value(b->objectName()));
@@ -456,8 +539,14 @@ void TfrmBreve::buildPages() {
         banner->setObjectName(QStringLiteral("titProdotti_") + letter);
         banner->setGeometry(stripX + 50, 4, 817, 30);
         banner->setAlignment(Qt::AlignCenter);
-        banner->setStyleSheet(
-            QStringLiteral("background-color: #1F4E79; color: white; font-weight: bold; letter-spacing: 2px;"));
+        banner->setAutoFillBackground(true);
+        QPalette navy = banner->palette();
+        navy.setColor(QPalette::Window, QColor(0x1F, 0x4E, 0x79));
+        banner->setPalette(navy);
+        paint(banner, QPalette::WindowText, Qt::white);
+        QFont spaced = banner->font();
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        banner->setFont(spaced);
 
         pageCaptionLabel(page, QStringLiteral("Quant."), kQuant, Qt::AlignHCenter);
         pageCaptionLabel(page, QStringLiteral("Codice articolo:"), kCodice, Qt::AlignLeft);
@@ -468,13 +557,52 @@ void TfrmBreve::buildPages() {
         pageCaptionLabel(page, QStringLiteral("Es."), {kEs.x - 4, 30}, Qt::AlignLeft);
     }
 
+    // The number of each line stands on its page from the start; the lines
+    // themselves are drawn empty until their rows are made.
+    for (int i = 0; i < kBreveLines; ++i) {
+        const size_t n = static_cast<size_t>(i);
+        QFrame* page = grpPage[static_cast<size_t>(i / kBreveLinesPerPage)];
+        lblNum[n] = new QLabel(QString::number(i + 1) + QLatin1Char('.'), page);
+        lblNum[n]->setObjectName(QStringLiteral("lblNum") + RecordLayout::lineNo(i + 1));
+        lblNum[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        paint(lblNum[n], QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+        lblNum[n]->setGeometry(kNum.x, kFirstRowY + kRowStep * (i % kBreveLinesPerPage), kNum.width, kRowHeight);
+    }
+    for (int k = 0; k < kBrevePages; ++k)
+        emptyLines_[static_cast<size_t>(k)] = new EmptyLines(
+            grpPage[static_cast<size_t>(k)], arrow_, [this] { makeLines(); },
+            [this](bool backwards) { enterLines(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason); });
+    // Tab from the last header field comes to the lines of the page on view.
+    QWidget* before = control(breveTotalFields().constLast());
+    for (QWidget* empty : emptyLines_) {
+        setTabOrder(before, empty);
+        before = empty;
+    }
+}
+
+void TfrmBreve::enterLines(Qt::FocusReason reason) {
+    makeLines();
+    // Tab leads to the quantity of the page's first line, Shift+Tab to the
+    // exempt flag of its last.
+    const size_t first = static_cast<size_t>((page_ - 1) * kBreveLinesPerPage);
+    if (reason == Qt::BacktabFocusReason)
+        chkEs[first + kBreveLinesPerPage - 1]->setFocus(reason);
+    else
+        txtQuant[first]->setFocus(reason);
+}
+
+void TfrmBreve::setUpLines() {
+    for (int i = 0; i < kBreveLines; ++i) {
+        installAmount(txtQuant[i], BreveAmount::Quant, i + 1);
+        installAmount(txtPrezzo[i], BreveAmount::Prezzo, i + 1);
+        installAmount(txtPercSconto[i], BreveAmount::PercSconto, i + 1);
+    }
     // Each line moves from the base's grid onto its page, with a highlight behind
     // each field the user types into.
     for (int i = 0; i < kBreveLines; ++i) {
         const size_t n = static_cast<size_t>(i);
         QFrame* page = grpPage[static_cast<size_t>(i / kBreveLinesPerPage)];
         const int y = kFirstRowY + kRowStep * (i % kBreveLinesPerPage);
-        const QString nn = RecordLayout::lineNo(i + 1);
         auto put = [page, y](QWidget* w, const LineColumn& c) {
             w->setParent(page);
             w->setMinimumSize(0, 0);
@@ -482,11 +610,6 @@ void TfrmBreve::buildPages() {
             w->setGeometry(c.x, y, c.width, kRowHeight);
             w->show();
         };
-        lblNum[n] = new QLabel(QString::number(i + 1) + QLatin1Char('.'), page);
-        lblNum[n]->setObjectName(QStringLiteral("lblNum") + nn);
-        lblNum[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lblNum[n]->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
-        put(lblNum[n], kNum);
         put(txtQuant[n], kQuant);
         put(txtCodice[n], kCodice);
         put(txtDesc[n], kDesc);
@@ -497,7 +620,7 @@ void TfrmBreve::buildPages() {
         put(impMag[n], kMag);
         txtImporto[n]->setFocusPolicy(Qt::NoFocus);
         impMag[n]->setText(QString());
-        impMag[n]->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        impMag[n]->setIcon(arrow_);
         impMag[n]->setFocusPolicy(Qt::NoFocus);
         impMag[n]->setCursor(Qt::PointingHandCursor);
         hint(impMag[n], hints_.value(impMag[n]->objectName()));
@@ -522,6 +645,13 @@ void TfrmBreve::buildPages() {
                                              txtPrezzo[n], txtPercSconto[n], chkEs[n]};
         for (size_t k = 0; k + 1 < chain.size(); ++k) setTabOrder(chain[k], chain[k + 1]);
         if (i + 1 < kBreveLines) setTabOrder(chkEs[n], txtQuant[n + 1]);
+    }
+    // The pages show the lines themselves from now on.
+    for (QWidget*& empty : emptyLines_) {
+        if (!empty) continue;
+        empty->hide();
+        empty->deleteLater();
+        empty = nullptr;
     }
 }
 
@@ -564,9 +694,12 @@ void TfrmBreve::arrangeBody() {
         {btnIvaCliente, QStyle::SP_DialogApplyButton},
         {btnCodFiscCliente, QStyle::SP_DialogApplyButton},
         {impCliente, QStyle::SP_ArrowDown}};
+    // Each picture is made once: the style makes them slowly.
+    std::map<QStyle::StandardPixmap, QIcon> made{{QStyle::SP_ArrowDown, arrow_}};
     for (const auto& [b, picture] : pictures) {
         b->setText(QString());
-        b->setIcon(style()->standardIcon(picture));
+        if (!made.count(picture)) made[picture] = style()->standardIcon(picture);
+        b->setIcon(made[picture]);
         b->setFixedSize(26, 24);
         b->setCursor(Qt::PointingHandCursor);
     }
@@ -578,11 +711,9 @@ void TfrmBreve::arrangeBody() {
     title->addWidget(btnLogo);
     title->addWidget(btnCancDitta);
     issuerBox->insertLayout(0, title);
-    // The toolbar's arrows and the numbering button are narrow; every other
-    // command is as wide as its caption needs, so that the whole row fits the form.
+    // The toolbar's arrows and the numbering button are narrow, so that the whole
+    // row fits the form.
     for (QPushButton* b : {cmdPrimo, cmdIndietro, cmdAvanti, cmdUltimo, cmdNumerazione}) b->setFixedWidth(44);
-    for (QPushButton* b : findChild<QFrame*>(QStringLiteral("shpRecord"))->findChildren<QPushButton*>())
-        if (b->minimumWidth() == 0) b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 14);
     // The customer's name has its long caption above it; the picker's button
     // stands after the name.
     auto* grid = section(QStringLiteral("panCliente"))->findChild<QGridLayout*>();
@@ -603,24 +734,16 @@ void TfrmBreve::arrangeBody() {
     showLinesPage(1);
 }
 
-void TfrmBreve::installAmounts() {
-    auto install = [this](QLineEdit* e, BreveAmount family, int line) {
-        const BreveAmountRule& r = breveAmountRule(family);
-        AmountRule rule;
-        rule.caption = breveAmountCaption(family, line);
-        rule.decimals = r.amountText ? 2 : 0;
-        rule.capacity = r.capacity;
-        rule.normalise = [family](const QString& text) { return leaveBreveAmount(family, text); };
-        installAmountField(e, rule);
-        e->installEventFilter(this);
-        amounts_[e] = {family, line};
-    };
-    install(txtPercIva, BreveAmount::PercIva, 0);
-    for (int i = 0; i < kBreveLines; ++i) {
-        install(txtQuant[i], BreveAmount::Quant, i + 1);
-        install(txtPrezzo[i], BreveAmount::Prezzo, i + 1);
-        install(txtPercSconto[i], BreveAmount::PercSconto, i + 1);
-    }
+void TfrmBreve::installAmount(QLineEdit* e, BreveAmount family, int line) {
+    const BreveAmountRule& r = breveAmountRule(family);
+    AmountRule rule;
+    rule.caption = breveAmountCaption(family, line);
+    rule.decimals = r.amountText ? 2 : 0;
+    rule.capacity = r.capacity;
+    rule.normalise = [family](const QString& text) { return leaveBreveAmount(family, text); };
+    installAmountField(e, rule);
+    e->installEventFilter(this);
+    amounts_[e] = {family, line};
 }
 
 QString TfrmBreve::controlText(const QString& name) const {
@@ -629,7 +752,9 @@ QString TfrmBreve::controlText(const QString& name) const {
 }
 
 void TfrmBreve::setControlText(const QString& name, const QString& text) {
-    if (QWidget* w = findChild<QWidget*>(name)) RecordBinding::setText(w, text);
+    // A line not made yet is empty: emptying it makes nothing.
+    if (QWidget* w = text.isEmpty() ? findChild<QWidget*>(name) : namedControl(this, name))
+        RecordBinding::setText(w, text);
 }
 
 // ---------------------------------------------------------------------------
@@ -740,8 +865,10 @@ void TfrmBreve::browse(DocumentoBrowse command) {
 
 bool TfrmBreve::cmdCalcolaClick() {
     if (!amountFieldsReady(this, [this](QLineEdit* f) { reveal(f); })) return false;
+    // Lines whose rows are not made yet are empty, and stay so.
+    const bool made = txtQuant.made();
     std::vector<BreveLineTexts> lines(kBreveLines);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; made && i < lines.size(); ++i) {
         lines[i].quant = txtQuant[i]->text();
         lines[i].prezzo = txtPrezzo[i]->text();
         lines[i].percSconto = txtPercSconto[i]->text();
@@ -757,7 +884,7 @@ bool TfrmBreve::cmdCalcolaClick() {
         }
         return false;
     }
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; made && i < lines.size(); ++i) {
         txtQuant[i]->setText(totals.lines[i].quant);
         txtPrezzo[i]->setText(totals.lines[i].prezzo);
         txtPercSconto[i]->setText(totals.lines[i].percSconto);

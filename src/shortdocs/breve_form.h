@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <array>
 #include <functional>
@@ -41,14 +42,17 @@ public:
     QComboBox* txtProvCliente = nullptr;
     QCheckBox* chkSaldata = nullptr;
 
-    std::array<QLineEdit*, kBreveLines> txtQuant{};
-    std::array<QLineEdit*, kBreveLines> txtCodice{};
-    std::array<QLineEdit*, kBreveLines> txtDesc{};
-    std::array<QLineEdit*, kBreveLines> txtPrezzo{};
-    std::array<QLineEdit*, kBreveLines> txtPercSconto{};
-    std::array<QLineEdit*, kBreveLines> txtImporto{};
-    std::array<QCheckBox*, kBreveLines> chkEs{};
-    std::array<QPushButton*, kBreveLines> impMag{};
+    // The thirty lines (index 0 = line 01), made the first time they are used:
+    // a control asked for, a document with lines shown, the pointer or the focus
+    // brought onto the line pages. Until then the pages show the lines empty.
+    LineControls<QLineEdit, kBreveLines> txtQuant;
+    LineControls<QLineEdit, kBreveLines> txtCodice;
+    LineControls<QLineEdit, kBreveLines> txtDesc;
+    LineControls<QLineEdit, kBreveLines> txtPrezzo;
+    LineControls<QLineEdit, kBreveLines> txtPercSconto;
+    LineControls<QLineEdit, kBreveLines> txtImporto;
+    LineControls<QCheckBox, kBreveLines> chkEs;
+    LineControls<QPushButton, kBreveLines> impMag;
     std::array<QLabel*, kBreveLines> lblNum{};
 
     // The line pages and the arrows of their headings: imgAvanti[k] and
@@ -145,7 +149,11 @@ protected:
 
 private:
     void browse(DocumentoBrowse command);
-    void installAmounts();
+    void installAmount(QLineEdit* e, BreveAmount family, int line);
+    void setUpLines() override;
+    // The focus or the pointer comes onto the lines of a page that shows them
+    // empty: the rows are made, and the focus goes where it was headed.
+    void enterLines(Qt::FocusReason reason);
     void buildPages();
     void arrangeBody();
     void reveal(QWidget* field);
@@ -156,6 +164,10 @@ private:
     const BreveTwin* twin_;
     std::map<const QObject*, std::pair<BreveAmount, int>> amounts_;
     QHash<QString, QString> hints_;
+    // What each page shows of its lines until the rows are made.
+    std::array<QWidget*, kBrevePages> emptyLines_{};
+    // The picture of the import buttons and of the customer's picker.
+    QIcon arrow_;
     int page_ = 1;
 };
 

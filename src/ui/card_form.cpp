@@ -55,6 +55,18 @@ QFrame* framed(QWidget* parent, const QString& name) {
     return f;
 }
 
+// The narrowest width at which a caption wraps onto two lines at most.
+int twoLineWidth(const QLabel* caption) {
+    const QFontMetrics metrics = caption->fontMetrics();
+    const QStringList words = caption->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString blank = QStringLiteral(" ");
+    int width = metrics.horizontalAdvance(caption->text());
+    for (int i = 1; i < words.size(); ++i)
+        width = qMin(width, qMax(metrics.horizontalAdvance(words.mid(0, i).join(blank)),
+                                 metrics.horizontalAdvance(words.mid(i).join(blank))));
+    return width + 2;
+}
+
 void makeBold(QLabel* l) {
     QFont f = l->font();
     f.setBold(true);
@@ -92,6 +104,14 @@ QLineEdit* editOf(QWidget* control) {
     return nullptr;
 }
 
+// The painted focus look (FocusLook::Painted): alice blue within a sky-blue
+// border, yellow while the field has the focus.
+void paintFocusColours(QLineEdit* e) {
+    e->setStyleSheet(
+        QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
+                       "QLineEdit:focus { background-color: #FFFF00; }"));
+}
+
 // The number of lines of a column: prefix + "01", "02", ... as far as the layout goes.
 int lineCount(const RecordLayout& layout, const QString& prefix) {
     int n = 0;
@@ -100,6 +120,8 @@ int lineCount(const RecordLayout& layout, const QString& prefix) {
 }
 
 }  // namespace
+
+QString widestTaxCode() { return QStringLiteral("MMMMMM00M00M000M"); }
 
 // ---------------------------------------------------------------------------
 // Table rows.
@@ -229,7 +251,7 @@ CardForm::CardForm(const RecordLayout& layout, std::function<QString()> archiveP
 CardForm::~CardForm() = default;
 
 void CardForm::build(const CardTables& t) {
-    buildFrame();
+    buildFrame(t);
     buildSections(t);
     buildCommands(t);
     buildFields(t);
@@ -265,7 +287,7 @@ void CardForm::build(const CardTables& t) {
 // ---------------------------------------------------------------------------
 // Frames.
 
-void CardForm::buildFrame() {
+void CardForm::buildFrame(const CardTables& t) {
     Parts& p = *p_;
     p.stateNames.insert(QStringLiteral("lblPosizione"));
     const QString ready = QStringLiteral("Pronto per archiviare una nuova scheda...");
@@ -330,12 +352,33 @@ void CardForm::buildFrame() {
         p.stack->addWidget(p.container, 0, 0);
         p.root->addWidget(area, 1);
 
-        panInfo = new QLabel(ready, this);
+        p.statusAreas = {p.toolbarFrame, p.container};
+        if (t.statusBand) {
+            // A blue band across the foot of the form, the status text on it in white.
+            auto* shpInfo = new QFrame(this);
+            shpInfo->setObjectName(QStringLiteral("shpInfo"));
+            shpInfo->setFixedHeight(32);
+            shpInfo->setAutoFillBackground(true);
+            QPalette band = shpInfo->palette();
+            band.setColor(QPalette::Window, QColor(0x30, 0x30, 0xDD));
+            shpInfo->setPalette(band);
+            auto* line = new QHBoxLayout(shpInfo);
+            line->setContentsMargins(10, 0, 10, 0);
+            panInfo = new QLabel(ready, shpInfo);
+            QPalette white = panInfo->palette();
+            white.setColor(QPalette::WindowText, Qt::white);
+            panInfo->setPalette(white);
+            panInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+            line->addWidget(panInfo, 1);
+            p.root->addWidget(shpInfo);
+            p.statusAreas.push_back(shpInfo);
+        } else {
+            panInfo = new QLabel(ready, this);
+            panInfo->setFrameShape(QFrame::StyledPanel);
+            p.root->addWidget(panInfo);
+        }
         panInfo->setObjectName(QStringLiteral("panInfo"));
         panInfo->setWordWrap(false);
-        panInfo->setFrameShape(QFrame::StyledPanel);
-        p.root->addWidget(panInfo);
-        p.statusAreas = {p.toolbarFrame, p.container};
     }
     lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
     lblPosizione->setAlignment(Qt::AlignCenter);
@@ -440,6 +483,8 @@ void CardForm::buildCommands(const CardTables& t) {
         // The position label stands right after the command that goes back a card.
         const bool positionAfter = c.name_ == QLatin1String("cmdIndietro");
         if (place == Place::Bar && toolbar) {
+            // However narrow the form, a command shows its whole caption.
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(c.caption_) + 14);
             if (c.right_) {
                 right.emplace_back(c.row_, b);
             } else {
@@ -531,6 +576,8 @@ void CardForm::buildFields(const CardTables& t) {
         }
         control->setObjectName(f.control_.isEmpty() ? controlName(f.kind_, f.field_) : f.control_);
         if (QLineEdit* e = editOf(control); e && f.typingLimit_) limitTypedLength(e, capacity);
+        // Painted before the fields are placed, so that their widths are taken with the border.
+        if (QLineEdit* e = editOf(control); e && t.focusLook == FocusLook::Painted) paintFocusColours(e);
         if (f.amount_) {
             auto* e = qobject_cast<QLineEdit*>(control);
             if (!e) fail(this, QStringLiteral("an amount needs a line edit: ") + f.field_);
@@ -568,6 +615,11 @@ void CardForm::placeFields(const CardTables& t) {
         e.push_back(caption);
         e.push_back(r.control);
     }
+    for (const Parts::Row& r : p.rows) {
+        if (r.desc->unit_.isEmpty()) continue;
+        std::vector<QWidget*>& e = besideOf(r.desc->field_, r.desc->field_);
+        e.insert(e.begin(), new QLabel(r.desc->unit_, this));  // right after the control
+    }
     for (const CardCommand& c : t.commands)
         if (c.place_ == CardCommand::Place::Beside) besideOf(c.field_, c.name_).push_back(p.commands[c.name_]);
 
@@ -578,6 +630,9 @@ void CardForm::placeFields(const CardTables& t) {
         const int capacity = layout_->at(layout_->require(field)).capacity;
         return QString(capacity <= kShownWhole ? capacity : kShownAtLeast, QLatin1Char('0'));
     };
+    // The width that shows a field's typical text, before the fields are placed.
+    for (const Parts::Row& r : p.rows)
+        if (!r.desc->typical_.isEmpty()) fitFieldTo(r.control, r.desc->typical_);
     for (Parts::Section& s : p.sections) {
         std::vector<const Parts::Row*> rows;
         for (const Parts::Row& r : p.rows)
@@ -597,7 +652,9 @@ void CardForm::placeFields(const CardTables& t) {
                 // with something beside it keeps that width for itself.
                 const bool sideBySide = p.container != nullptr;
                 const int fieldColumn = f.column_ * 2 + 1;
-                const int shortText = sideBySide && !plain ? fieldWidthFor(control, shownWhole(f.field_)) : 0;
+                const int shortText = sideBySide && !plain
+                                          ? qMax(fieldWidthFor(control, shownWhole(f.field_)), control->minimumWidth())
+                                          : 0;
                 auto* label = plain ? nullptr : new QLabel(f.caption_, this);
                 if (label) label->setBuddy(control);
                 if (plain) {
@@ -611,6 +668,10 @@ void CardForm::placeFields(const CardTables& t) {
                         label->setWordWrap(true);
                         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                         s.grid->addWidget(label, f.row_, fieldColumn - 1);
+                        if (s.desc.twoLineCaptions)
+                            s.grid->setColumnMinimumWidth(
+                                fieldColumn - 1,
+                                qMax(s.grid->columnMinimumWidth(fieldColumn - 1), twoLineWidth(label)));
                         s.grid->setColumnMinimumWidth(fieldColumn,
                                                       qMax(s.grid->columnMinimumWidth(fieldColumn), shortText));
                         s.grid->setColumnStretch(fieldColumn, 1);
@@ -661,14 +722,21 @@ void CardForm::placeFields(const CardTables& t) {
                     s.form->addRow(f.caption_, holder);
                 }
             } else {
-                if (i > 0) s.strip->addSpacing(12);
+                if (i > 0) s.strip->addSpacing(8);
                 if (!plain) {
                     auto* label = new QLabel(f.caption_, s.frame);
                     label->setBuddy(control);
                     s.strip->addWidget(label);
+                    // A strip shares the form's width too: its fields keep what they must show.
+                    fitFieldTo(control, shownWhole(f.field_));
                 }
                 s.strip->addWidget(control, i + 1 == rows.size() ? 1 : 0);
-                for (QWidget* w : more) s.strip->addWidget(w);
+                for (QWidget* w : more) {
+                    // The buttons beside the fields of a strip are as narrow as their captions.
+                    if (auto* b = qobject_cast<QPushButton*>(w))
+                        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+                    s.strip->addWidget(w);
+                }
             }
         }
     }
@@ -676,7 +744,6 @@ void CardForm::placeFields(const CardTables& t) {
         const CardField& f = *r.desc;
         if (f.kind_ != CardField::Kind::Hidden && f.beside_.isEmpty() && !p.sectionNamed(f.section_))
             fail(this, f.field_ + QStringLiteral(" is placed in no section of the table"));
-        if (!f.typical_.isEmpty()) fitFieldTo(r.control, f.typical_);
     }
 }
 
@@ -905,12 +972,13 @@ void CardForm::installRules(const CardTables& t) {
     std::stable_sort(cycle.begin(), cycle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     enterCycle_.clear();
     for (const auto& c : cycle) enterCycle_.push_back(c.second);
-    for (QWidget* f : enterCycle_) {
-        QString base = f->objectName();
-        if (base.startsWith(QLatin1String("txt"))) base = base.mid(3);
-        addFocusHighlight(f, QStringLiteral("eff") + base);
-    }
-    enterChain(enterCycle_, true);
+    if (t.focusLook == FocusLook::Frame)
+        for (QWidget* f : enterCycle_) {
+            QString base = f->objectName();
+            if (base.startsWith(QLatin1String("txt"))) base = base.mid(3);
+            addFocusHighlight(f, QStringLiteral("eff") + base);
+        }
+    if (t.enterMoves) enterChain(enterCycle_, true);
 
     for (const Parts::Row& r : p.rows) {
         const CardField& f = *r.desc;

@@ -82,12 +82,19 @@ struct CardSection {
     // Sections of a lower rank come first in the Enter cycle; fields of sections
     // of the same rank keep the table's order.
     int enterRank = 0;
+    // Side by side, a grid's captions wrap onto two lines at most: for sections
+    // whose rows have no height to spare for a third.
+    bool twoLineCaptions = false;
 
     static CardSection grid(const QString& name, const QString& title) { return {name, title, Style::Grid}; }
     static CardSection column(const QString& name, const QString& title) { return {name, title, Style::Column}; }
     static CardSection strip(const QString& name) { return {name, QString(), Style::Strip}; }
     CardSection& enterAt(int rank) {
         enterRank = rank;
+        return *this;
+    }
+    CardSection& captionsOnTwoLines() {
+        twoLineCaptions = true;
         return *this;
     }
 };
@@ -170,6 +177,10 @@ public:
         return onDemand(CardField(Kind::Combo, prefix, heading, members.items_.data(), N), members);
     }
     template <size_t N>
+    static CardField lineCheck(LineControls<QCheckBox, N>& members, const QString& prefix, const QString& heading) {
+        return onDemand(CardField(Kind::Check, prefix, heading, members.items_.data(), N), members);
+    }
+    template <size_t N>
     static CardField lineCommand(LineControls<QPushButton, N>& members, const QString& prefix, const QString& caption,
                                  std::function<void(int)> handler) {
         CardField c = onDemand(CardField(Kind::Command, prefix, caption, members.items_.data(), N), members);
@@ -202,6 +213,8 @@ public:
     // The width that shows `sample` whole (fitFieldTo); a line column's largest width,
     // or the column that takes the spare width.
     CardField& typical(const QString& sample) { return set(typical_, sample); }
+    // A text right after the control: its unit ("%", "pezzi rimasti.").
+    CardField& unit(const QString& text) { return set(unit_, text); }
     CardField& maxWidth(int width) { return set(maxWidth_, width); }
     CardField& stretch() { return set(stretch_, true); }
 
@@ -273,6 +286,7 @@ private:
     bool below_ = false;
     QString beside_;
     QString typical_;
+    QString unit_;
     int maxWidth_ = 0;
     bool stretch_ = false;
     std::optional<KeyRule> keys_;
@@ -347,6 +361,19 @@ struct CardLines {
     bool enterAlongLines = true;
 };
 
+// What a tax-code field must show whole (CardField::typical): sixteen letters and
+// digits, the letters among the widest that a code holds.
+QString widestTaxCode();
+
+// How a form shows the header field that has the focus.
+enum class FocusLook {
+    // A yellow frame (eff + the field's name) behind the field while it has the focus.
+    Frame,
+    // Every header text field alice blue within a sky-blue border, and yellow while
+    // it has the focus; the line fields keep the standard look.
+    Painted,
+};
+
 // Everything a card form is built from.
 struct CardTables {
     std::vector<CardSection> sections;
@@ -357,6 +384,12 @@ struct CardTables {
     QStringList notShown;
     // The field a new card starts in; the first of the Enter cycle unless given.
     QString firstField;
+    FocusLook focusLook = FocusLook::Frame;
+    // Enter moves along the header's Enter cycle; a form whose Enter never moves
+    // the focus says false (and CardLines::enterAlongLines false for its lines).
+    bool enterMoves = true;
+    // The status text in white on a blue band along the foot of the form.
+    bool statusBand = false;
 };
 
 class CardForm : public SectionForm, public ControlsOnDemand {
@@ -468,7 +501,7 @@ protected:
 
 private:
     struct Parts;
-    void buildFrame();
+    void buildFrame(const CardTables& t);
     void buildSections(const CardTables& t);
     void buildCommands(const CardTables& t);
     void buildFields(const CardTables& t);

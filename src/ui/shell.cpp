@@ -29,7 +29,7 @@ bool sandboxed() { return QFileInfo::exists(QStringLiteral("/.flatpak-info")) ||
 // a failure, not a silent nothing. The opener may take its time to fail (a busy
 // desktop, a slow share); its failure is reported when it comes, over the form
 // that asked if it is still there.
-bool desktopOpen(const QUrl& url, QWidget* parent) {
+bool desktopOpen(const QUrl& url, const QString& failure, QWidget* parent) {
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return false;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!sandboxed()) {
@@ -37,7 +37,7 @@ bool desktopOpen(const QUrl& url, QWidget* parent) {
         if (!opener.isEmpty()) {
             const QPointer<QWidget> over(parent);
             return Shell::runOpener(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)},
-                                    [url, over] { Messages::warning(Shell::failureText(url), over.data()); });
+                                    [failure, over] { Messages::warning(failure, over.data()); });
         }
     }
 #endif
@@ -59,10 +59,12 @@ QUrl Shell::urlFor(const QString& text) {
 
 bool Shell::open(const QString& text, QWidget* parent) { return openUrl(urlFor(text), parent); }
 
-bool Shell::openUrl(const QUrl& url, QWidget* parent) {
+bool Shell::openUrl(const QUrl& url, QWidget* parent) { return openUrl(url, failureText(url), parent); }
+
+bool Shell::openUrl(const QUrl& url, const QString& failure, QWidget* parent) {
     bool opened = false;
-    if (url.isValid() && !url.isEmpty()) opened = handler() ? handler()(url) : desktopOpen(url, parent);
-    if (!opened) Messages::warning(failureText(url), parent);
+    if (url.isValid() && !url.isEmpty()) opened = handler() ? handler()(url) : desktopOpen(url, failure, parent);
+    if (!opened) Messages::warning(failure, parent);
     return opened;
 }
 

@@ -11,18 +11,21 @@ namespace kv {
 // Hands paths, "mailto:" links and web addresses to the desktop; nothing goes
 // through a command shell.
 //
-// Every hand-off that the desktop refuses is reported the same way: a warning in
-// Italian naming the file's full path (or the address), over `parent` or, when
-// none is given or it is gone, over the active window. A refusal that the desktop
-// only gives after a while (its opener exits with an error) is reported when it
-// comes, without holding up the form. Callers have nothing to add; the answer only
-// tells them whether the file or link was handed over.
+// Every hand-off that the desktop refuses is reported: a warning in Italian naming
+// the file's full path (or the address), or the warning of the caller's command
+// where it has one, over `parent` or, when none is given or it is gone, over the
+// active window. A refusal that the desktop only gives after a while (its opener
+// exits with an error) is reported when it comes, without holding up the form.
+// Callers have nothing to add; the answer only tells them whether the file or
+// link was handed over.
 class Shell {
 public:
     // Opens one text as callers give it: double quotes removed; "mailto:" and web
     // addresses as URLs, anything else as a local path.
     static bool open(const QString& text, QWidget* parent = nullptr);
     static bool openUrl(const QUrl& url, QWidget* parent = nullptr);
+    // The same, where the caller's command has a warning of its own for a refusal.
+    static bool openUrl(const QUrl& url, const QString& failure, QWidget* parent);
     static bool openPath(const QString& path, QWidget* parent = nullptr) {
         return openUrl(QUrl::fromLocalFile(path), parent);
     }

@@ -69,6 +69,12 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
 
 }  // namespace
 
+void TfrmImportaMagazzinoDoc::captionDescriptionAsOnInvoices() {
+    auto* form = panAvvio->findChild<QFormLayout*>();
+    if (auto* caption = qobject_cast<QLabel*>(form ? form->labelForField(txtDescrizione) : nullptr))
+        caption->setText(QStringLiteral("Descrizione in fattura:"));
+}
+
 PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoDoc::targets() {
     // The work-card lines that answer the caller tokens "lav_art_01" .. "lav_art_20".
     static PickTargets<const ImportedArticle&> table = [] {

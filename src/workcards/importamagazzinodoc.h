@@ -106,6 +106,9 @@ protected:
     virtual StockResult updateStock(qint64 position, const QString& quantity);
     // The search lists the articles in archive order instead of sorting them.
     void keepArchiveOrder() { sorted_ = false; }
+    // The description's criterion is captioned as the article card captions the
+    // field ("Descrizione in fattura:") instead of "Descrizione:".
+    void captionDescriptionAsOnInvoices();
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

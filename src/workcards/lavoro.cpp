@@ -161,7 +161,7 @@ TfrmLavoro::TfrmLavoro(QWidget* parent)
             .required(u("Attenzione: per salvare la scheda \u00e8 necessario indicare il nome o la ragione sociale del "
                         "cliente."),
                       3),
-        F::edit(txtCodFisc, "CodFisc", "Codice fiscale:").in(cus).typical("RSSMRA80A01H501U").casing(capitals),
+        F::edit(txtCodFisc, "CodFisc", "Codice fiscale:").in(cus).typical(widestTaxCode()).casing(capitals),
         F::edit(txtRecapito, "Recapito", "Telefono preferenziale:").in(cus).typical("+39 333 1234567"),
         F::longText(txtIndirizzoRes, "IndirizzoRes", u("Indirizzo e citt\u00e0 di residenza:"), 2).in(cus),
         F::edit(txtDataAccetta, "DataAccetta", "Data accettazione veicolo:").in(cus).typical(date),

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -94,7 +96,7 @@ TEST_F(CodiciTest, EachListShowsItsTableSortedWithNothingSelected) {
         EXPECT_TRUE(d->lstRecords->selectedItems().isEmpty());
         EXPECT_TRUE(d->txtTrova->text().isEmpty());
         EXPECT_FALSE(d->lblMemory->isVisible());
-        EXPECT_EQ(d->lstRecords->item(0)->sizeHint().width(), t.itemWidth);
+        EXPECT_GE(d->lstRecords->item(0)->sizeHint().width(), t.itemWidth);
     }
     auto stato = shown(CodeList::StatoLiquidazione);
     EXPECT_EQ(listedLines(stato->lstRecords),
@@ -103,6 +105,42 @@ TEST_F(CodiciTest, EachListShowsItsTableSortedWithNothingSelected) {
     auto socio = shown(CodeList::SocioUnico);
     EXPECT_EQ(listedLines(socio->lstRecords),
               QStringList({QString::fromUtf8("SM - Pi\u00f9 soci"), QStringLiteral("SU - Socio unico")}));
+}
+
+TEST_F(CodiciTest, EveryRowIsShownWholeAndTheListScrollsSideways) {
+    // The rows are as wide as the list's kind asks and never cut: a row wider than
+    // the list is read by scrolling it.
+    std::vector<std::unique_ptr<CodePickList>> lists;
+    for (CodeList l : codeLists())
+        if (l != CodeList::Natura) lists.push_back(shown(l));
+    for (TfrmEsenzioni::Member m :
+         {TfrmEsenzioni::Member::Fatture, TfrmEsenzioni::Member::DDT, TfrmEsenzioni::Member::Preventivi})
+        lists.push_back(shownNature(m));
+    kvtest::settle();
+    for (const auto& d : lists) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        QListWidget* list = d->lstRecords;
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            const int text = list->fontMetrics().horizontalAdvance(item->text());
+            widest = qMax(widest, text);
+            EXPECT_GE(item->sizeHint().width(), d->table().itemWidth);
+            EXPECT_GE(list->visualItemRect(item).width(), text + 2 * margin) << item->text().toStdString();
+        }
+        if (widest + 2 * margin > list->viewport()->width()) EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
+    }
+    // The nature rows the list used to cut, whole.
+    auto nature = shownNature(TfrmEsenzioni::Member::Preventivi);
+    EXPECT_EQ(nature->table().itemWidth, 700);
+    for (const char* code : {"N2.1", "N3.4", "N3.6", "N6.1"}) {
+        const auto found = nature->lstRecords->findItems(QLatin1String(code), Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1) << code;
+        EXPECT_GE(nature->lstRecords->visualItemRect(found[0]).width(),
+                  nature->lstRecords->fontMetrics().horizontalAdvance(found[0]->text()))
+            << code;
+    }
 }
 
 TEST_F(CodiciTest, TrovaCyclesThroughMatchesAndKeepsTheKeyAcrossOpenings) {

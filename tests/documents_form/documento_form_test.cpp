@@ -349,22 +349,33 @@ TEST_P(DocumentoFormTest, LineAmountFieldsFilterKeysAndNormaliseOnLeaving) {
     }
 }
 
-TEST_P(DocumentoFormTest, EnterMovesAlongALineAndStopsAtItsEnd) {
+TEST_P(DocumentoFormTest, EnterNeverMovesTheFocusInTheHeaderOrOnALine) {
     TfrmDocumento* f = open();
+    // Header fields of both panels, typed and amounts; Tab still moves on.
+    for (const char* field : {"Numero", "Venditore", "Cognome", "CodFisc", "Acconto", "Aspetto"}) {
+        SCOPED_TRACE(field);
+        QLineEdit* e = f->headerField(QLatin1String(field));
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_TRUE(kvtest::focused(e));
+        QTest::keyClick(e, Qt::Key_Enter);
+        EXPECT_TRUE(kvtest::focused(e));
+    }
     for (int line : {1, 10, 11, 50}) {
         SCOPED_TRACE(line);
         toLine(f, line);
         const size_t i = static_cast<size_t>(line - 1);
-        f->txtQuant[i]->setFocus();
-        QTest::keyClick(f->txtQuant[i], Qt::Key_Return);
-        EXPECT_TRUE(kvtest::focused(f->txtDescBene[i]));
-        QTest::keyClick(f->txtDescBene[i], Qt::Key_Return);
-        EXPECT_TRUE(kvtest::focused(f->txtPrezzoUni[i]));
-        f->txtPrezzoTot[i]->setFocus();
-        QTest::keyClick(f->txtPrezzoTot[i], Qt::Key_Return);
-        EXPECT_TRUE(kvtest::focused(f->txtPrezzoTot[i]));
+        for (QWidget* w : std::initializer_list<QWidget*>{f->txtQuant[i], f->txtDescBene[i], f->txtPrezzoUni[i],
+                                                          f->txtPercSconto[i], f->txtPrezzoTot[i]}) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+            EXPECT_TRUE(kvtest::focused(w)) << w->objectName().toStdString();
+        }
         EXPECT_EQ(f->lblScorri->text(), documentoPageCaption(documentoPageOfLine(line)));
     }
+    f->txtQuant[49]->setFocus();
+    QTest::keyClick(f->txtQuant[49], Qt::Key_Tab);
+    EXPECT_TRUE(kvtest::focused(f->txtDescBene[49]));
 }
 
 TEST_P(DocumentoFormTest, AKeyInALineAmountMakesThatLinesResultsStale) {

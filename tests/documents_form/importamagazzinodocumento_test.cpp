@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 #include "common/archive.h"
 #include "documento_fixtures.h"
@@ -140,6 +142,21 @@ TEST_P(ImportaMagazzinoDocumentoTest, EachFormAnswersItsOwnFiftyLines) {
     const auto& other = ddt() ? TfrmImportaMagazzinoPre::targets() : TfrmImportaMagazzinoDDT::targets();
     other.write(QStringLiteral("linea05"), ImportedArticle{"A", "Altro", "1,00", "4"});
     EXPECT_EQ(f->txtDescBene[4]->text(), QString());
+}
+
+TEST_P(ImportaMagazzinoDocumentoTest, TheDescriptionIsSoughtUnderTheArticleCardsCaption) {
+    // The documents' imports caption the criterion as the article card does; the
+    // work card's keeps its own.
+    auto caption = [](TfrmImportaMagazzinoDoc& d) {
+        auto* form = d.panAvvio->findChild<QFormLayout*>();
+        auto* label = form ? qobject_cast<QLabel*>(form->labelForField(d.txtDescrizione)) : nullptr;
+        return label ? label->text() : QString();
+    };
+    std::unique_ptr<TfrmImportaMagazzinoDoc> own(
+        ddt() ? static_cast<TfrmImportaMagazzinoDoc*>(new TfrmImportaMagazzinoDDT) : new TfrmImportaMagazzinoPre);
+    EXPECT_EQ(caption(*own), QStringLiteral("Descrizione in fattura:"));
+    TfrmImportaMagazzinoDoc workCard;
+    EXPECT_EQ(caption(workCard), QStringLiteral("Descrizione:"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, ImportaMagazzinoDocumentoTest,

@@ -27,6 +27,7 @@
 #include "support/user_actions.h"
 #include "ui/forms.h"
 #include "ui/record_binding.h"
+#include "ui/shell.h"
 
 using namespace kv;
 using kvtest::UiTest;
@@ -444,6 +445,38 @@ TEST_F(MagazzinoFormTest, WebSearchNeedsTheBrandAndOpensAnEncodedAddress) {
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0].toString(QUrl::FullyEncoded),
               QStringLiteral("https://www.example.com/search?q=Bosch%20%26%20Co%20P%203274"));
+}
+
+TEST_F(MagazzinoFormTest, AWebSearchTheDesktopCannotOpenIsReportedAsTheSearchEngineUnreachable) {
+    Shell::setHandler([](const QUrl&) { return false; });
+    form->txtMarca->setText(QStringLiteral("Bosch"));
+    QTest::mouseClick(form->cmdWeb, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(
+        messages.shown[0].text,
+        QStringLiteral("Attenzione: il sistema non permette di collegarsi al motore di ricerca di Example "
+                       "Search.\n\r\n\rAccertarsi che la propria connessione a Internet funzioni correttamente."));
+}
+
+TEST_F(MagazzinoFormTest, TheMinimumStockAndTheRateShowTheirUnitsBehindThem) {
+    const std::pair<QWidget*, QString> units[] = {{form->txtSottoscorta, QStringLiteral("pezzi rimasti.")},
+                                                  {form->txtPercIva, QStringLiteral("%")}};
+    for (const auto& [field, unit] : units) {
+        SCOPED_TRACE(unit.toStdString());
+        QLabel* label = nullptr;
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == unit) label = l;
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        // Right after its field, on the same line.
+        const QRect f(field->mapTo(form, QPoint(0, 0)), field->size());
+        const QRect u(label->mapTo(form, QPoint(0, 0)), label->size());
+        EXPECT_GE(u.left(), f.right());
+        EXPECT_LE(u.left() - f.right(), 20);
+        EXPECT_TRUE(u.top() < f.bottom() && u.bottom() > f.top());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(unit));
+    }
 }
 
 TEST_F(MagazzinoFormTest, PrintAndPdfShowTheCardOnScreen) {

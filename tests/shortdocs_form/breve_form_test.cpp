@@ -4,12 +4,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 #include "app/menupreventivi.h"
 #include "common/cp1252.h"
@@ -375,6 +380,111 @@ TEST_P(BreveFormTest, BrowsingFollowsThePositionOnScreen) {
         }
         f->close();
     }
+}
+
+TEST_P(BreveFormTest, TheLinesAreMadeWhenFirstUsedAndCarryEveryRule) {
+    // Opening the form, showing and totalling a document without lines make no line.
+    TfrmBreve* f = open();
+    EXPECT_FALSE(f->txtQuant.made());
+    {
+        Archive a(archive(), layout());
+        Record empty(layout()), withLines(layout());
+        empty.set("NumFatt", "1");
+        empty.set("Cliente", "Senza righe");
+        withLines.set("NumFatt", "2");
+        withLines.set("Quant12", "2");
+        withLines.set("Desc12", "Filtro olio");
+        ASSERT_GT(a.save(0, empty), 0);
+        ASSERT_GT(a.save(0, withLines), 0);
+    }
+    QTest::mouseClick(f->cmdPrimo, Qt::LeftButton);
+    EXPECT_EQ(f->txtCliente->text(), "Senza righe");
+    ASSERT_TRUE(f->cmdCalcolaClick());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(f->txtQuant.made());
+
+    // A document with lines shows them.
+    QTest::mouseClick(f->cmdAvanti, Qt::LeftButton);
+    ASSERT_TRUE(f->txtQuant.made());
+    EXPECT_EQ(f->txtQuant[11]->text(), "2");
+    EXPECT_EQ(f->txtDesc[11]->text(), "Filtro olio");
+    EXPECT_TRUE(f->txtDesc[10]->text().isEmpty());
+
+    // The rows carry every rule, the last line as the first: typing limits, the
+    // amount and description filters, Enter and Tab along the line, the stale
+    // results, the highlight and the hints.
+    f->showLinesPage(6);
+    const RecordLayout& l = layout();
+    EXPECT_EQ(typedLengthLimit(f->txtQuant[29]), l.at(l.require("Quant30")).capacity);
+    EXPECT_EQ(typedLengthLimit(f->txtDesc[29]), l.at(l.require("Desc30")).capacity);
+    f->txtQuant[29]->setFocus();
+    QTest::keyClicks(f->txtQuant[29], "3x");
+    EXPECT_EQ(f->txtQuant[29]->text(), "3");
+    QTest::keyClick(f->txtQuant[29], Qt::Key_Return);
+    EXPECT_TRUE(kvtest::focused(f->txtCodice[29]));
+    QTest::keyClick(f->txtCodice[29], Qt::Key_Return);
+    EXPECT_TRUE(kvtest::focused(f->txtDesc[29]));
+    QTest::keyClicks(f->txtDesc[29], "Olio <5W>");
+    EXPECT_EQ(f->txtDesc[29]->text(), "Olio 5W");
+    EXPECT_TRUE(f->findChild<QFrame*>("effDesc30")->isVisible());
+    f->chkEs[28]->setFocus();
+    QTest::keyClick(f->chkEs[28], Qt::Key_Tab);
+    EXPECT_TRUE(kvtest::focused(f->txtQuant[29]));
+    f->txtImporto[29]->setText("9,00");
+    f->txtPrezzo[29]->setFocus();
+    QTest::keyClicks(f->txtPrezzo[29], "4");
+    EXPECT_TRUE(f->txtImporto[29]->text().isEmpty());
+    for (QWidget* w : std::initializer_list<QWidget*>{f->impMag[29], f->chkEs[29]}) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w, &enter);
+        EXPECT_EQ(f->panInfo->text(), f->hintOf(w->objectName())) << w->objectName().toStdString();
+        EXPECT_FALSE(f->panInfo->text().isEmpty());
+    }
+}
+
+TEST_P(BreveFormTest, TheEmptyLinesLookAsTheirRowsAndThePointerOrTheFocusMakesThem) {
+    auto fresh = [this] {
+        std::unique_ptr<TfrmBreve> f(
+            GetParam() == BreveKind::Preventivo ? static_cast<TfrmBreve*>(new TfrmPreventiviBrevi) : new TfrmDDTBrevi);
+        f->show();
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1016, 713);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        kvtest::settle();
+        return f;
+    };
+    // Nothing tells the lines drawn empty from the rows.
+    auto f = fresh();
+    QFrame* page = f->grpPage[0];
+    const QImage drawn = page->grab().toImage();
+    QWidget* lines = page->childAt(page->width() / 2, page->height() - 20);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(f->txtQuant.made());
+    // The pointer coming over them makes the rows.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), lines->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(lines, &enter);
+    ASSERT_TRUE(f->txtQuant.made());
+    kvtest::settle();
+    EXPECT_EQ(page->grab().toImage(), drawn);
+    const QRect description = f->txtDesc[1]->geometry();
+
+    // Tab from the last header field comes into the first line of the page on view.
+    f = fresh();
+    f->showLinesPage(3);
+    f->txtPercIva->setFocus();
+    QTest::keyClick(f->txtPercIva, Qt::Key_Tab);
+    ASSERT_TRUE(f->txtQuant.made());
+    EXPECT_TRUE(kvtest::focused(f->txtQuant[10]));
+
+    // A click puts the focus in the field under the pointer.
+    f = fresh();
+    page = f->grpPage[0];
+    lines = page->childAt(description.center());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(f->txtQuant.made());
+    QTest::mouseClick(lines, Qt::LeftButton, Qt::NoModifier, lines->mapFrom(page, description.center()));
+    ASSERT_TRUE(f->txtQuant.made());
+    EXPECT_TRUE(kvtest::focused(f->txtDesc[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, BreveFormTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include "app/avvio.h"
@@ -124,4 +127,13 @@ std::vector<std::string> failuresOf(const std::function<void()>& run) {
 }
 
 bool focused(const QWidget* w) { return w && w->window()->focusWidget() == w; }
+
+int textRoom(const QLineEdit* e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    // QLineEdit keeps two pixels clear on each side of its text.
+    return r.width() - 4 - e->textMargins().left() - e->textMargins().right();
+}
 }  // namespace kvtest

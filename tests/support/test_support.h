@@ -16,6 +16,8 @@
 #include "ui/file_dialogs.h"
 #include "ui/messages.h"
 
+class QLineEdit;
+
 namespace kvtest {
 
 struct ShownMessage {
@@ -103,5 +105,9 @@ std::vector<std::string> failuresOf(const std::function<void()>& run);
 // True when `w` is its window's focus widget (whether or not the window is active,
 // which the offscreen platform does not always make it).
 bool focused(const QWidget* w);
+
+// The width in which a line edit draws its text: its contents without its frame,
+// text margins and inner margins.
+int textRoom(const QLineEdit* e);
 
 }  // namespace kvtest

@@ -10,8 +10,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -87,6 +90,9 @@ struct CardFormCase {
     // Text fields that take no typing of digits as other fields do: pick-list and
     // computed fields, and fields whose own rule refuses the typed value.
     QStringList noDigitTyping = {};
+    // The work documents that paint their header fields and show their status on
+    // a blue band.
+    bool paintedHeader = false;
 };
 
 void PrintTo(const CardFormCase& c, std::ostream* os) { *os << c.name; }
@@ -327,14 +333,41 @@ std::vector<CardFormCase> cases() {
          {},
          0,
          false,
-         invoiceNoDigitTyping()},
+         invoiceNoDigitTyping(),
+         true},
         // The 50-line documents have no PDF. The date is picked from the calendar.
-        {"DDT", showDocumento<TfrmDDT>, documentoLayout, "Archivio_DDT.pro", 20710,
-         documentoRefusals(DocumentoKind::DDT), documentoLineResults(), "kv::TfrmExpDDT", "DDT.xls", "", "",
-         documentoLineResults() << QStringLiteral("Data")},
-        {"Preventivi", showDocumento<TfrmPreventivi>, documentoLayout, "Archivio_Preventivi.pro", 20710,
-         documentoRefusals(DocumentoKind::Preventivi), documentoLineResults(), "kv::TfrmExpPreventivi",
-         "Preventivi.xls", "", "", documentoLineResults() << QStringLiteral("Data")},
+        {"DDT",
+         showDocumento<TfrmDDT>,
+         documentoLayout,
+         "Archivio_DDT.pro",
+         20710,
+         documentoRefusals(DocumentoKind::DDT),
+         documentoLineResults(),
+         "kv::TfrmExpDDT",
+         "DDT.xls",
+         "",
+         "",
+         documentoLineResults() << QStringLiteral("Data"),
+         0,
+         true,
+         {},
+         true},
+        {"Preventivi",
+         showDocumento<TfrmPreventivi>,
+         documentoLayout,
+         "Archivio_Preventivi.pro",
+         20710,
+         documentoRefusals(DocumentoKind::Preventivi),
+         documentoLineResults(),
+         "kv::TfrmExpPreventivi",
+         "Preventivi.xls",
+         "",
+         "",
+         documentoLineResults() << QStringLiteral("Data"),
+         0,
+         true,
+         {},
+         true},
         // The 30-line documents.
         {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro", 4886,
          breveRefusals(BreveKind::Preventivo),
@@ -458,22 +491,36 @@ TEST_P(CardFormsTest, EveryFieldOnViewShowsAShortTextWholeAtTheFormsLeastSize) {
     form->setWindowState(Qt::WindowNoState);
     form->resize(1016, 713);
     kvtest::settle();
-    // The fields of the sections (side by side under a toolbar, or stacked); the
-    // header strip above them is left to each form.
+    // The fields of the sections (side by side under a toolbar, or stacked), and
+    // of the strip of header fields under a toolbar.
     QWidget* sections = form;
     for (const char* name : {"panContainer", "panCondizioni"})
         if (auto* w = form->findChild<QWidget*>(QLatin1String(name))) sections = w;
+    QList<QLineEdit*> fields = sections->findChildren<QLineEdit*>();
+    for (const char* name : {"panIntestazione", "panNumFattura"})
+        if (auto* strip = form->findChild<QWidget*>(QLatin1String(name)); strip && !strip->isAncestorOf(sections))
+            fields += strip->findChildren<QLineEdit*>();
     int checked = 0;
-    for (QLineEdit* e : sections->findChildren<QLineEdit*>()) {
+    for (QLineEdit* e : fields) {
         if (!e->isVisible() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
-        // The whole text of a field of up to sixteen characters (a tax code), ten
-        // characters of a longer one.
+        SCOPED_TRACE(e->objectName().toStdString());
+        // The whole text of a field of up to sixteen characters, ten characters of
+        // a longer one. A tax code holds letters, most of them wider than digits.
         const int limit = typedLengthLimit(e);
-        const QString text(limit >= 0 && limit <= 16 ? limit : 10, QLatin1Char('0'));
-        EXPECT_GE(e->width(), fieldWidthFor(e, text)) << e->objectName().toStdString();
+        QStringList texts{QString(limit >= 0 && limit <= 16 ? limit : 10, QLatin1Char('0'))};
+        if (e->objectName().contains(QLatin1String("CodFisc")))
+            texts << QStringLiteral("3NCGUL80A01H501Z") << QStringLiteral("WGNMRC80M01Z404W");
+        for (const QString& text : texts)
+            EXPECT_LE(e->fontMetrics().horizontalAdvance(text), kvtest::textRoom(e)) << text.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 0);
+    // The commands of a toolbar show their whole captions.
+    if (auto* toolbar = form->findChild<QWidget*>(QStringLiteral("shpRecord")))
+        for (QPushButton* b : toolbar->findChildren<QPushButton*>())
+            if (b->isVisible() && !b->text().isEmpty())
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 6)
+                    << b->objectName().toStdString();
 }
 
 TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {
@@ -668,6 +715,84 @@ TEST_P(NumberFieldsTest, ANumberTypedAfterAClickIsTheNumberTheFieldHolds) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCardForm, NumberFieldsTest, ::testing::ValuesIn(numberFieldCases()),
                          [](const ::testing::TestParamInfo<NumberFieldsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------
+// The work documents that paint their header fields: the invoice and the two
+// 50-line documents.
+
+class PaintedHeaderTest : public CardFormsTest {
+protected:
+    // The colour just inside a field's top edge, at its right end: away from its
+    // text and its caret.
+    static QColor fill(QWidget* e) {
+        const QImage shot = e->grab().toImage();
+        return shot.pixelColor(shot.width() - 4, 2);
+    }
+    static QColor border(QWidget* e) {
+        const QImage shot = e->grab().toImage();
+        return shot.pixelColor(0, shot.height() / 2);
+    }
+};
+
+TEST_P(PaintedHeaderTest, TheFieldWithTheFocusIsYellowTheOthersAliceBlueInASkyBlueBorder) {
+    const QColor yellow(0xFF, 0xFF, 0x00), aliceBlue(0xF0, 0xF8, 0xFF), skyBlue(0x87, 0xCE, 0xEB);
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(1016, 713);
+    kvtest::settle();
+    std::vector<QWidget*> shown;
+    for (QWidget* f : form->entryFields()) {
+        // No yellow frame behind any header field.
+        EXPECT_EQ(form->findChild<QFrame*>(QStringLiteral("eff") + f->objectName().mid(3)), nullptr)
+            << f->objectName().toStdString();
+        if (f->isVisible()) shown.push_back(f);
+    }
+    ASSERT_GT(shown.size(), 10u);
+    for (QWidget* f : {shown.front(), shown[shown.size() / 2], shown.back()}) {
+        SCOPED_TRACE("focus in " + f->objectName().toStdString());
+        f->setFocus();
+        kvtest::settle();
+        for (QWidget* other : shown) {
+            EXPECT_EQ(fill(other), other == f ? yellow : aliceBlue) << other->objectName().toStdString();
+            EXPECT_EQ(border(other), skyBlue) << other->objectName().toStdString();
+        }
+    }
+    // The lines keep the standard look.
+    for (const char* name : {"txtQuant01", "txtDescBene01", "txtPrezzoUni01"}) {
+        auto* line = qobject_cast<QLineEdit*>(named(name));
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_TRUE(line->styleSheet().isEmpty()) << name;
+    }
+}
+
+TEST_P(PaintedHeaderTest, TheStatusTextIsWhiteOnABlueBand) {
+    QWidget* band = form->panInfo->parentWidget();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->objectName(), QStringLiteral("shpInfo"));
+    EXPECT_EQ(band->height(), 32);
+    form->panInfo->clear();
+    kvtest::settle();
+    const QImage shot = band->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(0x30, 0x30, 0xDD));
+    EXPECT_EQ(form->panInfo->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // The band is the form's background: moving over it empties the status text.
+    form->panInfo->setText(QStringLiteral("Suggerimento"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), band->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(band, &move);
+    EXPECT_TRUE(form->panInfo->text().isEmpty());
+}
+
+std::vector<CardFormCase> paintedCases() {
+    std::vector<CardFormCase> out;
+    for (const CardFormCase& c : cases())
+        if (c.paintedHeader) out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkDocuments, PaintedHeaderTest, ::testing::ValuesIn(paintedCases()),
+                         [](const ::testing::TestParamInfo<CardFormCase>& info) {
                              return std::string(info.param.name);
                          });
 

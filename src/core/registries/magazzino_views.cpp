@@ -180,4 +180,10 @@ QUrl articleWebSearchUrl(const QString& marca, const QString& modello) {
 
 QString webSearchEngineName() { return QStringLiteral("Example Search"); }
 
+QString webSearchFailureText() {
+    return QStringLiteral("Attenzione: il sistema non permette di collegarsi al motore di ricerca di ") +
+           webSearchEngineName() +
+           QStringLiteral(".\n\r\n\rAccertarsi che la propria connessione a Internet funzioni correttamente.");
+}
+
 }  // namespace kv

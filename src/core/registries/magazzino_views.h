@@ -62,5 +62,7 @@ CardPrintRows magazzinoCardRows(const std::function<QString(const QString& contr
 QUrl articleWebSearchUrl(const QString& marca, const QString& modello);
 // The search engine's name, as the hint and the failure warning give it.
 QString webSearchEngineName();
+// The warning of a web search that the desktop could not hand to the browser.
+QString webSearchFailureText();
 
 }  // namespace kv
