@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/fixed_field.h"
 #include "common/record_list.h"
@@ -55,15 +56,21 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* owner) : QDialog(owner) {
 
 void TfrmRiepilogo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous() || filled_) return;
-    filled_ = true;
-    fill();
+    if (e->spontaneous()) return;
+    resultWindowShown(this);
+    txtTrova->setFocus(Qt::OtherFocusReason);
+    // An inventory that lacks values says so once it is on screen.
+    if (!pendingWarning_.isEmpty()) Messages::warning(std::exchange(pendingWarning_, QString()), this);
 }
 
-void TfrmRiepilogo::fill() {
+bool TfrmRiepilogo::readResult() {
     lastKey_.clear();
     txtTrova->clear();
     const InventarioMerce inv = inventarioMerce(magazzinoArchivePath(), tipologia_);
+    if (!inv.list.scan.complete()) {
+        reportScan(inv.list.scan, reportOver(this), QString::fromUtf8("L'inventario non \u00e8 stato compilato."));
+        return false;
+    }
     std::vector<ListEntry> entries;
     entries.reserve(inv.list.entries.size());
     for (const ListedRecord& e : inv.list.entries) entries.push_back({e.line, e.position});
@@ -71,13 +78,8 @@ void TfrmRiepilogo::fill() {
     titTipologia->setText(inv.titolo);
     lblTotale->setText(inv.totale);
     panInfo->setText(inventarioCountText(lstRecords->count()));
-    txtTrova->setFocus(Qt::OtherFocusReason);
-    // An inventory that lacks records or values says so.
-    reportScan(inv.list.scan, this,
-               QString::fromUtf8("L'inventario e il valore totale non comprendono questa scheda n\u00e9 le eventuali "
-                                 "successive."));
-    if (!inv.list.skipped.empty())
-        Messages::warning(unreadableValuesText(inv.list.skipped, totalLeavesOutText()), this);
+    if (!inv.list.skipped.empty()) pendingWarning_ = unreadableValuesText(inv.list.skipped, totalLeavesOutText());
+    return true;
 }
 
 void TfrmRiepilogo::btnTrovaClick() { findNextLine(this, lstRecords, txtTrova->text(), lastKey_); }

@@ -113,9 +113,8 @@ SummaryListDialog::SummaryListDialog(QWidget* owner, const SummaryListTexts& tex
 
 void SummaryListDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous() || filled_) return;
-    filled_ = true;
-    fill();
+    if (e->spontaneous()) return;
+    resultWindowShown(this);
 }
 
 void SummaryListDialog::showFilter(int filtersInForce, const QString& filter) {
