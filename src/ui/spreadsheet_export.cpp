@@ -12,6 +12,7 @@
 #include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/shell.h"
+#include "common/save_file.h"
 #include "common/spreadsheet_document.h"
 #include "ui/status_clear.h"
 
@@ -217,9 +218,11 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
     for (const ExportColumn& c : setup_.columns) columns.push_back({c.fileHeader, c.fileWidth, c.alignRight});
     const QString path = filePath();
     if (!writeSpreadsheet(path, setup_.worksheet, columns, exportedRows())) {
-        Messages::plain(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                          "Accertarsi che il file di Excel non sia gi\u00e0 aperto."),
-                        this);
+        Messages::plain(
+            saveFailedText(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r"
+                                             "\n\rAccertarsi che il file di Excel non sia gi\u00e0 aperto."),
+                           path),
+            this);
         return;
     }
     QString notice = QStringLiteral("Le schede in archivio sono state esportate con successo.");

@@ -367,8 +367,11 @@ TEST_F(MachineryTest, AFailedExportKeepsThePreviousFile) {
     messages.answers = {true};
     QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
     setSaveFileFault(nullptr);
-    EXPECT_EQ(messages.last(), QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                                 "Accertarsi che il file di Excel non sia gi\u00e0 aperto."));
+    // The command's own message, then the file that was not written and why.
+    EXPECT_EQ(messages.last(),
+              saveFailedText(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                               "Accertarsi che il file di Excel non sia gi\u00e0 aperto."),
+                             file(QStringLiteral("Prove.xls"))));
     EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Plain);
     EXPECT_EQ(readExport(file(QStringLiteral("Prove.xls"))), QStringLiteral("vecchio"));
     EXPECT_TRUE(shell.opened.empty());

@@ -150,8 +150,10 @@ TEST_F(ExpLavoroTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
         QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
     });
     setSaveFileFault(nullptr);
-    EXPECT_EQ(messages.last(), QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                                 "Accertarsi che il file di Excel non sia gi\u00e0 aperto."));
+    EXPECT_EQ(messages.last(),
+              saveFailedText(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                               "Accertarsi che il file di Excel non sia gi\u00e0 aperto."),
+                             xls()));
     EXPECT_TRUE(shell.opened.empty());
     EXPECT_EQ(kvtest::readFile(xls()), QByteArray("precedente"));
 }
