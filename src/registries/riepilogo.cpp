@@ -16,7 +16,6 @@
 #include "registries/magazzino_views.h"
 #include "registries/menuriepilogo.h"
 #include "ui/field_helpers.h"
-#include "ui/centred_panel.h"
 #include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/summary_list.h"
@@ -27,10 +26,9 @@ namespace kv {
 TfrmRiepilogo::TfrmRiepilogo(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmRiepilogo"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Inventario Merce"));
+    // The controls on one panel that grows with the window.
+    QFrame* panel = listWindowPanel(this, QSize(1100, 680));
     setWindowState(Qt::WindowMaximized);
-
-    // The controls on one centred panel.
-    QFrame* panel = centredPanel(this, QSize(1100, 680));
 
     auto* root = new QVBoxLayout(panel);
     root->addLayout(captionedValueRow(panel, QStringLiteral("Tipologia selezionata:"), &titTipologia, "titTipologia",

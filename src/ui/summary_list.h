@@ -13,6 +13,7 @@
 #include "ui/find_in_list.h"
 #include "ui/modal.h"
 
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,12 @@ namespace kv {
 
 // The pieces of a list-with-total window (the summaries below and the goods
 // inventory), laid out top to bottom on `root`, a layout of `panel`.
+
+// The panel of a list-with-total window, which these windows show maximised:
+// it starts at `designSize` (the window, when it is not maximised, opens just
+// around it) and grows with the window, so that a larger window shows more of
+// the list's long lines instead of scrolling them sideways.
+QFrame* listWindowPanel(QWidget* window, const QSize& designSize);
 
 // A row of a bold caption and its value label `name`, showing `design` as plain text.
 QHBoxLayout* captionedValueRow(QWidget* panel, const QString& caption, QLabel** value, const char* name,

@@ -233,3 +233,55 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, ResultWindowTest, ::testing::ValuesIn(resu
 
 }  // namespace
 
+namespace {
+
+// The windows that list with a total, shown maximised: their panel starts at its
+// design size and grows with the window.
+struct ListWindowCase {
+    const char* name;
+    std::function<QDialog*()> make;
+    std::function<void()> prepare;
+    QSize design;
+};
+
+class ListWindowTest : public kvtest::UiTest, public ::testing::WithParamInterface<ListWindowCase> {};
+
+TEST_P(ListWindowTest, ThePanelStartsAtItsDesignSizeAndGrowsWithTheWindow) {
+    GetParam().prepare();
+    std::unique_ptr<QDialog> window(GetParam().make());
+    bool opened = false;
+    modal.scripts.push_back([&](QDialog* d) {
+        opened = true;
+        d->show();
+        EXPECT_TRUE(d->windowState() & Qt::WindowMaximized);
+        auto* panel = d->findChild<QWidget*>(QStringLiteral("panContainer"));
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("lstRecords"));
+        if (!panel || !list) {
+            ADD_FAILURE() << "no panel or list";
+            return 0;
+        }
+        d->showNormal();
+        kvtest::settle();
+        EXPECT_EQ(panel->size(), GetParam().design);
+        const int listWidth = list->width();
+        d->resize(1900, 1000);
+        kvtest::settle();
+        EXPECT_GT(panel->width(), 1800);
+        EXPECT_GT(panel->height(), 900);
+        EXPECT_EQ(list->width() - listWidth, panel->width() - GetParam().design.width());
+        d->reject();
+        return 0;
+    });
+    Modal::run(window.get());
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryListWithTotal, ListWindowTest,
+    ::testing::Values(ListWindowCase{"Inventario", make<TfrmRiepilogo>(), [] {}, QSize(1100, 680)},
+                      ListWindowCase{"RiepCosti", make<TfrmRiepCosti>(), incomePeriod, QSize(900, 640)},
+                      ListWindowCase{"RiepLavoro", make<TfrmRiepLavoro>(), workCardPeriod, QSize(900, 640)}),
+    [](const ::testing::TestParamInfo<ListWindowCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
