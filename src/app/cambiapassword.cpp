@@ -7,6 +7,7 @@
 
 #include "app/password.h"
 #include "app/password_store.h"
+#include "common/save_file.h"
 #include "common/text.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
@@ -115,7 +116,8 @@ void TfrmCambiaPassword::cmdOKClick() {
         return;
     }
     if (PasswordStore::store(txtPasswordNew->text()) != PasswordStore::Result::Match) {
-        Messages::plain(kChangeError, this);
+        // The stored password stays; the message says which file was not written.
+        Messages::plain(saveFailedText(kChangeError, PasswordStore::filePath()), this);
         return;
     }
     Messages::plain(QStringLiteral("Modifica della password completata con successo."), this);

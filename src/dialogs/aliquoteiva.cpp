@@ -7,6 +7,7 @@
 
 #include "common/ini_file.h"
 #include "common/numbers.h"
+#include "common/save_file.h"
 #include "common/text.h"
 #include "dialogs/settings_files.h"
 #include "ui/amount_field.h"
@@ -106,10 +107,7 @@ void TfrmAliquoteIva::btnApplicaClick() {
     QList<QPair<QString, QString>> values;
     for (int i = 0; i < 3; ++i) values.append({AliquoteIva::key(i + 1), rates[i]});
     if (!writeIniValues(AliquoteIva::file(), AliquoteIva::section(), values)) {
-        Messages::warning(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare le aliquote IVA nel file "
-                                            "\"Dorvessa.ini\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura "
-                                            "nella cartella di installazione del programma."),
-                          this);
+        Messages::warning(notSavedText(QStringLiteral("le aliquote IVA"), AliquoteIva::file()), this);
         return;
     }
     accept();

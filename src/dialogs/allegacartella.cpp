@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "common/save_file.h"
 #include "common/text.h"
 #include "dialogs/attachments.h"
 #include "ui/artwork.h"
@@ -25,9 +26,6 @@ QString nn(int i) { return QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0
 const char* const kOrdinal[3] = {"1\u00b0", "2\u00b0", "3\u00b0"};
 
 QIcon clearIcon() { return QIcon(artwork::clearCross(20, 4, 3)); }
-
-const QString kWriteAdvice = QStringLiteral(
-    "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
 }  // namespace
 
@@ -124,9 +122,11 @@ void TfrmAllegaCartella::browse(int row) {
     if (!Allegati::copyInto(source, name)) {
         // The card must not refer to a file that is not in the folder.
         txtFile[row]->setText(previous);
-        Messages::warning(QString::fromUtf8("Attenzione: non \u00e8 stato possibile copiare il file \"") + name +
-                              QStringLiteral("\" nella cartella dei documenti allegati.") + kWriteAdvice,
-                          this);
+        Messages::warning(
+            saveFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile copiare il file \"") + name +
+                               QStringLiteral("\" nella cartella dei documenti allegati."),
+                           Allegati::path(name)),
+            this);
     }
 }
 

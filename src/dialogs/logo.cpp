@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include "common/save_file.h"
 #include "dialogs/logo_image.h"
 #include "ui/artwork.h"
 #include "ui/file_dialogs.h"
@@ -107,10 +108,7 @@ void TfrmLogo::imgEuroClick() { setLogo(defaultLogo()); }
 
 void TfrmLogo::btnApplicaClick() {
     if (!saveWorkshopLogo(logo_)) {
-        Messages::warning(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare il logo nel file "
-                                            "\"Logo.bmp\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura "
-                                            "nella cartella di installazione del programma."),
-                          this);
+        Messages::warning(notSavedText(QStringLiteral("il logo"), logoFile()), this);
         return;
     }
     accept();

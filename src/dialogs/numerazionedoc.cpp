@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "common/ini_file.h"
+#include "common/save_file.h"
 #include "dialogs/settings_files.h"
 #include "ui/modal.h"
 
@@ -30,10 +31,7 @@ bool TfrmNumerazioneDoc::readStart(const QString& token, QString* start) const {
 bool TfrmNumerazioneDoc::writeStart(const QString& token, const QString& start, QString* failure) {
     const NumerazioneKind* k = NumerazioneDoc::find(token);
     if (!k || IniFile(NumerazioneDoc::file()).writeString(k->section, NumerazioneDoc::key(), start)) return true;
-    *failure = QString::fromUtf8(
-        "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione nel file "
-        "\"Kavelto.ini\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella "
-        "cartella di installazione del programma.");
+    *failure = notSavedText(QStringLiteral("l'inizio della numerazione"), NumerazioneDoc::file());
     return false;
 }
 

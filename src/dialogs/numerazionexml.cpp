@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "common/save_file.h"
 #include "common/text.h"
 #include "dialogs/settings_files.h"
 #include "einvoice/fattura_record.h"
@@ -34,10 +35,7 @@ bool TfrmNumerazioneXML::readStart(const QString& t, QString* start) const {
 
 bool TfrmNumerazioneXML::writeStart(const QString& t, const QString& start, QString* failure) {
     if (trimmed(t) != token() || NumerazioneFatture::write(start)) return true;
-    *failure = QString::fromUtf8(
-        "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione delle "
-        "fatture nel file \"Dorvessa.ini\".\n\r\n\rAccertarsi di possedere i privilegi di "
-        "scrittura nella cartella di installazione del programma.");
+    *failure = notSavedText(QStringLiteral("l'inizio della numerazione delle fatture"), Dorvessa::file());
     return false;
 }
 

@@ -150,7 +150,8 @@ void TfrmExpFattureXML::btnAvantiClick() {
     }
     from_ = period.from;
     to_ = period.to;
-    fill();
+    // An archive that cannot be read whole lists nothing, and nothing is exported.
+    if (!fill()) return;
     if (!unreadable_.empty())
         Messages::warning(unreadableValuesText(unreadable_, QString::fromUtf8("Il riepilogo non comprende queste "
                                                                               "fatture: correggerne la data di "
@@ -160,8 +161,10 @@ void TfrmExpFattureXML::btnAvantiClick() {
 
 ScanOutcome TfrmExpFattureXML::periodRows(std::vector<QStringList>& rows) {
     FatturaExport found = fatturaExportRows(fatturaArchivePath(), from_, to_);
-    rows = std::move(found.rows);
-    unreadable_ = std::move(found.unreadable);
+    if (found.outcome.complete()) {
+        rows = std::move(found.rows);
+        unreadable_ = std::move(found.unreadable);
+    }
     return found.outcome;
 }
 

@@ -7,8 +7,9 @@
 //
 // Each listing replaces the whole grid: a period without invoices, or an empty
 // archive, leaves it empty, so rows of an earlier period are never exported as
-// the new one. Invoices whose date cannot be read are named in a warning, and
-// an export of that grid says the file lacks them.
+// the new one; an archive that cannot be read whole is reported, empties the
+// grid and leaves nothing to export. Invoices whose date cannot be read are
+// named in a warning, and an export of that grid says the file lacks them.
 #include <QDate>
 #include <vector>
 

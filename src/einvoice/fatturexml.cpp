@@ -1124,8 +1124,8 @@ void TfrmFattureXML::writeIssuer() {
     for (const DittaEmittente::Key& k : DittaEmittente::keys())
         if (QWidget* c = control(k.field)) v.setText(k.field, trimBlanks(static_cast<QLineEdit*>(c)->text()));
     v.denominazioneInXml = optDenominazioneDitta->isChecked();
-    QString error;
-    if (!DittaEmittente::write(v, &error)) Messages::error(error, this);
+    // An issuer that cannot be stored is reported; the form closes all the same.
+    if (!DittaEmittente::write(v)) Messages::error(DittaEmittente::writeFailure(), this);
 }
 
 void TfrmFattureXML::loadRates() {

@@ -32,7 +32,7 @@ TfrmRiepCosti::TfrmRiepCosti(QWidget* owner)
     lblTotCosti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void TfrmRiepCosti::fill() {
+bool TfrmRiepCosti::fill() {
     const TfrmMenuRiepCosti* menu = Forms::get<TfrmMenuRiepCosti>();
     IncomeFilter filter;
     filter.codFiscCliente = menu->txtCodFiscCliente->text();
@@ -47,20 +47,21 @@ void TfrmRiepCosti::fill() {
     lblTotCosti->setText(QStringLiteral("0,00"));
     const IncomeSummary s = incomeSummary(fatturaArchivePath(), filter);
     if (s.list.outcome.status == ScanOutcome::Status::OpenFailed) {
-        Messages::plain(archiveErrorText(), this);
-        return;
+        Messages::plain(archiveErrorText(), reportOver(this));
+        return false;
     }
     if (!s.complete()) {
         // Nothing of a summary that could not be completed is shown.
         Messages::warning(incomeIncompleteText(s.list.outcome, s.unreadableDates, s.unreadableTotals,
                                                QString::fromUtf8("Il riepilogo non \u00e8 stato calcolato.")),
-                          this);
-        return;
+                          reportOver(this));
+        return false;
     }
     std::vector<ListEntry> entries;
     entries.reserve(s.list.lines.size());
     for (int i = 0; i < s.list.lines.size(); ++i) entries.push_back({s.list.lines[i], s.list.positions[size_t(i)]});
     showSummary(std::move(entries), s.totalText(), from, to);
+    return true;
 }
 
 QString TfrmRiepCosti::printTitle() const { return QStringLiteral("Riepilogo incassi percepiti"); }

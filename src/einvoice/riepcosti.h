@@ -18,10 +18,10 @@ public:
     static QString& lastFindText();
 
 public slots:
-    void fill() override;
     void imgGuidaClick() override;
 
 protected:
+    bool fill() override;
     QString& lastFind() override { return lastFindText(); }
     QString printTitle() const override;
     void closing() override;

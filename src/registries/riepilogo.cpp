@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/fixed_field.h"
 #include "common/record_list.h"
@@ -15,7 +16,6 @@
 #include "registries/magazzino_views.h"
 #include "registries/menuriepilogo.h"
 #include "ui/field_helpers.h"
-#include "ui/centred_panel.h"
 #include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/summary_list.h"
@@ -26,10 +26,9 @@ namespace kv {
 TfrmRiepilogo::TfrmRiepilogo(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmRiepilogo"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Inventario Merce"));
+    // The controls on one panel that grows with the window.
+    QFrame* panel = listWindowPanel(this, QSize(1100, 680));
     setWindowState(Qt::WindowMaximized);
-
-    // The controls on one centred panel.
-    QFrame* panel = centredPanel(this, QSize(1100, 680));
 
     auto* root = new QVBoxLayout(panel);
     root->addLayout(captionedValueRow(panel, QStringLiteral("Tipologia selezionata:"), &titTipologia, "titTipologia",
@@ -55,15 +54,21 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* owner) : QDialog(owner) {
 
 void TfrmRiepilogo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous() || filled_) return;
-    filled_ = true;
-    fill();
+    if (e->spontaneous()) return;
+    resultWindowShown(this);
+    txtTrova->setFocus(Qt::OtherFocusReason);
+    // An inventory that lacks values says so once it is on screen.
+    if (!pendingWarning_.isEmpty()) Messages::warning(std::exchange(pendingWarning_, QString()), this);
 }
 
-void TfrmRiepilogo::fill() {
+bool TfrmRiepilogo::readResult() {
     lastKey_.clear();
     txtTrova->clear();
     const InventarioMerce inv = inventarioMerce(magazzinoArchivePath(), tipologia_);
+    if (!inv.list.scan.complete()) {
+        reportScan(inv.list.scan, reportOver(this), QString::fromUtf8("L'inventario non \u00e8 stato compilato."));
+        return false;
+    }
     std::vector<ListEntry> entries;
     entries.reserve(inv.list.entries.size());
     for (const ListedRecord& e : inv.list.entries) entries.push_back({e.line, e.position});
@@ -71,13 +76,8 @@ void TfrmRiepilogo::fill() {
     titTipologia->setText(inv.titolo);
     lblTotale->setText(inv.totale);
     panInfo->setText(inventarioCountText(lstRecords->count()));
-    txtTrova->setFocus(Qt::OtherFocusReason);
-    // An inventory that lacks records or values says so.
-    reportScan(inv.list.scan, this,
-               QString::fromUtf8("L'inventario e il valore totale non comprendono questa scheda n\u00e9 le eventuali "
-                                 "successive."));
-    if (!inv.list.skipped.empty())
-        Messages::warning(unreadableValuesText(inv.list.skipped, totalLeavesOutText()), this);
+    if (!inv.list.skipped.empty()) pendingWarning_ = unreadableValuesText(inv.list.skipped, totalLeavesOutText());
+    return true;
 }
 
 void TfrmRiepilogo::btnTrovaClick() { findNextLine(this, lstRecords, txtTrova->text(), lastKey_); }

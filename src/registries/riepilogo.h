@@ -3,8 +3,12 @@
 // with cost, stock and value, sorted by their lines, the total value of the
 // goods and the number of articles listed. It offers find-in-list and the print;
 // it has no double-click. An article whose value is not a number keeps its line,
-// is left out of the total and is named in a warning.
+// is left out of the total and is named in a warning. The inventory is read
+// before the window opens: an archive that cannot be read whole is reported and
+// the window does not open.
 #include <QDialog>
+
+#include "ui/modal.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +19,7 @@ namespace kv {
 
 class FindInList;
 
-class TfrmRiepilogo : public QDialog {
+class TfrmRiepilogo : public QDialog, public ResultWindow {
     Q_OBJECT
 public:
     explicit TfrmRiepilogo(QWidget* owner);
@@ -34,14 +38,14 @@ public:
     void setTipologia(const QString& tipologia) { tipologia_ = tipologia; }
 
 public slots:
-    // Builds the list, the total and the count.
-    void fill();
     void btnTrovaClick();
     void btnStampaClick();
     void btnEsciClick();
     void imgGuidaClick();
 
 protected:
+    // Builds the list, the total and the count.
+    bool readResult() override;
     void showEvent(QShowEvent* e) override;
 
 public:
@@ -50,7 +54,7 @@ public:
 private:
     QString tipologia_;
     QString lastKey_;
-    bool filled_ = false;
+    QString pendingWarning_;
 };
 
 }  // namespace kv

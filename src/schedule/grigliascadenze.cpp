@@ -82,6 +82,9 @@ ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmGrigliaScadenze* dialog,
     s.helpParagraphs = deadlines ? deadlineHelp() : archiveHelp();
     s.help = helpViewer;
     s.rows = [dialog, rows](std::vector<QStringList>& out) { return rows(dialog, out); };
+    s.unreadable = [dialog] {
+        return scadenzeProblemsText(dialog->problems(), QString::fromUtf8("L'elenco non \u00e8 stato compilato."));
+    };
     s.missing = [dialog] {
         return dialog->problems().empty()
                    ? QString()
@@ -105,9 +108,15 @@ ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
     case ScadenzeGriglia::Imminenti: {
         ScadenzeImminenti found = scadenzeImminenti();
         out = std::move(found.rows);
-        // The cards not examined are named by the grid itself (showEvent).
         problems_ = std::move(found.problems);
-        return ScanOutcome{};
+        // A year's archive that cannot be read whole keeps the grid from opening;
+        // cards whose date or notice cannot be read are named by the grid itself
+        // (showEvent).
+        ScanOutcome outcome;
+        for (const ScadenzaProblema& p : problems_)
+            if (p.kind == ScadenzaProblema::Kind::OpenFailed || p.kind == ScadenzaProblema::Kind::Unreadable)
+                outcome.status = ScanOutcome::Status::Incomplete;
+        return outcome;
     }
     case ScadenzeGriglia::Giornaliere:
     case ScadenzeGriglia::Mensili: {
@@ -127,7 +136,7 @@ ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
 
 void TfrmGrigliaScadenze::showEvent(QShowEvent* e) {
     SpreadsheetExportDialog::showEvent(e);
-    if (e->spontaneous() || reported_) return;
+    if (e->spontaneous() || reported_ || !resultReady()) return;
     reported_ = true;
     if (!problems_.empty())
         Messages::warning(scadenzeProblemsText(problems_, QStringLiteral("L'elenco non comprende queste schede.")),

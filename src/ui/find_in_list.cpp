@@ -79,16 +79,15 @@ void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& 
         use(position, record);
 }
 
-void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& leftOut) {
+void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& notDone) {
     if (outcome.status == ScanOutcome::Status::OpenFailed)
         Messages::plain(archiveErrorText(), dialog);
     else if (!outcome.complete())
-        Messages::plain(unreadableRecordText(outcome.failedAt, leftOut), dialog);
+        Messages::plain(unreadableRecordText(outcome.failedAt, notDone), dialog);
 }
 
 void reportListScan(const ScanOutcome& outcome, QWidget* dialog) {
-    reportScan(outcome, dialog,
-               QString::fromUtf8("L'elenco non comprende questa scheda n\u00e9 le eventuali successive."));
+    reportScan(outcome, dialog, QString::fromUtf8("L'elenco non \u00e8 stato compilato."));
 }
 
 void findNextLine(QWidget* dialog, QListWidget* list, const QString& typed, QString& lastKey) {

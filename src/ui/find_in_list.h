@@ -48,11 +48,12 @@ qint64 selectedPosition(const QListWidget* list);
 void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& archivePath, const RecordLayout& layout,
                        const std::function<void(qint64 position, const Record&)>& use);
 
-// Reports a scan that did not read the whole archive: an archive that could not
-// be opened with the archive message, an unreadable record by its position
-// followed by `leftOut` (what the result lacks). A complete scan says nothing.
-void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& leftOut);
-// The same for a list: it lacks the unreadable record and the ones after it.
+// Reports a scan that did not read the whole archive, whose result is therefore
+// not shown: an archive that could not be opened with the archive message, an
+// unreadable record by its position followed by `notDone` (what was not done).
+// A complete scan says nothing.
+void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& notDone);
+// The same for a list, which is not shown.
 void reportListScan(const ScanOutcome& outcome, QWidget* dialog);
 
 // The "Trova" command on a list: a list without lines says so; otherwise the

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <utility>
 
 #include "common/record_scan.h"
 #include "ui/messages.h"
@@ -78,36 +79,40 @@ ListDialog::ListDialog(QWidget* owner, ListSetup setup) : QDialog(owner), setup_
 
 void ListDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous() || filled_) return;
-    filled_ = true;
-    fill();
+    if (e->spontaneous()) return;
+    resultWindowShown(this);
+    txtTrova->setFocus(Qt::OtherFocusReason);
+    if (!pendingWarning_.isEmpty()) Messages::warning(std::exchange(pendingWarning_, QString()), this);
 }
 
-void ListDialog::fill() {
+bool ListDialog::fill() {
     list_.finder->reset();
+    std::vector<ListEntry> entries;
+    ScanOutcome outcome;
     if (setup_.build) {
         const RecordList list = setup_.build();
-        std::vector<ListEntry> entries;
-        entries.reserve(list.entries.size());
-        for (const ListedRecord& e : list.entries) entries.push_back({e.line, e.position});
-        fillRecordList(lstRecords, std::move(entries), setup_.sorted);
-        if (setup_.built) setup_.built(list);
-        txtTrova->setFocus(Qt::OtherFocusReason);
-        reportListScan(list.scan, this);
-        if (!list.skipped.empty())
-            Messages::warning(
-                unreadableValuesText(list.skipped, setup_.leftOut.isEmpty() ? listLeavesOutText() : setup_.leftOut),
-                this);
-        return;
+        outcome = list.scan;
+        if (outcome.complete()) {
+            entries.reserve(list.entries.size());
+            for (const ListedRecord& e : list.entries) entries.push_back({e.line, e.position});
+            if (setup_.built) setup_.built(list);
+            if (!list.skipped.empty())
+                pendingWarning_ =
+                    unreadableValuesText(list.skipped, setup_.leftOut.isEmpty() ? listLeavesOutText() : setup_.leftOut);
+        }
+    } else {
+        outcome = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
+            if (!setup_.select || setup_.select(r)) entries.push_back({setup_.line(r), k});
+            return true;
+        });
     }
-    std::vector<ListEntry> entries;
-    const ScanOutcome outcome = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
-        if (!setup_.select || setup_.select(r)) entries.push_back({setup_.line(r), k});
-        return true;
-    });
+    if (!outcome.complete()) {
+        reportListScan(outcome, reportOver(this));
+        return false;
+    }
     fillRecordList(lstRecords, std::move(entries), setup_.sorted);
     txtTrova->setFocus(Qt::OtherFocusReason);
-    reportListScan(outcome, this);
+    return true;
 }
 
 void ListDialog::btnTrovaClick() { list_.finder->find(); }

@@ -18,10 +18,11 @@
 //
 // Each line keeps its record position: the double-click reads that record again
 // by its position and loads it (the selection rule plays no part there).
+// The list is read before the dialog opens (a ResultWindow, ui/modal.h).
 // Failures are reported: an archive that cannot be opened with the archive
-// message, an unreadable record by its position (the list says it is
-// incomplete), a record that cannot be read for the load with the archive
-// message (nothing is loaded).
+// message and an unreadable record by its position, and the dialog then does
+// not open; a record that cannot be read for the load with the archive message
+// (nothing is loaded).
 #include <QDialog>
 #include <functional>
 #include <initializer_list>
@@ -29,6 +30,7 @@
 #include "common/record_layout.h"
 #include "common/record_list.h"
 #include "ui/find_in_list.h"
+#include "ui/modal.h"
 
 class QFrame;
 class QLabel;
@@ -63,7 +65,8 @@ struct ListSetup {
     // A list whose rule reads values that may not be readable (a stock, a date, a
     // value to total) builds itself, in place of `select` and `line` (see
     // common/record_list.h): the records whose values could not be read are named
-    // in a warning once the list is shown, followed by `leftOut` (what the result
+    // in a warning once the list is shown (an archive that cannot be read whole
+    // still keeps the dialog from opening), followed by `leftOut` (what the result
     // lacks; by default that the list lacks them). `built` (optional) receives the
     // list, for what the dialog shows beside it.
     std::function<RecordList()> build;
@@ -71,7 +74,7 @@ struct ListSetup {
     std::function<void(const RecordList&)> built;
 };
 
-class ListDialog : public QDialog {
+class ListDialog : public QDialog, public ResultWindow {
     Q_OBJECT
 public:
     ListDialog(QWidget* owner, ListSetup setup);
@@ -88,10 +91,12 @@ public slots:
     void btnTrovaClick();
     void btnStampaClick();
     void lstRecordsDblClick();
-    // Builds the list (the show step); runs once, when the dialog is first shown.
-    void fill();
+    // Builds the list (the show step; run once, before the dialog opens): false
+    // when the archive cannot be read whole (reported; nothing is listed).
+    bool fill();
 
 protected:
+    bool readResult() override { return fill(); }
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     // The title of the next list print (a total that the title shows).
@@ -103,7 +108,7 @@ public:
 private:
     ListSetup setup_;
     ListPanel list_;
-    bool filled_ = false;
+    QString pendingWarning_;  // records set aside, named once the list is on screen
 };
 
 }  // namespace kv

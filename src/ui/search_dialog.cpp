@@ -159,8 +159,9 @@ void SearchDialog::btnCercaClick() {
         entries.push_back({setup_.line(r), k});
         return true;
     });
-    if (outcome.status == ScanOutcome::Status::OpenFailed) {
-        Messages::plain(archiveErrorText(), this);
+    // An archive that cannot be read whole lists nothing: the criteria stay.
+    if (!outcome.complete()) {
+        reportListScan(outcome, this);
         return;
     }
     fillRecordList(lstRecords, std::move(entries));
@@ -169,7 +170,6 @@ void SearchDialog::btnCercaClick() {
     panAvvio->hide();
     txtTrova->clear();
     txtTrova->setFocus(Qt::OtherFocusReason);
-    reportListScan(outcome, this);
 }
 
 void SearchDialog::btnTrovaClick() { list_.finder->find(); }

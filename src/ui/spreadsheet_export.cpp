@@ -12,6 +12,7 @@
 #include "ui/find_in_list.h"
 #include "ui/messages.h"
 #include "ui/shell.h"
+#include "common/save_file.h"
 #include "common/spreadsheet_document.h"
 #include "ui/status_clear.h"
 
@@ -122,10 +123,11 @@ QString SpreadsheetExportDialog::filePath() const { return ProgramFolder::file(s
 
 void SpreadsheetExportDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous() || shownOnce_) return;
-    shownOnce_ = true;
-    if (!setup_.fillOnDemand) fill();
+    if (e->spontaneous()) return;
+    resultWindowShown(this);
 }
+
+bool SpreadsheetExportDialog::readResult() { return setup_.fillOnDemand || fill(); }
 
 QWidget* SpreadsheetExportDialog::addControlBand(const QString& name, int height) {
     setFixedSize(width(), this->height() + height);
@@ -142,35 +144,50 @@ QWidget* SpreadsheetExportDialog::addControlBand(const QString& name, int height
     return band;
 }
 
-void SpreadsheetExportDialog::fill() {
+bool SpreadsheetExportDialog::fill() {
     std::vector<QStringList> rows;
+    ScanOutcome outcome;
     if (setup_.rows) {
-        filled_ = setup_.rows(rows);
+        outcome = setup_.rows(rows);
     } else {
-        filled_ = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
+        outcome = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
             QStringList row{QString::number(k)};
             for (const ExportColumn& c : setup_.columns) row << c.value(r);
             rows.push_back(row);
             return true;
         });
     }
-    if (!rows.empty() || setup_.fillOnDemand) {
-        grdRecords->setUpdatesEnabled(false);
-        grdRecords->setRowCount(static_cast<int>(rows.size()));
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            const QStringList& row = rows[static_cast<size_t>(r)];
-            for (int c = 0; c < grdRecords->columnCount(); ++c) {
-                auto* item = new QTableWidgetItem(c < row.size() ? row.at(c) : QString());
-                const bool editable = c > 0 && setup_.columns[static_cast<size_t>(c - 1)].editable;
-                if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                grdRecords->setItem(r, c, item);
-            }
+    if (!outcome.complete()) {
+        QString text = setup_.unreadable ? setup_.unreadable() : QString();
+        if (text.isEmpty())
+            text = outcome.status == ScanOutcome::Status::OpenFailed
+                       ? archiveErrorText()
+                       : unreadableRecordText(outcome.failedAt,
+                                              QString::fromUtf8("La griglia non \u00e8 stata compilata e nessun file "
+                                                                "di Excel \u00e8 stato scritto."));
+        Messages::plain(text, reportOver(this));
+        if (setup_.fillOnDemand) {
+            // The rows shown belong to an earlier listing: they go, and the
+            // export writes nothing until a listing reads the archive whole.
+            grdRecords->setRowCount(0);
+            refusal_ = text;
         }
-        grdRecords->setUpdatesEnabled(true);
+        return false;
     }
-    reportScan(filled_, this,
-               QString::fromUtf8("La griglia e il file di Excel non comprendono questa scheda n\u00e9 le eventuali "
-                                 "successive."));
+    refusal_.clear();
+    grdRecords->setUpdatesEnabled(false);
+    grdRecords->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const QStringList& row = rows[static_cast<size_t>(r)];
+        for (int c = 0; c < grdRecords->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(c < row.size() ? row.at(c) : QString());
+            const bool editable = c > 0 && setup_.columns[static_cast<size_t>(c - 1)].editable;
+            if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grdRecords->setItem(r, c, item);
+        }
+    }
+    grdRecords->setUpdatesEnabled(true);
+    return true;
 }
 
 std::vector<QStringList> SpreadsheetExportDialog::exportedRows() const {
@@ -188,6 +205,10 @@ std::vector<QStringList> SpreadsheetExportDialog::exportedRows() const {
 }
 
 void SpreadsheetExportDialog::cmdEsportaClick() {
+    if (!refusal_.isEmpty()) {
+        Messages::plain(refusal_, this);
+        return;
+    }
     if (!Messages::question(QString::fromUtf8("L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a "
                                               "seconda del numero di schede presenti in archivio.\r\n\r\n"
                                               "Si vuole esportare i dati adesso?"),
@@ -197,21 +218,14 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
     for (const ExportColumn& c : setup_.columns) columns.push_back({c.fileHeader, c.fileWidth, c.alignRight});
     const QString path = filePath();
     if (!writeSpreadsheet(path, setup_.worksheet, columns, exportedRows())) {
-        Messages::plain(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                          "Accertarsi che il file di Excel non sia gi\u00e0 aperto."),
-                        this);
+        Messages::plain(
+            saveFailedText(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r"
+                                             "\n\rAccertarsi che il file di Excel non sia gi\u00e0 aperto."),
+                           path),
+            this);
         return;
     }
     QString notice = QStringLiteral("Le schede in archivio sono state esportate con successo.");
-    if (filled_.status == ScanOutcome::Status::OpenFailed)
-        notice = QString::fromUtf8(
-            "Attenzione: il file di Excel \u00e8 stato creato, ma l'archivio non \u00e8 "
-            "accessibile e il file non contiene nessuna scheda.");
-    else if (!filled_.complete())
-        notice = QString::fromUtf8(
-                     "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende la scheda in "
-                     "posizione %1 n\u00e9 le eventuali successive, che non sono leggibili.")
-                     .arg(filled_.failedAt);
     if (setup_.missing) {
         const QString missing = setup_.missing();
         if (!missing.isEmpty()) notice = missing;

@@ -23,10 +23,13 @@
 // grid) sets `rows` instead: it fills every row (column 0 included) and returns
 // the outcome of its scan.
 //
-// Failures: the file is replaced as a whole (QSaveFile), so a failed export
-// leaves the previous file intact and shows the export failure message; a grid
-// that could not be filled completely is reported when shown, and the export
-// then says which record the file lacks instead of announcing success.
+// The grid is filled before the dialog opens (a ResultWindow, ui/modal.h): an
+// archive that cannot be read whole (opened, or read to its end) is reported and
+// the dialog does not open, so no file can be written from it; an empty archive
+// leaves the grid without rows, and its export writes the header row alone.
+// Failures of the export: the file is replaced as a whole (QSaveFile), so a
+// failed export leaves the previous file intact and says which file was not
+// written and why it may have failed.
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -34,6 +37,7 @@
 
 #include "common/record_layout.h"
 #include "common/record_scan.h"
+#include "ui/modal.h"
 
 class QLabel;
 class QPushButton;
@@ -70,17 +74,23 @@ struct ExportSetup {
     // every record into account (empty when it lacks nothing); the export then says
     // so instead of announcing success.
     std::function<QString()> missing;
+    // Optional, with `rows`: the message for rows that could not be read because
+    // an archive could not (when it gives none: the archive message, or the
+    // unreadable record by its position).
+    std::function<QString()> unreadable;
     // Shows the help page (helpTitle, helpParagraphs) over the dialog: the module
     // passes the program's help viewer: s.help = helpViewer; (dialogs/guida.h).
     std::function<void(QWidget* owner, const QString& title, const QStringList& paragraphs)> help;
     // The grid is filled by the dialog's own command (a period typed above the
-    // grid, see addControlBand), not when the dialog is shown: until then it shows
-    // its ten empty rows. Each fill() then replaces every row, so a fill that finds
-    // nothing leaves the grid empty and an export writes the header row alone.
+    // grid, see addControlBand), not before the dialog opens: until then it shows
+    // its ten empty rows. Each fill() that reads its archive whole then replaces
+    // every row, so a fill that finds nothing leaves the grid empty and an export
+    // writes the header row alone; one that cannot read it empties the grid, and
+    // the export repeats why and writes nothing until a fill reads it whole.
     bool fillOnDemand = false;
 };
 
-class SpreadsheetExportDialog : public QDialog {
+class SpreadsheetExportDialog : public QDialog, public ResultWindow {
     Q_OBJECT
 public:
     SpreadsheetExportDialog(QWidget* owner, ExportSetup setup);
@@ -101,20 +111,22 @@ public:
     QWidget* addControlBand(const QString& name, int height);
 
 public slots:
-    void fill();
+    // Fills the grid; false when its archive cannot be read whole (reported).
+    bool fill();
     void cmdEsportaClick();
     void cmdGuidaClick();
     void cmdEsciClick();
 
 protected:
+    // The grid of an export that lists its archive when it opens.
+    bool readResult() override;
     void showEvent(QShowEvent* e) override;
 
 private:
     ExportSetup setup_;
     QWidget* panContainer_ = nullptr;
     QWidget* shpInfo_ = nullptr;
-    ScanOutcome filled_;
-    bool shownOnce_ = false;
+    QString refusal_;  // why the last fill on demand read nothing
 };
 
 }  // namespace kv

@@ -11,12 +11,31 @@
 
 #include "common/fixed_field.h"
 #include "common/text.h"
-#include "ui/centred_panel.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
 #include "ui/reports/list_print.h"
 
 namespace kv {
+
+QFrame* listWindowPanel(QWidget* window, const QSize& designSize) {
+    constexpr int kMargin = 12;
+    window->setAutoFillBackground(true);
+    QPalette bg = window->palette();
+    bg.setColor(QPalette::Window, QColor(0x42, 0x7A, 0xA8));
+    window->setPalette(bg);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    auto* panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("panContainer"));
+    panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    panel->setPalette(pal);
+    outer->addWidget(panel);
+    window->resize(designSize + QSize(2 * kMargin, 2 * kMargin));
+    return panel;
+}
 
 QHBoxLayout* captionedValueRow(QWidget* panel, const QString& caption, QLabel** value, const char* name,
                                const QString& design) {
@@ -82,10 +101,9 @@ SummaryListDialog::SummaryListDialog(QWidget* owner, const SummaryListTexts& tex
     : QDialog(owner), totalPrinted_(texts.totalPrinted), printTime_(texts.printTime) {
     setObjectName(QLatin1String(texts.objectName));
     setWindowTitle(texts.caption);
+    // The controls on one panel that grows with the window.
+    QFrame* panel = listWindowPanel(this, QSize(900, 640));
     setWindowState(Qt::WindowMaximized);
-
-    // The controls on one centred panel.
-    QFrame* panel = centredPanel(this, QSize(900, 640));
 
     auto* root = new QVBoxLayout(panel);
     root->addLayout(captionedValueRow(panel, texts.filterCaption, &titTipologia, "titTipologia", QStringLiteral("- - -")));
@@ -113,9 +131,8 @@ SummaryListDialog::SummaryListDialog(QWidget* owner, const SummaryListTexts& tex
 
 void SummaryListDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous() || filled_) return;
-    filled_ = true;
-    fill();
+    if (e->spontaneous()) return;
+    resultWindowShown(this);
 }
 
 void SummaryListDialog::showFilter(int filtersInForce, const QString& filter) {

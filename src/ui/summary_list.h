@@ -2,14 +2,18 @@
 // The list of a summary of a period (the work cards issued, the income
 // collected): the filter and the interval it was made for, a find box, the list
 // of fixed-width lines sorted by their text, the total of their amounts and the
-// commands "Stampa riepilogo", "Esci" and the help. It is filled once, when it is
-// first shown, by the summary that derives from it; it has no double-click.
+// commands "Stampa riepilogo", "Esci" and the help. It is filled once, before it
+// opens, by the summary that derives from it (a ResultWindow, ui/modal.h: a
+// summary that cannot be made is reported and not opened); it has no
+// double-click.
 #include <QDialog>
 #include <QString>
 #include <vector>
 
 #include "ui/find_in_list.h"
+#include "ui/modal.h"
 
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -21,6 +25,12 @@ namespace kv {
 
 // The pieces of a list-with-total window (the summaries below and the goods
 // inventory), laid out top to bottom on `root`, a layout of `panel`.
+
+// The panel of a list-with-total window, which these windows show maximised:
+// it starts at `designSize` (the window, when it is not maximised, opens just
+// around it) and grows with the window, so that a larger window shows more of
+// the list's long lines instead of scrolling them sideways.
+QFrame* listWindowPanel(QWidget* window, const QSize& designSize);
 
 // A row of a bold caption and its value label `name`, showing `design` as plain text.
 QHBoxLayout* captionedValueRow(QWidget* panel, const QString& caption, QLabel** value, const char* name,
@@ -46,7 +56,7 @@ struct SummaryListTexts {
     bool printTime = false; // the print's footer gives the time of printing after its date
 };
 
-class SummaryListDialog : public QDialog {
+class SummaryListDialog : public QDialog, public ResultWindow {
     Q_OBJECT
 public:
     SummaryListDialog(QWidget* owner, const SummaryListTexts& texts);
@@ -63,8 +73,6 @@ public:
     QLabel* lblConta = nullptr;  // hidden: the number of filters in force
 
 public slots:
-    // Builds the list and the total from the criteria of the summary's menu.
-    virtual void fill() = 0;
     void btnTrovaClick();
     // An empty list refuses; otherwise, when the user says Sì, prints the lines
     // followed by a dash line, the interval and the total with the euro sign.
@@ -76,6 +84,10 @@ public:
     void done(int result) override;
 
 protected:
+    // Builds the list and the total from the criteria of the summary's menu:
+    // false when the summary cannot be made (reported; the list does not open).
+    virtual bool fill() = 0;
+    bool readResult() override { return fill(); }
     void showEvent(QShowEvent* e) override;
     // The find text of the previous "Trova", kept from one summary to the next.
     virtual QString& lastFind() = 0;
@@ -93,7 +105,6 @@ protected:
 private:
     QString totalPrinted_;
     bool printTime_ = false;
-    bool filled_ = false;
 };
 
 }  // namespace kv

@@ -292,8 +292,9 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
         return true;
     });
     lblAttendere->hide();
-    if (outcome.status == ScanOutcome::Status::OpenFailed) {
-        Messages::plain(archiveErrorText(), this);
+    // An archive that cannot be read whole lists nothing: the criteria stay.
+    if (!outcome.complete()) {
+        reportListScan(outcome, this);
         return;
     }
     lstRecords->blockSignals(true);
@@ -305,7 +306,6 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
     panAvvio->hide();
     txtTrova->clear();
     txtTrova->setFocus();
-    reportListScan(outcome, this);
 }
 
 void TfrmImportaMagazzinoDoc::clearDetails() {

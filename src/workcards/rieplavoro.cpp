@@ -27,7 +27,7 @@ TfrmRiepLavoro::TfrmRiepLavoro(QWidget* owner)
                                            "in elenco da cercare e premere il pulsante Trova."),
                          QStringLiteral("Totale importi fatturati:"), QStringLiteral("TOTALE IMPORTI FATTURATI:  ")}) {}
 
-void TfrmRiepLavoro::fill() {
+bool TfrmRiepLavoro::fill() {
     const TfrmMenuRiepLavoro* menu = Forms::get<TfrmMenuRiepLavoro>();
     RiepilogoCriteri criteri;
     criteri.cliente = menu->txtCliente->text();
@@ -42,18 +42,19 @@ void TfrmRiepLavoro::fill() {
     lblTotCosti->setText(QStringLiteral("0,00"));
     const RiepilogoLavoro r = riepilogoLavoro(trimBlanks(menu->lblFile->text()), criteri);
     if (r.status == RiepilogoLavoro::Status::OpenFailed) {
-        Messages::plain(archiveErrorText(), this);
-        return;
+        Messages::plain(archiveErrorText(), reportOver(this));
+        return false;
     }
     if (!r.complete()) {
         // Nothing of a summary that could not be completed is shown.
-        Messages::warning(riepilogoFailureText(r), this);
-        return;
+        Messages::warning(riepilogoFailureText(r), reportOver(this));
+        return false;
     }
     std::vector<ListEntry> entries;
     entries.reserve(r.voci.size());
     for (const RiepilogoVoce& v : r.voci) entries.push_back({v.line, v.position});
     showSummary(std::move(entries), r.totale, inizio, fine);
+    return true;
 }
 
 QString TfrmRiepLavoro::printTitle() const {

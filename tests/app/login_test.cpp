@@ -215,7 +215,8 @@ TEST_F(LoginTest, ChangeFailsWhenTheFileCannotBeWritten) {
     fillChange(f, QStringLiteral("vecchia"), QStringLiteral("x"), QStringLiteral("x"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     kv::setSaveFileFault(nullptr);
-    EXPECT_EQ(messages.last(), kChangeError);
+    // The command's own message, then the file that was not written and why.
+    EXPECT_EQ(messages.last(), kv::saveFailedText(kChangeError, file(QStringLiteral("unins000.dll"))));
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->txtPasswordOld->text(), QStringLiteral("vecchia"));
     EXPECT_EQ(PasswordStore::check(QStringLiteral("vecchia")), PasswordStore::Result::Match);

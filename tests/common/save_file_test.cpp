@@ -117,3 +117,37 @@ TEST_F(FullDiskTest, RecordWritesOnAFullDiskChangeNothing) {
     EXPECT_EQ(kvtest::readFile(path), before);
     EXPECT_EQ(names(), (QStringList{"Clienti.pro", "riempitivo"}));
 }
+
+TEST(SaveFailedTextTest, NamesWhatWasNotSavedTheFileAndTheLikelyCauses) {
+    EXPECT_EQ(saveFailedText(QStringLiteral("Attenzione: il sistema non permette di esportare i dati."),
+                             QStringLiteral("/programma/DDT.xls")),
+              QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                "Il file \"/programma/DDT.xls\" non \u00e8 stato scritto. Possibili cause: il file "
+                                "\u00e8 aperto in un altro programma, la cartella \"/programma\" non consente la "
+                                "scrittura oppure il disco \u00e8 pieno."));
+    EXPECT_EQ(notSavedText(QStringLiteral("le aliquote IVA"), QStringLiteral("/programma/Dorvessa.ini")),
+              saveFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare le aliquote IVA nel "
+                                               "file \"Dorvessa.ini\"."),
+                             QStringLiteral("/programma/Dorvessa.ini")));
+}
+
+// The seam the tests make saves fail with: as in a folder that does not allow
+// writing or on a full disk, the write fails, says why and leaves the file.
+TEST(SaveFileFaultTest, AFailingFolderOrDiskLeavesTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Kavelto.ini"));
+    ASSERT_TRUE(saveWholeFile(path, "vecchio"));
+    for (const SaveFault fault : {SaveFault::ReadOnlyFolder, SaveFault::DiskFull}) {
+        setSaveFileFault([fault](const QString&) { return fault; });
+        QString error;
+        EXPECT_FALSE(saveWholeFile(path, "nuovo", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(kvtest::readFile(path), QByteArray("vecchio"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kavelto.ini")});
+    }
+    setSaveFileFault([](const QString&) { return SaveFault::None; });
+    EXPECT_TRUE(saveWholeFile(path, "nuovo"));
+    setSaveFileFault(nullptr);
+    EXPECT_EQ(kvtest::readFile(path), QByteArray("nuovo"));
+}

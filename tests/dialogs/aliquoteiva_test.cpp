@@ -224,10 +224,11 @@ TEST_F(AliquoteIvaTest, AnnullaAndWriteFailuresLeaveTheFile) {
     type(*d, 0, QStringLiteral("19"));
     setSaveFileFault([](const QString&) { return false; });
     QTest::mouseClick(d->btnApplica, Qt::LeftButton);
-    EXPECT_EQ(messages.last(),
-              QString::fromUtf8(
-                  "Attenzione: non \u00e8 stato possibile salvare le aliquote IVA nel file \"Dorvessa.ini\".\n\r\n\r"
-                  "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."));
+    EXPECT_EQ(
+        messages.last(),
+        saveFailedText(QString::fromUtf8(
+                           "Attenzione: non \u00e8 stato possibile salvare le aliquote IVA nel file \"Dorvessa.ini\"."),
+                       file(QStringLiteral("Dorvessa.ini"))));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->txtIva[0]->text(), QStringLiteral("19,00"));
     EXPECT_EQ(bytes(), before);

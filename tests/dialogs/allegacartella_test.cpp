@@ -335,9 +335,13 @@ TEST_F(AllegaCartellaTest, UnsafeChosenNamesAreRefused) {
 }
 
 TEST_F(AllegaCartellaTest, FailedCopyIsReportedAndTheRowKeepsItsName) {
-    const QString advice = QStringLiteral(
-        "\" nella cartella dei documenti allegati.\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella "
-        "cartella di installazione del programma.");
+    // What was not copied, where it was to go and why it may have failed.
+    const auto failed = [this](const char* name) {
+        return saveFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile copiare il file \"%1\" nella "
+                                                "cartella dei documenti allegati.")
+                                  .arg(QLatin1String(name)),
+                              attached(QLatin1String(name)));
+    };
     fillCard({QStringLiteral("vecchio.pdf")}, {});
     auto d = shown();
     d->txtFile[0]->setText(QStringLiteral("vecchio.pdf"));
@@ -346,8 +350,7 @@ TEST_F(AllegaCartellaTest, FailedCopyIsReportedAndTheRowKeepsItsName) {
     fileDialogs.answers.push_back(source(QStringLiteral("nuovo.pdf"), "x"));
     setSaveFileFault([](const QString&) { return false; });
     QTest::mouseClick(d->btnSfoglia[0], Qt::LeftButton);
-    EXPECT_EQ(messages.last(),
-              QString::fromUtf8("Attenzione: non \u00e8 stato possibile copiare il file \"nuovo.pdf") + advice);
+    EXPECT_EQ(messages.last(), failed("nuovo.pdf"));
     EXPECT_EQ(d->txtFile[0]->text(), QStringLiteral("vecchio.pdf"));
     EXPECT_FALSE(QFile::exists(attached(QStringLiteral("nuovo.pdf"))));
     setSaveFileFault(nullptr);
@@ -356,8 +359,7 @@ TEST_F(AllegaCartellaTest, FailedCopyIsReportedAndTheRowKeepsItsName) {
     messages.clear();
     fileDialogs.answers.push_back(dir.filePath(QStringLiteral("origine/sparito.pdf")));
     QTest::mouseClick(d->btnSfoglia[0], Qt::LeftButton);
-    EXPECT_EQ(messages.last(),
-              QString::fromUtf8("Attenzione: non \u00e8 stato possibile copiare il file \"sparito.pdf") + advice);
+    EXPECT_EQ(messages.last(), failed("sparito.pdf"));
     EXPECT_EQ(d->txtFile[0]->text(), QStringLiteral("vecchio.pdf"));
 
     // The folder cannot be created (a file stands in its place).
@@ -366,8 +368,7 @@ TEST_F(AllegaCartellaTest, FailedCopyIsReportedAndTheRowKeepsItsName) {
     messages.clear();
     fileDialogs.answers.push_back(source(QStringLiteral("nuovo.pdf"), "x"));
     QTest::mouseClick(d->btnSfoglia[0], Qt::LeftButton);
-    EXPECT_EQ(messages.last(),
-              QString::fromUtf8("Attenzione: non \u00e8 stato possibile copiare il file \"nuovo.pdf") + advice);
+    EXPECT_EQ(messages.last(), failed("nuovo.pdf"));
     EXPECT_EQ(d->txtFile[0]->text(), QStringLiteral("vecchio.pdf"));
 }
 

@@ -134,9 +134,9 @@ TEST_F(LogoTest, AnnullaAndWriteFailureKeepTheOldFile) {
     setSaveFileFault([](const QString&) { return false; });
     QTest::mouseClick(f->btnApplica, Qt::LeftButton);
     EXPECT_EQ(messages.last(),
-              QString::fromUtf8(
-                  "Attenzione: non \u00e8 stato possibile salvare il logo nel file \"Logo.bmp\".\n\r\n\r"
-                  "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."));
+              saveFailedText(
+                  QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare il logo nel file \"Logo.bmp\"."),
+                  file(QStringLiteral("Logo.bmp"))));
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->logo().size(), QSize(2, 2));  // the choice is still on screen
     EXPECT_EQ(bytes(QStringLiteral("Logo.bmp")), before);

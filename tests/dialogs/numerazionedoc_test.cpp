@@ -162,11 +162,9 @@ TEST_F(NumerazioneDocTest, AnnullaAndWriteFailures) {
     f->txtInizio->setText(QStringLiteral("99"));
     setSaveFileFault([](const QString&) { return false; });
     QTest::mouseClick(f->btnApplica, Qt::LeftButton);
-    EXPECT_EQ(messages.last(),
-              QString::fromUtf8(
-                  "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione nel file "
-                  "\"Kavelto.ini\".\n\r\n\r"
-                  "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."));
+    EXPECT_EQ(messages.last(), saveFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare "
+                                                                "l'inizio della numerazione nel file \"Kavelto.ini\"."),
+                                              file(QStringLiteral("Kavelto.ini"))));
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(bytes(), before);
 }

@@ -109,12 +109,10 @@ TEST_F(NumerazioneXMLTest, AFailedWriteIsReportedAndTheDialogStays) {
     d->txtInizio->setText(QStringLiteral("70"));
     setSaveFileFault([](const QString&) { return false; });
     QTest::mouseClick(d->btnApplica, Qt::LeftButton);
-    EXPECT_EQ(
-        messages.last(),
-        QString::fromUtf8(
-            "Attenzione: non \u00e8 stato possibile salvare l'inizio della numerazione delle fatture nel file "
-            "\"Dorvessa.ini\".\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione "
-            "del programma."));
+    EXPECT_EQ(messages.last(),
+              saveFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare l'inizio della "
+                                               "numerazione delle fatture nel file \"Dorvessa.ini\"."),
+                             ini()));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(kvtest::readFile(ini()), before);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,15 +134,14 @@ TEST_F(RiepCostiTest, ThePeriodsListAndSumExactlyTheirInvoices) {
     }
 
     // A period that takes in the invoice whose total cannot be read is reported
-    // and shows nothing: no line, no total, no interval.
+    // and shows nothing: the list does not open.
     m->hide();
     m->show();
     interval(m, "01", "Giugno", "31", "Luglio");
+    modal.opened.clear();
     const Shown s = visualizza(m);
-    ASSERT_TRUE(s.opened);
-    EXPECT_TRUE(s.lines.isEmpty());
-    EXPECT_EQ(s.total, QStringLiteral("0,00"));
-    EXPECT_EQ(s.interval, QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"));
+    EXPECT_FALSE(s.opened);
+    EXPECT_TRUE(modal.opened.isEmpty());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
     EXPECT_EQ(messages.shown[0].text,
@@ -155,13 +156,25 @@ TEST_F(RiepCostiTest, ADamagedArchiveTailIsReportedForEveryPeriod) {
     ASSERT_NE(m, nullptr);
     interval(m, "01", "Gennaio", "31", "Gennaio");
     const Shown s = visualizza(m);
-    EXPECT_TRUE(s.lines.isEmpty());
-    EXPECT_EQ(s.total, QStringLiteral("0,00"));
+    EXPECT_FALSE(s.opened);  // no list, no total, no print command
     EXPECT_EQ(messages.texts(),
               QStringList{QString::fromUtf8(
                   "Attenzione: la fattura in posizione 10 dell'archivio non è leggibile (l'archivio potrebbe essere "
                   "danneggiato).\n\r\n\rIl riepilogo non è stato calcolato. Correggere le fatture indicate e "
                   "riprovare.")});
+}
+
+TEST_F(RiepCostiTest, AnArchiveThatCannotBeOpenedOpensNoList) {
+    ASSERT_TRUE(QFile::remove(fatturaArchivePath()));
+    ASSERT_TRUE(QDir().mkdir(fatturaArchivePath()));  // a folder in its place
+    TfrmMenuRiepCosti* m = open();
+    ASSERT_NE(m, nullptr);
+    interval(m, "01", "Gennaio", "31", "Dicembre");
+    const Shown s = visualizza(m);
+    EXPECT_FALSE(s.opened);
+    EXPECT_EQ(messages.texts(), QStringList{archiveErrorText()});
+    EXPECT_TRUE(m->isVisible());  // the period form stays, with the period chosen
+    EXPECT_EQ(m->txtMeseFine->currentText(), QStringLiteral("Dicembre"));
 }
 
 TEST_F(RiepCostiTest, TheFiltersMatchAsTypedInsideTheirFields) {

@@ -317,17 +317,17 @@ TEST_F(ClientiDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     EXPECT_EQ(t.rows[3][0], QStringLiteral("Neri Luca"));
 }
 
-TEST_F(ClientiDialogsTest, ExportOfAnEmptyArchiveWritesTenEmptyRows) {
+TEST_F(ClientiDialogsTest, ExportOfAnEmptyArchiveWritesTheHeaderAlone) {
     kvtest::answerDialog<TfrmExpClienti>(modal, [&](TfrmExpClienti* d) {
-        EXPECT_EQ(d->grdRecords->rowCount(), 10);
+        EXPECT_EQ(d->grdRecords->rowCount(), 0);
         messages.answers = {true, false};
         QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
     });
     QTest::mouseClick(f->cmdEsporta, Qt::LeftButton);
     EXPECT_TRUE(shell.opened.empty());
     const kvtest::ExportedTable t = kvtest::readExportedTable(file(QStringLiteral("Clienti.xls")));
-    ASSERT_EQ(t.rows.size(), 11u);
-    EXPECT_EQ(t.rows[10], QStringList(25, QString()));
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].size(), 25);
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("Clienti.pro"))));
 }
 

@@ -392,17 +392,17 @@ TEST_F(FlottaDialogsTest, ExportWritesOneRowPerCardAndTextSurvives) {
     EXPECT_EQ(r.get(QStringLiteral("Recapito")), QString());
 }
 
-TEST_F(FlottaDialogsTest, ExportOfAnEmptyArchiveWritesTenEmptyRows) {
+TEST_F(FlottaDialogsTest, ExportOfAnEmptyArchiveWritesTheHeaderAlone) {
     kvtest::answerDialog<TfrmExpFlotta>(modal, [&](TfrmExpFlotta* d) {
-        EXPECT_EQ(d->grdRecords->rowCount(), 10);
+        EXPECT_EQ(d->grdRecords->rowCount(), 0);
         messages.answers = {true, false};
         QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
     });
     QTest::mouseClick(form->cmdEsporta, Qt::LeftButton);
     EXPECT_TRUE(shell.opened.empty());
     const kvtest::ExportedTable t = kvtest::readExportedTable(file(QStringLiteral("Flotta_Automezzi.xls")));
-    ASSERT_EQ(t.rows.size(), 11u);
-    EXPECT_EQ(t.rows[10], QStringList(25, QString()));
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].size(), 25);
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("Flotta_Automezzi.pro"))));
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/archive.h"
@@ -102,5 +103,31 @@ TEST_F(RiepilogoTest, EveryArticleWithTheValueThatIsNoNumberNamedAndThePrint) {
     menu->close();
     menu->show();
     EXPECT_EQ(menu->txtTipologia->text(), QString());
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+TEST_F(RiepilogoTest, AWideWindowShowsTheWholeLineOfAnArticle) {
+    // Code and make as long as their columns, then cost, stock and value.
+    Record r(magazzinoLayout());
+    r.set(QStringLiteral("Codice"), QString(30, QLatin1Char('C')));
+    r.set(QStringLiteral("Marca"), QString(25, QLatin1Char('M')));
+    r.set(QStringLiteral("Modello"), QString(20, QLatin1Char('m')));
+    r.set(QStringLiteral("Costo"), QStringLiteral("123456,78"));
+    r.set(QStringLiteral("Giacenza"), QStringLiteral("1000"));
+    r.set(QStringLiteral("Valore"), QStringLiteral("123456780,00"));
+    ASSERT_GT(Archive(file(QStringLiteral("Magazzino.pro")), magazzinoLayout()).save(0, r), 0);
+    menu->txtTipologia->clear();
+    kvtest::answerDialog<TfrmRiepilogo>(modal, [&](TfrmRiepilogo* d) {
+        // A maximised window on a screen 1920 pixels wide.
+        d->showNormal();
+        d->resize(1920, 1040);
+        kvtest::settle();
+        const QString longest = kvtest::listedLines(d->lstRecords).filter(QStringLiteral("CCCC")).value(0);
+        ASSERT_TRUE(longest.endsWith(QStringLiteral("Valore: \u20ac 123456780,00"))) << longest.toStdString();
+        EXPECT_LE(d->lstRecords->fontMetrics().horizontalAdvance(longest), d->lstRecords->viewport()->width());
+        EXPECT_EQ(d->lstRecords->horizontalScrollBar()->maximum(), 0);
+        QTest::mouseClick(d->btnEsci, Qt::LeftButton);
+    });
+    QTest::mouseClick(menu->btnVisualizza, Qt::LeftButton);
     EXPECT_EQ(modal.unexpected, 0);
 }

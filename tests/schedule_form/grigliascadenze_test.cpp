@@ -123,8 +123,8 @@ TEST_F(ScadenzeTest, TheMonthGridListsTheMonthByItsNameInOrderOfDate) {
 TEST_F(ScadenzeTest, ADayOfAYearWithoutArchiveCreatesItAndShowsTheEmptyGrid) {
     form->calAppuntamenti->setSelectedDate(QDate(2031, 6, 1));
     openGrid(form->btnGiorno, "kv::TfrmExpGiornaliere", [&](TfrmGrigliaScadenze* g) {
-        EXPECT_EQ(g->grdRecords->rowCount(), 10);  // the design rows
-        EXPECT_TRUE(column(g->grdRecords, 1).join(QString()).isEmpty());
+        EXPECT_EQ(g->grdRecords->rowCount(), 0);  // no row, so the export writes the header alone
+        EXPECT_EQ(exportGrid(g).rows.size(), 1u);
     });
     EXPECT_TRUE(QFile::exists(file("2031.sca")));
 }

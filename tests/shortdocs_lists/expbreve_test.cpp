@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "breve_list_fixtures.h"
+#include "common/save_file.h"
 #include "shortdocs/expbreve.h"
 #include "support/test_files.h"
 #include "support/user_actions.h"
@@ -184,8 +185,11 @@ TEST_P(ExpBreveTest, AFailedWriteIsReportedAndLeavesThePreviousFile) {
         QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
         QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
     });
-    EXPECT_EQ(messages.last(), QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                                 "Accertarsi che il file di Excel non sia gi\u00e0 aperto."));
+    // The command's own message, then the file that was not written and why.
+    EXPECT_EQ(messages.last(),
+              saveFailedText(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                               "Accertarsi che il file di Excel non sia gi\u00e0 aperto."),
+                             xls()));
     EXPECT_TRUE(QFileInfo(xls()).isDir());
     EXPECT_TRUE(shell.opened.empty());
 }

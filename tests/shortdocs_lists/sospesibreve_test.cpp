@@ -88,7 +88,7 @@ TEST_P(SospesiBreveTest, AnEmptyListPrintsItsTitleAndFindSaysThereIsNothing) {
     EXPECT_EQ(form->lblPosizione->text(), QString());
 }
 
-TEST_P(SospesiBreveTest, AMissingArchiveIsCreatedEmptyAndADamagedOneIsReported) {
+TEST_P(SospesiBreveTest, AMissingArchiveIsCreatedEmptyAndADamagedOneIsReportedAndNotListed) {
     TfrmBreve* form = open();
     EXPECT_TRUE(openList(form, -1).isEmpty());
     EXPECT_TRUE(QFile::exists(archive()));
@@ -97,7 +97,10 @@ TEST_P(SospesiBreveTest, AMissingArchiveIsCreatedEmptyAndADamagedOneIsReported) 
 
     writeArchive({{{"NumFatt", "1"}, {"Saldata", pendingFlag()}}});
     kvtest::appendToFile(archive(), QByteArray(10, 'x'));
-    EXPECT_EQ(openList(form, -1).size(), 1);
+    modal.opened.clear();
+    EXPECT_TRUE(openList(form, -1).isEmpty());
+    EXPECT_TRUE(modal.opened.isEmpty());  // the list does not open
+    modal.scripts.clear();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("la scheda in posizione 2")));
 }

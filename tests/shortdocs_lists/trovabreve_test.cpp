@@ -188,11 +188,11 @@ TEST_P(TrovaBreveTest, AMissingArchiveIsCreatedEmptyAndTheListPrintHasItsTitle) 
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
 }
 
-TEST_P(TrovaBreveTest, ADamagedArchiveIsReportedAndTheListSaysWhatItLacks) {
+TEST_P(TrovaBreveTest, ADamagedArchiveIsReportedAndNothingIsListed) {
     writeArchive({{{"NumFatt", "1"}, {"Cliente", "Rossi"}}});
     kvtest::appendToFile(archive(), QByteArray(100, 'x'));
     TfrmBreve* form = open();
-    EXPECT_EQ(searchAndPick(form, {}, -1).size(), 1);
+    EXPECT_TRUE(searchAndPick(form, {}, -1).isEmpty());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("la scheda in posizione 2")));
 }

@@ -233,17 +233,20 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
         EXPECT_EQ(d.lstRecords->count(), 0);
     }
     QFile::remove(path());
-    // A damaged archive: the records read are listed and the unreadable one is named.
+    // A damaged archive: the unreadable record is named, nothing is listed and
+    // the criteria stay, as when it cannot be opened.
     store({{"Uno", "", "", "No"}, {"Due", "", "", "No"}});
     ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));
     messages.clear();
     SearchDialog d(nullptr, searchSetup());
     d.show();
     search(d, {});
-    EXPECT_EQ(d.lstRecords->count(), 2);
+    EXPECT_EQ(d.lstRecords->count(), 0);
+    EXPECT_TRUE(d.panAvvio->isVisible());
+    EXPECT_FALSE(d.panContainer->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 3"))) << messages.last().toStdString();
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("L'elenco non comprende")));
+    EXPECT_TRUE(messages.last().endsWith(QString::fromUtf8("L'elenco non \u00e8 stato compilato.")));
 }
 
 class TestList : public ListDialog {
@@ -355,7 +358,7 @@ TEST_F(MachineryTest, ExportWritesTheGridAsEditedAndOffersToOpenIt) {
 TEST_F(MachineryTest, ExportOfAnEmptyArchiveAndTheQuestions) {
     SpreadsheetExportDialog d(nullptr, exportSetup(path()));
     d.show();
-    EXPECT_EQ(d.grdRecords->rowCount(), 10);
+    EXPECT_EQ(d.grdRecords->rowCount(), 0);  // no design rows left over
     // No to the first question writes nothing.
     messages.answers = {false};
     QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
@@ -365,8 +368,8 @@ TEST_F(MachineryTest, ExportOfAnEmptyArchiveAndTheQuestions) {
     QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
     EXPECT_TRUE(shell.opened.empty());
     const QString html = readExport(file(QStringLiteral("Prove.xls")));
-    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 11);
-    EXPECT_EQ(html.count(QStringLiteral("<td style=\"text-align: left;\"></td>")), 20);
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 1);  // the header row alone
+    EXPECT_EQ(html.count(QStringLiteral("<td")), 2);
 }
 
 TEST_F(MachineryTest, AFailedExportKeepsThePreviousFile) {
@@ -378,26 +381,46 @@ TEST_F(MachineryTest, AFailedExportKeepsThePreviousFile) {
     messages.answers = {true};
     QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
     setSaveFileFault(nullptr);
-    EXPECT_EQ(messages.last(), QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                                 "Accertarsi che il file di Excel non sia gi\u00e0 aperto."));
+    // The command's own message, then the file that was not written and why.
+    EXPECT_EQ(messages.last(),
+              saveFailedText(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                               "Accertarsi che il file di Excel non sia gi\u00e0 aperto."),
+                             file(QStringLiteral("Prove.xls"))));
     EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Plain);
     EXPECT_EQ(readExport(file(QStringLiteral("Prove.xls"))), QStringLiteral("vecchio"));
     EXPECT_TRUE(shell.opened.empty());
 }
 
-TEST_F(MachineryTest, AnIncompleteGridIsNotExportedAsComplete) {
+TEST_F(MachineryTest, AListingThatCannotReadItsArchiveLeavesNothingToExport) {
+    // A grid filled by the dialog's own command.
+    ExportSetup s = exportSetup(path());
+    s.fillOnDemand = true;
     store({{"Rossi", "", "", "No"}});
-    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));
-    SpreadsheetExportDialog d(nullptr, exportSetup(path()));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(file(QStringLiteral("Prove.xls")), "vecchio"));
+    SpreadsheetExportDialog d(nullptr, s);
     d.show();
+    EXPECT_EQ(d.grdRecords->rowCount(), 10);  // nothing read until the command
+    ASSERT_TRUE(d.fill());
     EXPECT_EQ(d.grdRecords->rowCount(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));
+    EXPECT_FALSE(d.fill());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 2")));
+    const QString refusal = messages.last();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("posizione 2"))) << refusal.toStdString();
+    // The earlier listing's rows are gone and Excel writes nothing: it says why again.
+    EXPECT_EQ(d.grdRecords->rowCount(), 0);
+    QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), (QStringList{refusal, refusal}));
+    EXPECT_EQ(readExport(file(QStringLiteral("Prove.xls"))), QStringLiteral("vecchio"));
+
+    // Once the archive reads again, so does the export.
+    kvtest::writeFile(path(), QByteArray());
+    store({{"Verdi", "", "", "No"}});
+    ASSERT_TRUE(d.fill());
     messages.answers = {true, false};
     QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
-    EXPECT_TRUE(
-        messages.last().startsWith(QString::fromUtf8("Attenzione: il file di Excel \u00e8 stato creato, ma non "
-                                                     "comprende la scheda in posizione 2")));
+    EXPECT_TRUE(readExport(file(QStringLiteral("Prove.xls"))).contains(QStringLiteral(">Verdi</td>")));
 }
 
 TEST_F(MachineryTest, ExportHints) {

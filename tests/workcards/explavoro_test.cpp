@@ -121,10 +121,10 @@ TEST_F(ExpLavoroTest, OneRowPerCardWithItsHeaderAndTextSurvives) {
     EXPECT_FALSE(t.raw.contains(QStringLiteral("pastiglie")));
 }
 
-TEST_F(ExpLavoroTest, AnEmptyYearWritesTenEmptyRowsAndNoLeavesTheFileAlone) {
+TEST_F(ExpLavoroTest, AnEmptyYearWritesTheHeaderAloneAndNoLeavesTheFileAlone) {
     TfrmLavoro* form = openYear(QStringLiteral("2027"));
     openExport(form, [&](TfrmExpLavoro* d) {
-        EXPECT_EQ(d->grdRecords->rowCount(), 10);
+        EXPECT_EQ(d->grdRecords->rowCount(), 0);
         messages.answers = {false};  // not now: nothing is written
         QTest::mouseClick(d->cmdEsporta, Qt::LeftButton);
         EXPECT_FALSE(QFile::exists(xls()));
@@ -135,8 +135,8 @@ TEST_F(ExpLavoroTest, AnEmptyYearWritesTenEmptyRowsAndNoLeavesTheFileAlone) {
     EXPECT_TRUE(shell.opened.empty());
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("2027.lav"))));
     const kvtest::ExportedTable t = kvtest::readExportedTable(xls());
-    ASSERT_EQ(t.rows.size(), 11u);
-    EXPECT_EQ(t.rows[10], QStringList(25, QString()));
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].size(), 25);
 }
 
 TEST_F(ExpLavoroTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
@@ -150,8 +150,10 @@ TEST_F(ExpLavoroTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
         QTest::mouseClick(d->cmdEsci, Qt::LeftButton);
     });
     setSaveFileFault(nullptr);
-    EXPECT_EQ(messages.last(), QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                                                 "Accertarsi che il file di Excel non sia gi\u00e0 aperto."));
+    EXPECT_EQ(messages.last(),
+              saveFailedText(QString::fromUtf8("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                               "Accertarsi che il file di Excel non sia gi\u00e0 aperto."),
+                             xls()));
     EXPECT_TRUE(shell.opened.empty());
     EXPECT_EQ(kvtest::readFile(xls()), QByteArray("precedente"));
 }

@@ -337,16 +337,16 @@ TEST_F(ImportaMagazzinoTest, MissingWarehouseIsCreatedEmpty) {
     EXPECT_EQ(QFile(file(QStringLiteral("Magazzino.pro"))).size(), 0);
 }
 
-TEST_F(ImportaMagazzinoTest, DamagedWarehouseIsReported) {
+TEST_F(ImportaMagazzinoTest, DamagedWarehouseIsReportedAndNothingIsListed) {
     storeWorkshop();
     ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(file(QStringLiteral("Magazzino.pro")), QByteArray(300, 'x')));
     importInto(1, [&](TfrmImportaMagazzinoDoc* d) {
         search(d);
-        EXPECT_EQ(d->lstRecords->count(), 4);
+        EXPECT_EQ(d->lstRecords->count(), 0);
+        EXPECT_FALSE(d->panContainer->isVisible());  // the criteria stay
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Plain);
         EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("posizione 5")));
-        EXPECT_EQ(d->lblTrovate->text(), QStringLiteral("Il presente elenco contiene 4 schede."));
         d->reject();
     });
 }

@@ -261,10 +261,7 @@ TEST_F(RiepLavoroTest, ACardWithAnUnreadableTotalIsNamedAndNothingIsShown) {
     ASSERT_NE(m, nullptr);
     interval(m, "01", "Marzo", "31", "Marzo");
     const Shown s = show(m);
-    ASSERT_TRUE(s.opened);
-    EXPECT_TRUE(s.lines.isEmpty());
-    EXPECT_EQ(s.total, QStringLiteral("0,00"));
-    EXPECT_EQ(s.interval, QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"));
+    EXPECT_FALSE(s.opened);  // the summary does not open
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral(

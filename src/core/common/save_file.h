@@ -1,17 +1,35 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 namespace kv {
 
 // Replaces a whole file atomically (QSaveFile): every byte is written and checked
 // before the new file takes the old one's place, so a failure (a full disk too)
-// leaves the previous file intact and `error` says why.
+// leaves the previous file intact and `error` says why (the system's text, for
+// the program's own use: the user is told with saveFailedText).
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Tests make chosen writes fail: the hook sees each path and returns false to
-// make that write fail as a full disk would. nullptr removes it.
+// The message of a whole-file save that failed: `lead` says, in the command's
+// own words, what was not saved; the message goes on with the file, by its full
+// path, and the likely causes (the file open in another program, a folder that
+// does not allow writing, a full disk). No system text reaches the user.
+QString saveFailedText(const QString& lead, const QString& path);
+// The same with the usual lead, "Attenzione: non è stato possibile salvare
+// <what> nel file "<name>".".
+QString notSavedText(const QString& what, const QString& path);
+
+// How a test makes a save fail: as in a folder that does not allow writing (the
+// file cannot be created) or on a full disk (its bytes cannot be written).
+enum class SaveFault { None, ReadOnlyFolder, DiskFull };
+// Tests make chosen writes fail: the hook sees each path and says how its write
+// fails.
+void setSaveFileFault(std::function<SaveFault(const QString& path)> fault);
+// The same where the hook returns false for a write that fails as on a full disk.
 void setSaveFileFault(std::function<bool(const QString& path)> allow);
+// Removes the hook.
+void setSaveFileFault(std::nullptr_t);
 
 }  // namespace kv

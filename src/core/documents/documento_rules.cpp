@@ -1,6 +1,7 @@
 #include "documents/documento_rules.h"
 
 #include "common/ini_file.h"
+#include "common/save_file.h"
 #include "common/text.h"
 #include "dialogs/settings_files.h"
 
@@ -173,9 +174,7 @@ AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text) {
 }
 
 QString documentoSellerWriteFailure() {
-    return QString::fromUtf8(
-        "Attenzione: non \u00e8 stato possibile salvare i dati della Ditta emittente nel file \"Dorvessa.ini\".\n\r"
-        "\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+    return notSavedText(QStringLiteral("i dati della Ditta emittente"), AliquoteIva::file());
 }
 
 }  // namespace kv

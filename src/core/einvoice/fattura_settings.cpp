@@ -3,6 +3,7 @@
 #include <QPair>
 
 #include "common/ini_file.h"
+#include "common/save_file.h"
 #include "common/text.h"
 #include "dialogs/settings_files.h"
 
@@ -79,6 +80,7 @@ bool write(const Values& values, QString* error) {
     out.append({xmlKey(), values.denominazioneInXml ? xmlYes() : xmlNo()});
     return writeAll(section(), out, error);
 }
+QString writeFailure() { return notSavedText(QStringLiteral("i dati della Ditta emittente"), Dorvessa::file()); }
 }  // namespace DittaEmittente
 
 namespace NumerazioneFatture {

@@ -43,6 +43,9 @@ Values read();
 // Writes the seventeen keys, then "Inserimento Xml". False (with the reason in
 // `error`) when the file cannot be written; the file is then left as it was.
 bool write(const Values& values, QString* error = nullptr);
+// The message of a write that failed: what was not saved, in which file, and why
+// it may have failed.
+QString writeFailure();
 }  // namespace DittaEmittente
 
 namespace NumerazioneFatture {

@@ -3,6 +3,7 @@
 #include "common/fixed_field.h"
 #include "common/ini_file.h"
 #include "common/program_folder.h"
+#include "common/save_file.h"
 #include "common/text.h"
 #include "dialogs/settings_files.h"
 
@@ -26,9 +27,7 @@ bool writeBreveIssuer(const QHash<QString, QString>& values, QString* error) {
 }
 
 QString breveIssuerWriteFailure() {
-    return QString::fromUtf8(
-        "Attenzione: non \u00e8 stato possibile salvare i dati della Ditta emittente nel file \"Numerazione.ini\".\n\r"
-        "\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+    return notSavedText(QStringLiteral("i dati della Ditta emittente"), breveSettingsFile());
 }
 
 QString readBreveInizio(const BreveTwin& twin) {
@@ -41,11 +40,7 @@ bool writeBreveInizio(const BreveTwin& twin, const QString& start, QString* erro
     return writeIniValues(breveSettingsFile(), twin.numberingSection, {{breveInizioKey(), trimmed(start)}}, error);
 }
 
-QString breveInizioWriteFailure() {
-    return QString::fromUtf8(
-        "Attenzione: non \u00e8 stato possibile salvare il numero iniziale nel file \"Numerazione.ini\".\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-}
+QString breveInizioWriteFailure() { return notSavedText(QStringLiteral("il numero iniziale"), breveSettingsFile()); }
 
 BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 stored) {
     Q_UNUSED(twin);  // both forms number alike; the twin names whose start it is

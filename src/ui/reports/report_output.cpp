@@ -53,11 +53,9 @@ QString ReportOutput::printErrorText() {
 }
 
 QString ReportOutput::pdfErrorText(const QString& fileName) {
-    return QString::fromUtf8(
-               "Attenzione: non è stato possibile creare il file PDF \"%1\".\n\r\n\r"
-               "Se il file è aperto in un altro programma chiuderlo, accertarsi di possedere i privilegi di "
-               "scrittura nella cartella di installazione del programma e riprovare.")
-        .arg(fileName);
+    return saveFailedText(
+        QString::fromUtf8("Attenzione: non è stato possibile creare il file PDF \"%1\".").arg(fileName),
+        ProgramFolder::file(fileName));
 }
 
 void ReportOutput::paintPage(QPainter& p, const Page& page, double sx, double sy) {

@@ -1,6 +1,7 @@
 #include "einvoice/xml/invoice_xml.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "common/save_file.h"
 #include "common/text.h"
@@ -272,11 +273,9 @@ QString xmlSavedText(const QString& path) {
 }
 
 QString xmlFailedText(const QString& path) {
-    return QString::fromUtf8(
-               "Attenzione: non \u00e8 stato possibile creare il file XML \"%1\".\n\r\n\r"
-               "Accertarsi di possedere i privilegi di scrittura nella cartella scelta e che il disco non sia pieno, "
-               "quindi riprovare.")
-        .arg(QDir::toNativeSeparators(path));
+    return saveFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile creare il file XML \"%1\".")
+                              .arg(QFileInfo(path).fileName()),
+                          path);
 }
 
 bool saveInvoiceXmlFile(const QString& path, const QByteArray& xml, QString* error) {
