@@ -286,10 +286,11 @@ bool keyRuleRefuses(KeyRule rule, QChar c) {
     case KeyRule::Digits:
         return !digit;
     case KeyRule::Amount:
-        // The full stop is taken as the comma is: dropping either from a number
-        // typed with it would run its digits together into another number, where
-        // the amount's own check refuses the text whole (amount_field.h).
-        return !digit && u != ',' && u != '.';
+        // The full stop and the minus sign are taken as the comma is: dropping
+        // any of them from a number typed with it would make another number
+        // (12.50 would be 1250, -5 would be 5), where the amount's own check
+        // refuses the text whole (amount_field.h).
+        return !digit && u != ',' && u != '.' && u != '-';
     case KeyRule::Date:
         return !digit && u != '/';
     case KeyRule::LettersDigits:
