@@ -1286,6 +1286,9 @@ void TfrmFattureXML::cmdUltimoClick() {
 // Totals, summary, check and XML.
 
 bool TfrmFattureXML::btnCalcolaTotFatturaClick() {
+    // The totals are computed only from amounts the fields take (a sign the user
+    // typed is refused, never summed nor written back as the program's).
+    if (!amountFieldsReady(this, [this](QLineEdit* f) { focusField(f->objectName()); })) return false;
     std::vector<FatturaLineTexts> lines(kFatturaLines);
     for (int i = 0; i < kFatturaLines; ++i)
         lines[i] = {txtQuant[i]->text(),   txtPrezzoUni[i]->text(),  txtPercSconto[i]->text(),

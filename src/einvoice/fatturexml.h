@@ -22,7 +22,7 @@ enum class InvoiceKeys {
     FreeText,      // refuses & / < > £ ° € and the accented letters of the set
     BusinessName,  // the same, the ampersand passing
     Digits,        // 0-9
-    Amount,        // 0-9, the comma and the full stop
+    Amount,        // 0-9, the comma, the full stop and the minus
     Alphanumeric,  // 0-9, A-Z, a-z
     Letters,       // A-Z, a-z
     Table,         // no typing: Backspace/Delete empty, Left/Right nothing, any other key opens the pick list

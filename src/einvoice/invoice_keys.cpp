@@ -54,9 +54,9 @@ InvoiceKeyAction invoiceKeyAction(InvoiceKeys rule, int key, const QString& text
             ok = asciiDigit(c);
             break;
         case InvoiceKeys::Amount:
-            // The full stop as the comma: the amount's own check refuses a number
-            // typed with it, never reading its digits run together.
-            ok = asciiDigit(c) || c == QLatin1Char(',') || c == QLatin1Char('.');
+            // The full stop and the minus as the comma: the amount's own check
+            // refuses a number typed with them, never reading another number.
+            ok = asciiDigit(c) || c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-');
             break;
         case InvoiceKeys::Alphanumeric:
             ok = asciiDigit(c) || asciiLetter(c);

@@ -17,6 +17,7 @@
 #include "registries/trovaattrezzature.h"
 #include "registries/trovafornitori.h"
 #include "registries/valoretotale.h"
+#include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -60,10 +61,7 @@ TfrmAttrezzature::TfrmAttrezzature(QWidget* parent)
         F::edit(txtDataSca, "DataSca", "Data prossima revisione:")
             .at(rev, 0, 0)
             .hint("Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario."),
-        F::edit(txtPreavviso, "Preavviso", "Giorni di preavviso:")
-            .at(rev, 0, 1)
-            .quantity()
-            .onLeave([](const QString& text) { return leavePreavviso(text); }),
+        F::edit(txtPreavviso, "Preavviso", "Giorni di preavviso:").at(rev, 0, 1).quantity(leavePreavviso, "0"),
         F::check(chkEffettuata, "Effettuata", "Revisione effettuata")
             .at(rev, 1, 0)
             .hint(u("Spunta questa casella per indicare che la revisione \u00e8 stata effettuata.")),
@@ -116,6 +114,9 @@ void TfrmAttrezzature::salva() {
         if (QWidget* f = control(check.field)) f->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A value or notice with a sign the user typed is no number the card takes;
+    // it is refused before the card is given the texts it stores.
+    if (!amountFieldsReady(this)) return;
     txtEuro->setText(check.euro);
     txtDataSca->setText(check.dataSca);
     txtPreavviso->setText(check.preavviso);

@@ -71,9 +71,9 @@ TfrmFlotta::TfrmFlotta(QWidget* parent)
         F::edit(txtPosti, "Posti", "Numero posti:").at(tec, 1, 1),
         F::edit(txtPeso, "Peso", "Peso massimo (in t):").at(tec, 2, 0),
         F::edit(txtViacard, "Viacard", "Tessera Viacard:").at(tec, 2, 1),
-        F::edit(txtLitro, "Litro", "Km al litro:").at(tec, 3, 0).quantity().onLeave([](const QString& text) {
-            return IsNumeric(text) ? text : QStringLiteral("0");
-        }),
+        // Digits only: a text with any other character stays as typed, named, and
+        // the save refuses it (it never silently becomes "0").
+        F::edit(txtLitro, "Litro", "Km al litro:").at(tec, 3, 0).quantity(),
         F::edit(txtUso, "Uso", "Destinazione ed uso:").at(tec, 3, 1),
         F::edit(txtPneumatici, "Pneumatici", "Pneumatici:").at(tec, 4, 0),
         F::edit(txtAssi, "Assi", "Numero assi:").at(tec, 4, 1),

@@ -57,15 +57,20 @@ TfrmGiacenza::TfrmGiacenza(QWidget* owner, StockChange change) : SmallDialog(own
 
     // Quantities (installQuantityField) of at most the characters of the stock
     // field: a character more is refused, never the field emptied. Leaving a field
-    // makes its number whole; a text that is not a number stays for the total to
-    // report.
-    for (QLineEdit* e : {txtGiacenza, txtAggiunta}) {
-        installQuantityField(e);
+    // makes its number whole, as the card's stock field does; a text that is not
+    // a number (or holds a sign the user typed) stays, named, for correction, and
+    // the total refuses it.
+    const std::pair<QLineEdit*, QString> quantities[] = {{txtGiacenza, QStringLiteral("Giacenza attuale")},
+                                                         {txtAggiunta, stockChangeLabel(change).chopped(1)}};
+    for (const auto& [e, caption] : quantities) {
+        AmountRule rule;
+        rule.caption = caption;
+        rule.capacity = kStockDialogLength;
+        rule.emptyAsZero = true;
+        rule.zero = QStringLiteral("0");
+        rule.normalise = leaveStockField;
+        installQuantityField(e, rule);
         limitTypedLength(e, kStockDialogLength);
-        replaceOnLeave(e, [](const QString& text) {
-            const AmountCheck c = leaveStockField(text);
-            return c.status == AmountCheck::Ok ? c.text : text;
-        });
     }
     enterMovesTo(txtGiacenza, txtAggiunta);
     enterMovesTo(txtAggiunta, btnTotale);
@@ -82,6 +87,7 @@ void TfrmGiacenza::setStock(const QString& stock) {
 }
 
 bool TfrmGiacenza::btnTotaleClick() {
+    if (!amountFieldsReady(this)) return false;
     const StockTotal t = stockTotal(change_, txtGiacenza->text(), txtAggiunta->text(), txtTotale->text());
     if (!t.ok()) {
         Messages::warning(stockTotalWarning(change_, t), this);

@@ -19,6 +19,7 @@
 #include "registries/sottoscorta.h"
 #include "registries/trovafornitori.h"
 #include "registries/trovamagazzino.h"
+#include "ui/amount_field.h"
 #include "ui/list_only_combo.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -29,13 +30,6 @@ namespace kv {
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-// Leaving the stock or the minimum stock: a whole number; a text that is not a
-// number stays as typed, for the save to refuse naming the field.
-QString leaveStock(const QString& text) {
-    const AmountCheck c = leaveStockField(text);
-    return c.status == AmountCheck::Ok ? c.text : text;
-}
 
 }  // namespace
 
@@ -68,12 +62,14 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
         F::edit(txtData, "Data", "Data di acquisto:").at(acq, 1, 0),
         F::edit(txtDocumento, "Documento", "Estremi documento di acquisto:").at(acq, 1, 1),
         F::edit(txtOrdine, "Ordine", u("Modalit\u00e0 di ordine merce:")).at(acq, 2, 0).wide(),
-        F::edit(txtGiacenza, "Giacenza", "Giacenza:").at(mag, 0, 0).quantity().onLeave(leaveStock),
+        // Leaving the stock or the minimum stock rounds it to a whole number; a
+        // text that is not a number stays as typed, for the save to refuse.
+        F::edit(txtGiacenza, "Giacenza", "Giacenza:").at(mag, 0, 0).quantity(leaveStockField, "0"),
         F::edit(txtSottoscorta, "Sottoscorta", "Avviso sottoscorta n.")
             .at(mag, 0, 1)
             .unit("pezzi rimasti.")
-            .quantity()
-            .onLeave(leaveStock),
+            .quantity(leaveStockField, "0")
+            .warnsAs("Avviso sottoscorta"),
         F::edit(txtCosto, "Costo", "Costo:").at(mag, 1, 0).amount(4, true),
         F::edit(txtValore, "Valore", "Valore (costo x giacenza):").at(mag, 1, 1).amount(4, true),
         F::edit(txtPrezzo, "Prezzo", "Prezzo:").at(prz, 0, 0).amount(4, true),
@@ -196,19 +192,34 @@ bool TfrmMagazzino::apply(ArticleCommand command, const ArticleRuleResult& r) {
     return true;
 }
 
+bool TfrmMagazzino::run(ArticleCommand command, const ArticleRuleResult& r, const std::vector<QLineEdit*>& reads) {
+    // A result the command computed from a text the fields refuse (a sign the
+    // user typed) is not applied: the field is named as no valid number.
+    if (r.ok() && !amountFieldsReady(reads, this)) return false;
+    return apply(command, r);
+}
+
 void TfrmMagazzino::salva() {
     // The code first (the base's required check); then the amounts, which the
     // card shows as they will be stored.
-    if (!trimBlanks(txtCodice->text()).isEmpty() && !apply(ArticleCommand::Salva, prepareArticleSave(amounts())))
+    if (!trimBlanks(txtCodice->text()).isEmpty() &&
+        !run(ArticleCommand::Salva, prepareArticleSave(amounts()),
+             {txtGiacenza, txtSottoscorta, txtCosto, txtValore, txtPrezzo, txtPrezzo_con_Iva}))
         return;
     cmdSalvaClick();
 }
 
-void TfrmMagazzino::btnCalcolaClick() { apply(ArticleCommand::Calcola, calcolaPrezzoConIva(amounts())); }
-void TfrmMagazzino::btnScorporaClick() { apply(ArticleCommand::Scorpora, scorporaIva(amounts())); }
-void TfrmMagazzino::btnValoreClick() { apply(ArticleCommand::Valore, calcolaValore(amounts())); }
+void TfrmMagazzino::btnCalcolaClick() {
+    run(ArticleCommand::Calcola, calcolaPrezzoConIva(amounts()), {txtPrezzo, txtPrezzo_con_Iva});
+}
+void TfrmMagazzino::btnScorporaClick() { run(ArticleCommand::Scorpora, scorporaIva(amounts()), {txtPrezzo_con_Iva}); }
+void TfrmMagazzino::btnValoreClick() {
+    run(ArticleCommand::Valore, calcolaValore(amounts()), {txtCosto, txtGiacenza, txtValore});
+}
 
 void TfrmMagazzino::changeStock(StockChange change) {
+    // The dialog starts from the card's stock: one the field refuses is corrected first.
+    if (!amountFieldsReady({txtGiacenza}, this)) return;
     if (trimBlanks(txtGiacenza->text()).isEmpty()) txtGiacenza->setText(QStringLiteral("0"));
     const std::unique_ptr<TfrmGiacenza> d(new TfrmGiacenza(this, change));
     d->setStock(txtGiacenza->text());

@@ -67,6 +67,9 @@ private:
     void changeStock(StockChange change);
     // Runs a price command; on a failure warns and puts the focus on the field.
     bool apply(ArticleCommand command, const ArticleRuleResult& r);
+    // Applies the result of a command that read the fields `reads`, once these
+    // hold numbers the fields take (amountFieldsReady).
+    bool run(ArticleCommand command, const ArticleRuleResult& r, const std::vector<QLineEdit*>& reads);
 };
 
 }  // namespace kv

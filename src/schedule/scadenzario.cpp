@@ -27,6 +27,7 @@
 #include "schedule/grigliascadenze.h"
 #include "schedule/trovascadenzario.h"
 #include "ui/alert_sound.h"
+#include "ui/amount_field.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
 #include "ui/list_only_combo.h"
@@ -94,7 +95,11 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent)
         F::combo(txtMese, "Mese", "Mese:", scadenzaMonths()).at(dat, 0, 1).typical("Settembre00"),
         F::combo(txtOreApp, "OreApp", "Ore:", scadenzaHours()).at(dat, 1, 0).typical("000"),
         F::combo(txtMinutiApp, "MinutiApp", "Minuti:", scadenzaMinutes()).at(dat, 1, 1).typical("000"),
-        F::edit(txtAvviso, "Avviso", "Avvisa n. giorni prima della scadenza:").at(dat, 2, 0).typical("0000").quantity(),
+        F::edit(txtAvviso, "Avviso", "Avvisa n. giorni prima della scadenza:")
+            .at(dat, 2, 0)
+            .typical("0000")
+            .quantity()
+            .warnsAs("Giorni preavviso"),
         F::edit(txtConducente, "Conducente", "Proprietario o responsabile:").at(cli, 0, 0),
         F::edit(txtCodFisc, "CodFisc", "Codice fiscale:").at(cli, 0, 1).casing(Casing::UpperTrimWhileTyping),
         F::edit(txtRecapito, "Recapito", "Recapito preferenziale:").at(cli, 1, 0),
@@ -386,7 +391,10 @@ void TfrmScadenzario::salvaScheda() {
         c->setEditText(keep);
     }
     // The cost must be a number the record holds (a text that is none is kept for
-    // correction and refused here).
+    // correction and refused here), and the notice days a count in digits; a
+    // sign the user typed in either is refused before the card is given the
+    // texts it stores.
+    if (!amountFieldsReady(this)) return;
     const ScadenzaSaveCheck check = checkScadenzaSave([this](const QString& name) { return controlText(name); });
     if (!check.costo.isNull()) txtCosto->setText(check.costo);
     if (!check.ora.isNull()) lblOra->setText(check.ora);

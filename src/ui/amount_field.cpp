@@ -23,10 +23,31 @@ const QString kRuleName = QStringLiteral("kvAmountRule");
 // The rule of one amount field, a child of its line edit.
 class AmountField : public QObject {
 public:
-    AmountField(QLineEdit* field, AmountRule rule) : QObject(field), field_(field), rule_(std::move(rule)) {
+    AmountField(QLineEdit* field, AmountRule rule)
+        : QObject(field), field_(field), rule_(std::move(rule)), written_(field->text()) {
         static quint64 installed = 0;
         order_ = ++installed;
         setObjectName(kRuleName);
+        // A change the user makes is signalled as edited, then as changed; one the
+        // program makes only as changed. A rule that rewrites the text in answer
+        // to the user's change (a typing limit cutting it) makes a change inside
+        // the user's: it is the user's too, and the outer change's own signal,
+        // which comes after it with the text it replaced, is stale.
+        connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (field_->text() != text) {
+                written_ = writtenBefore_;  // the rewrite was taken for the program's
+                return;
+            }
+            edited_ = true;
+        });
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text != field_->text()) return;
+            if (!edited_) {
+                writtenBefore_ = written_;
+                written_ = text;
+            }
+            edited_ = false;
+        });
     }
 
     QLineEdit* field() const { return field_; }
@@ -37,9 +58,12 @@ public:
         const QString text = field_->text();
         if (trimBlanks(text).isEmpty()) {
             AmountCheck r;
-            r.text = rule_.emptyAsZero ? QStringLiteral("0,00") : QString();
+            r.text = rule_.emptyAsZero ? rule_.zero : QString();
             return r;
         }
+        // No amount is typed negative: a text with a sign is read only as the
+        // program wrote it; once the user changed it, it is no number the field takes.
+        if (text != written_ && text.contains(QLatin1Char('-'))) return AmountCheck{AmountCheck::Unreadable, QString()};
         return rule_.normalise ? rule_.normalise(text) : checkAmount(text, rule_.decimals, rule_.capacity);
     }
 
@@ -96,6 +120,9 @@ private:
     QLineEdit* field_;
     AmountRule rule_;
     quint64 order_ = 0;
+    QString written_;        // the text the program last wrote
+    QString writtenBefore_;  // the one it wrote before that
+    bool edited_ = false;    // the change being signalled is the user's
 };
 
 AmountField* ruleOf(const QWidget* field) {
@@ -104,6 +131,32 @@ AmountField* ruleOf(const QWidget* field) {
         if (o->objectName() == kRuleName)
             if (auto* a = dynamic_cast<AmountField*>(o)) return a;
     return nullptr;
+}
+
+// The first of `fields` whose text is not a valid number that fits its record
+// field (a text the program wrote whole that fits in another form is given
+// that form); `reveal` brings it on screen, the warning names it and the focus
+// goes to it with its text selected. True when there is none.
+bool ready(const std::vector<AmountField*>& fields, QWidget* form, const std::function<void(QLineEdit*)>& reveal) {
+    // The field being edited is read as leaving it would leave it.
+    if (AmountField* current = ruleOf(form->focusWidget())) current->settle();
+    for (AmountField* a : fields) {
+        QLineEdit* f = a->field();
+        const AmountCheck r = a->state();
+        if (r.status == AmountCheck::Ok) {
+            // A text that the program wrote whole (an import) is stored in the
+            // form that fits, never cut.
+            const int capacity = a->rule().capacity;
+            if (capacity > 0 && trimBlanks(f->text()).size() > capacity) f->setText(r.text);
+            continue;
+        }
+        if (reveal) reveal(f);
+        Messages::warning(amountWarning(a->rule(), r.status), form);
+        f->setFocus(Qt::OtherFocusReason);
+        f->selectAll();
+        return false;
+    }
+    return true;
 }
 
 // The amount fields of `form` itself, not of a dialog open on it, in the order
@@ -131,9 +184,18 @@ void installAmountField(QLineEdit* field, const AmountRule& rule) {
     field->installEventFilter(new AmountField(field, rule));
 }
 
-void installQuantityField(QLineEdit* field) {
-    addKeyFilter(field, KeyRule::Digits);
-    makeNumberEntry(field);
+void installQuantityField(QLineEdit* field, AmountRule rule) {
+    rule.decimals = 0;
+    rule.whole = true;
+    if (!rule.normalise) rule.normalise = checkCount;
+    installAmountField(field, rule);
+}
+
+AmountCheck checkCount(const QString& text) {
+    const QString t = trimBlanks(text);
+    if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return AmountCheck{AmountCheck::Unreadable, QString()};
+    return AmountCheck{AmountCheck::Ok, t};
 }
 
 bool isAmountField(const QWidget* field) { return field && field->property(kAmountProperty).toBool(); }
@@ -158,32 +220,22 @@ QString amountWarning(const AmountRule& rule, AmountCheck::Status status) {
                    "archiviato.")
             .arg(rule.caption);
     }
-    return QString::fromUtf8(
-               "Attenzione: il valore indicato nel campo %1 non \u00e8 un numero valido.\n\r\n\r"
-               "Indicare un numero con la virgola per i decimali, ad esempio 250,50.")
-        .arg(rule.caption);
+    return QString::fromUtf8("Attenzione: il valore indicato nel campo %1 non \u00e8 un numero valido.\n\r\n\r")
+               .arg(rule.caption) +
+           (rule.whole ? QStringLiteral("Indicare un numero intero, ad esempio 12.")
+                       : QStringLiteral("Indicare un numero con la virgola per i decimali, ad esempio 250,50."));
 }
 
 bool amountFieldsReady(QWidget* form, const std::function<void(QLineEdit*)>& reveal) {
-    // The field being edited is read as leaving it would leave it.
-    if (AmountField* current = ruleOf(form->focusWidget())) current->settle();
-    for (AmountField* a : amountFieldsOf(form)) {
-        QLineEdit* f = a->field();
-        const AmountCheck r = a->state();
-        if (r.status == AmountCheck::Ok) {
-            // A text that the program wrote whole (an import) is stored in the
-            // form that fits, never cut.
-            const int capacity = a->rule().capacity;
-            if (capacity > 0 && trimBlanks(f->text()).size() > capacity) f->setText(r.text);
-            continue;
-        }
-        if (reveal) reveal(f);
-        Messages::warning(amountWarning(a->rule(), r.status), form);
-        f->setFocus(Qt::OtherFocusReason);
-        f->selectAll();
-        return false;
-    }
-    return true;
+    return ready(amountFieldsOf(form), form, reveal);
+}
+
+bool amountFieldsReady(const std::vector<QLineEdit*>& fields, QWidget* form,
+                       const std::function<void(QLineEdit*)>& reveal) {
+    std::vector<AmountField*> rules;
+    for (QLineEdit* f : fields)
+        if (AmountField* a = ruleOf(f)) rules.push_back(a);
+    return ready(rules, form, reveal);
 }
 
 }  // namespace kv

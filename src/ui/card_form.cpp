@@ -942,17 +942,30 @@ void CardForm::installLineRules() {
             if (col.kind_ == CardField::Kind::Command) continue;
             QWidget* c = line[k++];
             if (col.keys_) addKeyFilter(c, *col.keys_);
-            if (col.quantity_) installQuantityField(static_cast<QLineEdit*>(c));
-            if (col.amount_) {
-                AmountRule rule;
-                rule.caption = QStringLiteral("%1 della riga %2").arg(amountName(col.caption_)).arg(i + 1);
-                rule.decimals = col.decimals_;
-                rule.capacity =
-                    layout_->at(layout_->require(col.field_ + RecordLayout::lineNo(static_cast<int>(i) + 1))).capacity;
-                installAmountField(static_cast<QLineEdit*>(c), rule);
+            if (col.amount_ || col.quantity_) {
+                AmountRule rule = amountRule(col, col.field_ + RecordLayout::lineNo(static_cast<int>(i) + 1));
+                rule.caption = QStringLiteral("%1 della riga %2").arg(rule.caption).arg(i + 1);
+                if (col.quantity_)
+                    installQuantityField(static_cast<QLineEdit*>(c), rule);
+                else
+                    installAmountField(static_cast<QLineEdit*>(c), rule);
             }
         }
     }
+}
+
+AmountRule CardForm::amountRule(const CardField& f, const QString& field) const {
+    AmountRule rule;
+    rule.caption = f.warnsAs_.isEmpty() ? amountName(f.caption_) : f.warnsAs_;
+    rule.decimals = f.decimals_;
+    rule.capacity = layout_->at(layout_->require(field)).capacity;
+    rule.emptyAsZero = f.emptyAsZero_;
+    if (f.quantity_) {
+        rule.normalise = f.leave_;
+        rule.emptyAsZero = !f.blank_.isEmpty();
+        rule.zero = f.blank_;
+    }
+    return rule;
 }
 
 void CardForm::installRules(const CardTables& t) {
@@ -995,16 +1008,9 @@ void CardForm::installRules(const CardTables& t) {
         if (auto* combo = qobject_cast<QComboBox*>(c)) clearSelectionOnFocus(combo);
         if (f.quantity_) {
             if (!edit) fail(this, QStringLiteral("a quantity needs a line edit: ") + f.field_);
-            installQuantityField(edit);
+            installQuantityField(edit, amountRule(f, f.field_));
         }
-        if (f.amount_) {
-            AmountRule rule;
-            rule.caption = amountName(f.caption_);
-            rule.decimals = f.decimals_;
-            rule.capacity = layout_->at(layout_->require(f.field_)).capacity;
-            rule.emptyAsZero = f.emptyAsZero_;
-            installAmountField(edit, rule);
-        }
+        if (f.amount_) installAmountField(edit, amountRule(f, f.field_));
         if (!f.hint_.isEmpty()) hint(c, f.hint_);
     }
 

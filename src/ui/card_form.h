@@ -40,6 +40,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/numbers.h"
 #include "common/record_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/modal.h"
@@ -55,6 +56,7 @@ namespace kv {
 
 class CardNavigator;
 class RecordBinding;
+struct AmountRule;
 
 // The casing and trimming rules of a field (text_rules.h), installed in this order.
 enum class Casing : unsigned {
@@ -231,8 +233,16 @@ public:
         return set(amount_, true).set(decimals_, decimals).set(emptyAsZero_, emptyAsZero);
     }
     // A quantity or a count typed in digits (amount_field.h,
-    // installQuantityField), entered as an amount is.
-    CardField& quantity() { return set(quantity_, true); }
+    // installQuantityField): an amount field of whole numbers. Leaving it gives
+    // `leave`(text) (by default a text of digits only stays, see checkCount); a
+    // blank field becomes `blank`. A text that `leave` cannot take stays as
+    // typed, and saving refuses it naming the field.
+    CardField& quantity(std::function<AmountCheck(const QString&)> leave = {}, const QString& blank = QString()) {
+        return set(quantity_, true).set(leave_, std::move(leave)).set(blank_, blank);
+    }
+    // The name of an amount or quantity field in its warnings, where its caption
+    // does not serve ("Avviso sottoscorta" for "Avviso sottoscorta n.").
+    CardField& warnsAs(const QString& name) { return set(warnsAs_, name); }
     // Saving refuses a blank field with `message`. Required fields are checked in
     // the table's order, or in the order of their ranks where the form gives them.
     CardField& required(const QString& message, int rank = -1) {
@@ -296,6 +306,9 @@ private:
     int decimals_ = 2;
     bool emptyAsZero_ = false;
     bool quantity_ = false;
+    std::function<AmountCheck(const QString&)> leave_;
+    QString blank_;
+    QString warnsAs_;
     QString required_;
     int requiredRank_ = -1;
     QString dateMessage_;
@@ -509,6 +522,8 @@ private:
     void buildLines(const CardTables& t);
     void makeRows();
     void installLineRules();
+    // The amount rule of the amount or quantity field `f`, stored in `field`.
+    AmountRule amountRule(const CardField& f, const QString& field) const;
     bool hasLines(const Record& record) const;
     void installRules(const CardTables& t);
     void bindAll(const CardTables& t);

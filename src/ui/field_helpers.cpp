@@ -149,6 +149,12 @@ public:
         case QEvent::FocusIn:
             selectOnRelease_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
             break;
+        case QEvent::MouseButtonPress:
+            // A click into a window that is not active yet (coming back from
+            // another program): the field takes the focus only when the window is
+            // activated, which may be after the button is released.
+            if (!field_->hasFocus()) selectOnRelease_ = true;
+            break;
         case QEvent::FocusOut:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
@@ -286,10 +292,11 @@ bool keyRuleRefuses(KeyRule rule, QChar c) {
     case KeyRule::Digits:
         return !digit;
     case KeyRule::Amount:
-        // The full stop is taken as the comma is: dropping either from a number
-        // typed with it would run its digits together into another number, where
-        // the amount's own check refuses the text whole (amount_field.h).
-        return !digit && u != ',' && u != '.';
+        // The full stop and the minus sign are taken as the comma is: dropping
+        // any of them from a number typed with it would make another number
+        // (12.50 would be 1250, -5 would be 5), where the amount's own check
+        // refuses the text whole (amount_field.h).
+        return !digit && u != ',' && u != '.' && u != '-';
     case KeyRule::Date:
         return !digit && u != '/';
     case KeyRule::LettersDigits:

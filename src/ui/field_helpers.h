@@ -33,7 +33,7 @@ void enterRuns(QWidget* field, std::function<void()> action);
 // (showFieldNotice). In a number field (makeNumberEntry) the caret keys pass too.
 enum class KeyRule {
     Digits,             // digits, Backspace, Delete, Left, Right
-    Amount,             // digits, the comma, the full stop, Backspace, Delete, Left, Right
+    Amount,             // digits, the comma, the full stop, the minus, Backspace, Delete, Left, Right
     Date,               // digits, the slash, Backspace, Delete, Left, Right
     LettersDigits,      // digits, A-Z, a-z, Backspace, Delete, Left, Right
     Restricted,         // refuses & / < > € £ ° and the accented letters of the set

@@ -82,12 +82,13 @@ TEST_F(AliquoteIvaTest, KeysAndNormalising) {
     QTest::keyClick(d->txtIva[2], Qt::Key_Return);
     EXPECT_TRUE(kvtest::focused(d->txtIva[0]));
 
-    // Letters and the minus sign cannot be typed; the comma can; at most 5. A
-    // point stays as typed, for leaving the field to refuse (4.5 is never read as 45).
+    // Letters cannot be typed; the comma can; at most 5. A point and a minus sign
+    // stay as typed, for leaving the field to refuse (4.5 is never read as 45, nor
+    // -4,5 as 4,5).
     d->txtIva[2]->setFocus();
     d->txtIva[2]->clear();
     QTest::keyClicks(d->txtIva[2], QStringLiteral("a-4,5xyz9999"));
-    EXPECT_EQ(d->txtIva[2]->text(), QStringLiteral("4,599"));
+    EXPECT_EQ(d->txtIva[2]->text(), QStringLiteral("-4,59"));
     d->txtIva[2]->clear();
     QTest::keyClicks(d->txtIva[2], QStringLiteral("4.5"));
     EXPECT_EQ(d->txtIva[2]->text(), QStringLiteral("4.5"));

@@ -305,21 +305,24 @@ TEST_P(DocumentoFormTest, TotalsComputeTheLinesInUseAndClearStaleResults) {
 
 TEST_P(DocumentoFormTest, LineAmountFieldsFilterKeysAndNormaliseOnLeaving) {
     struct Case {
+        DocumentoAmount family;
         const char* column;
         const char* typed;
         const char* shown;  // after typing
         const char* left;   // after Tab
         bool warned;
     };
+    using A = DocumentoAmount;
     const Case cases[] = {
-        {"Quant", "3", "3", "3,00", false},
+        {A::Quant, "Quant", "3", "3", "3,00", false},
         // A second comma stays as typed: the text is refused and named, never read as 1,5 or 15.
-        {"Quant", "1,,5", "1,,5", "1,,5", true},
-        {"Quant", ",,", ",,", ",,", true},
-        {"Quant", "2x", "2", "2,00", false},
-        {"PrezzoUni", "1,23456", "1,23456", "1,2346", false},
-        {"PrezzoUni", "-", "", "", false},
-        {"PercSconto", "12,345", "12,345", "12,35", false},
+        {A::Quant, "Quant", "1,,5", "1,,5", "1,,5", true},
+        {A::Quant, "Quant", ",,", ",,", ",,", true},
+        {A::Quant, "Quant", "2x", "2", "2,00", false},
+        {A::PrezzoUni, "PrezzoUni", "1,23456", "1,23456", "1,2346", false},
+        // A sign stays as typed, and is refused: never read as 5.
+        {A::PrezzoUni, "PrezzoUni", "-5", "-5", "-5", true},
+        {A::PercSconto, "PercSconto", "12,345", "12,345", "12,35", false},
     };
     TfrmDocumento* f = open();
     for (int line : {1, 10, 11, 50}) {
@@ -340,8 +343,7 @@ TEST_P(DocumentoFormTest, LineAmountFieldsFilterKeysAndNormaliseOnLeaving) {
             EXPECT_EQ(e->text(), QLatin1String(c.left));
             EXPECT_EQ(!messages.shown.empty(), c.warned);
             if (c.warned) {
-                const DocumentoAmount family = DocumentoAmount::Quant;
-                EXPECT_TRUE(messages.last().contains(documentoAmountCaption(family, line)))
+                EXPECT_TRUE(messages.last().contains(documentoAmountCaption(c.family, line)))
                     << messages.last().toStdString();
             }
             e->clear();

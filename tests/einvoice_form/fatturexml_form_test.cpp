@@ -341,6 +341,21 @@ TEST_F(FattureXmlFormTest, TheTotalsReportAnUnreadableValueByLineAndFieldAndChan
     EXPECT_TRUE(form->btnCalcolaTotFatturaClick());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("8,00"));
+
+    // A sign typed into the price: refused by its line and field, never summed
+    // (nor written back as the program's own text).
+    form->txtPrezzoUni[13]->setFocus();
+    form->txtPrezzoUni[13]->selectAll();
+    QTest::keyClicks(form->txtPrezzoUni[13], QStringLiteral("-5"));
+    EXPECT_FALSE(form->btnCalcolaTotFatturaClick());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("riga 14 non"))) << messages.shown[0].text.toStdString();
+    EXPECT_EQ(form->txtPrezzoUni[13]->text(), QStringLiteral("-5"));
+    EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("---"));  // stale since the edit, not computed
+    EXPECT_TRUE(kvtest::focused(form->txtPrezzoUni[13]));
+    messages.clear();
+    EXPECT_FALSE(form->btnCalcolaTotFatturaClick());
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(FattureXmlFormTest, BrowsingAnEmptyArchiveOrFailingLeavesThePosition) {

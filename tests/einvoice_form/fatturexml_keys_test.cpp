@@ -55,7 +55,8 @@ TEST(InvoiceKeys, EachRuleDecidesEachKindOfKey) {
         {K::Digits, Qt::Key_Right, none, A::Pass},
         {K::Amount, Qt::Key_Comma, ",", A::Pass},
         {K::Amount, Qt::Key_Period, ".", A::Pass},  // kept, for the amount's check to refuse
-        {K::Amount, Qt::Key_Minus, "-", A::Refuse},
+        {K::Amount, Qt::Key_Minus, "-", A::Pass},   // kept, for the amount's check to refuse a sign typed
+        {K::Amount, Qt::Key_Plus, "+", A::Refuse},
         {K::Alphanumeric, Qt::Key_A, "a", A::Pass},
         {K::Alphanumeric, Qt::Key_Z, "Z", A::Pass},
         {K::Alphanumeric, Qt::Key_Minus, "-", A::Refuse},
@@ -120,7 +121,8 @@ TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
     };
     const Case cases[] = {
         {"txtCapDitta", 1, "12a3,. 4567", "12345"},
-        {"txtImportoBollo", 6, "2,.-5", "2,.5"},
+        // No character of a number is dropped: the text is refused as a whole on leaving.
+        {"txtImportoBollo", 6, "2,.-5x", "2,.-5"},
         {"txtCausale", 6, QString::fromUtf8("a\u00e9\u00e7&/<>\u00a3\u00b0\u20ac\u00e3\u00df'1+"),
          QString::fromUtf8("a\u00e3\u00df'1+")},
         {"txtDenominazioneDitta", 1, "A&B/C", "A&BC"},

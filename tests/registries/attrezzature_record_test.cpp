@@ -152,9 +152,18 @@ TEST(AttrezzatureRecord, LeavingTheValueAndNoticeFields) {
         EXPECT_EQ(r.status, c.status) << c.typed;
         if (c.text) EXPECT_EQ(r.text, QLatin1String(c.text)) << c.typed;
     }
-    EXPECT_EQ(leavePreavviso(QString()), QStringLiteral("0"));
-    EXPECT_EQ(leavePreavviso(QStringLiteral(" ")), QStringLiteral("0"));
-    EXPECT_EQ(leavePreavviso(QStringLiteral("007")), QStringLiteral("007"));
+    const Case notices[] = {
+        {"", AmountCheck::Ok, "0"},
+        {" ", AmountCheck::Ok, "0"},
+        {"007", AmountCheck::Ok, "007"},
+        {"1,5", AmountCheck::Unreadable, nullptr},  // never 15
+        {"-3", AmountCheck::Unreadable, nullptr},   // never 3
+    };
+    for (const Case& c : notices) {
+        const AmountCheck r = leavePreavviso(QString::fromLatin1(c.typed));
+        EXPECT_EQ(r.status, c.status) << c.typed;
+        if (c.text) EXPECT_EQ(r.text, QLatin1String(c.text)) << c.typed;
+    }
 }
 
 TEST(AttrezzatureRecord, SaveChecksRequiredFieldsThenValueDateAndNotice) {

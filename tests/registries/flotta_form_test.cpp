@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -88,8 +89,12 @@ TEST_F(FlottaFormTest, CardWrittenThroughTheFormLiesAtEachFieldsOffset) {
                                    : QStringLiteral("txt");
         QWidget* w = form->findChild<QWidget*>(prefix + f.name);
         ASSERT_NE(w, nullptr) << f.name.toStdString();
+        // Km per litre holds digits only: the save refuses any other text.
         const QString value =
-            (f.name.left(6) + QString::fromUtf8("\u00e8-") + QString(f.capacity, QLatin1Char('x'))).left(f.capacity);
+            f.name == QLatin1String("Litro")
+                ? QString(f.capacity, QLatin1Char('7'))
+                : (f.name.left(6) + QString::fromUtf8("\u00e8-") + QString(f.capacity, QLatin1Char('x')))
+                      .left(f.capacity);
         setTextOf(w, value);
         expected.insert(f.name, value);
     }
@@ -405,9 +410,9 @@ TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
         {form->txtTelaio, "\u00f9Z", "Z"},
         {form->txtTarga, "ab12", "AB12"},  // capitals while typing
         {form->txtTarga, "a&/-b c", "A-BC"},
-        {form->txtTarga, "ab ", "AB"},            // a blank typed at the end disappears
-        {form->txtColore, "\u00e8&", "\u00e8&"},  // no filter
-        {form->txtLitro, "1a2,3 ", "123"},
+        {form->txtTarga, "ab ", "AB"},             // a blank typed at the end disappears
+        {form->txtColore, "\u00e8&", "\u00e8&"},   // no filter
+        {form->txtLitro, "1a2,3 ", "12,3"},        // the comma stays, for leaving to refuse: never 123
         {form->txtCodFisc, "rss mra ", "RSSMRA"},  // trimmed capitals on key release
     };
     for (const auto& c : cases) {
@@ -436,17 +441,39 @@ TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
     EXPECT_EQ(form->txtLitro->text(), QStringLiteral("91"));
 }
 
-TEST_F(FlottaFormTest, LitroIsNormalisedWhenLeft) {
+// Leaving km per litre: digits stay, a blank stays blank; any other text is
+// never replaced by "0": it stays, named when the user moves on, and the save
+// refuses it.
+TEST_F(FlottaFormTest, LitroKeepsATextThatIsNoWholeNumberAndTheSaveRefusesIt) {
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
     struct Case {
         const char* text;
         const char* after;
+        bool refused;
     };
-    const Case cases[] = {{"12a", "0"}, {"", ""}, {"15", "15"}, {" 15", "0"}};
+    const Case cases[] = {{"12a", "12a", true}, {"", "", false},        {"15", "15", false},
+                          {" 15", "15", false}, {"12,5", "12,5", true}, {"-3", "-3", true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        messages.clear();
         form->txtLitro->setFocus();
-        form->txtLitro->setText(QString::fromLatin1(c.text));  // a paste is not filtered
-        form->txtUso->setFocus();
-        EXPECT_EQ(form->txtLitro->text(), QString::fromLatin1(c.after)) << c.text;
+        form->txtLitro->setText(QString::fromLatin1(c.text));  // as written by another program
+        QTest::keyClick(form->txtLitro, Qt::Key_Tab);
+        kvtest::settle();
+        EXPECT_EQ(form->txtLitro->text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(messages.shown.size(), c.refused ? 1u : 0u);
+        if (!c.refused) continue;
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("campo Km al litro non")));
+        EXPECT_TRUE(kvtest::focused(form->txtLitro));
+        form->txtMarca->setText(QStringLiteral("Fiat"));
+        form->txtModello->setText(QStringLiteral("Fiorino"));
+        form->txtTarga->setText(QStringLiteral("AB123CD"));
+        form->txtVeicolo->setEditText(QStringLiteral("Autovettura"));
+        messages.clear();
+        form->cmdSalva->click();
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("campo Km al litro non")));
+        EXPECT_FALSE(QFile::exists(archive()));
     }
 }
 
@@ -487,9 +514,9 @@ TEST_F(FlottaFormTest, RefusedCharactersAreNamedInTheStatusText) {
     type(form->txtMarca, QString::fromUtf8("Citro\u00ebn"));
     EXPECT_EQ(form->txtMarca->text(), QStringLiteral("Citron"));
     EXPECT_EQ(form->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u00eb"));
-    type(form->txtLitro, QStringLiteral("1,5"));
+    type(form->txtLitro, QStringLiteral("1x5"));
     EXPECT_EQ(form->txtLitro->text(), QStringLiteral("15"));
-    EXPECT_EQ(form->panInfo->text(), QStringLiteral("Carattere non ammesso: ,"));
+    EXPECT_EQ(form->panInfo->text(), QStringLiteral("Carattere non ammesso: x"));
 }
 
 TEST_F(FlottaFormTest, HintsFollowTheMouse) {

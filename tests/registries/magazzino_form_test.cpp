@@ -305,6 +305,133 @@ TEST_F(MagazzinoFormTest, StockDialogAddsSubtractsAndNeverSetsAStockItDidNotComp
     EXPECT_EQ(form->txtGiacenza->text(), QStringLiteral("1,5"));
 }
 
+// The stock dialog's quantity as the user types it after a click: a number is
+// rounded to a whole one as the card's stock is, so 1,5 changes a stock of 5 by
+// 2 (never by 15); a text that is no number, or holds a sign, is kept, named,
+// and changes nothing. The card's own stock is entered the same way.
+TEST_F(MagazzinoFormTest, TheStockChangesOnlyByTheQuantityTyped) {
+    struct Case {
+        QPushButton* TfrmMagazzino::*button;
+        const char* typed;
+        const char* stock;  // the card's stock afterwards
+        bool refused;
+    };
+    const Case cases[] = {
+        {&TfrmMagazzino::btnAggiungi, "1,5", "7", false}, {&TfrmMagazzino::btnSottrai, "1,5", "3", false},
+        {&TfrmMagazzino::btnAggiungi, "3", "8", false},   {&TfrmMagazzino::btnAggiungi, "1,,5", "5", true},
+        {&TfrmMagazzino::btnAggiungi, "1.5", "5", true},  {&TfrmMagazzino::btnAggiungi, "-3", "5", true},
+        {&TfrmMagazzino::btnSottrai, "-3", "5", true},    {&TfrmMagazzino::btnSottrai, "-", "5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->txtGiacenza->setText(QStringLiteral("5"));
+        messages.clear();
+        stockDialog(form->*c.button, [&](TfrmGiacenza* d) {
+            d->activateWindow();
+            QApplication::setActiveWindow(d);
+            d->txtGiacenza->setFocus();
+            QTest::mouseClick(d->txtAggiunta, Qt::LeftButton, {}, leftEdge(d->txtAggiunta));
+            QTest::keyClicks(d->txtAggiunta, QLatin1String(c.typed));
+            EXPECT_EQ(d->txtAggiunta->text(), QLatin1String(c.typed));
+            QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+            if (!c.refused) return;
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->txtAggiunta->text(), QLatin1String(c.typed));
+            EXPECT_EQ(messages.texts(),
+                      QStringList{QString::fromUtf8("Attenzione: il valore indicato nel campo %1 non \u00e8 un numero "
+                                                    "valido.\n\r\n\rIndicare un numero intero, ad esempio 12.")
+                                      .arg(d->lblAggiunta->text().chopped(1))});
+            EXPECT_TRUE(kvtest::focused(d->txtAggiunta));
+            QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
+        });
+        EXPECT_EQ(form->txtGiacenza->text(), QLatin1String(c.stock));
+        if (!c.refused) EXPECT_TRUE(messages.shown.empty());
+    }
+
+    // The card's stock: 1,5 typed is rounded to 2; -3 typed is kept and named,
+    // and the dialog does not start from it.
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    for (const auto& [typed, left] : {std::pair<const char*, const char*>{"1,5", "2"}, {"-3", "-3"}}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        form->txtCodice->setFocus();
+        QTest::mouseClick(form->txtGiacenza, Qt::LeftButton, {}, leftEdge(form->txtGiacenza));
+        QTest::keyClicks(form->txtGiacenza, QLatin1String(typed));
+        QTest::keyClick(form->txtGiacenza, Qt::Key_Tab);
+        kvtest::settle();
+        EXPECT_EQ(form->txtGiacenza->text(), QLatin1String(left));
+    }
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("campo Giacenza non")));
+    messages.clear();
+    modal.opened.clear();
+    QTest::mouseClick(form->btnAggiungi, Qt::LeftButton);
+    EXPECT_TRUE(modal.opened.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("campo Giacenza non")));
+    EXPECT_EQ(form->txtGiacenza->text(), QStringLiteral("-3"));
+}
+
+// A stored article with negative amounts (a stock taken below zero by the
+// stock dialog, a credit) loads and saves unchanged: its signs are the
+// program's. A sign the user types is refused by the save and by the price
+// commands, which then compute nothing.
+TEST_F(MagazzinoFormTest, AStoredNegativeAmountSavesUnchangedAndATypedSignIsRefused) {
+    store({{{"Codice", "N1"},
+            {"Giacenza", "-3"},
+            {"Sottoscorta", "0"},
+            {"Costo", "-2,00"},
+            {"Valore", "6,00"},
+            {"Prezzo", "-10,00"},
+            {"PercIva", "22,00"},
+            {"Prezzo_con_Iva", "-12,20"}}});
+    const QByteArray before = kvtest::readFile(archive());
+    QTest::mouseClick(form->cmdPrimo, Qt::LeftButton);
+    ASSERT_EQ(form->txtPrezzo->text(), QStringLiteral("-10,00"));
+    messages.clear();
+    QTest::mouseClick(form->cmdSalva, Qt::LeftButton);
+    for (const auto& m : messages.shown) EXPECT_NE(m.kind, Messages::Kind::Warning) << m.text.toStdString();
+    EXPECT_EQ(kvtest::readFile(archive()), before);
+
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    struct Case {
+        QLineEdit* TfrmMagazzino::*field;
+        QPushButton* TfrmMagazzino::*command;
+        const char* named;
+    };
+    const Case cases[] = {
+        {&TfrmMagazzino::txtPrezzo, &TfrmMagazzino::btnCalcola, "campo Prezzo non"},
+        {&TfrmMagazzino::txtPrezzo_con_Iva, &TfrmMagazzino::btnScorpora, "campo Prezzo con IVA non"},
+        {&TfrmMagazzino::txtCosto, &TfrmMagazzino::btnValore, "campo Costo non"},
+        {&TfrmMagazzino::txtPrezzo, &TfrmMagazzino::cmdSalva, "campo Prezzo non"},
+        {&TfrmMagazzino::txtSottoscorta, &TfrmMagazzino::cmdSalva, "campo Avviso sottoscorta non"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* e = form->*c.field;
+        SCOPED_TRACE(e->objectName().toStdString());
+        QTest::mouseClick(form->cmdPrimo, Qt::LeftButton);
+        const ArticleAmounts loaded = form->amounts();
+        form->txtCodice->setFocus();
+        QTest::mouseClick(e, Qt::LeftButton, {}, leftEdge(e));
+        QTest::keyClicks(e, QStringLiteral("-5"));
+        messages.clear();
+        QTest::mouseClick(form->*c.command, Qt::LeftButton);
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.last().contains(QLatin1String(c.named))) << messages.last().toStdString();
+        EXPECT_EQ(e->text(), QStringLiteral("-5"));
+        EXPECT_TRUE(kvtest::focused(e));
+        // Nothing computed from it, nothing stored.
+        ArticleAmounts now = form->amounts();
+        ArticleAmounts expected = loaded;
+        if (e == form->txtPrezzo) expected.prezzo = now.prezzo;
+        if (e == form->txtPrezzo_con_Iva) expected.prezzoConIva = now.prezzoConIva;
+        if (e == form->txtCosto) expected.costo = now.costo;
+        if (e == form->txtSottoscorta) expected.sottoscorta = now.sottoscorta;
+        EXPECT_TRUE(now == expected);
+        EXPECT_EQ(kvtest::readFile(archive()), before);
+    }
+}
+
 // As the user types a number into a field that offers one: a click into it from
 // another field, then the number. The number typed replaces the offered "0,00"
 // or "0"; it never runs on before it (122 never becomes 1220,00, 8 never 80).

@@ -11,6 +11,8 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -20,9 +22,12 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
+#include "common/fixed_field.h"
 #include "common/numbers.h"
+#include "common/program_folder.h"
 #include "documents/ddt.h"
 #include "documents/documento_record.h"
 #include "documents/documento_rules.h"
@@ -585,6 +590,12 @@ struct NumberFieldsCase {
     std::function<CardForm*()> open;
     QStringList amounts;     // the controls that offer "0,00"; a line's stand for every line
     QStringList quantities;  // the controls that hold whole numbers and offer "0"
+    // The quantities whose own rule reads 1,5 as a number and rounds it to a
+    // whole one (the others hold digits only and refuse it).
+    QStringList rounded = {};
+    // Fills the card so that a save stores it; by default with the required
+    // values of the card form of the same name (CardFormsTest).
+    std::function<void(CardForm*)> fill = {};
 };
 
 void PrintTo(const NumberFieldsCase& c, std::ostream* os) { *os << c.name; }
@@ -604,6 +615,16 @@ CardForm* showScadenzario() {
     return f;
 }
 
+void fillScadenzario(CardForm* f) {
+    const std::pair<const char*, const char*> values[] = {{"txtGiorno", "07"},     {"txtMese", "Marzo"},
+                                                          {"txtOreApp", "09"},     {"txtMinutiApp", "30"},
+                                                          {"txtAvviso", "10"},     {"txtVeicolo", "Autovettura"},
+                                                          {"txtMarca", "Fiat"},    {"txtModello", "Panda"},
+                                                          {"txtTarga", "AB123CD"}, {"txtManutenzione", "Tagliando"}};
+    for (const auto& [control, value] : values)
+        RecordBinding::setText(namedControl(f, QLatin1String(control)), QString::fromUtf8(value));
+}
+
 std::vector<NumberFieldsCase> numberFieldCases() {
     const QStringList documentoAmounts{"txtPrezzo",  "txtAcconto",     "txtSaldo",
                                        "txtQuant01", "txtPrezzoUni01", "txtPercSconto01"};
@@ -615,11 +636,12 @@ std::vector<NumberFieldsCase> numberFieldCases() {
         {"Magazzino",
          showForm<TfrmMagazzino>,
          {"txtCosto", "txtValore", "txtPrezzo", "txtPrezzo_con_Iva"},
+         {"txtGiacenza", "txtSottoscorta"},
          {"txtGiacenza", "txtSottoscorta"}},
         {"Attrezzature", showForm<TfrmAttrezzature>, {"txtEuro"}, {"txtPreavviso"}},
-        {"Scadenzario", showScadenzario, {"txtCosto"}, {"txtAvviso"}},
+        {"Scadenzario", showScadenzario, {"txtCosto"}, {"txtAvviso"}, {}, fillScadenzario},
         {"Lavoro",
-         [] { return showLavoro(QString()); },
+         [] { return showLavoro(ProgramFolder::file(QStringLiteral("2026.lav"))); },
          {"txtTotFattura", "txtQuant01", "txtPrezzo01", "txtPercSconto01"},
          {}},
         {"FattureXML",
@@ -710,6 +732,88 @@ TEST_P(NumberFieldsTest, ANumberTypedAfterAClickIsTheNumberTheFieldHolds) {
         e->setText(offered);
         from->setFocus();
         messages.clear();
+    }
+}
+
+// What a number field cannot take is kept as typed, named, and never stored:
+// no character of the number is dropped (a sign, a second comma), so an amount
+// typed -5 is never stored as 5, nor a quantity typed 1,5 as 15 or -3 as 3. A
+// quantity whose own rule rounds takes 1,5 as 2.
+TEST_P(NumberFieldsTest, ATextTheFieldCannotTakeIsKeptNamedAndNeverStored) {
+    const NumberFieldsCase& c = GetParam();
+    QLineEdit* from = nullptr;
+    for (QWidget* w : form->entryFields())
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !from && !isNumberEntry(e) && !e->isReadOnly()) from = e;
+    ASSERT_NE(from, nullptr);
+    auto* save = qobject_cast<QPushButton*>(namedControl(form, QStringLiteral("cmdSalva")));
+    ASSERT_NE(save, nullptr);
+    // A stored card (the values it needs filled), so that a save that went
+    // through would change the archive.
+    if (c.fill) {
+        c.fill(form);
+    } else {
+        for (const CardFormCase& card : cases())
+            if (QLatin1String(card.name) == QLatin1String(c.name))
+                for (const Refusal& r : card.refusals)
+                    RecordBinding::setText(namedControl(form, QLatin1String(r.control)), r.fill);
+    }
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_FALSE(trimBlanks(form->lblPosizione->text()).isEmpty()) << messages.texts().join(' ').toStdString();
+    const auto folder = [this] {
+        std::map<QString, QByteArray> files;
+        for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files))
+            files[f.fileName()] = kvtest::readFile(f.filePath());
+        return files;
+    };
+    const std::map<QString, QByteArray> stored = folder();
+    ASSERT_FALSE(stored.empty());
+
+    struct Row {
+        QString field;
+        QString typed;
+        QString left;  // the text leaving gives; empty: kept as typed, named and refused
+    };
+    std::vector<Row> rows;
+    for (const QString& name : c.amounts) rows.push_back({name, QStringLiteral("-5"), QString()});
+    for (const QString& name : c.quantities) {
+        rows.push_back({name, QStringLiteral("1,5"), c.rounded.contains(name) ? QStringLiteral("2") : QString()});
+        rows.push_back({name, QStringLiteral("1,,5"), QString()});
+        rows.push_back({name, QStringLiteral("-3"), QString()});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE((row.field + QLatin1Char(' ') + row.typed).toStdString());
+        auto* e = qobject_cast<QLineEdit*>(namedControl(form, row.field));
+        ASSERT_NE(e, nullptr);
+        const QString before = e->text();
+        // What the typing limit lets in (a notice of three digits takes "1,,").
+        const int limit = typedLengthLimit(e);
+        const QString typed = limit >= 0 ? row.typed.left(limit) : row.typed;
+        reveal(e);
+        from->setFocus();
+        messages.clear();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(3, e->height() / 2));
+        QTest::keyClicks(e, row.typed);
+        EXPECT_EQ(e->text(), typed);
+        QTest::keyClick(e, Qt::Key_Tab);
+        kvtest::settle();
+        if (!row.left.isEmpty()) {
+            EXPECT_EQ(e->text(), row.left);
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            EXPECT_EQ(e->text(), typed);
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.last().contains(QString::fromUtf8("non \u00e8 un numero valido")))
+                << messages.last().toStdString();
+            EXPECT_TRUE(kvtest::focused(e));
+            EXPECT_EQ(e->selectedText(), typed);
+            // The save refuses it, naming a field, and the archive stays as it was.
+            messages.clear();
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(e->text(), typed);
+            EXPECT_TRUE(folder() == stored);
+        }
+        e->setText(before);
     }
 }
 

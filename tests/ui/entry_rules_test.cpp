@@ -110,7 +110,7 @@ TEST_F(EntryRulesTest, PastesAndDropsAreHeldToTheFieldsRule) {
         {KeyRule::Digits, "5", "-3", "5", "-"},
         {KeyRule::Digits, "5", "12", "512", ""},
         {KeyRule::Amount, "", "12,5a", "", "a"},
-        {KeyRule::Amount, "", "-3", "", "-"},
+        {KeyRule::Amount, "", "-3", "-3", ""},  // for the amount's own check to refuse
         {KeyRule::Amount, "", "12,5", "12,5", ""},
         {KeyRule::Amount, "", "12.5", "12.5", ""},  // for the amount's own check to refuse
         {KeyRule::Date, "", "01-02-2026", "", "-"},
@@ -218,6 +218,24 @@ TEST_F(EntryRulesTest, AClickIntoANumberFieldSelectsWhatItOffers) {
     other->setFocus();
     field->setFocus(Qt::OtherFocusReason);
     EXPECT_FALSE(field->hasSelectedText());
+    // A click that comes back from another window: the field takes the focus when
+    // its window is activated, after the click, and the offered number is selected
+    // all the same.
+    field->setText(QStringLiteral("0,00"));
+    other->setFocus();
+    QWidget elsewhere;
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    QApplication::setActiveWindow(&elsewhere);
+    ASSERT_FALSE(form->isActiveWindow());
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(kvtest::focused(field));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("0,00"));
+    QTest::keyClicks(field, QStringLiteral("8"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    kvtest::settle();
+    EXPECT_EQ(field->text(), QStringLiteral("8,00"));
 }
 
 TEST_F(EntryRulesTest, TheCaretKeysWorkInANumberFieldAndStayRefusedInACodeField) {
@@ -225,7 +243,9 @@ TEST_F(EntryRulesTest, TheCaretKeysWorkInANumberFieldAndStayRefusedInACodeField)
     r.caption = QStringLiteral("Prezzo");
     installAmountField(field, r);
     QLineEdit* quantity = add(static_cast<QVBoxLayout*>(form->layout()), "txtQuant");
-    installQuantityField(quantity);
+    AmountRule q;
+    q.caption = QStringLiteral("Giorni");
+    installQuantityField(quantity, q);
     QLineEdit* code = add(static_cast<QVBoxLayout*>(form->layout()), "txtCap");
     addKeyFilter(code, KeyRule::Digits);
     for (QLineEdit* e : {field, quantity}) {
@@ -260,34 +280,179 @@ TEST_F(EntryRulesTest, TheCaretKeysWorkInANumberFieldAndStayRefusedInACodeField)
     EXPECT_EQ(code->cursorPosition(), 2);
 }
 
-// No separator is dropped so that the text becomes another number: a second
-// comma or a full stop stays, and leaving names the field instead of storing
-// 1,5, 15 or 1250.
-TEST_F(EntryRulesTest, ASecondCommaOrAPointStaysAndTheTextIsRefusedAsUnreadable) {
-    AmountRule r;
-    r.caption = QStringLiteral("Prezzo totale");
-    r.emptyAsZero = true;
-    installAmountField(field, r);
-    for (const char* typed : {"1,,5", "12,34567", "1,2,3", "12.50", "1.250,00"}) {
-        SCOPED_TRACE(typed);
+// No character of a number is dropped so that the text becomes another number:
+// a second comma, a full stop or a sign stays, and leaving names the field
+// instead of storing 1,5, 15, 1250 or 5. In a quantity (a whole number whose
+// own rule here rounds it, as the stock does) 1,5 is a number and is rounded;
+// a count of digits only (the default rule) refuses it.
+TEST_F(EntryRulesTest, NoCharacterOfANumberIsDroppedAndATextTheFieldCannotTakeIsRefusedByName) {
+    AmountRule amount;
+    amount.caption = QStringLiteral("Prezzo totale");
+    amount.emptyAsZero = true;
+    AmountRule stock;
+    stock.caption = QStringLiteral("Giacenza");
+    stock.emptyAsZero = true;
+    stock.zero = QStringLiteral("0");
+    stock.normalise = [](const QString& text) {
+        double v = 0;
+        if (!readNumber(text, &v)) return AmountCheck{AmountCheck::Unreadable, QString()};
+        return AmountCheck{AmountCheck::Ok, numberText(Arrotonda(v, 0))};
+    };
+    AmountRule count;
+    count.caption = QStringLiteral("Giorni di preavviso");
+    stock.whole = count.whole = true;  // as installQuantityField makes them: the warning asks for a whole number
+    QLineEdit* quantity = add(static_cast<QVBoxLayout*>(form->layout()), "txtGiacenza");
+    QLineEdit* days = add(static_cast<QVBoxLayout*>(form->layout()), "txtGiorni");
+    installAmountField(field, amount);
+    installQuantityField(quantity, stock);
+    installQuantityField(days, count);
+    struct Case {
+        QLineEdit* field;
+        const AmountRule& rule;
+        const char* offered;
+        const char* typed;
+        const char* left;  // the text after Tab; nullptr: kept as typed and refused
+    };
+    const Case cases[] = {
+        {field, amount, "0,00", "1,,5", nullptr},
+        {field, amount, "0,00", "12,34567", "12,35"},  // too many decimals is a number still
+        {field, amount, "0,00", "1,2,3", nullptr},
+        {field, amount, "0,00", "12.50", nullptr},
+        {field, amount, "0,00", "1.250,00", nullptr},
+        {field, amount, "0,00", "-5", nullptr},  // no amount is typed negative: never 5
+        {field, amount, "0,00", "5-", nullptr},
+        {field, amount, "0,00", "-1,5", nullptr},
+        {quantity, stock, "0", "1,5", "2"},  // rounded by the field's own rule, never 15
+        {quantity, stock, "0", "1,,5", nullptr},
+        {quantity, stock, "0", "1.5.2", nullptr},
+        {quantity, stock, "0", "-", nullptr},
+        {quantity, stock, "0", "-3", nullptr},  // never 3
+        {days, count, "0", "1,5", nullptr},     // never 15
+        {days, count, "0", "1,,5", nullptr},
+        {days, count, "0", "-3", nullptr},
+        {days, count, "0", "12", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString() + " " + c.typed);
         messages.clear();
-        field->setText(QStringLiteral("0,00"));
+        c.field->setText(QLatin1String(c.offered));
         other->setFocus();
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClicks(field, QLatin1String(typed));
-        EXPECT_EQ(field->text(), QLatin1String(typed));
-        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::mouseClick(c.field, Qt::LeftButton);
+        QTest::keyClicks(c.field, QLatin1String(c.typed));
+        EXPECT_EQ(c.field->text(), QLatin1String(c.typed));
+        QTest::keyClick(c.field, Qt::Key_Tab);
         kvtest::settle();
-        if (QLatin1String(typed) == QLatin1String("12,34567")) {
-            // Too many decimals is a number still: rounded to the field's two.
-            EXPECT_EQ(field->text(), QStringLiteral("12,35"));
+        if (c.left) {
+            EXPECT_EQ(c.field->text(), QLatin1String(c.left));
             EXPECT_TRUE(messages.shown.empty());
+            EXPECT_TRUE(amountFieldsReady(form.get()));
             continue;
         }
-        EXPECT_EQ(field->text(), QLatin1String(typed));
-        EXPECT_EQ(messages.texts(), QStringList{amountWarning(r, AmountCheck::Unreadable)});
-        EXPECT_TRUE(kvtest::focused(field));
+        EXPECT_EQ(c.field->text(), QLatin1String(c.typed));
+        EXPECT_EQ(messages.texts(), QStringList{amountWarning(c.rule, AmountCheck::Unreadable)});
+        EXPECT_TRUE(kvtest::focused(c.field));
+        EXPECT_EQ(c.field->selectedText(), QLatin1String(c.typed));
+        // The command that stores or totals refuses it too, naming it again.
+        messages.clear();
+        other->setFocus();
+        EXPECT_FALSE(amountFieldsReady(form.get()));
+        EXPECT_EQ(messages.texts(), QStringList{amountWarning(c.rule, AmountCheck::Unreadable)});
+        EXPECT_EQ(c.field->text(), QLatin1String(c.typed));
+        c.field->setText(QLatin1String(c.offered));
     }
+    EXPECT_TRUE(amountWarning(stock, AmountCheck::Unreadable).endsWith(QStringLiteral("ad esempio 12.")));
+}
+
+// A sign the program wrote (a stored record, an import, a computed amount) is
+// the program's: the text reads as the negative number it is, on leaving and for
+// the commands. Once the user changes such a text, typing or pasting, it is no
+// number the field takes; undone, it is the program's again.
+TEST_F(EntryRulesTest, ASignedTextIsReadOnlyAsTheProgramWroteIt) {
+    AmountRule r;
+    r.caption = QStringLiteral("Prezzo");
+    r.capacity = 6;
+    installAmountField(field, r);
+    limitTypedLength(field, 6);
+    const auto leave = [this] {
+        QTest::keyClick(field, Qt::Key_Tab);
+        kvtest::settle();
+    };
+    const QStringList refused{amountWarning(r, AmountCheck::Unreadable)};
+    field->setText(QStringLiteral("-5"));
+    field->setFocus();
+    leave();
+    EXPECT_EQ(field->text(), QStringLiteral("-5,00"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(amountFieldsReady(form.get()));
+
+    struct Way {
+        const char* name;
+        std::function<void()> change;
+        const char* text;  // the text the change leaves
+    };
+    const Way ways[] = {
+        {"its digits edited",
+         [this] {
+             field->setCursorPosition(2);
+             QTest::keyClick(field, Qt::Key_Backspace);
+             QTest::keyClicks(field, QStringLiteral("7"));
+         },
+         "-7,00"},
+        {"typed anew over the selection", [this] { QTest::keyClicks(field, QStringLiteral("-6")); }, "-6"},
+        {"a sign typed before a number",
+         [this] {
+             QTest::keyClicks(field, QStringLiteral("6"));
+             field->home(false);
+             QTest::keyClicks(field, QStringLiteral("-"));
+         },
+         "-6"},
+        {"pasted over the selection",
+         [this] {
+             QApplication::clipboard()->setText(QStringLiteral("-6"));
+             field->paste();
+         },
+         "-6"},
+        // The typing limit cuts what goes beyond it: what is left is the user's still.
+        {"typed past the typing limit", [this] { QTest::keyClicks(field, QStringLiteral("-123456")); }, "-12345"},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        messages.clear();
+        field->setText(QStringLiteral("-5,00"));
+        field->setFocus();
+        field->selectAll();
+        w.change();
+        EXPECT_EQ(field->text(), QLatin1String(w.text));
+        leave();
+        EXPECT_EQ(field->text(), QLatin1String(w.text));
+        EXPECT_EQ(messages.texts(), refused);
+        messages.clear();
+        EXPECT_FALSE(amountFieldsReady(form.get()));
+        EXPECT_EQ(messages.texts(), refused);
+        // A negative amount the program writes next (a record loaded) is read as it is.
+        field->setText(QStringLiteral("-9,00"));
+        EXPECT_EQ(amountFieldState(field).status, AmountCheck::Ok);
+    }
+
+    // Without its sign the number typed is taken; a change undone gives the
+    // program's text back, and it reads as it did.
+    field->setText(QStringLiteral("-5,00"));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("-6"));
+    field->home(false);
+    QTest::keyClick(field, Qt::Key_Delete);
+    leave();
+    EXPECT_EQ(field->text(), QStringLiteral("6,00"));
+    field->setText(QStringLiteral("-5,00"));
+    field->setFocus();
+    field->end(false);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    field->undo();  // the context menu's "Annulla"
+    EXPECT_EQ(field->text(), QStringLiteral("-5,00"));
+    messages.clear();
+    EXPECT_TRUE(amountFieldsReady(form.get()));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

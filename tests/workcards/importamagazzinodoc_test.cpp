@@ -229,22 +229,42 @@ TEST_F(ImportaMagazzinoTest, QuantityEqualToTheStockEmptiesIt) {
 }
 
 // The quantity offers "0": a click into it selects it, so that the quantity
-// typed replaces it (2, never 20).
-TEST_F(ImportaMagazzinoTest, AQuantityTypedAfterAClickReplacesTheOfferedZero) {
-    storeWorkshop();
-    importInto(2, [&](TfrmImportaMagazzinoDoc* d) {
-        d->activateWindow();
-        QApplication::setActiveWindow(d);
-        search(d);
-        d->lstRecords->setCurrentRow(1);
-        d->lstRecords->setFocus();
-        ASSERT_EQ(d->txtQuant->text(), QStringLiteral("0"));
-        QTest::mouseClick(d->txtQuant, Qt::LeftButton, {}, QPoint(3, d->txtQuant->height() / 2));
-        QTest::keyClicks(d->txtQuant, QStringLiteral("2"));
-        QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
-    });
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(article(3).get(QStringLiteral("Giacenza")), QStringLiteral("5"));
+// typed replaces it (2, never 20). No character of the number is dropped: 1,5
+// unloads 1,5 (never 15); a text that is no number, or holds a sign, is kept,
+// named, and unloads nothing (-3 never unloads 3).
+TEST_F(ImportaMagazzinoTest, AQuantityTypedAfterAClickIsTheQuantityUnloaded) {
+    struct Case {
+        const char* typed;
+        const char* stock;  // of Filtro olio afterwards (7 before)
+        bool refused;
+    };
+    const Case cases[] = {{"2", "5", false}, {"1,5", "5,5", false}, {"-3", "7", true}, {"1,,5", "7", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QFile::remove(file(QStringLiteral("Magazzino.pro")));
+        storeWorkshop();
+        modal.opened.clear();
+        messages.clear();
+        importInto(2, [&](TfrmImportaMagazzinoDoc* d) {
+            d->activateWindow();
+            QApplication::setActiveWindow(d);
+            search(d);
+            d->lstRecords->setCurrentRow(1);
+            d->lstRecords->setFocus();
+            ASSERT_EQ(d->txtQuant->text(), QStringLiteral("0"));
+            QTest::mouseClick(d->txtQuant, Qt::LeftButton, {}, QPoint(3, d->txtQuant->height() / 2));
+            QTest::keyClicks(d->txtQuant, QLatin1String(c.typed));
+            QTest::mouseClick(d->btnAggiorna, Qt::LeftButton);
+            if (!c.refused) return;
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->txtQuant->text(), QLatin1String(c.typed));
+            EXPECT_TRUE(messages.last().contains(QString::fromUtf8("campo Quantit\u00e0 da scaricare non")));
+            d->reject();
+        });
+        EXPECT_EQ(messages.shown.size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(article(3).get(QStringLiteral("Giacenza")), QLatin1String(c.stock));
+        card->txtCodice[1]->clear();
+    }
 }
 
 TEST_F(ImportaMagazzinoTest, EnterLeadsFromTheQuantityToTheImportAndRunsIt) {

@@ -349,7 +349,7 @@ TEST_F(LavoroTest, LineAmountsAcceptDigitsAndCommaAndNormaliseOnLeaving) {
     QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
     QLineEdit* quant = card->txtQuant[3];
     quant->setFocus();
-    QTest::keyClicks(quant, QStringLiteral("1a-2 ,5"));
+    QTest::keyClicks(quant, QStringLiteral("1a2 ,5"));
     EXPECT_EQ(quant->text(), QStringLiteral("12,5"));
     QTest::keyClick(quant, Qt::Key_Tab);
     EXPECT_EQ(quant->text(), QStringLiteral("12,50"));

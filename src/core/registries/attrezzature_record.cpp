@@ -85,7 +85,11 @@ AmountCheck leaveEuro(const QString& text) {
     return checkAmount(text, 4, attrezzatureLayout().at(indexOf("Euro")).capacity);
 }
 
-QString leavePreavviso(const QString& text) { return trimBlanks(text).isEmpty() ? QStringLiteral("0") : text; }
+AmountCheck leavePreavviso(const QString& text) {
+    if (trimBlanks(text).isEmpty()) return AmountCheck{AmountCheck::Ok, QStringLiteral("0")};
+    if (!IsNumeric(trimBlanks(text))) return AmountCheck{AmountCheck::Unreadable, QString()};
+    return AmountCheck{AmountCheck::Ok, text};
+}
 
 AttrezzaturaSaveCheck checkAttrezzaturaSave(const Record& card) {
     AttrezzaturaSaveCheck out;

@@ -25,8 +25,10 @@ bool revisioneEffettuata(const Record& r);
 // four decimals, refused (Unreadable, TooLarge) when it is not a number or does
 // not fit its 15 characters.
 AmountCheck leaveEuro(const QString& text);
-// Leaving the notice field: blanks give "0"; any other text stays as typed.
-QString leavePreavviso(const QString& text);
+// Leaving the notice field: blanks give "0"; days in digits stay as typed
+// (leading zeros too); a text with any other character (a comma, a sign) is
+// Unreadable and stays for correction.
+AmountCheck leavePreavviso(const QString& text);
 
 // The checks of "Salva", on the card's texts as a record: the five required
 // fields in the order of the card (code, make and model, value, revision date,
