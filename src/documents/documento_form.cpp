@@ -183,7 +183,7 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
     txtNumero->setAlignment(Qt::AlignCenter);
     txtData->setAlignment(Qt::AlignCenter);
     txtData->setReadOnly(true);
-    makePickerField(txtData, [this] { impDataClick(); });
+    makePickerField(txtData, [this] { impDataClick(); }, /*enterOpens=*/true);
 
     lblAllImponibile = static_cast<QLabel*>(control(QStringLiteral("AllImponibile")));
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));
@@ -269,7 +269,7 @@ void TfrmDocumento::setUpLines() {
         txtImponibile[i]->setAlignment(Qt::AlignRight);
         txtPrezzoTot[i]->setAlignment(Qt::AlignRight);
         // The exemption code comes from the nature picker only.
-        makePickerField(txtEsenz[i], [this, i] { txtEsenzClick(i + 1); });
+        makePickerField(txtEsenz[i], [this, i] { txtEsenzClick(i + 1); }, /*enterOpens=*/true);
         // The rate is chosen from the list or emptied, never typed; choosing one
         // (the one shown included) leaves the line's total to the next computation.
         QComboBox* rate = txtPercIva[i];

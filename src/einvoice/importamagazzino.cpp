@@ -13,8 +13,7 @@ namespace kv {
 TfrmImportaMagazzino::TfrmImportaMagazzino(QWidget* parent) : TfrmImportaMagazzinoDoc(parent, targets()) {
     setObjectName(QStringLiteral("frmImportaMagazzino"));
     // The description criterion searches the text that goes on the invoice.
-    for (QLabel* l : panAvvio->findChildren<QLabel*>())
-        if (l->text() == QLatin1String("Descrizione:")) l->setText(QStringLiteral("Descrizione in fattura:"));
+    captionDescriptionAsOnInvoices();
 }
 
 PickTargets<const ImportedArticle&>& TfrmImportaMagazzino::targets() {

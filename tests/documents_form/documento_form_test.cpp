@@ -378,6 +378,15 @@ TEST_P(DocumentoFormTest, EnterNeverMovesTheFocusInTheHeaderOrOnALine) {
     f->txtQuant[49]->setFocus();
     QTest::keyClick(f->txtQuant[49], Qt::Key_Tab);
     EXPECT_TRUE(kvtest::focused(f->txtDescBene[49]));
+    // In the date and in a line's exemption code, Enter opens the picker.
+    modal.scripts.push_back([](QDialog*) { return 0; });
+    modal.scripts.push_back([](QDialog*) { return 0; });
+    f->txtEsenz[49]->setFocus();
+    QTest::keyClick(f->txtEsenz[49], Qt::Key_Enter);
+    f->txtData->setFocus();
+    QTest::keyClick(f->txtData, Qt::Key_Return);
+    EXPECT_EQ(modal.opened, (QStringList{QStringLiteral("kv::TfrmEsenzioni"), QStringLiteral("kv::TfrmCalendario")}));
+    EXPECT_EQ(modal.unexpected, 0);
 }
 
 TEST_P(DocumentoFormTest, AKeyInALineAmountMakesThatLinesResultsStale) {
