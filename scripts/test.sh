@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Kavelto with its tests and runs every test.
 #
-#   ./scripts/test.sh              the tests in build/ (program, tests, benchmarks)
+#   ./scripts/test.sh              the tests in build/ (program, tests, benchmarks); on a machine
+#                                  with 6 or more processors, then again under the sanitizers
+#   ./scripts/test.sh --plain      the tests in build/ only
 #   ./scripts/test.sh --sanitize   the tests in build-asan/, built with AddressSanitizer
 #                                  and UndefinedBehaviorSanitizer (no benchmarks)
-#   ./scripts/test.sh --all        both, one after the other (what CI runs)
+#   ./scripts/test.sh --all        both, one after the other, on any machine
+#
+# The sanitized build is a second whole build: on two processors the two together
+# take about twice as long as the plain run alone, so by default they run together
+# only where there are processors enough to keep the whole run short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+jobs="$(nproc)"
 plain=1
 sanitized=0
+if [ "$jobs" -ge 6 ]; then sanitized=1; fi
 case "${1:-}" in
   "") ;;
+  --plain) sanitized=0 ;;
   --sanitize) plain=0; sanitized=1 ;;
   --all) sanitized=1 ;;
-  *) echo "Uso: $0 [--sanitize | --all]" >&2; exit 2 ;;
+  *) echo "Uso: $0 [--plain | --sanitize | --all]" >&2; exit 2 ;;
 esac
 
-jobs="$(nproc)"
 ./scripts/setup.sh
 
 if [ "$plain" = 1 ]; then

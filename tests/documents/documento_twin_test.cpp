@@ -11,8 +11,8 @@ using namespace kv;
 
 namespace {
 
-const DocumentoTwin& ddt() { return documentoTwin(DocumentoKind::DDT); }
-const DocumentoTwin& pre() { return documentoTwin(DocumentoKind::Preventivi); }
+const DocumentoTwin& ddtTwin() { return documentoTwin(DocumentoKind::DDT); }
+const DocumentoTwin& preTwin() { return documentoTwin(DocumentoKind::Preventivi); }
 
 }  // namespace
 
@@ -40,15 +40,15 @@ TEST(DocumentoTwin, WhatDiffersBetweenTheTwoForms) {
         {"print back", &DocumentoTwin::printBackCaption, " Stampa DDT (retro)", " Stampa preventivo (retro)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ddt().*c.member, QString::fromUtf8(c.ddt)) << c.what;
-        EXPECT_EQ(pre().*c.member, QString::fromUtf8(c.pre)) << c.what;
+        EXPECT_EQ(ddtTwin().*c.member, QString::fromUtf8(c.ddt)) << c.what;
+        EXPECT_EQ(preTwin().*c.member, QString::fromUtf8(c.pre)) << c.what;
     }
-    EXPECT_EQ(ddt().numberingSection(), QStringLiteral("Numerazione Documenti di Trasporto"));
-    EXPECT_EQ(pre().numberingSection(), QStringLiteral("Numerazione Preventivi"));
-    EXPECT_EQ(ddt().numberingCaption(), QStringLiteral(" Impostazione inizio numerazione DDT"));
-    EXPECT_EQ(pre().numberingCaption(), QStringLiteral(" Impostazione inizio numerazione preventivi"));
-    EXPECT_EQ(ddt().exemptionToken(1), QStringLiteral("esenz_ddt_01"));
-    EXPECT_EQ(pre().exemptionToken(50), QStringLiteral("esenz_preventivi_50"));
+    EXPECT_EQ(ddtTwin().numberingSection(), QStringLiteral("Numerazione Documenti di Trasporto"));
+    EXPECT_EQ(preTwin().numberingSection(), QStringLiteral("Numerazione Preventivi"));
+    EXPECT_EQ(ddtTwin().numberingCaption(), QStringLiteral(" Impostazione inizio numerazione DDT"));
+    EXPECT_EQ(preTwin().numberingCaption(), QStringLiteral(" Impostazione inizio numerazione preventivi"));
+    EXPECT_EQ(ddtTwin().exemptionToken(1), QStringLiteral("esenz_ddt_01"));
+    EXPECT_EQ(preTwin().exemptionToken(50), QStringLiteral("esenz_preventivi_50"));
 }
 
 TEST(DocumentoTwin, TenHeaderFieldsHaveOtherControlsInTheEstimate) {
@@ -74,36 +74,36 @@ TEST(DocumentoTwin, TenHeaderFieldsHaveOtherControlsInTheEstimate) {
     };
     for (const Case& c : differing) {
         SCOPED_TRACE(c.field);
-        EXPECT_EQ(ddt().controlName(QLatin1String(c.field)), QLatin1String(c.ddtControl));
-        EXPECT_EQ(pre().controlName(QLatin1String(c.field)), QLatin1String(c.preControl));
-        EXPECT_EQ(pre().fieldOfControl(QLatin1String(c.preControl)), QLatin1String(c.field));
+        EXPECT_EQ(ddtTwin().controlName(QLatin1String(c.field)), QLatin1String(c.ddtControl));
+        EXPECT_EQ(preTwin().controlName(QLatin1String(c.field)), QLatin1String(c.preControl));
+        EXPECT_EQ(preTwin().fieldOfControl(QLatin1String(c.preControl)), QLatin1String(c.field));
         const int i = documentoLayout().require(QLatin1String(c.field));
-        EXPECT_EQ(ddt().header.at(i).caption, QString::fromUtf8(c.ddtCaption));
-        EXPECT_EQ(pre().header.at(i).caption, QString::fromUtf8(c.preCaption));
+        EXPECT_EQ(ddtTwin().header.at(i).caption, QString::fromUtf8(c.ddtCaption));
+        EXPECT_EQ(preTwin().header.at(i).caption, QString::fromUtf8(c.preCaption));
     }
     // Every other field has the same control in both forms; the captions differ
     // only for the number and the place of delivery.
-    ASSERT_EQ(ddt().header.size(), 34);
-    ASSERT_EQ(pre().header.size(), 34);
+    ASSERT_EQ(ddtTwin().header.size(), 34);
+    ASSERT_EQ(preTwin().header.size(), 34);
     int sameControl = 0, otherCaption = 0;
     for (int i = 0; i < 34; ++i) {
-        EXPECT_EQ(ddt().header.at(i).field, documentoLayout().at(i).name);
-        EXPECT_EQ(pre().header.at(i).field, documentoLayout().at(i).name);
-        EXPECT_EQ(ddt().header.at(i).panel, pre().header.at(i).panel);
-        if (ddt().header.at(i).control == pre().header.at(i).control) {
+        EXPECT_EQ(ddtTwin().header.at(i).field, documentoLayout().at(i).name);
+        EXPECT_EQ(preTwin().header.at(i).field, documentoLayout().at(i).name);
+        EXPECT_EQ(ddtTwin().header.at(i).panel, preTwin().header.at(i).panel);
+        if (ddtTwin().header.at(i).control == preTwin().header.at(i).control) {
             ++sameControl;
-            EXPECT_EQ(ddt().header.at(i).control, QStringLiteral("txt") + ddt().header.at(i).field);
-            if (ddt().header.at(i).caption != pre().header.at(i).caption) ++otherCaption;
+            EXPECT_EQ(ddtTwin().header.at(i).control, QStringLiteral("txt") + ddtTwin().header.at(i).field);
+            if (ddtTwin().header.at(i).caption != preTwin().header.at(i).caption) ++otherCaption;
         }
     }
     EXPECT_EQ(sameControl, 24);
     EXPECT_EQ(otherCaption, 2);
-    EXPECT_EQ(ddt().header.at(0).caption, QStringLiteral("DDT n."));
-    EXPECT_EQ(pre().header.at(0).caption, QStringLiteral("Preventivo n."));
-    EXPECT_EQ(pre().header.at(17).caption, QStringLiteral("Luogo di consegna:"));
+    EXPECT_EQ(ddtTwin().header.at(0).caption, QStringLiteral("DDT n."));
+    EXPECT_EQ(preTwin().header.at(0).caption, QStringLiteral("Preventivo n."));
+    EXPECT_EQ(preTwin().header.at(17).caption, QStringLiteral("Luogo di consegna:"));
     // The first five fields stand in the header panel, the others in the customer section.
     for (int i = 0; i < 34; ++i)
-        EXPECT_EQ(ddt().header.at(i).panel,
+        EXPECT_EQ(ddtTwin().header.at(i).panel,
                   i < 5 ? DocumentoHeaderField::Intestazione : DocumentoHeaderField::Condizioni);
 }
 
@@ -218,22 +218,22 @@ TEST(DocumentoTwin, StatusHints) {
     };
     int differing = 0;
     for (const Case& c : cases) {
-        EXPECT_EQ(ddt().hint(QLatin1String(c.control)), QString::fromUtf8(c.ddt)) << c.control;
-        EXPECT_EQ(pre().hint(QLatin1String(c.control)), QString::fromUtf8(c.pre ? c.pre : c.ddt)) << c.control;
+        EXPECT_EQ(ddtTwin().hint(QLatin1String(c.control)), QString::fromUtf8(c.ddt)) << c.control;
+        EXPECT_EQ(preTwin().hint(QLatin1String(c.control)), QString::fromUtf8(c.pre ? c.pre : c.ddt)) << c.control;
         if (c.pre) ++differing;
     }
     EXPECT_EQ(differing, 12);
-    EXPECT_EQ(ddt().hints.size(), 23);
-    EXPECT_TRUE(ddt().hint(QStringLiteral("txtCognome")).isEmpty());  // input fields have no hint
+    EXPECT_EQ(ddtTwin().hints.size(), 23);
+    EXPECT_TRUE(ddtTwin().hint(QStringLiteral("txtCognome")).isEmpty());  // input fields have no hint
 }
 
 TEST(DocumentoTwin, ArchivesLieInTheProgramFolder) {
     QTemporaryDir dir;
     ProgramFolder::set(dir.path());
-    EXPECT_EQ(ddt().archivePath(), ProgramFolder::file(QStringLiteral("Archivio_DDT.pro")));
-    EXPECT_EQ(pre().archivePath(), ProgramFolder::file(QStringLiteral("Archivio_Preventivi.pro")));
+    EXPECT_EQ(ddtTwin().archivePath(), ProgramFolder::file(QStringLiteral("Archivio_DDT.pro")));
+    EXPECT_EQ(preTwin().archivePath(), ProgramFolder::file(QStringLiteral("Archivio_Preventivi.pro")));
     // The numbering dialog knows both tokens and keeps each in its own section.
-    ASSERT_NE(NumerazioneDoc::find(ddt().token), nullptr);
-    ASSERT_NE(NumerazioneDoc::find(pre().token), nullptr);
-    EXPECT_NE(ddt().numberingSection(), pre().numberingSection());
+    ASSERT_NE(NumerazioneDoc::find(ddtTwin().token), nullptr);
+    ASSERT_NE(NumerazioneDoc::find(preTwin().token), nullptr);
+    EXPECT_NE(ddtTwin().numberingSection(), preTwin().numberingSection());
 }

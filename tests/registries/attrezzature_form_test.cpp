@@ -22,6 +22,7 @@
 #include "registries/trovaattrezzature.h"
 #include "registries/valoretotale.h"
 #include "registry_fixtures.h"
+#include "support/card_messages.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -30,11 +31,10 @@
 #include "ui/record_binding.h"
 
 using namespace kv;
+using kvtest::kInserted;
 using kvtest::UiTest;
 
 namespace {
-
-const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
 
 class AttrezzatureFormTest : public UiTest {
 protected:

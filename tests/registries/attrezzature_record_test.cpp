@@ -61,7 +61,7 @@ QByteArray fixtureRecord(char slack) {
     return r;
 }
 
-Record card(std::initializer_list<std::pair<const char*, const char*>> values) {
+Record equipmentCard(std::initializer_list<std::pair<const char*, const char*>> values) {
     Record r(attrezzatureLayout());
     for (const auto& [name, value] : values) r.set(QLatin1String(name), QString::fromUtf8(value));
     return r;
@@ -69,11 +69,11 @@ Record card(std::initializer_list<std::pair<const char*, const char*>> values) {
 
 // A card that the save accepts, with some fields changed.
 Record savable(std::initializer_list<std::pair<const char*, const char*>> changes) {
-    Record r = card({{"Codice", "PNT-01"},
-                     {"Marca", "Ponte"},
-                     {"Euro", "1250,00"},
-                     {"DataSca", "20/06/2022"},
-                     {"Preavviso", "10"}});
+    Record r = equipmentCard({{"Codice", "PNT-01"},
+                              {"Marca", "Ponte"},
+                              {"Euro", "1250,00"},
+                              {"DataSca", "20/06/2022"},
+                              {"Preavviso", "10"}});
     for (const auto& [name, value] : changes) r.set(QLatin1String(name), QString::fromUtf8(value));
     return r;
 }
@@ -227,7 +227,7 @@ TEST(AttrezzatureRecord, RevisionRulesByDateNoticeAndFlag) {
         {"20/06/2022", "10", "SI", day(21, 6, 2022), true, true},
     };
     for (const Case& c : cases) {
-        const Record r = card({{"DataSca", c.date}, {"Preavviso", c.notice}, {"Effettuata", c.done}});
+        const Record r = equipmentCard({{"DataSca", c.date}, {"Preavviso", c.notice}, {"Effettuata", c.done}});
         SCOPED_TRACE(std::string(c.date) + " " + c.notice + " " + c.done + " " + c.today.toString().toStdString());
         const ListVerdict due = revisioneInScadenza(r, c.today), overdue = revisioneScaduta(r, c.today);
         EXPECT_EQ(due.kind, c.due ? ListVerdict::In : ListVerdict::Out);
@@ -236,29 +236,30 @@ TEST(AttrezzatureRecord, RevisionRulesByDateNoticeAndFlag) {
     // Unreadable dates and notices, only for revisions not done; the overdue list
     // does not read the notice.
     const Record badDate =
-        card({{"Codice", "X1"}, {"DataSca", "31/02/2022"}, {"Preavviso", "1"}, {"Effettuata", "No"}});
+        equipmentCard({{"Codice", "X1"}, {"DataSca", "31/02/2022"}, {"Preavviso", "1"}, {"Effettuata", "No"}});
     EXPECT_EQ(revisioneInScadenza(badDate, day(1, 1, 2022)).kind, ListVerdict::Unreadable);
     EXPECT_EQ(revisioneInScadenza(badDate, day(1, 1, 2022)).bad.field, QStringLiteral("Data prossima revisione"));
     EXPECT_EQ(revisioneInScadenza(badDate, day(1, 1, 2022)).bad.key, QStringLiteral("codice X1"));
     EXPECT_EQ(revisioneScaduta(badDate, day(1, 1, 2022)).kind, ListVerdict::Unreadable);
-    const Record badNotice = card({{"DataSca", "20/06/2022"}, {"Preavviso", "x"}, {"Effettuata", "No"}});
+    const Record badNotice = equipmentCard({{"DataSca", "20/06/2022"}, {"Preavviso", "x"}, {"Effettuata", "No"}});
     EXPECT_EQ(revisioneInScadenza(badNotice, day(1, 1, 2022)).bad.field, QStringLiteral("Giorni di preavviso"));
     EXPECT_EQ(revisioneScaduta(badNotice, day(21, 6, 2022)).kind, ListVerdict::In);
-    const Record doneBad = card({{"DataSca", "zz"}, {"Preavviso", ""}, {"Effettuata", yes.toUtf8().constData()}});
+    const Record doneBad =
+        equipmentCard({{"DataSca", "zz"}, {"Preavviso", ""}, {"Effettuata", yes.toUtf8().constData()}});
     EXPECT_EQ(revisioneInScadenza(doneBad, day(1, 1, 2022)).kind, ListVerdict::Out);
 }
 
 TEST(AttrezzatureRecord, RevisionLinesHaveFixedColumnsAndTheNotesFromCharacter115) {
-    const QString line = attrezzatureLine(card({{"Codice", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
-                                                {"Marca", "Ponte sollevatore elettroidraulico"},
-                                                {"DataSca", "20/06/2022"},
-                                                {"TelAss", "800 123 456 789 000"},
-                                                {"Note", "controllo"}}));
+    const QString line = attrezzatureLine(equipmentCard({{"Codice", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
+                                                         {"Marca", "Ponte sollevatore elettroidraulico"},
+                                                         {"DataSca", "20/06/2022"},
+                                                         {"TelAss", "800 123 456 789 000"},
+                                                         {"Note", "controllo"}}));
     EXPECT_EQ(line.toStdString(),
               "Cod. ABCDEFGHIJKLMNOPQRSTUVWXY  Ponte sollevatore elettroidrau  Scad. "
               "20/06/2022  Tel. ass. 800 123 456 789 Note: controllo");
     EXPECT_EQ(line.indexOf(QStringLiteral("controllo")), 114);
-    const QString value = attrezzatureValoreLine(card({{"Codice", "C1"}, {"Euro", "1250,00"}, {"Note", "n"}}));
+    const QString value = attrezzatureValoreLine(equipmentCard({{"Codice", "C1"}, {"Euro", "1250,00"}, {"Note", "n"}}));
     EXPECT_EQ(value, QStringLiteral("Cod. C1") + QString(23, QLatin1Char(' ')) + QStringLiteral("  ") +
                          QString(30, QLatin1Char(' ')) + QStringLiteral("  Tel. ass. ") +
                          QString(15, QLatin1Char(' ')) + QString::fromUtf8("  Valore: \u20ac 1250,00     ") +
@@ -269,13 +270,15 @@ TEST(AttrezzatureRecord, RevisionListsShowExactlyTheQualifyingRecordsPastADamage
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Attrezzature.pro"));
     const std::vector<Record> records = {
-        card({{"Codice", "BAD"}, {"DataSca", "31/02/2022"}, {"Preavviso", "5"}, {"Effettuata", "No"}}),
-        card({{"Codice", "A"}, {"DataSca", "20/06/2022"}, {"Preavviso", "10"}, {"Effettuata", "No"}}),  // due
-        card({{"Codice", "B"}, {"DataSca", "01/06/2022"}, {"Preavviso", "0"}, {"Effettuata", "No"}}),   // overdue
-        card({{"Codice", "C"}, {"DataSca", "01/06/2022"}, {"Preavviso", "0"}, {"Effettuata", "S\u00ec"}}),
-        card({{"Codice", "D"}, {"DataSca", "01/09/2022"}, {"Preavviso", "30"}, {"Effettuata", "No"}}),
-        card({{"Codice", "E"}, {"DataSca", "15/06/2022"}, {"Preavviso", "x"}, {"Effettuata", "No"}}),  // overdue only
-        card({{"Codice", "F"}, {"DataSca", "oggi"}, {"Preavviso", "1"}, {"Effettuata", "S\u00ec"}}),   // done
+        equipmentCard({{"Codice", "BAD"}, {"DataSca", "31/02/2022"}, {"Preavviso", "5"}, {"Effettuata", "No"}}),
+        equipmentCard({{"Codice", "A"}, {"DataSca", "20/06/2022"}, {"Preavviso", "10"}, {"Effettuata", "No"}}),  // due
+        equipmentCard(
+            {{"Codice", "B"}, {"DataSca", "01/06/2022"}, {"Preavviso", "0"}, {"Effettuata", "No"}}),  // overdue
+        equipmentCard({{"Codice", "C"}, {"DataSca", "01/06/2022"}, {"Preavviso", "0"}, {"Effettuata", "S\u00ec"}}),
+        equipmentCard({{"Codice", "D"}, {"DataSca", "01/09/2022"}, {"Preavviso", "30"}, {"Effettuata", "No"}}),
+        equipmentCard(
+            {{"Codice", "E"}, {"DataSca", "15/06/2022"}, {"Preavviso", "x"}, {"Effettuata", "No"}}),  // overdue only
+        equipmentCard({{"Codice", "F"}, {"DataSca", "oggi"}, {"Preavviso", "1"}, {"Effettuata", "S\u00ec"}}),  // done
     };
     kvtest::writeArchive(path, records);
     const QDate today = day(16, 6, 2022);
@@ -325,7 +328,7 @@ TEST(AttrezzatureRecord, TotalValueSumsEveryReadableValueAndNamesTheOthers) {
     };
     for (const Case& c : cases) {
         std::vector<Record> records;
-        for (const char* v : c.values) records.push_back(card({{"Codice", "C"}, {"Euro", v}}));
+        for (const char* v : c.values) records.push_back(equipmentCard({{"Codice", "C"}, {"Euro", v}}));
         kvtest::writeArchive(path, records);
         const ValoreTotaleAttrezzature t = attrezzatureValoreTotale(path);
         SCOPED_TRACE(c.total);
@@ -347,11 +350,11 @@ TEST(AttrezzatureRecord, ExportColumnsAndCells) {
     EXPECT_EQ(e.columns[2].width, 200);
     EXPECT_EQ(e.columns[10].width, 150);
     EXPECT_EQ(e.columns[19].fileHeader, QStringLiteral("Revisione effettuata"));
-    const QStringList row = registryExportRow(e, card({{"Codice", " C1 "}, {"Effettuata", "S\u00ec"}}));
+    const QStringList row = registryExportRow(e, equipmentCard({{"Codice", " C1 "}, {"Effettuata", "S\u00ec"}}));
     ASSERT_EQ(row.size(), 21);
     EXPECT_EQ(row[0], QStringLiteral("C1"));
     EXPECT_EQ(row[19], QString::fromUtf8("S\u00ec"));
-    EXPECT_EQ(registryExportRow(e, card({{"Effettuata", "?"}}))[19], QStringLiteral("No"));
+    EXPECT_EQ(registryExportRow(e, equipmentCard({{"Effettuata", "?"}}))[19], QStringLiteral("No"));
 }
 
 TEST(AttrezzatureRecord, PrintedCardHasTwentyRowsAndFourEmpty) {

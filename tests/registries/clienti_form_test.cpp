@@ -19,20 +19,20 @@
 #include "common/record_layout.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
+#include "support/card_messages.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
+using kvtest::kEmpty;
+using kvtest::kInserted;
+using kvtest::kUpdated;
 using namespace clientitest;
 using kvtest::typeText;
 
 namespace {
-
-const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
-const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
-const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
 class ClientiFormTest : public kvtest::UiTest {
 protected:
@@ -124,7 +124,7 @@ TEST_F(ClientiFormTest, EveryFieldIsStoredAtItsOffsetWithinItsCapacity) {
     EXPECT_EQ(bytes.mid(fieldAt("Ricontatta").offset, 3), QByteArray("\x02S\xec"));
     // Fields not filled are empty; slack bytes are zeros.
     EXPECT_EQ(rawField(bytes, "File02"), QByteArray());
-    const StoredField& cognome = fieldAt("Cognome");
+    const clientitest::StoredField& cognome = fieldAt("Cognome");
     EXPECT_EQ(bytes.mid(cognome.offset + 6, cognome.capacity - 5), QByteArray(cognome.capacity - 5, '\0'));
     // The fields keep their texts as typed.
     EXPECT_EQ(f->txtCognome->text(), QStringLiteral("  Rossi  "));
@@ -395,7 +395,7 @@ TEST_F(ClientiFormTest, EveryFieldHasItsCaption) {
 
 TEST_F(ClientiFormTest, TypingIsLimitedToTheFieldCapacity) {
     int edits = 0;
-    for (const StoredField& s : fieldTable()) {
+    for (const clientitest::StoredField& s : fieldTable()) {
         auto* e = f->findChild<QLineEdit*>(QStringLiteral("txt") + QLatin1String(s.name));
         if (!e || e->parent() == f->txtProvRes || e->parent() == f->txtProvNasc) continue;
         ++edits;

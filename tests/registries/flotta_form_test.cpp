@@ -16,19 +16,19 @@
 #include "common/cp1252.h"
 #include "registries/flotta.h"
 #include "registries/flotta_record.h"
+#include "support/card_messages.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/forms.h"
 
 using namespace kv;
+using kvtest::kEmpty;
+using kvtest::kInserted;
+using kvtest::kUpdated;
 using kvtest::UiTest;
 
 namespace {
-
-const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
-const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
-const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
 class FlottaFormTest : public UiTest {
 protected:

@@ -59,7 +59,7 @@ TEST(FlottaRecord, ArchiveInTheProgramFolderRoundTrips) {
 }
 
 namespace {
-Record card(std::initializer_list<std::pair<const char*, const char*>> values) {
+Record vehicleCard(std::initializer_list<std::pair<const char*, const char*>> values) {
     Record r(flottaLayout());
     for (const auto& [name, value] : values) r.set(QLatin1String(name), QString::fromUtf8(value));
     return r;
@@ -67,29 +67,29 @@ Record card(std::initializer_list<std::pair<const char*, const char*>> values) {
 }  // namespace
 
 TEST(FlottaRecord, LineHasFixedColumnsAndTheNoteFromCharacter103) {
-    const Record r = card({{"Marca", "Alfa Romeo"},
-                           {"Modello", "Giulietta Quadrifoglio Verde"},
-                           {"Targa", "AB123CDXYZ123"},
-                           {"Conducente", "Bianchi Giovanni Battista Maria"},
-                           {"Recapito", "+39 333 1234567890"},
-                           {"Note", " revisione & tagliando "}});
+    const Record r = vehicleCard({{"Marca", "Alfa Romeo"},
+                                  {"Modello", "Giulietta Quadrifoglio Verde"},
+                                  {"Targa", "AB123CDXYZ123"},
+                                  {"Conducente", "Bianchi Giovanni Battista Maria"},
+                                  {"Recapito", "+39 333 1234567890"},
+                                  {"Note", " revisione & tagliando "}});
     const QString line = flottaLine(r);
     EXPECT_EQ(line, QStringLiteral("Alfa Romeo Giulietta Quadrifog  Targa: AB123CDXYZ12  Bianchi Giovanni Battista  "
                                    "Tel. +39 333 1234567  revisione & tagliando"));
     EXPECT_EQ(line.indexOf(QStringLiteral("revisione")), 102);
 
     // Short and empty fields are padded; the join of make and model keeps its blank.
-    EXPECT_EQ(flottaLine(card({{"Marca", "Fiat"}})),
+    EXPECT_EQ(flottaLine(vehicleCard({{"Marca", "Fiat"}})),
               QStringLiteral("Fiat ").leftJustified(30) + QStringLiteral("  Targa: ") + QString(12, QLatin1Char(' ')) +
                   QStringLiteral("  ") + QString(25, QLatin1Char(' ')) + QStringLiteral("  Tel. ") +
                   QString(15, QLatin1Char(' ')) + QStringLiteral("  "));
 }
 
 TEST(FlottaRecord, ForSaleOnlyWithTheYesFlag) {
-    EXPECT_TRUE(flottaForSale(card({{"Disponibile", "S\u00ec"}})));
-    EXPECT_FALSE(flottaForSale(card({{"Disponibile", "No"}})));
-    EXPECT_FALSE(flottaForSale(card({})));
-    EXPECT_FALSE(flottaForSale(card({{"Disponibile", "SI"}})));
+    EXPECT_TRUE(flottaForSale(vehicleCard({{"Disponibile", "S\u00ec"}})));
+    EXPECT_FALSE(flottaForSale(vehicleCard({{"Disponibile", "No"}})));
+    EXPECT_FALSE(flottaForSale(vehicleCard({})));
+    EXPECT_FALSE(flottaForSale(vehicleCard({{"Disponibile", "SI"}})));
 }
 
 TEST(FlottaRecord, ExportRowJoinsAndOrder) {
@@ -104,14 +104,14 @@ TEST(FlottaRecord, ExportRowJoinsAndOrder) {
     EXPECT_TRUE(cols[22].editable && cols[23].editable);
 
     QStringList row =
-        flottaExportRow(card({{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Note", "n"}, {"Recapito", "tel"}}));
+        flottaExportRow(vehicleCard({{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Note", "n"}, {"Recapito", "tel"}}));
     ASSERT_EQ(row.size(), 25);
     EXPECT_EQ(row[0], QStringLiteral("Camper"));
     EXPECT_EQ(row[1], QStringLiteral("Fiat "));
     EXPECT_EQ(row[10], QStringLiteral("Data:   Prezzo: "));
     EXPECT_EQ(row[23], QStringLiteral("tel"));
     EXPECT_EQ(row[24], QStringLiteral("n"));
-    row = flottaExportRow(card({{"DataAcq", "01/02/2020"}, {"PrezzoAcq", "9000"}}));
+    row = flottaExportRow(vehicleCard({{"DataAcq", "01/02/2020"}, {"PrezzoAcq", "9000"}}));
     EXPECT_EQ(row[10], QStringLiteral("Data: 01/02/2020  Prezzo: 9000"));
 }
 

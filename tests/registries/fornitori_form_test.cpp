@@ -23,6 +23,7 @@
 #include "registries/ricontattafor.h"
 #include "registries/trovafornitori.h"
 #include "registry_fixtures.h"
+#include "support/card_messages.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
@@ -30,11 +31,10 @@
 #include "ui/record_binding.h"
 
 using namespace kv;
+using kvtest::kInserted;
 using kvtest::UiTest;
 
 namespace {
-
-const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
 
 class FornitoriFormTest : public UiTest {
 protected:

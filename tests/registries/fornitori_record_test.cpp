@@ -64,7 +64,7 @@ QByteArray fixtureRecord(char slack) {
     return r;
 }
 
-Record card(std::initializer_list<std::pair<const char*, const char*>> values) {
+Record supplierCard(std::initializer_list<std::pair<const char*, const char*>> values) {
     Record r(fornitoriLayout());
     for (const auto& [name, value] : values) r.set(QLatin1String(name), QString::fromUtf8(value));
     return r;
@@ -109,10 +109,10 @@ TEST(FornitoriRecord, FixtureRecordWrittenByteByByteLoadsEveryFieldInPlace) {
 TEST(FornitoriRecord, FirstSaveCreatesTheArchiveWithRecordOneAtByteZero) {
     QTemporaryDir dir;
     ProgramFolder::set(dir.path());
-    Record r = card({{"Ditta", "  Ricambi Rossi  "},
-                     {"ProvRes", "MI"},
-                     {"Ricontatta", "S\u00ec"},
-                     {"Note", "una nota molto lunga"}});
+    Record r = supplierCard({{"Ditta", "  Ricambi Rossi  "},
+                             {"ProvRes", "MI"},
+                             {"Ricontatta", "S\u00ec"},
+                             {"Note", "una nota molto lunga"}});
     r.set(QStringLiteral("Titolare"), QString(130, QLatin1Char('T')));
     Archive archive(fornitoriArchivePath(), fornitoriLayout());
     ASSERT_EQ(archive.save(0, r), 1);
@@ -136,20 +136,21 @@ TEST(FornitoriRecord, OnlyTheYesFlagMarksASupplierToReContact) {
     const Case cases[] = {{"S\u00ec", true}, {"No", false},      {"", false},
                           {"SI", false},     {"s\u00ec", false}, {"Si", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(fornitoreDaRicontattare(card({{"Ricontatta", c.stored}})), c.flagged) << c.stored;
+        EXPECT_EQ(fornitoreDaRicontattare(supplierCard({{"Ricontatta", c.stored}})), c.flagged) << c.stored;
 }
 
 TEST(FornitoriRecord, ReContactLineHasFixedColumnsAndTheQuestionsFromCharacter92) {
-    const QString line = fornitoriRicontattaLine(card({{"Ditta", "Ricambi e Accessori Rossi & Figli S.p.A."},
-                                                       {"Titolare", "Mario"},
-                                                       {"Recapito", "+39 02 1234567 int. 22"},
-                                                       {"Questioni", " reso di due filtri "}}));
+    const QString line = fornitoriRicontattaLine(supplierCard({{"Ditta", "Ricambi e Accessori Rossi & Figli S.p.A."},
+                                                               {"Titolare", "Mario"},
+                                                               {"Recapito", "+39 02 1234567 int. 22"},
+                                                               {"Questioni", " reso di due filtri "}}));
     EXPECT_EQ(line, QStringLiteral("Ricambi e Accessori Rossi & Fi  Mario        "
                                    "                   Tel. "
                                    "+39 02 1234567 int.   reso di due filtri"));
     EXPECT_EQ(line.indexOf(QStringLiteral("reso")), 91);
     // An empty firm gives 30 blanks first.
-    EXPECT_TRUE(fornitoriRicontattaLine(card({})).startsWith(QString(30, QLatin1Char(' ')) + QStringLiteral("  ")));
+    EXPECT_TRUE(
+        fornitoriRicontattaLine(supplierCard({})).startsWith(QString(30, QLatin1Char(' ')) + QStringLiteral("  ")));
 }
 
 TEST(FornitoriRecord, ReContactListShowsExactlyTheFlaggedSuppliersPastADamagedRecord) {
@@ -157,13 +158,13 @@ TEST(FornitoriRecord, ReContactListShowsExactlyTheFlaggedSuppliersPastADamagedRe
     QByteArray garbage(3643,
                        '\xFF');  // every length byte beyond its field, every flag unreadable
     const std::vector<QByteArray> records = {
-        card({{"Ditta", "Alfa"}, {"Ricontatta", "S\u00ec"}}).bytes(),
-        card({{"Ditta", "Beta"}, {"Ricontatta", "No"}}).bytes(),
+        supplierCard({{"Ditta", "Alfa"}, {"Ricontatta", "S\u00ec"}}).bytes(),
+        supplierCard({{"Ditta", "Beta"}, {"Ricontatta", "No"}}).bytes(),
         garbage,
-        card({{"Ditta", "Gamma"}, {"Ricontatta", "S\u00ec"}, {"Questioni", "listino"}}).bytes(),
-        card({{"Ditta", "Delta"}, {"Ricontatta", "SI"}}).bytes(),
-        card({{"Ditta", "Gamma"}, {"Ricontatta", "S\u00ec"}, {"Questioni", "listino"}}).bytes(),
-        card({{"Ditta", "Epsilon"}}).bytes(),
+        supplierCard({{"Ditta", "Gamma"}, {"Ricontatta", "S\u00ec"}, {"Questioni", "listino"}}).bytes(),
+        supplierCard({{"Ditta", "Delta"}, {"Ricontatta", "SI"}}).bytes(),
+        supplierCard({{"Ditta", "Gamma"}, {"Ricontatta", "S\u00ec"}, {"Questioni", "listino"}}).bytes(),
+        supplierCard({{"Ditta", "Epsilon"}}).bytes(),
     };
     const QString path = dir.filePath(QStringLiteral("Fornitori.pro"));
     kvtest::writeArchive(path, records);
@@ -178,7 +179,7 @@ TEST(FornitoriRecord, ReContactListShowsExactlyTheFlaggedSuppliersPastADamagedRe
 
     // A partial record at the end: the list keeps what was read and says it is
     // incomplete.
-    kvtest::appendToFile(path, card({{"Ditta", "Zeta"}, {"Ricontatta", "S\u00ec"}}).bytes().left(100));
+    kvtest::appendToFile(path, supplierCard({{"Ditta", "Zeta"}, {"Ricontatta", "S\u00ec"}}).bytes().left(100));
     list = fornitoriRicontattaList(path);
     EXPECT_FALSE(list.complete());
     EXPECT_EQ(list.scan.status, ScanOutcome::Status::Incomplete);
@@ -209,18 +210,18 @@ TEST(FornitoriRecord, ExportHeadersWidthsAndCells) {
         EXPECT_EQ(e.columns[static_cast<size_t>(c.index)].gridHeader, QString::fromUtf8(c.header));
         EXPECT_EQ(e.columns[static_cast<size_t>(c.index)].width, c.width);
     }
-    QStringList row = registryExportRow(e, card({{"Ditta", "Rossi"},
-                                                 {"ComuneRes", "Milano"},
-                                                 {"ProvRes", "MI"},
-                                                 {"Carta", "4111111111111111"},
-                                                 {"Note", "a < b & c"}}));
+    QStringList row = registryExportRow(e, supplierCard({{"Ditta", "Rossi"},
+                                                         {"ComuneRes", "Milano"},
+                                                         {"ProvRes", "MI"},
+                                                         {"Carta", "4111111111111111"},
+                                                         {"Note", "a < b & c"}}));
     ASSERT_EQ(row.size(), 22);
     EXPECT_EQ(row[4], QStringLiteral("Milano MI"));
     EXPECT_EQ(row[14], QStringLiteral("************1111"));
     EXPECT_EQ(row[21], QStringLiteral("a < b & c"));
     // A town without province: the grid shows a blank behind it, the file the
     // town alone.
-    const QStringList noProvince = registryExportRow(e, card({{"ComuneRes", "Milano"}}));
+    const QStringList noProvince = registryExportRow(e, supplierCard({{"ComuneRes", "Milano"}}));
     EXPECT_EQ(noProvince[4], QStringLiteral("Milano "));
 
     QTemporaryDir dir;
@@ -258,7 +259,7 @@ TEST(FornitoriRecord, PrintedCardRowsInPrintOrderWithTheCardMasked) {
 }
 
 TEST(FornitoriRecord, SearchLineAndWhatThePickerCopiesByToken) {
-    const Record r = card(
+    const Record r = supplierCard(
         {{"Ditta", "Rossi"}, {"Titolare", "Mario"}, {"Recapito", "02 1"}, {"Note", "nota"}, {"Questioni", "reso"}});
     EXPECT_EQ(fornitoriSearchLine(r).toStdString(),
               "Rossi                           Mario                           Tel. 02 1                  nota");

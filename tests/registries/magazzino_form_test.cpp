@@ -21,6 +21,7 @@
 #include "registries/sottoscorta.h"
 #include "registries/trovamagazzino.h"
 #include "registry_fixtures.h"
+#include "support/card_messages.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -30,11 +31,10 @@
 #include "ui/shell.h"
 
 using namespace kv;
+using kvtest::kInserted;
 using kvtest::UiTest;
 
 namespace {
-
-const QString kInserted = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
 
 // Where a click leaves the caret before a right-aligned number.
 QPoint leftEdge(const QWidget* w) { return QPoint(3, w->height() / 2); }

@@ -147,11 +147,19 @@ protected:
         QString error;
         ASSERT_TRUE(ReportOutput::writePdf(pm, path, {pm.title, pm.title}, &error)) << error.toStdString();
         const QString pdf = kvtest::pdfText(path, {QStringLiteral("-layout")}).simplified();
-        for (const QString& line : lines) EXPECT_TRUE(pdf.contains(line)) << line.toStdString();
+        QStringList missing;
+        for (const QString& line : lines)
+            if (!pdf.contains(line)) missing << line;
         for (const QString& value : whole)
             if (std::any_of(lines.begin(), lines.end(),
-                            [&](const QString& l) { return l.contains(value.simplified()); }))
-                EXPECT_TRUE(pdf.contains(value.simplified())) << value.toStdString();
+                            [&](const QString& l) { return l.contains(value.simplified()); }) &&
+                !pdf.contains(value.simplified()))
+                missing << value.simplified();
+        // The whole text read back goes with the failure: what stands in place of
+        // a missing line tells a cut from a line split or merged by the reader.
+        EXPECT_TRUE(missing.isEmpty()) << "missing from " << pdfName.toStdString() << ":\n  "
+                                       << missing.join(QStringLiteral("\n  ")).toStdString() << "\nread back:\n"
+                                       << pdf.toStdString();
     }
     // The tests' clock: 12/12/2026 10:30:00.
     QDateTime now() const { return Clock::now(); }

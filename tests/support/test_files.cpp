@@ -80,10 +80,13 @@ ExportedTable readExportedTable(const QString& path) {
 QString toolOutput(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(30000)) {
+    if (!p.waitForFinished(120000)) {
         ADD_FAILURE() << program.toStdString() << " did not run: " << p.errorString().toStdString();
         return QString();
     }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString() << " ended with "
+                      << p.exitCode() << ": " << QString::fromUtf8(p.readAllStandardError()).toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

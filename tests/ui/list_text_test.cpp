@@ -103,7 +103,7 @@ TEST(SpreadsheetDocument, HeaderRowsAndEscaping) {
 }
 
 namespace {
-const RecordLayout& smallLayout() {
+const RecordLayout& listLayout() {
     static const RecordLayout l = [] {
         RecordLayout r;
         r.field(QStringLiteral("Nome"), 10);
@@ -113,7 +113,7 @@ const RecordLayout& smallLayout() {
 }
 void writeRecords(const QString& path, int n, int extraBytes = 0) {
     QByteArray bytes;
-    Record r(smallLayout());
+    Record r(listLayout());
     for (int i = 1; i <= n; ++i) {
         r.set(0, QStringLiteral("n%1").arg(i));
         bytes += r.bytes();
@@ -131,20 +131,20 @@ TEST(ScanArchive, CompleteDamagedAndUnopenable) {
         return true;
     };
     // Missing: created empty, nothing visited.
-    ScanOutcome o = scanArchive(path, smallLayout(), visit);
+    ScanOutcome o = scanArchive(path, listLayout(), visit);
     EXPECT_TRUE(o.complete());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(seen.isEmpty());
 
     writeRecords(path, 3);
-    o = scanArchive(path, smallLayout(), visit);
+    o = scanArchive(path, listLayout(), visit);
     EXPECT_TRUE(o.complete());
     EXPECT_EQ(seen, (QStringList{QStringLiteral("1:n1"), QStringLiteral("2:n2"), QStringLiteral("3:n3")}));
 
     // A partial last record: the three whole records are read, the fourth is named.
     seen.clear();
     writeRecords(path, 3, 5);
-    o = scanArchive(path, smallLayout(), visit);
+    o = scanArchive(path, listLayout(), visit);
     EXPECT_EQ(o.status, ScanOutcome::Status::Incomplete);
     EXPECT_EQ(o.failedAt, 4);
     EXPECT_EQ(seen.size(), 3);
@@ -153,6 +153,6 @@ TEST(ScanArchive, CompleteDamagedAndUnopenable) {
     // A folder in place of the file cannot be opened.
     const QString folder = dir.filePath(QStringLiteral("Cartella.pro"));
     QDir(dir.path()).mkdir(QStringLiteral("Cartella.pro"));
-    o = scanArchive(folder, smallLayout(), visit);
+    o = scanArchive(folder, listLayout(), visit);
     EXPECT_EQ(o.status, ScanOutcome::Status::OpenFailed);
 }

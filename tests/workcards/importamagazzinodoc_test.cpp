@@ -33,7 +33,7 @@ const QString kNoSelection =
 const QString kBadQuantity =
     QString::fromUtf8("Attenzione: la quantit\u00e0 da scaricare deve essere un numero maggiore o uguale a zero.");
 
-struct Article {
+struct StockArticle {
     const char* codice;
     const char* descrizione;
     const char* prezzo;
@@ -48,9 +48,9 @@ protected:
         if (HasFatalFailure()) return;
         QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
     }
-    void store(std::initializer_list<Article> articles) {
+    void store(std::initializer_list<StockArticle> articles) {
         Archive a(file(QStringLiteral("Magazzino.pro")), magazzinoLayout());
-        for (const Article& x : articles) {
+        for (const StockArticle& x : articles) {
             Record r(magazzinoLayout());
             r.set(QStringLiteral("Codice"), QString::fromUtf8(x.codice));
             r.set(QStringLiteral("Descrizione"), QString::fromUtf8(x.descrizione));
