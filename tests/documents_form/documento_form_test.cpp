@@ -584,8 +584,7 @@ TEST_P(DocumentoFormTest, AnAmountTypedAfterAClickIsTheAmountTheFieldHolds) {
         {"Saldo", "122", "122,00", false},
     };
     TfrmDocumento* f = open();
-    f->activateWindow();
-    QApplication::setActiveWindow(f);
+    kvtest::activate(f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         messages.clear();

@@ -445,8 +445,7 @@ TEST_F(FlottaFormTest, KeyFiltersAndCapitals) {
 // never replaced by "0": it stays, named when the user moves on, and the save
 // refuses it.
 TEST_F(FlottaFormTest, LitroKeepsATextThatIsNoWholeNumberAndTheSaveRefusesIt) {
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    kvtest::activate(form);
     struct Case {
         const char* text;
         const char* after;

@@ -327,8 +327,7 @@ TEST_F(MagazzinoFormTest, TheStockChangesOnlyByTheQuantityTyped) {
         form->txtGiacenza->setText(QStringLiteral("5"));
         messages.clear();
         stockDialog(form->*c.button, [&](TfrmGiacenza* d) {
-            d->activateWindow();
-            QApplication::setActiveWindow(d);
+            kvtest::activate(d);
             d->txtGiacenza->setFocus();
             QTest::mouseClick(d->txtAggiunta, Qt::LeftButton, {}, leftEdge(d->txtAggiunta));
             QTest::keyClicks(d->txtAggiunta, QLatin1String(c.typed));
@@ -350,8 +349,7 @@ TEST_F(MagazzinoFormTest, TheStockChangesOnlyByTheQuantityTyped) {
 
     // The card's stock: 1,5 typed is rounded to 2; -3 typed is kept and named,
     // and the dialog does not start from it.
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    kvtest::activate(form);
     for (const auto& [typed, left] : {std::pair<const char*, const char*>{"1,5", "2"}, {"-3", "-3"}}) {
         SCOPED_TRACE(typed);
         messages.clear();
@@ -392,8 +390,7 @@ TEST_F(MagazzinoFormTest, AStoredNegativeAmountSavesUnchangedAndATypedSignIsRefu
     for (const auto& m : messages.shown) EXPECT_NE(m.kind, Messages::Kind::Warning) << m.text.toStdString();
     EXPECT_EQ(kvtest::readFile(archive()), before);
 
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    kvtest::activate(form);
     struct Case {
         QLineEdit* TfrmMagazzino::*field;
         QPushButton* TfrmMagazzino::*command;
@@ -436,8 +433,7 @@ TEST_F(MagazzinoFormTest, AStoredNegativeAmountSavesUnchangedAndATypedSignIsRefu
 // another field, then the number. The number typed replaces the offered "0,00"
 // or "0"; it never runs on before it (122 never becomes 1220,00, 8 never 80).
 TEST_F(MagazzinoFormTest, ANumberTypedAfterAClickReplacesTheOneTheFieldOffers) {
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    kvtest::activate(form);
     form->txtCodice->setText(QStringLiteral("A1"));
     form->txtPercIva->setEditText(QStringLiteral("22,00"));
     form->txtCodice->setFocus();
@@ -453,8 +449,7 @@ TEST_F(MagazzinoFormTest, ANumberTypedAfterAClickReplacesTheOneTheFieldOffers) {
     // The stock dialog: a stock of 5, and 8 taken away, gives -3.
     form->txtGiacenza->setText(QStringLiteral("5"));
     stockDialog(form->btnSottrai, [](TfrmGiacenza* d) {
-        d->activateWindow();
-        QApplication::setActiveWindow(d);
+        kvtest::activate(d);
         d->txtGiacenza->setFocus();
         ASSERT_EQ(d->txtAggiunta->text(), QStringLiteral("0"));
         QTest::mouseClick(d->txtAggiunta, Qt::LeftButton, {}, leftEdge(d->txtAggiunta));
@@ -464,8 +459,7 @@ TEST_F(MagazzinoFormTest, ANumberTypedAfterAClickReplacesTheOneTheFieldOffers) {
     EXPECT_EQ(form->txtGiacenza->text(), QStringLiteral("-3"));
 
     // The card's own stock, the same way.
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    kvtest::activate(form);
     form->txtCodice->setFocus();
     QTest::mouseClick(form->txtSottoscorta, Qt::LeftButton, {}, leftEdge(form->txtSottoscorta));
     QTest::keyClicks(form->txtSottoscorta, QStringLiteral("4"));

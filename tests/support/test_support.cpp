@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QFile>
 #include <QLineEdit>
 #include <QStyle>
@@ -127,6 +128,25 @@ std::vector<std::string> failuresOf(const std::function<void()>& run) {
 }
 
 bool focused(const QWidget* w) { return w && w->window()->focusWidget() == w; }
+
+void activate(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+}
+
+QLineEdit* addLineEdit(QBoxLayout* layout, const char* name) {
+    auto* e = new QLineEdit(layout->parentWidget());
+    e->setObjectName(QLatin1String(name));
+    layout->addWidget(e);
+    return e;
+}
+
+::testing::AssertionResult showActive(QWidget* window) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) return ::testing::AssertionFailure() << "the window never showed";
+    activate(window);
+    return ::testing::AssertionSuccess();
+}
 
 int textRoom(const QLineEdit* e) {
     QStyleOptionFrame opt;

@@ -3,8 +3,10 @@
 // installs them around every widget test.
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
 #include <QDateTime>
 #include <QDialog>
+#include <QLineEdit>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -105,6 +107,13 @@ std::vector<std::string> failuresOf(const std::function<void()>& run);
 // True when `w` is its window's focus widget (whether or not the window is active,
 // which the offscreen platform does not always make it).
 bool focused(const QWidget* w);
+
+// Makes `window` the active window, as a click on it would.
+void activate(QWidget* window);
+// Shows `window`, waits until it is on screen and makes it the active window.
+::testing::AssertionResult showActive(QWidget* window);
+// A line edit named `name`, added at the end of `layout` in the layout's widget.
+QLineEdit* addLineEdit(QBoxLayout* layout, const char* name);
 
 // The width in which a line edit draws its text: its contents without its frame,
 // text margins and inner margins.

@@ -24,9 +24,9 @@ protected:
         form = std::make_unique<QWidget>();
         auto* l = new QVBoxLayout(form.get());
         // Installed in this order: total, then quantity; the text field between them.
-        total = add(l, "txtTotale");
-        text = add(l, "txtNote");
-        quantity = add(l, "txtQuant");
+        total = kvtest::addLineEdit(l, "txtTotale");
+        text = kvtest::addLineEdit(l, "txtNote");
+        quantity = kvtest::addLineEdit(l, "txtQuant");
         command = new QPushButton(QStringLiteral("Salva"), form.get());
         l->addWidget(command);
         AmountRule t;
@@ -41,20 +41,11 @@ protected:
         q.capacity = 6;
         installAmountField(quantity, q);
         enterChain({total, text, quantity});
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(kvtest::showActive(form.get()));
     }
     void TearDown() override {
         form.reset();
         UiTest::TearDown();
-    }
-    QLineEdit* add(QVBoxLayout* l, const char* name) {
-        auto* e = new QLineEdit(form.get());
-        e->setObjectName(QLatin1String(name));
-        l->addWidget(e);
-        return e;
     }
     static QString notANumber(const QString& caption) {
         AmountRule r;

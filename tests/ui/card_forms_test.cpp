@@ -662,8 +662,7 @@ protected:
         UiTest::SetUp();
         form = GetParam().open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        form->activateWindow();
-        QApplication::setActiveWindow(form);
+        kvtest::activate(form);
     }
     // Shows the panel, section or page that holds `w` (the click goes to the
     // field itself, so what lies over it does not matter).

@@ -43,25 +43,16 @@ protected:
         UiTest::SetUp();
         form = std::make_unique<QWidget>();
         auto* l = new QVBoxLayout(form.get());
-        other = add(l, "txtAltro");
-        field = add(l, "txtCampo");
+        other = kvtest::addLineEdit(l, "txtAltro");
+        field = kvtest::addLineEdit(l, "txtCampo");
         status = new QLabel(form.get());
         l->addWidget(status);
         setStatusLabel(form.get(), status);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(kvtest::showActive(form.get()));
     }
     void TearDown() override {
         form.reset();
         UiTest::TearDown();
-    }
-    QLineEdit* add(QVBoxLayout* l, const char* name) {
-        auto* e = new QLineEdit(form.get());
-        e->setObjectName(QLatin1String(name));
-        l->addWidget(e);
-        return e;
     }
     // A drop of `text` onto the end of the field, as a drag from another program.
     void drop(QLineEdit* e, const QString& text) {
@@ -242,11 +233,11 @@ TEST_F(EntryRulesTest, TheCaretKeysWorkInANumberFieldAndStayRefusedInACodeField)
     AmountRule r;
     r.caption = QStringLiteral("Prezzo");
     installAmountField(field, r);
-    QLineEdit* quantity = add(static_cast<QVBoxLayout*>(form->layout()), "txtQuant");
+    QLineEdit* quantity = kvtest::addLineEdit(static_cast<QVBoxLayout*>(form->layout()), "txtQuant");
     AmountRule q;
     q.caption = QStringLiteral("Giorni");
     installQuantityField(quantity, q);
-    QLineEdit* code = add(static_cast<QVBoxLayout*>(form->layout()), "txtCap");
+    QLineEdit* code = kvtest::addLineEdit(static_cast<QVBoxLayout*>(form->layout()), "txtCap");
     addKeyFilter(code, KeyRule::Digits);
     for (QLineEdit* e : {field, quantity}) {
         SCOPED_TRACE(e->objectName().toStdString());
@@ -301,8 +292,8 @@ TEST_F(EntryRulesTest, NoCharacterOfANumberIsDroppedAndATextTheFieldCannotTakeIs
     AmountRule count;
     count.caption = QStringLiteral("Giorni di preavviso");
     stock.whole = count.whole = true;  // as installQuantityField makes them: the warning asks for a whole number
-    QLineEdit* quantity = add(static_cast<QVBoxLayout*>(form->layout()), "txtGiacenza");
-    QLineEdit* days = add(static_cast<QVBoxLayout*>(form->layout()), "txtGiorni");
+    QLineEdit* quantity = kvtest::addLineEdit(static_cast<QVBoxLayout*>(form->layout()), "txtGiacenza");
+    QLineEdit* days = kvtest::addLineEdit(static_cast<QVBoxLayout*>(form->layout()), "txtGiorni");
     installAmountField(field, amount);
     installQuantityField(quantity, stock);
     installQuantityField(days, count);

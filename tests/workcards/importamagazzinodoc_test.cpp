@@ -246,8 +246,7 @@ TEST_F(ImportaMagazzinoTest, AQuantityTypedAfterAClickIsTheQuantityUnloaded) {
         modal.opened.clear();
         messages.clear();
         importInto(2, [&](TfrmImportaMagazzinoDoc* d) {
-            d->activateWindow();
-            QApplication::setActiveWindow(d);
+            kvtest::activate(d);
             search(d);
             d->lstRecords->setCurrentRow(1);
             d->lstRecords->setFocus();

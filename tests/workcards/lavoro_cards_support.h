@@ -49,8 +49,7 @@ protected:
         EXPECT_NE(card, nullptr);
         if (card) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(card));
-            card->activateWindow();
-            QApplication::setActiveWindow(card);
+            kvtest::activate(card);
             EXPECT_TRUE(QTest::qWaitForWindowActive(card));
         }
         return card;
