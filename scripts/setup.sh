@@ -19,6 +19,22 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
+# Commands that change the system run as root: directly when this script is run
+# as root, through sudo otherwise. Without sudo the script says what to do.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo env DEBIAN_FRONTEND="${DEBIAN_FRONTEND:-}" "$@"
+  else
+    echo "Kavelto: per installare i pacchetti necessari servono i privilegi di amministratore," >&2
+    echo "ma il comando sudo non è presente su questo computer. Eseguire lo script come" >&2
+    echo "amministratore (per esempio: su -c '$0') oppure installare sudo (come amministratore:" >&2
+    echo "apt-get install sudo, poi aggiungere il proprio utente al gruppo sudo) e riprovare." >&2
+    exit 1
+  fi
+}
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -28,28 +44,24 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installazione pacchetti mancanti: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  as_root apt-get update -q
+  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The number tests also run under an Italian (comma-decimal) locale: generate it
 # when the machine lacks it.
 if ! locale -a 2>/dev/null | grep -qiE '^it_IT\.utf-?8$'; then
   echo "Generazione della localizzazione it_IT.UTF-8"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
     export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -q
-    $SUDO apt-get install -y -q --no-install-recommends locales
+    as_root apt-get update -q
+    as_root apt-get install -y -q --no-install-recommends locales
   fi
   if grep -qE '^[# ]*it_IT\.UTF-8 UTF-8' /etc/locale.gen; then
-    $SUDO sed -i -E 's/^[# ]*(it_IT\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+    as_root sed -i -E 's/^[# ]*(it_IT\.UTF-8 UTF-8)/\1/' /etc/locale.gen
   else
-    echo "it_IT.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    echo "it_IT.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
   fi
-  $SUDO locale-gen
+  as_root locale-gen
 fi

@@ -28,6 +28,13 @@ esac
 
 ./scripts/setup.sh
 
+if [ "$sanitized" = 0 ] && [ -z "${1:-}" ]; then
+  echo "== Su questo computer ($jobs processori, meno di 6) la seconda serie di test, con"
+  echo "   AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/, non viene eseguita:"
+  echo "   raddoppierebbe il tempo. Per eseguirla: ./scripts/test.sh --all (entrambe le serie)"
+  echo "   oppure ./scripts/test.sh --sanitize (solo quella)."
+fi
+
 if [ "$plain" = 1 ]; then
   echo "== Compilazione e test in build/"
   ./scripts/build.sh

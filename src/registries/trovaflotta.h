@@ -5,10 +5,9 @@
 // token trimmed, compared case-sensitively). A token without a writer writes
 // nothing and the dialog still closes.
 //
-// The maintenance schedule registers "scadenzario" (schedule/schedule_targets.cpp).
-// Token of a module still to come: "fatturexml" (the invoice's
-// causale becomes Marca + " " + Modello + " - Targa: " + Targa + " - Telaio: " +
-// Telaio).
+// The maintenance schedule registers "scadenzario" (schedule/schedule_targets.cpp);
+// the invoice registers "fatturexml" (einvoice/einvoice_targets.cpp): its causale
+// becomes Marca + " " + Modello + " - Targa: " + Targa + " - Telaio: " + Telaio.
 #include "ui/pick_targets.h"
 #include "ui/search_dialog.h"
 

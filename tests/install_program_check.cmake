@@ -1,0 +1,112 @@
+# The run command puts the program into the workshop's program folder outside
+# build/: the program files there are replaced, the shipped files added only
+# where missing, and the archives and settings already there are left as they are.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/install_program_check)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work}/build ${work}/data ${work}/home)
+file(WRITE ${work}/build/kavelto "new program")
+file(WRITE ${work}/build/kavelto_sound.so "new player")
+file(WRITE ${work}/build/Guida.pdf "new manual")
+file(WRITE ${work}/build/Clienti.pro "customers kept in the build folder by an earlier version")
+file(WRITE ${work}/build/Kavelto.ini "settings kept in the build folder by an earlier version")
+file(WRITE ${work}/build/Documenti_Allegati/a.pdf "an attachment")
+file(WRITE ${work}/data/unins000.dll "shipped password file")
+file(WRITE ${work}/data/Avviso.mp3 "shipped sound")
+
+# The workshop's folder after years of work: an older program, its archives and settings.
+file(WRITE ${work}/home/kavelto "old program")
+file(WRITE ${work}/home/Guida.pdf "old manual")
+file(WRITE ${work}/home/Clienti.pro "the workshop's customers")
+file(WRITE ${work}/home/Dorvessa.ini "the workshop's settings")
+file(WRITE ${work}/home/unins000.dll "the workshop's own password")
+
+function(install_into dst)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/build -DDATA=${work}/data -DDST=${dst}
+                          -P ${SCRIPT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "install_program.cmake failed into ${dst}: ${rc} ${err}")
+  endif()
+endfunction()
+
+function(expect file want)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "missing: ${file}")
+  endif()
+  file(READ ${file} got)
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "${file}: '${got}', expected '${want}'")
+  endif()
+endfunction()
+
+install_into(${work}/home)
+foreach(pair "kavelto|new program" "kavelto_sound.so|new player" "Guida.pdf|new manual"
+             "Clienti.pro|the workshop's customers" "Dorvessa.ini|the workshop's settings"
+             "unins000.dll|the workshop's own password" "Avviso.mp3|shipped sound")
+  string(REPLACE "|" ";" parts ${pair})
+  list(GET parts 0 name)
+  list(GET parts 1 want)
+  expect(${work}/home/${name} "${want}")
+endforeach()
+file(GLOB leftovers ${work}/home/.*)
+if(leftovers)
+  message(FATAL_ERROR "temporary files left in the program folder: ${leftovers}")
+endif()
+
+# The program file can be started.
+execute_process(COMMAND test -x ${work}/home/kavelto RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the program file is not executable")
+endif()
+
+# Deleting the build folder afterwards takes nothing of the workshop's away.
+file(REMOVE_RECURSE ${work}/build)
+expect(${work}/home/Clienti.pro "the workshop's customers")
+if(EXISTS ${work}/home/Kavelto.ini)
+  message(FATAL_ERROR "an existing program folder got files of the build folder")
+endif()
+
+# A new machine: the folder is made and gets everything.
+file(MAKE_DIRECTORY ${work}/build)
+file(WRITE ${work}/build/kavelto "new program")
+install_into(${work}/fresh/Kavelto)
+expect(${work}/fresh/Kavelto/kavelto "new program")
+expect(${work}/fresh/Kavelto/unins000.dll "shipped password file")
+
+# A workshop that ran an earlier version from the build folder: the new program
+# folder starts with the archives, settings and attachments found there, and the
+# build folder keeps its own copy.
+file(MAKE_DIRECTORY ${work}/old/build)
+file(WRITE ${work}/old/build/kavelto "new program")
+file(WRITE ${work}/old/build/Clienti.pro "customers of years")
+file(WRITE ${work}/old/build/Clienti.pro.jrn "a pending journal")
+file(WRITE ${work}/old/build/Kavelto.ini "settings")
+file(WRITE ${work}/old/build/unins000.dll "the workshop's own password")
+file(WRITE ${work}/old/build/Documenti_Allegati/a.pdf "an attachment")
+file(WRITE ${work}/old/build/CMakeCache.txt "build file")
+execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${work}/old/home
+                        -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install from an earlier build folder failed: ${rc}")
+endif()
+foreach(pair "Clienti.pro|customers of years" "Clienti.pro.jrn|a pending journal" "Kavelto.ini|settings"
+             "unins000.dll|the workshop's own password" "Documenti_Allegati/a.pdf|an attachment"
+             "kavelto|new program")
+  string(REPLACE "|" ";" parts ${pair})
+  list(GET parts 0 name)
+  list(GET parts 1 want)
+  expect(${work}/old/home/${name} "${want}")
+  expect(${work}/old/build/${name} "${want}")
+endforeach()
+expect(${work}/old/home/Avviso.mp3 "shipped sound")
+if(EXISTS ${work}/old/home/CMakeCache.txt)
+  message(FATAL_ERROR "a build file was copied into the program folder")
+endif()
+
+# Without a built program nothing is touched and the command fails.
+file(REMOVE ${work}/build/kavelto)
+execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/build -DDATA=${work}/data -DDST=${work}/home
+                        -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "an install without a built program reported success")
+endif()
+expect(${work}/home/kavelto "new program")
