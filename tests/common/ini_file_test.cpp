@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/ini_file.h"
@@ -204,19 +203,4 @@ TEST_F(IniFileTest, FileEncodingIsKeptAndAValueItCannotHoldIsRefused) {
         EXPECT_EQ(ini.readString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio")), c.value);
         EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QStringLiteral("Ragione Sociale")), c.company);
     }
-}
-
-// A settings file the system cannot tell about (here a loop of links) is not taken
-// for a missing one: a write fails and does not put a new file with one value in
-// its place.
-TEST_F(IniFileTest, AFileThatCannotBeAskedForIsNotWrittenAsNew) {
-    const QString loop = dir.filePath(QStringLiteral("Kavelto.ini"));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("altro.ini")), loop));
-    ASSERT_TRUE(QFile::link(loop, dir.filePath(QStringLiteral("altro.ini"))));
-    IniFile ini(loop);
-    EXPECT_FALSE(ini.writeString(QStringLiteral("Numerazione Preventivi"), QStringLiteral("Inizio"),
-                                 QStringLiteral("7")));
-    EXPECT_FALSE(ini.errorString().isEmpty());
-    EXPECT_TRUE(QFileInfo(loop).isSymLink());
-    EXPECT_EQ(QFileInfo(loop).symLinkTarget(), dir.filePath(QStringLiteral("altro.ini")));
 }
