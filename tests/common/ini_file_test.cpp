@@ -152,3 +152,55 @@ TEST_F(IniFileTest, WindowsFileKeepsEveryOtherByte) {
     expected.replace("Inizio=15", "Inizio=16 \x80");
     EXPECT_EQ(readFile(path), expected);
 }
+
+// A file saved in UTF-8 without a byte-order mark (as desktop editors do) is read
+// as UTF-8 and written back the same way, with no mark added. A file in pure ASCII,
+// or one whose bytes are not valid UTF-8, is Windows-1252. A value that the file's
+// encoding cannot hold is refused and the file left as it was, never stored with
+// "?" in place of its characters.
+TEST_F(IniFileTest, FileEncodingIsKeptAndAValueItCannotHoldIsRefused) {
+    const QString utf8Text = QString::fromUtf8(
+        "[Ditta Emittente]\r\nRagione Sociale=Societ\u00e0 \u0141\u00f3d\u017a\r\n"
+        "[Numerazione Fatture]\r\nInizio=15\r\n");
+    const QByteArray ascii("[Ditta Emittente]\r\nRagione Sociale=Officina\r\n[Numerazione Fatture]\r\nInizio=15\r\n");
+    const QByteArray windows(
+        "[Ditta Emittente]\r\nRagione Sociale=Societ\xE0 \x80\r\n[Numerazione Fatture]\r\nInizio=15\r\n");
+    const QString polish = QString::fromUtf8("\u0141\u00f3d\u017a");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString company;  // what the file says of the company
+        QString value;    // written as "Inizio"
+        bool stored;
+        QByteArray inFile;  // how the value is in the file when stored
+    } cases[] = {
+        {"UTF-8 without a mark", utf8Text.toUtf8(), QString::fromUtf8("Societ\u00e0 \u0141\u00f3d\u017a"),
+         QString::fromUtf8("16 citt\u00e0 \u20ac"), true, QString::fromUtf8("16 citt\u00e0 \u20ac").toUtf8()},
+        {"UTF-8 without a mark, a value beyond Windows-1252", utf8Text.toUtf8(),
+         QString::fromUtf8("Societ\u00e0 \u0141\u00f3d\u017a"), polish, true, polish.toUtf8()},
+        {"pure ASCII", ascii, QStringLiteral("Officina"), QString::fromUtf8("16 citt\u00e0"), true,
+         QByteArray("16 citt\xE0")},
+        {"Windows-1252", windows, QString::fromUtf8("Societ\u00e0 \u20ac"), QString::fromUtf8("16 \u20ac"), true,
+         QByteArray("16 \x80")},
+        {"pure ASCII, a value beyond Windows-1252", ascii, QStringLiteral("Officina"), polish, false, {}},
+        {"Windows-1252, a value beyond it", windows, QString::fromUtf8("Societ\u00e0 \u20ac"),
+         QStringLiteral("16 ") + polish, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path, c.bytes));
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QStringLiteral("Ragione Sociale")), c.company);
+        EXPECT_EQ(ini.writeString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio"), c.value), c.stored);
+        if (!c.stored) {
+            EXPECT_FALSE(ini.errorString().isEmpty());
+            EXPECT_EQ(readFile(path), c.bytes);
+            continue;
+        }
+        QByteArray expected = c.bytes;
+        expected.replace("Inizio=15", "Inizio=" + c.inFile);
+        EXPECT_EQ(readFile(path), expected);
+        EXPECT_EQ(ini.readString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio")), c.value);
+        EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QStringLiteral("Ragione Sociale")), c.company);
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -400,6 +401,14 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
     ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), rec('b'), rec('c')}));
     const QByteArray beyondTheEnd = journalOf(path(), 4, rec('N'));
     ASSERT_FALSE(beyondTheEnd.isEmpty());
+    // Overwrites of a file longer than the one found, whose old bytes a roll back
+    // would put past its end or over its records: of the third record of three, and
+    // of the second record of a file of two and a partial one.
+    const QByteArray thirdOfThree = journalOf(path(), 3, rec('N'));
+    ASSERT_GT(thirdOfThree.size(), 8);
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('x') + rec('y') + "zzz"));
+    const QByteArray secondOfALongerFile = journalOf(path(), 2, rec('N'));
+    ASSERT_GT(secondOfALongerFile.size(), 8);
     const QByteArray earlier = earlierJournal(0, rec('N'));
     QByteArray earlierFlipped = earlier;
     earlierFlipped[earlierFlipped.size() - 3] = 'X';
@@ -413,6 +422,8 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
         {"byte changed", flipped},
         {"longer", entry + "x"},
         {"past the end of the file", beyondTheEnd},
+        {"old bytes past the end of the file", thirdOfThree},
+        {"old bytes of a longer file", secondOfALongerFile},
         {"earlier version, record cut", earlier.left(earlier.size() - 1)},
         {"earlier version, byte changed", earlierFlipped},
         {"earlier version, past the end of the file", earlierJournal(24, rec('N'))},
@@ -596,4 +607,175 @@ TEST_F(RecordFileTest, ASizeThatCannotBeReadIsAnErrorAndNothingIsWritten) {
 
     EXPECT_EQ(kvtest::readFile(path()), before);
     EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
+}
+
+namespace {
+
+// Makes the archive's calls by name fail with EIO: `stat` or `unlink` on the file
+// whose name ends with `suffix`, the calls numbered `from`..`from + times - 1` on
+// that file (counted from 1; `times` 0: every call from `from`).
+struct NameFault {
+    enum Call { Stat, Unlink };
+    Call call;
+    const char* suffix;
+    int from;
+    int times;
+};
+
+void injectByName(kvtest::ArchiveCalls& guard, const NameFault& fault) {
+    auto seen = std::make_shared<int>(0);
+    auto fails = [seen, fault](const char* path) {
+        if (!QByteArray(path).endsWith(fault.suffix)) return false;
+        ++*seen;
+        if (*seen < fault.from || (fault.times > 0 && *seen >= fault.from + fault.times)) return false;
+        errno = EIO;
+        return true;
+    };
+    const RecordFileCalls system = RecordFileCalls::system();
+    if (fault.call == NameFault::Stat)
+        guard.calls().stat = [system, fails](const char* path, struct ::stat* st) {
+            return fails(path) ? -1 : system.stat(path, st);
+        };
+    else
+        guard.calls().unlink = [system, fails](const char* path) { return fails(path) ? -1 : system.unlink(path); };
+}
+
+}  // namespace
+
+// Only "no such file" means that the archive or its journal is not there. An I/O
+// error while asking is an archive error: it is reported, and the archive is not
+// created, its journal is neither removed nor rolled back, and the archive is as it
+// was; once the disk answers again, the journal rolls the cut-off write back.
+TEST_F(RecordFileTest, AnErrorAskingForTheArchiveOrItsJournalIsNotAnAbsence) {
+    const QByteArray before = rec('a') + rec('b') + rec('c');
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    const QByteArray pending = journalOf(path(), 2, rec('N'));
+    ASSERT_FALSE(pending.isEmpty());
+    const QByteArray cutOff = rec('a') + QByteArray("NNNNbbbb") + rec('c');
+    const QString journal = RecordFile::journalPathOf(path());
+    const QString reason = qt_error_string(EIO);
+    struct Case {
+        const char* what;
+        NameFault fault;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"the archive cannot be asked for", {NameFault::Stat, ".pro", 1, 1}, false},
+        {"the journal cannot be asked for", {NameFault::Stat, ".jrn", 1, 1}, false},
+        {"the journal cannot be asked for, read-only", {NameFault::Stat, ".jrn", 1, 1}, true},
+        {"the journal cannot be removed", {NameFault::Unlink, ".jrn", 1, 0}, false},
+        {"the journal cannot be removed, read-only", {NameFault::Unlink, ".jrn", 1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), cutOff));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, pending));
+        {
+            kvtest::ArchiveCalls guard;
+            injectByName(guard, c.fault);
+            RecordFile f(path(), 8);
+            EXPECT_FALSE(c.readOnly ? f.openReadOnly() : f.open());
+            EXPECT_TRUE(f.errorString().contains(reason)) << f.errorString().toStdString();
+            EXPECT_EQ(kvtest::readFile(journal), pending);
+            if (c.fault.call == NameFault::Stat) EXPECT_EQ(kvtest::readFile(path()), cutOff);
+        }
+        RecordFile g(path(), 8);
+        ASSERT_TRUE(g.open()) << g.errorString().toStdString();
+        g.close();
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+
+    // A journal left without its archive that cannot be removed: no archive is
+    // created for it to be taken for.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, pending));
+    {
+        kvtest::ArchiveCalls guard;
+        injectByName(guard, {NameFault::Unlink, ".jrn", 1, 0});
+        RecordFile f(path(), 8);
+        EXPECT_FALSE(f.open());
+        EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(kvtest::readFile(journal), pending);
+}
+
+// A write whose journal cannot be removed is no save: the archive gets its old
+// record back at once, and the next open, even when asking for the journal fails
+// once, neither reports the write as done nor loses the old record.
+TEST_F(RecordFileTest, AWriteWhoseJournalCannotBeRemovedIsTakenBack) {
+    const QByteArray before = rec('a') + rec('b') + rec('c');
+    const QString journal = RecordFile::journalPathOf(path());
+    const QString reason = qt_error_string(EIO);
+    for (const int times : {1, 0}) {
+        SCOPED_TRACE(times == 1 ? "the removal fails once" : "every removal fails");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        RecordFile f(path(), 8);
+        ASSERT_TRUE(f.open());
+        {
+            kvtest::ArchiveCalls guard;
+            injectByName(guard, {NameFault::Unlink, ".jrn", 1, times});
+            EXPECT_FALSE(f.write(2, rec('N')));
+            EXPECT_TRUE(f.errorString().contains(reason)) << f.errorString().toStdString();
+            EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
+            EXPECT_EQ(kvtest::readFile(path()), before);
+            injectByName(guard, {NameFault::Stat, ".jrn", 1, 1});
+            EXPECT_FALSE(f.write(3, rec('C')));
+        }
+        f.close();
+        EXPECT_EQ(QFile::exists(journal), times == 0);
+        RecordFile g(path(), 8);
+        ASSERT_TRUE(g.open()) << g.errorString().toStdString();
+        g.close();
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+// A journal that cannot be read is named in the report and left where it is, with
+// the archive as it was.
+TEST_F(RecordFileTest, AJournalThatCannotBeReadIsNamedAndKept) {
+    const QByteArray before = rec('a') + rec('b');
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    const QString journal = RecordFile::journalPathOf(path());
+    ASSERT_TRUE(QDir().mkdir(journal));
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "read-write");
+        RecordFile f(path(), 8);
+        EXPECT_FALSE(readOnly ? f.openReadOnly() : f.open());
+        EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
+        EXPECT_TRUE(QFileInfo(journal).isDir());
+        EXPECT_EQ(kvtest::readFile(path()), before);
+    }
+}
+
+// An append whose size cannot be read once writes nothing, and certainly not over
+// record 1; once the size reads again, the next append goes after the last record.
+TEST_F(RecordFileTest, AnAppendWhoseSizeReadFailsOnceWritesNothing) {
+    const QByteArray before = rec('a') + rec('b');
+    for (const int failing : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "size read " << failing << " fails");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        RecordFile f(path(), 8);
+        ASSERT_TRUE(f.open());
+        {
+            kvtest::ArchiveCalls guard;
+            auto seen = std::make_shared<int>(0);
+            guard.calls().fstat = [seen, failing](int fd, struct ::stat* st) {
+                if (++*seen == failing) {
+                    errno = EIO;
+                    return -1;
+                }
+                return ::fstat(fd, st);
+            };
+            EXPECT_EQ(f.append(rec('N')), 0);
+            EXPECT_TRUE(f.errorString().contains(qt_error_string(EIO))) << f.errorString().toStdString();
+            EXPECT_EQ(kvtest::readFile(path()), before);
+            EXPECT_EQ(f.append(rec('c')), 3);
+        }
+        f.close();
+        EXPECT_EQ(kvtest::readFile(path()), before + rec('c'));
+        EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
+    }
 }

@@ -151,3 +151,36 @@ TEST(SaveFileFaultTest, AFailingFolderOrDiskLeavesTheFile) {
     setSaveFileFault(nullptr);
     EXPECT_EQ(kvtest::readFile(path), QByteArray("nuovo"));
 }
+
+// The new file goes on the disk before it takes the old one's place: a sync that
+// the system refuses fails the save, keeps the old file and leaves no temporary
+// file behind; a file system that cannot sync at all is no failure.
+TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Dorvessa.ini"));
+    const struct {
+        const char* what;
+        SaveFault fault;
+        bool saved;
+    } cases[] = {
+        {"sync refused", SaveFault::SyncFails, false},
+        {"sync not supported", SaveFault::SyncUnsupported, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSaveFileFault(nullptr);
+        ASSERT_TRUE(saveWholeFile(path, "vecchio"));
+        setSaveFileFault([&c](const QString&) { return c.fault; });
+        QString error;
+        EXPECT_EQ(saveWholeFile(path, "nuovo", &error), c.saved);
+        EXPECT_EQ(kvtest::readFile(path), QByteArray(c.saved ? "nuovo" : "vecchio"));
+        EXPECT_EQ(error.isEmpty(), c.saved) << error.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Dorvessa.ini")});
+        // A settings file written by key goes through the same save.
+        IniFile ini(path);
+        EXPECT_EQ(ini.writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("1")), c.saved);
+        EXPECT_EQ(kvtest::readFile(path).contains("Valore=1"), c.saved);
+    }
+    setSaveFileFault(nullptr);
+}

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 #include "common/cp1252.h"
 #include "common/save_file.h"
@@ -52,39 +55,83 @@ bool keyOf(const QString& line, QString* key, QString* value) {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The encoding a file was read in: one named by its byte-order mark, or none for
-// Windows-1252.
-using FileEncoding = std::optional<QStringConverter::Encoding>;
+// The encoding a file was read in: a Unicode one, with or without a byte-order
+// mark, or none for Windows-1252.
+struct FileEncoding {
+    std::optional<QStringConverter::Encoding> unicode;
+    bool bom = false;
+};
+
+// Bytes that hold characters beyond ASCII and are valid UTF-8 throughout: what an
+// editor that saves in UTF-8 without a mark writes. Windows-1252 text beyond ASCII
+// is almost never valid UTF-8 (an accented letter is not followed by the bytes
+// UTF-8 would need), so such a file is not taken for one.
+bool isUtf8BeyondAscii(const QByteArray& bytes, QString* text) {
+    const bool beyondAscii =
+        std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!beyondAscii) return false;
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString decoded = decode(bytes);
+    if (decode.hasError()) return false;
+    *text = std::move(decoded);
+    return true;
+}
 
 bool readText(const QString& path, QString* text, bool* exists, QString* error, FileEncoding* encoding = nullptr) {
-    QFile f(path);
-    *exists = f.exists();
-    if (!*exists) {
+    // Only "no such file" is a file to be created: a file the system cannot tell
+    // about (an I/O error, a loop of links) is not written over as a new one.
+    struct ::stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            *error = qt_error_string(errno);
+            return false;
+        }
+        *exists = false;
         text->clear();
         return true;
     }
+    *exists = true;
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = f.errorString();
         return false;
     }
     const QByteArray bytes = f.readAll();
-    // A file that an editor saved with a byte-order mark (UTF-8 or UTF-16) is read in
-    // that encoding, without the mark; any other file is Windows-1252.
-    const FileEncoding bom = QStringConverter::encodingForData(bytes);
-    if (encoding) *encoding = bom;
-    if (bom) {
-        QStringDecoder decode(*bom);
-        *text = decode(bytes);
-        return true;
+    if (f.error() != QFileDevice::NoError) {
+        *error = f.errorString();
+        return false;
     }
-    *text = fromCp1252(bytes);
+    // A file that an editor saved with a byte-order mark (UTF-8 or UTF-16) is read in
+    // that encoding, without the mark; one in UTF-8 without a mark is read as UTF-8;
+    // any other file (pure ASCII too) is Windows-1252.
+    FileEncoding found;
+    found.unicode = QStringConverter::encodingForData(bytes);
+    found.bom = found.unicode.has_value();
+    if (found.unicode) {
+        QStringDecoder decode(*found.unicode);
+        *text = decode(bytes);
+    } else if (isUtf8BeyondAscii(bytes, text)) {
+        found.unicode = QStringConverter::Utf8;
+    } else {
+        *text = fromCp1252(bytes);
+    }
+    if (encoding) *encoding = found;
     return true;
 }
 
-// The text in the encoding its file was read in, with the file's byte-order mark.
+// Whether the file's encoding can hold every character of `text`: Unicode ones
+// hold any, Windows-1252 only its own.
+bool holds(const FileEncoding& encoding, const QString& text) {
+    if (encoding.unicode) return true;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return unicodeToCp1252(c.unicode()) >= 0; });
+}
+
+// The text in the encoding its file was read in, with the file's byte-order mark
+// if it had one.
 QByteArray encoded(const QString& text, const FileEncoding& encoding) {
-    if (!encoding) return toCp1252(text);
-    QStringEncoder encode(*encoding, QStringConverter::Flag::WriteBom);
+    if (!encoding.unicode) return toCp1252(text);
+    QStringEncoder encode(*encoding.unicode,
+                          encoding.bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encode(text);
 }
 
@@ -132,6 +179,12 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     QString eol;
     QStringList lines = splitLines(text, &eol);
     const QString entry = key + QLatin1Char('=') + cleanValue(value);
+    // A character the file cannot hold would be stored as another one: the value
+    // is refused and the file left as it is.
+    if (!holds(encoding, entry) || !holds(encoding, section)) {
+        error_ = QStringLiteral("the value holds characters that Windows-1252 cannot represent");
+        return false;
+    }
 
     int sectionLine = -1;    // the section header
     int lastInSection = -1;  // last non-blank line of the section

@@ -202,6 +202,20 @@ bool readAt(int fd, qint64 position, qint64 size, QByteArray* out, QString* why)
     return true;
 }
 
+// Asks what `path` is: 1 when it is there (`st` filled in), 0 when there is no
+// such file, -1 when the system cannot say (errno tells why). Only "no such file"
+// is an absence: an I/O error on a file that is there is not.
+int statPath(const QString& path, struct ::stat* st) {
+    const QByteArray name = QFile::encodeName(path);
+    if (RecordFileCalls::current().stat(name.constData(), st) == 0) return 1;
+    return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+}
+
+// A failure on the journal, naming it.
+QString journalError(const QString& journal, const QString& why) {
+    return QStringLiteral("journal \"%1\": %2").arg(QDir::toNativeSeparators(journal), why);
+}
+
 // Makes a file created or removed in the folder of `path` last across a power cut.
 void syncFolderOf(const QString& path) {
     const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
@@ -215,6 +229,8 @@ void syncFolderOf(const QString& path) {
 RecordFileCalls RecordFileCalls::system() {
     RecordFileCalls calls;
     calls.fstat = [](int fd, struct ::stat* st) { return ::fstat(fd, st); };
+    calls.stat = [](const char* path, struct ::stat* st) { return ::stat(path, st); };
+    calls.unlink = [](const char* path) { return ::unlink(path); };
     calls.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
     calls.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
     calls.fsync = [](int fd) { return ::fsync(fd); };
@@ -240,22 +256,49 @@ bool RecordFile::fail(const QString& what) {
 
 bool RecordFile::removeJournal() {
     const QString journal = journalPathOf(path_);
-    if (!QFile::remove(journal) && QFile::exists(journal)) return false;
+    const QByteArray name = QFile::encodeName(journal);
+    if (RecordFileCalls::current().unlink(name.constData()) != 0 && errno != ENOENT && errno != ENOTDIR) {
+        error_ = journalError(journal, QStringLiteral("cannot remove: ") + systemError(errno));
+        return false;
+    }
     // A journal of old bytes that came back after a power cut would take back a
     // write already reported as done.
     syncFolderOf(journal);
     return true;
 }
 
+int RecordFile::journalPresent() {
+    const QString journal = journalPathOf(path_);
+    struct ::stat st {};
+    const int there = statPath(journal, &st);
+    if (there < 0) error_ = journalError(journal, systemError(errno));
+    return there;
+}
+
 bool RecordFile::recoverJournal(int fd) {
     const QString journal = journalPathOf(path_);
-    if (!QFile::exists(journal)) return true;
+    struct ::stat st {};
+    const int there = statPath(journal, &st);
+    if (there == 0) return true;
+    if (there < 0) {
+        error_ = journalError(journal, systemError(errno));
+        return false;
+    }
+    // A journal that cannot be read is left where it is: what it holds is not known.
+    if (!S_ISREG(st.st_mode)) {
+        error_ = journalError(journal, QStringLiteral("not a file"));
+        return false;
+    }
     QFile j(journal);
     if (!j.open(QIODevice::ReadOnly)) {
-        error_ = QStringLiteral("journal: ") + j.errorString();
+        error_ = journalError(journal, j.errorString());
         return false;
     }
     const QByteArray bytes = j.size() <= kHeaderSize + kMaxJournalBytes ? j.readAll() : QByteArray();
+    if (j.error() != QFileDevice::NoError) {
+        error_ = journalError(journal, j.errorString());
+        return false;
+    }
     j.close();
     JournalEntry entry;
     if (parseJournal(bytes, &entry)) {
@@ -280,18 +323,19 @@ bool RecordFile::recoverJournal(int fd) {
             return false;
         }
     }
-    if (!removeJournal()) {
-        error_ = QStringLiteral("journal: cannot remove");
-        return false;
-    }
-    return true;
+    return removeJournal();
 }
 
 bool RecordFile::open() {
     close();
-    QFileInfo info(path_);
-    if (info.exists()) {
-        if (!info.isFile()) {
+    struct ::stat st {};
+    const int there = statPath(path_, &st);
+    if (there < 0) {
+        error_ = QStringLiteral("stat: ") + systemError(errno);
+        return false;
+    }
+    if (there > 0) {
+        if (!S_ISREG(st.st_mode)) {
             error_ = QStringLiteral("not a file");
             return false;
         }
@@ -303,8 +347,9 @@ bool RecordFile::open() {
             return false;
         }
     } else {
-        // A journal without its archive belongs to a file that is gone.
-        QFile::remove(journalPathOf(path_));
+        // A journal without its archive belongs to a file that is gone; one that
+        // cannot be removed stops the new archive, which it would be taken for.
+        if (!removeJournal()) return false;
         if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
             return fail(QStringLiteral("create"));
     }
@@ -313,7 +358,9 @@ bool RecordFile::open() {
 
 bool RecordFile::openReadOnly() {
     close();
-    if (QFile::exists(journalPathOf(path_))) {
+    const int journal = journalPresent();
+    if (journal < 0) return false;
+    if (journal > 0) {
         // Take back the write the journal stands for where the file can be written.
         QFile rw(path_);
         if (rw.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
@@ -374,7 +421,7 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
     if (!ok) {
         error_ = QStringLiteral("journal: ") + (why.isEmpty() ? j.errorString() : why);
         j.close();
-        QFile::remove(journal);
+        RecordFileCalls::current().unlink(QFile::encodeName(journal).constData());
         return false;
     }
     j.close();
@@ -385,7 +432,8 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
 bool RecordFile::rollBackPending() {
     // A write of this run that could not be taken back left its journal: it is
     // taken back before anything else is written.
-    return !QFile::exists(journalPathOf(path_)) || recoverJournal(file_.handle());
+    const int there = journalPresent();
+    return there == 0 || (there > 0 && recoverJournal(file_.handle()));
 }
 
 bool RecordFile::write(qint64 k, const QByteArray& record) {
@@ -418,7 +466,8 @@ bool RecordFile::write(qint64 k, const QByteArray& record) {
     if (!writeJournal(oldSize, position, oldBytes)) return false;
     const bool written = putAt(fd, position, record, &why) && syncArchive(fd, &why);
     if (written && removeJournal()) return true;
-    error_ = written ? QStringLiteral("journal: cannot remove") : why;
+    if (!written) error_ = why;
+    const QString failure = error_;
     JournalEntry entry;
     entry.oldSize = oldSize;
     entry.position = position;
@@ -427,7 +476,9 @@ bool RecordFile::write(qint64 k, const QByteArray& record) {
     const qint64 sizeNow = sizeOf(fd, &rollBackWhy);
     // When the archive cannot be put back now, the journal stays for the next open.
     if (sizeNow < 0 || !rollBack(fd, entry, sizeNow, &rollBackWhy) || !removeJournal())
-        error_ += QStringLiteral("; roll back: ") + (rollBackWhy.isEmpty() ? QStringLiteral("journal") : rollBackWhy);
+        error_ = failure + QStringLiteral("; roll back: ") + (rollBackWhy.isEmpty() ? error_ : rollBackWhy);
+    else
+        error_ = failure;
     return false;
 }
 

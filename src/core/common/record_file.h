@@ -10,11 +10,14 @@ namespace kv {
 
 // The system calls a record file makes on its archive's open handle: the size
 // (fstat), the position of a write (lseek), the write itself, putting it on the
-// disk (fsync) and cutting the file back (ftruncate). They are the system's own;
-// tests put one in place that fails (sets errno and returns -1), as a failing disk
-// or network share would.
+// disk (fsync) and cutting the file back (ftruncate); and by name, on the archive
+// and its journal: whether and what it is (stat) and removing the journal
+// (unlink). They are the system's own; tests put one in place that fails (sets
+// errno and returns -1), as a failing disk or network share would.
 struct RecordFileCalls {
     std::function<int(int fd, struct ::stat* st)> fstat;
+    std::function<int(const char* path, struct ::stat* st)> stat;
+    std::function<int(const char* path)> unlink;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
     std::function<int(int fd)> fsync;
@@ -26,8 +29,10 @@ struct RecordFileCalls {
 };
 
 // A file of fixed-size records with no header. Record k (1-based) starts at byte
-// (k - 1) x size. The file is created empty only when it does not exist; a file
-// that exists but cannot be opened is never recreated or truncated.
+// (k - 1) x size. The file is created empty only when it does not exist ("no such
+// file"); a file that exists but cannot be opened, or that the system cannot say
+// exists (an I/O error), is never recreated or truncated, and its journal is
+// neither removed nor rolled back on such an error.
 //
 // A file whose size is not a multiple of the record size is damaged: its count is
 // size div record size, an append writes at count x size, and scans report the
@@ -84,8 +89,12 @@ private:
     // The size of the open file, or -1 (with the reason in error_).
     qint64 size() const;
     bool writeJournal(qint64 oldSize, qint64 position, const QByteArray& oldBytes);
-    // Removes the journal and makes its removal last across a power cut.
+    // Removes the journal and makes its removal last across a power cut; a journal
+    // already gone is removed. On failure error_ names the journal and the reason.
     bool removeJournal();
+    // Whether the journal is there: 1 yes, 0 no ("no such file"), -1 when the
+    // system cannot say (error_ names the journal and the reason).
+    int journalPresent();
     bool rollBackPending();
     // Rolls the archive open on `fd` back from a journal left behind, if any.
     bool recoverJournal(int fd);

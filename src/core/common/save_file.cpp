@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <unistd.h>
 
 namespace kv {
 namespace {
@@ -10,6 +12,31 @@ std::function<SaveFault(const QString&)>& fault() {
     static std::function<SaveFault(const QString&)> f;
     return f;
 }
+// Puts the bytes of the file open on `fd` on the disk. A file system that cannot
+// sync (EINVAL, ENOTSUP, EROFS) is no failure; any other refusal is, with its
+// reason in `why`.
+bool syncNewFile(int fd, SaveFault fault, QString* why) {
+    int r = 0;
+    do {
+        if (fault == SaveFault::SyncFails) {
+            errno = EIO;
+            r = -1;
+        } else if (fault == SaveFault::SyncUnsupported) {
+            errno = EINVAL;
+            r = -1;
+        } else {
+#if defined(Q_OS_LINUX)
+            r = ::fdatasync(fd);
+#else
+            r = ::fsync(fd);
+#endif
+        }
+    } while (r != 0 && errno == EINTR);
+    if (r == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EROFS) return true;
+    *why = qt_error_string(errno);
+    return false;
+}
+
 }  // namespace
 
 void setSaveFileFault(std::function<SaveFault(const QString&)> f) { fault() = std::move(f); }
@@ -27,8 +54,11 @@ void setSaveFileFault(std::function<bool(const QString&)> allow) {
 }
 
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    switch (fault() ? fault()(path) : SaveFault::None) {
+    const SaveFault injected = fault() ? fault()(path) : SaveFault::None;
+    switch (injected) {
     case SaveFault::None:
+    case SaveFault::SyncFails:
+    case SaveFault::SyncUnsupported:
         break;
     case SaveFault::ReadOnlyFolder:
         if (error) *error = QStringLiteral("Permission denied");
@@ -48,6 +78,15 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
     }
     if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
         if (error) *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    // The new file goes on the disk before it replaces the old one: the commit
+    // syncs too, but takes no notice of a sync that fails, and would put a file
+    // the disk may not hold in the old one's place.
+    QString why;
+    if (!syncNewFile(f.handle(), injected, &why)) {
+        if (error) *error = why;
         f.cancelWriting();
         return false;
     }

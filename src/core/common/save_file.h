@@ -6,10 +6,12 @@
 
 namespace kv {
 
-// Replaces a whole file atomically (QSaveFile): every byte is written and checked
-// before the new file takes the old one's place, so a failure (a full disk too)
-// leaves the previous file intact and `error` says why (the system's text, for
-// the program's own use: the user is told with saveFailedText).
+// Replaces a whole file atomically (QSaveFile): every byte is written and checked,
+// and the new file is put on the disk, before it takes the old one's place. A
+// failure (a full disk, a sync the system refuses) leaves the previous file
+// intact, removes the new one, and `error` says why (the system's text, for the
+// program's own use: the user is told with saveFailedText). A file system that
+// cannot sync at all is taken as it is.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The message of a whole-file save that failed: `lead` says, in the command's
@@ -22,8 +24,10 @@ QString saveFailedText(const QString& lead, const QString& path);
 QString notSavedText(const QString& what, const QString& path);
 
 // How a test makes a save fail: as in a folder that does not allow writing (the
-// file cannot be created) or on a full disk (its bytes cannot be written).
-enum class SaveFault { None, ReadOnlyFolder, DiskFull };
+// file cannot be created) or on a full disk (its bytes cannot be written); or how
+// the sync of the new file, once written, answers: refused (EIO), or not supported
+// by the file system (EINVAL), which is no failure.
+enum class SaveFault { None, ReadOnlyFolder, DiskFull, SyncFails, SyncUnsupported };
 // Tests make chosen writes fail: the hook sees each path and says how its write
 // fails.
 void setSaveFileFault(std::function<SaveFault(const QString& path)> fault);
