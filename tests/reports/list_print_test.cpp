@@ -115,11 +115,14 @@ TEST_F(ListPrintTest, ALineWiderThanThePagePrintsWhole) {
     s = sizes(p);
     EXPECT_GT(s.size(), 2);
     for (double size : s) EXPECT_DOUBLE_EQ(size, 8);
-    // Without a blank to break at, the line prints whole in a size small enough.
+    // Without a blank to break at, the line is made no smaller than 6 points: it
+    // breaks between characters and goes on, whole, on the next lines.
     const QString code = QStringLiteral("X").repeated(400);
     p = ListPrint::pages(QStringLiteral("Riepilogo"), {code}).pages.first();
-    EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo")), code);
-    EXPECT_LT(sizes(p).value(0), 5);
+    EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo")).remove(QLatin1Char('\n')), code);
+    s = sizes(p);
+    EXPECT_GT(s.size(), 1);
+    for (double size : s) EXPECT_NEAR(size, 6, 1e-6);
 }
 
 TEST_F(ListPrintTest, StampaGoesThroughThePrintDialog) {

@@ -52,6 +52,16 @@ const QString kPrivacy = QString::fromUtf8(
     "per l'erogazione del servizio e non saranno forniti a terzi o utilizzati per l'invio di pubblicità.");
 const QString kPrivacyShort =
     QString(kPrivacy).replace(QStringLiteral("I dati personali del"), QStringLiteral("I dati del"));
+// The size below which a value without blanks is no longer made smaller.
+constexpr double kReadablePt = 6;
+// Values without blanks, as long as their fields hold: a certified-mail address
+// of 250 characters and runs of the widest letter.
+QString noBlanks(int size, const QString& domain = QStringLiteral("@pec.esempio.it")) {
+    return QStringLiteral("amministrazione.officina.meccanica.").repeated(8).left(size - domain.size()) + domain;
+}
+const QString kPec250 = noBlanks(250);
+QString wideRun(int size) { return QString(size, QLatin1Char('W')); }
+
 // A free text as long as the widest note field holds (250 characters).
 QString longText(int size = 250) {
     return QStringLiteral("Sostituzione pastiglie e dischi freni anteriori, controllo livelli e pressione pneumatici; ")
@@ -85,16 +95,20 @@ TEST(ReportFontsTest, TemplateFamiliesAreDrawnWithTheirMetricTwinsOrDejaVu) {
     }
 }
 
-// With the metric twin installed (the setup installs it), the transport time of
-// the short transport document stands in its box at the template's own size, as
-// it does in Arial.
+// With the metric twin installed (the setup installs it), Arial prints as
+// Liberation Sans and the transport time of the short transport document stands
+// in its box at the template's own size, as it does in Arial. Only a machine
+// without the font skips: one that has it but draws Arial otherwise fails.
 TEST(ReportFontsTest, WithLiberationSansTheTransportTimeKeepsItsSize) {
-    if (reportFamily(QStringLiteral("Arial")) != QLatin1String("Liberation Sans"))
+    if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
         GTEST_SKIP() << "Liberation Sans is not installed";
+    const ReportFont arial{QStringLiteral("Arial"), 6, false, false};
+    const QString drawn = QFontDatabase::hasFamily(QStringLiteral("Arial")) ? QStringLiteral("Arial")
+                                                                            : QStringLiteral("Liberation Sans");
+    EXPECT_EQ(reportFamily(arial.family), drawn);
+    EXPECT_EQ(QFontInfo(reportQFont(arial)).family(), drawn);
     const double room = 44 - 2 * 0.5;
-    EXPECT_LE(reportTextWidth({QStringLiteral("Arial"), 6, false, false},
-                              QStringLiteral("Inizio trasporto:  ") + kTransportTime),
-              room);
+    EXPECT_LE(reportTextWidth(arial, QStringLiteral("Inizio trasporto:  ") + kTransportTime), room);
 }
 
 // What every printed page must show: each line of text whole in its box,
@@ -124,6 +138,132 @@ QString pagesText(const PageModel& pm) {
     QStringList all;
     for (const Page& p : pm.pages) all << p.allTexts();
     return all.join(QLatin1Char(' ')).simplified();
+}
+
+// Each of `values`, a value without blanks, prints whole in one object (its
+// lines read one after the other), every line at a readable size.
+void expectReadable(const PageModel& pm, const QStringList& values) {
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        int found = 0;
+        for (const Page& p : pm.pages)
+            for (int k = 0; k < p.texts.size();) {
+                int end = k + 1;
+                QString joined = p.texts.at(k).text;
+                while (end < p.texts.size() && p.texts.at(end).name == p.texts.at(k).name)
+                    joined += p.texts.at(end++).text;
+                if (joined == value) {
+                    ++found;
+                    for (int i = k; i < end; ++i)
+                        EXPECT_GE(p.texts.at(i).font.pointSize, kReadablePt - 1e-6)
+                            << p.texts.at(i).name.toStdString() << ": " << p.texts.at(i).text.toStdString();
+                }
+                k = end;
+            }
+        EXPECT_GT(found, 0) << "not printed whole as one object's lines";
+    }
+}
+
+// A value without blanks that would shrink below a readable size breaks between
+// characters instead: at the largest size from there up at which its lines stand
+// in the box, else at the readable size going on below the box (a box in a band
+// makes its band taller, so what follows moves down). Never past the right margin
+// or the bottom of the printable area, never cut.
+class ValueWithoutBlanksTest : public kvtest::UiTest {
+protected:
+    PageModel layoutOf(const QHash<QString, QString>& texts) {
+        Report r;
+        QString error;
+        EXPECT_TRUE(r.loadJson(R"({
+            "name": "Prova", "page": {"size": "A4", "orientation": "portrait", "margins": 10},
+            "defaults": {"font": "Arial", "size": 9},
+            "objects": [
+              {"type": "text", "name": "txtPec", "x": 55, "y": 20, "w": 134, "h": 4, "valign": "center"},
+              {"type": "text", "name": "txtCorto", "x": 0, "y": 30, "w": 20, "h": 4},
+              {"type": "text", "name": "txtAlto", "x": 0, "y": 40, "w": 30, "h": 20},
+              {"type": "text", "name": "txtMargine", "x": 150, "y": 70, "w": 60, "h": 4, "valign": "bottom"},
+              {"type": "text", "name": "txtPiccolo", "x": 0, "y": 80, "w": 10, "h": 2, "size": 4},
+              {"type": "text", "name": "txtFondo", "x": 0, "y": 272, "w": 40, "h": 4}
+            ],
+            "bands": [
+              {"name": "Dati", "kind": "data", "height": 6, "objects": [
+                {"type": "text", "name": "txtRiga", "x": 0, "y": 1, "w": 30, "h": 4}]},
+              {"name": "Dopo", "kind": "footer", "height": 6, "objects": [
+                {"type": "text", "name": "txtDopo", "x": 0, "y": 0, "w": 100, "h": 6, "text": "Dopo"}]}
+            ]})",
+                               &error))
+            << error.toStdString();
+        for (auto it = texts.begin(); it != texts.end(); ++it) EXPECT_TRUE(r.setText(it.key(), it.value()));
+        return r.layout();
+    }
+};
+
+TEST_F(ValueWithoutBlanksTest, BreaksBetweenCharactersAtAReadableSizeAndIsNeverCut) {
+    const struct {
+        const char* object;
+        QString value;
+        double smallest;  // the least size it may print in
+        bool inBox;       // its lines stand in the box as drawn
+    } cases[] = {
+        {"txtPec", kPec250, kReadablePt, false},
+        {"txtCorto", wideRun(30), kReadablePt, false},
+        // A tall box holds the lines at more than the readable size.
+        {"txtAlto", wideRun(60), kReadablePt + 0.5, true},
+        // A box reaching past the printable area wraps inside the margin.
+        {"txtMargine", noBlanks(120), kReadablePt, false},
+        // A template's size below the readable one is kept.
+        {"txtPiccolo", wideRun(40), 4, false},
+        {"txtRiga", kPec250, kReadablePt, false},
+        // A value that shrinks but stays readable keeps to one line.
+        {"txtCorto", QStringLiteral("RSSMRA80A01"), kReadablePt, true},
+    };
+    for (const auto& c : cases) {
+        const QString name = QLatin1String(c.object);
+        SCOPED_TRACE(c.object);
+        const PageModel pm = layoutOf({{name, c.value}});
+        ASSERT_EQ(pm.pages.size(), 1);
+        const Page& page = pm.pages.at(0);
+        const QSizeF paper = pm.paperSize();
+        const QRectF area(kMargin, kMargin, paper.width() - 2 * kMargin, paper.height() - 2 * kMargin);
+        QString joined;
+        const PageText* previous = nullptr;
+        for (const PageText& t : page.texts) {
+            if (t.name != name) continue;
+            SCOPED_TRACE(t.text.toStdString());
+            joined += t.text;
+            EXPECT_GE(t.font.pointSize, c.smallest - 1e-6);
+            EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6);
+            EXPECT_GE(t.rect.left(), area.left() - 1e-6);
+            EXPECT_LE(t.rect.right(), area.right() + 1e-6);
+            EXPECT_LE(t.rect.bottom(), area.bottom() + 1e-6);
+            EXPECT_GE(t.rect.top(), t.clip.top() - 1e-6);
+            EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
+            if (c.inBox) EXPECT_LE(t.rect.bottom(), t.clip.top() + (name == QLatin1String("txtAlto") ? 20 : 4) + 1e-6);
+            if (previous) EXPECT_GE(t.rect.top(), previous->rect.bottom() - 1e-6);
+            previous = &t;
+        }
+        EXPECT_EQ(joined, c.value);
+        // What follows a band that went on downwards starts below its last line.
+        const PageText* after = page.findText(QStringLiteral("txtDopo"));
+        ASSERT_NE(after, nullptr);
+        ASSERT_NE(previous, nullptr);
+        if (name == QLatin1String("txtRiga")) EXPECT_GE(after->clip.top(), previous->rect.bottom() - 1e-6);
+    }
+}
+
+// Near the bottom of the paper the lines take the rest of the printable area and
+// print smaller there rather than run off it.
+TEST_F(ValueWithoutBlanksTest, StopsAtTheBottomOfThePrintableArea) {
+    const PageModel pm = layoutOf({{QStringLiteral("txtFondo"), kPec250}});
+    ASSERT_EQ(pm.pages.size(), 1);
+    QString joined;
+    for (const PageText& t : pm.pages.at(0).texts) {
+        if (t.name != QLatin1String("txtFondo")) continue;
+        joined += t.text;
+        EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6);
+        EXPECT_LE(t.rect.bottom(), pm.paperSize().height() - kMargin + 1e-6);
+    }
+    EXPECT_EQ(joined, kPec250);
 }
 
 class PrintedDocumentsTest : public kvtest::UiTest {
@@ -172,13 +312,15 @@ TEST_F(PrintedDocumentsTest, RegistryCard) {
         {QStringLiteral("Data di nascita:"), kDate},
         {QStringLiteral("Valore magazzino:"), kAmount15},
         {QStringLiteral("Note:"), longText()},
+        {QStringLiteral("Indirizzo PEC:"), wideRun(60)},
     };
     const QString footer = printFooter(now());
     EXPECT_EQ(footer, QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
     QStringList whole = {footer};
     for (const CardRow& r : rows) whole << r.caption << r.value;
-    expectWhole(CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows), whole,
-                QStringLiteral("Cliente.pdf"));
+    const PageModel pm = CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows);
+    expectWhole(pm, whole, QStringLiteral("Cliente.pdf"));
+    expectReadable(pm, {wideRun(60)});
 }
 
 TEST_F(PrintedDocumentsTest, WorkCardAndItsDetailedPrint) {
@@ -231,6 +373,8 @@ TEST_P(DocumentPrintTest, FrontAndBack) {
     set(QStringLiteral("Cognome"), QStringLiteral("Dell'Acqua Santacroce"));
     set(QStringLiteral("Nome"), QStringLiteral("Bartolomeo Giovanni Maria"));
     set(QStringLiteral("CodFisc"), kTaxCode);
+    set(QStringLiteral("TelVen"), noBlanks(120));
+    set(QStringLiteral("Recapito"), wideRun(50));
     set(QStringLiteral("InizioTrasporto"), kTransportTime + QStringLiteral(", ") + longText(200));
     set(QStringLiteral("Note"), longText());
     for (const char* amount : {"Prezzo", "Acconto", "Saldo"}) set(QLatin1String(amount), kAmount15);
@@ -241,10 +385,12 @@ TEST_P(DocumentPrintTest, FrontAndBack) {
     set(QStringLiteral("Quant01"), QStringLiteral("99999999"));
     for (const char* total : {"AllImponibile", "AllImposta", "TotFattura"}) set(QLatin1String(total), kAmount15);
 
-    expectWhole(documentoFronte(f, defaultLogo(), now()).layout(),
+    const PageModel front = documentoFronte(f, defaultLogo(), now()).layout();
+    expectWhole(front,
                 {QStringLiteral("Stampato e sottoscritto in data 12/12/2026 alle ore 10:30:00"), kTaxCode, kDate,
                  kTransportTime + QStringLiteral(", ") + longText(200), longText(), kAmount15},
                 QStringLiteral("Fronte.pdf"));
+    expectReadable(front, {noBlanks(120), wideRun(50)});
     expectWhole(documentoRetro(f).layout(), {longText(), kAmount15, QStringLiteral("99999999")},
                 QStringLiteral("Retro.pdf"));
 }
@@ -265,6 +411,7 @@ TEST_P(ShortDocumentPrintTest, EveryCopy) {
     f->setControlText(QStringLiteral("txtCliente"), QStringLiteral("Bartolomeo Giovanni Maria Dell'Acqua Santacro"));
     f->setControlText(QStringLiteral("txtCodFiscCliente"), kTaxCode);
     f->setControlText(QStringLiteral("txtIvaCliente"), QStringLiteral("IT1234567890123456789012345678"));
+    f->setControlText(QStringLiteral("txtLibero01"), noBlanks(50, QStringLiteral("@esempio.it")));
     f->setControlText(QStringLiteral("txtNote"), longText());
     f->setControlText(QStringLiteral("txtCodice01"), QStringLiteral("ABCDEFGHIJ1234567890"));
     f->setControlText(QStringLiteral("txtDesc01"), longText(55));
@@ -300,7 +447,9 @@ TEST_P(ShortDocumentPrintTest, EveryCopy) {
                   << QStringLiteral("Consegna:  ") + kTransportTime;
         else
             whole << QStringLiteral("Data immatricolazione:  ") + kDate;
-        expectWhole(breveReport(f, c.output, defaultLogo()).layout(), whole, QLatin1String(c.pdf));
+        const PageModel pm = breveReport(f, c.output, defaultLogo()).layout();
+        expectWhole(pm, whole, QLatin1String(c.pdf));
+        expectReadable(pm, {noBlanks(50, QStringLiteral("@esempio.it"))});
     }
 }
 
@@ -322,13 +471,17 @@ TEST_F(PrintedDocumentsTest, InvoiceSummary) {
     set("txtCodFiscCliente", kTaxCode);
     set("txtDenominazioneCliente", longText(80));
     set("txtIBAN", QStringLiteral("IT60X0542811101000000123456"));
+    set("txtPecDest", kPec250);
+    set("txtEmailDitta", noBlanks(120));
     set("txtImportoPagamento", kAmount15);
     set("txtNumeroDDT", QStringLiteral("2026/000000000000000000000123"));
     set("txtDataDDT", kDate);
     set("txtAnnotazioni", longText());
     set("txtDescBene01", longText());
     for (const char* amount : {"txtPrezzoUni01", "txtImponibile01", "txtPrezzoTot01"}) set(amount, kAmount15);
-    expectWhole(sintesiFattura(form, defaultLogo()),
+    const PageModel pm = sintesiFattura(form, defaultLogo());
+    expectReadable(pm, {kPec250, noBlanks(120)});
+    expectWhole(pm,
                 {kTaxCode, QStringLiteral("IT60X0542811101000000123456  -   IMPORTO: ") + kAmount15,
                  QStringLiteral("Data: ") + kDate, longText(80), longText(), kAmount15},
                 QStringLiteral("Sintesi.pdf"));

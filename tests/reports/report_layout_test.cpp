@@ -184,7 +184,8 @@ TEST_F(ReportLayoutTest, LongTextShrinksToItsBoxOrWrapsNeverCut) {
     EXPECT_GT(p.text(QStringLiteral("txtNota")).count(QLatin1Char('\n')) * lh, 30 - 0.25 - 3 * lh);
 
     // A long free text in a one-line box would print too small on one line: it
-    // wraps inside the box, larger than one line allows. A number never breaks.
+    // wraps inside the box, larger than one line allows. A number is made no
+    // smaller than 6 points: it breaks between digits instead.
     const QString note = sentence.repeated(4).trimmed();
     const QString digits = QStringLiteral("1234567890").repeated(12);
     card.setText(QStringLiteral("txtValore"), note);
@@ -195,8 +196,9 @@ TEST_F(ReportLayoutTest, LongTextShrinksToItsBoxOrWrapsNeverCut) {
     ReportFont oneLineFont{QStringLiteral("Arial"), 10, false, false};
     oneLineFont.pointSize *= (128 - 1) / reportTextWidth(oneLineFont, note);
     EXPECT_GT(p.findText(QStringLiteral("txtValore"))->font.pointSize, oneLineFont.pointSize);
-    EXPECT_EQ(p.text(QStringLiteral("txtDestra")), digits);
-    EXPECT_LT(p.findText(QStringLiteral("txtDestra"))->font.pointSize, 5);
+    EXPECT_EQ(p.text(QStringLiteral("txtDestra")).remove(QLatin1Char('\n')), digits);
+    EXPECT_TRUE(p.text(QStringLiteral("txtDestra")).contains(QLatin1Char('\n')));
+    EXPECT_NEAR(p.findText(QStringLiteral("txtDestra"))->font.pointSize, 6, 1e-6);
 }
 
 // A box that reaches past the printable area keeps its lines inside it: a wide

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/clock.h"
 #include "common/text.h"
@@ -292,17 +293,28 @@ bool linesFitBox(const Report::Object& o, int count, double lineHeight) {
 //   height smaller together, a wrapped text wrapping again at each size;
 // - a one-line text that would print below kMinPointSize (or its own size, if
 //   smaller) word-wraps inside its box instead when that prints it larger: a long
-//   free text in a one-line box stays legible. A text without blanks (a number,
-//   a code) is never broken.
+//   free text in a one-line box stays legible;
+// - a text without blanks (an address, a code, a number) is never made smaller
+//   than kReadablePointSize (or its own size, if smaller): below that it breaks
+//   between characters, at the largest size from there up at which its lines
+//   stand in the box; where even those do not stand, the box goes on downwards
+//   to hold them, as a growing box does.
 constexpr double kMinPointSize = 5;
+constexpr double kReadablePointSize = 6;
 
 struct FittedText {
     QStringList lines;
     ReportFont font;
     double lineHeight = 0;
+    bool goesOn = false;  // the lines need more height than the box has
 };
 
-FittedText fitText(const Report::Object& o, const QStringList& paragraphs, double width, bool mayGrow) {
+// The height a text object's box needs to hold `count` lines `lineHeight` high.
+double heightFor(const Report::Object& o, int count, double lineHeight) { return count * lineHeight + 2 * o.gapY; }
+
+// `maxHeight` is the most a box that goes on downwards may take (from its top).
+FittedText fitText(const Report::Object& o, const QStringList& paragraphs, double width, bool mayGrow,
+                   double maxHeight) {
     const bool grows = mayGrow && o.canGrow;
     const auto at = [&](double scale, bool wrap) {
         ReportFont font = o.font;
@@ -315,19 +327,21 @@ FittedText fitText(const Report::Object& o, const QStringList& paragraphs, doubl
         fit.font = reportFontToFit(font, fit.lines, width);
         return fit;
     };
-    const auto stands = [&](const FittedText& fit) {
-        return grows || linesFitBox(o, int(fit.lines.size()), fit.lineHeight);
+    const auto inBox = [&](const FittedText& fit) {
+        return linesFitBox(o, int(fit.lines.size()), fit.lineHeight);
     };
-    // Wrapped, a smaller font also needs fewer lines: the largest scale at which the
-    // lines stand in the box, found by halving.
-    const auto largestWrapped = [&]() {
+    const auto stands = [&](const FittedText& fit) { return grows || inBox(fit); };
+    // Wrapped, a smaller font also needs fewer lines: the largest scale, not below
+    // `lowest`, at which the lines stand (`holds`), found by halving.
+    const auto largestWrappedWhere = [&](double lowest, const auto& holds) {
         FittedText best = at(1, true);
-        if (stands(best)) return best;
-        double fits = 0, fails = 1;
+        if (holds(best)) return best;
+        double fits = lowest, fails = 1;
+        if (lowest > 0) best = at(lowest, true);
         for (int step = 0; step < 16 || (fits == 0 && step < 64); ++step) {
             const double scale = (fits + fails) / 2;
             const FittedText tried = at(scale, true);
-            if (stands(tried)) {
+            if (holds(tried)) {
                 fits = scale;
                 best = tried;
             } else {
@@ -336,10 +350,11 @@ FittedText fitText(const Report::Object& o, const QStringList& paragraphs, doubl
         }
         return best;
     };
+    const auto largestWrapped = [&](double lowest) { return largestWrappedWhere(lowest, stands); };
 
     const double gap = (o.valign & Qt::AlignVCenter) ? 0 : o.gapY;
     const double room = o.box.height() - gap;
-    if (o.wrap) return (room > kEps || grows) ? largestWrapped() : at(1, true);
+    if (o.wrap) return (room > kEps || grows) ? largestWrapped(0) : at(1, true);
 
     FittedText fit = at(1, false);
     if (!stands(fit) && room > kEps) {
@@ -350,8 +365,26 @@ FittedText fitText(const Report::Object& o, const QStringList& paragraphs, doubl
     }
     const bool blanks = std::any_of(paragraphs.begin(), paragraphs.end(),
                                     [](const QString& p) { return p.trimmed().contains(QLatin1Char(' ')); });
+    if (!blanks && o.font.pointSize > 0) {
+        const double readable = qMin(kReadablePointSize, o.font.pointSize);
+        if (fit.font.pointSize >= readable - kEps) return fit;
+        const double lowest = readable / o.font.pointSize;
+        FittedText below = at(lowest, true);
+        if (inBox(below)) return largestWrappedWhere(lowest, inBox);
+        below.goesOn = !grows;
+        if (!grows && heightFor(o, int(below.lines.size()), below.lineHeight) > maxHeight + kEps) {
+            // Not even the rest of the page holds the lines at that size: they
+            // print smaller in all of it rather than run off the paper.
+            Report::Object tall = o;
+            tall.box.setHeight(maxHeight);
+            tall.wrap = true;
+            below = fitText(tall, paragraphs, width, false, maxHeight);
+            below.goesOn = true;
+        }
+        return below;
+    }
     if (fit.font.pointSize < qMin(kMinPointSize, o.font.pointSize) - kEps && blanks && (room > kEps || grows)) {
-        const FittedText wrapped = largestWrapped();
+        const FittedText wrapped = largestWrapped(0);
         if (wrapped.font.pointSize > fit.font.pointSize) return wrapped;
     }
     return fit;
@@ -378,13 +411,15 @@ QVector<PlacedLine> placeLines(const Report::Object& o, const QStringList& lines
 
 // Lays a text object out: its font and line height become those it prints with,
 // and a box that may grow grows to hold every line.
-QVector<PlacedLine> layText(Report::Object& o, const Stamp& stamp, double areaWidth, bool mayGrow) {
+// `maxHeight` bounds a box that goes on downwards (see fitText).
+QVector<PlacedLine> layText(Report::Object& o, const Stamp& stamp, double areaWidth, bool mayGrow,
+                            double maxHeight = std::numeric_limits<double>::infinity()) {
     const Room room = roomOf(o, areaWidth);
-    const FittedText fit = fitText(o, paragraphsOf(o, stamp), room.width, mayGrow);
+    const FittedText fit = fitText(o, paragraphsOf(o, stamp), room.width, mayGrow, maxHeight);
     o.font = fit.font;
     o.lineHeight = fit.lineHeight;
-    if (mayGrow && o.canGrow) {
-        const double needed = fit.lines.size() * fit.lineHeight + 2 * o.gapY;
+    if ((mayGrow && o.canGrow) || fit.goesOn) {
+        const double needed = heightFor(o, int(fit.lines.size()), fit.lineHeight);
         if (needed > o.box.height()) o.box.setHeight(needed);
     }
     return placeLines(o, fit.lines, room);
@@ -428,10 +463,13 @@ public:
              const QVector<BandInstance>& footers, const QVector<Report::Object>& pageObjects, const Stamp& stamp)
         : model_(model), area_(area), headers_(headers), footers_(footers), stamp_(stamp) {
         pageObjects_.objects = pageObjects;
-        // Objects outside the bands have no band to grow: their text fits the box as drawn.
+        // Objects outside the bands have no band to grow: their text fits the box as
+        // drawn, save a value without blanks that goes on downwards, never past the
+        // bottom of the printable area.
         for (Report::Object& o : pageObjects_.objects)
-            pageObjects_.lines.push_back(o.kind == Report::Object::Kind::Text ? layText(o, stamp, area.width(), false)
-                                                                              : QVector<PlacedLine>());
+            pageObjects_.lines.push_back(o.kind == Report::Object::Kind::Text
+                                             ? layText(o, stamp, area.width(), false, area.height() - o.box.top())
+                                             : QVector<PlacedLine>());
         double h = 0, f = 0;
         for (const BandInstance& b : headers_) h += b.height;
         for (const BandInstance& b : footers_) f += b.height;
