@@ -1253,15 +1253,20 @@ void TfrmFattureXML::cmdSalvaClick() {
     btnFocus->setFocus(Qt::OtherFocusReason);
     if (!requiredFieldsFilled()) return;
     if (!amountFieldsReady(this, [this](QLineEdit* f) { focusField(f->objectName()); })) return;
-    if (!btnCalcolaTotFatturaClick()) return;
-    // The same number in the same year: asked first.
+    // One number, one invoice a year: a number another invoice of the same year
+    // holds is refused, naming that invoice, and nothing is stored.
     Archive archive(fatturaArchivePath(), fatturaLayout());
     const SameNumber same = findSameNumberInYear(archive, txtNumero->text(), txtData->text(), navigator().position());
     if (!same.ok) {
         Messages::error(archiveErrorText(), this);
         return;
     }
-    if (same.position > 0 && !Messages::question(same.message, this)) return;
+    if (same.position > 0) {
+        Messages::warning(same.message, this);
+        focusField(txtNumero->objectName());
+        return;
+    }
+    if (!btnCalcolaTotFatturaClick()) return;
     CardForm::cmdSalvaClick();
 }
 
