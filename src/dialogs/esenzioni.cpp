@@ -1,6 +1,14 @@
 #include "dialogs/esenzioni.h"
 
+#include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <memory>
 
 #include "common/text.h"
@@ -32,11 +40,79 @@ QString& lastKey(TfrmEsenzioni::Member m) {
     return keys[static_cast<int>(m)];
 }
 
+// The window as the shared code lists build it.
+constexpr QSize kDesignSize(862, 560);
+
+// How a control follows the window when it grows: wider, taller, moved with the
+// right or the bottom edge, or kept centred across.
+enum Edge { GrowWidth = 1, GrowHeight = 2, FollowRight = 4, FollowBottom = 8, CentreAcross = 16 };
+
 }  // namespace
 
 TfrmEsenzioni::TfrmEsenzioni(QWidget* owner, Member member)
     : CodePickList(owner, codeTable(CodeList::Natura), lastKey(member)), member_(member) {
     setObjectName(QLatin1String(info(member).form));
+    // The long rows need more room than the shared window gives: this one can be
+    // enlarged and maximised, and its list grows with it.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->geometry() == QRect(QPoint(0, 0), kDesignSize)) place(child, GrowWidth | GrowHeight);
+    place(panContainer, GrowWidth | GrowHeight);
+    place(imgLogo, CentreAcross);
+    place(txtTrova, GrowWidth);
+    place(btnTrova, FollowRight);
+    place(lstRecords, GrowWidth | GrowHeight);
+    place(lblRigo03, FollowBottom);
+    place(btnChiudi, FollowBottom);
+    place(btnStampa, FollowRight | FollowBottom);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    setMinimumSize(kDesignSize);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizeGripEnabled(true);
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen) fitTo(screen->availableGeometry());
+}
+
+void TfrmEsenzioni::place(QWidget* w, int edges) {
+    if (w) placed_.push_back({w, w->geometry(), edges});
+}
+
+// The list width that shows the longest row whole: the row as wide as the list
+// makes it (its text, the focus margins and a little air), the list's frame and
+// its vertical scroll bar.
+int TfrmEsenzioni::widthForRows() const {
+    const QFontMetrics metrics = lstRecords->fontMetrics();
+    QStyle* style = lstRecords->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstRecords) + 1);
+    int row = table().itemWidth;
+    for (const QString& text : table().rowTexts()) row = qMax(row, metrics.horizontalAdvance(text) + margins + 4);
+    return row + 2 * lstRecords->frameWidth() + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstRecords);
+}
+
+void TfrmEsenzioni::fitTo(const QRect& available) {
+    int listDesignWidth = lstRecords->width();
+    for (const Placed& p : placed_)
+        if (p.widget == lstRecords) listDesignWidth = p.design.width();
+    const int wanted = kDesignSize.width() + qMax(0, widthForRows() - listDesignWidth);
+    const QSize room = available.size().isValid() ? available.size() : kDesignSize;
+    // On a screen smaller than the design the window may be as small as the screen.
+    setMinimumSize(qMin(kDesignSize.width(), room.width()), qMin(kDesignSize.height(), room.height()));
+    resize(qMin(wanted, room.width()), qMin(kDesignSize.height(), room.height()));
+}
+
+void TfrmEsenzioni::resizeEvent(QResizeEvent* e) {
+    CodePickList::resizeEvent(e);
+    const int dw = width() - kDesignSize.width();
+    const int dh = height() - kDesignSize.height();
+    for (const Placed& p : placed_) {
+        QRect r = p.design;
+        if (p.edges & GrowWidth) r.setWidth(qMax(1, r.width() + dw));
+        if (p.edges & GrowHeight) r.setHeight(qMax(1, r.height() + dh));
+        if (p.edges & FollowRight) r.moveLeft(r.left() + dw);
+        if (p.edges & FollowBottom) r.moveTop(r.top() + dh);
+        if ((p.edges & CentreAcross) && p.widget->parentWidget())
+            r.moveLeft(qMax(0, (p.widget->parentWidget()->width() - r.width()) / 2));
+        p.widget->setGeometry(r);
+    }
 }
 
 QStringList TfrmEsenzioni::tokens(Member member) {

@@ -17,8 +17,14 @@
 // The code is the row's code without blanks ("N1", "N2.1") for the invoice and
 // the transport document, and the row's first four characters ("N1  ") for the
 // estimate, whose line field is written with them.
+//
+// Unlike the other code lists the window can be enlarged and maximised, the list
+// and its buttons following its size, and it opens wide enough to show its
+// longest row whole where the screen allows it.
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "dialogs/codici.h"
 
@@ -47,11 +53,28 @@ public:
     // a token of no member), runs it modally, frees it.
     static void open(QWidget* owner, const QString& token);
 
+    // Gives the window its opening size for a screen whose free area is
+    // `available`: wide enough for the longest row with the list's font, never
+    // narrower than the design size nor larger than `available`.
+    void fitTo(const QRect& available);
+
 protected:
     void pick(const QString& token, const QString& row) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // A control and where it stands at the design size; `edges` says how it
+    // follows the window (see esenzioni.cpp).
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+        int edges;
+    };
+    void place(QWidget* w, int edges);
+    int widthForRows() const;
+
     Member member_;
+    std::vector<Placed> placed_;
 };
 
 }  // namespace kv

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QAction>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -1253,15 +1254,20 @@ void TfrmFattureXML::cmdSalvaClick() {
     btnFocus->setFocus(Qt::OtherFocusReason);
     if (!requiredFieldsFilled()) return;
     if (!amountFieldsReady(this, [this](QLineEdit* f) { focusField(f->objectName()); })) return;
-    if (!btnCalcolaTotFatturaClick()) return;
-    // The same number in the same year: asked first.
+    // One number, one invoice a year: a number another invoice of the same year
+    // holds is refused, naming that invoice, and nothing is stored.
     Archive archive(fatturaArchivePath(), fatturaLayout());
     const SameNumber same = findSameNumberInYear(archive, txtNumero->text(), txtData->text(), navigator().position());
     if (!same.ok) {
         Messages::error(archiveErrorText(), this);
         return;
     }
-    if (same.position > 0 && !Messages::question(same.message, this)) return;
+    if (same.position > 0) {
+        Messages::warning(same.message, this);
+        focusField(txtNumero->objectName());
+        return;
+    }
+    if (!btnCalcolaTotFatturaClick()) return;
     CardForm::cmdSalvaClick();
 }
 
@@ -1379,6 +1385,28 @@ void TfrmFattureXML::btnControlloDatiClick() {
     btnCreaXML->setEnabled(true);
 }
 
+// Whether the invoice on screen differs from its stored record only by the
+// recipient code "0000000" that the data check writes for a customer who
+// receives by PEC: then the refusal to write the file says so.
+bool TfrmFattureXML::differsOnlyByFilledCode() {
+    const QString filled = QStringLiteral("0000000");
+    if (!chkPecDest->isChecked() || trimBlanks(txtPecDest->text()).isEmpty() || txtCodiceDest->text() != filled)
+        return false;
+    const qint64 p = navigator().position();
+    Archive archive(fatturaArchivePath(), fatturaLayout());
+    Record stored(fatturaLayout());
+    if (p <= 0 || p > archive.count() || !archive.read(p, stored)) return false;
+    const QString storedCode = stored.get(QStringLiteral("CodiceDest"));
+    if (storedCode == filled) return false;
+    // The comparison of the whole record, with the stored code put back for a
+    // moment; the signals stay blocked so that nothing counts it as an edit.
+    const QSignalBlocker block(txtCodiceDest);
+    txtCodiceDest->setText(storedCode);
+    const bool onlyTheCode = navigator().stored() == CardNavigator::Stored::AsShown;
+    txtCodiceDest->setText(filled);
+    return onlyTheCode;
+}
+
 void TfrmFattureXML::btnCreaXMLClick() {
     const einvoice::InvoiceData data = invoiceData();
     const einvoice::CheckResult before = einvoice::checkBeforeWriting(data);
@@ -1408,8 +1436,12 @@ void TfrmFattureXML::btnCreaXMLClick() {
             u("Attenzione: \u00e8 obbligatorio salvare la fattura in archivio prima di creare il file XML."), this);
         return;
     case CardNavigator::Stored::Changed:
-        Messages::warning(u("Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r"
-                            "Salvare la fattura prima di creare il file XML."),
+        Messages::warning(u("Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r") +
+                              (differsOnlyByFilledCode()
+                                   ? u("Il controllo dei dati ha scritto il codice \"0000000\" nel campo del Codice "
+                                       "Destinatario, come richiesto per il recapito tramite PEC.\n\r\n\r")
+                                   : QString()) +
+                              u("Salvare la fattura prima di creare il file XML."),
                           this);
         return;
     }

@@ -1,5 +1,5 @@
 // The invoice form: filling, saving and loading through the form; numbering and
-// the same-number question; the totals command; the issuer settings on closing.
+// the same-number refusal; the totals command; the issuer settings on closing.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -261,33 +261,61 @@ TEST_F(FattureXmlFormTest, NewStopsPastTheLastNumberOrOnAnUnreadableStartAndLeav
     EXPECT_EQ(form->txtNumero->text(), QStringLiteral("99999"));
 }
 
-TEST_F(FattureXmlFormTest, TheSameNumberInTheSameYearIsAskedBeforeSaving) {
-    auto fill = [&] {
+TEST_F(FattureXmlFormTest, TheSameNumberInTheSameYearIsRefusedAndNothingIsStored) {
+    const QString archive = file(QStringLiteral("Archivio_Fatture.sdi"));
+    auto fill = [&](const char* date, const char* customer) {
         click("cmdNuovo");
-        form->txtNumero->setText(QStringLiteral("00007"));
+        form->txtNumero->setText(QStringLiteral("00001"));
+        form->txtData->setText(QLatin1String(date));
         form->txtDenominazioneDitta->setText(QStringLiteral("Officina"));
-        form->txtDenominazioneCliente->setText(QStringLiteral("Cliente"));
+        form->txtDenominazioneCliente->setText(QLatin1String(customer));
         form->txtQuant[0]->setText(QStringLiteral("1"));
         form->txtDescBene[0]->setText(QStringLiteral("Lavoro"));
         form->txtPrezzoUni[0]->setText(QStringLiteral("10"));
     };
-    fill();
+    fill("10/03/2026", "Rossi");
     click("cmdSalva");
     ASSERT_EQ(messages.texts(), QStringList{kInserted});
+
+    // Another customer's invoice given the same number in the same year: a warning
+    // naming the stored one, whatever a question would have been answered; nothing
+    // is stored, the number waits to be corrected.
+    const QString refusal = QString::fromUtf8(
+        "Attenzione: in archivio è già presente la fattura numero 00001 dell'anno 2026 (scheda 1).\n\r\n\r"
+        "Ogni fattura dello stesso anno deve avere un numero diverso.");
+    fill("20/11/2026", "Bianchi");
+    form->showSection(2);
+    for (bool answer : {true, false}) {
+        messages.clear();
+        messages.answers = {answer};
+        click("cmdSalva");
+        ASSERT_EQ(messages.texts(), QStringList{refusal});
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(QFile(archive).size(), kFatturaRecordSize);
+        EXPECT_TRUE(form->lblPosizione->text().isEmpty());
+        EXPECT_TRUE(kvtest::focused(form->txtNumero));
+    }
+    messages.answers.clear();
+
+    // A new number is saved.
+    form->txtNumero->setText(QStringLiteral("00002"));
     messages.clear();
-    fill();
-    messages.answers = {false};
     click("cmdSalva");
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Question);
-    EXPECT_EQ(QFile(file(QStringLiteral("Archivio_Fatture.sdi"))).size(), kFatturaRecordSize);
-    EXPECT_TRUE(form->lblPosizione->text().isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{kInserted});
+    EXPECT_EQ(QFile(archive).size(), 2 * kFatturaRecordSize);
+
+    // The same number in another year is another invoice; saving a stored invoice
+    // again does not find itself.
+    fill("05/01/2027", "Verdi");
     messages.clear();
-    messages.answers = {true};
     click("cmdSalva");
-    EXPECT_EQ(messages.texts().last(), kInserted);
-    EXPECT_EQ(QFile(file(QStringLiteral("Archivio_Fatture.sdi"))).size(), 2 * kFatturaRecordSize);
-    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
+    EXPECT_EQ(messages.texts(), QStringList{kInserted});
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("3"));
+    messages.clear();
+    click("cmdSalva");
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
+    EXPECT_EQ(QFile(archive).size(), 3 * kFatturaRecordSize);
 }
 
 TEST_F(FattureXmlFormTest, TheRequiredFieldsAreCheckedInOrderShowingTheirSection) {

@@ -18,6 +18,7 @@
 
 #include "common/ini_file.h"
 #include "dialogs/settings_files.h"
+#include "einvoice/fattura_record.h"
 #include "einvoice/fatturexml.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_xml.h"
@@ -93,8 +94,7 @@ protected:
         QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
         EXPECT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
         if (!form->btnCreaXML->isEnabled()) return QString();
-        // The file is written for the invoice stored as shown (an invoice with the
-        // number of one stored before is stored all the same, as the user answers).
+        // The file is written for the invoice stored as shown.
         messages.clear();
         QTest::mouseClick(form->cmdSalva, Qt::LeftButton);
         EXPECT_FALSE(messages.shown.empty());
@@ -226,6 +226,9 @@ TEST_F(OfficialSampleInTheForm, TheWrittenFileCarriesTheSampleValues) {
         const QString customerCode = kvtest::vatNumber(QStringLiteral("0987654321"));
         d.codFiscCliente.text = customerCode;
         if (form) form->close();
+        // Both samples carry number 123 of 2014: each is stored in an archive of
+        // its own, as a number is stored once a year.
+        QFile::remove(fatturaArchivePath());
         open(einvoice::VatRates());
         const QString path = enterAndWrite(d);
         ASSERT_FALSE(path.isEmpty());

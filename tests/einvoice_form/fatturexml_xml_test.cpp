@@ -229,6 +229,56 @@ TEST_F(FattureXmlCheckTest, TheXmlFileIsWrittenOnlyForTheInvoiceStoredAsShown) {
     refused(changed);
 }
 
+TEST_F(FattureXmlCheckTest, ThePecRecipientCodeFilledByTheCheckIsNamedAndASaveKeepsTheFileReady) {
+    const QString filled = QString::fromUtf8(
+        "Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r"
+        "Il controllo dei dati ha scritto il codice \"0000000\" nel campo del Codice Destinatario, come "
+        "richiesto per il recapito tramite PEC.\n\r\n\rSalvare la fattura prima di creare il file XML.");
+    const QString changed = QString::fromUtf8(
+        "Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\rSalvare la "
+        "fattura prima di creare il file XML.");
+    const QString path = file(QStringLiteral("fattura.xml"));
+    auto writeXml = [&] {
+        fileDialogs.answers = {path};
+        messages.clear();
+        QTest::mouseClick(form->btnCreaXML, Qt::LeftButton);
+        return messages.texts();
+    };
+    // A customer who receives by PEC, stored before any check: the recipient code
+    // is still empty (or holds an old code) in the archive.
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("00031"), QString()},
+                                                 {QStringLiteral("00032"), QStringLiteral("ABC1234")}};
+    for (const auto& [number, before] : cases) {
+        SCOPED_TRACE(before.toStdString());
+        QTest::mouseClick(form->cmdNuovo, Qt::LeftButton);
+        einvoice::InvoiceData d = kvtest::baseInvoice();
+        d.numero.text = number;
+        d.chkCodiceDest.on = false;
+        d.chkPecDest.on = true;
+        d.pecDest.text = QStringLiteral("cliente@pec.example.it");
+        d.codiceDest.text = before;
+        fill(d);
+        openXmlSection();
+        save();
+        check();
+        EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("0000000"));
+        // The refusal says what the check changed.
+        EXPECT_EQ(writeXml(), QStringList{filled});
+        EXPECT_FALSE(QFile::exists(path));
+        // Saved as it was checked: the file is written with no second check.
+        save();
+        ASSERT_TRUE(form->btnCreaXML->isEnabled());
+        EXPECT_EQ(writeXml(), QStringList{einvoice::xmlSavedText(path)});
+        EXPECT_TRUE(QFile::remove(path));
+    }
+    // Another change besides the filled code: the plain refusal.
+    form->txtCodiceDest->setText(QStringLiteral("1234567"));
+    save();
+    form->txtCausale->setText(QStringLiteral("Tagliando"));
+    check();
+    EXPECT_EQ(writeXml(), QStringList{changed});
+}
+
 TEST_F(FattureXmlCheckTest, TheDataCheckShowsTheSummaryItComputed) {
     einvoice::InvoiceData d = kvtest::baseInvoice();
     kvtest::setLine(d, 2, QStringLiteral("1,00"), QStringLiteral("Esente"), QStringLiteral("50,00"), QString(),
