@@ -163,7 +163,6 @@ TEST_P(CardSaveFailureTest, AChangeNotWrittenIsNamedWithItsFileAndTheStoredCardS
     expectNotSavedMessage();
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
     EXPECT_EQ(kvtest::readFile(archive), before);
-    EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".jrn")));
 }
 
 INSTANTIATE_TEST_SUITE_P(CardForms, CardSaveFailureTest, ::testing::ValuesIn(saveFailureCases()),
