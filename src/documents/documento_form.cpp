@@ -78,6 +78,7 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
                   cond = QStringLiteral("panTrasporto");
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("il ") + tw.singular;
     t.sections = {CardSection::strip(head), CardSection::grid(cust, QStringLiteral("Cliente")),
                   CardSection::grid(cond, tw.condizioniCaption)};
     auto cmd = [&tw](const char* name, const QString& caption) {

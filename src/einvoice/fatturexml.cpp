@@ -295,6 +295,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
 
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("la fattura");
     t.sections = {CardSection::strip(kHead),
                   CardSection::column(kS1, QStringLiteral("DITTA EMITTENTE")),
                   CardSection::column(kS2, QStringLiteral("DATI CLIENTE")),
@@ -1259,7 +1260,7 @@ void TfrmFattureXML::cmdSalvaClick() {
     Archive archive(fatturaArchivePath(), fatturaLayout());
     const SameNumber same = findSameNumberInYear(archive, txtNumero->text(), txtData->text(), navigator().position());
     if (!same.ok) {
-        Messages::error(archiveErrorText(), this);
+        Messages::error(recordNotSavedText(navigator().cardName, fatturaArchivePath()), this);
         return;
     }
     if (same.position > 0) {

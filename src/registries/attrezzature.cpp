@@ -38,6 +38,7 @@ TfrmAttrezzature::TfrmAttrezzature(QWidget* parent)
                   note = QStringLiteral("panNote");
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("la scheda attrezzatura");
     t.sections = {CardSection::grid(att, "Attrezzatura"), CardSection::grid(acq, "Acquisto e assistenza"),
                   CardSection::grid(rev, "Revisione"), CardSection::grid(forn, "Ditta fornitrice"),
                   CardSection::grid(note, "Note")};

@@ -45,6 +45,7 @@ TfrmClienti::TfrmClienti(QWidget* parent)
     const QString check = QString::fromUtf8("\u2713");
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("la scheda cliente");
     t.sections = {CardSection::grid(ana, "Dati anagrafici"), CardSection::grid(res, "Residenza e recapiti"),
                   CardSection::grid(fis, "Dati fiscali e pagamenti"), CardSection::grid(aut, "Automezzo"),
                   CardSection::grid(note, "Questioni in sospeso e note")};

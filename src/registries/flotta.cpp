@@ -32,6 +32,7 @@ TfrmFlotta::TfrmFlotta(QWidget* parent)
                   pro = QStringLiteral("panProprietario");
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("la scheda automezzo");
     t.sections = {CardSection::grid(veh, "Dati del veicolo"), CardSection::grid(tec, "Dati tecnici e amministrativi"),
                   CardSection::grid(pro, "Proprietario e note")};
     const QStringList types = {"Autobus",    "Autocarro", "Autovettura",   "Camper",         "Ciclomotore",

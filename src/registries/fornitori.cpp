@@ -33,6 +33,7 @@ TfrmFornitori::TfrmFornitori(QWidget* parent)
     const QString check = QString::fromUtf8("\u2713");
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("la scheda fornitore");
     t.sections = {CardSection::grid(ditta, "Ditta e recapiti"), CardSection::grid(sede, "Sede e telefoni"),
                   CardSection::grid(fis, "Dati fiscali e pagamenti"), CardSection::grid(acq, "Acquisti"),
                   CardSection::grid(note, "Questioni in sospeso e note")};

@@ -41,6 +41,7 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
                   note = QStringLiteral("panNote");
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("la scheda articolo");
     t.sections = {CardSection::grid(art, "Articolo"), CardSection::grid(acq, "Fornitore e acquisto"),
                   CardSection::grid(mag, "Giacenza e valore"), CardSection::grid(prz, "Prezzi di vendita"),
                   CardSection::grid(note, "Collocazione e note")};

@@ -57,16 +57,24 @@ void TfrmRiepilogo::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     resultWindowShown(this);
     txtTrova->setFocus(Qt::OtherFocusReason);
-    // An inventory that lacks values says so once it is on screen.
-    if (!pendingWarning_.isEmpty()) Messages::warning(std::exchange(pendingWarning_, QString()), this);
 }
 
 bool TfrmRiepilogo::readResult() {
     lastKey_.clear();
     txtTrova->clear();
     const InventarioMerce inv = inventarioMerce(magazzinoArchivePath(), tipologia_);
+    const QString notDone = QString::fromUtf8("L'inventario non \u00e8 stato compilato.");
     if (!inv.list.scan.complete()) {
-        reportScan(inv.list.scan, reportOver(this), QString::fromUtf8("L'inventario non \u00e8 stato compilato."));
+        reportScan(inv.list.scan, reportOver(this), notDone);
+        return false;
+    }
+    // An article whose value or stock cannot be read would make the total and the
+    // print look complete without it: nothing is shown.
+    if (!inv.list.skipped.empty()) {
+        Messages::warning(unreadableValuesText(inv.list, notDone + QString::fromUtf8(
+                                                                        " Correggere i valori nelle schede e riaprire "
+                                                                        "l'inventario.")),
+                          reportOver(this));
         return false;
     }
     std::vector<ListEntry> entries;
@@ -76,7 +84,6 @@ bool TfrmRiepilogo::readResult() {
     titTipologia->setText(inv.titolo);
     lblTotale->setText(inv.totale);
     panInfo->setText(inventarioCountText(lstRecords->count()));
-    if (!inv.list.skipped.empty()) pendingWarning_ = unreadableValuesText(inv.list.skipped, totalLeavesOutText());
     return true;
 }
 

@@ -2,10 +2,9 @@
 // The goods inventory: every article of the warehouse, or those of one category,
 // with cost, stock and value, sorted by their lines, the total value of the
 // goods and the number of articles listed. It offers find-in-list and the print;
-// it has no double-click. An article whose value is not a number keeps its line,
-// is left out of the total and is named in a warning. The inventory is read
-// before the window opens: an archive that cannot be read whole is reported and
-// the window does not open.
+// it has no double-click. The inventory is read before the window opens: an
+// archive that cannot be read whole, or an article whose value or stock cannot be
+// read, is reported (the article named) and the window does not open.
 #include <QDialog>
 
 #include "ui/modal.h"
@@ -54,7 +53,6 @@ public:
 private:
     QString tipologia_;
     QString lastKey_;
-    QString pendingWarning_;
 };
 
 }  // namespace kv

@@ -14,6 +14,8 @@ ListSetup listSetup() {
     s.archivePath = [] { return magazzinoArchivePath(); };
     s.layout = &magazzinoLayout();
     s.build = [] { return sottoscortaList(magazzinoArchivePath()); };
+    // An article left out could be the one to reorder: no list without it.
+    s.refusal = listRefusedText();
     s.line = [](const Record& r) { return magazzinoLine(r); };
     s.printTitle = sottoscortaTitle();
     s.load = [](qint64 position, const Record& r) { Forms::get<TfrmMagazzino>()->showRecord(r, position); };

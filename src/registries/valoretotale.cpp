@@ -22,7 +22,8 @@ ListSetup listSetup(TfrmValoreTotale* dialog) {
         dialog->showTotal(t.totale);
         return std::move(t.list);
     };
-    s.leftOut = totalLeavesOutText();
+    // A total without a value is no total: nothing is shown or printed.
+    s.refusal = totalRefusedText();
     s.line = [](const Record& r) { return attrezzatureValoreLine(r); };
     s.printTitle = attrezzatureValorePrintTitle(QString::fromUtf8("\u20ac 0,00"));
     s.load = [](qint64 position, const Record& r) { Forms::get<TfrmAttrezzature>()->showRecord(r, position); };

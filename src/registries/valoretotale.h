@@ -1,8 +1,8 @@
 #pragma once
 // The total value of the equipment: every piece with a value, one line each,
 // and the sum of the values below the list ("€ " and the sum). A value that is
-// not a number keeps its line, is left out of the sum and is named in a warning.
-// The print's title carries the total; a double-click shows the card on the
+// not a number is named in a warning and the window does not open: no sum is
+// shown or printed without it. The print's title carries the total; a double-click shows the card on the
 // equipment form.
 #include "ui/list_dialog.h"
 

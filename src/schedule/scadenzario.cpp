@@ -87,6 +87,7 @@ TfrmScadenzario::TfrmScadenzario(QWidget* parent)
                   man = QStringLiteral("panManutenzione");
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("la scheda appuntamento");
     t.sections = {CardSection::grid(dat, "Data scadenza e ora appuntamento"),
                   CardSection::grid(cli, "Proprietario e veicolo"), CardSection::grid(man, "Manutenzione")};
     // In the Enter cycle's order; after the notes Enter returns to the day.

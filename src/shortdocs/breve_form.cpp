@@ -215,6 +215,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
                   totals = QStringLiteral("panTotali");
     using F = CardField;
     CardTables t;
+    t.cardName = kind == BreveKind::DDT ? QStringLiteral("il documento di trasporto") : QStringLiteral("il preventivo");
     // The header panels have no height to spare: a caption takes two lines at most.
     t.sections = {CardSection::grid(issuer, QStringLiteral("Ditta emittente")).captionsOnTwoLines(),
                   CardSection::grid(customer, QStringLiteral("Cliente")).enterAt(1).captionsOnTwoLines(),

@@ -275,6 +275,7 @@ void CardForm::build(const CardTables& t) {
                                                                                   r.set(f, QString());
                                                                           fillOwnFields(r);
                                                                       }});
+    if (!t.cardName.isEmpty()) navigator_->cardName = t.cardName;
     if (p_->commandColumn) p_->commandColumn->addStretch(1);
     if (p_->arrows) p_->arrows->addStretch(1);
     // The tables were read; what stays is what the commands use.

@@ -397,6 +397,9 @@ struct CardTables {
     QStringList notShown;
     // The field a new card starts in; the first of the Enter cycle unless given.
     QString firstField;
+    // What a failed save says was not saved ("la scheda cliente"); "la scheda
+    // corrente" unless given.
+    QString cardName;
     FocusLook focusLook = FocusLook::Frame;
     // Enter moves along the header's Enter cycle; a form whose Enter never moves
     // the focus says false (and CardLines::enterAlongLines false for its lines).

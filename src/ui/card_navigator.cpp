@@ -31,12 +31,22 @@ CardNavigator::Stored CardNavigator::stored() const {
     return shown.values() == storedRecord.values() ? Stored::AsShown : Stored::Changed;
 }
 
-void CardNavigator::accessError(Command c) {
-    const Messages::Kind kind = accessErrorKind ? accessErrorKind(c) : Messages::Kind::Error;
+namespace {
+void showAccessError(Messages::Kind kind, const QString& text, QWidget* form) {
     if (kind == Messages::Kind::Warning)
-        Messages::warning(archiveErrorText(), form_);
+        Messages::warning(text, form);
     else
-        Messages::error(archiveErrorText(), form_);
+        Messages::error(text, form);
+}
+}  // namespace
+
+void CardNavigator::accessError(Command c) {
+    showAccessError(accessErrorKind ? accessErrorKind(c) : Messages::Kind::Error, archiveErrorText(), form_);
+}
+
+void CardNavigator::saveError() {
+    showAccessError(accessErrorKind ? accessErrorKind(Command::Save) : Messages::Kind::Error,
+                    recordNotSavedText(cardName, hooks_.path()), form_);
 }
 
 bool CardNavigator::showRecord(Archive& a, qint64 k) {
@@ -95,13 +105,13 @@ bool CardNavigator::save() {
     Record r(*layout_);
     // An update starts from the stored record, so fields the form does not show survive.
     if (p > 0 && !a.read(p, r)) {
-        accessError(Command::Save);
+        saveError();
         return false;
     }
     hooks_.fill(r);
     const qint64 at = a.save(p, r);
     if (at == 0) {
-        accessError(Command::Save);
+        saveError();
         return false;
     }
     pos_->setText(QString::number(at));

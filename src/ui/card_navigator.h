@@ -54,6 +54,9 @@ public:
     enum class Command { First, Previous, Next, Last, Save };
     std::function<Messages::Kind(Command)> accessErrorKind;
 
+    // What a failed save says was not saved, in the form's words.
+    QString cardName = QStringLiteral("la scheda corrente");
+
     QString emptyText = QStringLiteral("L'archivio non contiene nessuna scheda.");
     QString insertedText = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
     QString updatedText = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
@@ -61,6 +64,8 @@ public:
 private:
     bool showRecord(Archive& a, qint64 k);
     void accessError(Command c);
+    // A save that failed: the archive message, then what was not saved and where.
+    void saveError();
     QWidget* form_;
     const RecordLayout* layout_;
     QLabel* pos_;

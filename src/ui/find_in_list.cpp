@@ -83,7 +83,7 @@ void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& notD
     if (outcome.status == ScanOutcome::Status::OpenFailed)
         Messages::plain(archiveErrorText(), dialog);
     else if (!outcome.complete())
-        Messages::plain(unreadableRecordText(outcome.failedAt, notDone), dialog);
+        Messages::plain(unreadableRecordText(outcome.failedAt, notDone, outcome.path), dialog);
 }
 
 void reportListScan(const ScanOutcome& outcome, QWidget* dialog) {

@@ -93,12 +93,17 @@ bool ListDialog::fill() {
         const RecordList list = setup_.build();
         outcome = list.scan;
         if (outcome.complete()) {
+            if (!list.skipped.empty() && !setup_.refusal.isEmpty()) {
+                // Nothing of a result that lacks records is shown or printed.
+                Messages::warning(unreadableValuesText(list, setup_.refusal), reportOver(this));
+                return false;
+            }
             entries.reserve(list.entries.size());
             for (const ListedRecord& e : list.entries) entries.push_back({e.line, e.position});
             if (setup_.built) setup_.built(list);
             if (!list.skipped.empty())
                 pendingWarning_ =
-                    unreadableValuesText(list.skipped, setup_.leftOut.isEmpty() ? listLeavesOutText() : setup_.leftOut);
+                    unreadableValuesText(list, setup_.leftOut.isEmpty() ? listLeavesOutText() : setup_.leftOut);
         }
     } else {
         outcome = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {

@@ -71,6 +71,11 @@ struct ListSetup {
     // list, for what the dialog shows beside it.
     std::function<RecordList()> build;
     QString leftOut;
+    // A result that is worth nothing without every record (a total, a list of
+    // what to reorder) gives a refusal in place of `leftOut`: then a record set
+    // aside keeps the dialog from opening, and the warning naming it ends with
+    // this text.
+    QString refusal;
     std::function<void(const RecordList&)> built;
 };
 

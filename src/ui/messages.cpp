@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QPushButton>
+
+#include "common/save_file.h"
 
 namespace kv {
 namespace {
@@ -74,6 +77,13 @@ QString archiveErrorText() {
     return QString::fromUtf8(
         "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
         "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}
+
+QString recordNotSavedText(const QString& what, const QString& path) {
+    return archiveErrorText() + QStringLiteral("\n\r\n\r") +
+           saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
+                              .arg(what, QFileInfo(path).fileName()),
+                          path);
 }
 
 }  // namespace kv

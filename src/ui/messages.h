@@ -37,6 +37,11 @@ private:
 // The standard message of an archive that cannot be opened, read or written.
 QString archiveErrorText();
 
+// The message of a record that could not be stored: the archive message, then
+// what was not saved in the caller's words ("la scheda cliente"), the archive's
+// file and the likely causes, as a failed whole-file save says them.
+QString recordNotSavedText(const QString& what, const QString& path);
+
 // The notice of a section or command that this version does not have yet.
 QString notAvailableText();
 

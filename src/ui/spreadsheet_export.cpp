@@ -164,7 +164,8 @@ bool SpreadsheetExportDialog::fill() {
                        ? archiveErrorText()
                        : unreadableRecordText(outcome.failedAt,
                                               QString::fromUtf8("La griglia non \u00e8 stata compilata e nessun file "
-                                                                "di Excel \u00e8 stato scritto."));
+                                                                "di Excel \u00e8 stato scritto."),
+                                              outcome.path);
         Messages::plain(text, reportOver(this));
         if (setup_.fillOnDemand) {
             // The rows shown belong to an earlier listing: they go, and the

@@ -56,6 +56,7 @@ TfrmLavoro::TfrmLavoro(QWidget* parent)
     const QString today = QStringLiteral("Inserisci la data corrente."), now = QStringLiteral("Indica l'ora corrente.");
     using F = CardField;
     CardTables t;
+    t.cardName = QStringLiteral("la scheda di lavoro");
     // Enter runs from the number through the customer and the work, then the vehicle.
     t.sections = {CardSection::strip(num), CardSection::column(veh, "Dati del veicolo").enterAt(3),
                   CardSection::column(cus, "Cliente e accettazione").enterAt(1),

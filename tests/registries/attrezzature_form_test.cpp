@@ -230,7 +230,7 @@ TEST_F(AttrezzatureFormTest, RevisionListsShowTheQualifyingCardsPastADamagedOne)
     EXPECT_TRUE(due[0].startsWith(QStringLiteral("Cod. DUE")));
     EXPECT_TRUE(due[1].startsWith(QStringLiteral("Cod. PAST")));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 1 dell'archivio (codice BAD)")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 1 dell'archivio \"Attrezzature.pro\" (codice BAD)")));
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
     messages.clear();
     kvtest::answerDialog<TfrmScadute>(modal, [&](TfrmScadute* d) {
@@ -245,7 +245,7 @@ TEST_F(AttrezzatureFormTest, RevisionListsShowTheQualifyingCardsPastADamagedOne)
     EXPECT_EQ(modal.unexpected, 0);
 }
 
-TEST_F(AttrezzatureFormTest, TotalValueSumsTheValuesAndNamesTheOneThatIsNoNumber) {
+TEST_F(AttrezzatureFormTest, TotalValueNamesTheValueThatIsNoNumberThenSumsTheCorrectedValues) {
     store({{{"Codice", "B"}, {"Euro", "20,20"}},
            {{"Codice", "A"}, {"Euro", "10,10"}, {"TelAss", "800 1"}},
            {{"Codice", "C"}, {"Euro", ""}},
@@ -260,14 +260,26 @@ TEST_F(AttrezzatureFormTest, TotalValueSumsTheValuesAndNamesTheOneThatIsNoNumber
         QTest::mouseClick(d->btnStampa, Qt::LeftButton);
         kvtest::doubleClickLine(d->lstRecords, 0);
     });
+    // A total without the value of D would pass for the whole: none is shown.
     QTest::mouseClick(form->cmdCapitale, Qt::LeftButton);
+    EXPECT_EQ(modal.scripts.size(), 1u);
+    EXPECT_TRUE(printer.printed.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 4 dell'archivio \"Attrezzature.pro\" (codice D)")));
+    EXPECT_TRUE(messages.last().contains(totalRefusedText()));
+    messages.clear();
+    Record d(attrezzatureLayout());
+    ASSERT_TRUE(Archive(archive(), attrezzatureLayout()).read(4, d));
+    d.set(QStringLiteral("Euro"), QStringLiteral("0"));
+    ASSERT_EQ(Archive(archive(), attrezzatureLayout()).save(4, d), 4);
+    QTest::mouseClick(form->cmdCapitale, Qt::LeftButton);
+    EXPECT_TRUE(modal.scripts.empty());
     ASSERT_EQ(listed.size(), 3);
     EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Cod. A")));
     EXPECT_TRUE(listed[2].startsWith(QStringLiteral("Cod. D")));
     EXPECT_EQ(total, QString::fromUtf8("\u20ac 30,30"));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("(codice D)")));
-    EXPECT_TRUE(messages.last().contains(totalLeavesOutText()));
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
     ASSERT_EQ(printer.printed.size(), 1u);
     EXPECT_TRUE(printer.printed[0].pages.pages.front().allTexts().contains(
         QString::fromUtf8("Valore totale attrezzature: \u20ac 30,30")));

@@ -341,7 +341,10 @@ TEST_F(FlottaFormTest, ArchiveFailureLeavesTheCardAsItWas) {
     for (QPushButton* cmd : {form->cmdAvanti, form->cmdUltimo, form->cmdSalva, form->cmdDuplica}) {
         messages.clear();
         cmd->click();
-        EXPECT_EQ(messages.texts(), QStringList{archiveErrorText()}) << cmd->objectName().toStdString();
+        const QString expected = cmd == form->cmdSalva
+                                     ? recordNotSavedText(QStringLiteral("la scheda automezzo"), archive())
+                                     : archiveErrorText();
+        EXPECT_EQ(messages.texts(), QStringList{expected}) << cmd->objectName().toStdString();
         EXPECT_EQ(messages.shown.front().kind, Messages::Kind::Error);
         EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
         EXPECT_EQ(form->txtNote->text(), QStringLiteral("a video"));

@@ -513,7 +513,7 @@ TEST_F(MagazzinoFormTest, TyreDialogFillsTheHiddenLabelsThatTheSaveStores) {
     EXPECT_EQ(modal.unexpected, 0);
 }
 
-TEST_F(MagazzinoFormTest, UnderStockListShowsTheArticlesPastDamagedOnesAndNamesThem) {
+TEST_F(MagazzinoFormTest, UnderStockListNamesADamagedArticleAndOpensOnceItIsCorrected) {
     store({{{"Codice", "B2"}, {"Giacenza", "5"}, {"Sottoscorta", "5"}, {"Note", "ordinare"}},
            {{"Codice", "X9"}, {"Giacenza", "tanti"}, {"Sottoscorta", "1"}},
            {{"Codice", "A1"}, {"Giacenza", "1"}, {"Sottoscorta", "2"}, {"Marca", "Bosch"}},
@@ -524,14 +524,24 @@ TEST_F(MagazzinoFormTest, UnderStockListShowsTheArticlesPastDamagedOnesAndNamesT
         listed = kvtest::listedLines(d->lstRecords);
         kvtest::doubleClickLine(d->lstRecords, 0);
     });
+    // The article whose stock cannot be read might be the one to reorder: no list.
     QTest::mouseClick(form->cmdSottoscorta, Qt::LeftButton);
+    EXPECT_EQ(modal.scripts.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 2 dell'archivio \"Magazzino.pro\" (codice X9)")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("\"Giacenza\"")));
+    EXPECT_TRUE(form->lblPosizione->text().isEmpty());
+    messages.clear();
+    Record x9 = stored(2);
+    x9.set(QStringLiteral("Giacenza"), QStringLiteral("3"));
+    ASSERT_EQ(Archive(archive(), magazzinoLayout()).save(2, x9), 2);
+    QTest::mouseClick(form->cmdSottoscorta, Qt::LeftButton);
+    EXPECT_TRUE(modal.scripts.empty());
     ASSERT_EQ(listed.size(), 2);
     EXPECT_TRUE(listed[0].startsWith(QStringLiteral("A1")));
     EXPECT_TRUE(listed[1].startsWith(QStringLiteral("B2")));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 2 dell'archivio (codice X9)")));
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("\"Giacenza\"")));
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("3"));
     EXPECT_EQ(form->txtMarca->text(), QStringLiteral("Bosch"));
 }

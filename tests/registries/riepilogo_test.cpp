@@ -1,6 +1,6 @@
 // The goods inventory: the menu opens the list of one category or of every
 // article, with the right title, the total of the stored values and the count;
-// a value that is not a number is named and left out of the total.
+// a value that is not a number is named and no inventory opens without it.
 #include "registries/riepilogo.h"
 
 #include <gtest/gtest.h>
@@ -85,15 +85,29 @@ TEST_F(RiepilogoTest, ACategoryListsItsArticlesWithItsTitleTotalAndCount) {
     EXPECT_EQ(none.count, QStringLiteral("Il presente inventario contiene 0 articoli."));
 }
 
-TEST_F(RiepilogoTest, EveryArticleWithTheValueThatIsNoNumberNamedAndThePrint) {
+TEST_F(RiepilogoTest, AValueThatIsNoNumberKeepsTheInventoryClosedUntilItIsCorrected) {
     kvtest::PrintRecorder printer;
+    // Every article: the fifth value is no number, so no inventory opens.
+    open(QStringLiteral("   "), true);
+    ASSERT_EQ(modal.scripts.size(), 1u);  // the window was never run
+    modal.scripts.clear();
+    EXPECT_TRUE(printer.printed.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 5 dell'archivio \"Magazzino.pro\" (codice 5)")));
+    EXPECT_TRUE(messages.last().contains(QString::fromUtf8("L'inventario non \u00e8 stato compilato.")));
+    messages.clear();
+    // Corrected, the inventory opens whole and prints.
+    Archive a(file(QStringLiteral("Magazzino.pro")), magazzinoLayout());
+    Record r(magazzinoLayout());
+    ASSERT_TRUE(a.read(5, r));
+    r.set(QStringLiteral("Valore"), QStringLiteral("0"));
+    ASSERT_EQ(a.save(5, r), 5);
     const Shown s = open(QStringLiteral("   "), true);
     EXPECT_EQ(s.title, QStringLiteral("Tutti gli articoli in magazzino."));
     EXPECT_EQ(s.lines.size(), 5);
     EXPECT_EQ(s.total, QString::fromUtf8("\u20ac 112,625"));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 5 dell'archivio (codice 5)")));
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
     ASSERT_EQ(printer.printed.size(), 1u);
     const QStringList texts = printer.printed[0].pages.pages.front().allTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Inventario merce - Tipologia: Tutti gli articoli in magazzino.")));

@@ -449,7 +449,9 @@ TEST_P(CardFormsTest, ASizeThatCannotBeReadRefusesTheSaveAndWritesNothing) {
         const QString position = form->lblPosizione->text();
         messages.clear();
         QTest::mouseClick(namedControl(form, QStringLiteral("cmdSalva")), Qt::LeftButton);
-        EXPECT_EQ(messages.texts(), QStringList{archiveErrorText()});
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.last().startsWith(archiveErrorText())) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("\"%1\"").arg(QLatin1String(GetParam().archive))));
         EXPECT_EQ(form->lblPosizione->text(), position);
         EXPECT_EQ(kvtest::readFile(archive), before);
         EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".jrn")));

@@ -123,7 +123,9 @@ TEST_F(CardNavigatorTest, FailedLoadLeavesTheFormAsItWas) {
     QDir(dir.path()).mkdir(QStringLiteral("Prova.pro"));
     nav->next();
     nav->save();
-    EXPECT_EQ(messages.texts(), QStringList(2, archiveErrorText()));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{archiveErrorText(),
+                           recordNotSavedText(QStringLiteral("la scheda corrente"), file(QStringLiteral("Prova.pro")))}));
     EXPECT_EQ(txtNome->text(), QStringLiteral("a video"));
     EXPECT_EQ(lblPosizione->text(), QStringLiteral("1"));
 }

@@ -335,7 +335,12 @@ TEST_F(LavoroTest, ArchiveThatCannotBeOpenedLeavesTheCardAsItWas) {
         messages.clear();
         QTest::mouseClick(card->*s.cmd, Qt::LeftButton);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+        if (s.cmd == &TfrmLavoro::cmdSalva)
+            EXPECT_TRUE(messages.shown[0].text.startsWith(archiveErrorText() + QStringLiteral("\n\r\n\rNon \u00e8 stato "
+                                                                                             "possibile salvare la "
+                                                                                             "scheda di lavoro")));
+        else
+            EXPECT_EQ(messages.shown[0].text, archiveErrorText());
         EXPECT_EQ(messages.shown[0].kind, s.kind);
         EXPECT_EQ(card->txtMarca->text(), QStringLiteral("Fiat"));
         EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("3"));

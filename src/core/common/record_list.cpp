@@ -1,5 +1,6 @@
 #include "common/record_list.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace kv {
@@ -8,6 +9,7 @@ RecordList listRecords(const QString& path, const RecordLayout& layout,
                        const std::function<ListVerdict(const Record&)>& rule,
                        const std::function<QString(const Record&)>& line) {
     RecordList out;
+    out.path = path;
     out.scan = scanArchive(path, layout, [&](qint64 k, const Record& r) {
         ListVerdict v = rule(r);
         if (v.kind == ListVerdict::In || v.kind == ListVerdict::ListedUnreadable) out.entries.push_back({line(r), k});
@@ -22,26 +24,37 @@ RecordList listRecords(const QString& path, const RecordLayout& layout,
 
 namespace {
 
-QString recordName(const UnreadableValue& u) {
-    QString s = QStringLiteral("la scheda in posizione %1 dell'archivio").arg(u.position);
+// "dell'archivio" and, when known, the archive's file name.
+QString archiveName(const QString& path) {
+    QString s = QStringLiteral("dell'archivio");
+    if (!path.isEmpty()) s += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
+    return s;
+}
+
+QString recordName(const UnreadableValue& u, const QString& path) {
+    QString s = QStringLiteral("la scheda in posizione %1 ").arg(u.position) + archiveName(path);
     if (!u.key.isEmpty()) s += QStringLiteral(" (%1)").arg(u.key);
     return s;
 }
 
 }  // namespace
 
-QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const QString& consequence) {
+QString unreadableValuesText(const RecordList& list, const QString& consequence) {
+    return unreadableValuesText(list.skipped, consequence, list.path);
+}
+
+QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const QString& consequence,
+                             const QString& path) {
     if (skipped.empty()) return QString();
     QString text;
     if (skipped.size() == 1) {
         const UnreadableValue& u = skipped.front();
-        text = QStringLiteral("Attenzione: ") + recordName(u) +
+        text = QStringLiteral("Attenzione: ") + recordName(u, path) +
                QString::fromUtf8(" riporta nel campo \"%1\" un valore non leggibile (\"%2\").").arg(u.field, u.value);
     } else {
-        text = QString::fromUtf8(
-                   "Attenzione: %1 schede dell'archivio riportano "
-                   "valori non leggibili:")
-                   .arg(skipped.size());
+        text = QStringLiteral("Attenzione: %1 schede %2 riportano valori non leggibili:")
+                   .arg(skipped.size())
+                   .arg(archiveName(path));
         const size_t shown = std::min<size_t>(skipped.size(), 10);
         for (size_t i = 0; i < shown; ++i) {
             const UnreadableValue& u = skipped[i];
@@ -67,6 +80,16 @@ QString totalLeavesOutText() {
         "Il valore totale non comprende il valore delle "
         "schede indicate. Correggere i valori "
         "nelle schede e ripetere il calcolo.");
+}
+
+QString listRefusedText() {
+    return QString::fromUtf8(
+        "L'elenco non \u00e8 stato compilato. Correggere i valori nelle schede e riaprire l'elenco.");
+}
+
+QString totalRefusedText() {
+    return QString::fromUtf8(
+        "Il valore totale non \u00e8 stato calcolato. Correggere i valori nelle schede e ripetere il calcolo.");
 }
 
 }  // namespace kv

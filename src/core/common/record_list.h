@@ -45,6 +45,7 @@ struct ListVerdict {
 };
 
 struct RecordList {
+    QString path;                          // the archive read
     ScanOutcome scan;                      // how far the archive was read
     std::vector<ListedRecord> entries;     // the listed records, in file order
     std::vector<UnreadableValue> skipped;  // records whose value could not be read, in file order
@@ -60,15 +61,23 @@ RecordList listRecords(const QString& path, const RecordLayout& layout,
                        const std::function<ListVerdict(const Record&)>& rule,
                        const std::function<QString(const Record&)>& line);
 
-// The warning for records set aside: each named by its position (and key) with
-// the field and the text it holds (the first ten; then how many more), followed
-// by a paragraph saying what the result leaves out. Empty when none was set
-// aside.
-QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const QString& consequence);
+// The warning for records set aside: each named by its position (and key) in
+// the archive at `path` (named by its file name when given) with the field and
+// the text it holds (the first ten; then how many more), followed by a
+// paragraph saying what the result leaves out or that it was not made. Empty
+// when none was set aside.
+QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const QString& consequence,
+                             const QString& path = QString());
+// The same for the records that `list` set aside.
+QString unreadableValuesText(const RecordList& list, const QString& consequence);
 
 // What a list lacks when records were set aside.
 QString listLeavesOutText();
 // What a total lacks when values could not be read.
 QString totalLeavesOutText();
+// What is said of a list that is not shown because records were set aside.
+QString listRefusedText();
+// What is said of a total that is not given because values could not be read.
+QString totalRefusedText();
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "common/record_scan.h"
 
+#include <QFileInfo>
 #include <cstring>
 
 #include "common/archive.h"
@@ -10,6 +11,7 @@ namespace kv {
 ScanOutcome scanArchive(const QString& path, const RecordLayout& layout,
                         const std::function<bool(qint64, const Record&)>& visit) {
     ScanOutcome out;
+    out.path = path;
     RecordFile file(path, layout.size());
     if (!file.open()) {
         out.status = ScanOutcome::Status::OpenFailed;
@@ -54,11 +56,14 @@ bool readArchiveRecord(const QString& path, const RecordLayout& layout, qint64 p
     return archive.read(position, out);
 }
 
-QString unreadableRecordText(qint64 position, const QString& consequence) {
+QString unreadableRecordText(qint64 position, const QString& consequence, const QString& path) {
+    const QString archive = path.isEmpty() ? QStringLiteral("dell'archivio")
+                                           : QStringLiteral("dell'archivio \"%1\"").arg(QFileInfo(path).fileName());
     QString text = QString::fromUtf8(
-                       "Attenzione: la scheda in posizione %1 dell'archivio non \u00e8 leggibile "
+                       "Attenzione: la scheda in posizione %1 %2 non \u00e8 leggibile "
                        "(l'archivio potrebbe essere danneggiato).")
-                       .arg(position);
+                       .arg(position)
+                       .arg(archive);
     if (!consequence.isEmpty()) text += QStringLiteral("\n\r\n\r") + consequence;
     return text;
 }

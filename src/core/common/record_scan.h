@@ -20,6 +20,7 @@ struct ScanOutcome {
     qint64 failedAt = 0;  // 1-based position of the first record not read
     qint64 read = 0;      // records read and visited
     QString error;        // technical detail, for tests
+    QString path;         // the archive read
 
     bool complete() const { return status == Status::Complete; }
 };
@@ -34,8 +35,9 @@ ScanOutcome scanArchive(const QString& path, const RecordLayout& layout,
 // cannot be opened or the record read.
 bool readArchiveRecord(const QString& path, const RecordLayout& layout, qint64 position, Record& out);
 
-// The warning for an unreadable record, followed by a paragraph saying what the
-// result leaves out (e.g. "L'elenco non comprende questa scheda...").
-QString unreadableRecordText(qint64 position, const QString& consequence);
+// The warning for an unreadable record of the archive at `path` (named by its
+// file name when given), followed by a paragraph saying what the result leaves
+// out (e.g. "L'elenco non comprende questa scheda...").
+QString unreadableRecordText(qint64 position, const QString& consequence, const QString& path = QString());
 
 }  // namespace kv
