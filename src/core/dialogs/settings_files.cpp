@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include "common/ini_file.h"
 #include "common/numbers.h"
@@ -85,7 +87,18 @@ bool writeIniValues(const QString& path, const QString& section, const QList<QPa
         return false;
     }
     const QString copy = tmp.filePath(QStringLiteral("settings.ini"));
-    if (QFile::exists(path)) {
+    // Only "no such file" is a file still to be made: a file that cannot be
+    // asked for is not replaced by one that holds only these keys.
+    struct ::stat st {};
+    bool exists = true;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            if (error) *error = qt_error_string(errno);
+            return false;
+        }
+        exists = false;
+    }
+    if (exists) {
         QFile src(path);
         if (!src.open(QIODevice::ReadOnly)) {
             if (error) *error = src.errorString();
