@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/fixed_field.h"
-#include "ui/field_helpers.h"
 #include "ui/messages.h"
+#include "ui/text_rules.h"
 
 namespace kv {
 namespace {
@@ -180,6 +180,7 @@ std::vector<AmountField*> amountFieldsOf(QWidget* form) {
 void installAmountField(QLineEdit* field, const AmountRule& rule) {
     addKeyFilter(field, KeyRule::Amount);
     makeNumberEntry(field);
+    keepTextWhole(field);
     field->setProperty(kAmountProperty, true);
     field->installEventFilter(new AmountField(field, rule));
 }

@@ -1,12 +1,16 @@
 #pragma once
+// Field helpers built on the typing rules (text_rules.h, included for their
+// users): the focus highlight, the Enter chain, picker fields, leaving a field,
+// controls by name and status hints.
 #include <QColor>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
+#include "ui/text_rules.h"
+
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -25,40 +29,6 @@ void enterMovesTo(QWidget* field, QWidget* next);
 void enterChain(const std::vector<QWidget*>& fields, bool cycle = false);
 // Enter runs `action`.
 void enterRuns(QWidget* field, std::function<void()> action);
-
-// Key filters for typed characters. Tab, Shift+Tab and Enter always pass, and so
-// do the paste keys: what a paste (or a drop) brings in is held to the same rule
-// as a whole, and refused as a whole when the rule refuses one of its characters
-// (refuseInserted). A refused character is named in the form's status text
-// (showFieldNotice). In a number field (makeNumberEntry) the caret keys pass too.
-enum class KeyRule {
-    Digits,             // digits, Backspace, Delete, Left, Right
-    Amount,             // digits, the comma, the full stop, the minus, Backspace, Delete, Left, Right
-    Date,               // digits, the slash, Backspace, Delete, Left, Right
-    LettersDigits,      // digits, A-Z, a-z, Backspace, Delete, Left, Right
-    Restricted,         // refuses & / < > € £ ° and the accented letters of the set
-    RestrictedNoDegree  // the same set without "°"
-};
-void addKeyFilter(QWidget* field, KeyRule rule);
-// True when a typed character is refused by the restricted set.
-bool isRestrictedChar(QChar c, bool withDegree = true);
-// True when `rule` refuses the character `c` wherever it comes from.
-bool keyRuleRefuses(KeyRule rule, QChar c);
-
-// Number entry, the way every amount and quantity field is entered, so that
-// what is typed is the number the field holds:
-//  - a click that brings the focus from elsewhere selects the whole text, as Tab
-//    and Enter do, so that typing replaces the number the field offers (a click
-//    in the field that has the focus places the caret, a drag selects what it
-//    covers);
-//  - the caret keys always work, whatever key filter the field has.
-void makeNumberEntry(QLineEdit* field);
-bool isNumberEntry(const QObject* field);
-// The keys that move the caret or select: Home, End and the arrows, with Shift
-// or Ctrl or neither, and select-all (Ctrl+A).
-bool isCaretKey(const QKeyEvent* key);
-// The paste keys (Ctrl+V, Shift+Insert).
-bool isPasteKey(const QKeyEvent* key);
 
 // A field that accepts no typing: Backspace and Delete empty it, any other key
 // (Tab excepted, and Enter unless `enterOpens`) runs `openPicker`.
@@ -84,18 +54,5 @@ QWidget* namedControl(QWidget* form, const QString& name);
 
 // Moving the mouse over the control writes `hint` into `status`.
 void addStatusHint(QWidget* control, QLabel* status, const QString& hint);
-
-// The status text of a form or dialog: the notices of its fields (a refused
-// character, ...) are written there. `window` is the form itself.
-void setStatusLabel(QWidget* window, QLabel* status);
-// The status text of the window that holds `field` (not of a form behind a
-// dialog), or nullptr.
-QLabel* statusLabelOf(const QWidget* field);
-// Shows a short notice about `field`: in its window's status text, or, in a
-// window without one, as a tooltip at the field.
-void showFieldNotice(QWidget* field, const QString& text);
-// "Carattere non ammesso: à" (a blank is named "spazio"). `c` may be a whole
-// character outside the basic plane (two UTF-16 units).
-QString refusedCharText(const QString& c);
 
 }  // namespace kv

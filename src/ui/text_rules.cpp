@@ -4,20 +4,29 @@
 #include <QCoreApplication>
 #include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QStringList>
+#include <QToolTip>
 #include <QValidator>
+#include <QVariant>
 #include <algorithm>
 #include <vector>
 
 #include "common/cp1252.h"
 #include "common/fixed_field.h"
 #include "common/text.h"
-#include "ui/amount_field.h"
-#include "ui/field_helpers.h"
 
 namespace kv {
 namespace {
+
+const char* const kStatusProperty = "kvStatusLabel";
+const char* const kWholeTextProperty = "kvWholeText";
 
 QLineEdit* editOf(QWidget* field) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) return e;
@@ -55,89 +64,251 @@ void onEvent(QWidget* w, QEvent::Type type, std::function<void()> f) {
     w->installEventFilter(new EventHook(w, type, std::move(f)));
 }
 
-// Remembers the text before each change, whichever of textChanged and
-// textEdited the edit signals first for a change made by the user.
-const char* const kTypedLengthName = "kvTypedLength";
+bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+bool isTab(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
+bool isModifierOnly(const QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
 
-class TypedLength : public QObject {
+// The character a key would type, when it types one (no control character, no
+// shortcut with Ctrl, Alt or Meta).
+QString typedChar(const QKeyEvent* k) {
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return QString();
+    const QString t = k->text();
+    if (t.isEmpty() || t.at(0).unicode() < 0x20 || t.at(0).unicode() == 0x7F) return QString();
+    return t;
+}
+
+class KeyFilter : public QObject {
 public:
-    TypedLength(QLineEdit* edit, int length) : QObject(edit), edit_(edit), length_(length), last_(edit->text()) {
-        setObjectName(QLatin1String(kTypedLengthName));
-        // The edit's own text, not the signal's: after a refused change, Qt still
-        // signals the refused text once the revert has been made.
-        connect(edit, &QLineEdit::textChanged, this, [this] {
-            before_ = last_;
-            last_ = edit_->text();
-        });
-        connect(edit, &QLineEdit::textEdited, this, [this](const QString& t) {
-            const QString previous = last_ == t ? before_ : last_;
-            if (t.size() <= length_ || t.size() <= previous.size()) return;
-            // What was typed or pasted ends at the cursor: its end is cut so that
-            // the text keeps its limit (or, when the program set a longer text,
-            // does not grow).
-            const int excess = static_cast<int>(t.size() - std::max<qsizetype>(length_, previous.size()));
-            const int cursor = edit_->cursorPosition();
-            if (cursor - excess < 0 || cursor > t.size()) {
-                edit_->setText(previous);
-                return;
-            }
-            edit_->setText(t.left(cursor - excess) + t.mid(cursor));
-            edit_->setCursorPosition(cursor - excess);
-        });
+    KeyFilter(QObject* parent, KeyRule rule) : QObject(parent), rule_(rule) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (isEnter(k) || isTab(k) || isModifierOnly(k)) return false;
+        // What a paste brings in is held to the rule by the field's validator.
+        if (isPasteKey(k)) return false;
+        if (isCaretKey(k) && isNumberEntry(watched)) return false;
+        if (!refuses(k)) return false;
+        // A refused character is named, so that it never just vanishes.
+        const QString c = typedChar(k);
+        if (!c.isEmpty() && watched->isWidgetType())
+            showFieldNotice(static_cast<QWidget*>(watched), refusedCharText(c));
+        return true;
     }
 
-    int length() const { return length_; }
-
 private:
-    QLineEdit* edit_;
-    int length_;
-    QString last_, before_;
+    bool refuses(const QKeyEvent* k) const {
+        const QString t = k->text();
+        switch (rule_) {
+        case KeyRule::Digits:
+        case KeyRule::Amount:
+        case KeyRule::Date:
+        case KeyRule::LettersDigits:
+            switch (k->key()) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Delete:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                return false;
+            default:
+                return t.size() != 1 || keyRuleRefuses(rule_, t.at(0));
+            }
+        case KeyRule::Restricted:
+        case KeyRule::RestrictedNoDegree:
+            return t.size() == 1 && keyRuleRefuses(rule_, t.at(0));
+        }
+        return false;
+    }
+
+    KeyRule rule_;
 };
 
-// The one validator of a field, holding its rules on characters. Qt runs the
-// validator on every change of the text, typed, pasted or dropped, before the
-// change is shown or signalled, so a refused character never reaches the field.
+// Number entry: a click that brings the focus selects the whole text once the
+// button is released (so that the press, which places the caret, and a drag
+// over part of the text keep their usual effect).
+const char* const kNumberEntryProperty = "kvNumberEntry";
+
+class NumberEntry : public QObject {
+public:
+    explicit NumberEntry(QLineEdit* field) : QObject(field), field_(field) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            selectOnRelease_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::MouseButtonPress:
+            // A click into a window that is not active yet (coming back from
+            // another program): the field takes the focus only when the window is
+            // activated, which may be after the button is released.
+            if (!field_->hasFocus()) selectOnRelease_ = true;
+            break;
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            selectOnRelease_ = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (selectOnRelease_ && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                selectOnRelease_ = false;
+                if (!field_->hasSelectedText()) field_->selectAll();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* field_;
+    bool selectOnRelease_ = false;
+};
+
+
+// The one validator of a field, holding its rules on what a change may bring
+// in. Qt runs the validator on every change of the text, typed, pasted or
+// dropped, before the change is shown or signalled, so a refused character
+// never reaches the field. A change the validator rewrites is shown and
+// signalled once, as rewritten.
 //  - Characters that Windows-1252 cannot hold are left out, whoever writes them,
 //    the rest of the text staying (refuseOutsideCp1252).
-//  - A change made by the user that brings in a character one of the field's
-//    typing rules refuses is refused as a whole: the text stays as it was
-//    (refuseInserted). Text that the program sets is not checked.
+//  - What a change made by the user brings in loses its control characters; a
+//    paste or a drop is trimmed; then, holding a character that one of the
+//    field's typing rules refuses, the change is refused as a whole: the text
+//    stays as it was (refuseInserted); last, what goes beyond the typing limit
+//    is cut off its end (limitTypedLength). Text that the program sets is not
+//    checked.
 class EntryRules : public QValidator {
 public:
     EntryRules(QLineEdit* edit, QWidget* field) : QValidator(edit), edit_(edit), field_(field), last_(edit->text()) {}
 
     void refuseOutsideCp1252() { cp1252_ = true; }
     void refuse(std::function<bool(QChar)> refuses) { refusals_.push_back(std::move(refuses)); }
+    void limitLength(int length) { length_ = length; }
+    int lengthLimit() const { return length_; }
 
     State validate(QString& input, int& pos) const override {
+        QStringList notices;
         QString refused;
         if (cp1252_) leaveOutNonCp1252(input, pos, refused);
+        if (!refused.isEmpty()) notices << refusedCharText(refused);
         // The program's setText starts the edit's undo history anew; a change that
         // the user made (typing, a paste, a drop, an input method) is in it.
         const bool byUser = edit_ && edit_->isUndoAvailable();
-        if (byUser && !refusals_.empty()) {
-            // What the change brought in: the text between what it kept of the
-            // old text at its start and at its end.
-            const qsizetype shorter = std::min(input.size(), last_.size());
-            qsizetype head = 0;
-            while (head < shorter && input.at(head) == last_.at(head)) ++head;
-            qsizetype tail = 0;
-            while (tail < shorter - head && input.at(input.size() - 1 - tail) == last_.at(last_.size() - 1 - tail))
-                ++tail;
-            const QString inserted = input.mid(head, input.size() - head - tail);
-            const QString bad = firstRefused(inserted);
-            if (!bad.isEmpty()) {
-                refused = bad;
-                input = last_;
-                pos = static_cast<int>(std::min<qsizetype>(head, input.size()));
-            }
-        }
+        if (byUser && input != last_) takeUsersChange(input, pos, notices);
         last_ = input;
-        if (!refused.isEmpty() && field_) showFieldNotice(field_, refusedCharText(refused));
+        if (!notices.isEmpty() && field_) showFieldNotice(field_, notices.join(QStringLiteral("; ")));
         return Acceptable;
     }
 
 private:
+    void takeUsersChange(QString& input, int& pos, QStringList& notices) const {
+        qsizetype head = 0, tail = 0;
+        splitChange(input, pos, head, tail);
+        const QString before = input.left(head);
+        const QString after = input.right(tail);
+        const QString brought = input.mid(head, input.size() - head - tail);
+        // An undo (a step that can be redone) gives back what the field held: it
+        // is neither trimmed nor cut.
+        const bool undo = edit_->isRedoAvailable();
+        // One character is a key typed; more at once are a paste, a drop or an
+        // input method's text, taken as a paste.
+        const bool paste = !undo && brought.size() > 1;
+
+        // 1. A field holds one line: no control character goes in.
+        QString control;
+        QString inserted = withoutControls(brought, control);
+        if (!control.isEmpty()) notices << refusedCharText(control);
+        // 2. A paste is trimmed.
+        if (paste) inserted = trimBlanks(inserted);
+        // 3. The typing rules, on what goes in.
+        const QString bad = firstRefused(inserted);
+        if (!bad.isEmpty()) {
+            notices << refusedCharText(bad);
+            refuse(input, pos, head);
+            return;
+        }
+        // 4. The typing limit. What was typed or pasted ends at the cursor: its end
+        // is cut so that the text keeps its limit (or, when the program set a
+        // longer text, does not grow).
+        if (length_ >= 0 && !undo) {
+            const qsizetype size = before.size() + inserted.size() + after.size();
+            const qsizetype excess = size - std::max<qsizetype>(length_, last_.size());
+            if (excess > 0) {
+                if (excess > inserted.size() || (paste && keepsTextWhole(edit_))) {
+                    if (paste) notices << tooLongText(QString());
+                    refuse(input, pos, head);
+                    return;
+                }
+                if (paste) notices << tooLongText(inserted.right(excess));
+                inserted.chop(excess);
+            }
+        }
+        const QString taken = before + inserted + after;
+        if (taken == input) return;
+        input = taken;
+        pos = static_cast<int>(before.size() + inserted.size());
+    }
+
+    // Where the change lies: the text it kept of the old text at its start
+    // (`head` characters) and at its end (`tail`). The cursor ends what was
+    // brought in when the text after it is the old text's end; otherwise the
+    // longest common start and end are taken.
+    void splitChange(const QString& input, int pos, qsizetype& head, qsizetype& tail) const {
+        const qsizetype after = input.size() - pos;
+        if (pos >= 0 && after >= 0 && after <= last_.size() &&
+            QStringView(input).mid(pos) == QStringView(last_).right(after)) {
+            tail = after;
+            head = 0;
+            const qsizetype limit = std::min<qsizetype>(pos, last_.size() - tail);
+            while (head < limit && input.at(head) == last_.at(head)) ++head;
+            return;
+        }
+        const qsizetype shorter = std::min(input.size(), last_.size());
+        head = 0;
+        while (head < shorter && input.at(head) == last_.at(head)) ++head;
+        tail = 0;
+        while (tail < shorter - head && input.at(input.size() - 1 - tail) == last_.at(last_.size() - 1 - tail))
+            ++tail;
+    }
+
+    void refuse(QString& input, int& pos, qsizetype head) const {
+        input = last_;
+        pos = static_cast<int>(std::min<qsizetype>(head, input.size()));
+    }
+
+    QString tooLongText(const QString& cutOff) const {
+        const QString limit = QString::fromUtf8("Il campo accetta al massimo %1 caratteri: ").arg(length_);
+        if (cutOff.isEmpty()) return limit + QString::fromUtf8("il testo incollato non \u00e8 stato inserito.");
+        return limit + QString::fromUtf8("\"%1\" non \u00e8 stato inserito.").arg(cutOff);
+    }
+
+    // `text` without its control characters; the first one is put in `first`.
+    static QString withoutControls(const QString& text, QString& first) {
+        QString kept;
+        kept.reserve(text.size());
+        for (const QChar c : text) {
+            if (c.category() != QChar::Other_Control) {
+                kept.append(c);
+                continue;
+            }
+            if (first.isEmpty()) first = QString(c);
+        }
+        return kept;
+    }
+
     static void leaveOutNonCp1252(QString& input, int& pos, QString& refused) {
         QString kept;
         int before = 0;  // refused units before the cursor
@@ -174,6 +345,7 @@ private:
     QPointer<QWidget> field_;
     bool cp1252_ = false;
     std::vector<std::function<bool(QChar)>> refusals_;
+    int length_ = -1;       // the typing limit, -1 for none
     mutable QString last_;  // the text before the change being validated
 };
 
@@ -188,6 +360,121 @@ EntryRules* entryRules(QWidget* field) {
 }
 
 }  // namespace
+
+void setStatusLabel(QWidget* window, QLabel* status) {
+    // Status texts show what the program and the user wrote, never markup.
+    status->setTextFormat(Qt::PlainText);
+    window->setProperty(kStatusProperty, QVariant::fromValue(static_cast<QObject*>(status)));
+}
+
+QLabel* statusLabelOf(const QWidget* field) {
+    for (const QWidget* w = field; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kStatusProperty);
+        if (v.isValid()) return qobject_cast<QLabel*>(v.value<QObject*>());
+        if (w->isWindow()) break;  // a dialog never writes into the form behind it
+    }
+    return nullptr;
+}
+
+void showFieldNotice(QWidget* field, const QString& text) {
+    if (QLabel* status = statusLabelOf(field)) {
+        status->setText(text);
+        return;
+    }
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
+}
+
+QString refusedCharText(const QString& c) {
+    QString name = c;
+    if (c == QLatin1String(" "))
+        name = QStringLiteral("spazio");
+    else if (c == QLatin1String("\t"))
+        name = QStringLiteral("tabulazione");
+    else if (c == QLatin1String("\n") || c == QLatin1String("\r"))
+        name = QStringLiteral("a capo");
+    else if (c.size() == 1 && c.at(0).category() == QChar::Other_Control)
+        name = QStringLiteral("carattere di controllo");
+    return QStringLiteral("Carattere non ammesso: ") + name;
+}
+
+
+bool isRestrictedChar(QChar c, bool withDegree) {
+    const char16_t u = c.unicode();
+    if (u == 0x20AC) return true;  // the euro sign
+    if (u < 32 || u > 255) return false;
+    switch (u) {
+    case '&':
+    case '/':
+    case '<':
+    case '>':
+    case 0xA3:
+        return true;
+    case 0xB0:
+        return withDegree;
+    default:
+        break;
+    }
+    static const QString accented = QString::fromUtf8(
+        "\u00c0\u00c1\u00c2\u00c4\u00c7\u00c8\u00c9\u00ca\u00cb\u00cc\u00cd\u00ce\u00cf\u00d1\u00d2\u00d3\u00d4\u00d6"
+        "\u00d9\u00da\u00db\u00dc\u00e0\u00e1\u00e2\u00e4\u00e7\u00e8\u00e9\u00ea\u00eb\u00ec\u00ed\u00ee\u00ef\u00f1"
+        "\u00f2\u00f3\u00f4\u00f6\u00f9\u00fa\u00fb\u00fc");
+    return accented.contains(c);
+}
+
+bool keyRuleRefuses(KeyRule rule, QChar c) {
+    const char16_t u = c.unicode();
+    const bool digit = u >= '0' && u <= '9';
+    switch (rule) {
+    case KeyRule::Digits:
+        return !digit;
+    case KeyRule::Amount:
+        // The full stop and the minus sign are taken as the comma is: dropping
+        // any of them from a number typed with it would make another number
+        // (12.50 would be 1250, -5 would be 5), where the amount's own check
+        // refuses the text whole (amount_field.h).
+        return !digit && u != ',' && u != '.' && u != '-';
+    case KeyRule::Date:
+        return !digit && u != '/';
+    case KeyRule::LettersDigits:
+        return !digit && !(u >= 'A' && u <= 'Z') && !(u >= 'a' && u <= 'z');
+    case KeyRule::Restricted:
+        return isRestrictedChar(c, true);
+    case KeyRule::RestrictedNoDegree:
+        return isRestrictedChar(c, false);
+    }
+    return false;
+}
+
+void addKeyFilter(QWidget* field, KeyRule rule) {
+    field->installEventFilter(new KeyFilter(field, rule));
+    refuseInserted(field, [rule](QChar c) { return keyRuleRefuses(rule, c); });
+}
+
+void makeNumberEntry(QLineEdit* field) {
+    if (isNumberEntry(field)) return;
+    field->setProperty(kNumberEntryProperty, true);
+    field->installEventFilter(new NumberEntry(field));
+}
+
+bool isNumberEntry(const QObject* field) { return field && field->property(kNumberEntryProperty).toBool(); }
+
+bool isCaretKey(const QKeyEvent* k) {
+    if (k->matches(QKeySequence::SelectAll)) return true;
+    if (k->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (k->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPasteKey(const QKeyEvent* k) { return k->matches(QKeySequence::Paste); }
 
 void makeFreeTextCombo(QComboBox* combo) {
     if (!combo->isEditable()) {
@@ -218,20 +505,30 @@ void cutToCapacity(QWidget* field, int capacity) {
     QLineEdit* e = editOf(field);
     if (!e || capacity <= 0) return;
     QObject::connect(e, &QLineEdit::textChanged, e, [e, capacity] {
-        if (isAmountField(e)) return;
+        if (keepsTextWhole(e)) return;
         const QString t = trimBlanks(e->text());
         if (t.size() > capacity) e->setText(t.left(capacity));
     });
 }
 
-void limitTypedLength(QLineEdit* field, int length) { new TypedLength(field, length); }
+void limitTypedLength(QWidget* field, int length) {
+    if (EntryRules* rules = entryRules(field)) rules->limitLength(std::max(0, length));
+}
 
-int typedLengthLimit(const QLineEdit* field) {
-    if (!field) return -1;
-    for (QObject* o : field->children())
-        if (o->objectName() == QLatin1String(kTypedLengthName))
-            if (auto* t = dynamic_cast<TypedLength*>(o)) return t->length();
-    return -1;
+int typedLengthLimit(const QWidget* field) {
+    QLineEdit* e = editOf(const_cast<QWidget*>(field));
+    if (!e) return -1;
+    auto* rules = dynamic_cast<const EntryRules*>(e->validator());
+    return rules ? rules->lengthLimit() : -1;
+}
+
+void keepTextWhole(QWidget* field) {
+    if (QLineEdit* e = editOf(field)) e->setProperty(kWholeTextProperty, true);
+}
+
+bool keepsTextWhole(const QWidget* field) {
+    const QLineEdit* e = editOf(const_cast<QWidget*>(field));
+    return e && e->property(kWholeTextProperty).toBool();
 }
 
 void upperTrimWhileTyping(QWidget* field) {

@@ -1,47 +1,94 @@
 #pragma once
-// Typing rules of entry fields, installed as event filters like the other field
-// helpers: upper-casing (A-Z only) and trimming while the user types, on key
-// release or on leaving, and the drop-down that forgets its selection when it
-// takes the focus. Text set by the program (a load, a pick) is not touched until
-// the user types or leaves the field.
+// Typing rules of entry fields, the one home of every rule on what the user may
+// type, paste or drop into a field: key filters, the characters a record can
+// hold, typing limits, upper-casing (A-Z only) and trimming while the user
+// types, on key release or on leaving, how a number field is entered, and the
+// notices that name what a rule refused. Text set by the program (a load, a
+// pick) is not touched until the user types or leaves the field.
+//
+// The other field helpers (field_helpers.h) and the amount fields
+// (amount_field.h) are built on these rules; this file uses neither.
 #include <QString>
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace kv {
 
-// Limits what the user types or pastes to `length` characters. Text that the
-// program sets is not cut by this rule (a field bound to a record cuts it at
-// once, see cutToCapacity); a longer text set by the program can still be
-// shortened by the user.
-void limitTypedLength(QLineEdit* field, int length);
-// The limit that limitTypedLength gave the field, or -1 when it has none.
-int typedLengthLimit(const QLineEdit* field);
+// ---- Status notices ------------------------------------------------------
 
-// After every change made by typing, the text becomes its trimmed text with
-// a-z turned to A-Z (a blank typed at the end disappears at once). `field` is
-// a line edit or an editable combo box.
-void upperTrimWhileTyping(QWidget* field);
-// After every change made by typing, a-z in the text become A-Z; blanks and
-// every other character stay as they are.
-void upperWhileTyping(QLineEdit* field);
-// After every key release, a-z become A-Z (no trimming).
-void upperOnKeyRelease(QLineEdit* field);
-// After every key release and when the field loses the focus, the text is trimmed.
-void trimOnKeyReleaseAndLeave(QLineEdit* field);
-// When the field loses the focus, its text is trimmed and a-z become A-Z.
-void upperTrimOnLeave(QWidget* field);
-// Just before the combo takes the focus its selected item becomes none; the
-// text stays.
-void clearSelectionOnFocus(QComboBox* combo);
+// The status text of a form or dialog: the notices of its fields (a refused
+// character, ...) are written there. `window` is the form itself.
+void setStatusLabel(QWidget* window, QLabel* status);
+// The status text of the window that holds `field` (not of a form behind a
+// dialog), or nullptr.
+QLabel* statusLabelOf(const QWidget* field);
+// Shows a short notice about `field`: in its window's status text, or, in a
+// window without one, as a tooltip at the field.
+void showFieldNotice(QWidget* field, const QString& text);
+// "Carattere non ammesso: à" (a blank is named "spazio", a tab "tabulazione",
+// a line break "a capo", any other control character "carattere di
+// controllo"). `c` may be a whole character outside the basic plane (two UTF-16
+// units).
+QString refusedCharText(const QString& c);
 
-// Makes the combo a free-text drop-down: editable, the list only offering texts;
-// what the user types stays as typed (nothing completes it to an item, nothing
-// is added to the list).
-void makeFreeTextCombo(QComboBox* combo);
+// ---- Key filters ---------------------------------------------------------
+
+// Key filters for typed characters. Tab, Shift+Tab and Enter always pass, and so
+// do the paste keys: what a paste (or a drop) brings in is held to the same rule
+// as a whole, and refused as a whole when the rule refuses one of its characters
+// (refuseInserted). A refused character is named in the form's status text
+// (showFieldNotice). In a number field (makeNumberEntry) the caret keys pass too.
+enum class KeyRule {
+    Digits,             // digits, Backspace, Delete, Left, Right
+    Amount,             // digits, the comma, the full stop, the minus, Backspace, Delete, Left, Right
+    Date,               // digits, the slash, Backspace, Delete, Left, Right
+    LettersDigits,      // digits, A-Z, a-z, Backspace, Delete, Left, Right
+    Restricted,         // refuses & / < > € £ ° and the accented letters of the set
+    RestrictedNoDegree  // the same set without "°"
+};
+void addKeyFilter(QWidget* field, KeyRule rule);
+// True when a typed character is refused by the restricted set.
+bool isRestrictedChar(QChar c, bool withDegree = true);
+// True when `rule` refuses the character `c` wherever it comes from.
+bool keyRuleRefuses(KeyRule rule, QChar c);
+
+// Number entry, the way every amount and quantity field is entered, so that
+// what is typed is the number the field holds:
+//  - a click that brings the focus from elsewhere selects the whole text, as Tab
+//    and Enter do, so that typing replaces the number the field offers (a click
+//    in the field that has the focus places the caret, a drag selects what it
+//    covers);
+//  - the caret keys always work, whatever key filter the field has.
+void makeNumberEntry(QLineEdit* field);
+bool isNumberEntry(const QObject* field);
+// The keys that move the caret or select: Home, End and the arrows, with Shift
+// or Ctrl or neither, and select-all (Ctrl+A).
+bool isCaretKey(const QKeyEvent* key);
+// The paste keys (Ctrl+V, Shift+Insert).
+bool isPasteKey(const QKeyEvent* key);
+
+// ---- What a change may bring in --------------------------------------------
+//
+// Every rule below that checks the user's changes shares the field's one
+// validator, which sees each change (typing, a paste by keys or from the
+// context menu, a drop) before the field shows it. A paste or a drop (more than
+// one character brought in at once) is held to the rules as typing is, in this
+// order:
+//  1. control characters (tab, line breaks, ...) are left out: a field holds one
+//     line, and no record stores them;
+//  2. the blanks at its ends are trimmed;
+//  3. it is held to the field's rules on characters (refuseOutsideCp1252,
+//     refuseInserted);
+//  4. what goes beyond the field's typing limit is cut off its end
+//     (limitTypedLength); a field whose text is kept whole (keepTextWhole)
+//     takes such a paste not at all.
+// What was left out or cut off is named in the status text (showFieldNotice).
 
 // Characters that Windows-1252 cannot hold are refused as they are typed, pasted
 // or dropped into the field (a line edit or an editable combo box): they are left
@@ -58,15 +105,55 @@ void refuseOutsideCp1252(QWidget* field);
 // the field's one validator with refuseOutsideCp1252.
 void refuseInserted(QWidget* field, std::function<bool(QChar)> refuses);
 
+// Limits what the user types or pastes to `length` characters. Text that the
+// program sets is not cut by this rule (a field bound to a record cuts it at
+// once, see cutToCapacity); a longer text set by the program can still be
+// shortened by the user. `field` is a line edit or an editable combo box.
+void limitTypedLength(QWidget* field, int length);
+// The limit that limitTypedLength gave the field, or -1 when it has none.
+int typedLengthLimit(const QWidget* field);
+
+// The field holds a number: its text is never cut, by a paste or by
+// cutToCapacity, since a number cut is another number; its own check refuses a
+// text that does not fit (see amount_field.h).
+void keepTextWhole(QWidget* field);
+bool keepsTextWhole(const QWidget* field);
+
 // A text longer than `capacity` (once trimmed) is cut to its first `capacity`
 // characters at once, whoever writes it (a load, a pick, an import), so that the
-// field shows what its record stores. Amount fields are never cut: their own
-// check refuses a text that does not fit (see amount_field.h).
+// field shows what its record stores. Fields whose text is kept whole (amount
+// fields) are never cut.
 void cutToCapacity(QWidget* field, int capacity);
 
+// ---- Casing and trimming -----------------------------------------------------
+
+// After every change made by typing, the text becomes its trimmed text with
+// a-z turned to A-Z (a blank typed at the end disappears at once). `field` is
+// a line edit or an editable combo box.
+void upperTrimWhileTyping(QWidget* field);
+// After every change made by typing, a-z in the text become A-Z; blanks and
+// every other character stay as they are.
+void upperWhileTyping(QLineEdit* field);
+// After every key release, a-z become A-Z (no trimming).
+void upperOnKeyRelease(QLineEdit* field);
+// After every key release and when the field loses the focus, the text is trimmed.
+void trimOnKeyReleaseAndLeave(QLineEdit* field);
+// When the field loses the focus, its text is trimmed and a-z become A-Z.
+void upperTrimOnLeave(QWidget* field);
 // After every key release, the text becomes its trimmed text with a-z turned to A-Z.
 void upperTrimOnKeyRelease(QLineEdit* field);
 // When the field loses the focus, its text becomes rule(text).
 void replaceOnLeave(QLineEdit* field, std::function<QString(const QString&)> rule);
+
+// ---- Drop-downs --------------------------------------------------------------
+
+// Just before the combo takes the focus its selected item becomes none; the
+// text stays.
+void clearSelectionOnFocus(QComboBox* combo);
+
+// Makes the combo a free-text drop-down: editable, the list only offering texts;
+// what the user types stays as typed (nothing completes it to an item, nothing
+// is added to the list).
+void makeFreeTextCombo(QComboBox* combo);
 
 }  // namespace kv
