@@ -58,7 +58,7 @@ TEST(RecordList, ListsSetsAsideAndGoesOn) {
 }
 
 TEST(RecordList, WarningNamesEachRecordSetAside) {
-    EXPECT_TRUE(unreadableValuesText({}, listLeavesOutText()).isEmpty());
+    EXPECT_TRUE(unreadableValuesText(std::vector<UnreadableValue>{}, listLeavesOutText()).isEmpty());
     const std::vector<UnreadableValue> one = {{3, QStringLiteral("Giacenza"), QStringLiteral("dieci"), QString()}};
     EXPECT_EQ(unreadableValuesText(one, QStringLiteral("Conseguenza.")),
               QString::fromUtf8("Attenzione: la scheda in posizione 3 dell'archivio riporta "
