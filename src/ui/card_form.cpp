@@ -632,7 +632,11 @@ void CardForm::placeFields(const CardTables& t) {
     };
     // The width that shows a field's typical text, before the fields are placed.
     for (const Parts::Row& r : p.rows)
-        if (!r.desc->typical_.isEmpty()) fitFieldTo(r.control, r.desc->typical_);
+        if (!r.desc->typical_.isEmpty()) {
+            r.control->ensurePolished();
+            fitFieldTo(r.control, r.desc->typical_ == widestTaxCode() ? widestTaxCode(r.control->fontMetrics())
+                                                                      : r.desc->typical_);
+        }
     for (Parts::Section& s : p.sections) {
         std::vector<const Parts::Row*> rows;
         for (const Parts::Row& r : p.rows)

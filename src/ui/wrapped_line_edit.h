@@ -38,5 +38,10 @@ private:
 int fieldWidthFor(const QWidget* field, const QString& sample);
 // Gives `field` at least that width.
 void fitFieldTo(QWidget* field, const QString& sample);
+// The widest tax code in a font: at each place the widest character a code may
+// hold there (a letter; a digit or one of the letters that stand for a digit).
+// A field whose typical text is widestTaxCode() (card_form.h) is measured with
+// this code in its own font.
+QString widestTaxCode(const QFontMetrics& fm);
 
 }  // namespace kv
