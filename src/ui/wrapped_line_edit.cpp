@@ -94,6 +94,19 @@ int fieldWidthFor(const QWidget* field, const QString& sample) {
         opt.editable = combo->isEditable();
         return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(text, 1), combo).width();
     }
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    opt.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field);
+    const QSize inner(text + 2 * kHorizontalMargin + 2, 1);
+    int width = field->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, inner, field).width();
+    if (auto* edit = qobject_cast<const QLineEdit*>(field))
+        width += edit->textMargins().left() + edit->textMargins().right();
+    return width;
+}
+
+int wholeTextFieldWidth(const QWidget* field, const QString& sample) {
+    if (qobject_cast<const QComboBox*>(field)) return fieldWidthFor(field, sample);
+    const int text = field->fontMetrics().horizontalAdvance(sample);
     // A line edit scrolls its text once the text's width plus one pixel for the
     // cursor is wider than its contents rectangle less its text margins and its
     // own margin of two pixels a side; glyphs that reach out of their advance
@@ -122,8 +135,6 @@ int fieldWidthFor(const QWidget* field, const QString& sample) {
 }
 
 void fitFieldTo(QWidget* field, const QString& sample) {
-    // The field's style sheet and font are those it will be shown with.
-    field->ensurePolished();
     field->setMinimumWidth(qMax(field->minimumWidth(), fieldWidthFor(field, sample)));
 }
 
