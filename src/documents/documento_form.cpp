@@ -477,20 +477,19 @@ void TfrmDocumento::browse(DocumentoBrowse command) {
 // ---------------------------------------------------------------------------
 // Totals.
 
-bool TfrmDocumento::btnCalcolaTotFatturaClick() {
-    // Brings a field on view: its section, and for a line field the page of its
-    // line (the last two digits of its name).
-    const auto reveal = [this](QWidget* f) {
-        if (panBeni->isAncestorOf(f)) {
-            btnCondizioni->setEnabled(true);
-            btnBeni->setEnabled(false);
-            showDetails();
-            showLinesPage(documentoPageOfLine(f->objectName().right(2).toInt()));
-        } else {
-            showCustomerSection();
-        }
-    };
-    if (!amountFieldsReady(this, reveal)) return false;
+void TfrmDocumento::revealField(QWidget* f) {
+    if (panBeni->isAncestorOf(f)) {
+        btnCondizioni->setEnabled(true);
+        btnBeni->setEnabled(false);
+        showDetails();
+        // A line field's name ends with its line's two digits.
+        showLinesPage(documentoPageOfLine(f->objectName().right(2).toInt()));
+    } else {
+        showCustomerSection();
+    }
+}
+
+std::vector<DocumentoLineTexts> TfrmDocumento::lineTexts() const {
     std::vector<DocumentoLineTexts> lines(kDocumentoLines);
     for (size_t i = 0; i < lines.size(); ++i) {
         lines[i].quant = txtQuant[i]->text();
@@ -500,16 +499,25 @@ bool TfrmDocumento::btnCalcolaTotFatturaClick() {
         lines[i].imponibile = txtImponibile[i]->text();
         lines[i].prezzoTot = txtPrezzoTot[i]->text();
     }
-    const DocumentoTotals totals = computeDocumentoTotals(lines);
-    if (!totals.ok) {
-        Messages::warning(totals.message, this);
-        if (QWidget* w = control(totals.field)) {
-            reveal(w);
-            w->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
+    return lines;
+}
+
+bool TfrmDocumento::computeTotals(DocumentoTotals& out) {
+    out = computeDocumentoTotals(lineTexts());
+    if (out.ok) return true;
+    Messages::warning(out.message, this);
+    if (QWidget* w = control(out.field)) {
+        revealField(w);
+        w->setFocus(Qt::OtherFocusReason);
     }
-    for (size_t i = 0; i < lines.size(); ++i) {
+    return false;
+}
+
+bool TfrmDocumento::btnCalcolaTotFatturaClick() {
+    if (!amountFieldsReady(this, [this](QWidget* f) { revealField(f); })) return false;
+    DocumentoTotals totals;
+    if (!computeTotals(totals)) return false;
+    for (size_t i = 0; i < totals.lines.size() && i < static_cast<size_t>(kDocumentoLines); ++i) {
         const DocumentoLineTexts& l = totals.lines[i];
         txtQuant[i]->setText(l.quant);
         txtPrezzoUni[i]->setText(l.prezzoUni);

@@ -7,6 +7,7 @@
 
 #include "documents/documento_record.h"
 #include "documents/documento_rules.h"
+#include "documents/documento_totals.h"
 #include "ui/card_form.h"
 
 class QComboBox;
@@ -127,6 +128,13 @@ public slots:
     // Computes the lines in use and the totals; false (with the warning shown,
     // naming line and field) when a value cannot be read or does not fit.
     bool btnCalcolaTotFatturaClick();
+    // The amount texts of the fifty lines as the form shows them.
+    std::vector<DocumentoLineTexts> lineTexts() const;
+    // The lines and totals as "Calcola Totale >>" computes them from what the
+    // form shows, written nowhere: a print takes them as they would be. False
+    // (with the warning shown, naming line and field, and that field brought on
+    // view with the focus) when a value cannot be read or does not fit.
+    bool computeTotals(DocumentoTotals& out);
     void impDataClick();
     void btnLogoClick();
     void impClienteClick();
@@ -143,6 +151,8 @@ protected:
 
 private:
     void browse(DocumentoBrowse command);
+    // Brings a field on view: its section, and for a line field its page.
+    void revealField(QWidget* f);
     void showCustomerSection();
     void showLinesPage(int page);
     void fillRates();

@@ -2,11 +2,17 @@
 
 namespace kv {
 
-TfrmImportaMagazzinoDDT::TfrmImportaMagazzinoDDT(QWidget* parent) : TfrmImportaMagazzinoDoc(parent, targets()) {
-    setObjectName(QStringLiteral("frmImportaMagazzinoDDT"));
-    // The transport document lists the articles as the archive holds them.
-    keepArchiveOrder();
+// What the two document imports share: the list stays sorted by its text (the
+// base's search sorts it) and the description is sought under the article
+// card's caption.
+TfrmImportaMagazzinoDocumento::TfrmImportaMagazzinoDocumento(QWidget* parent,
+                                                             PickTargets<const ImportedArticle&>& targets)
+    : TfrmImportaMagazzinoDoc(parent, targets) {
     captionDescriptionAsOnInvoices();
+}
+
+TfrmImportaMagazzinoDDT::TfrmImportaMagazzinoDDT(QWidget* parent) : TfrmImportaMagazzinoDocumento(parent, targets()) {
+    setObjectName(QStringLiteral("frmImportaMagazzinoDDT"));
 }
 
 PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoDDT::targets() {
@@ -14,9 +20,8 @@ PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoDDT::targets() {
     return table;
 }
 
-TfrmImportaMagazzinoPre::TfrmImportaMagazzinoPre(QWidget* parent) : TfrmImportaMagazzinoDoc(parent, targets()) {
+TfrmImportaMagazzinoPre::TfrmImportaMagazzinoPre(QWidget* parent) : TfrmImportaMagazzinoDocumento(parent, targets()) {
     setObjectName(QStringLiteral("frmImportaMagazzinoPre"));
-    captionDescriptionAsOnInvoices();
 }
 
 PickTargets<const ImportedArticle&>& TfrmImportaMagazzinoPre::targets() {

@@ -1,5 +1,8 @@
 #include "documents/stampadocumento.h"
 
+#include <functional>
+#include <optional>
+
 #include "common/clock.h"
 #include "common/fixed_field.h"
 #include "common/text.h"
@@ -72,10 +75,45 @@ Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDat
     return r;
 }
 
-Report documentoRetro(const TfrmDocumento* form) {
+namespace {
+
+Report retroOf(const TfrmDocumento* form, const std::function<QString(const QString&)>& text) {
     // The lines without their exemption codes, which have no column.
-    return documentoTemplate(LinesPage::report([form](const QString& field) { return shown(form, field); }),
+    return documentoTemplate(LinesPage::report(text),
                              isDdt(form) ? QStringLiteral("DDT RETRO") : QStringLiteral("Preventivo di vendita RETRO"));
+}
+
+// The text of a line's amount column or of a total in `computed`; nothing for
+// any other field.
+std::optional<QString> computedText(const DocumentoTotals& computed, const QString& field) {
+    if (field == QLatin1String("AllImponibile")) return computed.allImponibile;
+    if (field == QLatin1String("AllImposta")) return computed.allImposta;
+    if (field == QLatin1String("TotFattura")) return computed.totFattura;
+    bool isNumber = false;
+    const int line = field.right(2).toInt(&isNumber);
+    if (!isNumber || line < 1 || static_cast<size_t>(line) > computed.lines.size()) return std::nullopt;
+    const DocumentoLineTexts& l = computed.lines[static_cast<size_t>(line - 1)];
+    const QString column = field.chopped(2);
+    if (column == QLatin1String("Quant")) return l.quant;
+    if (column == QLatin1String("PrezzoUni")) return l.prezzoUni;
+    if (column == QLatin1String("PercSconto")) return l.percSconto;
+    if (column == QLatin1String("PercIva")) return l.percIva;
+    if (column == QLatin1String("Imponibile")) return l.imponibile;
+    if (column == QLatin1String("PrezzoTot")) return l.prezzoTot;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Report documentoRetro(const TfrmDocumento* form) {
+    return retroOf(form, [form](const QString& field) { return shown(form, field); });
+}
+
+Report documentoRetro(const TfrmDocumento* form, const DocumentoTotals& computed) {
+    return retroOf(form, [form, &computed](const QString& field) {
+        const std::optional<QString> c = computedText(computed, field);
+        return c ? trimBlanks(*c) : shown(form, field);
+    });
 }
 
 TfrmStampaDocumento::TfrmStampaDocumento(QWidget* owner, DocumentoKind kind, bool front)
@@ -95,11 +133,19 @@ TfrmDocumento* TfrmStampaDocumento::form() const {
 }
 
 PageModel TfrmStampaDocumento::pages() const {
-    if (!front_) return documentoRetro(form()).layout();
+    if (!front_) {
+        // Computed afresh from the form on every call; the form keeps its texts.
+        const DocumentoTotals computed = computeDocumentoTotals(form()->lineTexts());
+        return (computed.ok ? documentoRetro(form(), computed) : documentoRetro(form())).layout();
+    }
     return documentoFronte(form(), logo(), Clock::now()).layout();
 }
 
-bool TfrmStampaDocumento::beforePrint() { return front_ || form()->btnCalcolaTotFatturaClick(); }
+bool TfrmStampaDocumento::beforePrint() {
+    if (front_) return true;
+    DocumentoTotals computed;
+    return form()->computeTotals(computed);
+}
 
 TfrmStampaDDT_Fronte::TfrmStampaDDT_Fronte(QWidget* owner) : TfrmStampaDocumento(owner, DocumentoKind::DDT, true) {
     setObjectName(QStringLiteral("frmStampaDDT_Fronte"));

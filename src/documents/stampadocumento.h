@@ -8,6 +8,7 @@
 
 #include "dialogs/print_dialog.h"
 #include "documents/documento_record.h"
+#include "documents/documento_totals.h"
 #include "ui/reports/page_model.h"
 #include "ui/reports/report.h"
 
@@ -18,6 +19,10 @@ class TfrmDocumento;
 // The filled templates. The front prints the time `now` in its print line.
 Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDateTime& now);
 Report documentoRetro(const TfrmDocumento* form);
+// The back with the lines' amounts and the totals taken from `computed` (the
+// form's totals computation, ok) in place of what the form shows; the other
+// texts of the lines as shown.
+Report documentoRetro(const TfrmDocumento* form, const DocumentoTotals& computed);
 
 class TfrmStampaDocumento : public PrintDialog {
     Q_OBJECT
@@ -27,8 +32,9 @@ public:
 
 protected:
     TfrmStampaDocumento(QWidget* owner, DocumentoKind kind, bool front);
-    // The back never prints totals that are stale: they are computed first, and
-    // a value that cannot be read is named by the form and nothing is printed.
+    // The back never prints totals that are stale: it prints the lines and totals
+    // as the form's totals command would compute them, and leaves the form as it
+    // is. A value that cannot be read is named by the form and nothing is printed.
     bool beforePrint() override;
 
 private:

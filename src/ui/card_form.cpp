@@ -633,7 +633,15 @@ void CardForm::placeFields(const CardTables& t) {
     };
     // The width that shows a field's typical text, before the fields are placed.
     for (const Parts::Row& r : p.rows)
-        if (!r.desc->typical_.isEmpty()) fitFieldTo(r.control, r.desc->typical_);
+        if (r.desc->typical_ == widestTaxCode()) {
+            // A tax code is measured with the widest code in the field's own font,
+            // as the field will be shown (its style sheet applied).
+            r.control->ensurePolished();
+            const int width = wholeTextFieldWidth(r.control, widestTaxCode(r.control->fontMetrics()));
+            r.control->setMinimumWidth(qMax(r.control->minimumWidth(), width));
+        } else if (!r.desc->typical_.isEmpty()) {
+            fitFieldTo(r.control, r.desc->typical_);
+        }
     for (Parts::Section& s : p.sections) {
         std::vector<const Parts::Row*> rows;
         for (const Parts::Row& r : p.rows)

@@ -104,8 +104,55 @@ int fieldWidthFor(const QWidget* field, const QString& sample) {
     return width;
 }
 
+int wholeTextFieldWidth(const QWidget* field, const QString& sample) {
+    if (qobject_cast<const QComboBox*>(field)) return fieldWidthFor(field, sample);
+    const int text = field->fontMetrics().horizontalAdvance(sample);
+    // A line edit scrolls its text once the text's width plus one pixel for the
+    // cursor is wider than its contents rectangle less its text margins and its
+    // own margin of two pixels a side; glyphs that reach out of their advance
+    // (the bearings) must fit as well.
+    const QFontMetrics fm = field->fontMetrics();
+    const int bearings = qMax(0, -fm.minLeftBearing()) + qMax(0, -fm.minRightBearing());
+    int inner = text + 1 + bearings + 2 * kHorizontalMargin;
+    const QMargins contents = field->contentsMargins();
+    inner += contents.left() + contents.right();
+    QStyleOptionFrame opt;
+    opt.initFrom(field);
+    opt.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field);
+    if (auto* edit = qobject_cast<const QLineEdit*>(field)) {
+        inner += edit->textMargins().left() + edit->textMargins().right();
+        opt.lineWidth = edit->hasFrame() ? opt.lineWidth : 0;
+    }
+    opt.rect = QRect(0, 0, inner, qMax(1, fm.height()));
+    // The frame as the field's style draws it: the size it needs around the
+    // contents, and the contents rectangle it leaves inside that size (a style
+    // sheet's border and padding included).
+    int width = field->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(inner, fm.height()), field).width();
+    opt.rect = QRect(0, 0, width, qMax(1, fm.height()) + 2 * opt.lineWidth);
+    const QRect contentsRect = field->style()->subElementRect(QStyle::SE_LineEditContents, &opt, field);
+    if (contentsRect.isValid() && contentsRect.width() < inner) width += inner - contentsRect.width();
+    return width;
+}
+
 void fitFieldTo(QWidget* field, const QString& sample) {
     field->setMinimumWidth(qMax(field->minimumWidth(), fieldWidthFor(field, sample)));
+}
+
+QString widestTaxCode(const QFontMetrics& fm) {
+    // L letter, D digit: surname, name, year, month, day, town, check letter. A
+    // digit may be written as one of the letters L M N P Q R S T U V.
+    static const QString pattern = QStringLiteral("LLLLLLDDLDDLDDDL");
+    const auto widest = [&fm](const QString& choices) {
+        QChar best = choices.at(0);
+        for (const QChar c : choices)
+            if (fm.horizontalAdvance(c) > fm.horizontalAdvance(best)) best = c;
+        return best;
+    };
+    const QChar letter = widest(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    const QChar digit = widest(QStringLiteral("0123456789LMNPQRSTUV"));
+    QString code;
+    for (const QChar p : pattern) code += p == QLatin1Char('L') ? letter : digit;
+    return code;
 }
 
 }  // namespace kv

@@ -38,5 +38,15 @@ private:
 int fieldWidthFor(const QWidget* field, const QString& sample);
 // Gives `field` at least that width.
 void fitFieldTo(QWidget* field, const QString& sample);
+// The width of a line edit that shows `sample` whole, measured as the line edit
+// lays out its text: its frame and contents rectangle as its style (or style
+// sheet) gives them, text and contents margins, the two pixels a side it keeps,
+// the cursor's pixel and the font's bearings.
+int wholeTextFieldWidth(const QWidget* field, const QString& sample);
+// The widest tax code in a font: at each place the widest character a code may
+// hold there (a letter; a digit or one of the letters that stand for a digit).
+// A field whose typical text is widestTaxCode() (card_form.h) is measured with
+// this code in its own font.
+QString widestTaxCode(const QFontMetrics& fm);
 
 }  // namespace kv

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include "app/menupreventivi.h"
@@ -34,6 +36,7 @@
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
 #include "ui/record_binding.h"
+#include "ui/wrapped_line_edit.h"
 
 using namespace kv;
 
@@ -747,6 +750,45 @@ TEST_P(DocumentoFormTest, HintsOfTheCommandsAreTheFormsOwn) {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(w, &enter);
         EXPECT_EQ(f->panInfo->text(), h.text);
+    }
+}
+
+TEST_P(DocumentoFormTest, TheTaxCodeFieldShowsTheWidestCodeWhole) {
+    TfrmDocumento* f = open();
+    QLineEdit* e = f->headerField(QStringLiteral("CodFisc"));
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->isVisible());
+    const QFontMetrics fm = e->fontMetrics();
+    // The width the text may take before the field scrolls it: the contents
+    // rectangle of its frame, less its text margins and two pixels a side.
+    const auto room = [e] {
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
+        return e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins()).width() -
+               4;
+    };
+    // Where the cursor stands at the start and at the end of the text: the text
+    // is shown whole when the end lies a whole text's width after the start.
+    const auto shownWidth = [e] {
+        e->end(false);
+        e->repaint();
+        const int end = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        e->home(false);
+        e->repaint();
+        return end - e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    for (const QString& code : {QStringLiteral("WWWMMM99W99W999W"), widestTaxCode(fm)}) {
+        SCOPED_TRACE(code.toStdString());
+        const int advance = fm.horizontalAdvance(code);
+        // As the form shows it, and at the narrowest the form may give it.
+        for (const int width : {e->width(), e->minimumWidth()}) {
+            SCOPED_TRACE(width);
+            e->resize(width, e->height());
+            e->setText(code);
+            EXPECT_LE(advance + 1, room());
+            EXPECT_GE(shownWidth(), advance - 1);
+        }
     }
 }
 

@@ -87,10 +87,9 @@ TEST_P(ImportaMagazzinoDocumentoTest, TheStockOfTheChosenArticleDropsAndItsLineR
         EXPECT_EQ(d->lblMemory->text(), QStringLiteral("linea37"));
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         ASSERT_EQ(d->lstRecords->count(), 3);
-        // The estimate's list is sorted; the transport document's keeps the archive order.
-        const int filter = ddt() ? 2 : 0;
-        EXPECT_TRUE(d->lstRecords->item(filter)->text().startsWith(QStringLiteral("FILT-01")));
-        const int second = ddt() ? 1 : 2;
+        // Both forms keep the list sorted by its text.
+        EXPECT_TRUE(d->lstRecords->item(0)->text().startsWith(QStringLiteral("FILT-01")));
+        const int second = 2;
         ASSERT_EQ(d->lstRecords->item(second - 1)->text(), d->lstRecords->item(second)->text());
         // The second of the two alike lines is the second record.
         d->lstRecords->setCurrentRow(second);
@@ -127,6 +126,44 @@ TEST_P(ImportaMagazzinoDocumentoTest, TheStockOfTheChosenArticleDropsAndItsLineR
     EXPECT_EQ(f->txtDescBene[1]->text(), QStringLiteral("Filtro olio"));
     EXPECT_EQ(f->txtPrezzoUni[1]->text(), QStringLiteral("12,50"));
     EXPECT_EQ(f->txtPercIva[1]->currentText(), QStringLiteral("10"));
+}
+
+// Archives in their stored order and the order of the codes each form lists
+// them in: by line text, character by character, letters a-z counted as capitals.
+struct ImportaDocSortCase {
+    const char* name;
+    QStringList archiveCodes;
+    QStringList listedCodes;
+};
+
+TEST_P(ImportaMagazzinoDocumentoTest, TheListIsSortedByItsTextInBothForms) {
+    const ImportaDocSortCase cases[] = {
+        {"reverse", {"ZETA-9", "MEDIO-5", "ALFA-1"}, {"ALFA-1", "MEDIO-5", "ZETA-9"}},
+        {"mixed case", {"cavo", "Bulbo", "ANELLO"}, {"ANELLO", "Bulbo", "cavo"}},
+        {"digits before letters", {"FILTRO", "4X4-GOMMA", "10-VITE", "1-DADO"}, {"1-DADO", "10-VITE", "4X4-GOMMA", "FILTRO"}},
+        {"already sorted", {"A", "B", "C"}, {"A", "B", "C"}},
+    };
+    for (const ImportaDocSortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Fields> records;
+        for (const QString& code : c.archiveCodes)
+            records.push_back({{"Codice", code}, {"Descrizione", "Articolo " + code}, {"Giacenza", "1"}});
+        kvtest::writeRecords(warehouse(), magazzinoLayout(), records);
+        std::unique_ptr<TfrmImportaMagazzinoDoc> d(
+            ddt() ? static_cast<TfrmImportaMagazzinoDoc*>(new TfrmImportaMagazzinoDDT) : new TfrmImportaMagazzinoPre);
+        d->show();
+        QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+        QStringList listed;
+        for (int i = 0; i < d->lstRecords->count(); ++i)
+            listed << d->lstRecords->item(i)->text().left(30).trimmed();
+        EXPECT_EQ(listed, c.listedCodes);
+        // Each line still leads to its own record.
+        for (int i = 0; i < d->lstRecords->count(); ++i) {
+            d->lstRecords->setCurrentRow(i);
+            EXPECT_EQ(d->lblCodice->text(), listed.value(i));
+        }
+        d->hide();
+    }
 }
 
 TEST_P(ImportaMagazzinoDocumentoTest, EachFormAnswersItsOwnFiftyLines) {

@@ -104,9 +104,12 @@ TEST_P(StampaDocumentoTest, TheBackHoldsTheFiftyLinesAndTotalsComputedFirst) {
     EXPECT_NEAR(p.findText(QStringLiteral("txtDescBene50"))->clip.top() -
                     p.findText(QStringLiteral("txtDescBene01"))->clip.top(),
                 245.0, 0.01);
-    // The totals were computed before the print, not "---".
-    EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), f->lblTotFattura->text() + QLatin1Char(' '));
-    EXPECT_NE(f->lblTotFattura->text(), QStringLiteral("---"));
+    // The lines and totals print as computed, not "---".
+    EXPECT_EQ(p.text(QStringLiteral("txtImponibile01")), QStringLiteral("20,00 "));
+    EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot01")), QStringLiteral("24,40 "));
+    EXPECT_EQ(p.text(QStringLiteral("txtAllImponibile")), QStringLiteral("20,00 "));
+    EXPECT_EQ(p.text(QStringLiteral("txtAllImposta")), QStringLiteral("4,40 "));
+    EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("24,40 "));
     EXPECT_EQ(p.text(QStringLiteral("txtPagina02")), QStringLiteral("Pagina 2 di 2"));
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -120,6 +123,67 @@ TEST_P(StampaDocumentoTest, TheBackRefusesALineItCannotCompute) {
     print(f->cmdStampaRetro, twin().printBackCaption);
     EXPECT_TRUE(printer.printed.empty());
     EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+// Every text of the fifty lines and the three totals, as the form shows them.
+QStringList stampaDocFormTexts(const TfrmDocumento* f) {
+    QStringList out;
+    for (size_t i = 0; i < static_cast<size_t>(kDocumentoLines); ++i)
+        out << f->txtQuant[i]->text() << f->txtDescBene[i]->text() << f->txtPrezzoUni[i]->text()
+            << f->txtPercSconto[i]->text() << f->txtImponibile[i]->text() << f->txtPercIva[i]->currentText()
+            << f->txtEsenz[i]->text() << f->txtPrezzoTot[i]->text();
+    out << f->lblAllImponibile->text() << f->lblAllImposta->text() << f->lblTotFattura->text();
+    return out;
+}
+
+TEST_P(StampaDocumentoTest, TheBackWritesNothingIntoTheForm) {
+    struct Case {
+        const char* name;
+        bool confirm;       // "Stampa" (true) or "Annulla" in the command's dialog
+        bool printerAnswer; // the print dialog confirmed or cancelled
+        size_t printed;     // pages handed to the printer
+    };
+    const Case cases[] = {
+        {"printed", true, true, 1},
+        {"print dialog cancelled", true, false, 1},
+        {"Annulla", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmDocumento* f = open();
+        f->PulisciScheda();
+        // A line in use with stale results, one without a quantity, and one not in
+        // use that still holds old results.
+        f->txtQuant[0]->setText(QStringLiteral("2"));
+        f->txtPrezzoUni[0]->setText(QStringLiteral("10"));
+        f->txtPercIva[0]->setEditText(QStringLiteral("22"));
+        f->txtImponibile[0]->setText(QStringLiteral("1,00"));
+        f->txtPrezzoTot[0]->setText(QStringLiteral("1,00"));
+        f->txtDescBene[1]->setText(QStringLiteral("Manodopera"));
+        f->txtPrezzoUni[1]->setText(QStringLiteral("30"));
+        f->txtImponibile[2]->setText(QStringLiteral("5,00"));
+        f->txtPrezzoTot[2]->setText(QStringLiteral("6,10"));
+        f->lblTotFattura->setText(QStringLiteral("---"));
+        const QStringList before = stampaDocFormTexts(f);
+        kvtest::PrintRecorder printer;
+        printer.answer = c.printerAnswer;
+        print(f->cmdStampaRetro, twin().printBackCaption, c.confirm);
+        EXPECT_EQ(stampaDocFormTexts(f), before);
+        EXPECT_TRUE(messages.shown.empty());
+        ASSERT_EQ(printer.printed.size(), c.printed);
+        if (c.printed == 0) continue;
+        // What was printed is what the totals command would show.
+        const Page& p = printer.printed[0].pages.pages.value(0);
+        EXPECT_EQ(p.text(QStringLiteral("txtImponibile01")), QStringLiteral("20,00 "));
+        EXPECT_EQ(p.text(QStringLiteral("txtQuant02")), QStringLiteral("1,00"));
+        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot02")), QStringLiteral("30,00 "));
+        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot03")), QStringLiteral(" "));
+        EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("54,40 "));
+        // The totals command then writes those same texts.
+        ASSERT_TRUE(f->btnCalcolaTotFatturaClick());
+        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot01")), f->txtPrezzoTot[0]->text() + QLatin1Char(' '));
+        EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), f->lblTotFattura->text() + QLatin1Char(' '));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, StampaDocumentoTest,
