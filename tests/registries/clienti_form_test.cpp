@@ -543,11 +543,12 @@ TEST_F(ClientiFormTest, CharactersOutsideWindows1252AreRefusedSoTheCardShowsWhat
     typeText(f->txtCognome, QString::fromUtf8("\u0432\u0430\u043d"));
     EXPECT_EQ(f->txtCognome->text(), QString());
     EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u043d"));
-    // Pasted: the rest of the text stays; a character outside the basic plane is named whole.
+    // Pasted: the rest of the text stays, trimmed as a paste is; a character outside
+    // the basic plane is named whole.
     f->txtNome->setFocus();
     QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d Mario \U0001F600\u0152"));
     QTest::keyClick(f->txtNome, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f->txtNome->text(), QString::fromUtf8(" Mario \u0152"));
+    EXPECT_EQ(f->txtNome->text(), QString::fromUtf8("Mario \u0152"));
     EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418"));
     f->txtNote->setFocus();
     QApplication::clipboard()->setText(QString::fromUtf8("a\U0001F600b"));
