@@ -19,12 +19,15 @@ endif()
 
 if(NOT EXISTS ${DST})
   file(MAKE_DIRECTORY ${DST})
-  file(GLOB earlier LIST_DIRECTORIES false ${BUILD}/*.pro ${BUILD}/*.sdi ${BUILD}/*.jrn ${BUILD}/*.ini
-       ${BUILD}/Logo.bmp ${BUILD}/unins000.dll)
-  if(EXISTS ${BUILD}/Documenti_Allegati)
-    list(APPEND earlier ${BUILD}/Documenti_Allegati)
-  endif()
+  # The build itself puts the shipped files beside the program: only archives or
+  # settings say that a workshop used the program there.
+  file(GLOB earlier LIST_DIRECTORIES false ${BUILD}/*.pro ${BUILD}/*.sdi ${BUILD}/*.jrn ${BUILD}/*.ini)
   if(earlier)
+    file(GLOB own LIST_DIRECTORIES false ${BUILD}/Logo.bmp ${BUILD}/unins000.dll)
+    list(APPEND earlier ${own})
+    if(EXISTS ${BUILD}/Documenti_Allegati)
+      list(APPEND earlier ${BUILD}/Documenti_Allegati)
+    endif()
     message(STATUS "Copia nella cartella ${DST} degli archivi trovati in ${BUILD}")
     file(COPY ${earlier} DESTINATION ${DST})
   endif()

@@ -12,23 +12,6 @@
 namespace kv {
 namespace {
 
-bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-bool isTab(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
-bool isModifierOnly(const QKeyEvent* k) {
-    switch (k->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class Highlight : public QObject {
 public:
     Highlight(QWidget* field, QFrame* eff) : QObject(field), field_(field), eff_(eff) {}

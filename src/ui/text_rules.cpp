@@ -64,23 +64,6 @@ void onEvent(QWidget* w, QEvent::Type type, std::function<void()> f) {
     w->installEventFilter(new EventHook(w, type, std::move(f)));
 }
 
-bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-bool isTab(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
-bool isModifierOnly(const QKeyEvent* k) {
-    switch (k->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The character a key would type, when it types one (no control character, no
 // shortcut with Ctrl, Alt or Meta).
 QString typedChar(const QKeyEvent* k) {
@@ -475,6 +458,23 @@ bool isCaretKey(const QKeyEvent* k) {
 }
 
 bool isPasteKey(const QKeyEvent* k) { return k->matches(QKeySequence::Paste); }
+
+bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+bool isTab(const QKeyEvent* k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
+bool isModifierOnly(const QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void makeFreeTextCombo(QComboBox* combo) {
     if (!combo->isEditable()) {

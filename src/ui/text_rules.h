@@ -72,6 +72,11 @@ bool isNumberEntry(const QObject* field);
 bool isCaretKey(const QKeyEvent* key);
 // The paste keys (Ctrl+V, Shift+Insert).
 bool isPasteKey(const QKeyEvent* key);
+// Enter (either key), Tab (either way), and a key that only changes the others
+// (Shift, Ctrl, Alt, Meta, AltGr, Caps Lock, Num Lock).
+bool isEnter(const QKeyEvent* key);
+bool isTab(const QKeyEvent* key);
+bool isModifierOnly(const QKeyEvent* key);
 
 // ---- What a change may bring in --------------------------------------------
 //
