@@ -6,8 +6,9 @@
 #   cmake -DBUILD=build -DDATA=data -DDST=~/Kavelto -P install_program.cmake
 #
 # Earlier versions kept the archives in the build folder itself. When DST is made
-# now, the archives, settings, password file, logo and attachments found in BUILD
-# are copied into it first (copied, not moved: the build folder keeps its own).
+# now, the archives, settings, password file, logo, attachments and the files the
+# program wrote there are copied into it first (copied, not moved: the build
+# folder keeps its own).
 foreach(var BUILD DATA DST)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "install_program.cmake: ${var} non indicato")
@@ -21,9 +22,16 @@ if(NOT EXISTS ${DST})
   file(MAKE_DIRECTORY ${DST})
   # The build itself puts the shipped files beside the program: only archives or
   # settings say that a workshop used the program there.
-  file(GLOB earlier LIST_DIRECTORIES false ${BUILD}/*.pro ${BUILD}/*.sdi ${BUILD}/*.jrn ${BUILD}/*.ini)
+  # Archives: the registries (.pro), the invoices (.sdi), the work cards and the
+  # schedule of each year (.lav, .sca), their journals (.jrn); settings (.ini).
+  file(GLOB earlier LIST_DIRECTORIES false ${BUILD}/*.pro ${BUILD}/*.sdi ${BUILD}/*.lav ${BUILD}/*.sca
+       ${BUILD}/*.jrn ${BUILD}/*.ini)
   if(earlier)
-    file(GLOB own LIST_DIRECTORIES false ${BUILD}/Logo.bmp ${BUILD}/unins000.dll)
+    # With them: the password file, the logo, and what the program wrote there by
+    # default (spreadsheet exports, PDF files, invoice files).
+    file(GLOB own LIST_DIRECTORIES false ${BUILD}/Logo.bmp ${BUILD}/unins000.dll ${BUILD}/*.xls ${BUILD}/*.pdf
+         ${BUILD}/*.xml)
+    list(REMOVE_ITEM own ${BUILD}/Guida.pdf)
     list(APPEND earlier ${own})
     if(EXISTS ${BUILD}/Documenti_Allegati)
       list(APPEND earlier ${BUILD}/Documenti_Allegati)

@@ -80,6 +80,10 @@ file(WRITE ${work}/old/build/kavelto "new program")
 file(WRITE ${work}/old/build/Clienti.pro "customers of years")
 file(WRITE ${work}/old/build/Clienti.pro.jrn "a pending journal")
 file(WRITE ${work}/old/build/Kavelto.ini "settings")
+file(WRITE ${work}/old/build/2025.lav "work cards of 2025")
+file(WRITE ${work}/old/build/2026.sca "schedule of 2026")
+file(WRITE ${work}/old/build/Clienti.xls "an export")
+file(WRITE ${work}/old/build/Guida.pdf "old manual")
 file(WRITE ${work}/old/build/unins000.dll "the workshop's own password")
 file(WRITE ${work}/old/build/Documenti_Allegati/a.pdf "an attachment")
 file(WRITE ${work}/old/build/CMakeCache.txt "build file")
@@ -89,6 +93,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install from an earlier build folder failed: ${rc}")
 endif()
 foreach(pair "Clienti.pro|customers of years" "Clienti.pro.jrn|a pending journal" "Kavelto.ini|settings"
+             "2025.lav|work cards of 2025" "2026.sca|schedule of 2026" "Clienti.xls|an export"
              "unins000.dll|the workshop's own password" "Documenti_Allegati/a.pdf|an attachment"
              "kavelto|new program")
   string(REPLACE "|" ";" parts ${pair})

@@ -145,7 +145,7 @@ TEST_F(RiepCostiTest, ThePeriodsListAndSumExactlyTheirInvoices) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
     EXPECT_EQ(messages.shown[0].text,
-              QString::fromUtf8("Attenzione: la fattura in posizione 7 dell'archivio riporta un totale fattura non "
+              QString::fromUtf8("Attenzione: la fattura in posizione 7 dell'archivio \"Archivio_Fatture.sdi\" riporta un totale fattura non "
                                 "leggibile.\n\r\n\rIl riepilogo non è stato calcolato. Correggere le fatture "
                                 "indicate e riprovare."));
 }
@@ -159,7 +159,7 @@ TEST_F(RiepCostiTest, ADamagedArchiveTailIsReportedForEveryPeriod) {
     EXPECT_FALSE(s.opened);  // no list, no total, no print command
     EXPECT_EQ(messages.texts(),
               QStringList{QString::fromUtf8(
-                  "Attenzione: la fattura in posizione 10 dell'archivio non è leggibile (l'archivio potrebbe essere "
+                  "Attenzione: la fattura in posizione 10 dell'archivio \"Archivio_Fatture.sdi\" non è leggibile (l'archivio potrebbe essere "
                   "danneggiato).\n\r\n\rIl riepilogo non è stato calcolato. Correggere le fatture indicate e "
                   "riprovare.")});
 }

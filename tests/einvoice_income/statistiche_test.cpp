@@ -133,13 +133,13 @@ TEST_F(StatisticheTest, AYearThatCannotBeReadWholeIsReportedAndNotDrawn) {
         {"a total that cannot be read",
          {{"1", "02/05/2026", "", "", "", "10"}, {"2", "03/05/2026", "", "", "", "1,2,3"}},
          {},
-         QString::fromUtf8("Attenzione: la fattura in posizione 2 dell'archivio riporta un totale fattura non "
+         QString::fromUtf8("Attenzione: la fattura in posizione 2 dell'archivio \"Archivio_Fatture.sdi\" riporta un totale fattura non "
                            "leggibile.") +
              notDrawn},
         {"a damaged record",
          {{"1", "02/05/2026", "", "", "", "10"}},
          QByteArray(50, 'z'),
-         QString::fromUtf8("Attenzione: la fattura in posizione 2 dell'archivio non è leggibile (l'archivio potrebbe "
+         QString::fromUtf8("Attenzione: la fattura in posizione 2 dell'archivio \"Archivio_Fatture.sdi\" non è leggibile (l'archivio potrebbe "
                            "essere danneggiato).") +
              notDrawn},
     };

@@ -163,7 +163,7 @@ TEST_F(RiepilogoTest, ACardThatCannotBeTotalledOrDatedStopsTheSummaryAndIsNamed)
     EXPECT_EQ(r.totale, QStringLiteral("0,00"));
     EXPECT_EQ(r.position, 2);
     EXPECT_EQ(riepilogoFailureText(r),
-              QString::fromUtf8("Attenzione: la scheda n. 2 (posizione 2 dell'archivio) riporta nel campo \"Importo "
+              QString::fromUtf8("Attenzione: la scheda n. 2 (posizione 2 dell'archivio \"2024.lav\") riporta nel campo \"Importo "
                                 "totale\" un valore non leggibile (\"12.50\").\n\r\n\rIl riepilogo non \u00e8 stato "
                                 "calcolato. Correggere l'importo nella scheda e riprovare."));
 
@@ -172,7 +172,7 @@ TEST_F(RiepilogoTest, ACardThatCannotBeTotalledOrDatedStopsTheSummaryAndIsNamed)
     EXPECT_EQ(r.status, RiepilogoLavoro::Status::BadDate);
     EXPECT_EQ(r.position, 3);
     EXPECT_TRUE(riepilogoFailureText(r).startsWith(
-        QStringLiteral("Attenzione: la scheda n. 3 (posizione 3 dell'archivio) riporta nel campo \"Data emissione\" "
+        QStringLiteral("Attenzione: la scheda n. 3 (posizione 3 dell'archivio \"2024.lav\") riporta nel campo \"Data emissione\" "
                        "una data non valida (\"31/02/2024\").")));
     EXPECT_TRUE(run(QStringLiteral("rossi"), QString(), "01/03/2024", "31/03/2024").complete());
 }

@@ -1,5 +1,7 @@
 #include "einvoice/fattura_lists.h"
 
+#include <QFileInfo>
+
 #include "common/fixed_field.h"
 #include "common/list_text.h"
 #include "common/numbers.h"
@@ -192,13 +194,16 @@ MonthlyIncome monthlyIncome(const QString& path, const QString& year) {
 
 namespace {
 
-// "la fattura in posizione 3" or "le fatture in posizione 3, 7".
-QString invoicesAt(const std::vector<qint64>& positions) {
+// "la fattura in posizione 3 dell'archivio" or "le fatture in posizione 3, 7
+// dell'archivio", followed by the archive's file name when known.
+QString invoicesAt(const std::vector<qint64>& positions, const QString& path) {
     QStringList numbers;
     for (qint64 p : positions) numbers << QString::number(p);
-    return (positions.size() == 1 ? QStringLiteral("la fattura in posizione ")
-                                  : QStringLiteral("le fatture in posizione ")) +
-           numbers.join(QStringLiteral(", ")) + QStringLiteral(" dell'archivio");
+    QString text = (positions.size() == 1 ? QStringLiteral("la fattura in posizione ")
+                                          : QStringLiteral("le fatture in posizione ")) +
+                   numbers.join(QStringLiteral(", ")) + QStringLiteral(" dell'archivio");
+    if (!path.isEmpty()) text += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
+    return text;
 }
 
 }  // namespace
@@ -207,15 +212,15 @@ QString incomeIncompleteText(const ScanOutcome& outcome, const std::vector<qint6
                              const std::vector<qint64>& unreadableTotals, const QString& notDone) {
     QStringList problems;
     if (!unreadableDates.empty())
-        problems << invoicesAt(unreadableDates) +
+        problems << invoicesAt(unreadableDates, outcome.path) +
                         (unreadableDates.size() == 1 ? QStringLiteral(" riporta") : QStringLiteral(" riportano")) +
                         QString::fromUtf8(" una data di emissione non valida");
     if (!unreadableTotals.empty())
-        problems << invoicesAt(unreadableTotals) +
+        problems << invoicesAt(unreadableTotals, outcome.path) +
                         (unreadableTotals.size() == 1 ? QStringLiteral(" riporta") : QStringLiteral(" riportano")) +
                         QString::fromUtf8(" un totale fattura non leggibile");
     if (outcome.status == ScanOutcome::Status::Incomplete)
-        problems << invoicesAt({outcome.failedAt}) +
+        problems << invoicesAt({outcome.failedAt}, outcome.path) +
                         QString::fromUtf8(" non \u00e8 leggibile (l'archivio potrebbe essere danneggiato)");
     QString text = QStringLiteral("Attenzione: ") + problems.join(QStringLiteral("; ")) + QLatin1Char('.');
     if (!notDone.isEmpty()) text += QStringLiteral("\n\r\n\r") + notDone;

@@ -194,12 +194,14 @@ QString scadenzeProblemsText(const std::vector<ScadenzaProblema>& problems, cons
     QString text = QString::fromUtf8("Attenzione: alcune schede dello scadenzario non sono state esaminate:\n\r");
     for (size_t i = 0; i < problems.size() && i < kShown; ++i) {
         const ScadenzaProblema& p = problems[i];
-        const QString card =
-            QStringLiteral("la scheda in posizione %1 dell'archivio dell'anno %2").arg(p.position).arg(p.year);
+        const QString file = QFileInfo(scadenzaArchivePath(p.year)).fileName();
+        const QString card = QStringLiteral("la scheda in posizione %1 dell'archivio dell'anno %2 (file \"%3\")")
+                                 .arg(p.position)
+                                 .arg(p.year, file);
         text += QStringLiteral("\n\r- ");
         switch (p.kind) {
         case ScadenzaProblema::Kind::OpenFailed:
-            text += QString::fromUtf8("l'archivio dell'anno %1 non \u00e8 accessibile;").arg(p.year);
+            text += QString::fromUtf8("l'archivio dell'anno %1 (file \"%2\") non \u00e8 accessibile;").arg(p.year, file);
             break;
         case ScadenzaProblema::Kind::Unreadable:
             text += card + QString::fromUtf8(

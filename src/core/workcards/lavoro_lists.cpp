@@ -1,5 +1,7 @@
 #include "workcards/lavoro_lists.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 #include "common/fixed_field.h"
@@ -33,6 +35,7 @@ int RiepilogoCriteri::count() const {
 
 RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& criteri) {
     RiepilogoLavoro out;
+    out.archive = QFileInfo(path).fileName();
     std::vector<RiepilogoVoce> voci;
     double sum = 0;
     const ScanOutcome scan = scanArchive(path, lavoroLayout(), [&](qint64 k, const Record& r) {
@@ -78,10 +81,11 @@ RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& cri
 
 QString riepilogoFailureText(const RiepilogoLavoro& r) {
     const QString notDone = QString::fromUtf8("Il riepilogo non \u00e8 stato calcolato.");
-    const QString card =
-        r.numScheda.isEmpty()
-            ? QStringLiteral("la scheda in posizione %1 dell'archivio").arg(r.position)
-            : QStringLiteral("la scheda n. %1 (posizione %2 dell'archivio)").arg(r.numScheda).arg(r.position);
+    const QString archive =
+        r.archive.isEmpty() ? QStringLiteral("dell'archivio") : QStringLiteral("dell'archivio \"%1\"").arg(r.archive);
+    const QString card = r.numScheda.isEmpty()
+                             ? QStringLiteral("la scheda in posizione %1 %2").arg(r.position).arg(archive)
+                             : QStringLiteral("la scheda n. %1 (posizione %2 %3)").arg(r.numScheda).arg(r.position).arg(archive);
     switch (r.status) {
     case RiepilogoLavoro::Status::BadDate:
         return QStringLiteral("Attenzione: ") + card +
@@ -94,7 +98,7 @@ QString riepilogoFailureText(const RiepilogoLavoro& r) {
                    .arg(r.value) +
                notDone + QString::fromUtf8(" Correggere l'importo nella scheda e riprovare.");
     case RiepilogoLavoro::Status::Unreadable:
-        return unreadableRecordText(r.position, notDone);
+        return unreadableRecordText(r.position, notDone, r.archive);
     default:
         return QString();
     }
