@@ -144,7 +144,7 @@ std::vector<ResultCase> resultCases() {
         {"ExpPreventiviPB", brevePreventivoPath, brevePreventivo, make<TfrmExpPreventivi_PB>(), none},
         // The imminent deadlines name the year whose archive they could not open.
         {"ExpImminenti", schedule, scadenzaLayout, make<TfrmExpImminenti>(), openScheduleYear,
-         "l'archivio dell'anno 2026 non \u00e8 accessibile"},
+         "l'archivio dell'anno 2026 (file \"2026.sca\") non \u00e8 accessibile"},
         {"ExpGiornaliere", schedule, scadenzaLayout, make<TfrmExpGiornaliere>(), openScheduleYear},
         {"ExpMensili", schedule, scadenzaLayout, make<TfrmExpMensili>(), openScheduleYear},
         {"ExpScadenzario", schedule, scadenzaLayout, make<TfrmExpScadenzario>(), openScheduleYear},
