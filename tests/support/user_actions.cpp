@@ -2,6 +2,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QClipboard>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +16,37 @@
 #include "ui/search_dialog.h"
 
 namespace kvtest {
+
+const std::vector<PasteWay>& pasteWays() {
+    static const std::vector<PasteWay> ways = {
+        {"Ctrl+V",
+         [](QLineEdit* e, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Shift+Insert",
+         [](QLineEdit* e, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"context menu",
+         [](QLineEdit* e, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             e->paste();  // what the menu's "Incolla" runs
+         }},
+        {"drop",
+         [](QLineEdit* e, const QString& t) {
+             QMimeData mime;
+             mime.setText(t);
+             const QPoint at(e->width() - 2, e->height() / 2);
+             QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &drop);
+         }},
+    };
+    return ways;
+}
 
 void typeText(QWidget* w, const QString& text) {
     for (QChar c : text) {

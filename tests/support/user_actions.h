@@ -11,6 +11,7 @@
 
 #include "support/test_support.h"
 
+class QLineEdit;
 class QListWidget;
 class QTableWidget;
 class QWidget;
@@ -23,6 +24,14 @@ namespace kvtest {
 
 // Types a text key by key; characters outside ASCII arrive as text events.
 void typeText(QWidget* w, const QString& text);
+
+// The ways a user brings a text into a line edit at once: Ctrl+V, Shift+Insert,
+// the context menu's "Incolla" and a drop at the end of the field.
+struct PasteWay {
+    const char* name;
+    std::function<void(QLineEdit*, const QString&)> bring;
+};
+const std::vector<PasteWay>& pasteWays();
 
 // Double-clicks line `row` of a list as the user does: a click selects it, a
 // double-click acts on it. A line the list lacks fails the test.

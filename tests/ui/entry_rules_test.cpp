@@ -5,11 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -55,15 +52,6 @@ protected:
         UiTest::TearDown();
     }
     // A drop of `text` onto the end of the field, as a drag from another program.
-    void drop(QLineEdit* e, const QString& text) {
-        QMimeData mime;
-        mime.setText(text);
-        const QPoint at(e->width() - 2, e->height() / 2);
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(e, &enter);
-        QDropEvent ev(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(e, &ev);
-    }
 
     std::unique_ptr<QWidget> form;
     QLineEdit* other = nullptr;
@@ -111,36 +99,18 @@ TEST_F(EntryRulesTest, PastesAndDropsAreHeldToTheFieldsRule) {
         {KeyRule::Restricted, "Olio ", "5W30 'extra'", "Olio 5W30 'extra'", ""},
         {KeyRule::RestrictedNoDegree, "", "20\u00b0", "20\u00b0", ""},
     };
-    const std::pair<const char*, std::function<void(QLineEdit*, const QString&)>> ways[] = {
-        {"Ctrl+V",
-         [](QLineEdit* e, const QString& t) {
-             QApplication::clipboard()->setText(t);
-             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-         }},
-        {"Shift+Insert",
-         [](QLineEdit* e, const QString& t) {
-             QApplication::clipboard()->setText(t);
-             QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
-         }},
-        {"context menu",
-         [](QLineEdit* e, const QString& t) {
-             QApplication::clipboard()->setText(t);
-             e->paste();  // what the menu's "Incolla" runs
-         }},
-        {"drop", [this](QLineEdit* e, const QString& t) { drop(e, t); }},
-    };
     for (const Case& c : cases) {
         QLineEdit e(form.get());
         e.show();
         addKeyFilter(&e, c.rule);
         refuseOutsideCp1252(&e);
-        for (const auto& [way, bring] : ways) {
-            SCOPED_TRACE(std::string(way) + " of " + c.brought);
+        for (const kvtest::PasteWay& paste : kvtest::pasteWays()) {
+            SCOPED_TRACE(std::string(paste.name) + " of " + c.brought);
             e.setText(QString::fromUtf8(c.before));
             e.setFocus();
             e.end(false);
             status->clear();
-            bring(&e, QString::fromUtf8(c.brought));
+            paste.bring(&e, QString::fromUtf8(c.brought));
             EXPECT_EQ(e.text(), QString::fromUtf8(c.after));
             EXPECT_EQ(status->text(), *c.named ? refusedCharText(QString::fromUtf8(c.named)) : QString());
         }

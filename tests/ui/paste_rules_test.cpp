@@ -7,11 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -23,6 +20,7 @@
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
@@ -43,35 +41,6 @@ QString pasteNotTaken(int limit) {
         .arg(limit);
 }
 
-// The ways a text is brought into a field by the user.
-struct PasteWay {
-    const char* name;
-    std::function<void(QLineEdit*, const QString&)> bring;
-};
-
-void pasteByDrop(QLineEdit* e, const QString& text) {
-    QMimeData mime;
-    mime.setText(text);
-    const QPoint at(e->width() - 2, e->height() / 2);
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(e, &enter);
-    QDropEvent ev(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(e, &ev);
-}
-
-const PasteWay kPasteWays[] = {
-    {"Ctrl+V",
-     [](QLineEdit* e, const QString& t) {
-         QApplication::clipboard()->setText(t);
-         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-     }},
-    {"context menu",
-     [](QLineEdit* e, const QString& t) {
-         QApplication::clipboard()->setText(t);
-         e->paste();  // what the menu's "Incolla" runs
-     }},
-    {"drop", pasteByDrop},
-};
 
 class PasteRulesTest : public kvtest::UiTest {
 protected:
@@ -173,7 +142,7 @@ TEST_F(PasteRulesTest, APasteIsTrimmedFilteredThenCutAndWhatIsLeftOutIsNamed) {
     };
     for (const Case& c : cases) {
         QLineEdit* e = c.make(layout);
-        for (const PasteWay& way : kPasteWays) {
+        for (const kvtest::PasteWay& way : kvtest::pasteWays()) {
             SCOPED_TRACE(e->objectName().toStdString() + " " + way.name + " of \"" + c.pasted + "\"");
             e->setText(QString::fromUtf8(c.before));
             e->setFocus();
