@@ -432,8 +432,7 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
 bool RecordFile::rollBackPending() {
     // A write of this run that could not be taken back left its journal: it is
     // taken back before anything else is written.
-    const int there = journalPresent();
-    return there == 0 || (there > 0 && recoverJournal(file_.handle()));
+    return recoverJournal(file_.handle());
 }
 
 bool RecordFile::write(qint64 k, const QByteArray& record) {

@@ -1,6 +1,5 @@
 #include "common/record_list.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace kv {
@@ -9,7 +8,6 @@ RecordList listRecords(const QString& path, const RecordLayout& layout,
                        const std::function<ListVerdict(const Record&)>& rule,
                        const std::function<QString(const Record&)>& line) {
     RecordList out;
-    out.path = path;
     out.scan = scanArchive(path, layout, [&](qint64 k, const Record& r) {
         ListVerdict v = rule(r);
         if (v.kind == ListVerdict::In || v.kind == ListVerdict::ListedUnreadable) out.entries.push_back({line(r), k});
@@ -24,15 +22,8 @@ RecordList listRecords(const QString& path, const RecordLayout& layout,
 
 namespace {
 
-// "dell'archivio" and, when known, the archive's file name.
-QString archiveName(const QString& path) {
-    QString s = QStringLiteral("dell'archivio");
-    if (!path.isEmpty()) s += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
-    return s;
-}
-
 QString recordName(const UnreadableValue& u, const QString& path) {
-    QString s = QStringLiteral("la scheda in posizione %1 ").arg(u.position) + archiveName(path);
+    QString s = QStringLiteral("la scheda in posizione %1 ").arg(u.position) + ofArchive(path);
     if (!u.key.isEmpty()) s += QStringLiteral(" (%1)").arg(u.key);
     return s;
 }
@@ -40,7 +31,7 @@ QString recordName(const UnreadableValue& u, const QString& path) {
 }  // namespace
 
 QString unreadableValuesText(const RecordList& list, const QString& consequence) {
-    return unreadableValuesText(list.skipped, consequence, list.path);
+    return unreadableValuesText(list.skipped, consequence, list.scan.path);
 }
 
 QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const QString& consequence,
@@ -54,7 +45,7 @@ QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const 
     } else {
         text = QStringLiteral("Attenzione: %1 schede %2 riportano valori non leggibili:")
                    .arg(skipped.size())
-                   .arg(archiveName(path));
+                   .arg(ofArchive(path));
         const size_t shown = std::min<size_t>(skipped.size(), 10);
         for (size_t i = 0; i < shown; ++i) {
             const UnreadableValue& u = skipped[i];

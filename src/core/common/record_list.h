@@ -45,7 +45,6 @@ struct ListVerdict {
 };
 
 struct RecordList {
-    QString path;                          // the archive read
     ScanOutcome scan;                      // how far the archive was read
     std::vector<ListedRecord> entries;     // the listed records, in file order
     std::vector<UnreadableValue> skipped;  // records whose value could not be read, in file order

@@ -56,14 +56,18 @@ bool readArchiveRecord(const QString& path, const RecordLayout& layout, qint64 p
     return archive.read(position, out);
 }
 
+QString ofArchive(const QString& path) {
+    QString s = QStringLiteral("dell'archivio");
+    if (!path.isEmpty()) s += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
+    return s;
+}
+
 QString unreadableRecordText(qint64 position, const QString& consequence, const QString& path) {
-    const QString archive = path.isEmpty() ? QStringLiteral("dell'archivio")
-                                           : QStringLiteral("dell'archivio \"%1\"").arg(QFileInfo(path).fileName());
     QString text = QString::fromUtf8(
                        "Attenzione: la scheda in posizione %1 %2 non \u00e8 leggibile "
                        "(l'archivio potrebbe essere danneggiato).")
                        .arg(position)
-                       .arg(archive);
+                       .arg(ofArchive(path));
     if (!consequence.isEmpty()) text += QStringLiteral("\n\r\n\r") + consequence;
     return text;
 }

@@ -35,6 +35,10 @@ ScanOutcome scanArchive(const QString& path, const RecordLayout& layout,
 // cannot be opened or the record read.
 bool readArchiveRecord(const QString& path, const RecordLayout& layout, qint64 position, Record& out);
 
+// "dell'archivio" followed by the archive's file name in quotes when `path` is
+// given: how the warnings name the archive a record belongs to.
+QString ofArchive(const QString& path);
+
 // The warning for an unreadable record of the archive at `path` (named by its
 // file name when given), followed by a paragraph saying what the result leaves
 // out (e.g. "L'elenco non comprende questa scheda...").

@@ -1,11 +1,11 @@
 #include "einvoice/fattura_lists.h"
 
-#include <QFileInfo>
 
 #include "common/fixed_field.h"
 #include "common/list_text.h"
 #include "common/numbers.h"
 #include "common/period_check.h"
+#include "common/record_scan.h"
 #include "common/text.h"
 #include "einvoice/fattura_record.h"
 
@@ -199,11 +199,9 @@ namespace {
 QString invoicesAt(const std::vector<qint64>& positions, const QString& path) {
     QStringList numbers;
     for (qint64 p : positions) numbers << QString::number(p);
-    QString text = (positions.size() == 1 ? QStringLiteral("la fattura in posizione ")
-                                          : QStringLiteral("le fatture in posizione ")) +
-                   numbers.join(QStringLiteral(", ")) + QStringLiteral(" dell'archivio");
-    if (!path.isEmpty()) text += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
-    return text;
+    return (positions.size() == 1 ? QStringLiteral("la fattura in posizione ")
+                                  : QStringLiteral("le fatture in posizione ")) +
+           numbers.join(QStringLiteral(", ")) + QLatin1Char(' ') + ofArchive(path);
 }
 
 }  // namespace

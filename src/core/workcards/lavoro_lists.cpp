@@ -1,6 +1,5 @@
 #include "workcards/lavoro_lists.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -35,7 +34,7 @@ int RiepilogoCriteri::count() const {
 
 RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& criteri) {
     RiepilogoLavoro out;
-    out.archive = QFileInfo(path).fileName();
+    out.archive = path;
     std::vector<RiepilogoVoce> voci;
     double sum = 0;
     const ScanOutcome scan = scanArchive(path, lavoroLayout(), [&](qint64 k, const Record& r) {
@@ -81,8 +80,7 @@ RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& cri
 
 QString riepilogoFailureText(const RiepilogoLavoro& r) {
     const QString notDone = QString::fromUtf8("Il riepilogo non \u00e8 stato calcolato.");
-    const QString archive =
-        r.archive.isEmpty() ? QStringLiteral("dell'archivio") : QStringLiteral("dell'archivio \"%1\"").arg(r.archive);
+    const QString archive = ofArchive(r.archive);
     const QString card = r.numScheda.isEmpty()
                              ? QStringLiteral("la scheda in posizione %1 %2").arg(r.position).arg(archive)
                              : QStringLiteral("la scheda n. %1 (posizione %2 %3)").arg(r.numScheda).arg(r.position).arg(archive);

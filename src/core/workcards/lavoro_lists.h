@@ -50,7 +50,7 @@ struct RiepilogoLavoro {
     qint64 position = 0;
     QString numScheda;
     QString value;
-    QString archive;  // the file read, named in the warning
+    QString archive;  // the path of the archive read, named in the warning
 
     bool complete() const { return status == Status::Complete; }
 };
