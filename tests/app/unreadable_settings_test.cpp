@@ -252,7 +252,7 @@ TEST_P(UnreadableSettingsTest, EveryReaderRefusesNamingTheFileAndWritesNothing) 
 
         // One message, naming the file by its full path, and no other verdict.
         const QString path = QDir::toNativeSeparators(file(name));
-        ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(QLatin1String(" | ")).toStdString();
+        EXPECT_EQ(messages.shown.size(), 1u) << messages.texts().join(QLatin1String(" | ")).toStdString();
         EXPECT_TRUE(messages.last().contains(lead)) << messages.last().toStdString();
         EXPECT_TRUE(messages.last().contains(QLatin1Char('"') + path + QLatin1Char('"')))
             << messages.last().toStdString();
