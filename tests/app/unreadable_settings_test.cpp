@@ -273,3 +273,24 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnreadableSettingsTest, ::testing::Values(Fault
                          [](const ::testing::TestParamInfo<Fault>& i) {
                              return i.param == Fault::IoErrorOnce ? "IoErrorOnce" : "LinkToItself";
                          });
+
+// A password file that is a folder is named as unreadable, never taken for a wrong
+// password: the right password typed is not called wrong.
+class UnreadablePasswordFileTest : public kvtest::UiTest {};
+
+TEST_F(UnreadablePasswordFileTest, AFolderInItsPlaceIsNamedNotTakenForAWrongPassword) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("unins000.dll")));
+    auto* login = Forms::get<TfrmPassword>();
+    login->show();
+    kvtest::settle();
+    login->txtPassword->setText(QStringLiteral("lucernapolvere"));
+    login->cmdOKClick();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(messages.last().contains(QStringLiteral("password errata")));
+    EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8(
+        "Attenzione: non \u00e8 stato possibile leggere la password di accesso dal file \"unins000.dll\".")))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QDir::toNativeSeparators(file(QStringLiteral("unins000.dll")))));
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_TRUE(QFileInfo(file(QStringLiteral("unins000.dll"))).isDir());
+}
