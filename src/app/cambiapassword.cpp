@@ -102,6 +102,9 @@ void TfrmCambiaPassword::cmdOKClick() {
         txtPasswordOld->clear();
         txtPasswordOld->setFocus(Qt::OtherFocusReason);
         return;
+    case PasswordStore::Result::FileUnreadable:
+        Messages::plain(PasswordStore::unreadableText(), this);
+        return;
     default:
         Messages::plain(kChangeError, this);
         return;

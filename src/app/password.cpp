@@ -95,6 +95,10 @@ void TfrmPassword::cmdOKClick() {
         txtPassword->clear();
         txtPassword->setFocus(Qt::OtherFocusReason);
         break;
+    case PasswordStore::Result::FileUnreadable:
+        // No password was compared: the typed one may well be right.
+        Messages::plain(PasswordStore::unreadableText(), this);
+        break;
     default:
         Messages::plain(QString::fromUtf8("Attenzione: si \u00e8 verificato un errore durante la procedura di "
                                           "lettura della password. Si consiglia di reinstallare il software."),

@@ -84,12 +84,22 @@ TfrmAliquoteIva::TfrmAliquoteIva(QWidget* parent) : SmallDialog(parent) {
 void TfrmAliquoteIva::showEvent(QShowEvent* e) {
     SmallDialog::showEvent(e);
     if (e->spontaneous()) return;
-    const IniFile ini(AliquoteIva::file());
-    for (int i = 0; i < 3; ++i)
-        txtIva[i]->setText(AliquoteIva::shown(i + 1, ini.readString(AliquoteIva::section(), AliquoteIva::key(i + 1))));
+    resultWindowShown(this);
+}
+
+bool TfrmAliquoteIva::readResult() {
+    const std::optional<QStringList> rates = AliquoteIva::read();
+    if (!rates) {
+        Messages::error(notReadText(QStringLiteral("le aliquote IVA"), AliquoteIva::file()), reportOver(this));
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) txtIva[i]->setText(rates->value(i));
+    return true;
 }
 
 void TfrmAliquoteIva::btnApplicaClick() {
+    // Rates that were never read are not stored.
+    if (!resultReady()) return;
     // The rate being edited is read as leaving it gives it; every rate must be a number.
     if (!amountFieldsReady(this)) return;
     QStringList rates;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "dialogs/dialog_support.h"
+#include "ui/modal.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,8 +11,11 @@ class QPushButton;
 namespace kv {
 
 // The VAT-rate settings: the three rates that the program offers wherever a line or
-// an article takes a rate ("Dorvessa.ini", section "Aliquote IVA").
-class TfrmAliquoteIva : public SmallDialog {
+// an article takes a rate ("Dorvessa.ini", section "Aliquote IVA"). The rates are
+// read before the dialog opens: a file that cannot be read opens no dialog (the
+// user is told, naming the file), so that no default rate is offered, and stored,
+// in place of one the file holds.
+class TfrmAliquoteIva : public SmallDialog, public ResultWindow {
     Q_OBJECT
 public:
     explicit TfrmAliquoteIva(QWidget* parent = nullptr);
@@ -31,6 +35,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool readResult() override;
 };
 
 }  // namespace kv

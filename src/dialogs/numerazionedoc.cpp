@@ -21,10 +21,15 @@ TfrmNumerazioneDoc::TfrmNumerazioneDoc(QWidget* parent)
 
 QString TfrmNumerazioneDoc::normalised(const QString& text) const { return NumerazioneDoc::normalizza(text); }
 
-bool TfrmNumerazioneDoc::readStart(const QString& token, QString* start) const {
+bool TfrmNumerazioneDoc::readStart(const QString& token, QString* start, QString* failure) const {
     const NumerazioneKind* k = NumerazioneDoc::find(token);
-    if (!k) return false;
-    *start = IniFile(NumerazioneDoc::file()).readString(k->section, NumerazioneDoc::key());
+    if (!k) return true;
+    const std::optional<QString> stored = NumerazioneDoc::read(k->section);
+    if (!stored) {
+        *failure = notReadText(QStringLiteral("l'inizio della numerazione"), NumerazioneDoc::file());
+        return false;
+    }
+    *start = *stored;
     return true;
 }
 

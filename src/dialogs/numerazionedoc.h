@@ -17,7 +17,7 @@ public:
 
 protected:
     QString normalised(const QString& text) const override;
-    bool readStart(const QString& token, QString* start) const override;
+    bool readStart(const QString& token, QString* start, QString* failure) const override;
     bool writeStart(const QString& token, const QString& start, QString* failure) override;
 };
 

@@ -27,9 +27,14 @@ QString TfrmNumerazioneXML::normalised(const QString& text) const {
     return NumerazioneDoc::normalizza(text, kMaxFatturaNumber);
 }
 
-bool TfrmNumerazioneXML::readStart(const QString& t, QString* start) const {
-    if (trimmed(t) != token()) return false;
-    *start = NumerazioneFatture::read();
+bool TfrmNumerazioneXML::readStart(const QString& t, QString* start, QString* failure) const {
+    if (trimmed(t) != token()) return true;
+    const std::optional<QString> stored = NumerazioneFatture::read();
+    if (!stored) {
+        *failure = NumerazioneFatture::readFailure();
+        return false;
+    }
+    *start = *stored;
     return true;
 }
 

@@ -21,7 +21,7 @@ public:
 protected:
     // A whole number from 0 to 99999 (rounded half up), "1" for anything else.
     QString normalised(const QString& text) const override;
-    bool readStart(const QString& token, QString* start) const override;
+    bool readStart(const QString& token, QString* start, QString* failure) const override;
     bool writeStart(const QString& token, const QString& start, QString* failure) override;
 };
 

@@ -67,15 +67,27 @@ StartNumberDialog::StartNumberDialog(QWidget* parent, const Texts& texts) : Smal
 void StartNumberDialog::showEvent(QShowEvent* e) {
     SmallDialog::showEvent(e);
     if (e->spontaneous()) return;
-    QString start;
-    if (readStart(lblMemory->text(), &start)) txtInizio->setText(start);
-    if (trimmed(txtInizio->text()).isEmpty()) txtInizio->setText(QStringLiteral("1"));
+    resultWindowShown(this);
     txtInizio->setFocus(Qt::OtherFocusReason);
+}
+
+bool StartNumberDialog::readResult() {
+    QString start = txtInizio->text();
+    QString failure;
+    if (!readStart(lblMemory->text(), &start, &failure)) {
+        Messages::error(failure, reportOver(this));
+        return false;
+    }
+    txtInizio->setText(start);
+    if (trimmed(txtInizio->text()).isEmpty()) txtInizio->setText(QStringLiteral("1"));
+    return true;
 }
 
 void StartNumberDialog::txtInizioExit() { txtInizio->setText(normalised(txtInizio->text())); }
 
 void StartNumberDialog::btnApplicaClick() {
+    // A start that was never read is not stored.
+    if (!resultReady()) return;
     txtInizioExit();  // the value as it leaves the field, also when Enter was never pressed
     QString failure;
     if (!writeStart(lblMemory->text(), trimmed(txtInizio->text()), &failure)) {

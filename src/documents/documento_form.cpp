@@ -16,6 +16,7 @@
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
+#include "common/ini_file.h"
 #include "common/text.h"
 #include "dialogs/calendario.h"
 #include "dialogs/codfisc.h"
@@ -184,7 +185,8 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
     txtNumero->setAlignment(Qt::AlignCenter);
     txtData->setAlignment(Qt::AlignCenter);
     txtData->setReadOnly(true);
-    makePickerField(txtData, [this] { impDataClick(); }, /*enterOpens=*/true);
+    makePickerField(
+        txtData, [this] { impDataClick(); }, /*enterOpens=*/true);
 
     lblAllImponibile = static_cast<QLabel*>(control(QStringLiteral("AllImponibile")));
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));
@@ -270,7 +272,8 @@ void TfrmDocumento::setUpLines() {
         txtImponibile[i]->setAlignment(Qt::AlignRight);
         txtPrezzoTot[i]->setAlignment(Qt::AlignRight);
         // The exemption code comes from the nature picker only.
-        makePickerField(txtEsenz[i], [this, i] { txtEsenzClick(i + 1); }, /*enterOpens=*/true);
+        makePickerField(
+            txtEsenz[i], [this, i] { txtEsenzClick(i + 1); }, /*enterOpens=*/true);
         // The rate is chosen from the list or emptied, never typed; choosing one
         // (the one shown included) leaves the line's total to the next computation.
         QComboBox* rate = txtPercIva[i];
@@ -292,11 +295,20 @@ void TfrmDocumento::showEvent(QShowEvent* e) {
     // clearing is this form's own, which keeps the seller: the base's is skipped).
     SectionForm::showEvent(e);
     if (e->spontaneous()) return;
-    const DatiVenditore::Values seller = DatiVenditore::read();
+    // The seller and the rates from one reading of the settings. Without them an
+    // empty seller and default rates would pass for the file's: the form is not
+    // used, and its close writes nothing back.
+    const std::optional<IniValues> ini = IniFile(Dorvessa::file()).read();
+    settingsRead_ = ini.has_value();
+    if (!ini) {
+        closeRefusing(documentoSettingsReadFailure());
+        return;
+    }
+    const DatiVenditore::Values seller = DatiVenditore::of(*ini);
     txtVenditore->setText(seller.venditore);
     txtIndirizzoVen->setText(seller.indirizzo);
     txtTelVen->setText(seller.telefono);
-    const QStringList rates = AliquoteIva::read();
+    const QStringList rates = AliquoteIva::of(*ini);
     for (int k = 0; k < 3; ++k) memIva[static_cast<size_t>(k)]->setText(rates.value(k));
     fillRates();
     PulisciScheda();
@@ -344,6 +356,10 @@ void TfrmDocumento::PulisciScheda() {
 }
 
 void TfrmDocumento::closeEvent(QCloseEvent* e) {
+    if (!settingsRead_) {
+        CardForm::closeEvent(e);
+        return;
+    }
     DatiVenditore::Values seller;
     seller.venditore = trimBlanks(txtVenditore->text());
     seller.indirizzo = trimBlanks(txtIndirizzoVen->text());
@@ -399,7 +415,12 @@ void TfrmDocumento::btnAvantiClick() {
 // Archive commands.
 
 void TfrmDocumento::cmdNuovoClick() {
-    const QString start = readDocumentoInizio(*twin_);
+    const std::optional<QString> inizio = readDocumentoInizio(*twin_);
+    if (!inizio) {
+        Messages::error(documentoInizioReadFailure(), this);
+        return;
+    }
+    const QString& start = *inizio;
     const qint64 stored = Archive(twin_->archivePath(), documentoLayout()).count();
     if (stored < 0) {
         Messages::error(archiveErrorText(), this);

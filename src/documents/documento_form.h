@@ -169,6 +169,9 @@ private:
     const DocumentoTwin* twin_;
     std::map<const QObject*, int> lineOf_;  // a line amount field -> its line
     int page_ = 1;
+    // The settings were read for this showing: only then does closing write the
+    // seller back.
+    bool settingsRead_ = false;
 };
 
 }  // namespace kv

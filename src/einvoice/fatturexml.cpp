@@ -24,6 +24,7 @@
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/fixed_field.h"
+#include "common/ini_file.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/text.h"
@@ -1098,20 +1099,34 @@ void TfrmFattureXML::clearOwnFields() {
 void TfrmFattureXML::showEvent(QShowEvent* e) {
     CardForm::showEvent(e);
     if (e->spontaneous()) return;
-    readIssuer();
-    loadRates();
+    if (!readSettings()) return;
     PulisciScheda();
 }
 
 void TfrmFattureXML::closeEvent(QCloseEvent* e) {
-    if (issuerEdited_) writeIssuer();
+    // An issuer that was never read is not written back.
+    if (settingsRead_ && issuerEdited_) writeIssuer();
     issuerEdited_ = false;
     CardForm::closeEvent(e);
 }
 
-void TfrmFattureXML::readIssuer() {
+bool TfrmFattureXML::readSettings() {
+    const std::optional<IniValues> ini = IniFile(Dorvessa::file()).read();
+    settingsRead_ = ini.has_value();
+    if (!ini) {
+        // Empty issuer fields and default rates would pass for the file's: the form
+        // is not used without them.
+        issuerEdited_ = false;
+        closeRefusing(DittaEmittente::readFailure());
+        return false;
+    }
+    readIssuer(DittaEmittente::of(*ini));
+    loadRates(AliquoteIva::of(*ini));
+    return true;
+}
+
+void TfrmFattureXML::readIssuer(const DittaEmittente::Values& v) {
     filling_ = true;
-    const DittaEmittente::Values v = DittaEmittente::read();
     for (const DittaEmittente::Key& k : DittaEmittente::keys())
         if (QWidget* c = control(k.field)) static_cast<QLineEdit*>(c)->setText(v.text(k.field));
     optDenominazioneDitta->setChecked(v.denominazioneInXml);
@@ -1130,8 +1145,7 @@ void TfrmFattureXML::writeIssuer() {
     if (!DittaEmittente::write(v)) Messages::error(DittaEmittente::writeFailure(), this);
 }
 
-void TfrmFattureXML::loadRates() {
-    const QStringList rates = AliquoteIva::read();
+void TfrmFattureXML::loadRates(const QStringList& rates) {
     for (int i = 0; i < 3 && i < rates.size(); ++i) memIva[i]->setText(rates[i]);
 }
 
@@ -1203,7 +1217,12 @@ void TfrmFattureXML::invoiceChanged() {
 // New, save, browse.
 
 void TfrmFattureXML::cmdNuovoClick() {
-    QString start = NumerazioneFatture::read();
+    const std::optional<QString> inizio = NumerazioneFatture::read();
+    if (!inizio) {
+        Messages::error(NumerazioneFatture::readFailure(), this);
+        return;
+    }
+    QString start = *inizio;
     if (trimBlanks(start).isEmpty()) start = QStringLiteral("1");
     lblInizio->setText(start);
     Archive archive(fatturaArchivePath(), fatturaLayout());
@@ -1437,13 +1456,14 @@ void TfrmFattureXML::btnCreaXMLClick() {
             u("Attenzione: \u00e8 obbligatorio salvare la fattura in archivio prima di creare il file XML."), this);
         return;
     case CardNavigator::Stored::Changed:
-        Messages::warning(u("Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r") +
-                              (differsOnlyByFilledCode()
-                                   ? u("Il controllo dei dati ha scritto il codice \"0000000\" nel campo del Codice "
-                                       "Destinatario, come richiesto per il recapito tramite PEC.\n\r\n\r")
-                                   : QString()) +
-                              u("Salvare la fattura prima di creare il file XML."),
-                          this);
+        Messages::warning(
+            u("Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r") +
+                (differsOnlyByFilledCode()
+                     ? u("Il controllo dei dati ha scritto il codice \"0000000\" nel campo del Codice "
+                         "Destinatario, come richiesto per il recapito tramite PEC.\n\r\n\r")
+                     : QString()) +
+                u("Salvare la fattura prima di creare il file XML."),
+            this);
         return;
     }
     const QString path =

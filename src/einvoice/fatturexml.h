@@ -5,6 +5,7 @@
 
 #include "einvoice/codes/code_tables.h"
 #include "einvoice/fattura_record.h"
+#include "einvoice/fattura_settings.h"
 #include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/invoice_data.h"
 #include "ui/card_form.h"
@@ -241,9 +242,12 @@ private:
     // The transmitter's tax code from the issuer's, the sending number from the
     // invoice number (its last five characters); the XML command disabled.
     void presetTransmitter();
-    void readIssuer();
+    // Reads the issuer and the rates from one reading of the settings; false (and
+    // the form closes again, telling why) when the file cannot be read.
+    bool readSettings();
+    void readIssuer(const DittaEmittente::Values& v);
     void writeIssuer();
-    void loadRates();
+    void loadRates(const QStringList& rates);
     bool requiredFieldsFilled();
 
     QScrollArea* summaryHost_ = nullptr;
@@ -251,6 +255,9 @@ private:
     int section_ = 1;
     int page_ = 1;
     bool issuerEdited_ = false;
+    // The settings were read for this showing: only then does closing write the
+    // issuer back.
+    bool settingsRead_ = false;
     bool filling_ = false;  // the program writes the controls: no edit is counted
 };
 

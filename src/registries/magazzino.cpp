@@ -145,17 +145,27 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
 }
 
 void TfrmMagazzino::showEvent(QShowEvent* e) {
+    // The rates of the settings, every time the card is shown. Default rates in
+    // place of rates the file holds but could not give would be stored with the
+    // articles: the card is not used without them.
+    std::optional<QStringList> rates;
     if (!e->spontaneous()) {
-        // The rates of the settings, every time the card is shown.
-        const QStringList rates = articleVatRates();
-        memIva01->setText(rates.value(0));
-        memIva02->setText(rates.value(1));
-        memIva03->setText(rates.value(2));
-        txtPercIva->clear();
-        txtPercIva->addItems(rates);
+        rates = articleVatRates();
+        if (rates) {
+            memIva01->setText(rates->value(0));
+            memIva02->setText(rates->value(1));
+            memIva03->setText(rates->value(2));
+            txtPercIva->clear();
+            txtPercIva->addItems(*rates);
+        }
     }
     RegistryCardForm::showEvent(e);
-    if (!e->spontaneous()) startStock();
+    if (e->spontaneous()) return;
+    if (!rates) {
+        closeRefusing(articleVatRatesReadFailure());
+        return;
+    }
+    startStock();
 }
 
 void TfrmMagazzino::startStock() {

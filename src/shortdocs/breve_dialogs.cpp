@@ -67,14 +67,28 @@ TfrmNumerazione_PB::TfrmNumerazione_PB(QWidget* parent) : SmallDialog(parent, QC
 void TfrmNumerazione_PB::showEvent(QShowEvent* e) {
     SmallDialog::showEvent(e);
     if (e->spontaneous()) return;
-    if (const BreveTwin* t = breveTwinOfToken(lblMemory->text())) txtInizio->setText(readBreveInizio(*t));
-    txtInizioExit();
+    resultWindowShown(this);
     txtInizio->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmNumerazione_PB::readResult() {
+    if (const BreveTwin* t = breveTwinOfToken(lblMemory->text())) {
+        const std::optional<QString> start = readBreveInizio(*t);
+        if (!start) {
+            Messages::error(breveSettingsReadFailure(QStringLiteral("il numero iniziale")), reportOver(this));
+            return false;
+        }
+        txtInizio->setText(*start);
+    }
+    txtInizioExit();
+    return true;
 }
 
 void TfrmNumerazione_PB::txtInizioExit() { txtInizio->setText(normalizzaBreveInizio(txtInizio->text())); }
 
 void TfrmNumerazione_PB::btnApplicaClick() {
+    // A start that was never read is not stored.
+    if (!resultReady()) return;
     txtInizioExit();
     if (const BreveTwin* t = breveTwinOfToken(lblMemory->text())) {
         if (!writeBreveInizio(*t, txtInizio->text())) {
@@ -286,7 +300,8 @@ void TfrmDatiBlocco::openDialog(QWidget* owner, const QString& token) {
     runDialog<D>(owner, [&](D* d) {
         d->lblMemory->setText(token);
         TfrmBreve* form = breveForm(d->twin().kind);
-        for (const BreveBlockField& b : d->twin().block) d->setFieldText(b.field, trimmed(form->controlText(b.control)));
+        for (const BreveBlockField& b : d->twin().block)
+            d->setFieldText(b.field, trimmed(form->controlText(b.control)));
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_support.h"
 #include "shortdocs/breve_record.h"
+#include "ui/modal.h"
 
 class QComboBox;
 class QLabel;
@@ -20,8 +21,9 @@ const BreveTwin* breveTwinOfToken(const QString& token);
 
 // The numbering dialog of the 30-line forms: the number from which the automatic
 // numbering starts ("Numerazione.ini", key "Inizio" of the section of the form
-// that the caller token names).
-class TfrmNumerazione_PB : public SmallDialog {
+// that the caller token names). The start is read before the dialog opens: a file
+// that cannot be read opens no dialog (the user is told, naming the file).
+class TfrmNumerazione_PB : public SmallDialog, public ResultWindow {
     Q_OBJECT
 public:
     explicit TfrmNumerazione_PB(QWidget* parent = nullptr);
@@ -40,6 +42,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool readResult() override;
 };
 
 // The text of a transport's start or delivery time: "Ore 09:05 del 04/06/2022".

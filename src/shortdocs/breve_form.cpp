@@ -766,9 +766,16 @@ void TfrmBreve::showEvent(QShowEvent* e) {
     // document; a window back from the task bar keeps its document.
     SectionForm::showEvent(e);
     if (e->spontaneous()) return;
-    const QHash<QString, QString> stored = readBreveIssuer();
+    // Without the issuer an empty one would pass for the file's: the form is not
+    // used, and its close writes nothing back.
+    const std::optional<QHash<QString, QString>> stored = readBreveIssuer();
+    issuerRead_ = stored.has_value();
+    if (!stored) {
+        closeRefusing(breveSettingsReadFailure(QStringLiteral("i dati della Ditta emittente")));
+        return;
+    }
     for (const BreveIssuerKey& k : breveIssuerKeys())
-        setControlText(twin_->controlName(k.field), stored.value(k.field));
+        setControlText(twin_->controlName(k.field), stored->value(k.field));
     PulisciScheda();
 }
 
@@ -783,6 +790,10 @@ void TfrmBreve::PulisciScheda() {
 }
 
 void TfrmBreve::closeEvent(QCloseEvent* e) {
+    if (!issuerRead_) {
+        CardForm::closeEvent(e);
+        return;
+    }
     QHash<QString, QString> values;
     for (const BreveIssuerKey& k : breveIssuerKeys()) values[k.field] = controlText(twin_->controlName(k.field));
     // An issuer that cannot be stored is reported; the form closes all the same.
@@ -820,7 +831,12 @@ void TfrmBreve::reveal(QWidget* f) {
 // Archive commands.
 
 void TfrmBreve::cmdNuovoClick() {
-    const QString start = readBreveInizio(*twin_);
+    const std::optional<QString> inizio = readBreveInizio(*twin_);
+    if (!inizio) {
+        Messages::error(breveSettingsReadFailure(QStringLiteral("il numero iniziale")), this);
+        return;
+    }
+    const QString& start = *inizio;
     const qint64 stored = Archive(twin_->archivePath(), twin_->layout()).count();
     if (stored < 0) {
         Messages::error(archiveErrorText(), this);

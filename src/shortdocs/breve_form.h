@@ -169,6 +169,8 @@ private:
     // The picture of the import buttons and of the customer's picker.
     QIcon arrow_;
     int page_ = 1;
+    // The issuer was read for this showing: only then does closing write it back.
+    bool issuerRead_ = false;
 };
 
 class TfrmPreventiviBrevi : public TfrmBreve {

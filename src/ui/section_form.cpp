@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "ui/messages.h"
+
 namespace kv {
 namespace {
 std::function<void()>& shower() {
@@ -21,6 +23,16 @@ void SectionForm::showMainMenu() {
 void SectionForm::closeEvent(QCloseEvent* e) {
     e->accept();
     showMainMenu();
+}
+
+void SectionForm::closeRefusing(const QString& message) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            Messages::error(message, this);
+            close();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace kv

@@ -19,6 +19,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // For the show event of a form that cannot work as shown (its settings cannot
+    // be read): once it is on screen the user is told why, over it, and it closes
+    // again as its own close would. The form's close handler writes nothing it
+    // did not read.
+    void closeRefusing(const QString& message);
 };
 
 }  // namespace kv

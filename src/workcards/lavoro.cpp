@@ -235,9 +235,14 @@ QString TfrmLavoro::archivePath() const { return trimBlanks(lblFile->text()); }
 void TfrmLavoro::PulisciScheda() { clearCard(); }
 
 void TfrmLavoro::cmdNuovoClick() {
-    const IniFile ini(NumerazioneDoc::file());
-    QString start =
-        ini.readString(NumerazioneDoc::find(QStringLiteral("lavoro"))->section, NumerazioneDoc::key(), QString());
+    const std::optional<QString> inizio = NumerazioneDoc::read(NumerazioneDoc::find(QStringLiteral("lavoro"))->section);
+    if (!inizio) {
+        Messages::error(
+            notReadText(QStringLiteral("l'inizio della numerazione delle schede di lavoro"), NumerazioneDoc::file()),
+            this);
+        return;
+    }
+    QString start = *inizio;
     if (trimBlanks(start).isEmpty()) start = QStringLiteral("1");
     lblInizio->setText(start);
     Archive archive(archivePath(), lavoroLayout());

@@ -196,8 +196,9 @@ TEST_F(LoginTest, ChangePasswordFlow) {
     EXPECT_TRUE(login->txtPassword->text().isEmpty());
 
     // Stored as a salted hash of the capitalised password, never in the clear.
-    const QString stored =
-        IniFile(file(QStringLiteral("unins000.dll"))).readString(QStringLiteral("Accesso"), QStringLiteral("Valore"));
+    const QString stored = IniFile(file(QStringLiteral("unins000.dll")))
+                               .readString(QStringLiteral("Accesso"), QStringLiteral("Valore"))
+                               .value();
     EXPECT_TRUE(stored.startsWith(QLatin1String("$argon2id$")));
     EXPECT_FALSE(stored.contains(QLatin1String("NUOVA1")));
 
@@ -237,8 +238,9 @@ TEST_F(LoginTest, ChangeWithUnreadableStoredValue) {
 // A stored hash that cannot be decoded is a damaged file, not a wrong password.
 TEST_F(LoginTest, DamagedStoredHashIsAReadingError) {
     ASSERT_EQ(PasswordStore::store(QStringLiteral("officina")), PasswordStore::Result::Match);
-    const QString good =
-        IniFile(file(QStringLiteral("unins000.dll"))).readString(QStringLiteral("Accesso"), QStringLiteral("Valore"));
+    const QString good = IniFile(file(QStringLiteral("unins000.dll")))
+                             .readString(QStringLiteral("Accesso"), QStringLiteral("Valore"))
+                             .value();
     const QString damaged[] = {
         good.left(good.size() - 5),                                // digest cut short
         good.left(good.size() - 4),                                // ... still decodable, but short

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/ini_file.h"
 #include "support/test_files.h"
@@ -183,8 +189,12 @@ TEST_F(IniFileTest, FileEncodingIsKeptAndAValueItCannotHoldIsRefused) {
         {"Windows-1252", windows, QString::fromUtf8("Societ\u00e0 \u20ac"), QString::fromUtf8("16 \u20ac"), true,
          QByteArray("16 \x80")},
         {"pure ASCII, a value beyond Windows-1252", ascii, QStringLiteral("Officina"), polish, false, {}},
-        {"Windows-1252, a value beyond it", windows, QString::fromUtf8("Societ\u00e0 \u20ac"),
-         QStringLiteral("16 ") + polish, false, {}},
+        {"Windows-1252, a value beyond it",
+         windows,
+         QString::fromUtf8("Societ\u00e0 \u20ac"),
+         QStringLiteral("16 ") + polish,
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,4 +213,97 @@ TEST_F(IniFileTest, FileEncodingIsKeptAndAValueItCannotHoldIsRefused) {
         EXPECT_EQ(ini.readString(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio")), c.value);
         EXPECT_EQ(ini.readString(QStringLiteral("Ditta Emittente"), QStringLiteral("Ragione Sociale")), c.company);
     }
+}
+
+// Only "no such file" is a missing file, whose keys take their defaults. A file
+// that is there but cannot be read, or whose existence check fails with any other
+// error, gives no values at all and takes no write: the caller cannot mistake the
+// defaults for what the file holds, and nothing replaces it. Root reads any file,
+// so a refused permission comes through the hook; a link to itself gives ELOOP to
+// root too.
+TEST_F(IniFileTest, AFileThatCannotBeReadGivesNothingAndTakesNoWrite) {
+    const QByteArray name = QFile::encodeName(path);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        int injected;  // the error the existence check meets through the hook
+    } cases[] = {
+        {"a link to itself (ELOOP)", [&] { ASSERT_EQ(::symlink("Dorvessa.ini", name.constData()), 0); }, 0},
+        {"a link to a missing file", [&] { ASSERT_EQ(::symlink("Assente.ini", name.constData()), 0); }, 0},
+        {"a folder", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Dorvessa.ini"))); }, 0},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); }, 0},
+        {"an I/O error", [] {}, EIO},
+        {"no permission", [] {}, EACCES},
+        {"a loop of links", [] {}, ELOOP},
+    };
+    // What stands at the path: a link and its target, a folder, a pipe or the bytes.
+    const auto state = [&] {
+        const QFileInfo info(path);
+        if (info.isSymLink()) return QByteArray("link to ") + QFile::encodeName(info.symLinkTarget());
+        if (info.isDir()) return QByteArray("folder");
+        struct ::stat st {};
+        if (::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) return QByteArray("pipe");
+        return readFile(path);
+    };
+    const QByteArray fixture = readFile(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QDir(dir.path()).rmdir(QStringLiteral("Dorvessa.ini"));
+        if (c.injected != 0) kvtest::writeFile(path, fixture);
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        const QByteArray before = state();
+        setIniReadFault([&](const QString& p) { return p == path ? c.injected : 0; });
+
+        IniFile ini(path);
+        EXPECT_FALSE(ini.read().has_value());
+        EXPECT_FALSE(ini.errorString().isEmpty());
+        EXPECT_FALSE(
+            ini.readString(QStringLiteral("Aliquote IVA"), QStringLiteral("Aliquota 3"), QStringLiteral("5,00"))
+                .has_value());
+        EXPECT_FALSE(
+            ini.writeString(QStringLiteral("Aliquote IVA"), QStringLiteral("Aliquota 3"), QStringLiteral("5,00")));
+        EXPECT_FALSE(ini.writeStrings(QStringLiteral("Aliquote IVA"),
+                                      {{QStringLiteral("Aliquota 1"), QStringLiteral("22,00")}}));
+        setIniReadFault(nullptr);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("Dorvessa.ini")});
+    }
+    QFile::remove(path);
+    QDir(dir.path()).rmdir(QStringLiteral("Dorvessa.ini"));
+
+    // "No such file", and a path through something that is no folder, are a missing
+    // file: its keys read as their defaults.
+    for (const QString& missing : {path, path + QStringLiteral("/Kavelto.ini")}) {
+        SCOPED_TRACE(missing.toStdString());
+        if (missing != path) kvtest::writeFile(path, fixture);
+        const std::optional<IniValues> values = IniFile(missing).read();
+        ASSERT_TRUE(values.has_value());
+        EXPECT_EQ(values->value(QStringLiteral("Aliquote IVA"), QStringLiteral("Aliquota 3"), QStringLiteral("5,00")),
+                  QStringLiteral("5,00"));
+    }
+}
+
+// One reading gives every key as the file held it then.
+TEST_F(IniFileTest, OneReadingGivesEveryKey) {
+    const std::optional<IniValues> values = IniFile(path).read();
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(values->value(QStringLiteral("aliquote iva"), QStringLiteral("ALIQUOTA 2")), QStringLiteral("10,00"));
+    EXPECT_EQ(values->value(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio")), QStringLiteral("15"));
+    kvtest::writeFile(path, "[Numerazione Fatture]\r\nInizio=16\r\n");
+    EXPECT_EQ(values->value(QStringLiteral("Numerazione Fatture"), QStringLiteral("Inizio")), QStringLiteral("15"));
+    EXPECT_EQ(values->value(QStringLiteral("Assente"), QStringLiteral("Inizio"), QStringLiteral("1")),
+              QStringLiteral("1"));
+}
+
+// The message of a settings file that cannot be read names it by its full path and
+// shows no system text.
+TEST_F(IniFileTest, TheReadFailureNamesTheFile) {
+    const QString text = notReadText(QStringLiteral("le aliquote IVA"), path);
+    EXPECT_TRUE(text.startsWith(
+        QString::fromUtf8("Attenzione: non \u00e8 stato possibile leggere le aliquote IVA dal file \"Dorvessa.ini\".")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"')));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Il file non \u00e8 stato modificato.")));
 }

@@ -40,7 +40,8 @@ protected:
         QStringList out;
         for (int n = 1; n <= 3; ++n)
             out << ini.readString(QStringLiteral("Aliquote IVA"), QStringLiteral("Aliquota %1").arg(n),
-                                  QStringLiteral("<assente>"));
+                                  QStringLiteral("<assente>"))
+                       .value();
         return out;
     }
     QByteArray bytes() const { return kvtest::readFile(file(QStringLiteral("Dorvessa.ini"))); }

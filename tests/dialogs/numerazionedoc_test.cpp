@@ -46,7 +46,8 @@ protected:
     }
     QString inizio(const QString& section) const {
         return IniFile(file(QStringLiteral("Kavelto.ini")))
-            .readString(section, QStringLiteral("Inizio"), QStringLiteral("<assente>"));
+            .readString(section, QStringLiteral("Inizio"), QStringLiteral("<assente>"))
+            .value();
     }
     QByteArray bytes() const { return kvtest::readFile(file(QStringLiteral("Kavelto.ini"))); }
     QWidget owner;

@@ -29,7 +29,7 @@ protected:
     }
     QString ini() const { return file(QStringLiteral("Dorvessa.ini")); }
     void store(const QString& value) const { IniFile(ini()).writeString(kSection, kKey, value); }
-    QString stored() const { return IniFile(ini()).readString(kSection, kKey, QStringLiteral("<assente>")); }
+    QString stored() const { return IniFile(ini()).readString(kSection, kKey, QStringLiteral("<assente>")).value(); }
     std::unique_ptr<TfrmNumerazioneXML> shown(const QString& token = QStringLiteral("fatture")) {
         auto d = std::make_unique<TfrmNumerazioneXML>(&owner);
         d->lblMemory->setText(token);

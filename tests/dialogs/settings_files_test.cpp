@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "common/ini_file.h"
 #include "common/save_file.h"
@@ -64,9 +67,8 @@ TEST_F(IniValuesTest, WritesEveryKeyKeepingTheRest) {
 TEST_F(IniValuesTest, AFailedWriteLeavesTheFileAsItWas) {
     const QString p = dir.filePath(QStringLiteral("s.ini"));
     ASSERT_TRUE(saveWholeFile(p, "[S]\r\nA=vecchio\r\nB=vecchio\r\n"));
-    // Every write but the first fails: no key may change.
-    int writes = 0;
-    setSaveFileFault([&](const QString&) { return ++writes == 1; });
+    // The one replacement of the file fails: no key may change.
+    setSaveFileFault([&](const QString&) { return false; });
     QString error;
     EXPECT_FALSE(writeIniValues(
         p, QStringLiteral("S"),
@@ -79,4 +81,57 @@ TEST_F(IniValuesTest, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_FALSE(writeIniValues(p, QStringLiteral("S"), {{QStringLiteral("A"), QStringLiteral("a")}}));
     setSaveFileFault(nullptr);
     EXPECT_EQ(bytes(p), QByteArray("[S]\r\nA=vecchio\r\nB=vecchio\r\n"));
+}
+
+// The keys are put together in memory and the file replaced by a copy made beside
+// it, as every whole-file save is: the system's temporary folder plays no part (a
+// missing or full one fails nothing), and neither a write nor a failed one leaves
+// anything behind, there or beside the file.
+TEST_F(IniValuesTest, TheCopyIsMadeBesideTheFileAndNothingIsLeftBehind) {
+    const QString p = dir.filePath(QStringLiteral("s.ini"));
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tmp")));
+    const QByteArray savedTmpdir = qgetenv("TMPDIR");
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    const struct {
+        const char* what;
+        QString tmpdir;
+    } cases[] = {
+        {"a temporary folder that does not exist", dir.filePath(QStringLiteral("assente"))},
+        {"a temporary folder that takes no file", QStringLiteral("/proc")},
+        {"a usable temporary folder", tmp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(saveWholeFile(p, "[S]\r\nA=vecchio\r\n"));
+        qputenv("TMPDIR", QFile::encodeName(c.tmpdir));
+        QString error;
+        EXPECT_TRUE(writeIniValues(p, QStringLiteral("S"), {{QStringLiteral("A"), QStringLiteral("a")}}, &error))
+            << error.toStdString();
+        EXPECT_EQ(bytes(p), QByteArray("[S]\r\nA=a\r\n"));
+        // A write refused by the disk (its sync) leaves the file and nothing else.
+        setSaveFileFault([](const QString&) { return SaveFault::SyncFails; });
+        EXPECT_FALSE(writeIniValues(p, QStringLiteral("S"), {{QStringLiteral("A"), QStringLiteral("b")}}));
+        setSaveFileFault(nullptr);
+        qputenv("TMPDIR", savedTmpdir);
+        EXPECT_EQ(bytes(p), QByteArray("[S]\r\nA=a\r\n"));
+        EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("s.ini"), QStringLiteral("tmp")}));
+        EXPECT_TRUE(entries(tmp).isEmpty());
+    }
+    if (savedTmpdir.isNull()) qunsetenv("TMPDIR");
+}
+
+// A file that cannot be read is not replaced by one that holds only the keys
+// written (a link to itself gives ELOOP, to root too).
+TEST_F(IniValuesTest, AFileThatCannotBeReadIsNotReplaced) {
+    const QString p = dir.filePath(QStringLiteral("s.ini"));
+    ASSERT_EQ(::symlink("s.ini", QFile::encodeName(p).constData()), 0);
+    QString error;
+    EXPECT_FALSE(writeIniValues(p, QStringLiteral("S"), {{QStringLiteral("A"), QStringLiteral("a")}}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(p).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("s.ini")});
 }

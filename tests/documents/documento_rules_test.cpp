@@ -77,8 +77,8 @@ TEST(DocumentoNumero, StartPlusStoredWithoutLeadingZeros) {
 }
 
 TEST_F(DocumentoFolder, EachFormNumbersFromItsOwnSectionAndArchive) {
-    EXPECT_TRUE(readDocumentoInizio(ddt()).isEmpty());  // no Kavelto.ini: numbering from 1
-    EXPECT_EQ(nextDocumentoNumber(ddt(), readDocumentoInizio(ddt()), 0).text, QStringLiteral("1"));
+    EXPECT_TRUE(readDocumentoInizio(ddt()).value().isEmpty());  // no Kavelto.ini: numbering from 1
+    EXPECT_EQ(nextDocumentoNumber(ddt(), readDocumentoInizio(ddt()).value(), 0).text, QStringLiteral("1"));
     kvtest::writeFile(file("Kavelto.ini"),
                       "[Numerazione Documenti di Trasporto]\r\nInizio=100\r\n"
                       "[numerazione preventivi]\r\ninizio= 7 \r\n"
@@ -89,8 +89,8 @@ TEST_F(DocumentoFolder, EachFormNumbersFromItsOwnSectionAndArchive) {
     Archive a(ddt().archivePath(), documentoLayout());
     for (int i = 0; i < 12; ++i) ASSERT_GT(a.save(0, Record(documentoLayout())), 0);
     Archive b(pre().archivePath(), documentoLayout());
-    EXPECT_EQ(nextDocumentoNumber(ddt(), readDocumentoInizio(ddt()), a.count()).text, QStringLiteral("112"));
-    EXPECT_EQ(nextDocumentoNumber(pre(), readDocumentoInizio(pre()), b.count()).text, QStringLiteral("7"));
+    EXPECT_EQ(nextDocumentoNumber(ddt(), readDocumentoInizio(ddt()).value(), a.count()).text, QStringLiteral("112"));
+    EXPECT_EQ(nextDocumentoNumber(pre(), readDocumentoInizio(pre()).value(), b.count()).text, QStringLiteral("7"));
 }
 
 // ---- Save ----
@@ -147,8 +147,8 @@ TEST(DocumentoSalva, ADateThatIsNotDayMonthYearIsRefusedRightAfterTheDatesOwnChe
         {{{"txtData", "2026-03-05"}}, "txtData", true},
         {{{"txtData", "05/03/2026 10:00"}}, "txtData", true},
         {{{"txtData", "x"}, {"txtNumero", ""}}, "txtNumero", false},  // the number is checked first
-        {{{"txtData", ""}}, "txtData", false},                       // blank: the required warning
-        {{{"txtData", "x"}, {"txtCognome", ""}}, "txtData", true},   // before the fields after it
+        {{{"txtData", ""}}, "txtData", false},                        // blank: the required warning
+        {{{"txtData", "x"}, {"txtCognome", ""}}, "txtData", true},    // before the fields after it
     };
     for (const Case& c : cases) {
         for (const DocumentoTwin* twin : {&ddt(), &pre()}) {
@@ -391,11 +391,11 @@ TEST_F(DocumentoFolder, TheSellerIsTheSectionTheInvoiceSettingsKeep) {
     kvtest::writeFile(file("Dorvessa.ini"),
                       "[Dati Venditore]\r\nVenditore=\"  Officina Rossi  \"\r\n"
                       "[Aliquote IVA]\r\nAliquota 2=0,00\r\nAliquota 3= 4 \r\n");
-    EXPECT_EQ(DatiVenditore::read().venditore, QStringLiteral("  Officina Rossi  "));
+    EXPECT_EQ(DatiVenditore::read().value().venditore, QStringLiteral("  Officina Rossi  "));
     EXPECT_EQ(AliquoteIva::read(), (QStringList{"22,00", "10,00", "4"}));
     ASSERT_TRUE(
         DatiVenditore::write({QStringLiteral(" Verdi\r\n[Aliquote IVA] "), QStringLiteral("Via Roma 1"), QString()}));
-    const DatiVenditore::Values v = DatiVenditore::read();
+    const DatiVenditore::Values v = DatiVenditore::read().value();
     EXPECT_EQ(v.venditore, QStringLiteral("Verdi[Aliquote IVA]"));
     EXPECT_EQ(v.indirizzo, QStringLiteral("Via Roma 1"));
     EXPECT_TRUE(v.telefono.isEmpty());

@@ -676,7 +676,7 @@ TEST_P(DocumentoFormTest, TheSellerIsReadOnShowKeptByClearingAndWrittenOnClose) 
     EXPECT_EQ(f->txtIndirizzoVen->text(), v.indirizzo);
     f->txtTelVen->setText(QStringLiteral("  0445 "));
     f->close();
-    EXPECT_EQ(DatiVenditore::read().telefono, QStringLiteral("0445"));
+    EXPECT_EQ(DatiVenditore::read().value().telefono, QStringLiteral("0445"));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -765,7 +765,10 @@ TEST_P(DocumentoFormTest, TheTaxCodeFieldShowsTheWidestCodeWhole) {
         QStyleOptionFrame opt;
         opt.initFrom(e);
         opt.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e);
-        return e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins()).width() -
+        return e->style()
+                   ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
+                   .marginsRemoved(e->textMargins())
+                   .width() -
                4;
     };
     // Where the cursor stands at the start and at the end of the text: the text

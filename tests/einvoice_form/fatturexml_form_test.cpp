@@ -313,8 +313,9 @@ TEST_F(FattureXmlFormTest, TheSameNumberInTheSameYearIsRefusedAndNothingIsStored
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("3"));
     messages.clear();
     click("cmdSalva");
-    EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
     EXPECT_EQ(QFile(archive).size(), 3 * kFatturaRecordSize);
 }
 
@@ -424,11 +425,11 @@ TEST_F(FattureXmlFormTest, TheIssuerIsWrittenOnClosingOnlyAfterAnEditOfAnIssuerF
     form->show();
     type("txtComuneDitta", "Bologna");
     form->close();
-    EXPECT_EQ(DittaEmittente::read().text(QStringLiteral("ComuneDitta")), QStringLiteral("Bologna"));
+    EXPECT_EQ(DittaEmittente::read().value().text(QStringLiteral("ComuneDitta")), QStringLiteral("Bologna"));
 }
 
 TEST_F(FattureXmlFormTest, ShowingTheFormReadsTheIssuerAndClearsTheInvoice) {
-    DittaEmittente::Values v = DittaEmittente::read();
+    DittaEmittente::Values v = DittaEmittente::read().value();
     v.setText(QStringLiteral("DenominazioneDitta"), QStringLiteral("Officina Rossi"));
     v.denominazioneInXml = false;
     ASSERT_TRUE(DittaEmittente::write(v));
@@ -478,7 +479,7 @@ namespace {
 TEST_F(FattureXmlFormTest, APickIntoAnIssuerFieldIsAnEditOfTheIssuer) {
     form->setCodeField(QStringLiteral("RegimeFiscaleDitta"), QStringLiteral("RF19 - Regime forfettario"));
     form->close();
-    EXPECT_EQ(DittaEmittente::read().text(QStringLiteral("RegimeFiscaleDitta")),
+    EXPECT_EQ(DittaEmittente::read().value().text(QStringLiteral("RegimeFiscaleDitta")),
               QStringLiteral("RF19 - Regime forfettario"));
 }
 

@@ -114,7 +114,7 @@ TEST(BreveRules, NumerazioneIniHoldsTheIssuerAndTheStarts) {
     const BreveTwin& p = breveTwin(BreveKind::Preventivo);
     const BreveTwin& d = breveTwin(BreveKind::DDT);
     // Nothing there: every value is empty.
-    const QHash<QString, QString> none = readBreveIssuer();
+    const QHash<QString, QString> none = readBreveIssuer().value();
     EXPECT_EQ(none.size(), 13);
     for (const QString& v : none) EXPECT_TRUE(v.isEmpty());
     EXPECT_EQ(readBreveInizio(p), QString());
@@ -132,7 +132,7 @@ TEST(BreveRules, NumerazioneIniHoldsTheIssuerAndTheStarts) {
     const QString text = QString::fromUtf8(kvtest::readFile(breveSettingsFile()));
     for (const BreveIssuerKey& k : breveIssuerKeys())
         EXPECT_TRUE(text.contains(k.key + QLatin1Char('='))) << qPrintable(k.key);
-    EXPECT_EQ(readBreveIssuer().value(QStringLiteral("Ditta")), QStringLiteral("OfficinaRossi"));
+    EXPECT_EQ(readBreveIssuer().value().value(QStringLiteral("Ditta")), QStringLiteral("OfficinaRossi"));
 
     // Each form its own start.
     ASSERT_TRUE(writeBreveInizio(p, QStringLiteral(" 100 ")));
@@ -140,7 +140,7 @@ TEST(BreveRules, NumerazioneIniHoldsTheIssuerAndTheStarts) {
     EXPECT_EQ(readBreveInizio(p), QStringLiteral("100"));
     EXPECT_EQ(readBreveInizio(d), QStringLiteral("7"));
     EXPECT_EQ(ini.readString(QStringLiteral("Numerazione DDT Brevi"), QStringLiteral("Inizio")), QStringLiteral("7"));
-    EXPECT_EQ(readBreveIssuer().value(QStringLiteral("Ditta")), QStringLiteral("OfficinaRossi"));
+    EXPECT_EQ(readBreveIssuer().value().value(QStringLiteral("Ditta")), QStringLiteral("OfficinaRossi"));
 }
 
 TEST(BreveRules, ASettingsFileThatCannotBeWrittenIsReported) {

@@ -200,7 +200,7 @@ TEST_P(BreveFormTest, TheIssuerIsWrittenOnCloseAndReadOnShow) {
     f->setControlText("txtDitta", "Officina Rossi");
     f->setControlText("txtPercIva", "22");
     f->close();
-    EXPECT_EQ(readBreveIssuer().value("Ditta"), "Officina Rossi");
+    EXPECT_EQ(readBreveIssuer().value().value("Ditta"), "Officina Rossi");
     f = open();
     EXPECT_EQ(f->controlText("txtDitta"), "Officina Rossi");
     EXPECT_EQ(f->controlText("txtPercIva"), "22");

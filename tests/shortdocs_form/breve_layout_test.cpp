@@ -280,8 +280,8 @@ TEST_P(BreveLayoutTest, ClearingTheIssuerEmptiesItsNineFieldsAndKeepsPaymentBank
     EXPECT_TRUE(messages.shown.empty());
     // Leaving the form stores the emptied issuer as the default.
     f->close();
-    EXPECT_EQ(readBreveIssuer().value("Ditta"), QString());
-    EXPECT_EQ(readBreveIssuer().value("Pagamento"), "12");
+    EXPECT_EQ(readBreveIssuer().value().value("Ditta"), QString());
+    EXPECT_EQ(readBreveIssuer().value().value("Pagamento"), "12");
 }
 
 TEST_P(BreveLayoutTest, TheMouseOverAControlWritesItsHint) {

@@ -63,7 +63,9 @@ QString PasswordStore::hash(const QString& normalised) {
 }
 
 PasswordStore::Result PasswordStore::check(const QString& typed) {
-    const QString value = IniFile(filePath()).readString(kSection, kKey, QString());
+    const std::optional<QString> stored = IniFile(filePath()).readString(kSection, kKey, QString());
+    if (!stored) return Result::FileUnreadable;
+    const QString& value = *stored;
     const QString given = normalise(typed);
     if (isHash(value)) {
         if (!sodiumReady()) return Result::ReadError;
@@ -78,6 +80,8 @@ PasswordStore::Result PasswordStore::check(const QString& typed) {
     if (!DecriptaPassword(value, &plain)) return Result::ReadError;
     return trimBlanks(plain) == given ? Result::Match : Result::Mismatch;
 }
+
+QString PasswordStore::unreadableText() { return notReadText(QStringLiteral("la password di accesso"), filePath()); }
 
 PasswordStore::Result PasswordStore::store(const QString& password) {
     const QString h = hash(normalise(password));

@@ -1,6 +1,8 @@
 #include "common/ini_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +14,11 @@
 
 namespace kv {
 namespace {
+
+std::function<int(const QString&)>& readFault() {
+    static std::function<int(const QString&)> f;
+    return f;
+}
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -80,15 +87,30 @@ bool isUtf8BeyondAscii(const QByteArray& bytes, QString* text) {
 bool readText(const QString& path, QString* text, bool* exists, QString* error, FileEncoding* encoding = nullptr) {
     // Only "no such file" is a file to be created: a file the system cannot tell
     // about (an I/O error, a loop of links) is not written over as a new one.
+    const QByteArray name = QFile::encodeName(path);
     struct ::stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            *error = qt_error_string(errno);
+    const int injected = readFault() ? readFault()(path) : 0;
+    if (injected != 0 || ::stat(name.constData(), &st) != 0) {
+        const int why = injected != 0 ? injected : errno;
+        if (why != ENOENT && why != ENOTDIR) {
+            *error = qt_error_string(why);
+            return false;
+        }
+        // A link whose target is missing is there all the same: what it stands
+        // for is not known, and a new file made through it would take its place.
+        struct ::stat link {};
+        if (injected == 0 && ::lstat(name.constData(), &link) == 0) {
+            *error = QStringLiteral("a symbolic link to a missing file");
             return false;
         }
         *exists = false;
         text->clear();
         return true;
+    }
+    // A folder (or a device, a pipe) in the file's place holds no settings.
+    if (!S_ISREG(st.st_mode)) {
+        *error = S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("not a regular file");
+        return false;
     }
     *exists = true;
     QFile f(path);
@@ -143,17 +165,46 @@ QString cleanValue(const QString& v) {
     return out;
 }
 
+// Puts `entry` ("key=value") in place of the key's line of the section, or at
+// the end of the section, or in a new section at the end of the file.
+void setEntry(QStringList* lines, const QString& section, const QString& key, const QString& entry) {
+    int sectionLine = -1;    // the section header
+    int lastInSection = -1;  // last non-blank line of the section
+    int keyLine = -1;
+    for (int i = 0; i < lines->size(); ++i) {
+        const QString s = sectionOf(lines->at(i));
+        if (!s.isNull()) {
+            if (sectionLine >= 0) break;  // past the end of our section
+            if (sameName(s, section)) {
+                sectionLine = i;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (sectionLine < 0) continue;
+        if (!trimIni(lines->at(i)).isEmpty()) lastInSection = i;
+        QString k;
+        if (keyOf(lines->at(i), &k, nullptr) && sameName(k, key)) {
+            keyLine = i;
+            break;
+        }
+    }
+    if (keyLine >= 0) {
+        (*lines)[keyLine] = entry;
+    } else if (sectionLine >= 0) {
+        lines->insert(lastInSection + 1, entry);
+    } else {
+        if (!lines->isEmpty() && !trimIni(lines->last()).isEmpty()) lines->append(QString());
+        lines->append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines->append(entry);
+    }
+}
+
 }  // namespace
 
-IniFile::IniFile(const QString& path) : path_(path) {}
-
-QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
-    QString text;
-    bool exists = false;
-    if (!readText(path_, &text, &exists, &error_) || !exists) return def;
-    QString eol;
+QString IniValues::value(const QString& section, const QString& key, const QString& def) const {
     bool inSection = false;
-    for (const QString& line : splitLines(text, &eol)) {
+    for (const QString& line : lines_) {
         const QString s = sectionOf(line);
         if (!s.isNull()) {
             inSection = sameName(s, section);
@@ -171,53 +222,71 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     return def;
 }
 
+IniFile::IniFile(const QString& path) : path_(path) {}
+
+std::optional<IniValues> IniFile::read() const {
+    QString text;
+    bool exists = false;
+    if (!readText(path_, &text, &exists, &error_)) return std::nullopt;
+    IniValues values;
+    QString eol;
+    if (exists) values.lines_ = splitLines(text, &eol);
+    return values;
+}
+
+std::optional<QString> IniFile::readString(const QString& section, const QString& key, const QString& def) const {
+    const std::optional<IniValues> values = read();
+    if (!values) return std::nullopt;
+    return values->value(section, key, def);
+}
+
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeStrings(const QString& section, const QList<QPair<QString, QString>>& values) {
     QString text;
     bool exists = false;
     FileEncoding encoding;
     if (!readText(path_, &text, &exists, &error_, &encoding)) return false;
     QString eol;
     QStringList lines = splitLines(text, &eol);
-    const QString entry = key + QLatin1Char('=') + cleanValue(value);
-    // A character the file cannot hold would be stored as another one: the value
-    // is refused and the file left as it is.
-    if (!holds(encoding, entry) || !holds(encoding, section)) {
-        error_ = QStringLiteral("the value holds characters that Windows-1252 cannot represent");
+    // A character the file cannot hold would be stored as another one: the values
+    // are refused and the file left as it is.
+    if (!holds(encoding, section)) {
+        error_ = QStringLiteral("the section holds characters that Windows-1252 cannot represent");
         return false;
     }
-
-    int sectionLine = -1;    // the section header
-    int lastInSection = -1;  // last non-blank line of the section
-    int keyLine = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString s = sectionOf(lines[i]);
-        if (!s.isNull()) {
-            if (sectionLine >= 0) break;  // past the end of our section
-            if (sameName(s, section)) {
-                sectionLine = i;
-                lastInSection = i;
-            }
-            continue;
+    for (const auto& [key, value] : values) {
+        const QString entry = key + QLatin1Char('=') + cleanValue(value);
+        if (!holds(encoding, entry)) {
+            error_ = QStringLiteral("the value holds characters that Windows-1252 cannot represent");
+            return false;
         }
-        if (sectionLine < 0) continue;
-        if (!trimIni(lines[i]).isEmpty()) lastInSection = i;
-        QString k;
-        if (keyOf(lines[i], &k, nullptr) && sameName(k, key)) {
-            keyLine = i;
-            break;
-        }
+        setEntry(&lines, section, key, entry);
     }
-    if (keyLine >= 0) {
-        lines[keyLine] = entry;
-    } else if (sectionLine >= 0) {
-        lines.insert(lastInSection + 1, entry);
-    } else {
-        if (!lines.isEmpty() && !trimIni(lines.last()).isEmpty()) lines.append(QString());
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(entry);
-    }
-    QString out = lines.join(eol) + eol;
+    const QString out = lines.join(eol) + eol;
     return saveWholeFile(path_, encoded(out, encoding), &error_);
 }
+
+QString readFailedText(const QString& lead, const QString& path) {
+    const QFileInfo file(path);
+    return lead +
+           QString::fromUtf8(
+               "\n\r\n\rIl file \"%1\" non pu\u00f2 essere letto. Possibili cause: il file o la cartella \"%2\" non "
+               "consentono la lettura, al posto del file c'\u00e8 una cartella o un collegamento non valido, oppure si "
+               "\u00e8 verificato un errore del disco.\n\r\n\rIl file non \u00e8 stato modificato.")
+               .arg(QDir::toNativeSeparators(file.absoluteFilePath()), QDir::toNativeSeparators(file.absolutePath()));
+}
+
+QString notReadText(const QString& what, const QString& path) {
+    return readFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile leggere %1 dal file \"%2\".")
+                              .arg(what, QFileInfo(path).fileName()),
+                          path);
+}
+
+void setIniReadFault(std::function<int(const QString& path)> fault) { readFault() = std::move(fault); }
+
+void setIniReadFault(std::nullptr_t) { readFault() = nullptr; }
 
 }  // namespace kv

@@ -1,14 +1,8 @@
 #include "dialogs/settings_files.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <cerrno>
-#include <sys/stat.h>
-
 #include "common/ini_file.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
-#include "common/save_file.h"
 #include "common/text.h"
 
 namespace kv {
@@ -32,11 +26,15 @@ QString shown(int n, const QString& stored) {
     if (t.isEmpty() || t == QLatin1String("0,00")) return defaultRate(n);
     return stored;
 }
-QStringList read() {
-    const IniFile ini(file());
+QStringList of(const IniValues& ini) {
     QStringList out;
-    for (int n = 1; n <= 3; ++n) out << shown(n, ini.readString(section(), key(n)));
+    for (int n = 1; n <= 3; ++n) out << shown(n, ini.value(section(), key(n)));
     return out;
+}
+std::optional<QStringList> read() {
+    const std::optional<IniValues> ini = IniFile(file()).read();
+    if (!ini) return std::nullopt;
+    return of(*ini);
 }
 }  // namespace AliquoteIva
 
@@ -60,6 +58,7 @@ const NumerazioneKind* find(const QString& token) {
         if (k.token == t) return &k;
     return nullptr;
 }
+std::optional<QString> read(const QString& section) { return IniFile(file()).readString(section, key()); }
 qint64 maxInizio() { return 2147483647; }
 QString normalizza(const QString& text) { return normalizza(text, maxInizio()); }
 
@@ -79,50 +78,10 @@ QString normalizza(const QString& text, qint64 max) {
 
 bool writeIniValues(const QString& path, const QString& section, const QList<QPair<QString, QString>>& values,
                     QString* error) {
-    // The keys are written one by one into a private copy, and the copy then
-    // replaces the file in one step.
-    QTemporaryDir tmp;
-    if (!tmp.isValid()) {
-        if (error) *error = tmp.errorString();
-        return false;
-    }
-    const QString copy = tmp.filePath(QStringLiteral("settings.ini"));
-    // Only "no such file" is a file still to be made: a file that cannot be
-    // asked for is not replaced by one that holds only these keys.
-    struct ::stat st {};
-    bool exists = true;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        if (errno != ENOENT) {
-            if (error) *error = qt_error_string(errno);
-            return false;
-        }
-        exists = false;
-    }
-    if (exists) {
-        QFile src(path);
-        if (!src.open(QIODevice::ReadOnly)) {
-            if (error) *error = src.errorString();
-            return false;
-        }
-        const QByteArray bytes = src.readAll();
-        if (src.error() != QFile::NoError || !saveWholeFile(copy, bytes, error)) {
-            if (error && src.error() != QFile::NoError) *error = src.errorString();
-            return false;
-        }
-    }
-    IniFile ini(copy);
-    for (const auto& kv : values) {
-        if (!ini.writeString(section, kv.first, kv.second)) {
-            if (error) *error = ini.errorString();
-            return false;
-        }
-    }
-    QFile out(copy);
-    if (!out.open(QIODevice::ReadOnly)) {
-        if (error) *error = out.errorString();
-        return false;
-    }
-    return saveWholeFile(path, out.readAll(), error);
+    IniFile ini(path);
+    if (ini.writeStrings(section, values)) return true;
+    if (error) *error = ini.errorString();
+    return false;
 }
 
 }  // namespace kv

@@ -3,8 +3,11 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kv {
+
+class IniValues;
 
 // The VAT rates offered wherever a line or an article takes a rate: "Dorvessa.ini",
 // section "Aliquote IVA", keys "Aliquota 1" to "Aliquota 3".
@@ -16,8 +19,11 @@ QString defaultRate(int n);  // "22,00", "10,00", "5,00"
 // The rate as the forms show it: the stored text, or the default when it is
 // missing, empty or "0,00" (after trimming). Any other text is kept as stored.
 QString shown(int n, const QString& stored);
-// The three rates read from the file with their defaults applied.
-QStringList read();
+// The three rates of the file's values with their defaults applied.
+QStringList of(const IniValues& ini);
+// The three rates read from the file with their defaults applied; nothing when the
+// file cannot be read (a missing file gives the defaults).
+std::optional<QStringList> read();
 }  // namespace AliquoteIva
 
 // The start values of the automatic numbering in "Kavelto.ini", key "Inizio" of one
@@ -33,6 +39,9 @@ QString key();   // "Inizio"
 const QList<NumerazioneKind>& kinds();
 // The kind of a token (compared after trimming, case-sensitively), or nullptr.
 const NumerazioneKind* find(const QString& token);
+// The start stored in a section, as it stands (empty when the file, the section or
+// the key is missing); nothing when the file cannot be read.
+std::optional<QString> read(const QString& section);
 // The largest start value: the new-document command reads the start as a 32-bit
 // whole number.
 qint64 maxInizio();
@@ -44,7 +53,8 @@ QString normalizza(const QString& text, qint64 max);
 }  // namespace NumerazioneDoc
 
 // Writes several keys of one section of an INI file as a single replacement of the
-// file: either every key is written or the file is left exactly as it was.
+// file, made beside it: either every key is written or the file is left exactly as
+// it was. A file that cannot be read is not written.
 bool writeIniValues(const QString& path, const QString& section, const QList<QPair<QString, QString>>& values,
                     QString* error = nullptr);
 

@@ -7,8 +7,12 @@
 
 namespace kv {
 
-QString readDocumentoInizio(const DocumentoTwin& twin) {
-    return IniFile(NumerazioneDoc::file()).readString(twin.numberingSection(), NumerazioneDoc::key());
+std::optional<QString> readDocumentoInizio(const DocumentoTwin& twin) {
+    return NumerazioneDoc::read(twin.numberingSection());
+}
+
+QString documentoInizioReadFailure() {
+    return notReadText(QStringLiteral("l'inizio della numerazione"), NumerazioneDoc::file());
 }
 
 DocumentoNumber nextDocumentoNumber(const DocumentoTwin& twin, const QString& start, qint64 stored) {
@@ -50,7 +54,8 @@ QString documentoDateWarning() {
 
 const DocumentoRequired* firstRefusedValue(const DocumentoTwin& twin,
                                            const std::function<QString(const QString& control)>& text) {
-    static const DocumentoRequired date{QStringLiteral("txtData"), documentoDateWarning(), DocumentoRequired::Unchanged};
+    static const DocumentoRequired date{QStringLiteral("txtData"), documentoDateWarning(),
+                                        DocumentoRequired::Unchanged};
     for (const DocumentoRequired& r : twin.required) {
         const QString t = trimmed(text(r.control));
         if (t.isEmpty()) return &r;
@@ -171,6 +176,10 @@ AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text) {
     AmountCheck c = checkAmount(text, r.decimals, r.capacity);
     if (c.status != AmountCheck::Ok) c.text = text;  // kept as typed
     return c;
+}
+
+QString documentoSettingsReadFailure() {
+    return notReadText(QStringLiteral("i dati del venditore e le aliquote IVA"), AliquoteIva::file());
 }
 
 QString documentoSellerWriteFailure() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "common/numbers.h"
 #include "documents/documento_record.h"
@@ -10,8 +11,11 @@ namespace kv {
 // ---- Numbering ----------------------------------------------------------------
 
 // The stored start value of a form's numbering: key "Inizio" of its section of
-// "Kavelto.ini", as it stands (empty when the file, section or key is missing).
-QString readDocumentoInizio(const DocumentoTwin& twin);
+// "Kavelto.ini", as it stands (empty when the file, section or key is missing);
+// nothing when the file cannot be read (the caller reports
+// documentoInizioReadFailure()).
+std::optional<QString> readDocumentoInizio(const DocumentoTwin& twin);
+QString documentoInizioReadFailure();
 
 // The number of a new document: the start value (blank means 1) plus the
 // documents stored, in decimal digits without leading zeros. A start value that
@@ -105,5 +109,8 @@ AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text);
 // The report when the seller cannot be written to "Dorvessa.ini" as the form
 // closes (the form closes all the same).
 QString documentoSellerWriteFailure();
+// The report when "Dorvessa.ini" cannot be read as the form is shown: the form
+// does not open, and nothing is written back.
+QString documentoSettingsReadFailure();
 
 }  // namespace kv

@@ -65,13 +65,18 @@ void Values::setText(const QString& field, const QString& text) {
         if (keys()[i].field == field) texts[i] = text;
 }
 
-Values read() {
-    const IniFile ini(Dorvessa::file());
+Values of(const IniValues& ini) {
     Values v;
-    for (const Key& k : keys()) v.texts << ini.readString(section(), k.key);
+    for (const Key& k : keys()) v.texts << ini.value(section(), k.key);
     // Only the exact word counts: "affermativo" or "AFFERMATIVO" choose the surname.
-    v.denominazioneInXml = trimmed(ini.readString(section(), xmlKey())) == xmlYes();
+    v.denominazioneInXml = trimmed(ini.value(section(), xmlKey())) == xmlYes();
     return v;
+}
+
+std::optional<Values> read() {
+    const std::optional<IniValues> ini = IniFile(Dorvessa::file()).read();
+    if (!ini) return std::nullopt;
+    return of(*ini);
 }
 
 bool write(const Values& values, QString* error) {
@@ -81,13 +86,19 @@ bool write(const Values& values, QString* error) {
     return writeAll(section(), out, error);
 }
 QString writeFailure() { return notSavedText(QStringLiteral("i dati della Ditta emittente"), Dorvessa::file()); }
+QString readFailure() {
+    return notReadText(QStringLiteral("i dati della Ditta emittente e le aliquote IVA"), Dorvessa::file());
+}
 }  // namespace DittaEmittente
 
 namespace NumerazioneFatture {
 QString section() { return QStringLiteral("Numerazione Fatture"); }
 QString key() { return QStringLiteral("Inizio"); }
-QString read() { return IniFile(Dorvessa::file()).readString(section(), key()); }
+std::optional<QString> read() { return IniFile(Dorvessa::file()).readString(section(), key()); }
 bool write(const QString& start, QString* error) { return writeAll(section(), {{key(), start}}, error); }
+QString readFailure() {
+    return notReadText(QStringLiteral("l'inizio della numerazione delle fatture"), Dorvessa::file());
+}
 }  // namespace NumerazioneFatture
 
 namespace DatiVenditore {
@@ -96,13 +107,17 @@ const QStringList& keys() {
     static const QStringList k = {QStringLiteral("Venditore"), QStringLiteral("Indirizzo"), QStringLiteral("Telefono")};
     return k;
 }
-Values read() {
-    const IniFile ini(Dorvessa::file());
+Values of(const IniValues& ini) {
     Values v;
-    v.venditore = ini.readString(section(), keys()[0]);
-    v.indirizzo = ini.readString(section(), keys()[1]);
-    v.telefono = ini.readString(section(), keys()[2]);
+    v.venditore = ini.value(section(), keys()[0]);
+    v.indirizzo = ini.value(section(), keys()[1]);
+    v.telefono = ini.value(section(), keys()[2]);
     return v;
+}
+std::optional<Values> read() {
+    const std::optional<IniValues> ini = IniFile(Dorvessa::file()).read();
+    if (!ini) return std::nullopt;
+    return of(*ini);
 }
 bool write(const Values& values, QString* error) {
     return writeAll(

@@ -2,8 +2,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kv {
+
+class IniValues;
 
 // The invoice's settings in "Dorvessa.ini" (program folder), beside the VAT rates
 // of section "Aliquote IVA" (dialogs/settings_files.h, AliquoteIva):
@@ -12,7 +15,8 @@ namespace kv {
 // - "Numerazione Fatture", key "Inizio": the start of the invoice numbering;
 // - "Dati Venditore": the seller of the 50-line estimates and transport documents.
 // Every reader gets the empty text for a missing file, section or key, and gives
-// the values as stored; every writer stores trimmed texts and writes its keys as one
+// the values as stored; a file that cannot be read gives nothing, never the
+// empty texts (common/ini_file.h); every writer stores trimmed texts and writes its keys as one
 // replacement of the file (all or nothing), leaving the other sections as they are.
 namespace Dorvessa {
 QString file();  // program folder + "Dorvessa.ini" (the file of AliquoteIva::file())
@@ -39,22 +43,27 @@ struct Values {
     QString text(const QString& field) const;
     void setText(const QString& field, const QString& text);
 };
-Values read();
+Values of(const IniValues& ini);
+std::optional<Values> read();
 // Writes the seventeen keys, then "Inserimento Xml". False (with the reason in
 // `error`) when the file cannot be written; the file is then left as it was.
 bool write(const Values& values, QString* error = nullptr);
 // The message of a write that failed: what was not saved, in which file, and why
 // it may have failed.
 QString writeFailure();
+// The message of "Dorvessa.ini" that cannot be read as the invoice form is shown.
+QString readFailure();
 }  // namespace DittaEmittente
 
 namespace NumerazioneFatture {
 QString section();  // "Numerazione Fatture"
 QString key();      // "Inizio"
 // The stored start value as it stands (empty when missing); nextFatturaNumber
-// (einvoice/fattura_record.h) reads it.
-QString read();
+// (einvoice/fattura_record.h) reads it. Nothing when the file cannot be read.
+std::optional<QString> read();
 bool write(const QString& start, QString* error = nullptr);
+// The message of "Dorvessa.ini" that cannot be read for the start value.
+QString readFailure();
 }  // namespace NumerazioneFatture
 
 namespace DatiVenditore {
@@ -64,7 +73,8 @@ const QStringList& keys();
 struct Values {
     QString venditore, indirizzo, telefono;
 };
-Values read();
+Values of(const IniValues& ini);
+std::optional<Values> read();
 bool write(const Values& values, QString* error = nullptr);
 }  // namespace DatiVenditore
 

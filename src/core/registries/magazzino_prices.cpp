@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/fixed_field.h"
+#include "common/ini_file.h"
 #include "dialogs/settings_files.h"
 #include "registries/magazzino_record.h"
 
@@ -52,11 +53,14 @@ ArticleRuleResult done(const ArticleAmounts& a) {
 
 }  // namespace
 
-QStringList articleVatRates() {
-    QStringList rates = AliquoteIva::read();
-    for (QString& r : rates) r = trimBlanks(r);
+std::optional<QStringList> articleVatRates() {
+    std::optional<QStringList> rates = AliquoteIva::read();
+    if (rates)
+        for (QString& r : *rates) r = trimBlanks(r);
     return rates;
 }
+
+QString articleVatRatesReadFailure() { return notReadText(QStringLiteral("le aliquote IVA"), AliquoteIva::file()); }
 
 AmountCheck leaveArticleAmount(const QString& text) {
     if (blank(text)) return AmountCheck{AmountCheck::Ok, QStringLiteral("0,00")};

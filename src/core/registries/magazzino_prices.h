@@ -9,6 +9,7 @@
 // command naming the field, and the card keeps what the user typed.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "common/numbers.h"
 #include "common/record_layout.h"
@@ -17,8 +18,10 @@ namespace kv {
 
 // The three VAT rates the card offers: "Dorvessa.ini", section "Aliquote IVA",
 // with "22,00", "10,00" and "5,00" in place of a missing, empty or "0,00" rate;
-// trimmed, in the order 1, 2, 3, equal rates kept.
-QStringList articleVatRates();
+// trimmed, in the order 1, 2, 3, equal rates kept. Nothing when the file cannot be
+// read (the card reports articleVatRatesReadFailure()).
+std::optional<QStringList> articleVatRates();
+QString articleVatRatesReadFailure();
 
 // Leaving an amount field (cost, value, price, price with VAT): blanks give
 // "0,00"; a number is rounded to four decimals and written with two to four.

@@ -13,10 +13,11 @@ QString breveSettingsFile() { return ProgramFolder::file(QStringLiteral("Numeraz
 QString breveIssuerSection() { return QStringLiteral("Ditta Emittente"); }
 QString breveInizioKey() { return QStringLiteral("Inizio"); }
 
-QHash<QString, QString> readBreveIssuer() {
+std::optional<QHash<QString, QString>> readBreveIssuer() {
+    const std::optional<IniValues> ini = IniFile(breveSettingsFile()).read();
+    if (!ini) return std::nullopt;
     QHash<QString, QString> out;
-    const IniFile ini(breveSettingsFile());
-    for (const BreveIssuerKey& k : breveIssuerKeys()) out.insert(k.field, ini.readString(breveIssuerSection(), k.key));
+    for (const BreveIssuerKey& k : breveIssuerKeys()) out.insert(k.field, ini->value(breveIssuerSection(), k.key));
     return out;
 }
 
@@ -30,9 +31,11 @@ QString breveIssuerWriteFailure() {
     return notSavedText(QStringLiteral("i dati della Ditta emittente"), breveSettingsFile());
 }
 
-QString readBreveInizio(const BreveTwin& twin) {
+std::optional<QString> readBreveInizio(const BreveTwin& twin) {
     return IniFile(breveSettingsFile()).readString(twin.numberingSection, breveInizioKey());
 }
+
+QString breveSettingsReadFailure(const QString& what) { return notReadText(what, breveSettingsFile()); }
 
 QString normalizzaBreveInizio(const QString& text) { return NumerazioneDoc::normalizza(text, kBreveMaxInizio); }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "common/numbers.h"
 #include "documents/documento_rules.h"
@@ -20,8 +21,9 @@ QString breveIssuerSection();  // "Ditta Emittente"
 QString breveInizioKey();      // "Inizio"
 
 // The issuer and conditions as stored, by record field ("Ditta" -> "Officina
-// Rossi"); a missing file or key reads as the empty text.
-QHash<QString, QString> readBreveIssuer();
+// Rossi"); a missing file or key reads as the empty text, a file that cannot be
+// read gives nothing (the caller reports breveSettingsReadFailure()).
+std::optional<QHash<QString, QString>> readBreveIssuer();
 // Writes the 13 keys of "Ditta Emittente" from the values by record field (a
 // missing field is written empty), trimmed and with control characters removed,
 // as one replacement of the file: all or nothing. False, with `error` set, when the
@@ -30,8 +32,11 @@ QHash<QString, QString> readBreveIssuer();
 bool writeBreveIssuer(const QHash<QString, QString>& values, QString* error = nullptr);
 QString breveIssuerWriteFailure();
 
-// The stored numbering start of a form, as it stands ("" when missing).
-QString readBreveInizio(const BreveTwin& twin);
+// The stored numbering start of a form, as it stands ("" when missing); nothing
+// when the file cannot be read.
+std::optional<QString> readBreveInizio(const BreveTwin& twin);
+// The report of "Numerazione.ini" that cannot be read: `what` could not be read.
+QString breveSettingsReadFailure(const QString& what);
 // The largest start the numbering dialog takes (five digits).
 constexpr qint64 kBreveMaxInizio = 99999;
 // The start as the numbering dialog leaves it: a whole number from 0 to 99999
