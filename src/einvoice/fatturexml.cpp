@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QAction>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -1275,7 +1274,8 @@ void TfrmFattureXML::cmdSalvaClick() {
     if (!requiredFieldsFilled()) return;
     if (!amountFieldsReady(this, [this](QLineEdit* f) { focusField(f->objectName()); })) return;
     // One number, one invoice a year: a number another invoice of the same year
-    // holds is refused, naming that invoice, and nothing is stored.
+    // holds ("38" as well as "00038") is refused, naming that invoice, and nothing
+    // is stored. Only OK is offered: there is nothing to go on with.
     Archive archive(fatturaArchivePath(), fatturaLayout());
     const SameNumber same = findSameNumberInYear(archive, txtNumero->text(), txtData->text(), navigator().position());
     if (!same.ok) {
@@ -1283,7 +1283,7 @@ void TfrmFattureXML::cmdSalvaClick() {
         return;
     }
     if (same.position > 0) {
-        Messages::warning(same.message, this);
+        Messages::refusal(same.message, this);
         focusField(txtNumero->objectName());
         return;
     }
@@ -1405,26 +1405,24 @@ void TfrmFattureXML::btnControlloDatiClick() {
     btnCreaXML->setEnabled(true);
 }
 
-// Whether the invoice on screen differs from its stored record only by the
-// recipient code "0000000" that the data check writes for a customer who
-// receives by PEC: then the refusal to write the file says so.
-bool TfrmFattureXML::differsOnlyByFilledCode() {
-    const QString filled = QStringLiteral("0000000");
-    if (!chkPecDest->isChecked() || trimBlanks(txtPecDest->text()).isEmpty() || txtCodiceDest->text() != filled)
-        return false;
-    const qint64 p = navigator().position();
-    Archive archive(fatturaArchivePath(), fatturaLayout());
-    Record stored(fatturaLayout());
-    if (p <= 0 || p > archive.count() || !archive.read(p, stored)) return false;
-    const QString storedCode = stored.get(QStringLiteral("CodiceDest"));
-    if (storedCode == filled) return false;
-    // The comparison of the whole record, with the stored code put back for a
-    // moment; the signals stay blocked so that nothing counts it as an edit.
-    const QSignalBlocker block(txtCodiceDest);
-    txtCodiceDest->setText(storedCode);
-    const bool onlyTheCode = navigator().stored() == CardNavigator::Stored::AsShown;
-    txtCodiceDest->setText(filled);
-    return onlyTheCode;
+// The refusal to write the file for an invoice that differs from its stored
+// record: which fields differ (or that the record is no longer in the archive),
+// and, when the recipient code is among them and holds the "0000000" that the
+// data check writes for a customer who receives by PEC, that the check wrote it.
+QString TfrmFattureXML::storedDifferenceText(const QStringList& changed) {
+    QString text = u("Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r");
+    if (changed.isEmpty())
+        text += u("La scheda %1 non \u00e8 pi\u00f9 presente nell'archivio \"%2\".\n\r\n\r")
+                    .arg(navigator().position())
+                    .arg(QFileInfo(fatturaArchivePath()).fileName());
+    else
+        text += u("Campi diversi da quelli salvati: %1.\n\r\n\r").arg(fatturaFieldNames(changed));
+    if (changed.contains(QStringLiteral("CodiceDest")) && txtCodiceDest->text() == QStringLiteral("0000000") &&
+        chkPecDest->isChecked() && !trimBlanks(txtPecDest->text()).isEmpty())
+        text +=
+            u("Il controllo dei dati ha scritto il codice \"0000000\" nel campo del Codice Destinatario, come "
+              "richiesto per il recapito tramite PEC.\n\r\n\r");
+    return text + u("Salvare la fattura prima di creare il file XML.");
 }
 
 void TfrmFattureXML::btnCreaXMLClick() {
@@ -1445,7 +1443,8 @@ void TfrmFattureXML::btnCreaXMLClick() {
     // A file only for the invoice stored as shown, so that two different files never
     // carry one number: a new invoice, or one changed on screen or in the archive
     // since it was saved, is saved first.
-    switch (navigator().stored()) {
+    QStringList changed;
+    switch (navigator().stored(&changed)) {
     case CardNavigator::Stored::AsShown:
         break;
     case CardNavigator::Stored::Unreadable:
@@ -1456,14 +1455,7 @@ void TfrmFattureXML::btnCreaXMLClick() {
             u("Attenzione: \u00e8 obbligatorio salvare la fattura in archivio prima di creare il file XML."), this);
         return;
     case CardNavigator::Stored::Changed:
-        Messages::warning(
-            u("Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r") +
-                (differsOnlyByFilledCode()
-                     ? u("Il controllo dei dati ha scritto il codice \"0000000\" nel campo del Codice "
-                         "Destinatario, come richiesto per il recapito tramite PEC.\n\r\n\r")
-                     : QString()) +
-                u("Salvare la fattura prima di creare il file XML."),
-            this);
+        Messages::warning(storedDifferenceText(changed), this);
         return;
     }
     const QString path =

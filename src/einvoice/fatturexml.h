@@ -238,7 +238,7 @@ private:
     // delivery filled, a failure shown with the focus on its field.
     einvoice::CheckResult runCheck(einvoice::CheckMode mode);
     void invoiceChanged();
-    bool differsOnlyByFilledCode();
+    QString storedDifferenceText(const QStringList& changed);
     // The transmitter's tax code from the issuer's, the sending number from the
     // invoice number (its last five characters); the XML command disabled.
     void presetTransmitter();

@@ -16,7 +16,7 @@ qint64 CardNavigator::position() const {
     return ok && p > 0 ? p : 0;
 }
 
-CardNavigator::Stored CardNavigator::stored() const {
+CardNavigator::Stored CardNavigator::stored(QStringList* changed) const {
     const qint64 p = position();
     if (p <= 0) return Stored::NotStored;
     Archive a(hooks_.path(), *layout_);
@@ -28,7 +28,11 @@ CardNavigator::Stored CardNavigator::stored() const {
     // What a save would write: the stored record with the form's fields over it.
     Record shown = storedRecord;
     hooks_.fill(shown);
-    return shown.values() == storedRecord.values() ? Stored::AsShown : Stored::Changed;
+    if (shown.values() == storedRecord.values()) return Stored::AsShown;
+    if (changed)
+        for (int i = 0; i < layout_->fieldCount(); ++i)
+            if (shown.get(i) != storedRecord.get(i)) *changed << layout_->at(i).name;
+    return Stored::Changed;
 }
 
 namespace {

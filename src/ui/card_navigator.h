@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "common/archive.h"
@@ -47,7 +48,9 @@ public:
         Changed,     // the card or the stored record changed since it was shown or saved
         Unreadable,  // the archive or the record cannot be read
     };
-    Stored stored() const;
+    // `changed`, when given, receives for Changed the fields in which the two
+    // records differ, in stored order (none when the record is no longer there).
+    Stored stored(QStringList* changed = nullptr) const;
 
     // The box that reports an archive failure of each command: an error box
     // unless the form says otherwise.

@@ -23,6 +23,7 @@ bool showBox(Messages::Kind kind, const QString& text, QWidget* parent) {
     box.setText(Messages::displayText(text));
     switch (kind) {
     case Messages::Kind::Warning:
+    case Messages::Kind::Refusal:
         box.setIcon(QMessageBox::Warning);
         break;
     case Messages::Kind::Error:
@@ -47,7 +48,8 @@ bool showBox(Messages::Kind kind, const QString& text, QWidget* parent) {
         return box.clickedButton() != no;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    if (kind != Messages::Kind::Plain) box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+    if (kind != Messages::Kind::Plain && kind != Messages::Kind::Refusal)
+        box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.exec();
     return true;

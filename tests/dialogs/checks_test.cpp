@@ -96,6 +96,26 @@ TEST(ChecksTest, PartitaIva) {
     EXPECT_EQ(ufficioIva(QStringLiteral("000")), QString());
 }
 
+// Every three-digit code: the offices 001 to 102 and the two later ones have a
+// town; a code past the table (103 first of all) or before it has none.
+TEST(ChecksTest, UfficioIvaNamesOnlyTheCodesOfItsTable) {
+    QStringList towns;
+    for (int n = 0; n <= 999; ++n) {
+        const QString code = QString::number(n).rightJustified(3, QLatin1Char('0'));
+        SCOPED_TRACE(code.toStdString());
+        const QString town = ufficioIva(code);
+        const bool inTable = (n >= 1 && n <= 102) || n == 120 || n == 121;
+        EXPECT_EQ(!town.isEmpty(), inTable) << town.toStdString();
+        if (n >= 1 && n <= 102) towns << town;
+    }
+    EXPECT_EQ(towns.first(), QStringLiteral("Torino"));
+    EXPECT_EQ(towns.last(), QStringLiteral("Napoli 2"));
+    towns.removeDuplicates();
+    EXPECT_EQ(towns.size(), 102);
+    for (const char* code : {"1", "01", "0001", "10a", " 01", "1e2", ""})
+        EXPECT_EQ(ufficioIva(QLatin1String(code)), QString());
+}
+
 TEST(ChecksTest, CartaBrands) {
     struct Brand {
         const char* number;

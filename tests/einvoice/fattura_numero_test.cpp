@@ -8,7 +8,7 @@
 
 using namespace kv;
 
-TEST(FatturaNumero, StartPlusStoredInFiveDigits) {
+TEST(FatturaNumero, LastFiveDigitsOfStartPlusStored) {
     struct Case {
         const char* start;
         qint64 stored;
@@ -26,10 +26,16 @@ TEST(FatturaNumero, StartPlusStoredInFiveDigits) {
         {"99999", 0, FatturaNumber::Ok, "99999"},
         {"1", 99998, FatturaNumber::Ok, "99999"},
         {"00000000000000000000012", 0, FatturaNumber::Ok, "00012"},
-        // Beyond five digits the number would wrap: refused, never "00000".
-        {"99999", 1, FatturaNumber::TooLarge, ""},
-        {"1", 99999, FatturaNumber::TooLarge, ""},
-        {"99990", 10, FatturaNumber::TooLarge, ""},
+        // A sum of six digits keeps its last five: the largest start with one
+        // invoice stored gives all zeros, and a start set near the end begins a new
+        // year at 00001.
+        {"99999", 1, FatturaNumber::Ok, "00000"},
+        {"1", 99999, FatturaNumber::Ok, "00000"},
+        {"95001", 4998, FatturaNumber::Ok, "99999"},
+        {"95001", 5000, FatturaNumber::Ok, "00001"},
+        {"95001", 5001, FatturaNumber::Ok, "00002"},
+        {"99990", 11, FatturaNumber::Ok, "00001"},
+        {"5", 1234567, FatturaNumber::Ok, "34572"},
         // A start value that is not a whole number from 0 to 99999 is reported as such.
         {"abc", 0, FatturaNumber::UnreadableStart, ""},
         {"12,5", 0, FatturaNumber::UnreadableStart, ""},
@@ -40,7 +46,7 @@ TEST(FatturaNumero, StartPlusStoredInFiveDigits) {
         {"99999999999999999999999", 0, FatturaNumber::UnreadableStart, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.start);
+        SCOPED_TRACE(std::string(c.start) + " + " + std::to_string(c.stored));
         const FatturaNumber n = nextFatturaNumber(QString::fromLatin1(c.start), c.stored);
         EXPECT_EQ(n.status, c.status);
         EXPECT_EQ(n.text, QLatin1String(c.number));
@@ -54,11 +60,26 @@ TEST(FatturaNumero, MessagesSayWhatIsWrong) {
     EXPECT_TRUE(bad.message.contains(QStringLiteral("\"12a\""))) << qPrintable(bad.message);
     EXPECT_TRUE(bad.message.contains(QStringLiteral("da 0 a 99999")));
     EXPECT_FALSE(bad.message.contains(QStringLiteral("archivio")));
+}
 
-    const FatturaNumber big = nextFatturaNumber(QStringLiteral("99990"), 10);
-    EXPECT_TRUE(big.message.contains(QStringLiteral("99999")));
-    EXPECT_TRUE(big.message.contains(QStringLiteral("99990")));
-    EXPECT_TRUE(big.message.contains(QStringLiteral("10 fatture")));
+TEST(FatturaNumero, NumbersOfDigitsAreComparedByValueOthersAsText) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"00038", "38", true},    {"00038", "038", true},  {"38", "0000000038", true}, {" 38 ", "00038", true},
+        {"00038", "00038", true}, {"0", "00000", true},    {"00038", "380", false},    {"00038", "00039", false},
+        {"00038", "38a", false},  {"00038", "3 8", false}, {"00038", "+38", false},    {"FT7", " FT7 ", true},
+        {"FT7", "FT07", false},   {"FT7", "ft7", false},   {"0", "", false},           {"", "", false},
+        {"   ", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(sameFatturaNumber(QLatin1String(c.a), QLatin1String(c.b)), c.same);
+        EXPECT_EQ(sameFatturaNumber(QLatin1String(c.b), QLatin1String(c.a)), c.same);
+    }
 }
 
 TEST(FatturaNumero, SameNumberInTheSameYear) {
@@ -84,10 +105,25 @@ TEST(FatturaNumero, SameNumberInTheSameYear) {
         qint64 position;
     };
     const Case cases[] = {
-        {"00001", "15/03/2025", 0, 1}, {"00001", "15/03/2026", 0, 3}, {"00001", "15/03/2026", 3, 0},
-        {"00001", "05/01/2025", 1, 0}, {"00003", "15/03/2025", 0, 0}, {" 00002 ", "1/1/2025", 0, 2},
-        {"00002", "01/01/2024", 0, 0}, {"ft7", "01/01/2026", 0, 0},   {"FT7", "01/01/2026", 0, 4},
-        {"00001", "", 0, 0},           {"00005", "01/01/2025", 0, 0}, {"", "01/01/2025", 0, 0},
+        {"00001", "15/03/2025", 0, 1},
+        {"00001", "15/03/2026", 0, 3},
+        {"00001", "15/03/2026", 3, 0},
+        {"00001", "05/01/2025", 1, 0},
+        {"00003", "15/03/2025", 0, 0},
+        {" 00002 ", "1/1/2025", 0, 2},
+        {"00002", "01/01/2024", 0, 0},
+        {"ft7", "01/01/2026", 0, 0},
+        {"FT7", "01/01/2026", 0, 4},
+        {"00001", "", 0, 0},
+        {"00005", "01/01/2025", 0, 0},
+        {"", "01/01/2025", 0, 0},
+        // Typed without its zeros, or with more: the same number.
+        {"1", "15/03/2026", 0, 3},
+        {"01", "15/03/2025", 0, 1},
+        {"0000000002", "1/1/2025", 0, 2},
+        {"2", "15/03/2025", 2, 0},
+        {"2", "15/03/2025", 1, 2},
+        {" FT7 ", "01/01/2026", 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.date);
@@ -99,6 +135,10 @@ TEST(FatturaNumero, SameNumberInTheSameYear) {
     const SameNumber s = findSameNumberInYear(a, QStringLiteral("00002"), QStringLiteral("20/05/2025"), 0);
     EXPECT_TRUE(s.message.contains(QStringLiteral("00002")));
     EXPECT_TRUE(s.message.contains(QStringLiteral("2025")));
+    // The message names the stored invoice by its number as stored.
+    const SameNumber typed = findSameNumberInYear(a, QStringLiteral("2"), QStringLiteral("20/05/2025"), 0);
+    EXPECT_TRUE(typed.message.contains(QStringLiteral("numero 00002 dell'anno 2025 (scheda 2)")))
+        << qPrintable(typed.message);
 
     // An archive that cannot be read is reported, not taken for "no such number".
     Archive broken(dir.path(), fatturaLayout());

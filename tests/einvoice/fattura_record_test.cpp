@@ -346,3 +346,57 @@ TEST(FatturaRecord, ArchiveInTheProgramFolderHoldsWholeRecords) {
     ASSERT_TRUE(a.read(2, back));
     EXPECT_EQ(back.get(QStringLiteral("Numero")), QStringLiteral("00009"));
 }
+
+// What a message calls a field: every field of the record has a name for the
+// user, distinct unless the two flags of one pair; a list names each once.
+TEST(FatturaRecord, EveryFieldHasANameForTheUser) {
+    const RecordLayout& l = fatturaLayout();
+    QHash<QString, QString> fieldOf;
+    for (const RecordLayout::Field& f : l.fields()) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString name = fatturaFieldName(f.name);
+        // Only the two whose field name is their caption keep it.
+        if (f.name != QLatin1String("Divisa") && f.name != QLatin1String("IBAN")) EXPECT_NE(name, f.name);
+        EXPECT_FALSE(name.isEmpty());
+        if (fieldOf.contains(name)) {
+            const QString other = fieldOf.value(name);
+            EXPECT_TRUE(f.name.startsWith(QLatin1String("opt")) || f.name.startsWith(QLatin1String("chk")))
+                << "also " << other.toStdString();
+        }
+        fieldOf.insert(name, f.name);
+    }
+    struct Case {
+        const char* field;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"CodiceDest", "Codice Destinatario"},
+        {"ComuneCliente", "Comune del cliente"},
+        {"ComuneDitta", "Comune della Ditta emittente"},
+        {"Quant01", "Quantit\u00e0 della riga 1"},
+        {"PrezzoTot50", "Prezzo totale della riga 50"},
+        {"RepEsigibilita02", "Esigibilit\u00e0 IVA dell'aliquota 2 nel riepilogo"},
+        {"RepRife03", "Riferimento normativo dell'aliquota 3 nel riepilogo"},
+        {"RepRife0N21", "Riferimento normativo della natura N2.1 nel riepilogo"},
+        {"Desc02", "Descrizione del file allegato 2"},
+        {"Quant51", "Quant51"},
+        {"Quant00", "Quant00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fatturaFieldName(QLatin1String(c.field)), QString::fromUtf8(c.name)) << c.field;
+
+    EXPECT_EQ(fatturaFieldNames({}), QString());
+    EXPECT_EQ(fatturaFieldNames({QStringLiteral("Causale")}), QStringLiteral("Causale fattura"));
+    EXPECT_EQ(
+        fatturaFieldNames({QStringLiteral("chkCodiceDest"), QStringLiteral("chkPecDest"), QStringLiteral("IBAN")}),
+        QStringLiteral("Codice Destinatario o PEC nel file XML e IBAN"));
+    QStringList many;
+    for (int i = 1; i <= 11; ++i) many << fatturaLineField(QStringLiteral("DescBene"), i);
+    EXPECT_EQ(fatturaFieldNames(many, 9), QStringLiteral("Descrizione della riga 1, Descrizione della riga 2, "
+                                                         "Descrizione della riga 3, Descrizione della riga 4, "
+                                                         "Descrizione della riga 5, Descrizione della riga 6, "
+                                                         "Descrizione della riga 7, Descrizione della riga 8, "
+                                                         "Descrizione della riga 9 e altri 2 campi"));
+    EXPECT_EQ(fatturaFieldNames(many.mid(0, 3), 2),
+              QStringLiteral("Descrizione della riga 1, Descrizione della riga 2 e un altro campo"));
+}

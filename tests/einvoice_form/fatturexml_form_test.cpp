@@ -237,9 +237,9 @@ TEST_F(FattureXmlFormTest, ANewRateEmptiesTheLineTotalAndTheInvoiceTotal) {
     EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("12,20"));
 }
 
-TEST_F(FattureXmlFormTest, NewStopsPastTheLastNumberOrOnAnUnreadableStartAndLeavesTheFormAsItWas) {
+TEST_F(FattureXmlFormTest, NewStopsOnAnUnreadableStartAndLeavesTheFormAsItWas) {
     kvtest::writeFile(file(QStringLiteral("Archivio_Fatture.sdi")), QByteArray(kFatturaRecordSize, '\0'));
-    for (const char* start : {"99999", "12a", "-3"}) {
+    for (const char* start : {"100000", "12a", "-3"}) {
         SCOPED_TRACE(start);
         messages.clear();
         ASSERT_TRUE(NumerazioneFatture::write(QLatin1String(start)));
@@ -253,19 +253,37 @@ TEST_F(FattureXmlFormTest, NewStopsPastTheLastNumberOrOnAnUnreadableStartAndLeav
         EXPECT_EQ(form->txtCausale->text(), QStringLiteral("da tenere"));
         EXPECT_EQ(form->txtNumero->text(), QStringLiteral("00004"));
     }
-    // A start of 99998 with one invoice stored gives the last number.
-    ASSERT_TRUE(NumerazioneFatture::write(QStringLiteral("99998")));
-    messages.clear();
-    click("cmdNuovo");
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(form->txtNumero->text(), QStringLiteral("99999"));
+}
+
+// A start value set near the end starts a new year at 00001: of the sum only its
+// last five digits make the number.
+TEST_F(FattureXmlFormTest, NewKeepsTheLastFiveDigitsOfTheSum) {
+    const QString archive = file(QStringLiteral("Archivio_Fatture.sdi"));
+    const struct {
+        const char* start;
+        int stored;
+        const char* number;
+    } cases[] = {{"99998", 1, "99999"}, {"99999", 1, "00000"}, {"95001", 5000, "00001"}, {"95001", 5001, "00002"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        ASSERT_TRUE(NumerazioneFatture::write(QLatin1String(c.start)));
+        // The invoices stored, as a sparse file: only the count matters here.
+        kvtest::writeFile(archive, QByteArray());
+        ASSERT_TRUE(QFile::resize(archive, qint64(c.stored) * kFatturaRecordSize));
+        messages.clear();
+        click("cmdNuovo");
+        EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+        EXPECT_EQ(form->txtNumero->text(), QLatin1String(c.number));
+    }
 }
 
 TEST_F(FattureXmlFormTest, TheSameNumberInTheSameYearIsRefusedAndNothingIsStored) {
     const QString archive = file(QStringLiteral("Archivio_Fatture.sdi"));
-    auto fill = [&](const char* date, const char* customer) {
+    const QString updated =
+        QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+    auto fill = [&](const char* number, const char* date, const char* customer) {
         click("cmdNuovo");
-        form->txtNumero->setText(QStringLiteral("00001"));
+        form->txtNumero->setText(QLatin1String(number));
         form->txtData->setText(QLatin1String(date));
         form->txtDenominazioneDitta->setText(QStringLiteral("Officina"));
         form->txtDenominazioneCliente->setText(QLatin1String(customer));
@@ -273,49 +291,60 @@ TEST_F(FattureXmlFormTest, TheSameNumberInTheSameYearIsRefusedAndNothingIsStored
         form->txtDescBene[0]->setText(QStringLiteral("Lavoro"));
         form->txtPrezzoUni[0]->setText(QStringLiteral("10"));
     };
-    fill("10/03/2026", "Rossi");
-    click("cmdSalva");
-    ASSERT_EQ(messages.texts(), QStringList{kInserted});
-
-    // Another customer's invoice given the same number in the same year: a warning
-    // naming the stored one, whatever a question would have been answered; nothing
-    // is stored, the number waits to be corrected.
-    const QString refusal = QString::fromUtf8(
-        "Attenzione: in archivio è già presente la fattura numero 00001 dell'anno 2026 (scheda 1).\n\r\n\r"
-        "Ogni fattura dello stesso anno deve avere un numero diverso.");
-    fill("20/11/2026", "Bianchi");
-    form->showSection(2);
-    for (bool answer : {true, false}) {
+    auto save = [&] {
         messages.clear();
-        messages.answers = {answer};
         click("cmdSalva");
-        ASSERT_EQ(messages.texts(), QStringList{refusal});
-        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-        EXPECT_EQ(QFile(archive).size(), kFatturaRecordSize);
+        return messages.texts();
+    };
+    fill("00038", "10/03/2026", "Rossi");
+    ASSERT_EQ(save(), QStringList{kInserted});
+    const QByteArray first = kvtest::readFile(archive);
+
+    // Another customer's invoice given the same number in the same year, typed with
+    // or without its zeros: a refusal naming the stored one, with only OK to press;
+    // nothing is stored, the number waits to be corrected.
+    const QString refusal = QString::fromUtf8(
+        "Attenzione: in archivio è già presente la fattura numero 00038 dell'anno 2026 (scheda 1).\n\r\n\r"
+        "Ogni fattura dello stesso anno deve avere un numero diverso.");
+    for (const char* typed : {"00038", "38", "038", "0000000038"}) {
+        SCOPED_TRACE(typed);
+        fill(typed, "20/11/2026", "Bianchi");
+        form->showSection(2);
+        ASSERT_EQ(save(), QStringList{refusal});
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
+        EXPECT_EQ(kvtest::readFile(archive), first);
         EXPECT_TRUE(form->lblPosizione->text().isEmpty());
         EXPECT_TRUE(kvtest::focused(form->txtNumero));
     }
-    messages.answers.clear();
 
     // A new number is saved.
-    form->txtNumero->setText(QStringLiteral("00002"));
-    messages.clear();
-    click("cmdSalva");
-    EXPECT_EQ(messages.texts(), QStringList{kInserted});
-    EXPECT_EQ(QFile(archive).size(), 2 * kFatturaRecordSize);
+    form->txtNumero->setText(QStringLiteral("39"));
+    ASSERT_EQ(save(), QStringList{kInserted});
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
+    const QByteArray two = kvtest::readFile(archive);
+    ASSERT_EQ(two.size(), 2 * kFatturaRecordSize);
+
+    // The stored invoice 2 given the number of invoice 1 and saved again: refused,
+    // record 2 keeps its number.
+    form->txtNumero->setText(QStringLiteral("0038"));
+    ASSERT_EQ(save(), QStringList{refusal});
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
+    EXPECT_EQ(kvtest::readFile(archive), two);
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
+
+    // Saved again with its own number, in any of its forms, it is stored.
+    for (const char* own : {"39", "00039"}) {
+        form->txtNumero->setText(QLatin1String(own));
+        EXPECT_EQ(save(), QStringList{updated});
+        EXPECT_EQ(stored(kvtest::readFile(archive), 2, QStringLiteral("Numero")), QLatin1String(own));
+    }
 
     // The same number in another year is another invoice; saving a stored invoice
     // again does not find itself.
-    fill("05/01/2027", "Verdi");
-    messages.clear();
-    click("cmdSalva");
-    EXPECT_EQ(messages.texts(), QStringList{kInserted});
+    fill("38", "05/01/2027", "Verdi");
+    EXPECT_EQ(save(), QStringList{kInserted});
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("3"));
-    messages.clear();
-    click("cmdSalva");
-    EXPECT_EQ(
-        messages.texts(),
-        QStringList{QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")});
+    EXPECT_EQ(save(), QStringList{updated});
     EXPECT_EQ(QFile(archive).size(), 3 * kFatturaRecordSize);
 }
 

@@ -172,9 +172,12 @@ TEST_F(FattureXmlCheckTest, TheSummaryCommandFillsTheRowsAndTotals) {
 TEST_F(FattureXmlCheckTest, TheXmlFileIsWrittenOnlyForTheInvoiceStoredAsShown) {
     const QString saveFirst =
         QString::fromUtf8("Attenzione: è obbligatorio salvare la fattura in archivio prima di creare il file XML.");
-    const QString changed = QString::fromUtf8(
-        "Attenzione: la fattura visualizzata è diversa da quella salvata in archivio.\n\r\n\rSalvare la fattura "
-        "prima di creare il file XML.");
+    // The refusal of an invoice that differs from its stored record says what differs.
+    const auto changed = [](const QString& what) {
+        return QString::fromUtf8(
+                   "Attenzione: la fattura visualizzata è diversa da quella salvata in archivio.\n\r\n\r") +
+               what + QStringLiteral("\n\r\n\rSalvare la fattura prima di creare il file XML.");
+    };
     const QString path = file(QStringLiteral("fattura.xml"));
     // Clicks "Crea file XML" with `path` offered; the messages shown.
     auto writeXml = [&] {
@@ -211,7 +214,7 @@ TEST_F(FattureXmlCheckTest, TheXmlFileIsWrittenOnlyForTheInvoiceStoredAsShown) {
     // Edited after the save and checked again: refused until saved.
     form->txtAnnotazioni->setText(QStringLiteral("Consegnata a mano"));
     check();
-    refused(changed);
+    refused(changed(QStringLiteral("Campi diversi da quelli salvati: Annotazioni personali.")));
     save();
     written();
 
@@ -223,20 +226,24 @@ TEST_F(FattureXmlCheckTest, TheXmlFileIsWrittenOnlyForTheInvoiceStoredAsShown) {
         r.set(QStringLiteral("Numero"), QStringLiteral("00013"));
         ASSERT_EQ(a.save(1, r), 1);
     }
-    refused(changed);
+    refused(changed(QStringLiteral("Campi diversi da quelli salvati: Numero documento.")));
     // The archive emptied behind the form: the shown position holds no invoice.
     ASSERT_TRUE(QFile::resize(fatturaArchivePath(), 0));
-    refused(changed);
+    refused(changed(QString::fromUtf8("La scheda 1 non è più presente nell'archivio \"Archivio_Fatture.sdi\".")));
 }
 
 TEST_F(FattureXmlCheckTest, ThePecRecipientCodeFilledByTheCheckIsNamedAndASaveKeepsTheFileReady) {
-    const QString filled = QString::fromUtf8(
-        "Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\r"
+    const QString filledByCheck = QStringLiteral(
         "Il controllo dei dati ha scritto il codice \"0000000\" nel campo del Codice Destinatario, come "
-        "richiesto per il recapito tramite PEC.\n\r\n\rSalvare la fattura prima di creare il file XML.");
-    const QString changed = QString::fromUtf8(
-        "Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio.\n\r\n\rSalvare la "
-        "fattura prima di creare il file XML.");
+        "richiesto per il recapito tramite PEC.\n\r\n\r");
+    // The refusal: the fields that differ, then what the check wrote when it did.
+    const auto refusal = [](const QString& fields, const QString& note) {
+        return QString::fromUtf8(
+                   "Attenzione: la fattura visualizzata \u00e8 diversa da quella salvata in archivio."
+                   "\n\r\n\rCampi diversi da quelli salvati: ") +
+               fields + QStringLiteral(".\n\r\n\r") + note +
+               QStringLiteral("Salvare la fattura prima di creare il file XML.");
+    };
     const QString path = file(QStringLiteral("fattura.xml"));
     auto writeXml = [&] {
         fileDialogs.answers = {path};
@@ -263,7 +270,7 @@ TEST_F(FattureXmlCheckTest, ThePecRecipientCodeFilledByTheCheckIsNamedAndASaveKe
         check();
         EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("0000000"));
         // The refusal says what the check changed.
-        EXPECT_EQ(writeXml(), QStringList{filled});
+        EXPECT_EQ(writeXml(), QStringList{refusal(QStringLiteral("Codice Destinatario"), filledByCheck)});
         EXPECT_FALSE(QFile::exists(path));
         // Saved as it was checked: the file is written with no second check.
         save();
@@ -271,12 +278,23 @@ TEST_F(FattureXmlCheckTest, ThePecRecipientCodeFilledByTheCheckIsNamedAndASaveKe
         EXPECT_EQ(writeXml(), QStringList{einvoice::xmlSavedText(path)});
         EXPECT_TRUE(QFile::remove(path));
     }
-    // Another change besides the filled code: the plain refusal.
+    // Another change besides the code the check filled: both are named, and what
+    // the check wrote.
     form->txtCodiceDest->setText(QStringLiteral("1234567"));
     save();
     form->txtCausale->setText(QStringLiteral("Tagliando"));
+    form->txtDescBene[0]->setText(QStringLiteral("Tagliando e freni"));
     check();
-    EXPECT_EQ(writeXml(), QStringList{changed});
+    EXPECT_EQ(writeXml(), QStringList{refusal(QStringLiteral("Codice Destinatario, Causale fattura e Descrizione "
+                                                             "della riga 1"),
+                                              filledByCheck)});
+    // Delivered by recipient code instead, the code the user typed is only named.
+    form->chkCodiceDest->click();
+    form->txtCodiceDest->setText(QStringLiteral("7654321"));
+    check();
+    EXPECT_EQ(writeXml(), QStringList{refusal(QStringLiteral("Codice Destinatario, Causale fattura, Descrizione "
+                                                             "della riga 1 e Codice Destinatario o PEC nel file XML"),
+                                              QString())});
 }
 
 TEST_F(FattureXmlCheckTest, TheDataCheckShowsTheSummaryItComputed) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -13,6 +14,8 @@ struct SeenBox {
     bool seen = false;
     Qt::TextFormat format = Qt::AutoText;
     QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
 };
 
 // Reads the box that the next call shows, then closes it.
@@ -24,6 +27,8 @@ void readNextBox(SeenBox& seen) {
             seen.seen = true;
             seen.format = box->textFormat();
             seen.text = box->text();
+            seen.icon = box->icon();
+            for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
             box->reject();
             return;
         }
@@ -53,5 +58,57 @@ TEST(MessagesBox, ShowsItsTextAsPlainText) {
         EXPECT_EQ(seen.format, Qt::PlainText);
         EXPECT_EQ(seen.text,
                   QStringLiteral("Attenzione: il file \"") + name + QStringLiteral("\" non esiste.\n\nFine."));
+    }
+}
+
+// The buttons of each kind of box. A refusal offers nothing to go on with: its
+// only button is OK.
+TEST(MessagesBox, OffersTheButtonsOfItsKind) {
+    kv::Messages::setHandler(nullptr);
+    using Kind = kv::Messages::Kind;
+    const struct {
+        Kind kind;
+        QMessageBox::Icon icon;
+        QStringList buttons;
+    } cases[] = {
+        {Kind::Refusal, QMessageBox::Warning, {QStringLiteral("OK")}},
+        {Kind::Warning, QMessageBox::Warning, {QStringLiteral("OK"), QStringLiteral("Annulla")}},
+        {Kind::Error, QMessageBox::Critical, {QStringLiteral("OK"), QStringLiteral("Annulla")}},
+        {Kind::Information, QMessageBox::Information, {QStringLiteral("OK"), QStringLiteral("Annulla")}},
+        {Kind::Plain, QMessageBox::NoIcon, {QStringLiteral("OK")}},
+        {Kind::Question, QMessageBox::Question, {QString::fromUtf8("S\u00ec"), QStringLiteral("No")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        SeenBox seen;
+        readNextBox(seen);
+        const QString text = QStringLiteral("Attenzione: prova.");
+        switch (c.kind) {
+        case Kind::Refusal:
+            kv::Messages::refusal(text);
+            break;
+        case Kind::Warning:
+            kv::Messages::warning(text);
+            break;
+        case Kind::Error:
+            kv::Messages::error(text);
+            break;
+        case Kind::Information:
+            kv::Messages::information(text);
+            break;
+        case Kind::Plain:
+            kv::Messages::plain(text);
+            break;
+        case Kind::Question:
+            kv::Messages::question(text);
+            break;
+        }
+        ASSERT_TRUE(seen.seen);
+        EXPECT_EQ(seen.icon, c.icon);
+        QStringList buttons = seen.buttons;
+        QStringList expected = c.buttons;
+        buttons.sort();
+        expected.sort();
+        EXPECT_EQ(buttons, expected);
     }
 }

@@ -1,5 +1,6 @@
 #include "dialogs/checks.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "common/text.h"
@@ -77,7 +78,8 @@ bool ControllaPartitaIva(const QString& text) {
 }
 
 QString ufficioIva(const QString& code) {
-    // Offices "001" to "102", in order.
+    // Offices "001" to "102", in order. They are looked up in a list that answers an
+    // empty text for a code it does not reach, so no code reads past their end.
     static const char* const kOffices[102] = {"Torino",
                                               "Vercelli",
                                               "Novara",
@@ -180,12 +182,16 @@ QString ufficioIva(const QString& code) {
                                               "Roma 2",
                                               "Bologna 2",
                                               "Napoli 2"};
+    static const QStringList offices = [] {
+        QStringList out;
+        for (const char* name : kOffices) out << QString::fromUtf8(name);
+        return out;
+    }();
     if (code.size() != 3 || !isDigit(code.at(0)) || !isDigit(code.at(1)) || !isDigit(code.at(2))) return QString();
     const int n = code.toInt();
-    if (n >= 1 && n <= 102) return QString::fromUtf8(kOffices[n - 1]);
     if (n == 120) return QStringLiteral("Bologna 2");
     if (n == 121) return QStringLiteral("Napoli 2");
-    return QString();
+    return offices.value(n - 1);
 }
 
 CheckVerdict verificaPartitaIva(const QString& fieldText) {

@@ -176,6 +176,124 @@ FatturaFlags readFatturaFlags(const Record& record) {
     return f;
 }
 
+namespace {
+
+struct FieldName {
+    const char* field;
+    const char* name;
+};
+
+// The fields that stand once in the record, by the captions of the form.
+constexpr FieldName kFieldNames[] = {
+    {"TipoDocumento", "Tipo documento"},
+    {"Numero", "Numero documento"},
+    {"Data", "Data emissione"},
+    {"Divisa", "Divisa"},
+    {"DenominazioneDitta", "Denominazione Ditta emittente"},
+    {"CognomeDitta", "Cognome della Ditta emittente"},
+    {"NomeDitta", "Nome della Ditta emittente"},
+    {"IdCodiceDitta", "Partita IVA della Ditta emittente"},
+    {"CodFiscDitta", "Codice fiscale della Ditta emittente"},
+    {"RegimeFiscaleDitta", "Regime fiscale"},
+    {"IndirizzoDitta", "Indirizzo della Ditta emittente"},
+    {"ComuneDitta", "Comune della Ditta emittente"},
+    {"CapDitta", "CAP della Ditta emittente"},
+    {"ProvDitta", "Provincia della Ditta emittente"},
+    {"TelefonoDitta", "Telefono della Ditta emittente"},
+    {"EmailDitta", "Email della Ditta emittente"},
+    {"UfficioDitta", "Ufficio REA"},
+    {"NumeroREADitta", "Numero REA"},
+    {"CapitaleSociale", "Capitale sociale"},
+    {"SocioUnico", "Socio unico"},
+    {"StatoLiquidazioneDitta", "Stato liquidazione"},
+    {"DenominazioneCliente", "Denominazione Ditta cliente"},
+    {"CognomeCliente", "Cognome del cliente"},
+    {"NomeCliente", "Nome del cliente"},
+    {"IdCodiceCliente", "Partita IVA / ID fiscale del cliente"},
+    {"CodFiscCliente", "Codice fiscale del cliente"},
+    {"PaeseCliente", "Paese del cliente"},
+    {"CodiceDest", "Codice Destinatario"},
+    {"PecDest", "Indirizzo PEC Destinatario"},
+    {"IndirizzoCliente", "Indirizzo del cliente"},
+    {"ComuneCliente", "Comune del cliente"},
+    {"CapCliente", "CAP del cliente"},
+    {"ProvCliente", "Provincia del cliente"},
+    {"NazioneCliente", "Nazione del cliente"},
+    {"Causale", "Causale fattura"},
+    {"ImportoBollo", "Importo bollo virtuale"},
+    {"Beneficiario", "Beneficiario del pagamento"},
+    {"CondizioniPagamento", "Condizioni di pagamento"},
+    {"ModalitaPagamento", "Modalit\u00e0 di pagamento"},
+    {"ImportoPagamento", "Importo del pagamento"},
+    {"IBAN", "IBAN"},
+    {"NumeroDDT", "Numero DDT"},
+    {"DataDDT", "Data DDT"},
+    {"Annotazioni", "Annotazioni personali"},
+    {"AllImponibile", "Imponibile totale"},
+    {"AllImposta", "Imposta totale"},
+    {"TotFattura", "Totale fattura"},
+    {"optDenominazioneDitta", "Denominazione o cognome e nome della Ditta emittente nel file XML"},
+    {"optCognomeDitta", "Denominazione o cognome e nome della Ditta emittente nel file XML"},
+    {"chkDenominazioneCliente", "Denominazione o cognome e nome del cliente nel file XML"},
+    {"chkCognomeCliente", "Denominazione o cognome e nome del cliente nel file XML"},
+    {"chkCodiceDest", "Codice Destinatario o PEC nel file XML"},
+    {"chkPecDest", "Codice Destinatario o PEC nel file XML"},
+    {"chkSaldata", "Saldata"},
+};
+
+// The line columns: "<name> della riga <n>".
+constexpr FieldName kColumnNames[] = {
+    {"Quant", "Quantit\u00e0"},         {"DescBene", "Descrizione"},    {"PrezzoUni", "Prezzo unitario"},
+    {"PercSconto", "% Sconto"},         {"Imponibile", "Imponibile"},   {"PercIva", "% IVA"},
+    {"Esenz", "Natura dell'esenzione"}, {"PrezzoTot", "Prezzo totale"},
+};
+
+// The number 1..count at the end of `field` after `prefix` ("Quant07" -> 7), or 0.
+int numberAfter(const QString& field, const QString& prefix, int count) {
+    if (!field.startsWith(prefix) || field.size() != prefix.size() + 2) return 0;
+    const QString digits = field.mid(prefix.size());
+    if (!IsNumeric(digits)) return 0;
+    const int n = digits.toInt();
+    return n >= 1 && n <= count ? n : 0;
+}
+
+}  // namespace
+
+QString fatturaFieldName(const QString& field) {
+    for (const FieldName& f : kFieldNames)
+        if (field == QLatin1String(f.field)) return QString::fromUtf8(f.name);
+    for (const FieldName& c : kColumnNames)
+        if (const int line = numberAfter(field, QLatin1String(c.field), kFatturaLines))
+            return QString::fromUtf8(c.name) + QStringLiteral(" della riga %1").arg(line);
+    for (const char* n : kNatures)
+        if (field == natureReferenceField(QLatin1String(n)))
+            return QStringLiteral("Riferimento normativo della natura %1 nel riepilogo").arg(QLatin1String(n));
+    if (const int row = numberAfter(field, QStringLiteral("RepEsigibilita"), 3))
+        return QString::fromUtf8("Esigibilit\u00e0 IVA dell'aliquota %1 nel riepilogo").arg(row);
+    if (const int row = numberAfter(field, QStringLiteral("RepRife"), 3))
+        return QStringLiteral("Riferimento normativo dell'aliquota %1 nel riepilogo").arg(row);
+    if (const int n = numberAfter(field, QStringLiteral("File"), 3)) return QStringLiteral("File allegato %1").arg(n);
+    if (const int n = numberAfter(field, QStringLiteral("Desc"), 3))
+        return QStringLiteral("Descrizione del file allegato %1").arg(n);
+    return field;
+}
+
+QString fatturaFieldNames(const QStringList& fields, int most) {
+    QStringList names;
+    for (const QString& f : fields) {
+        const QString name = fatturaFieldName(f);
+        if (!names.contains(name)) names << name;
+    }
+    if (names.isEmpty()) return QString();
+    if (names.size() == 1) return names.first();
+    if (names.size() > most && most > 0) {
+        const qsizetype rest = names.size() - most;
+        return names.mid(0, most).join(QStringLiteral(", ")) +
+               (rest == 1 ? QStringLiteral(" e un altro campo") : QStringLiteral(" e altri %1 campi").arg(rest));
+    }
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + names.last();
+}
+
 QString fatturaArchivePath() { return ProgramFolder::file(QStringLiteral("Archivio_Fatture.sdi")); }
 
 FatturaNumber nextFatturaNumber(const QString& start, qint64 stored) {
@@ -195,17 +313,9 @@ FatturaNumber nextFatturaNumber(const QString& start, qint64 stored) {
         return out;
     }
     const qint64 first = digits.toLongLong();
-    const qint64 number = first + stored;
-    if (stored < 0 || number > kMaxFatturaNumber) {
-        out.status = FatturaNumber::TooLarge;
-        out.message = QString::fromUtf8(
-                          "Attenzione: il numero della nuova fattura supererebbe 99999 (numero iniziale %1 pi\u00f9 "
-                          "%2 fatture in archivio).\n\r\n\rImpostare un numero iniziale pi\u00f9 basso con il "
-                          "pulsante di impostazione della numerazione.")
-                          .arg(first)
-                          .arg(stored);
-        return out;
-    }
+    if (stored < 0) stored = 0;
+    // Only the last five digits of the sum make the number.
+    const qint64 number = (first + stored) % (kMaxFatturaNumber + 1);
     out.text = QString::number(number).rightJustified(5, QLatin1Char('0'));
     return out;
 }
@@ -215,6 +325,24 @@ int fatturaYear(const QString& date) {
     return d.isValid() ? d.year() : 0;
 }
 
+namespace {
+// The text two numbers are compared by: a number of digits only without its
+// leading zeros ("00038" -> "38", "000" -> "0"), any other the trimmed text. A
+// number of digits only never compares equal to a text with other characters.
+QString numberKey(const QString& number) {
+    QString n = trimmed(number);
+    if (n.isEmpty() || !IsNumeric(n)) return n;
+    int zeros = 0;
+    while (zeros < n.size() - 1 && n.at(zeros) == QLatin1Char('0')) ++zeros;
+    return n.mid(zeros);
+}
+}  // namespace
+
+bool sameFatturaNumber(const QString& a, const QString& b) {
+    const QString key = numberKey(a);
+    return !key.isEmpty() && key == numberKey(b);
+}
+
 SameNumber findSameNumberInYear(Archive& archive, const QString& number, const QString& date, qint64 self) {
     SameNumber out;
     const QString n = trimmed(number);
@@ -222,9 +350,11 @@ SameNumber findSameNumberInYear(Archive& archive, const QString& number, const Q
     if (n.isEmpty() || year == 0) return out;
     const int numero = archive.layout().require(QStringLiteral("Numero"));
     const int data = archive.layout().require(QStringLiteral("Data"));
+    QString storedNumber;
     const bool read = archive.scan([&](qint64 k, const Record& r) {
-        if (k != self && trimmed(r.get(numero)) == n && fatturaYear(r.get(data)) == year) {
+        if (k != self && sameFatturaNumber(r.get(numero), n) && fatturaYear(r.get(data)) == year) {
             out.position = k;
+            storedNumber = trimmed(r.get(numero));
             return false;
         }
         return true;
@@ -239,7 +369,7 @@ SameNumber findSameNumberInYear(Archive& archive, const QString& number, const Q
         out.message = QString::fromUtf8(
                           "Attenzione: in archivio \u00e8 gi\u00e0 presente la fattura numero %1 dell'anno %2 "
                           "(scheda %3).\n\r\n\rOgni fattura dello stesso anno deve avere un numero diverso.")
-                          .arg(n)
+                          .arg(storedNumber)
                           .arg(year)
                           .arg(out.position);
     return out;

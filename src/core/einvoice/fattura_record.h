@@ -57,16 +57,27 @@ void writeFatturaFlags(Record& record, const FatturaFlags& flags);
 // reads as "No".
 FatturaFlags readFatturaFlags(const Record& record);
 
+// The name of a record field as a message tells the user of it: the field's
+// caption on the form and whose it is ("Comune del cliente", "Quantit\u00e0 della
+// riga 3", "Codice Destinatario"); the two flags of a pair share one name.
+QString fatturaFieldName(const QString& field);
+// The fields named for the user, each name once, in the order given: "A, B e C";
+// past `most` names, the rest counted ("A, B e altri 3 campi").
+QString fatturaFieldNames(const QStringList& fields, int most = 8);
+
 // The archive in the program folder: folder + "Archivio_Fatture.sdi".
 QString fatturaArchivePath();
 
-// The number of a new invoice: the start value ("Inizio" of "Numerazione
-// Fatture"; blank means 1) plus the invoices stored, in five digits with leading
-// zeros. A start value that is not a whole number from 0 to 99999 is refused as
-// such, and so is a sum beyond 99999: the number never wraps.
+// The number of a new invoice: the last five digits of the start value ("Inizio"
+// of "Numerazione Fatture"; blank means 1) plus the invoices stored, with leading
+// zeros. Past 99999 the number starts again from 00000, so that a start value
+// set near the end gives 00001 for the first invoice of a new year (95001 with
+// 5,000 invoices stored); a number that the year already holds is refused when
+// the invoice is saved (findSameNumberInYear). A start value that is not a whole
+// number from 0 to 99999 is refused as such.
 constexpr int kMaxFatturaNumber = 99999;
 struct FatturaNumber {
-    enum Status { Ok, UnreadableStart, TooLarge };
+    enum Status { Ok, UnreadableStart };
     Status status = Ok;
     QString text;     // "00008"; empty unless Ok
     QString message;  // the warning to show; empty when Ok
@@ -75,10 +86,15 @@ FatturaNumber nextFatturaNumber(const QString& start, qint64 stored);
 
 // The year of an issue date "dd/mm/yyyy", or 0 when the text is not a date.
 int fatturaYear(const QString& date);
+// Whether two invoice numbers are one number: numbers made only of digits are
+// compared by their value ("38", "038" and "00038" are one number), any other
+// number as text, blanks at both ends left out. A blank number is no number.
+bool sameFatturaNumber(const QString& a, const QString& b);
 // Looks through the archive for another invoice (any position but `self`; 0 for
-// an invoice not stored yet) that has the same number (trimmed texts compared
-// exactly) and an issue date in the same year. `position` is the first such
-// record, 0 when there is none or when the date has no year to compare.
+// an invoice not stored yet) that has the same number (sameFatturaNumber) and an
+// issue date in the same year. `position` is the first such record, 0 when there
+// is none or when the date has no year to compare; the message names that
+// invoice by its number as stored.
 struct SameNumber {
     bool ok = true;  // false: the archive could not be read (error says why)
     qint64 position = 0;
