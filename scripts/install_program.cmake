@@ -46,7 +46,7 @@ endif()
 set(stage "")
 
 function(fail text detail)
-  if(stage)
+  if(NOT stage STREQUAL "")
     execute_process(COMMAND rm -rf -- ${stage} RESULT_VARIABLE ignored)
   endif()
   string(STRIP "${detail}" detail)
@@ -137,7 +137,7 @@ endforeach()
 run("Impossibile copiare i file iniziali nella cartella del programma ${DST}. ${causes}"
     ${CMAKE_COMMAND} -DSRC=${DATA} -DDST=${target} -P ${CMAKE_CURRENT_LIST_DIR}/install_data.cmake)
 
-if(stage)
+if(NOT stage STREQUAL "")
   # A folder made meanwhile with something in it is never replaced (the rename
   # fails); an empty one is.
   file(RENAME ${stage} ${DST} RESULT renamed)
