@@ -8,9 +8,19 @@
 # run replaces only the program files there (kavelto, kavelto_sound.so,
 # Guida.pdf) and adds what a new installation ships where it is missing.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
+# A relative KAVELTO_HOME names a folder of the one the command was started in,
+# as any path typed there does: it is made absolute before the command changes
+# to the source folder (a program folder inside the source folder would go with
+# the next `git clean`).
 home="${KAVELTO_HOME:-$HOME/Kavelto}"
+case "$home" in
+  /*) ;;
+  *) home="$PWD/$home" ;;
+esac
+home="$(realpath -m -s -- "$home")"
+
+cd "$(dirname "$0")/.."
 
 echo "Kavelto: controllo dei pacchetti necessari..."
 ./scripts/setup.sh
@@ -20,7 +30,15 @@ echo "Kavelto: compilazione del programma in build/ (la prima volta richiede qua
 cmake --build build --target kavelto -j "$(nproc)"
 
 echo "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
-cmake -DBUILD="$PWD/build" -DDATA="$PWD/data" -DDST="$home" -P scripts/install_program.cmake
+# The installer says what failed in Italian; CMake's own line before it ("CMake
+# Error at ...") and the call stack after it are left out.
+if ! { err="$(cmake -DBUILD="$PWD/build" -DDATA="$PWD/data" -DDST="$home" -P scripts/install_program.cmake \
+                2>&1 1>&3 3>&-)"; } 3>&1; then
+  printf '%s\n' "$err" | sed -e '/^CMake Error at /d' -e '/^Call Stack /,/^$/d' -e 's/^  //' >&2
+  echo "Kavelto: il programma non è stato avviato." >&2
+  exit 1
+fi
+if [ -n "$err" ]; then printf '%s\n' "$err" >&2; fi
 
 echo "Kavelto: avvio del programma."
 exec "$home/kavelto"

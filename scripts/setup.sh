@@ -20,16 +20,23 @@ PACKAGES=(
 )
 
 # Commands that change the system run as root: directly when this script is run
-# as root, through sudo otherwise. Without sudo the script says what to do.
+# as root, through sudo otherwise. Without sudo the script says what to do,
+# naming itself by its full path: the advice is typed in whatever folder the user
+# is in, and the run command starts this script from the source folder.
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
     "$@"
   elif command -v sudo >/dev/null 2>&1; then
     sudo env DEBIAN_FRONTEND="${DEBIAN_FRONTEND:-}" "$@"
   else
+    local self command
+    self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+    # Quoted for the shell that su starts, then for the one the advice is typed in.
+    command="$(printf '%q' "$self")"
+    command="${command//\'/\'\\\'\'}"
     echo "Kavelto: per installare i pacchetti necessari servono i privilegi di amministratore," >&2
     echo "ma il comando sudo non è presente su questo computer. Eseguire lo script come" >&2
-    echo "amministratore (per esempio: su -c '$0') oppure installare sudo (come amministratore:" >&2
+    echo "amministratore (per esempio: su -c '$command') oppure installare sudo (come amministratore:" >&2
     echo "apt-get install sudo, poi aggiungere il proprio utente al gruppo sudo) e riprovare." >&2
     exit 1
   fi

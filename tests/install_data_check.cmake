@@ -7,6 +7,13 @@ file(WRITE ${work}/src/unins000.dll "shipped")
 file(WRITE ${work}/src/Logo.bmp "shipped logo")
 file(WRITE ${work}/src/sub/nested.txt "shipped nested")
 file(WRITE ${work}/dst/unins000.dll "the user's own password")
+# The user's file is older than the shipped one, as it is in a program folder: a
+# copy over it would then show (CMake's copy skips a file whose time is within a
+# second of its source's).
+execute_process(COMMAND touch -d "2020-01-02 03:04:05" ${work}/dst/unins000.dll RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot date the user's file")
+endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${work}/src -DDST=${work}/dst -P ${SCRIPT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

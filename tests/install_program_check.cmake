@@ -19,6 +19,14 @@ file(WRITE ${work}/home/Guida.pdf "old manual")
 file(WRITE ${work}/home/Clienti.pro "the workshop's customers")
 file(WRITE ${work}/home/Dorvessa.ini "the workshop's settings")
 file(WRITE ${work}/home/unins000.dll "the workshop's own password")
+# Dated well before the build's files, as a workshop's are: a copy over them
+# would then show (a copy keeps the source's time, and CMake's copy skips a file
+# whose time is within a second of its source's).
+file(GLOB workshop ${work}/home/*)
+execute_process(COMMAND touch -d "2020-01-02 03:04:05" ${workshop} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot date the workshop's files")
+endif()
 
 function(install_into dst)
   execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/build -DDATA=${work}/data -DDST=${dst}
@@ -34,7 +42,11 @@ function(expect file want)
   endif()
   file(READ ${file} got)
   if(NOT got STREQUAL want)
-    message(FATAL_ERROR "${file}: '${got}', expected '${want}'")
+    string(LENGTH "${got}" got_size)
+    string(LENGTH "${want}" want_size)
+    string(SUBSTRING "${got}" 0 60 got)
+    string(SUBSTRING "${want}" 0 60 want)
+    message(FATAL_ERROR "${file}: '${got}' (${got_size} bytes), expected '${want}' (${want_size} bytes)")
   endif()
 endfunction()
 
@@ -115,3 +127,82 @@ if(rc EQUAL 0)
   message(FATAL_ERROR "an install without a built program reported success")
 endif()
 expect(${work}/home/kavelto "new program")
+
+# From an earlier version's build folder.
+function(install_into_from build dst)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${build} -DDATA=${work}/data -DDST=${dst}
+                          -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "install_program.cmake failed into ${dst}: ${rc} ${err}")
+  endif()
+endfunction()
+
+# An installation from the earlier build folder that fails (run through the
+# command in `prefix`, if any): the command fails and says each of the texts
+# after dst, in Italian (CMake's wrapped lines are joined back).
+function(install_fails dst)
+  execute_process(COMMAND ${prefix} ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${dst}
+                          -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "an install into ${dst} that could not be done reported success")
+  endif()
+  string(REGEX REPLACE "\n +" " " err "${err}")
+  foreach(said ${ARGN})
+    string(FIND "${err}" "${said}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "install into ${dst}: '${said}' not said:\n${err}")
+    endif()
+  endforeach()
+endfunction()
+
+# The earlier version's archives are copied whole or not at all. A copy that
+# fails half way (here a file size limit, as a full disk would) leaves no program
+# folder behind: one left there would be taken for the workshop's on the next
+# run, which would add the shipped password file and start on part of the
+# archives. The next run, the fault gone, copies everything.
+file(REMOVE_RECURSE ${work}/old/home)
+string(REPEAT "0123456789abcdef" 512 archive)  # 8 KB, over the 4 KB limit below
+file(WRITE ${work}/old/build/Clienti.pro "${archive}")
+set(cut ${work}/old/home)
+# (the shell's lines apart, not after ";", which would split CMake's list)
+set(prefix bash -c "trap '' XFSZ\nulimit -f 4\nexec \"$@\"" limited)
+install_fails(${cut} "Impossibile copiare nella nuova cartella del programma ${cut}"
+              "La cartella del programma non è stata creata" "il prossimo avvio ripete la copia")
+unset(prefix)
+file(GLOB left ${work}/old/*)
+if(EXISTS ${cut} OR NOT left STREQUAL "${work}/old/build")
+  message(FATAL_ERROR "a failed copy left a program folder behind: ${left}")
+endif()
+install_into_from(${work}/old/build ${cut})
+expect(${cut}/Clienti.pro "${archive}")
+expect(${cut}/Kavelto.ini "settings")
+expect(${cut}/unins000.dll "the workshop's own password")
+expect(${cut}/Documenti_Allegati/a.pdf "an attachment")
+expect(${cut}/kavelto "new program")
+
+# A run cut off while it filled a new program folder (the computer switched off)
+# left the folder under its temporary name: the next run starts the copy again.
+file(REMOVE_RECURSE ${cut})
+file(WRITE ${work}/old/.home.nuova/Clienti.pro "half a copy")
+install_into_from(${work}/old/build ${cut})
+expect(${cut}/Clienti.pro "${archive}")
+if(EXISTS ${work}/old/.home.nuova)
+  message(FATAL_ERROR "the folder of a cut-off run was left")
+endif()
+
+# A program folder that cannot be made (a file stands where a folder of its path
+# should be, which stops root too) is named, in Italian, and nothing is made.
+file(WRITE ${work}/a-file "not a folder")
+foreach(dst ${work}/a-file/Kavelto ${work}/a-file/sub/Kavelto)
+  install_fails(${dst} "Impossibile creare la cartella del programma ${dst}")
+endforeach()
+expect(${work}/a-file "not a folder")
+
+# The build folder is no place for the program folder: deleting it would take
+# the workshop's archives.
+foreach(dst ${work}/old/build ${work}/old/build/officina)
+  install_fails(${dst} "non può stare nella cartella di compilazione")
+endforeach()
+if(EXISTS ${work}/old/build/officina)
+  message(FATAL_ERROR "a program folder was made in the build folder")
+endif()

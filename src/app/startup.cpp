@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QLibraryInfo>
 #include <QFile>
@@ -37,7 +39,62 @@ bool ownerIsOnThisMachine(const QString& path) {
     return host.isEmpty() || host == QSysInfo::machineHostName();
 }
 
+// The archives and settings that a workshop's use leaves in a folder (those the
+// run command copies into a new program folder).
+bool holdsArchives(const QString& dir) {
+    static const QStringList kinds = {QStringLiteral("*.pro"), QStringLiteral("*.sdi"), QStringLiteral("*.lav"),
+                                      QStringLiteral("*.sca"), QStringLiteral("*.jrn"), QStringLiteral("*.ini")};
+    return !QDir(dir).entryList(kinds, QDir::Files).isEmpty();
+}
+
 }  // namespace
+
+QString workshopFolder() {
+    const QString given = qEnvironmentVariable("KAVELTO_HOME");
+    if (given.isEmpty()) return QDir::cleanPath(QDir::homePath() + QStringLiteral("/Kavelto"));
+    return QDir::cleanPath(QDir::current().absoluteFilePath(given));
+}
+
+bool isBuildFolder(const QString& dir) { return QFileInfo::exists(dir + QStringLiteral("/CMakeCache.txt")); }
+
+QString buildFolderText(const QString& dir) {
+    const QString build = QDir::cleanPath(QDir(dir).absolutePath());
+    const QString home = workshopFolder();
+    const bool made = QFileInfo(home).isDir();
+    // The run command of the source folder the build folder belongs to.
+    const QString script = QDir::cleanPath(build + QStringLiteral("/../scripts/run.sh"));
+    const QString run = QFileInfo::exists(script) ? script : QStringLiteral("scripts/run.sh");
+    const QString named = qEnvironmentVariableIsEmpty("KAVELTO_HOME")
+                              ? QString()
+                              : QString::fromUtf8(" (indicata dalla variabile KAVELTO_HOME)");
+    QString text = QString::fromUtf8(
+                       "Questo \u00e8 il programma appena compilato, nella cartella di compilazione\n%1\n\r\n\r"
+                       "Il programma non si avvia da questa cartella e non vi salva nessun archivio: la cartella "
+                       "di compilazione si cancella e si ricrea, e con lei andrebbero persi i dati dell'officina.")
+                       .arg(build);
+    if (made)
+        text += QString::fromUtf8(
+                    "\n\r\n\rGli archivi e le impostazioni dell'officina sono nella cartella del "
+                    "programma%1:\n%2\n\r\n\rPer aggiornare il programma in quella cartella e "
+                    "avviarlo, usare il comando\n%3")
+                    .arg(named, home, run);
+    else
+        text += QString::fromUtf8(
+                    "\n\r\n\rLa cartella del programma dell'officina%1,\n%2\nnon esiste ancora: la "
+                    "crea il comando\n%3\nche vi mette il programma e lo avvia.")
+                    .arg(named, home, run);
+    if (holdsArchives(build))
+        text += made ? QString::fromUtf8(
+                           "\n\r\n\rIn questa cartella ci sono archivi salvati da una versione "
+                           "precedente: non sono quelli della cartella del programma e il comando di "
+                           "avvio non li copia. Conservarne una copia prima di cancellare la cartella "
+                           "di compilazione.")
+                     : QString::fromUtf8(
+                           "\n\r\n\rGli archivi salvati in questa cartella da una versione "
+                           "precedente vengono copiati nella cartella del programma quando il comando "
+                           "di avvio la crea.");
+    return text;
+}
 
 bool takeProgramLock(QLockFile& lock) {
     lock.setStaleLockTime(0);
@@ -55,6 +112,30 @@ bool takeProgramLock(QLockFile& lock) {
     return false;
 }
 
+bool startIn(const QString& dir, std::unique_ptr<QLockFile>& lock) {
+    // Before anything is made in the folder, the lock file included.
+    if (isBuildFolder(dir)) {
+        Messages::warning(buildFolderText(dir));
+        return false;
+    }
+    ProgramFolder::set(dir);
+
+    // Two copies appending to one archive would lose records.
+    lock = std::make_unique<QLockFile>(ProgramFolder::file(QStringLiteral("Kavelto.lock")));
+    if (!takeProgramLock(*lock)) {
+        lock.reset();
+        Messages::warning(
+            QString::fromUtf8("Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.\n\r\n\r"
+                              "Chiudere l'altra copia del programma prima di avviarne una nuova."));
+        return false;
+    }
+
+    registerPickTargets();
+    installMainMenu();
+    Forms::get<TfrmPassword>()->show();
+    return true;
+}
+
 int runKavelto(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavelto"));
@@ -67,20 +148,8 @@ int runKavelto(int argc, char** argv) {
     if (qtItalian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItalian);
-    ProgramFolder::set(QApplication::applicationDirPath());
-
-    // Two copies appending to one archive would lose records.
-    QLockFile lock(ProgramFolder::file(QStringLiteral("Kavelto.lock")));
-    if (!takeProgramLock(lock)) {
-        Messages::warning(
-            QString::fromUtf8("Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.\n\r\n\r"
-                              "Chiudere l'altra copia del programma prima di avviarne una nuova."));
-        return 1;
-    }
-
-    registerPickTargets();
-    installMainMenu();
-    Forms::get<TfrmPassword>()->show();
+    std::unique_ptr<QLockFile> lock;
+    if (!startIn(QApplication::applicationDirPath(), lock)) return 1;
     // The sound player is not needed for the login window: it is loaded once the
     // window has been drawn, while the user types the password.
     QTimer::singleShot(500, [] { AlertSound::prepare(); });

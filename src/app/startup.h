@@ -1,8 +1,29 @@
 #pragma once
+#include <QString>
+#include <memory>
 
 class QLockFile;
 
 namespace kv {
+
+// The workshop's program folder, the one the run command puts the program into
+// and starts it from: KAVELTO_HOME, a relative one taken from the current folder
+// (the one the program was started in), or ~/Kavelto. Absolute, no trailing '/'.
+QString workshopFolder();
+
+// True when `dir` is a build folder (CMake's cache lies there). The program
+// built there does not run there: the build folder is deleted and made again at
+// will, and archives saved in it would go with it.
+bool isBuildFolder(const QString& dir);
+
+// What the program started from the build folder `dir` says: that it does not
+// run there, and where the workshop's program folder is.
+QString buildFolderText(const QString& dir);
+
+// The start from the program folder `dir`, once the application is made: not
+// from a build folder, one copy per program folder (`lock` takes its lock), then
+// the login window. False when the program must end; a message has said why.
+bool startIn(const QString& dir, std::unique_ptr<QLockFile>& lock);
 
 // Takes the program folder's lock. The lock of a copy that no longer runs, one
 // whose owner cannot be read (an empty or damaged file) and one written on another

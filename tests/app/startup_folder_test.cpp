@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLockFile>
+#include <QTest>
+
+#include "app/password.h"
+#include "app/startup.h"
+#include "common/program_folder.h"
+#include "support/test_files.h"
+#include "support/test_support.h"
+#include "ui/forms.h"
+
+using namespace kv;
+using kvtest::UiTest;
+
+namespace {
+
+// The start from a folder, with the environment and the current folder that the
+// program would see put back afterwards.
+class StartupFolderTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        savedCurrent = QDir::currentPath();
+        savedHome = qgetenv("HOME");
+        hadKaveltoHome = qEnvironmentVariableIsSet("KAVELTO_HOME");
+        savedKaveltoHome = qgetenv("KAVELTO_HOME");
+    }
+    void TearDown() override {
+        QDir::setCurrent(savedCurrent);
+        qputenv("HOME", savedHome);
+        if (hadKaveltoHome)
+            qputenv("KAVELTO_HOME", savedKaveltoHome);
+        else
+            qunsetenv("KAVELTO_HOME");
+        UiTest::TearDown();
+    }
+    // `name` under the test's folder, made.
+    QString made(const QString& name) const {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+        return path;
+    }
+    // Everything under `folder`, with each file's size.
+    static QStringList contents(const QString& folder) {
+        QStringList out;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            out << it.filePath() + QLatin1Char(' ') + QString::number(it.fileInfo().size());
+        }
+        out.sort();
+        return out;
+    }
+    bool loginShown() const {
+        auto* login = Forms::existing<TfrmPassword>();
+        return login && login->isVisible();
+    }
+
+    QString savedCurrent;
+    QByteArray savedHome;
+    bool hadKaveltoHome = false;
+    QByteArray savedKaveltoHome;
+};
+
+}  // namespace
+
+// The program started from the folder it was built in (`./build/kavelto`) does
+// not run there: nothing is made in that folder, not even the lock, so no card
+// is saved where deleting the build folder would take it. It says where the
+// workshop's program folder is, however KAVELTO_HOME names it, and how to start
+// the program there.
+TEST_F(StartupFolderTest, TheBuildFolderIsNoProgramFolder) {
+    const QString top = QDir(dir.path()).canonicalPath();
+    const struct {
+        const char* what;
+        const char* kaveltoHome;  // nullptr: not set
+        const char* startedIn;    // the current folder, under the test's folder
+        bool workshopMade;
+        bool earlierArchives;  // archives an earlier version saved in the build folder
+        const char* workshop;  // where the workshop's folder is, under the test's folder
+    } cases[] = {
+        {"no KAVELTO_HOME, folder made", nullptr, "sorgenti", true, false, "casa/Kavelto"},
+        {"no KAVELTO_HOME, folder not made yet", nullptr, "sorgenti", false, true, "casa/Kavelto"},
+        {"relative, from the folder started in", "officina", "lavoro", true, true, "lavoro/officina"},
+        {"relative with ..", "../altrove/officina", "lavoro", false, false, "altrove/officina"},
+        {"absolute", "@/assoluta/Kavelto", "lavoro", true, false, "assoluta/Kavelto"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A source folder of its own for each case, with its run command and build folder.
+        made(QStringLiteral("caso%1/sorgenti/build").arg(++n));
+        made(QStringLiteral("caso%1/sorgenti/scripts").arg(n));
+        const QString base = QStringLiteral("%1/caso%2/").arg(top).arg(n);
+        const QString source = base + QStringLiteral("sorgenti");
+        const QString build = source + QStringLiteral("/build");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(source + QStringLiteral("/scripts/run.sh"), "#!/bin/sh\n"));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"), "# CMake\n"));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/unins000.dll"), "shipped"));
+        if (c.earlierArchives)
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/Clienti.pro"), "cards"));
+        const QString workshop = base + QLatin1String(c.workshop);
+        if (c.workshopMade) made(QStringLiteral("caso%1/").arg(n) + QLatin1String(c.workshop));
+        qputenv("HOME", (base + QStringLiteral("casa")).toUtf8());
+        if (c.kaveltoHome)
+            qputenv("KAVELTO_HOME", QByteArray(c.kaveltoHome).replace('@', base.chopped(1).toUtf8()));
+        else
+            qunsetenv("KAVELTO_HOME");
+        ASSERT_TRUE(QDir::setCurrent(made(QStringLiteral("caso%1/").arg(n) + QLatin1String(c.startedIn))));
+        const QStringList before = contents(base);
+        messages.clear();
+
+        std::unique_ptr<QLockFile> lock;
+        EXPECT_FALSE(startIn(build, lock));
+
+        EXPECT_FALSE(lock);
+        EXPECT_EQ(contents(base), before);
+        EXPECT_EQ(QFileInfo(workshop).isDir(), c.workshopMade);
+        EXPECT_FALSE(loginShown());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        const QString text = messages.shown[0].text;
+        QStringList said = {
+            QStringLiteral("nella cartella di compilazione\n") + base + QStringLiteral("sorgenti/build\n"),
+            QStringLiteral("non vi salva nessun archivio"),
+            QStringLiteral("\n") + workshop + QStringLiteral("\n"),
+            QStringLiteral("il comando\n") + base + QStringLiteral("sorgenti/scripts/run.sh"),
+            c.workshopMade ? QStringLiteral("Gli archivi e le impostazioni dell'officina sono nella cartella")
+                           : QStringLiteral("non esiste ancora: la crea il comando"),
+        };
+        if (c.kaveltoHome) said << QStringLiteral("(indicata dalla variabile KAVELTO_HOME)");
+        if (c.earlierArchives)
+            said << (c.workshopMade ? QStringLiteral("il comando di avvio non li copia")
+                                    : QStringLiteral("vengono copiati nella cartella del programma"));
+        for (const QString& s : said) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("versione precedente")), c.earlierArchives) << text.toStdString();
+    }
+}
+
+// Any other folder is a program folder: the program takes its lock there and
+// shows the login window; a second copy on it is refused.
+TEST_F(StartupFolderTest, AProgramFolderStarts) {
+    std::unique_ptr<QLockFile> lock;
+    ASSERT_TRUE(startIn(dir.path(), lock));
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->isLocked());
+    EXPECT_EQ(ProgramFolder::path(), dir.path() + QLatin1Char('/'));
+    EXPECT_TRUE(loginShown());
+    EXPECT_TRUE(messages.shown.empty());
+
+    Forms::clear();
+    std::unique_ptr<QLockFile> second;
+    EXPECT_FALSE(startIn(dir.path(), second));
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(loginShown());
+    EXPECT_TRUE(messages.last().contains(QString::fromUtf8("in esecuzione da questa cartella")));
+}

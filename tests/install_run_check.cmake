@@ -1,0 +1,126 @@
+# The run command as a workshop types it, from any folder, on a copy of the
+# source folder whose name has a blank and an apostrophe. The machine's set-up
+# and the build are stood in for by small programs found first on PATH (every
+# package is there, the build has made its program), so what is tried is the
+# command's own work: where the program folder is, what goes into it, the start
+# of the program there, and what it says when it cannot go on.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check)
+file(REMOVE_RECURSE ${work})
+set(clone "${work}/kavelto dell'officina")
+file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
+file(WRITE ${clone}/data/unins000.dll "shipped password file")
+# The built program: it notes that it was started, and from where.
+file(WRITE ${clone}/build/kavelto "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/avviato\"\n")
+file(CHMOD ${clone}/build/kavelto PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+function(stub dir name text)
+  file(WRITE ${dir}/${name} "#!/bin/sh\n${text}\n")
+  file(CHMOD ${dir}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# A machine with everything: the packages and the Italian locale are there, the
+# build has nothing to do (cmake runs only the installer's scripts), and su runs
+# its command as it would for root.
+set(ready ${work}/bin-ready)
+stub(${ready} dpkg-query "echo 'install ok installed'")
+stub(${ready} locale "echo it_IT.utf8")
+stub(${ready} cmake "for a in \"$@\"; do [ \"$a\" = -P ] && exec '${CMAKE_COMMAND}' \"$@\"; done; exit 0")
+stub(${ready} su "[ \"$1\" = -c ] || exit 2; exec bash -c \"$2\"")
+
+# A machine where packages are missing, the user is no administrator, and there
+# is no sudo: PATH holds only what the commands use besides.
+set(bare ${work}/bin-bare)
+stub(${bare} dpkg-query "exit 1")
+stub(${bare} id "echo 1000")
+foreach(tool bash dirname basename realpath grep sed cat)
+  find_program(path_${tool} ${tool} NO_CACHE REQUIRED)
+  file(CREATE_LINK ${path_${tool}} ${bare}/${tool} SYMBOLIC)
+endforeach()
+
+# Runs `env ARGN <the run command>` from `start`, the command named from there.
+function(run_from start)
+  file(MAKE_DIRECTORY ${start})
+  file(RELATIVE_PATH command ${start} "${clone}/scripts/run.sh")
+  if(NOT command MATCHES "^\\.")
+    set(command "./${command}")
+  endif()
+  execute_process(COMMAND env ${ARGN} ${command} WORKING_DIRECTORY ${start}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(rc "${rc}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect file want)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "missing: ${file}")
+  endif()
+  file(READ ${file} got)
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "${file}: '${got}', expected '${want}'")
+  endif()
+endfunction()
+
+# Where the program folder is made, by where the command was started and the
+# KAVELTO_HOME given: a relative one is taken from the folder the command was
+# started in, as any path typed there is; none gives ~/Kavelto.
+set(path "PATH=${ready}:$ENV{PATH}")
+foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
+            "${work}|KAVELTO_HOME=./casa/officina/|${work}/casa/officina"
+            "${work}/dentro|KAVELTO_HOME=../fuori|${work}/fuori"
+            "${work}/altrove|KAVELTO_HOME=${work}/assoluta|${work}/assoluta"
+            "${work}|-u;KAVELTO_HOME;HOME=${work}/utente|${work}/utente/Kavelto")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 start)
+  list(GET parts -1 home)
+  list(SUBLIST parts 1 -1 given)
+  list(REMOVE_AT given -1)
+  run_from(${start} ${given} ${path})
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${given} from ${start}: the run command failed (${rc}):\n${out}\n${err}")
+  endif()
+  expect(${home}/kavelto "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/avviato\"\n")
+  expect(${home}/unins000.dll "shipped password file")
+  expect(${home}/avviato "${home}/kavelto\n")
+  string(FIND "${out}" "nella cartella ${home} " said)
+  if(said LESS 0)
+    message(FATAL_ERROR "${given} from ${start}: the folder is not named as ${home}:\n${out}")
+  endif()
+endforeach()
+# Nothing went into the source folder but into the one folder asked for.
+file(GLOB inside RELATIVE ${clone} ${clone}/*)
+if(NOT inside STREQUAL "build;data;scripts")
+  message(FATAL_ERROR "the run command made folders in the source folder: ${inside}")
+endif()
+
+# A program folder that cannot be made is said in Italian, without CMake's own
+# English line, and the program is not started.
+file(WRITE ${work}/un-file "not a folder")
+run_from(${work} KAVELTO_HOME=un-file/officina ${path})
+foreach(said "Impossibile creare la cartella del programma ${work}/un-file/officina"
+             "Kavelto: il programma non è stato avviato.")
+  string(REGEX REPLACE "\n" " " joined "${err}")
+  string(FIND "${joined}" "${said}" at)
+  if(rc EQUAL 0 OR at LESS 0)
+    message(FATAL_ERROR "an unmakeable program folder: '${said}' not said (${rc}):\n${err}")
+  endif()
+endforeach()
+if(err MATCHES "CMake Error")
+  message(FATAL_ERROR "CMake's English line reached the user:\n${err}")
+endif()
+
+# No administrator rights and no sudo: the advice names the set-up script so
+# that it runs from any folder. It is tried as typed, su standing in for root.
+run_from(${work} KAVELTO_HOME=officina PATH=${bare})
+string(REGEX MATCH "su -c ('[^\n]*')\\) oppure" advice "${err}")
+if(rc EQUAL 0 OR NOT advice)
+  message(FATAL_ERROR "no advice for a machine without sudo (${rc}):\n${err}")
+endif()
+file(MAKE_DIRECTORY ${work}/altrove)
+execute_process(COMMAND env ${path} bash -c "su -c ${CMAKE_MATCH_1}" WORKING_DIRECTORY ${work}/altrove
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the advised 'su -c ${CMAKE_MATCH_1}' fails from another folder (${rc}):\n${out}\n${err}")
+endif()
+
+file(REMOVE_RECURSE ${work})
