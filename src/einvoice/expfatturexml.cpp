@@ -97,7 +97,7 @@ ExportSetup TfrmExpFattureXML::exportSetup(TfrmExpFattureXML* self) {
     s.help = helpViewer;
     s.fillOnDemand = true;
     s.rows = [self](std::vector<QStringList>& rows) { return self->periodRows(rows); };
-    s.missing = [self] { return self->missing(); };
+    s.refusal = [self] { return self->refusal(); };
     return s;
 }
 
@@ -150,17 +150,15 @@ void TfrmExpFattureXML::btnAvantiClick() {
     }
     from_ = period.from;
     to_ = period.to;
-    // An archive that cannot be read whole lists nothing, and nothing is exported.
-    if (!fill()) return;
-    if (!unreadable_.empty())
-        Messages::warning(unreadableValuesText(unreadable_, QString::fromUtf8("Il riepilogo non comprende queste "
-                                                                              "fatture: correggerne la data di "
-                                                                              "emissione e ripetere il riepilogo.")),
-                          this);
+    // An archive that cannot be read whole, or an invoice whose date cannot be
+    // read (it could belong to the period), lists nothing, and nothing is
+    // exported.
+    fill();
 }
 
 ScanOutcome TfrmExpFattureXML::periodRows(std::vector<QStringList>& rows) {
     FatturaExport found = fatturaExportRows(fatturaArchivePath(), from_, to_);
+    unreadable_.clear();
     if (found.outcome.complete()) {
         rows = std::move(found.rows);
         unreadable_ = std::move(found.unreadable);
@@ -168,14 +166,12 @@ ScanOutcome TfrmExpFattureXML::periodRows(std::vector<QStringList>& rows) {
     return found.outcome;
 }
 
-QString TfrmExpFattureXML::missing() const {
-    if (unreadable_.empty()) return QString();
-    QStringList positions;
-    for (const UnreadableValue& u : unreadable_) positions << QString::number(u.position);
-    return QString::fromUtf8(
-               "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende le fatture la cui data di "
-               "emissione non \u00e8 leggibile (schede in posizione %1).")
-        .arg(positions.join(QStringLiteral(", ")));
+QString TfrmExpFattureXML::refusal() const {
+    return unreadableValuesText(unreadable_,
+                                QString::fromUtf8("Il riepilogo non \u00e8 stato compilato e nessun file di Excel "
+                                                  "\u00e8 stato scritto. Correggere la data di emissione nelle "
+                                                  "schede indicate e ripetere il riepilogo."),
+                                fatturaArchivePath());
 }
 
 }  // namespace kv

@@ -8,8 +8,9 @@
 // Each listing replaces the whole grid: a period without invoices, or an empty
 // archive, leaves it empty, so rows of an earlier period are never exported as
 // the new one; an archive that cannot be read whole is reported, empties the
-// grid and leaves nothing to export. Invoices whose date cannot be read are
-// named in a warning, and an export of that grid says the file lacks them.
+// grid and leaves nothing to export. So does an invoice whose date cannot be
+// read (it may belong to the period): a warning names it, with its file, field
+// and text, and no grid or file is made without it.
 #include <QDate>
 #include <vector>
 
@@ -41,7 +42,8 @@ protected:
 private:
     static ExportSetup exportSetup(TfrmExpFattureXML* self);
     ScanOutcome periodRows(std::vector<QStringList>& rows);
-    QString missing() const;
+    // The warning naming the invoices whose date could not be read; empty when none.
+    QString refusal() const;
 
     QDate from_, to_;
     std::vector<UnreadableValue> unreadable_;

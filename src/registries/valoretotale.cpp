@@ -22,8 +22,10 @@ ListSetup listSetup(TfrmValoreTotale* dialog) {
         dialog->showTotal(t.totale);
         return std::move(t.list);
     };
-    // A total without a value is no total: nothing is shown or printed.
+    // A total without a value is no total: nothing is shown or printed, and
+    // every refusal speaks of the total value.
     s.refusal = totalRefusedText();
+    s.notMade = totalNotMadeText();
     s.line = [](const Record& r) { return attrezzatureValoreLine(r); };
     s.printTitle = attrezzatureValorePrintTitle(QString::fromUtf8("\u20ac 0,00"));
     s.load = [](qint64 position, const Record& r) { Forms::get<TfrmAttrezzature>()->showRecord(r, position); };

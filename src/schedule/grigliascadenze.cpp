@@ -1,13 +1,11 @@
 #include "schedule/grigliascadenze.h"
 
-#include <QShowEvent>
 #include <QTableWidget>
 
 #include "dialogs/guida.h"
 #include "schedule/scadenza_record.h"
 #include "schedule/scadenzario.h"
 #include "ui/forms.h"
-#include "ui/messages.h"
 
 namespace kv {
 namespace {
@@ -82,15 +80,13 @@ ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmGrigliaScadenze* dialog,
     s.helpParagraphs = deadlines ? deadlineHelp() : archiveHelp();
     s.help = helpViewer;
     s.rows = [dialog, rows](std::vector<QStringList>& out) { return rows(dialog, out); };
-    s.unreadable = [dialog] {
-        return scadenzeProblemsText(dialog->problems(), QString::fromUtf8("L'elenco non \u00e8 stato compilato."));
-    };
-    s.missing = [dialog] {
-        return dialog->problems().empty()
-                   ? QString()
-                   : QString::fromUtf8(
-                         "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende le schede "
-                         "dello scadenzario che non \u00e8 stato possibile esaminare.");
+    // A card the imminent deadlines could not examine could be the deadline due:
+    // the grid is not made without it.
+    s.refusal = [dialog] {
+        return scadenzeProblemsText(dialog->problems(),
+                                    QString::fromUtf8("L'elenco non \u00e8 stato compilato e nessun file di Excel "
+                                                      "\u00e8 stato scritto. Correggere le schede indicate e "
+                                                      "riaprire l'elenco."));
     };
     return s;
 }
@@ -106,17 +102,13 @@ TfrmGrigliaScadenze::TfrmGrigliaScadenze(QWidget* owner, ScadenzeGriglia griglia
 ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
     switch (griglia_) {
     case ScadenzeGriglia::Imminenti: {
+        // Every year's archive was read as far as it could be: what could not be
+        // examined (an archive, a card, a date or a notice) is in the problems,
+        // which refuse the grid.
         ScadenzeImminenti found = scadenzeImminenti();
         out = std::move(found.rows);
         problems_ = std::move(found.problems);
-        // A year's archive that cannot be read whole keeps the grid from opening;
-        // cards whose date or notice cannot be read are named by the grid itself
-        // (showEvent).
-        ScanOutcome outcome;
-        for (const ScadenzaProblema& p : problems_)
-            if (p.kind == ScadenzaProblema::Kind::OpenFailed || p.kind == ScadenzaProblema::Kind::Unreadable)
-                outcome.status = ScanOutcome::Status::Incomplete;
-        return outcome;
+        return ScanOutcome{};
     }
     case ScadenzeGriglia::Giornaliere:
     case ScadenzeGriglia::Mensili: {
@@ -132,15 +124,6 @@ ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
     }
     }
     return ScanOutcome{};
-}
-
-void TfrmGrigliaScadenze::showEvent(QShowEvent* e) {
-    SpreadsheetExportDialog::showEvent(e);
-    if (e->spontaneous() || reported_ || !resultReady()) return;
-    reported_ = true;
-    if (!problems_.empty())
-        Messages::warning(scadenzeProblemsText(problems_, QStringLiteral("L'elenco non comprende queste schede.")),
-                          this);
 }
 
 void TfrmGrigliaScadenze::OrdinaGriglia(int key) {

@@ -18,21 +18,18 @@ public:
     TfrmGrigliaScadenze(QWidget* owner, ScadenzeGriglia griglia);
 
     ScadenzeGriglia griglia() const { return griglia_; }
-    // The cards the imminent grid could not examine (empty for the other grids).
+    // The cards and archives the imminent grid could not examine (empty for the
+    // other grids): any of them keeps the grid from opening.
     const std::vector<ScadenzaProblema>& problems() const { return problems_; }
 
     // Sorts the grid's rows by the text of column `key`, A-Z compared without
     // case; whole rows move with their keys, column 0 included.
     void OrdinaGriglia(int key);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     ScanOutcome rows(std::vector<QStringList>& out);
     ScadenzeGriglia griglia_;
     std::vector<ScadenzaProblema> problems_;
-    bool reported_ = false;
 };
 
 class TfrmExpImminenti : public TfrmGrigliaScadenze {

@@ -326,7 +326,8 @@ void TfrmScadenzario::contaScadenze() {
     // "No deadlines" only when every card was examined.
     imgAssenti->setVisible(!some && found.complete());
     imgNonVerificate->setVisible(!some && !found.complete());
-    // The grid names the cards it could not examine, so it stays open to them.
+    // OK names the cards the grid could not examine (and opens no grid without
+    // them), so it stays enabled for them.
     btnOK->setEnabled(some || !found.complete());
     if (some) AlertSound::play(ProgramFolder::file(QStringLiteral("Avviso.mp3")));
     if (!found.complete())

@@ -82,7 +82,6 @@ void ListDialog::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     resultWindowShown(this);
     txtTrova->setFocus(Qt::OtherFocusReason);
-    if (!pendingWarning_.isEmpty()) Messages::warning(std::exchange(pendingWarning_, QString()), this);
 }
 
 bool ListDialog::fill() {
@@ -92,19 +91,15 @@ bool ListDialog::fill() {
     if (setup_.build) {
         const RecordList list = setup_.build();
         outcome = list.scan;
-        if (outcome.complete()) {
-            if (!list.skipped.empty() && !setup_.refusal.isEmpty()) {
-                // Nothing of a result that lacks records is shown or printed.
-                Messages::warning(unreadableValuesText(list, setup_.refusal), reportOver(this));
-                return false;
-            }
-            entries.reserve(list.entries.size());
-            for (const ListedRecord& e : list.entries) entries.push_back({e.line, e.position});
-            if (setup_.built) setup_.built(list);
-            if (!list.skipped.empty())
-                pendingWarning_ =
-                    unreadableValuesText(list, setup_.leftOut.isEmpty() ? listLeavesOutText() : setup_.leftOut);
+        if (outcome.complete() && !list.skipped.empty()) {
+            // The record left out could be the one the list is for: nothing of
+            // the list is shown or printed.
+            Messages::warning(unreadableValuesText(list, setup_.refusal.isEmpty() ? listRefusedText() : setup_.refusal),
+                              reportOver(this));
+            return false;
         }
+        entries.reserve(list.entries.size());
+        for (const ListedRecord& e : list.entries) entries.push_back({e.line, e.position});
     } else {
         outcome = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
             if (!setup_.select || setup_.select(r)) entries.push_back({setup_.line(r), k});
@@ -112,7 +107,7 @@ bool ListDialog::fill() {
         });
     }
     if (!outcome.complete()) {
-        reportListScan(outcome, reportOver(this));
+        reportScan(outcome, reportOver(this), setup_.notMade.isEmpty() ? listNotMadeText() : setup_.notMade);
         return false;
     }
     fillRecordList(lstRecords, std::move(entries), setup_.sorted);

@@ -20,9 +20,9 @@
 // by its position and loads it (the selection rule plays no part there).
 // The list is read before the dialog opens (a ResultWindow, ui/modal.h).
 // Failures are reported: an archive that cannot be opened with the archive
-// message and an unreadable record by its position, and the dialog then does
-// not open; a record that cannot be read for the load with the archive message
-// (nothing is loaded).
+// message, an unreadable record by its position and a value that cannot be read
+// by its record, field and text, and the dialog then does not open; a record
+// that cannot be read for the load with the archive message (nothing is loaded).
 #include <QDialog>
 #include <functional>
 #include <initializer_list>
@@ -64,19 +64,16 @@ struct ListSetup {
     bool sorted = true;
     // A list whose rule reads values that may not be readable (a stock, a date, a
     // value to total) builds itself, in place of `select` and `line` (see
-    // common/record_list.h): the records whose values could not be read are named
-    // in a warning once the list is shown (an archive that cannot be read whole
-    // still keeps the dialog from opening), followed by `leftOut` (what the result
-    // lacks; by default that the list lacks them). `built` (optional) receives the
-    // list, for what the dialog shows beside it.
+    // common/record_list.h). A record whose value could not be read keeps the
+    // dialog from opening, as an archive that cannot be read whole does: the
+    // warning names each such record and ends with `refusal` (by default
+    // listRefusedText()), so nothing of a list that lacks a record is shown or
+    // printed.
     std::function<RecordList()> build;
-    QString leftOut;
-    // A result that is worth nothing without every record (a total, a list of
-    // what to reorder) gives a refusal in place of `leftOut`: then a record set
-    // aside keeps the dialog from opening, and the warning naming it ends with
-    // this text.
     QString refusal;
-    std::function<void(const RecordList&)> built;
+    // What the message of an archive that cannot be read whole says was not made
+    // (by default listNotMadeText(); a total says so of its value).
+    QString notMade;
 };
 
 class ListDialog : public QDialog, public ResultWindow {
@@ -113,7 +110,6 @@ public:
 private:
     ListSetup setup_;
     ListPanel list_;
-    QString pendingWarning_;  // records set aside, named once the list is on screen
 };
 
 }  // namespace kv

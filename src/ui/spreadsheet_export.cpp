@@ -157,16 +157,20 @@ bool SpreadsheetExportDialog::fill() {
             return true;
         });
     }
-    if (!outcome.complete()) {
-        QString text = setup_.unreadable ? setup_.unreadable() : QString();
-        if (text.isEmpty())
+    const QString refused = setup_.rows && setup_.refusal ? setup_.refusal() : QString();
+    if (!outcome.complete() || !refused.isEmpty()) {
+        QString text = refused;
+        if (!text.isEmpty())
+            Messages::warning(text, reportOver(this));
+        else {
             text = outcome.status == ScanOutcome::Status::OpenFailed
                        ? archiveErrorText()
                        : unreadableRecordText(outcome.failedAt,
                                               QString::fromUtf8("La griglia non \u00e8 stata compilata e nessun file "
                                                                 "di Excel \u00e8 stato scritto."),
                                               outcome.path);
-        Messages::plain(text, reportOver(this));
+            Messages::plain(text, reportOver(this));
+        }
         if (setup_.fillOnDemand) {
             // The rows shown belong to an earlier listing: they go, and the
             // export writes nothing until a listing reads the archive whole.
@@ -226,12 +230,8 @@ void SpreadsheetExportDialog::cmdEsportaClick() {
             this);
         return;
     }
-    QString notice = QStringLiteral("Le schede in archivio sono state esportate con successo.");
-    if (setup_.missing) {
-        const QString missing = setup_.missing();
-        if (!missing.isEmpty()) notice = missing;
-    }
-    Shell::offerFile(notice, path, QStringLiteral("Si vuole aprire il file di Excel?"), this);
+    Shell::offerFile(QStringLiteral("Le schede in archivio sono state esportate con successo."), path,
+                     QStringLiteral("Si vuole aprire il file di Excel?"), this);
 }
 
 void SpreadsheetExportDialog::cmdGuidaClick() {

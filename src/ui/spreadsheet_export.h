@@ -24,9 +24,10 @@
 // the outcome of its scan.
 //
 // The grid is filled before the dialog opens (a ResultWindow, ui/modal.h): an
-// archive that cannot be read whole (opened, or read to its end) is reported and
-// the dialog does not open, so no file can be written from it; an empty archive
-// leaves the grid without rows, and its export writes the header row alone.
+// archive that cannot be read whole (opened, or read to its end), or a row source
+// that refuses its rows, is reported and the dialog does not open, so no file can
+// be written from it; an empty archive leaves the grid without rows, and its
+// export writes the header row alone.
 // Failures of the export: the file is replaced as a whole (QSaveFile), so a
 // failed export leaves the previous file intact and says which file was not
 // written and why it may have failed.
@@ -70,14 +71,14 @@ struct ExportSetup {
     QStringList helpParagraphs;
     // Optional row source (see above): each row holds column 0 and then one text per column.
     std::function<ScanOutcome(std::vector<QStringList>& rows)> rows;
-    // Optional, with `rows`: what the file lacks when the row source could not take
-    // every record into account (empty when it lacks nothing); the export then says
-    // so instead of announcing success.
-    std::function<QString()> missing;
-    // Optional, with `rows`: the message for rows that could not be read because
-    // an archive could not (when it gives none: the archive message, or the
-    // unreadable record by its position).
-    std::function<QString()> unreadable;
+    // Optional, with `rows`: why the rows just read are refused, empty when they
+    // are not. A row source refuses its rows when it could not take every record
+    // into account (a record whose date the rows are chosen by cannot be read, an
+    // archive it reads cannot be opened): the rows are then treated as those of
+    // an archive that cannot be read whole, and this text is the warning. A scan
+    // that is not complete is refused in any case (with this text, or else the
+    // archive message or the unreadable record by its position).
+    std::function<QString()> refusal;
     // Shows the help page (helpTitle, helpParagraphs) over the dialog: the module
     // passes the program's help viewer: s.help = helpViewer; (dialogs/guida.h).
     std::function<void(QWidget* owner, const QString& title, const QStringList& paragraphs)> help;
@@ -85,8 +86,9 @@ struct ExportSetup {
     // grid, see addControlBand), not before the dialog opens: until then it shows
     // its ten empty rows. Each fill() that reads its archive whole then replaces
     // every row, so a fill that finds nothing leaves the grid empty and an export
-    // writes the header row alone; one that cannot read it empties the grid, and
-    // the export repeats why and writes nothing until a fill reads it whole.
+    // writes the header row alone; one that cannot read it, or whose rows are
+    // refused, empties the grid, and the export repeats why and writes nothing
+    // until a fill reads it whole.
     bool fillOnDemand = false;
 };
 

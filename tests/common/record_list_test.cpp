@@ -58,7 +58,7 @@ TEST(RecordList, ListsSetsAsideAndGoesOn) {
 }
 
 TEST(RecordList, WarningNamesEachRecordSetAside) {
-    EXPECT_TRUE(unreadableValuesText(std::vector<UnreadableValue>{}, listLeavesOutText()).isEmpty());
+    EXPECT_TRUE(unreadableValuesText(std::vector<UnreadableValue>{}, listRefusedText()).isEmpty());
     const std::vector<UnreadableValue> one = {{3, QStringLiteral("Giacenza"), QStringLiteral("dieci"), QString()}};
     EXPECT_EQ(unreadableValuesText(one, QStringLiteral("Conseguenza.")),
               QString::fromUtf8("Attenzione: la scheda in posizione 3 dell'archivio riporta "
@@ -68,11 +68,11 @@ TEST(RecordList, WarningNamesEachRecordSetAside) {
     for (int i = 1; i <= 12; ++i)
         many.push_back(
             {i, QStringLiteral("Valore"), QStringLiteral("v%1").arg(i), QStringLiteral("codice C%1").arg(i)});
-    const QString text = unreadableValuesText(many, totalLeavesOutText());
+    const QString text = unreadableValuesText(many, totalRefusedText());
     EXPECT_TRUE(text.startsWith(QStringLiteral("Attenzione: 12 schede dell'archivio riportano valori non leggibili:")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n- posizione 1 (codice C1), campo \"Valore\": \"v1\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("posizione 10 (codice C10)")));
     EXPECT_FALSE(text.contains(QStringLiteral("posizione 11")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n- ... e altre 2 schede.")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\r\n\r") + totalLeavesOutText()));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\r\n\r") + totalRefusedText()));
 }

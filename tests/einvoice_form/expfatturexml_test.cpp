@@ -264,27 +264,37 @@ TEST_F(ExpFattureXmlTest, OnlyDigitsAndTheSlashCanBeTypedInTheDatesAndARefusedKe
     EXPECT_EQ(status, QStringLiteral("Carattere non ammesso: x"));
 }
 
-TEST_F(ExpFattureXmlTest, AnInvoiceWhoseDateCannotBeReadIsNamedAndTheExportSaysTheFileLacksIt) {
-    kvtest::writeInvoices(archive(), {{{"Numero", "00001"}, {"Data", "10/03/2026"}},
-                                      {{"Numero", "00002"}, {"Data", "32/03/2026"}},
-                                      {{"Numero", "00003"}, {"Data", "11/03/2026"}}});
-    std::vector<QStringList> grid;
+TEST_F(ExpFattureXmlTest, AnInvoiceWhoseDateCannotBeReadEmptiesTheGridOfAnEarlierListingAndNothingIsExported) {
+    kvtest::writeInvoices(
+        archive(), {{{"Numero", "00001"}, {"Data", "10/03/2026"}}, {{"Numero", "00002"}, {"Data", "11/03/2026"}}});
+    std::vector<QStringList> before, after;
     QStringList shown;
+    QByteArray exported;
     openExport([&](TfrmExpFattureXML* d) {
         list(d, QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026"));
-        grid = kvtest::gridRows(d->grdRecords);
+        before = kvtest::gridRows(d->grdRecords);
+        exportGrid(d);
+        exported = kvtest::readFile(xls());
+        // The second invoice's date is damaged while the grid shows it.
+        kvtest::writeInvoices(
+            archive(), {{{"Numero", "00001"}, {"Data", "10/03/2026"}}, {{"Numero", "00002"}, {"Data", "1x/03/2026"}}});
+        messages.clear();
+        list(d, QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026"));
+        after = kvtest::gridRows(d->grdRecords);
         shown = messages.texts();
         messages.clear();
         exportGrid(d);
     });
-    EXPECT_EQ(column(grid, 2), (QStringList{"00001", "00003"}));
+    EXPECT_EQ(column(before, 2), (QStringList{"00001", "00002"}));
+    EXPECT_TRUE(after.empty());
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("posizione 2")));
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("32/03/2026")));
-    ASSERT_EQ(messages.texts().size(), 2);
-    EXPECT_TRUE(messages.texts()[1].startsWith(QString::fromUtf8(
-        "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende le fatture la cui data di emissione non "
-        "\u00e8 leggibile (schede in posizione 2).")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral(
+        "posizione 2 dell'archivio \"Archivio_Fatture.sdi\" (fattura n. 00002) riporta nel campo \"Data emissione\" un "
+        "valore non leggibile (\"1x/03/2026\")")))
+        << shown[0].toStdString();
+    // The export says why again and asks nothing: the earlier file stays.
+    EXPECT_EQ(messages.texts(), shown);
+    EXPECT_EQ(kvtest::readFile(xls()), exported);
 }
 
 TEST_F(ExpFattureXmlTest, TheHelpAndTheHints) {

@@ -212,7 +212,7 @@ TEST_F(AttrezzatureFormTest, TheRevisionDateComesFromTheCalendar) {
     EXPECT_EQ(modal.unexpected, 0);
 }
 
-TEST_F(AttrezzatureFormTest, RevisionListsShowTheQualifyingCardsPastADamagedOne) {
+TEST_F(AttrezzatureFormTest, RevisionListsNameADamagedCardThenShowTheQualifyingCardsOnceItIsCorrected) {
     // Today is 12/12/2026 (the tests' clock).
     store({{{"Codice", "BAD"}, {"DataSca", "31/02/2026"}, {"Preavviso", "5"}, {"Effettuata", "No"}},
            {{"Codice", "DUE"}, {"DataSca", "20/12/2026"}, {"Preavviso", "10"}, {"Effettuata", "No"}},
@@ -225,23 +225,40 @@ TEST_F(AttrezzatureFormTest, RevisionListsShowTheQualifyingCardsPastADamagedOne)
         due = kvtest::listedLines(d->lstRecords);
         kvtest::doubleClickLine(d->lstRecords, 0);
     });
-    QTest::mouseClick(form->cmdScadenze, Qt::LeftButton);
-    ASSERT_EQ(due.size(), 2);
-    EXPECT_TRUE(due[0].startsWith(QStringLiteral("Cod. DUE")));
-    EXPECT_TRUE(due[1].startsWith(QStringLiteral("Cod. PAST")));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 1 dell'archivio \"Attrezzature.pro\" (codice BAD)")));
-    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
-    messages.clear();
     kvtest::answerDialog<TfrmScadute>(modal, [&](TfrmScadute* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral(" Riepilogo revisioni scadute"));
         overdue = kvtest::listedLines(d->lstRecords);
         QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
     });
+    // The card whose date cannot be read could be the revision overdue: neither
+    // list opens without it.
+    for (QPushButton* command : {form->cmdScadenze, form->cmdScadute}) {
+        messages.clear();
+        QTest::mouseClick(command, Qt::LeftButton);
+        EXPECT_EQ(modal.scripts.size(), 2u);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_TRUE(messages.last().contains(QStringLiteral(
+            "posizione 1 dell'archivio \"Attrezzature.pro\" (codice BAD) riporta nel campo \"Data prossima revisione\" "
+            "un valore non leggibile (\"31/02/2026\")")))
+            << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(listRefusedText()));
+    }
+    messages.clear();
+    Record bad(attrezzatureLayout());
+    ASSERT_TRUE(Archive(archive(), attrezzatureLayout()).read(1, bad));
+    bad.set(QStringLiteral("DataSca"), QStringLiteral("28/02/2027"));
+    ASSERT_EQ(Archive(archive(), attrezzatureLayout()).save(1, bad), 1);
+
+    QTest::mouseClick(form->cmdScadenze, Qt::LeftButton);
+    ASSERT_EQ(due.size(), 2);
+    EXPECT_TRUE(due[0].startsWith(QStringLiteral("Cod. DUE")));
+    EXPECT_TRUE(due[1].startsWith(QStringLiteral("Cod. PAST")));
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
     QTest::mouseClick(form->cmdScadute, Qt::LeftButton);
     ASSERT_EQ(overdue.size(), 1);
     EXPECT_TRUE(overdue[0].startsWith(QStringLiteral("Cod. PAST")));
-    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
     EXPECT_EQ(modal.unexpected, 0);
 }
 

@@ -302,10 +302,10 @@ TEST(AttrezzatureRecord, RevisionListsShowExactlyTheQualifyingRecordsPastADamage
     ASSERT_EQ(overdue.skipped.size(), 1u);
     EXPECT_EQ(overdue.skipped[0].position, 1);
 
-    const QString warning = unreadableValuesText(due.skipped, listLeavesOutText());
+    const QString warning = unreadableValuesText(due.skipped, listRefusedText());
     EXPECT_TRUE(warning.contains(QStringLiteral("posizione 1 (codice BAD)"))) << warning.toStdString();
     EXPECT_TRUE(warning.contains(QStringLiteral("posizione 6 (codice E), campo \"Giorni di preavviso\": \"x\"")));
-    EXPECT_TRUE(warning.endsWith(listLeavesOutText()));
+    EXPECT_TRUE(warning.endsWith(listRefusedText()));
 }
 
 TEST(AttrezzatureRecord, TotalValueSumsEveryReadableValueAndNamesTheOthers) {

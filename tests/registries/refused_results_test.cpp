@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -107,7 +108,8 @@ TEST_P(RefusedResultTest, AValueThatCannotBeReadIsNamedWithItsFileAndNoWindowOpe
     modal.scripts.push_back([&](QDialog* d) {
         opened = true;
         // Were it open, its print would show a partial result.
-        if (auto* print = d->findChild<QWidget*>(QStringLiteral("btnStampa"))) QMetaObject::invokeMethod(print, "click");
+        if (auto* print = d->findChild<QWidget*>(QStringLiteral("btnStampa")))
+            QMetaObject::invokeMethod(print, "click");
         return static_cast<int>(QDialog::Rejected);
     });
     std::unique_ptr<QDialog> window(c.make());
@@ -128,5 +130,38 @@ INSTANTIATE_TEST_SUITE_P(EveryTotalAndStockList, RefusedResultTest, ::testing::V
                          [](const ::testing::TestParamInfo<RefusedResultCase>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+class TruncatedTotalTest : public kvtest::UiTest {};
+
+TEST_F(TruncatedTotalTest, TheTotalValueOverAnArchiveEndingWithAPartialRecordSaysTheTotalWasNotCalculated) {
+    {
+        Archive a(attrezzatureArchivePath(), attrezzatureLayout());
+        Record r(attrezzatureLayout());
+        r.set(QStringLiteral("Codice"), QStringLiteral("A1"));
+        r.set(QStringLiteral("Euro"), QStringLiteral("20,20"));
+        ASSERT_GT(a.save(0, r), 0);
+    }
+    QFile f(attrezzatureArchivePath());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_EQ(f.write("parziale"), 8);
+    f.close();
+
+    bool opened = false;
+    modal.scripts.push_back([&](QDialog*) {
+        opened = true;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    TfrmValoreTotale window(nullptr);
+    EXPECT_EQ(Modal::run(&window), QDialog::Rejected);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QString text = messages.last();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Il valore totale non \u00e8 stato calcolato."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("elenco"))) << text.toStdString();
+}
 
 }  // namespace

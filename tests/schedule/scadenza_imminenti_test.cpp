@@ -198,11 +198,15 @@ TEST_F(ScadenzeImminentiTest, ADamagedCardIsReportedAndTheCountGoesOn) {
     const QString text = scadenzeProblemsText(s.problems, consequence);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Attenzione: ")));
     EXPECT_TRUE(text.contains(
-        QStringLiteral("la scheda in posizione 1 dell'archivio dell'anno 2026 (file \"2026.sca\") riporta una data di scadenza non valida "
-                       "(\"31/02/2026\")")));
-    EXPECT_TRUE(text.contains(QStringLiteral("posizione 3 dell'archivio dell'anno 2026 (file \"2026.sca\") riporta giorni di preavviso")));
-    EXPECT_TRUE(text.contains(QStringLiteral("posizione 2 dell'archivio dell'anno 2027 (file \"2027.sca\") e le eventuali successive")));
-    EXPECT_TRUE(text.contains(QString::fromUtf8("l'archivio dell'anno 2028 (file \"2028.sca\") non \u00e8 accessibile")));
+        QStringLiteral("la scheda in posizione 1 dell'archivio dell'anno 2026 (file \"2026.sca\") riporta nel campo "
+                       "\"Data scadenza\" un valore non leggibile (\"31/02/2026\")")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("posizione 3 dell'archivio dell'anno 2026 (file \"2026.sca\") riporta nel "
+                                     "campo \"Giorni preavviso\" un valore non leggibile (\"1,5\")")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("posizione 2 dell'archivio dell'anno 2027 (file \"2027.sca\") e le eventuali successive")));
+    EXPECT_TRUE(
+        text.contains(QString::fromUtf8("l'archivio dell'anno 2028 (file \"2028.sca\") non \u00e8 accessibile")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n\r\n\r") + consequence));
     EXPECT_TRUE(scadenzeProblemsText({}, QStringLiteral("x")).isEmpty());
 }

@@ -142,25 +142,25 @@ TEST_F(ScadenzeTest, TheImminentGridListsTheDeadlinesInTheirNotice) {
     });
 }
 
-TEST_F(ScadenzeTest, TheImminentGridNamesTheCardsItCouldNotExamine) {
+TEST_F(ScadenzeTest, ACardTheImminentGridCouldNotExamineKeepsItFromOpening) {
     Record bad = appointment("13/12/2026", "09:00", "x");
     bad.set(QStringLiteral("Avviso"), QStringLiteral("x"));
     appendToFile(file("2026.sca"), bad.bytes());
+    const QByteArray previous = "esportazione precedente";
+    writeFile(file("Scadenze_Imminenti.xls"), previous);
     messages.clear();
-    TfrmExpImminenti d(form);
-    d.show();
-    EXPECT_EQ(column(d.grdRecords, 7), QStringList{"Alfa"});
+    modal.opened.clear();
+    // The button stays enabled: the grid names the card it could not examine.
+    ASSERT_TRUE(form->btnOK->isEnabled());
+    form->btnOK->click();
+    EXPECT_TRUE(modal.opened.isEmpty());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 7 dell'archivio dell'anno 2026")));
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("giorni di preavviso non validi")));
-    // The export says what the file lacks instead of announcing success.
-    messages.clear();
-    messages.answers = {true, false};
-    QTest::mouseClick(d.cmdEsporta, Qt::LeftButton);
-    ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_TRUE(messages.last().startsWith(QString::fromUtf8(
-        "Attenzione: il file di Excel \u00e8 stato creato, ma non comprende le schede dello scadenzario")));
-    EXPECT_EQ(readExportedTable(d.filePath()).rows.size(), 2u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_TRUE(
+        messages.last().contains(QStringLiteral("posizione 7 dell'archivio dell'anno 2026 (file \"2026.sca\")")));
+    EXPECT_TRUE(
+        messages.last().contains(QStringLiteral("nel campo \"Giorni preavviso\" un valore non leggibile (\"x\")")));
+    EXPECT_EQ(readFile(file("Scadenze_Imminenti.xls")), previous);
 }
 
 TEST_F(ScadenzeTest, TheWholeArchiveInFileOrderAndTextsSurviveTheExport) {

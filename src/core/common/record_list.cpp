@@ -59,28 +59,16 @@ QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const 
     return text;
 }
 
-QString listLeavesOutText() {
-    return QString::fromUtf8(
-        "L'elenco non comprende le schede indicate; tutte le altre schede "
-        "dell'archivio sono "
-        "state esaminate. Correggere i valori nelle schede e riaprire l'elenco.");
-}
+QString listNotMadeText() { return QString::fromUtf8("L'elenco non \u00e8 stato compilato."); }
 
-QString totalLeavesOutText() {
-    return QString::fromUtf8(
-        "Il valore totale non comprende il valore delle "
-        "schede indicate. Correggere i valori "
-        "nelle schede e ripetere il calcolo.");
-}
+QString totalNotMadeText() { return QString::fromUtf8("Il valore totale non \u00e8 stato calcolato."); }
 
 QString listRefusedText() {
-    return QString::fromUtf8(
-        "L'elenco non \u00e8 stato compilato. Correggere i valori nelle schede e riaprire l'elenco.");
+    return listNotMadeText() + QStringLiteral(" Correggere i valori nelle schede e riaprire l'elenco.");
 }
 
 QString totalRefusedText() {
-    return QString::fromUtf8(
-        "Il valore totale non \u00e8 stato calcolato. Correggere i valori nelle schede e ripetere il calcolo.");
+    return totalNotMadeText() + QStringLiteral(" Correggere i valori nelle schede e ripetere il calcolo.");
 }
 
 }  // namespace kv

@@ -2,9 +2,10 @@
 // Lists and totals built by reading a whole archive, where the rule that picks
 // the records has to read a number or a date from each of them (a stock, a
 // revision date, a value). A record whose text cannot be read does not stop the
-// list: it is set aside, named by its position and field, and the reading goes
-// on, so a list or total never stops silently at a bad record and never passes
-// for complete while a record is missing from it.
+// reading: it is set aside, named by its position and field, and the reading
+// goes on, so that one warning names every such record. A list or total with a
+// record set aside is not shown: the record left out could be the one that
+// matters (the revision overdue, the article to reorder).
 #include <QString>
 #include <functional>
 #include <vector>
@@ -63,17 +64,17 @@ RecordList listRecords(const QString& path, const RecordLayout& layout,
 // The warning for records set aside: each named by its position (and key) in
 // the archive at `path` (named by its file name when given) with the field and
 // the text it holds (the first ten; then how many more), followed by a
-// paragraph saying what the result leaves out or that it was not made. Empty
-// when none was set aside.
+// paragraph saying that the result was not made. Empty when none was set aside.
 QString unreadableValuesText(const std::vector<UnreadableValue>& skipped, const QString& consequence,
                              const QString& path = QString());
 // The same for the records that `list` set aside.
 QString unreadableValuesText(const RecordList& list, const QString& consequence);
 
-// What a list lacks when records were set aside.
-QString listLeavesOutText();
-// What a total lacks when values could not be read.
-QString totalLeavesOutText();
+// What is said of a list that is not shown because its archive could not be
+// read whole: "L'elenco non è stato compilato."
+QString listNotMadeText();
+// The same of a total: "Il valore totale non è stato calcolato."
+QString totalNotMadeText();
 // What is said of a list that is not shown because records were set aside.
 QString listRefusedText();
 // What is said of a total that is not given because values could not be read.

@@ -201,7 +201,8 @@ QString scadenzeProblemsText(const std::vector<ScadenzaProblema>& problems, cons
         text += QStringLiteral("\n\r- ");
         switch (p.kind) {
         case ScadenzaProblema::Kind::OpenFailed:
-            text += QString::fromUtf8("l'archivio dell'anno %1 (file \"%2\") non \u00e8 accessibile;").arg(p.year, file);
+            text +=
+                QString::fromUtf8("l'archivio dell'anno %1 (file \"%2\") non \u00e8 accessibile;").arg(p.year, file);
             break;
         case ScadenzaProblema::Kind::Unreadable:
             text += card + QString::fromUtf8(
@@ -209,10 +210,13 @@ QString scadenzeProblemsText(const std::vector<ScadenzaProblema>& problems, cons
                                "essere danneggiato);");
             break;
         case ScadenzaProblema::Kind::BadDate:
-            text += card + QStringLiteral(" riporta una data di scadenza non valida (\"%1\");").arg(p.value);
+            text += card + QString::fromUtf8(" riporta nel campo \"Data scadenza\" un valore non leggibile (\"%1\");")
+                               .arg(p.value);
             break;
         case ScadenzaProblema::Kind::BadNotice:
-            text += card + QStringLiteral(" riporta giorni di preavviso non validi (\"%1\");").arg(p.value);
+            text +=
+                card + QString::fromUtf8(" riporta nel campo \"Giorni preavviso\" un valore non leggibile (\"%1\");")
+                           .arg(p.value);
             break;
         }
     }
