@@ -161,7 +161,7 @@ bool SpreadsheetExportDialog::fill() {
         QString text = setup_.unreadable ? setup_.unreadable() : QString();
         if (text.isEmpty())
             text = outcome.status == ScanOutcome::Status::OpenFailed
-                       ? archiveErrorText()
+                       ? archiveErrorText(outcome.path)
                        : unreadableRecordText(outcome.failedAt,
                                               QString::fromUtf8("La griglia non \u00e8 stata compilata e nessun file "
                                                                 "di Excel \u00e8 stato scritto."),
