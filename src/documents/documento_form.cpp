@@ -423,7 +423,7 @@ void TfrmDocumento::cmdNuovoClick() {
     const QString& start = *inizio;
     const qint64 stored = Archive(twin_->archivePath(), documentoLayout()).count();
     if (stored < 0) {
-        Messages::error(archiveErrorText(), this);
+        Messages::error(archiveErrorText(twin_->archivePath()), this);
         return;
     }
     // Checked before the form is cleared, so that a refusal leaves it as it was.
@@ -468,24 +468,27 @@ void TfrmDocumento::cmdSalvaDocumento() {
 void browseDocuments(CardForm* form, const QString& archivePath, const RecordLayout& layout, DocumentoBrowse command,
                      BrowseStepRule stepOf) {
     Archive archive(archivePath, layout);
-    const DocumentoBrowseStep step = stepOf(command, form->lblPosizione->text(), archive.count());
+    bool damaged = false;
+    const qint64 count = archive.count(&damaged);
+    const DocumentoBrowseStep step = stepOf(command, form->lblPosizione->text(), count);
     switch (step.outcome) {
     case DocumentoBrowseStep::Nothing:
         return;
     case DocumentoBrowseStep::Empty:
         if (step.clearPosition) form->lblPosizione->clear();
-        Messages::information(form->navigator().emptyText, form);
+        form->navigator().tellEmpty(damaged);
         return;
     case DocumentoBrowseStep::Failure:
-        Messages::error(archiveErrorText(), form);
+        Messages::error(archiveErrorText(archivePath), form);
         return;
     case DocumentoBrowseStep::Read: {
         Record r(layout);
         if (!archive.read(step.record, r)) {
-            Messages::error(archiveErrorText(), form);
+            Messages::error(archiveErrorText(archivePath), form);
             return;
         }
         form->showRecord(r, step.record);
+        form->navigator().tellDamage(damaged, count);
         return;
     }
     }

@@ -1227,7 +1227,7 @@ void TfrmFattureXML::cmdNuovoClick() {
     Archive archive(fatturaArchivePath(), fatturaLayout());
     const qint64 stored = archive.count();
     if (stored < 0) {
-        Messages::error(archiveErrorText(), this);
+        Messages::error(archiveErrorText(fatturaArchivePath()), this);
         return;
     }
     const FatturaNumber number = nextFatturaNumber(start, stored);
@@ -1448,7 +1448,7 @@ void TfrmFattureXML::btnCreaXMLClick() {
     case CardNavigator::Stored::AsShown:
         break;
     case CardNavigator::Stored::Unreadable:
-        Messages::error(archiveErrorText(), this);
+        Messages::error(archiveErrorText(fatturaArchivePath()), this);
         return;
     case CardNavigator::Stored::NotStored:
         Messages::warning(

@@ -47,7 +47,7 @@ bool TfrmRiepCosti::fill() {
     lblTotCosti->setText(QStringLiteral("0,00"));
     const IncomeSummary s = incomeSummary(fatturaArchivePath(), filter);
     if (s.list.outcome.status == ScanOutcome::Status::OpenFailed) {
-        Messages::plain(archiveErrorText(), reportOver(this));
+        Messages::plain(archiveErrorText(s.list.outcome.path), reportOver(this));
         return false;
     }
     if (!s.complete()) {

@@ -215,7 +215,7 @@ void TfrmStatistiche::btnApriClick() {
     for (QLabel* memo : memMesi) memo->setText(QStringLiteral("0"));
     const MonthlyIncome income = monthlyIncome(lblFile->text(), txtAnno->text());
     if (income.outcome.status == ScanOutcome::Status::OpenFailed) {
-        Messages::plain(archiveErrorText(), this);
+        Messages::plain(archiveErrorText(income.outcome.path), this);
         return;
     }
     if (!income.complete()) {

@@ -839,7 +839,7 @@ void TfrmBreve::cmdNuovoClick() {
     const QString& start = *inizio;
     const qint64 stored = Archive(twin_->archivePath(), twin_->layout()).count();
     if (stored < 0) {
-        Messages::error(archiveErrorText(), this);
+        Messages::error(archiveErrorText(twin_->archivePath()), this);
         return;
     }
     // Checked before the form is cleared, so that a refusal leaves it as it was.

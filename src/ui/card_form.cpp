@@ -1229,7 +1229,7 @@ void CardForm::cmdDuplicaClick() {
     // The archive is checked before the card changes, so a failure leaves the
     // stored card on screen as it was.
     if (Archive(archivePath_(), *layout_).count() < 0) {
-        Messages::error(archiveErrorText(), this);
+        Messages::error(archiveErrorText(archivePath_()), this);
         return;
     }
     for (size_t i = 0; i < 3; ++i) {

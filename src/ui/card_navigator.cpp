@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "common/fixed_field.h"
+#include "common/record_scan.h"
 #include "ui/messages.h"
 
 namespace kv {
@@ -45,7 +46,28 @@ void showAccessError(Messages::Kind kind, const QString& text, QWidget* form) {
 }  // namespace
 
 void CardNavigator::accessError(Command c) {
-    showAccessError(accessErrorKind ? accessErrorKind(c) : Messages::Kind::Error, archiveErrorText(), form_);
+    showAccessError(accessErrorKind ? accessErrorKind(c) : Messages::Kind::Error, archiveErrorText(hooks_.path()),
+                    form_);
+}
+
+void CardNavigator::tellDamage(bool damaged, qint64 count) {
+    const QString path = hooks_.path();
+    if (!damaged) {
+        if (path == damageTold_) damageTold_.clear();
+        return;
+    }
+    if (count == 0) return Messages::warning(damagedArchiveText(path, 0), form_);
+    if (path == damageTold_ && count == damageToldCount_) return;
+    damageTold_ = path;
+    damageToldCount_ = count;
+    Messages::warning(damagedArchiveText(path, count), form_);
+}
+
+void CardNavigator::tellEmpty(bool damaged) {
+    if (damaged)
+        tellDamage(true, 0);
+    else
+        Messages::information(emptyText, form_);
 }
 
 void CardNavigator::saveError() {
@@ -67,40 +89,48 @@ void CardNavigator::show(const Record& record, qint64 k) {
 
 void CardNavigator::first() {
     Archive a(hooks_.path(), *layout_);
-    const qint64 n = a.count();
+    bool damaged = false;
+    const qint64 n = a.count(&damaged);
     if (n < 0) return accessError(Command::First);
-    if (n == 0) return Messages::information(emptyText, form_);
-    if (!showRecord(a, 1)) accessError(Command::First);
+    if (n == 0) return tellEmpty(damaged);
+    if (!showRecord(a, 1)) return accessError(Command::First);
+    tellDamage(damaged, n);
 }
 
 void CardNavigator::previous() {
     if (trimBlanks(pos_->text()) == QLatin1String("1")) return;
     Archive a(hooks_.path(), *layout_);
-    const qint64 n = a.count();
+    bool damaged = false;
+    const qint64 n = a.count(&damaged);
     if (n < 0) return accessError(Command::Previous);
-    if (n == 0) return Messages::information(emptyText, form_);
+    if (n == 0) return tellEmpty(damaged);
     const qint64 p = position();
-    if (!showRecord(a, p >= 3 ? p - 1 : 1)) accessError(Command::Previous);
+    if (!showRecord(a, p >= 3 ? p - 1 : 1)) return accessError(Command::Previous);
+    tellDamage(damaged, n);
 }
 
 void CardNavigator::next() {
     Archive a(hooks_.path(), *layout_);
-    const qint64 n = a.count();
+    bool damaged = false;
+    const qint64 n = a.count(&damaged);
     if (n < 0) return accessError(Command::Next);
     if (n == 0) {
         pos_->clear();
-        return Messages::information(emptyText, form_);
+        return tellEmpty(damaged);
     }
     const qint64 p = position();
-    if (p < n && !showRecord(a, p + 1)) accessError(Command::Next);
+    if (p < n && !showRecord(a, p + 1)) return accessError(Command::Next);
+    tellDamage(damaged, n);
 }
 
 void CardNavigator::last() {
     Archive a(hooks_.path(), *layout_);
-    const qint64 n = a.count();
+    bool damaged = false;
+    const qint64 n = a.count(&damaged);
     if (n < 0) return accessError(Command::Last);
-    if (n == 0) return Messages::information(emptyText, form_);
-    if (!showRecord(a, n)) accessError(Command::Last);
+    if (n == 0) return tellEmpty(damaged);
+    if (!showRecord(a, n)) return accessError(Command::Last);
+    tellDamage(damaged, n);
 }
 
 bool CardNavigator::save() {

@@ -15,7 +15,10 @@ namespace kv {
 // the record position shown in the form's `lblPosizione` (empty for a card not
 // stored yet). Loading is all or nothing: the record is read whole before the
 // form is touched, and a failed command leaves the form and its position as they
-// were. Messages are the card forms' own.
+// were. Messages are the card forms' own. An archive that ends with a partial
+// record is named as damaged: in place of the empty archive's notice when it holds
+// no whole record, and once, after the card is shown, when a command first meets
+// it otherwise.
 class CardNavigator {
 public:
     struct Hooks {
@@ -64,6 +67,14 @@ public:
     QString insertedText = QString::fromUtf8("La scheda corrente \u00e8 stata inserita in archivio.");
     QString updatedText = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
+    // What a browse command that found `count` whole records says of the archive:
+    // nothing for a sound one; that it is damaged when it ends with a partial
+    // record (`damaged`), once for each archive and size. The form's own browse
+    // commands call it too.
+    void tellDamage(bool damaged, qint64 count);
+    // The notice of an archive with no whole record: empty, or damaged.
+    void tellEmpty(bool damaged);
+
 private:
     bool showRecord(Archive& a, qint64 k);
     void accessError(Command c);
@@ -73,6 +84,9 @@ private:
     const RecordLayout* layout_;
     QLabel* pos_;
     Hooks hooks_;
+    // The damaged archive last named, and its count of whole records then.
+    QString damageTold_;
+    qint64 damageToldCount_ = -1;
 };
 
 }  // namespace kv

@@ -74,14 +74,14 @@ void useSelectedRecord(QWidget* dialog, const QListWidget* list, const QString& 
     if (position <= 0) return;
     Record record(layout);
     if (!readArchiveRecord(archivePath, layout, position, record))
-        Messages::plain(archiveErrorText(), dialog);
+        Messages::plain(archiveErrorText(archivePath), dialog);
     else if (use)
         use(position, record);
 }
 
 void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& notDone) {
     if (outcome.status == ScanOutcome::Status::OpenFailed)
-        Messages::plain(archiveErrorText(), dialog);
+        Messages::plain(archiveErrorText(outcome.path), dialog);
     else if (!outcome.complete())
         Messages::plain(unreadableRecordText(outcome.failedAt, notDone, outcome.path), dialog);
 }

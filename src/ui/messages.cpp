@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "common/record_scan.h"
 #include "common/save_file.h"
 
 namespace kv {
@@ -75,17 +76,25 @@ QString notAvailableText() {
     return QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.");
 }
 
-QString archiveErrorText() {
-    return QString::fromUtf8(
-        "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+QString archiveErrorText(const QString& path) {
+    QString text = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio");
+    if (!path.isEmpty()) text += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
+    text += QString::fromUtf8(
+        ".\n\r\n\r"
         "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+    const QString journal = path.isEmpty() ? QString() : blockingJournalText(path);
+    if (!journal.isEmpty()) text += QStringLiteral("\n\r\n\r") + journal;
+    return text;
 }
 
 QString recordNotSavedText(const QString& what, const QString& path) {
-    return archiveErrorText() + QStringLiteral("\n\r\n\r") +
-           saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
-                              .arg(what, QFileInfo(path).fileName()),
-                          path);
+    QString text = archiveErrorText() + QStringLiteral("\n\r\n\r") +
+                   saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
+                                      .arg(what, QFileInfo(path).fileName()),
+                                  path);
+    const QString journal = blockingJournalText(path);
+    if (!journal.isEmpty()) text += QStringLiteral("\n\r\n\r") + journal;
+    return text;
 }
 
 }  // namespace kv

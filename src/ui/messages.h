@@ -37,12 +37,15 @@ private:
     static bool show(Kind kind, const QString& text, QWidget* parent);
 };
 
-// The standard message of an archive that cannot be opened, read or written.
-QString archiveErrorText();
+// The standard message of an archive that cannot be opened, read or written,
+// naming the archive by its file name when `path` is given, and the journal
+// beside it when that is what kept the archive from being used.
+QString archiveErrorText(const QString& path = QString());
 
 // The message of a record that could not be stored: the archive message, then
 // what was not saved in the caller's words ("la scheda cliente"), the archive's
-// file and the likely causes, as a failed whole-file save says them.
+// file and the likely causes, as a failed whole-file save says them, and the
+// journal beside the archive when that is what kept it from being written.
 QString recordNotSavedText(const QString& what, const QString& path);
 
 // The notice of a section or command that this version does not have yet.

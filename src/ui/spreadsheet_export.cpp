@@ -164,7 +164,7 @@ bool SpreadsheetExportDialog::fill() {
             Messages::warning(text, reportOver(this));
         else {
             text = outcome.status == ScanOutcome::Status::OpenFailed
-                       ? archiveErrorText()
+                       ? archiveErrorText(outcome.path)
                        : unreadableRecordText(outcome.failedAt,
                                               QString::fromUtf8("La griglia non \u00e8 stata compilata e nessun file "
                                                                 "di Excel \u00e8 stato scritto."),

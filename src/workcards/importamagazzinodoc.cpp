@@ -364,7 +364,7 @@ TfrmImportaMagazzinoDoc::StockResult TfrmImportaMagazzinoDoc::updateStock(qint64
         r.message = kTooLarge;
         break;
     case StockUnload::ArchiveError:
-        r.message = archiveErrorText();
+        r.message = archiveErrorText(magazzinoArchivePath());
         r.closes = true;
         break;
     case StockUnload::Done:
@@ -408,7 +408,7 @@ void TfrmImportaMagazzinoDoc::btnNonAggiornareClick() {
     }
     Record r(magazzinoLayout());
     if (!readArchiveRecord(magazzinoArchivePath(), magazzinoLayout(), position, r)) {
-        Messages::warning(archiveErrorText(), this);
+        Messages::warning(archiveErrorText(magazzinoArchivePath()), this);
         reject();
         return;
     }

@@ -250,7 +250,7 @@ void TfrmLavoro::cmdNuovoClick() {
     QString number;
     // Checked before the card is cleared, so that a failure leaves the form as it was.
     if (stored < 0 || !nextCardNumber(start, stored, &number)) {
-        Messages::error(archiveErrorText(), this);
+        Messages::error(archiveErrorText(archive.path()), this);
         return;
     }
     PulisciScheda();

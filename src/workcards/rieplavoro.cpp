@@ -42,7 +42,7 @@ bool TfrmRiepLavoro::fill() {
     lblTotCosti->setText(QStringLiteral("0,00"));
     const RiepilogoLavoro r = riepilogoLavoro(trimBlanks(menu->lblFile->text()), criteri);
     if (r.status == RiepilogoLavoro::Status::OpenFailed) {
-        Messages::plain(archiveErrorText(), reportOver(this));
+        Messages::plain(archiveErrorText(trimBlanks(menu->lblFile->text())), reportOver(this));
         return false;
     }
     if (!r.complete()) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "common/archive.h"
 #include "common/record_file.h"
 #include "common/record_layout.h"
+#include "common/record_list.h"
 #include "common/record_scan.h"
 #include "support/test_files.h"
 
@@ -119,12 +121,42 @@ TEST_F(RecordFileTest, DamagedFileIsReportedAndNeverExtendedPastThePartialRecord
     EXPECT_EQ(QFileInfo(path()).size(), 16);
 }
 
+// A file that exists but cannot be opened is reported and never recreated or
+// truncated, and no journal is made for it. A file the system lets nobody open
+// for writing, root included, stands for it wherever the tests run; a file
+// without write permission stands for it where permissions hold (not for root).
 TEST_F(RecordFileTest, ExistingFileThatCannotBeOpenedIsNotRecreated) {
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('k')));
-    QFile::setPermissions(path(), QFile::ReadOwner);
-    RecordFile f(path(), 8);
-    if (f.open()) GTEST_SKIP() << "running with rights that ignore file permissions";
-    EXPECT_EQ(QFileInfo(path()).size(), 8);
+    const QString writeOnly = QStringLiteral("/proc/sys/vm/drop_caches");
+    ASSERT_TRUE(QFileInfo(writeOnly).isFile()) << "the system has no " << writeOnly.toStdString();
+    const struct {
+        const char* what;
+        bool rootOpensIt;
+        std::function<void()> make;
+        std::function<void()> unchanged;
+    } cases[] = {
+        {"a link to a file no one may read", false, [&] { ASSERT_TRUE(QFile::link(writeOnly, path())); },
+         [&] {
+             EXPECT_TRUE(QFileInfo(path()).isSymLink());
+             EXPECT_EQ(QFileInfo(path()).symLinkTarget(), writeOnly);
+         }},
+        {"a file without write permission", true,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('k')));
+             QFile::setPermissions(path(), QFile::ReadOwner);
+         },
+         [&] { EXPECT_EQ(kvtest::readFile(path()), rec('k')); }},
+    };
+    for (const auto& c : cases) {
+        if (c.rootOpensIt && ::geteuid() == 0) continue;
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        RecordFile f(path(), 8);
+        EXPECT_FALSE(f.open());
+        f.close();
+        c.unchanged();
+        EXPECT_FALSE(QFileInfo::exists(RecordFile::journalPathOf(path())));
+    }
 }
 
 TEST_F(RecordFileTest, WrongSizedRecordIsRefused) {
@@ -267,6 +299,16 @@ TEST_F(RecordFileTest, AKillDuringAppendsNeverLeavesAPartialRecord) {
 
 namespace {
 
+// What an open handle is: the archive, its journal or their folder.
+enum class Handle { Archive, Journal, Folder };
+
+Handle handleOf(int fd) {
+    struct ::stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return Handle::Folder;
+    const QString name = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    return name.endsWith(QLatin1String(".jrn")) ? Handle::Journal : Handle::Archive;
+}
+
 // The journal that writing `record` at k leaves behind when the write is cut off
 // before it touches the archive: the archive's writes and syncs fail, so that the
 // journal stays for the next open; it is taken away from the archive then.
@@ -280,7 +322,8 @@ QByteArray journalOf(const QString& path, qint64 k, const QByteArray& record) {
             errno = EIO;
             return -1;
         };
-        guard.calls().fsync = [](int) {
+        guard.calls().fsync = [](int fd) {
+            if (handleOf(fd) != Handle::Archive) return ::fsync(fd);
             errno = EIO;
             return -1;
         };
@@ -333,20 +376,18 @@ TEST_F(RecordFileTest, AJournalLeftBehindTakesItsWriteBackOnTheNextOpen) {
     EXPECT_EQ(kvtest::readFile(path()), beforeBytes);
 
     // The overwrite was cut off half way, or just before its journal was removed:
-    // the next open (read-write or read-only) puts the old record back.
+    // the next open puts the old record back.
     for (const QByteArray& cut : {QByteArray("NNNNbbbb"), rec('N')}) {
-        for (bool readOnly : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << cut.constData() << (readOnly ? " read-only" : " read-write"));
-            ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), cut, rec('c')}));
-            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, overwrite));
-            RecordFile f(path(), 8);
-            ASSERT_TRUE(readOnly ? f.openReadOnly() : f.open()) << f.errorString().toStdString();
-            EXPECT_EQ(f.count(), 3);
-            QByteArray out;
-            ASSERT_TRUE(f.read(2, out));
-            EXPECT_EQ(out, rec('b'));
-            EXPECT_FALSE(QFile::exists(journal));
-        }
+        SCOPED_TRACE(cut.constData());
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), cut, rec('c')}));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, overwrite));
+        RecordFile f(path(), 8);
+        ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+        EXPECT_EQ(f.count(), 3);
+        QByteArray out;
+        ASSERT_TRUE(f.read(2, out));
+        EXPECT_EQ(out, rec('b'));
+        EXPECT_FALSE(QFile::exists(journal));
     }
 
     // An append cut off after a few bytes, or whole, is taken back to the old end.
@@ -443,7 +484,8 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
 namespace {
 
 // Makes one of the archive's calls fail with `error`: the calls numbered
-// `from`..`from + times - 1` (counted from 1; `times` 0: every call from `from`).
+// `from`..`from + times - 1` (counted from 1; `times` 0: every call from `from`)
+// on the handle `on` (a sync is also made on the journal and on the folder).
 // Writes go a few bytes at a time, so that a write that fails leaves a part of its
 // record behind.
 struct Fault {
@@ -452,6 +494,7 @@ struct Fault {
     int from;
     int times;
     int error;
+    Handle on = Handle::Archive;
 };
 
 void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
@@ -477,7 +520,9 @@ void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
         };
         break;
     case Fault::Sync:
-        calls.fsync = [system, fails](int fd) { return fails() ? -1 : system.fsync(fd); };
+        calls.fsync = [system, fails, fault](int fd) {
+            return handleOf(fd) == fault.on && fails() ? -1 : system.fsync(fd);
+        };
         break;
     case Fault::Truncate:
         calls.ftruncate = [system, fails](int fd, off_t size) { return fails() ? -1 : system.ftruncate(fd, size); };
@@ -489,9 +534,10 @@ void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
 
 }  // namespace
 
-// A write whose seek, write or sync fails is reported with the reason of the call
-// that failed, and the archive is as it was before it, in this run and after the
-// next open. When it cannot be put back at once (the failing call fails again), the
+// A write whose seek, write or sync fails (the sync of the archive, of its
+// journal, or of the folder once the journal is made or removed) is reported
+// with the reason of the call that failed, and the archive is as it was before
+// it, in this run and after the next open. When it cannot be put back at once (the failing call fails again), the
 // journal stays and the next open puts it back.
 TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
     struct Case {
@@ -507,6 +553,25 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
         {"append, the seek fails", 4, {Fault::Seek, 1, 1, EOVERFLOW}, true},
         {"append, the write fails half way", 4, {Fault::Write, 2, 1, ENOSPC}, true},
         {"append, the sync fails", 4, {Fault::Sync, 1, 1, EIO}, true},
+        {"overwrite, the journal's sync fails", 2, {Fault::Sync, 1, 1, EIO, Handle::Journal}, true},
+        {"append, the journal's sync fails", 4, {Fault::Sync, 1, 1, EIO, Handle::Journal}, true},
+        {"overwrite, the folder's sync fails once the journal is made",
+         2,
+         {Fault::Sync, 1, 1, EIO, Handle::Folder},
+         true},
+        {"overwrite, the folder's sync fails once the journal is removed",
+         2,
+         {Fault::Sync, 2, 1, EIO, Handle::Folder},
+         true},
+        {"append, the folder's sync fails once the journal is removed",
+         4,
+         {Fault::Sync, 2, 1, EIO, Handle::Folder},
+         true},
+        {"overwrite, every folder sync fails", 2, {Fault::Sync, 1, 0, EIO, Handle::Folder}, true},
+        {"overwrite, every folder sync fails once the journal is made",
+         2,
+         {Fault::Sync, 2, 0, EIO, Handle::Folder},
+         true},
         {"overwrite, every write fails after the first", 2, {Fault::Write, 2, 0, ENOSPC}, false},
         {"overwrite, every sync fails", 2, {Fault::Sync, 1, 0, EIO}, false},
         {"append, every sync fails", 4, {Fault::Sync, 1, 0, EIO}, false},
@@ -611,15 +676,17 @@ TEST_F(RecordFileTest, ASizeThatCannotBeReadIsAnErrorAndNothingIsWritten) {
 
 namespace {
 
-// Makes the archive's calls by name fail with EIO: `stat` or `unlink` on the file
-// whose name ends with `suffix`, the calls numbered `from`..`from + times - 1` on
-// that file (counted from 1; `times` 0: every call from `from`).
+// Makes the archive's calls by name fail with `error` (EIO unless told): `stat`
+// or `unlink` on the file whose name ends with `suffix`, the calls numbered
+// `from`..`from + times - 1` on that file (counted from 1; `times` 0: every call
+// from `from`).
 struct NameFault {
     enum Call { Stat, Unlink };
     Call call;
     const char* suffix;
     int from;
     int times;
+    int error = EIO;
 };
 
 void injectByName(kvtest::ArchiveCalls& guard, const NameFault& fault) {
@@ -628,7 +695,7 @@ void injectByName(kvtest::ArchiveCalls& guard, const NameFault& fault) {
         if (!QByteArray(path).endsWith(fault.suffix)) return false;
         ++*seen;
         if (*seen < fault.from || (fault.times > 0 && *seen >= fault.from + fault.times)) return false;
-        errno = EIO;
+        errno = fault.error;
         return true;
     };
     const RecordFileCalls system = RecordFileCalls::system();
@@ -645,7 +712,9 @@ void injectByName(kvtest::ArchiveCalls& guard, const NameFault& fault) {
 // Only "no such file" means that the archive or its journal is not there. An I/O
 // error while asking is an archive error: it is reported, and the archive is not
 // created, its journal is neither removed nor rolled back, and the archive is as it
-// was; once the disk answers again, the journal rolls the cut-off write back.
+// was; once the disk answers again, the journal rolls the cut-off write back. A
+// "no such file" said of an archive that is there creates nothing over it and
+// leaves its journal too (the archive is created only where no file is).
 TEST_F(RecordFileTest, AnErrorAskingForTheArchiveOrItsJournalIsNotAnAbsence) {
     const QByteArray before = rec('a') + rec('b') + rec('c');
     ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
@@ -653,18 +722,16 @@ TEST_F(RecordFileTest, AnErrorAskingForTheArchiveOrItsJournalIsNotAnAbsence) {
     ASSERT_FALSE(pending.isEmpty());
     const QByteArray cutOff = rec('a') + QByteArray("NNNNbbbb") + rec('c');
     const QString journal = RecordFile::journalPathOf(path());
-    const QString reason = qt_error_string(EIO);
     struct Case {
         const char* what;
         NameFault fault;
-        bool readOnly;
+        int reason;  // what the report says
     };
     const Case cases[] = {
-        {"the archive cannot be asked for", {NameFault::Stat, ".pro", 1, 1}, false},
-        {"the journal cannot be asked for", {NameFault::Stat, ".jrn", 1, 1}, false},
-        {"the journal cannot be asked for, read-only", {NameFault::Stat, ".jrn", 1, 1}, true},
-        {"the journal cannot be removed", {NameFault::Unlink, ".jrn", 1, 0}, false},
-        {"the journal cannot be removed, read-only", {NameFault::Unlink, ".jrn", 1, 0}, true},
+        {"the archive cannot be asked for", {NameFault::Stat, ".pro", 1, 1}, EIO},
+        {"the archive is said not to be there", {NameFault::Stat, ".pro", 1, 1, ENOENT}, EEXIST},
+        {"the journal cannot be asked for", {NameFault::Stat, ".jrn", 1, 1}, EIO},
+        {"the journal cannot be removed", {NameFault::Unlink, ".jrn", 1, 0}, EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -674,7 +741,8 @@ TEST_F(RecordFileTest, AnErrorAskingForTheArchiveOrItsJournalIsNotAnAbsence) {
             kvtest::ArchiveCalls guard;
             injectByName(guard, c.fault);
             RecordFile f(path(), 8);
-            EXPECT_FALSE(c.readOnly ? f.openReadOnly() : f.open());
+            EXPECT_FALSE(f.open());
+            const QString reason = qt_error_string(c.reason);
             EXPECT_TRUE(f.errorString().contains(reason)) << f.errorString().toStdString();
             EXPECT_EQ(kvtest::readFile(journal), pending);
             if (c.fault.call == NameFault::Stat) EXPECT_EQ(kvtest::readFile(path()), cutOff);
@@ -734,19 +802,45 @@ TEST_F(RecordFileTest, AWriteWhoseJournalCannotBeRemovedIsTakenBack) {
 }
 
 // A journal that cannot be read is named in the report and left where it is, with
-// the archive as it was.
+// the archive as it was: a folder or a pipe in its place, a link to a file that no
+// one may open for reading (root included), a link to a file whose read fails. It
+// is known as what stops the archive until an open gets past it.
 TEST_F(RecordFileTest, AJournalThatCannotBeReadIsNamedAndKept) {
+    const QString unreadable = QStringLiteral("/proc/sys/vm/drop_caches");
+    const QString failingRead = QStringLiteral("/proc/self/mem");
+    ASSERT_TRUE(QFileInfo(unreadable).isFile()) << "the system has no " << unreadable.toStdString();
     const QByteArray before = rec('a') + rec('b');
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
     const QString journal = RecordFile::journalPathOf(path());
-    ASSERT_TRUE(QDir().mkdir(journal));
-    for (bool readOnly : {false, true}) {
-        SCOPED_TRACE(readOnly ? "read-only" : "read-write");
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        std::function<bool()> kept;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkdir(journal); }, [&] { return QFileInfo(journal).isDir(); }},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0; },
+         [&] {
+             struct ::stat st {};
+             return ::lstat(QFile::encodeName(journal).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+         }},
+        {"a link to a file no one may read", [&] { return QFile::link(unreadable, journal); },
+         [&] { return QFileInfo(journal).symLinkTarget() == unreadable; }},
+        {"a link to a file whose read fails", [&] { return QFile::link(failingRead, journal); },
+         [&] { return QFileInfo(journal).symLinkTarget() == failingRead; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        ASSERT_TRUE(c.make());
         RecordFile f(path(), 8);
-        EXPECT_FALSE(readOnly ? f.openReadOnly() : f.open());
+        EXPECT_FALSE(f.open());
         EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
-        EXPECT_TRUE(QFileInfo(journal).isDir());
+        EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+        EXPECT_TRUE(c.kept());
         EXPECT_EQ(kvtest::readFile(path()), before);
+        // Gone, the journal stops nothing.
+        ASSERT_TRUE(QFileInfo(journal).isDir() ? QDir().rmdir(journal) : QFile::remove(journal));
+        ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+        EXPECT_TRUE(RecordFile::blockingJournal(path()).isEmpty());
     }
 }
 
@@ -777,5 +871,39 @@ TEST_F(RecordFileTest, AnAppendWhoseSizeReadFailsOnceWritesNothing) {
         f.close();
         EXPECT_EQ(kvtest::readFile(path()), before + rec('c'));
         EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
+    }
+}
+
+// A file whose size is not a whole number of records is refused by every list from
+// its size alone: nothing of it is read or visited, however large it is (a sparse
+// file of 2 GB here), and the partial record is the one named.
+TEST_F(RecordFileTest, AFileEndingWithAPartialRecordIsRefusedBeforeAnyRecordIsRead) {
+    const RecordLayout layout = sampleLayout();
+    const qint64 records = (qint64(2) << 30) / layout.size();
+    for (const qint64 size : {qint64(5), records * layout.size() + 7}) {
+        SCOPED_TRACE(::testing::Message() << size << " bytes");
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(::ftruncate(f.handle(), size), 0);
+        }
+        const qint64 whole = size / layout.size();
+        int visited = 0;
+        const ScanOutcome scan = scanArchive(path(), layout, [&](qint64, const Record&) { return ++visited > 0; });
+        EXPECT_EQ(scan.status, ScanOutcome::Status::Incomplete);
+        EXPECT_EQ(scan.failedAt, whole + 1);
+        EXPECT_EQ(scan.read, 0);
+        int judged = 0;
+        const RecordList list = listRecords(
+            path(), layout, [&](const Record&) { return ListVerdict::listed(++judged > 0); },
+            [](const Record&) { return QString(); });
+        EXPECT_FALSE(list.complete());
+        EXPECT_EQ(list.scan.failedAt, whole + 1);
+        EXPECT_TRUE(list.entries.empty());
+        EXPECT_EQ(visited + judged, 0);
+        bool damaged = false;
+        EXPECT_EQ(Archive(path(), layout).count(&damaged), whole);
+        EXPECT_TRUE(damaged);
+        EXPECT_EQ(QFileInfo(path()).size(), size);
     }
 }

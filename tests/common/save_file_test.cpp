@@ -154,7 +154,9 @@ TEST(SaveFileFaultTest, AFailingFolderOrDiskLeavesTheFile) {
 
 // The new file goes on the disk before it takes the old one's place: a sync that
 // the system refuses fails the save, keeps the old file and leaves no temporary
-// file behind; a file system that cannot sync at all is no failure.
+// file behind; a file system that cannot sync at all is no failure. Once the new
+// file is in place, its folder goes on the disk too: a refusal there fails the
+// save as well (the new file is in place but not known to be on the disk).
 TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -163,9 +165,12 @@ TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
         const char* what;
         SaveFault fault;
         bool saved;
+        const char* after;  // the file after the save
     } cases[] = {
-        {"sync refused", SaveFault::SyncFails, false},
-        {"sync not supported", SaveFault::SyncUnsupported, true},
+        {"sync refused", SaveFault::SyncFails, false, "vecchio"},
+        {"sync not supported", SaveFault::SyncUnsupported, true, "nuovo"},
+        {"folder sync refused", SaveFault::FolderSyncFails, false, "nuovo"},
+        {"folder sync not supported", SaveFault::FolderSyncUnsupported, true, "nuovo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,13 +179,14 @@ TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
         setSaveFileFault([&c](const QString&) { return c.fault; });
         QString error;
         EXPECT_EQ(saveWholeFile(path, "nuovo", &error), c.saved);
-        EXPECT_EQ(kvtest::readFile(path), QByteArray(c.saved ? "nuovo" : "vecchio"));
+        EXPECT_EQ(kvtest::readFile(path), QByteArray(c.after));
         EXPECT_EQ(error.isEmpty(), c.saved) << error.toStdString();
+        if (!c.saved) EXPECT_TRUE(error.contains(qt_error_string(EIO))) << error.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Dorvessa.ini")});
         // A settings file written by key goes through the same save.
         IniFile ini(path);
         EXPECT_EQ(ini.writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("1")), c.saved);
-        EXPECT_EQ(kvtest::readFile(path).contains("Valore=1"), c.saved);
+        EXPECT_EQ(kvtest::readFile(path).contains("Valore=1"), QByteArray(c.after) == "nuovo");
     }
     setSaveFileFault(nullptr);
 }

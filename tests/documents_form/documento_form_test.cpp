@@ -19,6 +19,7 @@
 #include "common/cp1252.h"
 #include "common/ini_file.h"
 #include "common/record_layout.h"
+#include "common/record_scan.h"
 #include "dialogs/calendario.h"
 #include "dialogs/esenzioni.h"
 #include "dialogs/guida.h"
@@ -222,10 +223,28 @@ TEST_P(DocumentoFormTest, BrowsingFollowsThePositionOnScreen) {
         if (c.message == 2) {
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
-            EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+            EXPECT_EQ(messages.shown[0].text, archiveErrorText(archive()));
         }
         f->close();
     }
+}
+
+// An archive that ends with a partial record is named as damaged when browsed:
+// in place of the empty archive's notice when it holds no whole record, and once
+// otherwise, with the whole records still shown.
+TEST_P(DocumentoFormTest, ADamagedArchiveIsNamedWhenBrowsed) {
+    TfrmDocumento* f = open();
+    writeArchive({QByteArray("rotto")});
+    QTest::mouseClick(named(f, QStringLiteral("cmdUltimo")), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{damagedArchiveText(archive(), 0)});
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    messages.clear();
+    writeArchive({fixtureRecord(QStringLiteral("A")), fixtureRecord(QStringLiteral("B")), QByteArray("rotto")});
+    for (const char* command : {"cmdPrimo", "cmdAvanti", "cmdUltimo"})
+        QTest::mouseClick(named(f, QLatin1String(command)), Qt::LeftButton);
+    EXPECT_EQ(f->lblPosizione->text(), QStringLiteral("2"));
+    EXPECT_EQ(messages.texts(), QStringList{damagedArchiveText(archive(), 2)});
+    f->close();
 }
 
 TEST_P(DocumentoFormTest, TheDateIsStoredAsDayMonthYearOrRefused) {

@@ -431,7 +431,7 @@ TEST_F(FattureXmlFormTest, BrowsingAnEmptyArchiveOrFailingLeavesThePosition) {
     messages.clear();
     click("cmdUltimo");
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+    EXPECT_EQ(messages.shown[0].text, archiveErrorText(file(QStringLiteral("Archivio_Fatture.sdi"))));
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
     EXPECT_EQ(form->txtNumero->text(), QStringLiteral("00001"));
 }

@@ -172,7 +172,7 @@ TEST_F(RiepCostiTest, AnArchiveThatCannotBeOpenedOpensNoList) {
     interval(m, "01", "Gennaio", "31", "Dicembre");
     const Shown s = visualizza(m);
     EXPECT_FALSE(s.opened);
-    EXPECT_EQ(messages.texts(), QStringList{archiveErrorText()});
+    EXPECT_EQ(messages.texts(), QStringList{archiveErrorText(fatturaArchivePath())});
     EXPECT_TRUE(m->isVisible());  // the period form stays, with the period chosen
     EXPECT_EQ(m->txtMeseFine->currentText(), QStringLiteral("Dicembre"));
 }

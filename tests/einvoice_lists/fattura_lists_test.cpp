@@ -125,7 +125,7 @@ TEST(FatturaSearch, ADamagedTailIsReported) {
     const FatturaList list = searchFatture(arc.path, {});
     EXPECT_FALSE(list.complete());
     EXPECT_EQ(list.outcome.failedAt, 7);
-    EXPECT_EQ(list.lines.size(), 6);
+    EXPECT_TRUE(list.lines.isEmpty());  // refused from the size: nothing was read
 }
 
 TEST(FatturaUnpaid, OnlyAStoredNoQualifies) {
@@ -166,15 +166,15 @@ TEST(IncomeSummary, PeriodsFiltersAndTotals) {
 }
 
 TEST(IncomeSummary, ADamagedRecordMakesTheResultIncomplete) {
-    // The third record is cut short: the scan stops there and says so.
+    // The third record is cut short: the summary is refused from the size, before
+    // any record is read, and says where the damage is.
     std::vector<Invoice> invoices(kYear.begin(), kYear.begin() + 2);
     InvoiceArchive arc(invoices, invoiceBytes(kYear[2]).left(5000));
     const IncomeSummary s = incomeSummary(
         arc.path, {{}, {}, readDate(QStringLiteral("01/01/2026")), readDate(QStringLiteral("31/12/2026"))});
     EXPECT_FALSE(s.complete());
     EXPECT_EQ(s.list.outcome.failedAt, 3);
-    EXPECT_EQ(s.list.positions, (std::vector<qint64>{1, 2}));
-    EXPECT_EQ(s.totalText(), QStringLiteral("222,50"));
+    EXPECT_TRUE(s.list.positions.empty());
 
     // An unreadable total or date is not summed and not hidden.
     InvoiceArchive bad({{"1", "01/03/2026", "", "", "", "12,3,4"},
@@ -204,13 +204,18 @@ TEST(MonthlyIncome, TwelveValuesOfAYear) {
 }
 
 TEST(MonthlyIncome, AnUnreadableTotalOrDamagedTailIsReported) {
-    InvoiceArchive arc({{"1", "01/05/2026", "", "", "", "abc"}, {"2", "02/05/2026", "", "", "", "10"}},
-                       QByteArray(10, 'z'));
+    InvoiceArchive arc({{"1", "01/05/2026", "", "", "", "abc"}, {"2", "02/05/2026", "", "", "", "10"}});
     const MonthlyIncome m = monthlyIncome(arc.path, QStringLiteral("2026"));
     EXPECT_FALSE(m.complete());
     EXPECT_EQ(m.unreadableTotals, (std::vector<qint64>{1}));
-    EXPECT_EQ(m.outcome.failedAt, 3);
     EXPECT_EQ(m.value(5), 10);
+    // A damaged tail: refused from the size, before any record is read.
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(arc.path, QByteArray(10, 'z')));
+    const MonthlyIncome damaged = monthlyIncome(arc.path, QStringLiteral("2026"));
+    EXPECT_FALSE(damaged.complete());
+    EXPECT_EQ(damaged.outcome.failedAt, 3);
+    EXPECT_TRUE(damaged.unreadableTotals.empty());
+    EXPECT_EQ(damaged.value(5), 0);
     EXPECT_TRUE(chartYearAccepted(QStringLiteral("2026")));
     EXPECT_FALSE(chartYearAccepted(QStringLiteral("202")));
 }

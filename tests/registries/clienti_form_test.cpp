@@ -288,9 +288,9 @@ TEST_F(ClientiFormTest, AnArchiveThatCannotBeOpenedIsReported) {
     messages.clear();
     f->txtNote->setText(QStringLiteral("a video"));
     for (QPushButton* b : {f->cmdPrimo, f->cmdAvanti, f->cmdSalva, f->cmdDuplica}) QTest::mouseClick(b, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), (QStringList{archiveErrorText(), archiveErrorText(),
+    EXPECT_EQ(messages.texts(), (QStringList{archiveErrorText(archive()), archiveErrorText(archive()),
                                              recordNotSavedText(QStringLiteral("la scheda cliente"), archive()),
-                                             archiveErrorText()}));
+                                             archiveErrorText(archive())}));
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
     EXPECT_EQ(f->lblPosizione->text(), QStringLiteral("1"));
     EXPECT_EQ(f->txtNote->text(), QStringLiteral("a video"));

@@ -343,7 +343,7 @@ TEST_F(FlottaFormTest, ArchiveFailureLeavesTheCardAsItWas) {
         cmd->click();
         const QString expected = cmd == form->cmdSalva
                                      ? recordNotSavedText(QStringLiteral("la scheda automezzo"), archive())
-                                     : archiveErrorText();
+                                     : archiveErrorText(archive());
         EXPECT_EQ(messages.texts(), QStringList{expected}) << cmd->objectName().toStdString();
         EXPECT_EQ(messages.shown.front().kind, Messages::Kind::Error);
         EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));

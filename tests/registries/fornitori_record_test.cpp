@@ -177,14 +177,14 @@ TEST(FornitoriRecord, ReContactListShowsExactlyTheFlaggedSuppliersPastADamagedRe
     // Two equal lines, each with its own record.
     EXPECT_EQ(list.entries[1].line, list.entries[2].line);
 
-    // A partial record at the end: the list keeps what was read and says it is
-    // incomplete.
+    // A partial record at the end: the list is refused from the size, reads
+    // nothing and says it is incomplete.
     kvtest::appendToFile(path, supplierCard({{"Ditta", "Zeta"}, {"Ricontatta", "S\u00ec"}}).bytes().left(100));
     list = fornitoriRicontattaList(path);
     EXPECT_FALSE(list.complete());
     EXPECT_EQ(list.scan.status, ScanOutcome::Status::Incomplete);
     EXPECT_EQ(list.scan.failedAt, 8);
-    EXPECT_EQ(list.entries.size(), 3u);
+    EXPECT_TRUE(list.entries.empty());
 }
 
 TEST(FornitoriRecord, ExportHeadersWidthsAndCells) {

@@ -175,8 +175,9 @@ TEST_F(ScadenzeImminentiTest, ADamagedCardIsReportedAndTheCountGoesOn) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("2028.sca")));
 
     const ScadenzeImminenti s = scadenzeImminenti();
-    EXPECT_EQ(s.count(), 3);
-    EXPECT_EQ(column(s, 1), QStringList({"12/12/2026", "20/12/2026", "05/01/2027"}));
+    // Nothing is read of the damaged archive.
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_EQ(column(s, 1), QStringList({"12/12/2026", "20/12/2026"}));
     ASSERT_EQ(s.problems.size(), 4u);
     EXPECT_FALSE(s.complete());
     using K = ScadenzaProblema::Kind;

@@ -165,10 +165,10 @@ TEST_F(ScadenzaGridsTest, WholeArchiveInFileOrderWithoutCode) {
                                                 "15/03/2025", "15/04/2026"}));
     for (const QStringList& row : all.rows) EXPECT_EQ(row.size(), 20);
 
-    // A damaged archive gives the rows before the damage and says where it is.
+    // A damaged archive gives no rows, read none, and says where the damage is.
     ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path2026(), QByteArray(10, 'x')));
     const ScadenzeRighe damaged = scadenzeArchivio(path2026());
-    EXPECT_EQ(damaged.rows.size(), 7u);
+    EXPECT_TRUE(damaged.rows.empty());
     EXPECT_EQ(damaged.outcome.status, ScanOutcome::Status::Incomplete);
     EXPECT_EQ(damaged.outcome.failedAt, 8);
 }

@@ -376,7 +376,7 @@ TEST_P(BreveFormTest, BrowsingFollowsThePositionOnScreen) {
         }
         if (c.message == 2) {
             ASSERT_EQ(messages.shown.size(), 1u);
-            EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+            EXPECT_EQ(messages.shown[0].text, archiveErrorText(archive()));
         }
         f->close();
     }

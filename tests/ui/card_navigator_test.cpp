@@ -8,6 +8,9 @@
 #include <QWidget>
 
 #include "common/archive.h"
+#include "common/record_file.h"
+#include "common/record_scan.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/card_navigator.h"
 #include "ui/record_binding.h"
@@ -123,9 +126,93 @@ TEST_F(CardNavigatorTest, FailedLoadLeavesTheFormAsItWas) {
     QDir(dir.path()).mkdir(QStringLiteral("Prova.pro"));
     nav->next();
     nav->save();
-    EXPECT_EQ(messages.texts(),
-              (QStringList{archiveErrorText(),
-                           recordNotSavedText(QStringLiteral("la scheda corrente"), file(QStringLiteral("Prova.pro")))}));
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{archiveErrorText(file(QStringLiteral("Prova.pro"))),
+                     recordNotSavedText(QStringLiteral("la scheda corrente"), file(QStringLiteral("Prova.pro")))}));
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("\"Prova.pro\"")))
+        << messages.texts().first().toStdString();
     EXPECT_EQ(txtNome->text(), QStringLiteral("a video"));
     EXPECT_EQ(lblPosizione->text(), QStringLiteral("1"));
+}
+
+// A journal that keeps the archive from being used (a folder in its place, a file
+// that cannot be read) is named, with the archive, by the browse commands and by a
+// save; nothing is written.
+TEST_F(CardNavigatorTest, AJournalThatBlocksTheArchiveIsNamed) {
+    store({QStringLiteral("uno")});
+    const QString archive = file(QStringLiteral("Prova.pro"));
+    const QByteArray before = kvtest::readFile(archive);
+    const QString journal = RecordFile::journalPathOf(archive);
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkdir(journal); }},
+        {"a file that cannot be read", [&] { return QFile::link(QStringLiteral("/proc/self/mem"), journal); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        messages.clear();
+        lblPosizione->setText(QStringLiteral("1"));
+        nav->next();
+        EXPECT_FALSE(nav->save());
+        ASSERT_EQ(messages.shown.size(), 2u);
+        for (const QString& text : messages.texts()) {
+            EXPECT_TRUE(text.contains(QStringLiteral("\"Prova.pro\""))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("\"Prova.pro.jrn\""))) << text.toStdString();
+        }
+        EXPECT_EQ(kvtest::readFile(archive), before);
+        ASSERT_TRUE(QFileInfo(journal).isDir() ? QDir().rmdir(journal) : QFile::remove(journal));
+    }
+    // Gone, the journal is named no more.
+    messages.clear();
+    nav->first();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(archiveErrorText(archive).contains(QStringLiteral("jrn")));
+}
+
+// An archive that ends with a partial record is named as damaged, with its file
+// and the position of the incomplete record: in place of the empty archive's
+// notice when it holds no whole record, and otherwise once, after the card is
+// shown, until the archive changes.
+TEST_F(CardNavigatorTest, ADamagedArchiveIsNamedWhenBrowsed) {
+    const QString archive = file(QStringLiteral("Prova.pro"));
+    const std::function<void()> commands[] = {[&] { nav->first(); }, [&] { nav->previous(); }, [&] { nav->next(); },
+                                              [&] { nav->last(); }};
+    // Smaller than one record (999 bytes of another file would be the same).
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(archive, QByteArray(7, '\x9c')));
+    for (const auto& command : commands) {
+        messages.clear();
+        command();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.last(), damagedArchiveText(archive, 0));
+        EXPECT_TRUE(lblPosizione->text().isEmpty());
+    }
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("\"Prova.pro\""))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("incompleta"))) << messages.last().toStdString();
+    EXPECT_EQ(kvtest::readFile(archive), QByteArray(7, '\x9c'));
+
+    // Two whole records and a partial one: the cards are shown, and the damage is
+    // told by the first command that meets it.
+    QFile::remove(archive);
+    store({QStringLiteral("uno"), QStringLiteral("due")});
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(archive, "rotto"));
+    messages.clear();
+    nav->last();
+    EXPECT_EQ(txtNome->text(), QStringLiteral("due"));
+    EXPECT_EQ(messages.texts(), QStringList{damagedArchiveText(archive, 2)});
+    nav->first();
+    nav->next();
+    EXPECT_EQ(lblPosizione->text(), QStringLiteral("2"));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    // A card saved takes the incomplete record's place: the archive is whole again.
+    lblPosizione->clear();
+    txtNome->setText(QStringLiteral("tre"));
+    ASSERT_TRUE(nav->save());
+    messages.clear();
+    nav->first();
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }

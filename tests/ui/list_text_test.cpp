@@ -141,13 +141,14 @@ TEST(ScanArchive, CompleteDamagedAndUnopenable) {
     EXPECT_TRUE(o.complete());
     EXPECT_EQ(seen, (QStringList{QStringLiteral("1:n1"), QStringLiteral("2:n2"), QStringLiteral("3:n3")}));
 
-    // A partial last record: the three whole records are read, the fourth is named.
+    // A partial last record: refused from the size, nothing is visited, and the
+    // fourth record is named.
     seen.clear();
     writeRecords(path, 3, 5);
     o = scanArchive(path, listLayout(), visit);
     EXPECT_EQ(o.status, ScanOutcome::Status::Incomplete);
     EXPECT_EQ(o.failedAt, 4);
-    EXPECT_EQ(seen.size(), 3);
+    EXPECT_TRUE(seen.isEmpty());
     EXPECT_TRUE(unreadableRecordText(o.failedAt, QString()).contains(QStringLiteral("posizione 4")));
 
     // A folder in place of the file cannot be opened.

@@ -72,6 +72,8 @@ struct ResultCase {
     std::function<void()> prepare;
     // How it says that its archive cannot be opened.
     const char* notOpened = "non permette di accedere all'archivio";
+    // Whether that message names the journal that keeps the archive from being used.
+    bool namesJournal = true;
 };
 
 void openWorkCardYear() { Forms::get<TfrmLavoro>()->lblFile->setText(lavoroArchivePath(QStringLiteral("2026"))); }
@@ -144,7 +146,7 @@ std::vector<ResultCase> resultCases() {
         {"ExpPreventiviPB", brevePreventivoPath, brevePreventivo, make<TfrmExpPreventivi_PB>(), none},
         // The imminent deadlines name the year whose archive they could not open.
         {"ExpImminenti", schedule, scadenzaLayout, make<TfrmExpImminenti>(), openScheduleYear,
-         "l'archivio dell'anno 2026 (file \"2026.sca\") non \u00e8 accessibile"},
+         "l'archivio dell'anno 2026 (file \"2026.sca\") non \u00e8 accessibile", false},
         {"ExpGiornaliere", schedule, scadenzaLayout, make<TfrmExpGiornaliere>(), openScheduleYear},
         {"ExpMensili", schedule, scadenzaLayout, make<TfrmExpMensili>(), openScheduleYear},
         {"ExpScadenzario", schedule, scadenzaLayout, make<TfrmExpScadenzario>(), openScheduleYear},
@@ -197,7 +199,23 @@ protected:
 TEST_P(ResultWindowTest, AnArchiveThatCannotBeOpenedOpensNoWindow) {
     ASSERT_TRUE(QDir().mkpath(archive()));  // a folder in the archive's place
     expectRefused(QString::fromUtf8(GetParam().notOpened));
+    const QString name = QStringLiteral("\"%1\"").arg(QFileInfo(archive()).fileName());
+    EXPECT_TRUE(messages.last().contains(name)) << messages.last().toStdString();
     EXPECT_TRUE(QFileInfo(archive()).isDir());  // and it is not replaced
+}
+
+// A journal that keeps the archive from being used (a folder in its place) is
+// named in the refusal, with the archive.
+TEST_P(ResultWindowTest, AJournalThatBlocksTheArchiveIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(archive(), QByteArray()));
+    const QString journal = RecordFile::journalPathOf(archive());
+    ASSERT_TRUE(QDir().mkpath(journal));
+    expectRefused(QString::fromUtf8(GetParam().notOpened));
+    const QString text = messages.last();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(QFileInfo(archive()).fileName()))) << text.toStdString();
+    if (GetParam().namesJournal)
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(QFileInfo(journal).fileName()))) << text.toStdString();
+    EXPECT_TRUE(QFileInfo(journal).isDir());
 }
 
 TEST_P(ResultWindowTest, ADamagedArchiveOpensNoWindow) {

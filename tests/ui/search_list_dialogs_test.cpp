@@ -214,7 +214,7 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
         SearchDialog d(nullptr, searchSetup());
         d.show();
         search(d, {});
-        EXPECT_EQ(messages.texts(), QStringList{archiveErrorText()});
+        EXPECT_EQ(messages.texts(), QStringList{archiveErrorText(path())});
         EXPECT_TRUE(d.panAvvio->isVisible());
         EXPECT_TRUE(d.lblAttendere->isVisible());
     }
@@ -229,7 +229,7 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
         SearchDialog d(nullptr, searchSetup());
         d.show();
         search(d, {});
-        EXPECT_EQ(messages.texts(), QStringList{archiveErrorText()});
+        EXPECT_EQ(messages.texts(), QStringList{archiveErrorText(path())});
         EXPECT_EQ(d.lstRecords->count(), 0);
     }
     QFile::remove(path());

@@ -16,6 +16,7 @@
 #include "common/archive.h"
 #include "common/clock.h"
 #include "common/ini_file.h"
+#include "common/record_scan.h"
 #include "lavoro_cards_support.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -225,7 +226,7 @@ TEST_F(LavoroTest, NewCardNumberFromTheStartValue) {
     QTest::mouseClick(card->cmdNuovo, Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
-    EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+    EXPECT_EQ(messages.shown[0].text, archiveErrorText(file(QStringLiteral("2026.lav"))));
     EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("107"));
     EXPECT_EQ(card->txtMarca->text(), QStringLiteral("Fiat"));
 }
@@ -242,7 +243,7 @@ TEST_F(LavoroTest, NoNewCardNumberWhenTheArchiveSizeCannotBeRead) {
     QTest::mouseClick(card->cmdNuovo, Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
-    EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+    EXPECT_EQ(messages.shown[0].text, archiveErrorText(file(QStringLiteral("2026.lav"))));
     EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("2"));
     EXPECT_EQ(card->txtMarca->text(), QStringLiteral("Fiat"));
 }
@@ -310,7 +311,8 @@ TEST_F(LavoroTest, NavigationOnADamagedArchive) {
     EXPECT_LE(card->txtKm->text().size(), 30);     // clamped to the field
     QTest::mouseClick(card->cmdAvanti, Qt::LeftButton);
     EXPECT_EQ(card->lblPosizione->text(), QStringLiteral("2"));
-    EXPECT_TRUE(messages.shown.empty());
+    // The partial third record is told once, when the browsing first meets it.
+    EXPECT_EQ(messages.texts(), QStringList{damagedArchiveText(file(QStringLiteral("2026.lav")), 2)});
 }
 
 TEST_F(LavoroTest, ArchiveThatCannotBeOpenedLeavesTheCardAsItWas) {
@@ -340,7 +342,7 @@ TEST_F(LavoroTest, ArchiveThatCannotBeOpenedLeavesTheCardAsItWas) {
                                                                                              "possibile salvare la "
                                                                                              "scheda di lavoro")));
         else
-            EXPECT_EQ(messages.shown[0].text, archiveErrorText());
+            EXPECT_EQ(messages.shown[0].text, archiveErrorText(file(QStringLiteral("2026.lav"))));
         EXPECT_EQ(messages.shown[0].kind, s.kind);
         EXPECT_EQ(card->txtMarca->text(), QStringLiteral("Fiat"));
         EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("3"));

@@ -8,14 +8,18 @@ namespace kv {
 
 Archive::Archive(const QString& path, const RecordLayout& layout) : path_(path), layout_(&layout) {}
 
-qint64 Archive::count() {
+qint64 Archive::count(bool* damaged) {
+    if (damaged) *damaged = false;
     RecordFile f(path_, layout_->size());
     if (!f.open()) {
         error_ = f.errorString();
         return -1;
     }
     const qint64 n = f.count();
-    if (n < 0) error_ = f.errorString();
+    if (n < 0)
+        error_ = f.errorString();
+    else if (damaged)
+        *damaged = f.damaged();
     return n;
 }
 

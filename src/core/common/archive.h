@@ -18,8 +18,9 @@ public:
     const QString& path() const { return path_; }
     const RecordLayout& layout() const { return *layout_; }
 
-    // Number of records, or -1 when the file cannot be opened or its size read.
-    qint64 count();
+    // Number of whole records, or -1 when the file cannot be opened or its size
+    // read. `damaged` (optional) tells whether the file ends with a partial record.
+    qint64 count(bool* damaged = nullptr);
     // Reads record k (1-based) whole into `out`; `out` is untouched on failure.
     bool read(qint64 k, Record& out);
     // Writes over record k (1 <= k <= count) or, for k == 0, appends. Returns the

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -115,15 +116,17 @@ bool parseJournal(const QByteArray& entry, JournalEntry* out) {
 
 QString systemError(int code) { return qt_error_string(code); }
 
-// Asks the system to put the journal's bytes on the disk; a file system that
-// cannot (EINVAL, ENOTSUP) is taken as it is. `why` receives the reason of a failure.
+// Asks the system to put the journal's bytes on the disk, through the calls in
+// use; a file system that cannot (EINVAL, ENOTSUP) is taken as it is. `why`
+// receives the reason of a failure.
 bool syncFile(QFile& f, QString* why) {
     if (!f.flush()) {
         *why = f.errorString();
         return false;
     }
-    if (::fsync(f.handle()) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP) return true;
-    *why = systemError(errno);
+    if (RecordFileCalls::current().fsync(f.handle()) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
+        return true;
+    *why = QStringLiteral("sync: ") + systemError(errno);
     return false;
 }
 
@@ -216,13 +219,33 @@ QString journalError(const QString& journal, const QString& why) {
     return QStringLiteral("journal \"%1\": %2").arg(QDir::toNativeSeparators(journal), why);
 }
 
-// Makes a file created or removed in the folder of `path` last across a power cut.
-void syncFolderOf(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
+// Makes a file created or removed in the folder of `path` last across a power cut:
+// the folder's list of names goes on the disk, through the calls in use. A file
+// system that cannot sync a folder (EINVAL, ENOTSUP) is taken as it is; any other
+// refusal is a failure, with its reason in `why`.
+bool syncFolderOf(const QString& path, QString* why) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = QStringLiteral("folder \"%1\": open: ").arg(QDir::toNativeSeparators(folder)) + systemError(errno);
+        return false;
+    }
+    const int r = RecordFileCalls::current().fsync(fd);
+    const int error = errno;
     ::close(fd);
+    if (r == 0 || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP) return true;
+    *why = QStringLiteral("folder \"%1\": sync: ").arg(QDir::toNativeSeparators(folder)) + systemError(error);
+    return false;
 }
+
+// The archives that their journal kept from being used, by full path, with that
+// journal.
+QHash<QString, QString>& blockedArchives() {
+    static QHash<QString, QString> blocked;
+    return blocked;
+}
+
+QString archiveKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 }  // namespace
 
@@ -249,30 +272,33 @@ RecordFile::~RecordFile() { close(); }
 
 QString RecordFile::journalPathOf(const QString& path) { return path + QStringLiteral(".jrn"); }
 
+QString RecordFile::blockingJournal(const QString& path) { return blockedArchives().value(archiveKey(path)); }
+
 bool RecordFile::fail(const QString& what) {
     error_ = what + QStringLiteral(": ") + file_.errorString();
+    return false;
+}
+
+bool RecordFile::journalFails(const QString& why) {
+    const QString journal = journalPathOf(path_);
+    error_ = journalError(journal, why);
+    blockedArchives().insert(archiveKey(path_), journal);
     return false;
 }
 
 bool RecordFile::removeJournal() {
     const QString journal = journalPathOf(path_);
     const QByteArray name = QFile::encodeName(journal);
-    if (RecordFileCalls::current().unlink(name.constData()) != 0 && errno != ENOENT && errno != ENOTDIR) {
-        error_ = journalError(journal, QStringLiteral("cannot remove: ") + systemError(errno));
+    if (RecordFileCalls::current().unlink(name.constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
+        return journalFails(QStringLiteral("cannot remove: ") + systemError(errno));
+    // A journal of old bytes that came back after a power cut would take back a
+    // write already reported as done: the removal is done once it is on the disk.
+    QString why;
+    if (!syncFolderOf(journal, &why)) {
+        error_ = journalError(journal, QStringLiteral("removal not put on the disk: ") + why);
         return false;
     }
-    // A journal of old bytes that came back after a power cut would take back a
-    // write already reported as done.
-    syncFolderOf(journal);
     return true;
-}
-
-int RecordFile::journalPresent() {
-    const QString journal = journalPathOf(path_);
-    struct ::stat st {};
-    const int there = statPath(journal, &st);
-    if (there < 0) error_ = journalError(journal, systemError(errno));
-    return there;
 }
 
 bool RecordFile::recoverJournal(int fd) {
@@ -280,25 +306,13 @@ bool RecordFile::recoverJournal(int fd) {
     struct ::stat st {};
     const int there = statPath(journal, &st);
     if (there == 0) return true;
-    if (there < 0) {
-        error_ = journalError(journal, systemError(errno));
-        return false;
-    }
+    if (there < 0) return journalFails(systemError(errno));
     // A journal that cannot be read is left where it is: what it holds is not known.
-    if (!S_ISREG(st.st_mode)) {
-        error_ = journalError(journal, QStringLiteral("not a file"));
-        return false;
-    }
+    if (!S_ISREG(st.st_mode)) return journalFails(QStringLiteral("not a file"));
     QFile j(journal);
-    if (!j.open(QIODevice::ReadOnly)) {
-        error_ = journalError(journal, j.errorString());
-        return false;
-    }
+    if (!j.open(QIODevice::ReadOnly)) return journalFails(QStringLiteral("open: ") + j.errorString());
     const QByteArray bytes = j.size() <= kHeaderSize + kMaxJournalBytes ? j.readAll() : QByteArray();
-    if (j.error() != QFileDevice::NoError) {
-        error_ = journalError(journal, j.errorString());
-        return false;
-    }
+    if (j.error() != QFileDevice::NoError) return journalFails(QStringLiteral("read: ") + j.errorString());
     j.close();
     JournalEntry entry;
     if (parseJournal(bytes, &entry)) {
@@ -328,6 +342,7 @@ bool RecordFile::recoverJournal(int fd) {
 
 bool RecordFile::open() {
     close();
+    blockedArchives().remove(archiveKey(path_));
     struct ::stat st {};
     const int there = statPath(path_, &st);
     if (there < 0) {
@@ -347,27 +362,20 @@ bool RecordFile::open() {
             return false;
         }
     } else {
-        // A journal without its archive belongs to a file that is gone; one that
-        // cannot be removed stops the new archive, which it would be taken for.
-        if (!removeJournal()) return false;
+        // The file is created only where no file of that name is there: a file that
+        // the system wrongly said was missing is not created over, and its journal,
+        // which may still have a write to take back, stays for the next open.
         if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
             return fail(QStringLiteral("create"));
-    }
-    return true;
-}
-
-bool RecordFile::openReadOnly() {
-    close();
-    const int journal = journalPresent();
-    if (journal < 0) return false;
-    if (journal > 0) {
-        // Take back the write the journal stands for where the file can be written.
-        QFile rw(path_);
-        if (rw.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
-            !recoverJournal(rw.handle()))
+        // A journal without its archive belongs to a file that is gone; one that
+        // cannot be removed stops the new archive, which it would be taken for: the
+        // new, empty archive goes again.
+        if (!removeJournal()) {
+            file_.close();
+            RecordFileCalls::current().unlink(QFile::encodeName(path_).constData());
             return false;
+        }
     }
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return fail(QStringLiteral("open"));
     return true;
 }
 
@@ -416,16 +424,18 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
     QFile j(journal);
     const QByteArray entry = journalEntry(oldSize, position, oldBytes);
     QString why;
-    const bool ok = j.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
-                    j.write(entry) == entry.size() && syncFile(j, &why);
+    bool ok = j.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+              j.write(entry) == entry.size() && syncFile(j, &why);
+    if (!ok && why.isEmpty()) why = j.errorString();
+    j.close();
+    // The journal is there for a power cut only once the folder's list of names,
+    // which holds it, is on the disk too.
+    if (ok) ok = syncFolderOf(journal, &why);
     if (!ok) {
-        error_ = QStringLiteral("journal: ") + (why.isEmpty() ? j.errorString() : why);
-        j.close();
+        error_ = journalError(journal, why);
         RecordFileCalls::current().unlink(QFile::encodeName(journal).constData());
         return false;
     }
-    j.close();
-    syncFolderOf(journal);
     return true;
 }
 

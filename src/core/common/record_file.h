@@ -10,10 +10,12 @@ namespace kv {
 
 // The system calls a record file makes on its archive's open handle: the size
 // (fstat), the position of a write (lseek), the write itself, putting it on the
-// disk (fsync) and cutting the file back (ftruncate); and by name, on the archive
-// and its journal: whether and what it is (stat) and removing the journal
-// (unlink). They are the system's own; tests put one in place that fails (sets
-// errno and returns -1), as a failing disk or network share would.
+// disk (fsync) and cutting the file back (ftruncate); putting the journal and the
+// folder's list of names on the disk goes through the same fsync, on their own
+// handles. By name, on the archive and its journal: whether and what it is (stat)
+// and removing the journal (unlink). They are the system's own; tests put one in
+// place that fails (sets errno and returns -1), as a failing disk or network
+// share would.
 struct RecordFileCalls {
     std::function<int(int fd, struct ::stat* st)> fstat;
     std::function<int(const char* path, struct ::stat* st)> stat;
@@ -40,8 +42,10 @@ struct RecordFileCalls {
 // writing and scanning fail, and nothing is written.
 //
 // Before a write touches the file, the bytes it is about to cover and the file's
-// size go to a journal beside it ("<file>.jrn"), put on the disk first; the
-// journal is removed once the write is on the disk. A write that fails is taken
+// size go to a journal beside it ("<file>.jrn"), put on the disk first, with the
+// folder that names it; the journal is removed once the write is on the disk, and
+// the write is done once that removal is on the disk too. A sync the system
+// refuses (other than "not supported") fails the write, which is then taken back. A write that fails is taken
 // back at once from the journal. A journal found when the file is opened stands
 // for a write that was cut off (a kill, a power cut) or could not be taken back:
 // the file gets its old bytes and size back from it, so it is always as it was
@@ -56,10 +60,9 @@ public:
 
     // Opens for reading and writing, creating the file when it does not exist; a
     // journal left behind is rolled back first (a failure to do so fails the open).
+    // A file is created only when no file of that name is there (an exclusive
+    // create), and only then is a journal left without its file removed.
     bool open();
-    // Opens for reading only; a missing file is an error. A journal left behind is
-    // rolled back first when the file can be written.
-    bool openReadOnly();
     void close();
     bool isOpen() const { return file_.isOpen(); }
 
@@ -83,6 +86,10 @@ public:
 
     // The journal beside an archive: "<archive>.jrn".
     static QString journalPathOf(const QString& path);
+    // The journal that kept the archive at `path` from being used the last time
+    // this program tried (it could not be asked for, was no file, could not be
+    // read or removed); empty when the archive was not stopped by its journal.
+    static QString blockingJournal(const QString& path);
 
 private:
     bool fail(const QString& what);
@@ -92,9 +99,9 @@ private:
     // Removes the journal and makes its removal last across a power cut; a journal
     // already gone is removed. On failure error_ names the journal and the reason.
     bool removeJournal();
-    // Whether the journal is there: 1 yes, 0 no ("no such file"), -1 when the
-    // system cannot say (error_ names the journal and the reason).
-    int journalPresent();
+    // A failure of the journal itself: error_ names it and the reason, and the
+    // journal is kept as what stops the archive.
+    bool journalFails(const QString& why);
     bool rollBackPending();
     // Rolls the archive open on `fd` back from a journal left behind, if any.
     bool recoverJournal(int fd);

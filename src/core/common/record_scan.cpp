@@ -25,28 +25,25 @@ ScanOutcome scanArchive(const QString& path, const RecordLayout& layout,
         out.error = file.errorString();
         return out;
     }
-    const bool damaged = file.damaged();
+    if (file.damaged()) {
+        // The file ends with a partial record: the result could never be whole, so
+        // nothing is read, however large the file.
+        out.status = ScanOutcome::Status::Incomplete;
+        out.failedAt = count + 1;
+        out.error = QStringLiteral("partial record at the end of the file");
+        return out;
+    }
     Record record(layout);
-    bool stopped = false;
     const bool ok = file.scan([&](qint64 k, const char* data) {
         std::memcpy(record.bytes().data(), data, static_cast<size_t>(layout.size()));
         ++out.read;
-        if (!visit(k, record)) {
-            stopped = true;
-            return false;
-        }
-        return true;
+        return visit(k, record);
     });
     file.close();
     if (!ok) {
         out.status = ScanOutcome::Status::Incomplete;
         out.failedAt = out.read + 1;
         out.error = file.errorString();
-    } else if (damaged && !stopped) {
-        // The file ends with a partial record: everything before it was read.
-        out.status = ScanOutcome::Status::Incomplete;
-        out.failedAt = count + 1;
-        out.error = QStringLiteral("partial record at the end of the file");
     }
     return out;
 }
@@ -60,6 +57,33 @@ QString ofArchive(const QString& path) {
     QString s = QStringLiteral("dell'archivio");
     if (!path.isEmpty()) s += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
     return s;
+}
+
+QString damagedArchiveText(const QString& path, qint64 wholeRecords) {
+    QString text = QString::fromUtf8(
+                       "Attenzione: l'archivio \"%1\" \u00e8 danneggiato: la sua ultima scheda (posizione %2) \u00e8 "
+                       "incompleta e non pu\u00f2 essere letta.")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(wholeRecords + 1);
+    text += QStringLiteral("\n\r\n\r");
+    if (wholeRecords == 0)
+        text += QString::fromUtf8("L'archivio non contiene nessuna scheda completa.");
+    else if (wholeRecords == 1)
+        text += QString::fromUtf8("La scheda in posizione 1 \u00e8 completa.");
+    else
+        text += QString::fromUtf8("Le schede dalla posizione 1 alla %1 sono complete.").arg(wholeRecords);
+    text += QString::fromUtf8(" La prossima scheda inserita in archivio prender\u00e0 il posto di quella incompleta.");
+    return text;
+}
+
+QString blockingJournalText(const QString& path) {
+    const QString journal = RecordFile::blockingJournal(path);
+    if (journal.isEmpty()) return QString();
+    return QString::fromUtf8(
+               "L'archivio \u00e8 bloccato dal file \"%1\" che si trova nella stessa cartella: il file serve a "
+               "ripristinare l'archivio dopo un salvataggio non concluso, ma non pu\u00f2 essere letto o "
+               "rimosso.")
+        .arg(QFileInfo(journal).fileName());
 }
 
 QString unreadableRecordText(qint64 position, const QString& consequence, const QString& path) {

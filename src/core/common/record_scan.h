@@ -2,7 +2,8 @@
 // Reading a whole archive for a list, a search or an export. A record that
 // cannot be read (a failing read, or the partial record a damaged file ends
 // with) stops the scan and is named by its position, so that no caller presents
-// a partial result as complete.
+// a partial result as complete. A file that ends with a partial record is
+// refused from its size, before any record is read.
 #include <QString>
 #include <functional>
 
@@ -27,7 +28,9 @@ struct ScanOutcome {
 
 // Opens the archive (creating it empty when it does not exist), calls
 // visit(position, record) for every record in file order and closes it. `visit`
-// returns false to stop early (the outcome is still Complete).
+// returns false to stop early (the outcome is still Complete). A file whose size
+// is not a whole number of records visits nothing: its partial last record is the
+// first not read.
 ScanOutcome scanArchive(const QString& path, const RecordLayout& layout,
                         const std::function<bool(qint64 position, const Record& record)>& visit);
 
@@ -38,6 +41,15 @@ bool readArchiveRecord(const QString& path, const RecordLayout& layout, qint64 p
 // "dell'archivio" followed by the archive's file name in quotes when `path` is
 // given: how the warnings name the archive a record belongs to.
 QString ofArchive(const QString& path);
+
+// The warning for an archive that ends with a partial record: its file name, the
+// position of that record, which cannot be read, and of the whole records before
+// it (`wholeRecords`, which may be none).
+QString damagedArchiveText(const QString& path, qint64 wholeRecords);
+
+// The paragraph naming the journal that kept the archive at `path` from being
+// used, when it was its journal (see RecordFile::blockingJournal); empty otherwise.
+QString blockingJournalText(const QString& path);
 
 // The warning for an unreadable record of the archive at `path` (named by its
 // file name when given), followed by a paragraph saying what the result leaves

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace kv {
@@ -37,6 +38,38 @@ bool syncNewFile(int fd, SaveFault fault, QString* why) {
     return false;
 }
 
+// Puts the list of names of the folder of `path` on the disk, so that a file just
+// put in place there stays after a power cut. A file system that cannot sync a
+// folder is no failure; any other refusal is, with its reason in `why`.
+bool syncFolderOf(const QString& path, SaveFault fault, QString* why) {
+    // A link is replaced in its target's folder.
+    QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty()) file = path;
+    const QString folder = QFileInfo(file).absolutePath();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = qt_error_string(errno);
+        return false;
+    }
+    int r = 0;
+    do {
+        if (fault == SaveFault::FolderSyncFails) {
+            errno = EIO;
+            r = -1;
+        } else if (fault == SaveFault::FolderSyncUnsupported) {
+            errno = EINVAL;
+            r = -1;
+        } else {
+            r = ::fsync(fd);
+        }
+    } while (r != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    if (r == 0 || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == EROFS) return true;
+    *why = qt_error_string(error);
+    return false;
+}
+
 }  // namespace
 
 void setSaveFileFault(std::function<SaveFault(const QString&)> f) { fault() = std::move(f); }
@@ -59,6 +92,8 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
     case SaveFault::None:
     case SaveFault::SyncFails:
     case SaveFault::SyncUnsupported:
+    case SaveFault::FolderSyncFails:
+    case SaveFault::FolderSyncUnsupported:
         break;
     case SaveFault::ReadOnlyFolder:
         if (error) *error = QStringLiteral("Permission denied");
@@ -92,6 +127,10 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
     }
     if (!f.commit()) {
         if (error) *error = f.errorString();
+        return false;
+    }
+    if (!syncFolderOf(path, injected, &why)) {
+        if (error) *error = why;
         return false;
     }
     return true;

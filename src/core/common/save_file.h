@@ -10,8 +10,11 @@ namespace kv {
 // and the new file is put on the disk, before it takes the old one's place. A
 // failure (a full disk, a sync the system refuses) leaves the previous file
 // intact, removes the new one, and `error` says why (the system's text, for the
-// program's own use: the user is told with saveFailedText). A file system that
-// cannot sync at all is taken as it is.
+// program's own use: the user is told with saveFailedText). Once the new file has
+// taken the old one's place, the folder's list of names goes on the disk too, so
+// that the change lasts across a power cut; a refusal there fails the save as
+// well (the new file is in place, but not known to be on the disk). A file system
+// that cannot sync at all is taken as it is.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The message of a whole-file save that failed: `lead` says, in the command's
@@ -25,9 +28,18 @@ QString notSavedText(const QString& what, const QString& path);
 
 // How a test makes a save fail: as in a folder that does not allow writing (the
 // file cannot be created) or on a full disk (its bytes cannot be written); or how
-// the sync of the new file, once written, answers: refused (EIO), or not supported
-// by the file system (EINVAL), which is no failure.
-enum class SaveFault { None, ReadOnlyFolder, DiskFull, SyncFails, SyncUnsupported };
+// the sync of the new file, once written, or of its folder, once the new file is
+// in place, answers: refused (EIO), or not supported by the file system (EINVAL),
+// which is no failure.
+enum class SaveFault {
+    None,
+    ReadOnlyFolder,
+    DiskFull,
+    SyncFails,
+    SyncUnsupported,
+    FolderSyncFails,
+    FolderSyncUnsupported
+};
 // Tests make chosen writes fail: the hook sees each path and says how its write
 // fails.
 void setSaveFileFault(std::function<SaveFault(const QString& path)> fault);
