@@ -193,10 +193,10 @@ protected:
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
-        // The caret keys move and select in every field; what a paste brings into
-        // a typed field is held to the field's rule by its validator
-        // (installInvoiceKeys).
-        if (isCaretKey(k)) return false;
+        // The caret keys move and select in every field, and Shift or Ctrl pressed
+        // alone opens no picker; what a paste brings into a typed field is held to
+        // the field's rule by its validator (installInvoiceKeys).
+        if (isCaretKey(k) || isModifierOnly(k)) return false;
         if (isPasteKey(k) && invoiceRuleTyped(rule_)) return false;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         switch (invoiceKeyAction(rule_, k->key(), k->text())) {
@@ -234,7 +234,7 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (isCaretKey(k)) return false;
+        if (isCaretKey(k) || isModifierOnly(k)) return false;
         switch (k->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
