@@ -677,8 +677,11 @@ bool TfrmDocumento::eventFilter(QObject* watched, QEvent* e) {
     // A key in a line amount makes the line's results and the document total stale.
     if (const auto l = lineOf_.find(watched); l != lineOf_.end()) invalidateLine(l->second);
 
-    // The rate: Backspace and Delete empty it, the arrows move the caret, nothing is typed.
+    // The rate: Backspace and Delete empty it, the caret keys move the caret and
+    // select (Up and Down pick nothing: the rate is chosen from its list), nothing
+    // is typed.
     if (auto* rate = qobject_cast<QComboBox*>(watched)) {
+        if (isCaretKey(k) && k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) return false;
         switch (k->key()) {
         case Qt::Key_Backspace:
         case Qt::Key_Delete:

@@ -193,9 +193,10 @@ protected:
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
-        // The caret keys work in an amount; what a paste brings into a typed field
-        // is held to the field's rule by its validator (installInvoiceKeys).
-        if (isCaretKey(k) && isNumberEntry(field_)) return false;
+        // The caret keys move and select in every field, and Shift or Ctrl pressed
+        // alone opens no picker; what a paste brings into a typed field is held to
+        // the field's rule by its validator (installInvoiceKeys).
+        if (isCaretKey(k) || isModifierOnly(k)) return false;
         if (isPasteKey(k) && invoiceRuleTyped(rule_)) return false;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         switch (invoiceKeyAction(rule_, k->key(), k->text())) {
@@ -223,7 +224,7 @@ private:
 };
 
 // The keys of a collectability, which is chosen from its list: Backspace and
-// Delete empty it, Left and Right pass, Tab moves on, and every other key is
+// Delete empty it, the caret keys pass, Tab moves on, and every other key is
 // refused (a typed character named in the status text).
 class CollectabilityKeys : public QObject {
 public:
@@ -233,6 +234,7 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        if (isCaretKey(k) || isModifierOnly(k)) return false;
         switch (k->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -877,10 +879,12 @@ QStringList TfrmFattureXML::collectabilityItems() { return einvoice::collectabil
 
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
     field->installEventFilter(new InvoiceKeyFilter(field, rule, std::move(picker)));
-    // A paste or a drop is held to the rule that typing is.
+    // A paste or a drop is held to the rule that typing is; a number or a code
+    // takes one whole or not at all.
     if (invoiceRuleTyped(rule))
         refuseInserted(field,
                        [rule](QChar c) { return invoiceKeyAction(rule, 0, QString(c)) == InvoiceKeyAction::Refuse; });
+    if (invoiceRuleTyped(rule) && rule != InvoiceKeys::FreeText && rule != InvoiceKeys::BusinessName) holdCode(field);
 }
 
 // ---------------------------------------------------------------------------

@@ -26,11 +26,12 @@ enum class InvoiceKeys {
     Amount,        // 0-9, the comma, the full stop and the minus
     Alphanumeric,  // 0-9, A-Z, a-z
     Letters,       // A-Z, a-z
-    Table,         // no typing: Backspace/Delete empty, Left/Right nothing, any other key opens the pick list
+    Table,         // no typing: Backspace/Delete empty, any other key opens the pick list
     Date,          // no typing: Backspace/Delete empty, any other key opens the calendar
 };
 // What a key press does in a field of `rule`: passes, is refused, empties the
-// field, or opens the field's picker. Tab never reaches a rule.
+// field, or opens the field's picker. Tab never reaches a rule; the caret keys
+// (Home, End, the arrows) pass whatever the rule.
 enum class InvoiceKeyAction { Pass, Refuse, Empty, OpenPicker };
 InvoiceKeyAction invoiceKeyAction(InvoiceKeys rule, int key, const QString& text);
 

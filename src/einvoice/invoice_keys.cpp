@@ -28,11 +28,15 @@ bool asciiLetter(QChar c) {
 InvoiceKeyAction invoiceKeyAction(InvoiceKeys rule, int key, const QString& text) {
     const bool erase = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+    // The caret keys move the caret in every field, whatever its rule (select-all,
+    // known by its modifier, is let through before the rule is asked).
+    const bool caret =
+        sideways || key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (caret) return InvoiceKeyAction::Pass;
     const QChar c = text.size() == 1 ? text.at(0) : QChar();
     switch (rule) {
     case InvoiceKeys::Table:
         if (erase) return InvoiceKeyAction::Empty;
-        if (sideways) return InvoiceKeyAction::Refuse;
         return InvoiceKeyAction::OpenPicker;
     case InvoiceKeys::Date:
         return erase ? InvoiceKeyAction::Empty : InvoiceKeyAction::OpenPicker;
@@ -46,7 +50,7 @@ InvoiceKeyAction invoiceKeyAction(InvoiceKeys rule, int key, const QString& text
     case InvoiceKeys::Amount:
     case InvoiceKeys::Alphanumeric:
     case InvoiceKeys::Letters: {
-        if (erase || sideways) return InvoiceKeyAction::Pass;
+        if (erase) return InvoiceKeyAction::Pass;
         if (c.isNull()) return InvoiceKeyAction::Refuse;
         bool ok = false;
         switch (rule) {

@@ -1,5 +1,6 @@
 #include "ui/field_helpers.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
@@ -67,6 +68,8 @@ public:
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if ((isEnter(k) && !enterOpens_) || isTab(k) || isModifierOnly(k)) return false;
+        // The caret keys move and select in every field.
+        if (isCaretKey(k)) return false;
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
             field_->clear();
             return true;
@@ -79,6 +82,34 @@ private:
     QLineEdit* field_;
     std::function<void()> f_;
     bool enterOpens_;
+};
+
+// Puts the caret at the start of a text that the program writes, so that a
+// field narrower than its text shows the text's start. A change the user makes
+// is signalled as edited, then as changed, with the same text; one the program
+// makes (a load, a pick, a rule rewriting the user's text) only as changed. A
+// rule that rewrites the text in answer to the user's change places the caret
+// itself after writing.
+class StartShown : public QObject {
+public:
+    explicit StartShown(QLineEdit* edit) : QObject(edit), edit_(edit) {
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+            edited_ = text;
+            pending_ = true;
+        });
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (pending_ && text == edited_) {
+                pending_ = false;
+                return;
+            }
+            edit_->setCursorPosition(0);
+        });
+    }
+
+private:
+    QLineEdit* edit_;
+    QString edited_;
+    bool pending_ = false;
 };
 
 class FocusOut : public QObject {
@@ -146,6 +177,14 @@ void enterRuns(QWidget* field, std::function<void()> action) {
 
 void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens) {
     field->installEventFilter(new PickerField(field, std::move(openPicker), enterOpens));
+}
+
+void showStartWhenWritten(QWidget* field) {
+    QLineEdit* e = qobject_cast<QLineEdit*>(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) e = combo->lineEdit();
+    if (!e || e->property("kvStartShown").toBool()) return;
+    e->setProperty("kvStartShown", true);
+    new StartShown(e);
 }
 
 void onFocusOut(QWidget* field, std::function<void()> action) {

@@ -30,9 +30,16 @@ void enterChain(const std::vector<QWidget*>& fields, bool cycle = false);
 // Enter runs `action`.
 void enterRuns(QWidget* field, std::function<void()> action);
 
-// A field that accepts no typing: Backspace and Delete empty it, any other key
-// (Tab excepted, and Enter unless `enterOpens`) runs `openPicker`.
+// A field that accepts no typing: Backspace and Delete empty it, the caret keys
+// (isCaretKey) move and select, any other key (Tab excepted, and Enter unless
+// `enterOpens`) runs `openPicker`.
 void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens = false);
+
+// A text that the program writes into the field (a load, a pick, an import)
+// is shown from its start, the caret at 0, as a text the user typed is shown
+// around the caret. `field` is a line edit or an editable combo box (made
+// editable before). Record bindings give it to every field they bind.
+void showStartWhenWritten(QWidget* field);
 
 // Runs `action` when the focus leaves `field` for another control (not when the
 // window is deactivated or a popup opens).

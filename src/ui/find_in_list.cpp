@@ -157,6 +157,8 @@ ListPanel buildListPanel(QWidget* dialog, QWidget* panel) {
     bold.setBold(true);
     p.txtTrova->setFont(bold);
     p.txtTrova->setGeometry(16, 56, 689, 26);
+    // A find text pasted is trimmed and made one line, as in every field.
+    applyPasteRules(p.txtTrova);
     p.btnTrova = new QPushButton(QStringLiteral("Trova"), panel);
     p.btnTrova->setObjectName(QStringLiteral("btnTrova"));
     p.btnTrova->setGeometry(712, 54, 105, 30);

@@ -4,6 +4,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+
+#include "common/fixed_field.h"
+#include "ui/text_rules.h"
 
 namespace kv {
 namespace {
@@ -14,13 +18,23 @@ public:
         : QObject(combo), combo_(combo), valid_(std::move(valid)) {}
 
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) return key(static_cast<QKeyEvent*>(e));
-        if (e->type() == QEvent::FocusOut) {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            return key(static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonPress:
+            // The list opened by a click shows the item the combo shows.
+            selectShownItem();
+            break;
+        case QEvent::FocusOut: {
             const auto reason = static_cast<QFocusEvent*>(e)->reason();
             // The list popping up or the window losing the focus is not leaving the field.
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && valid_ &&
                 !valid_(combo_->currentText()))
                 empty();
+            break;
+        }
+        default:
+            break;
         }
         return false;
     }
@@ -32,28 +46,51 @@ private:
         case Qt::Key_Backtab:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Meta:
-        // Picking from the list with the keyboard: the arrows move along it and
-        // F4 / Alt+Down open it, so the value still comes only from the list.
+            return false;
+        // Picking from the list with the keyboard: the arrows step along it from
+        // the item shown, and F4 / Alt+Down open it there, so the value still
+        // comes only from the list.
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
         case Qt::Key_F4:
+            selectShownItem();
             return false;
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             empty();
             return true;
         default:
+            break;
+        }
+        if (isModifierOnly(k) || isCaretKey(k)) return false;
+        // Nothing is typed or pasted: what the user meant to bring in is named.
+        if (isPasteKey(k)) {
+            showFieldNotice(combo_, QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: il valore si "
+                                                      "sceglie dall'elenco."));
             return true;
         }
+        const QString t = k->text();
+        const bool typed = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F &&
+                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typed) showFieldNotice(combo_, refusedCharText(t));
+        return true;
     }
+
+    // The combo may show an item with no item selected (the program's drop-downs
+    // clear the selection on entering, keeping the text): the item shown is
+    // selected again, so that stepping and the list start from it. A text that
+    // is no item leaves the selection as it is.
+    void selectShownItem() {
+        const QString shown = trimBlanks(combo_->currentText());
+        if (combo_->currentIndex() >= 0 && combo_->itemText(combo_->currentIndex()) == shown) return;
+        const int i = combo_->findText(shown, Qt::MatchExactly);
+        if (i < 0) return;
+        const QSignalBlocker block(combo_);
+        combo_->setCurrentIndex(i);
+    }
+
     void empty() {
         combo_->setCurrentIndex(-1);
         combo_->setEditText(QString());

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/fixed_field.h"
+#include "ui/field_helpers.h"
 #include "ui/text_rules.h"
 
 namespace kv {
@@ -48,6 +49,8 @@ void RecordBinding::applyRules(QWidget* c, int capacity) {
     if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)) {
         refuseOutsideCp1252(c);
         cutToCapacity(c, capacity);
+        // A loaded text longer than its field shows its start.
+        showStartWhenWritten(c);
     } else if (auto* l = qobject_cast<QLabel*>(c)) {
         l->setTextFormat(Qt::PlainText);
     }
@@ -87,16 +90,19 @@ QString RecordBinding::text(const QWidget* c) {
 }
 
 void RecordBinding::setText(QWidget* c, const QString& t) {
-    if (auto* e = qobject_cast<QLineEdit*>(c))
+    // A line shows the start of a text longer than the field.
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
         e->setText(t);
-    else if (auto* e = qobject_cast<QPlainTextEdit*>(c))
+        e->setCursorPosition(0);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(c))
         e->setPlainText(t);
     else if (auto* e = qobject_cast<QTextEdit*>(c))
         e->setPlainText(t);
     else if (auto* e = qobject_cast<QComboBox*>(c)) {
-        if (e->isEditable())
+        if (e->isEditable()) {
             e->setEditText(t);
-        else
+            if (e->lineEdit()) e->lineEdit()->setCursorPosition(0);
+        } else
             e->setCurrentIndex(e->findText(t));
     } else if (auto* e = qobject_cast<QLabel*>(c)) {
         e->setTextFormat(Qt::PlainText);

@@ -20,7 +20,9 @@ namespace kv {
 // Windows-1252 cannot hold are refused as they are typed or pasted
 // (refuseOutsideCp1252), a text longer than the field that the program writes
 // (a pick, an import) is cut to the field at once (cutToCapacity; amount fields
-// excepted), and a label shows its text as plain text, never as markup.
+// excepted), a text that the program writes (a load, a pick) is shown from its
+// start (showStartWhenWritten), and a label shows its text as plain text, never
+// as markup.
 class RecordBinding {
 public:
     RecordBinding(QWidget* form, const RecordLayout& layout);

@@ -75,6 +75,8 @@ SearchDialog::SearchDialog(QWidget* owner, SearchSetup setup) : QDialog(owner), 
         QString base = c.edit;
         if (base.startsWith(QLatin1String("txt"))) base = base.mid(3);
         addFocusHighlight(edit, QStringLiteral("eff") + base);
+        // A criterion pasted is trimmed and made one line, as in every field.
+        applyPasteRules(edit);
         criteria.push_back(edit);
         if (!twoColumns || i % 2 == 1 || i == n - 1) y += 56;
     }

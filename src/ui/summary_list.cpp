@@ -60,6 +60,8 @@ void addFindRow(QWidget* panel, QVBoxLayout* root, const QString& hint, QLineEdi
     auto* find = new QHBoxLayout;
     *box = new QLineEdit(panel);
     (*box)->setObjectName(QStringLiteral("txtTrova"));
+    // A find text pasted is trimmed and made one line, as in every field.
+    applyPasteRules(*box);
     QFont tf(QStringLiteral("Verdana"));
     tf.setPointSize(12);
     tf.setBold(true);

@@ -27,6 +27,7 @@ namespace {
 
 const char* const kStatusProperty = "kvStatusLabel";
 const char* const kWholeTextProperty = "kvWholeText";
+const char* const kCodeProperty = "kvHoldsCode";
 
 QLineEdit* editOf(QWidget* field) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) return e;
@@ -82,7 +83,8 @@ public:
         if (isEnter(k) || isTab(k) || isModifierOnly(k)) return false;
         // What a paste brings in is held to the rule by the field's validator.
         if (isPasteKey(k)) return false;
-        if (isCaretKey(k) && isNumberEntry(watched)) return false;
+        // The filter filters characters: the caret keys move and select in every field.
+        if (isCaretKey(k)) return false;
         if (!refuses(k)) return false;
         // A refused character is named, so that it never just vanishes.
         const QString c = typedChar(k);
@@ -159,20 +161,78 @@ private:
     bool selectOnRelease_ = false;
 };
 
+// The name of one character in the notices: a blank, a tab, a line break and
+// the other control characters by name, any other character as it is.
+QString charName(const QString& c) {
+    if (c == QLatin1String(" ")) return QStringLiteral("spazio");
+    if (c == QLatin1String("\t")) return QStringLiteral("tabulazione");
+    if (c == QLatin1String("\n") || c == QLatin1String("\r")) return QStringLiteral("a capo");
+    if (c.size() == 1 && c.at(0).category() == QChar::Other_Control) return QStringLiteral("carattere di controllo");
+    return c;
+}
+
+// The names of `chars` without repeats, in their order: one name a kind.
+QStringList kindNames(const QStringList& chars) {
+    QStringList names;
+    for (const QString& c : chars) {
+        const QString name = charName(c);
+        if (!names.contains(name)) names << name;
+    }
+    return names;
+}
+
+bool isLineSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == '\t' || u == '\n' || u == '\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// A pasted text as one line: a tab or a line break, with the blanks and other
+// tabs and line breaks next to it, becomes one blank; then the blanks at both
+// ends go. Blanks between words with no tab or line break among them stay as
+// they are, as typing them would leave them.
+QString pastedLine(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char(' ') && !isLineSpace(c)) {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        bool lineSpace = false;
+        while (j < text.size() && (text.at(j) == QLatin1Char(' ') || isLineSpace(text.at(j)))) {
+            lineSpace = lineSpace || isLineSpace(text.at(j));
+            ++j;
+        }
+        if (lineSpace)
+            out.append(QLatin1Char(' '));
+        else
+            out.append(text.mid(i, j - i));
+        i = j;
+    }
+    qsizetype b = 0, e = out.size();
+    while (b < e && out.at(b) == QLatin1Char(' ')) ++b;
+    while (e > b && out.at(e - 1) == QLatin1Char(' ')) --e;
+    return out.mid(b, e - b);
+}
 
 // The one validator of a field, holding its rules on what a change may bring
 // in. Qt runs the validator on every change of the text, typed, pasted or
 // dropped, before the change is shown or signalled, so a refused character
 // never reaches the field. A change the validator rewrites is shown and
 // signalled once, as rewritten.
-//  - Characters that Windows-1252 cannot hold are left out, whoever writes them,
-//    the rest of the text staying (refuseOutsideCp1252).
-//  - What a change made by the user brings in loses its control characters; a
-//    paste or a drop is trimmed; then, holding a character that one of the
-//    field's typing rules refuses, the change is refused as a whole: the text
-//    stays as it was (refuseInserted); last, what goes beyond the typing limit
-//    is cut off its end (limitTypedLength). Text that the program sets is not
-//    checked.
+//  - Characters that Windows-1252 cannot hold are left out of a text that the
+//    program writes, the rest of the text staying (refuseOutsideCp1252).
+//  - What a change made by the user brings in is taken as typing it would be
+//    (text_rules.h): a paste or a drop is made one line and trimmed; a
+//    character that a rule refuses (a control character, one outside
+//    Windows-1252, one of the field's typing rules) is left out of a text
+//    field and refuses the change whole in a field of a number or a code;
+//    last, what goes beyond the typing limit is cut off its end
+//    (limitTypedLength). Text that the program sets is not held to the typing
+//    rules.
 class EntryRules : public QValidator {
 public:
     EntryRules(QLineEdit* edit, QWidget* field) : QValidator(edit), edit_(edit), field_(field), last_(edit->text()) {}
@@ -184,13 +244,16 @@ public:
 
     State validate(QString& input, int& pos) const override {
         QStringList notices;
-        QString refused;
-        if (cp1252_) leaveOutNonCp1252(input, pos, refused);
-        if (!refused.isEmpty()) notices << refusedCharText(refused);
         // The program's setText starts the edit's undo history anew; a change that
         // the user made (typing, a paste, a drop, an input method) is in it.
         const bool byUser = edit_ && edit_->isUndoAvailable();
-        if (byUser && input != last_) takeUsersChange(input, pos, notices);
+        if (byUser && input != last_) {
+            takeUsersChange(input, pos, notices);
+        } else if (cp1252_) {
+            QStringList refused;
+            leaveOutNonCp1252(input, pos, refused);
+            if (!refused.isEmpty()) notices << refusedCharsText(refused);
+        }
         last_ = input;
         if (!notices.isEmpty() && field_) showFieldNotice(field_, notices.join(QStringLiteral("; ")));
         return Acceptable;
@@ -210,18 +273,22 @@ private:
         // input method's text, taken as a paste.
         const bool paste = !undo && brought.size() > 1;
 
-        // 1. A field holds one line: no control character goes in.
-        QString control;
-        QString inserted = withoutControls(brought, control);
-        if (!control.isEmpty()) notices << refusedCharText(control);
-        // 2. A paste is trimmed.
-        if (paste) inserted = trimBlanks(inserted);
-        // 3. The typing rules, on what goes in.
-        const QString bad = firstRefused(inserted);
-        if (!bad.isEmpty()) {
-            notices << refusedCharText(bad);
-            refuse(input, pos, head);
-            return;
+        // 1-2. A paste is made one line and trimmed.
+        QString inserted = paste ? pastedLine(brought) : brought;
+        // 3. The characters the field refuses.
+        QStringList refused;
+        QString kept = withoutRefused(inserted, refused);
+        if (!refused.isEmpty()) {
+            // A number or a code with a character left out would be another one:
+            // it goes in whole or not at all, as does a change left with nothing.
+            const QString rest = paste ? trimBlanks(kept) : kept;
+            if (rest.isEmpty() || holdsCode(edit_) || keepsTextWhole(edit_)) {
+                notices << (paste ? pasteRefusedText(refused) : refusedCharsText(refused));
+                refuse(input, pos, head);
+                return;
+            }
+            notices << refusedCharsText(refused);
+            inserted = rest;
         }
         // 4. The typing limit. What was typed or pasted ends at the cursor: its end
         // is cut so that the text keeps its limit (or, when the program set a
@@ -263,8 +330,7 @@ private:
         head = 0;
         while (head < shorter && input.at(head) == last_.at(head)) ++head;
         tail = 0;
-        while (tail < shorter - head && input.at(input.size() - 1 - tail) == last_.at(last_.size() - 1 - tail))
-            ++tail;
+        while (tail < shorter - head && input.at(input.size() - 1 - tail) == last_.at(last_.size() - 1 - tail)) ++tail;
     }
 
     void refuse(QString& input, int& pos, qsizetype head) const {
@@ -278,21 +344,7 @@ private:
         return limit + QString::fromUtf8("\"%1\" non \u00e8 stato inserito.").arg(cutOff);
     }
 
-    // `text` without its control characters; the first one is put in `first`.
-    static QString withoutControls(const QString& text, QString& first) {
-        QString kept;
-        kept.reserve(text.size());
-        for (const QChar c : text) {
-            if (c.category() != QChar::Other_Control) {
-                kept.append(c);
-                continue;
-            }
-            if (first.isEmpty()) first = QString(c);
-        }
-        return kept;
-    }
-
-    static void leaveOutNonCp1252(QString& input, int& pos, QString& refused) {
+    static void leaveOutNonCp1252(QString& input, int& pos, QStringList& refused) {
         QString kept;
         int before = 0;  // refused units before the cursor
         for (int i = 0; i < input.size(); ++i) {
@@ -302,7 +354,7 @@ private:
                 continue;
             }
             const bool pair = c.isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate();
-            if (refused.isEmpty()) refused = pair ? input.mid(i, 2) : QString(c);
+            refused << (pair ? input.mid(i, 2) : QString(c));
             if (i < pos) before += pair ? 2 : 1;
             if (pair) ++i;
         }
@@ -311,17 +363,28 @@ private:
         pos = std::max(0, pos - before);
     }
 
-    // The first character of `text` that a rule refuses (a pair of UTF-16 units
-    // whole), or the empty text.
-    QString firstRefused(const QString& text) const {
+    // `text` without the characters the field refuses (a pair of UTF-16 units
+    // taken whole), which are put in `refused` in their order: control
+    // characters (a field holds one line, and no record stores them), those
+    // that Windows-1252 cannot hold, and those a typing rule refuses.
+    QString withoutRefused(const QString& text, QStringList& refused) const {
+        QString kept;
+        kept.reserve(text.size());
         for (int i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
             const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-            for (const auto& refuses : refusals_)
-                if (refuses(c) || (pair && refuses(text.at(i + 1)))) return pair ? text.mid(i, 2) : QString(c);
+            const QString whole = pair ? text.mid(i, 2) : QString(c);
             if (pair) ++i;
+            bool out = c.category() == QChar::Other_Control;
+            for (const QChar u : whole) out = out || (cp1252_ && unicodeToCp1252(u.unicode()) < 0);
+            for (const auto& refuses : refusals_)
+                for (const QChar u : whole) out = out || refuses(u);
+            if (out)
+                refused << whole;
+            else
+                kept.append(whole);
         }
-        return QString();
+        return kept;
     }
 
     QPointer<QLineEdit> edit_;
@@ -367,19 +430,21 @@ void showFieldNotice(QWidget* field, const QString& text) {
     QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
 }
 
-QString refusedCharText(const QString& c) {
-    QString name = c;
-    if (c == QLatin1String(" "))
-        name = QStringLiteral("spazio");
-    else if (c == QLatin1String("\t"))
-        name = QStringLiteral("tabulazione");
-    else if (c == QLatin1String("\n") || c == QLatin1String("\r"))
-        name = QStringLiteral("a capo");
-    else if (c.size() == 1 && c.at(0).category() == QChar::Other_Control)
-        name = QStringLiteral("carattere di controllo");
-    return QStringLiteral("Carattere non ammesso: ") + name;
+QString refusedCharText(const QString& c) { return QStringLiteral("Carattere non ammesso: ") + charName(c); }
+
+QString refusedCharsText(const QStringList& chars) {
+    const QStringList names = kindNames(chars);
+    if (names.size() == 1) return QStringLiteral("Carattere non ammesso: ") + names.first();
+    return QStringLiteral("Caratteri non ammessi: ") + names.join(QStringLiteral(", "));
 }
 
+QString pasteRefusedText(const QStringList& chars) {
+    const QStringList names = kindNames(chars);
+    const QString which = names.size() == 1
+                              ? QStringLiteral("carattere non ammesso: ") + names.first()
+                              : QStringLiteral("caratteri non ammessi: ") + names.join(QStringLiteral(", "));
+    return QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (") + which + QStringLiteral(").");
+}
 
 bool isRestrictedChar(QChar c, bool withDegree) {
     const char16_t u = c.unicode();
@@ -431,6 +496,7 @@ bool keyRuleRefuses(KeyRule rule, QChar c) {
 void addKeyFilter(QWidget* field, KeyRule rule) {
     field->installEventFilter(new KeyFilter(field, rule));
     refuseInserted(field, [rule](QChar c) { return keyRuleRefuses(rule, c); });
+    if (rule != KeyRule::Restricted && rule != KeyRule::RestrictedNoDegree) holdCode(field);
 }
 
 void makeNumberEntry(QLineEdit* field) {
@@ -501,13 +567,31 @@ void refuseInserted(QWidget* field, std::function<bool(QChar)> refuses) {
     if (EntryRules* rules = entryRules(field)) rules->refuse(std::move(refuses));
 }
 
+void applyPasteRules(QWidget* field) { entryRules(field); }
+
+void holdCode(QWidget* field) {
+    if (QLineEdit* e = editOf(field)) {
+        e->setProperty(kCodeProperty, true);
+        entryRules(field);
+    }
+}
+
+bool holdsCode(const QWidget* field) {
+    const QLineEdit* e = editOf(const_cast<QWidget*>(field));
+    return e && e->property(kCodeProperty).toBool();
+}
+
 void cutToCapacity(QWidget* field, int capacity) {
     QLineEdit* e = editOf(field);
     if (!e || capacity <= 0) return;
     QObject::connect(e, &QLineEdit::textChanged, e, [e, capacity] {
         if (keepsTextWhole(e)) return;
         const QString t = trimBlanks(e->text());
-        if (t.size() > capacity) e->setText(t.left(capacity));
+        if (t.size() <= capacity) return;
+        // The caret stays where it was (at the end of what the user typed).
+        const int cursor = e->cursorPosition();
+        e->setText(t.left(capacity));
+        e->setCursorPosition(std::min(cursor, capacity));
     });
 }
 
@@ -534,6 +618,7 @@ bool keepsTextWhole(const QWidget* field) {
 void upperTrimWhileTyping(QWidget* field) {
     QLineEdit* e = editOf(field);
     if (!e) return;
+    holdCode(field);
     // The edit's current text, not the signal's: an earlier rule may have refused the change.
     QObject::connect(e, &QLineEdit::textEdited, e, [e] { replaceText(e, upperAZ(trimBlanks(e->text()))); });
 }

@@ -9,6 +9,7 @@
 // The other field helpers (field_helpers.h) and the amount fields
 // (amount_field.h) are built on these rules; this file uses neither.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QComboBox;
@@ -36,14 +37,24 @@ void showFieldNotice(QWidget* field, const QString& text);
 // controllo"). `c` may be a whole character outside the basic plane (two UTF-16
 // units).
 QString refusedCharText(const QString& c);
+// The same for every kind of character that was left out, in the order given
+// (each a character as for refusedCharText): "Carattere non ammesso: /" for one,
+// "Caratteri non ammessi: /, ü" for several.
+QString refusedCharsText(const QStringList& chars);
+// The notice of a paste refused whole for the characters it holds: "Il testo
+// incollato non è stato inserito (carattere non ammesso: D)" or "(caratteri
+// non ammessi: D, E)".
+QString pasteRefusedText(const QStringList& chars);
 
 // ---- Key filters ---------------------------------------------------------
 
-// Key filters for typed characters. Tab, Shift+Tab and Enter always pass, and so
-// do the paste keys: what a paste (or a drop) brings in is held to the same rule
-// as a whole, and refused as a whole when the rule refuses one of its characters
-// (refuseInserted). A refused character is named in the form's status text
-// (showFieldNotice). In a number field (makeNumberEntry) the caret keys pass too.
+// Key filters for typed characters: a key filter filters the characters typed.
+// Tab, Shift+Tab and Enter always pass, and so do the caret keys (isCaretKey:
+// Home, End, the arrows and Ctrl+A, with or without Shift) in every field, and
+// the paste keys: what a paste (or a drop) brings in is held to the same rule
+// (see "What a change may bring in" below). A refused character is named in the
+// form's status text (showFieldNotice). A field with a rule of digits, amounts,
+// dates or letters and digits holds a number or a code (holdCode).
 enum class KeyRule {
     Digits,             // digits, Backspace, Delete, Left, Right
     Amount,             // digits, the comma, the full stop, the minus, Backspace, Delete, Left, Right
@@ -64,7 +75,7 @@ bool keyRuleRefuses(KeyRule rule, QChar c);
 //    and Enter do, so that typing replaces the number the field offers (a click
 //    in the field that has the focus places the caret, a drag selects what it
 //    covers);
-//  - the caret keys always work, whatever key filter the field has.
+//  - the caret keys work, as in every field, whatever key filter it has.
 void makeNumberEntry(QLineEdit* field);
 bool isNumberEntry(const QObject* field);
 // The keys that move the caret or select: Home, End and the arrows, with Shift
@@ -83,29 +94,48 @@ bool isModifierOnly(const QKeyEvent* key);
 // Every rule below that checks the user's changes shares the field's one
 // validator, which sees each change (typing, a paste by keys or from the
 // context menu, a drop) before the field shows it. A paste or a drop (more than
-// one character brought in at once) is held to the rules as typing is, in this
-// order:
-//  1. control characters (tab, line breaks, ...) are left out: a field holds one
-//     line, and no record stores them;
+// one character brought in at once) gives what typing the same characters
+// would, in this order:
+//  1. a tab or a line break (a run of them, with the blanks around them) becomes
+//     one blank: a field holds one line, and words pasted from several lines
+//     stay apart;
 //  2. the blanks at its ends are trimmed;
-//  3. it is held to the field's rules on characters (refuseOutsideCp1252,
-//     refuseInserted);
+//  3. it is held to the field's rules on characters (control characters,
+//     refuseOutsideCp1252, refuseInserted, the key rule): in a text field each
+//     character refused is left out and the rest goes in (trimmed again); in a
+//     field that holds a number or a code (holdCode, keepTextWhole) a paste
+//     holding a refused character goes in not at all, since a number or a code
+//     with a character left out is another one;
 //  4. what goes beyond the field's typing limit is cut off its end
 //     (limitTypedLength); a field whose text is kept whole (keepTextWhole)
 //     takes such a paste not at all.
-// What was left out or cut off is named in the status text (showFieldNotice).
+// The status text names every kind of character left out, what was cut off,
+// or that the paste was not inserted and why (showFieldNotice). No control
+// character reaches the field.
+
+// Gives the field the rules above on pastes and drops, also where it has no
+// other rule (a search criterion, the find box of a list): what is pasted is
+// trimmed and holds no control character.
+void applyPasteRules(QWidget* field);
+
+// The field holds a number or a code (a tax code, a plate, a post code, a VAT
+// number): a paste or a drop holding a character its rules refuse goes in not
+// at all (see above). Fields with a key rule of digits, amounts, dates or
+// letters and digits, and fields upper-cased and trimmed while typing (no blank
+// can be typed inside them), hold one.
+void holdCode(QWidget* field);
+bool holdsCode(const QWidget* field);
 
 // Characters that Windows-1252 cannot hold are refused as they are typed, pasted
-// or dropped into the field (a line edit or an editable combo box): they are left
-// out, the rest of the text stays, and the first refused character is named in
-// the status text (showFieldNotice). What the field shows is what its record
-// stores.
+// or dropped into the field (a line edit or an editable combo box), and left out
+// of a text that the program writes, the rest of the text staying; what was
+// left out is named in the status text (showFieldNotice). What the field shows
+// is what its record stores.
 void refuseOutsideCp1252(QWidget* field);
 
 // A change the user makes to the field's text (typing, a paste by keys or from
-// the context menu, a drop) that brings in a character `refuses` is true for is
-// refused as a whole: the text stays as it was, and that character is named in
-// the status text. What the rule fully accepts goes in as it is. Text that the
+// the context menu, a drop) is held to `refuses` as to a key rule: a character
+// for which it is true is refused (a paste as said above). Text that the
 // program sets is not checked. A field may have several such rules; they share
 // the field's one validator with refuseOutsideCp1252.
 void refuseInserted(QWidget* field, std::function<bool(QChar)> refuses);
@@ -134,7 +164,7 @@ void cutToCapacity(QWidget* field, int capacity);
 
 // After every change made by typing, the text becomes its trimmed text with
 // a-z turned to A-Z (a blank typed at the end disappears at once). `field` is
-// a line edit or an editable combo box.
+// a line edit or an editable combo box; it holds a code (holdCode).
 void upperTrimWhileTyping(QWidget* field);
 // After every change made by typing, a-z in the text become A-Z; blanks and
 // every other character stay as they are.

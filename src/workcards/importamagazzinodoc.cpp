@@ -122,6 +122,8 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     auto edit = [this, form](QLineEdit*& e, const char* name, const char* caption) {
         e = new QLineEdit(panAvvio);
         e->setObjectName(QString::fromLatin1(name));
+        // A criterion pasted is trimmed and made one line, as in every field.
+        applyPasteRules(e);
         form->addRow(QString::fromUtf8(caption), e);
     };
     edit(txtCodice, "txtCodice", "Codice articolo:");
@@ -176,6 +178,7 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     auto* find = new QHBoxLayout;
     txtTrova = new QLineEdit(panContainer);
     txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    applyPasteRules(txtTrova);
     btnTrova = button(panContainer, QStringLiteral("btnTrova"), QStringLiteral("Trova"));
     find->addWidget(txtTrova, 1);
     find->addWidget(btnTrova);

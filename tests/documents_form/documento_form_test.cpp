@@ -568,7 +568,8 @@ TEST_P(DocumentoFormTest, HeaderTypingFilters) {
 }
 
 // The code fields take from a paste or a drop what they take from typing: a
-// text with a refused character goes in not at all, and the character is named.
+// text with a refused character goes in not at all, saying so and naming every
+// kind of character refused.
 TEST_P(DocumentoFormTest, APasteIntoACodeFieldIsHeldToItsFilter) {
     TfrmDocumento* f = open();
     for (const char* field : {"Numero", "CodFisc", "ProvRes"}) {
@@ -580,7 +581,8 @@ TEST_P(DocumentoFormTest, APasteIntoACodeFieldIsHeldToItsFilter) {
         QApplication::clipboard()->setText(QStringLiteral("ab/12-x.y"));
         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(e->text(), QString());
-        EXPECT_EQ(f->panInfo->text(), QStringLiteral("Carattere non ammesso: /"));
+        EXPECT_EQ(f->panInfo->text(),
+                  QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (caratteri non ammessi: /, -, .)."));
         e->paste();  // as the context menu pastes
         EXPECT_EQ(e->text(), QString());
         // What the filter takes goes in, in capitals.

@@ -47,7 +47,11 @@ TEST(InvoiceKeys, EachRuleDecidesEachKindOfKey) {
         {K::Digits, Qt::Key_Period, ".", A::Refuse},
         {K::Digits, Qt::Key_Space, " ", A::Refuse},
         {K::Digits, Qt::Key_Return, "\r", A::Refuse},
-        {K::Digits, Qt::Key_Home, none, A::Refuse},
+        // The caret keys pass whatever the rule.
+        {K::Digits, Qt::Key_Home, none, A::Pass},
+        {K::Digits, Qt::Key_End, none, A::Pass},
+        {K::Alphanumeric, Qt::Key_Home, none, A::Pass},
+        {K::Letters, Qt::Key_Up, none, A::Pass},
         {K::Digits, Qt::Key_V, "\x16", A::Refuse},
         {K::Digits, Qt::Key_Backspace, "\b", A::Pass},
         {K::Digits, Qt::Key_Delete, none, A::Pass},
@@ -86,13 +90,17 @@ TEST(InvoiceKeys, EachRuleDecidesEachKindOfKey) {
         {K::BusinessName, Qt::Key_Slash, "/", A::Refuse},
         {K::Table, Qt::Key_Backspace, "\b", A::Empty},
         {K::Table, Qt::Key_Delete, none, A::Empty},
-        {K::Table, Qt::Key_Left, none, A::Refuse},
-        {K::Table, Qt::Key_Right, none, A::Refuse},
+        {K::Table, Qt::Key_Left, none, A::Pass},
+        {K::Table, Qt::Key_Right, none, A::Pass},
+        {K::Table, Qt::Key_Home, none, A::Pass},
+        {K::Table, Qt::Key_F2, none, A::OpenPicker},
         {K::Table, Qt::Key_Return, "\r", A::OpenPicker},
         {K::Table, Qt::Key_Space, " ", A::OpenPicker},
         {K::Table, Qt::Key_A, "a", A::OpenPicker},
         {K::Date, Qt::Key_Delete, none, A::Empty},
-        {K::Date, Qt::Key_Right, none, A::OpenPicker},
+        {K::Date, Qt::Key_Right, none, A::Pass},
+        {K::Date, Qt::Key_End, none, A::Pass},
+        {K::Date, Qt::Key_Space, " ", A::OpenPicker},
         {K::Date, Qt::Key_5, "5", A::OpenPicker},
     };
     for (const Case& c : cases)
@@ -158,8 +166,8 @@ TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
 }
 
 TEST_F(InvoiceFieldRulesTest, PickerFieldsTakeNoTypingAndOpenTheirPicker) {
-    // Backspace empties; Left does nothing; a letter opens the pick list, which
-    // closed without a choice leaves the field as it was.
+    // Backspace empties; Left moves the caret; a letter opens the pick list,
+    // which closed without a choice leaves the field as it was.
     form->txtTipoDocumento->setFocus();
     QTest::keyClick(form->txtTipoDocumento, Qt::Key_Left);
     EXPECT_EQ(form->txtTipoDocumento->text(), QStringLiteral("TD01 - Fattura"));
@@ -172,14 +180,67 @@ TEST_F(InvoiceFieldRulesTest, PickerFieldsTakeNoTypingAndOpenTheirPicker) {
     QTest::keyClick(form->txtTipoDocumento, Qt::Key_Backspace);
     EXPECT_TRUE(form->txtTipoDocumento->text().isEmpty());
 
-    // A date field opens the calendar on any key but Backspace and Delete.
+    // A date field opens the calendar on any key but Backspace, Delete and the
+    // caret keys.
     form->txtData->setText(QStringLiteral("01/01/2026"));
-    modal.scripts.push_back([](QDialog*) { return 0; });
     QTest::keyClick(form->txtData, Qt::Key_Right);
+    EXPECT_TRUE(modal.opened.isEmpty());
+    modal.scripts.push_back([](QDialog*) { return 0; });
+    QTest::keyClick(form->txtData, Qt::Key_5);
     EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmCalendario")});
     EXPECT_EQ(form->txtData->text(), QStringLiteral("01/01/2026"));
     QTest::keyClick(form->txtData, Qt::Key_Delete);
     EXPECT_TRUE(form->txtData->text().isEmpty());
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+// Home, End, the arrows and Ctrl+A, with or without Shift, move the caret and
+// select in every field of the invoice, whatever its key rule, and open no pick
+// list: Ctrl+A then typing replaces the invoice number and the issuer's tax code
+// (never "0003839").
+TEST_F(InvoiceFieldRulesTest, TheCaretKeysWorkInEveryFieldWhateverItsRule) {
+    struct Case {
+        const char* field;
+        int section;
+        const char* text;
+        const char* typed;  // typed over the whole text, "" for a pick field
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"txtNumero", 1, "00038", "00039", "00039"},                           // letters and digits
+        {"txtCodFiscDitta", 1, "RSSMRA80A01H501U", "bncmra", "BNCMRA"},        // letters and digits
+        {"txtCapDitta", 1, "20121", "20122", "20122"},                         // digits
+        {"txtImportoBollo", 6, "2,00", "3", "3"},                              // amount
+        {"txtProvCliente", 2, "MI", "rm", "RM"},                               // letters
+        {"txtCausale", 6, "Riparazione", "Tagliando", "Tagliando"},            // free text
+        {"txtDenominazioneDitta", 1, "Rinaldi & C.", "Officina", "Officina"},  // business name
+        {"txtDivisa", 1, "EUR - Euro", "", "EUR - Euro"},                      // pick list
+        {"txtData", 1, "12/12/2026", "", "12/12/2026"},                        // calendar
+        {"txtQuant01", 3, "1,50", "2", "2"},                                   // line quantity
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        form->showSection(c.section);
+        QLineEdit* e = edit(QLatin1String(c.field));
+        ASSERT_NE(e, nullptr);
+        e->setText(QLatin1String(c.text));
+        kvtest::expectCaretKeysWork(e);
+        EXPECT_TRUE(modal.opened.isEmpty());
+        if (!*c.typed) continue;
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+        QTest::keyClicks(e, QLatin1String(c.typed));
+        EXPECT_EQ(e->text(), QLatin1String(c.shown));
+    }
+    // Home and End around a typed digit.
+    form->showSection(1);
+    form->txtNumero->setText(QStringLiteral("0038"));
+    form->txtNumero->setFocus();
+    QTest::keyClick(form->txtNumero, Qt::Key_Home);
+    QTest::keyClicks(form->txtNumero, QStringLiteral("0"));
+    QTest::keyClick(form->txtNumero, Qt::Key_End);
+    QTest::keyClick(form->txtNumero, Qt::Key_Backspace);
+    QTest::keyClicks(form->txtNumero, QStringLiteral("9"));
+    EXPECT_EQ(form->txtNumero->text(), QStringLiteral("00039"));
     EXPECT_EQ(modal.unexpected, 0);
 }
 
@@ -322,8 +383,8 @@ TEST_F(InvoiceFieldRulesTest, TheInvoiceHelpNamesTheCommandsAsTheFormShowsThem) 
     for (const auto& page : pages) {
         ASSERT_FALSE(page.text.isEmpty());
         // No picture that the toolbar no longer shows.
-        for (const char* picture : {"icona", "lente", "graffetta", "dischetto", "simbolo di Excel", "lettera",
-                                    "frecce", "a destra"})
+        for (const char* picture :
+             {"icona", "lente", "graffetta", "dischetto", "simbolo di Excel", "lettera", "frecce", "a destra"})
             EXPECT_FALSE(page.text.contains(QLatin1String(picture))) << picture;
         // The commands by the captions on their buttons.
         for (const char* name : {"cmdNuovo", "cmdSalva", "cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo",

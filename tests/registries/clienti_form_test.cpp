@@ -431,16 +431,17 @@ TEST_F(ClientiFormTest, KeyFiltersAndTextRules) {
     // Plate: typed a, b, blank, 1, 2 gives AB12 (the blank at the end goes at once).
     typeText(f->txtTarga, QString::fromUtf8("ab 12\u00b0"));
     EXPECT_EQ(f->txtTarga->text(), QStringLiteral("AB12"));
-    // Digits only in the postcode: letters, blanks, Home and End are refused; editing keys work.
+    // Digits only in the postcode: letters and blanks are refused; editing and caret keys work.
     typeText(f->txtCapRes, QStringLiteral("2a0 1"));
     EXPECT_EQ(f->txtCapRes->text(), QStringLiteral("201"));
     QTest::keyClick(f->txtCapRes, Qt::Key_Home);
-    QTest::keyClick(f->txtCapRes, Qt::Key_Left);
+    QTest::keyClick(f->txtCapRes, Qt::Key_Right);
     QTest::keyClick(f->txtCapRes, Qt::Key_Backspace);
-    EXPECT_EQ(f->txtCapRes->text(), QStringLiteral("21"));
+    EXPECT_EQ(f->txtCapRes->text(), QStringLiteral("01"));
     QTest::keyClick(f->txtCapRes, Qt::Key_End);
+    QTest::keyClick(f->txtCapRes, Qt::Key_Left);
     QTest::keyClick(f->txtCapRes, Qt::Key_Delete);
-    EXPECT_EQ(f->txtCapRes->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txtCapRes->text(), QStringLiteral("0"));
     // Sex: upper case after each key.
     QTest::keyClicks(f->txtSesso, QStringLiteral("f"));
     EXPECT_EQ(f->txtSesso->text(), QStringLiteral("F"));
@@ -549,7 +550,7 @@ TEST_F(ClientiFormTest, CharactersOutsideWindows1252AreRefusedSoTheCardShowsWhat
     QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d Mario \U0001F600\u0152"));
     QTest::keyClick(f->txtNome, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f->txtNome->text(), QString::fromUtf8("Mario \u0152"));
-    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418"));
+    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Caratteri non ammessi: \u0418, \u0432, \u0430, \u043d, \U0001F600"));
     f->txtNote->setFocus();
     QApplication::clipboard()->setText(QString::fromUtf8("a\U0001F600b"));
     QTest::keyClick(f->txtNote, Qt::Key_V, Qt::ControlModifier);

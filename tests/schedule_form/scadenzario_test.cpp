@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include "support/user_actions.h"
 #include "ui/forms.h"
 #include "ui/record_binding.h"
+#include "ui/text_rules.h"
 
 using namespace kv;
 using namespace kvtest;
@@ -185,6 +187,54 @@ TEST_F(ScadenzarioTest, TheYearIsFourDigitsCheckedByTheCommand) {
 
 // --- Card
 // ---------------------------------------------------------------------------------
+
+// The date and the time are picked from their lists: entering a drop-down by a
+// click or by Tab keeps the item it shows, and Down and Up step from it, as
+// "08" + Down gives "09" (never the list's first item, "00"). A key a drop-down
+// cannot take is named in the status text; the appointment is saved at the hour
+// the user stepped to.
+TEST_F(ScadenzarioTest, TheDateAndTimeDropDownsStepFromTheItemTheyShow) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    fillCard();
+    form->txtOreApp->setEditText(QStringLiteral("08"));
+    QLabel* status = statusLabelOf(form->txtOreApp);
+    ASSERT_NE(status, nullptr);
+    struct Case {
+        QComboBox* combo;
+        QString shown, down, up;
+    };
+    const Case cases[] = {
+        {form->txtGiorno, "07", "08", "07"},
+        {form->txtMese, "Marzo", "Aprile", "Marzo"},
+        {form->txtOreApp, "08", "09", "08"},
+        {form->txtMinutiApp, "30", "31", "30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.combo->objectName().toStdString());
+        ASSERT_EQ(c.combo->currentText(), c.shown);
+        form->txtAvviso->setFocus();
+        QTest::mouseClick(c.combo->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(c.combo, Qt::Key_Down);
+        EXPECT_EQ(c.combo->currentText(), c.down);
+        // Left by Tab and entered again by Shift+Tab.
+        QTest::keyClick(c.combo, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_TRUE(kvtest::focused(c.combo));
+        QTest::keyClick(c.combo, Qt::Key_Up);
+        EXPECT_EQ(c.combo->currentText(), c.up);
+        QTest::keyClick(c.combo, Qt::Key_Down);
+        status->clear();
+        QTest::keyClick(c.combo, Qt::Key_5);
+        EXPECT_EQ(c.combo->currentText(), c.down);
+        EXPECT_EQ(status->text(), refusedCharText(QStringLiteral("5")));
+    }
+    save();
+    EXPECT_EQ(form->lblData->text(), QStringLiteral("08/04/2026"));
+    EXPECT_EQ(form->lblOra->text(), QStringLiteral("09:31"));
+    const QByteArray bytes = readFile(file("2026.sca"));
+    ASSERT_EQ(bytes.size(), kScadenzaRecordSize);
+    EXPECT_EQ(bytes.mid(36, 6), stored("09:31"));
+}
 
 TEST_F(ScadenzarioTest, ACardSavedThroughTheFormLiesAtItsOffsets) {
     ASSERT_NO_FATAL_FAILURE(open());

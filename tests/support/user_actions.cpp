@@ -57,6 +57,45 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
+void expectCaretKeysWork(QWidget* target, QLineEdit* e) {
+    const QString text = e->text();
+    ASSERT_GE(text.size(), 2) << "a text of two characters or more";
+    const int n = static_cast<int>(text.size());
+    const auto press = [target](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(target, key, modifiers);
+    };
+    target->setFocus();
+    e->deselect();
+    e->setCursorPosition(1);
+    press(Qt::Key_Home);
+    EXPECT_EQ(e->cursorPosition(), 0) << "Home";
+    press(Qt::Key_End);
+    EXPECT_EQ(e->cursorPosition(), n) << "End";
+    press(Qt::Key_Left);
+    EXPECT_EQ(e->cursorPosition(), n - 1) << "Left";
+    press(Qt::Key_Right);
+    EXPECT_EQ(e->cursorPosition(), n) << "Right";
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(e->selectedText(), text.right(1)) << "Shift+Left";
+    press(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(e->selectedText(), text) << "Shift+Home";
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(e->selectedText(), text.mid(1)) << "Shift+Right";
+    press(Qt::Key_Home);
+    EXPECT_FALSE(e->hasSelectedText()) << "Home";
+    press(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(e->selectedText(), text) << "Shift+End";
+    press(Qt::Key_Home);
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    EXPECT_EQ(e->selectedText(), text) << "Ctrl+A as the keyboard sends it";
+    press(Qt::Key_Home);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(e->selectedText(), text) << "Ctrl+A";
+    EXPECT_EQ(e->text(), text);
+}
+
+void expectCaretKeysWork(QLineEdit* edit) { expectCaretKeysWork(edit, edit); }
+
 void doubleClickLine(QListWidget* list, int row) {
     QListWidgetItem* item = list ? list->item(row) : nullptr;
     if (!item) {

@@ -33,6 +33,15 @@ struct PasteWay {
 };
 const std::vector<PasteWay>& pasteWays();
 
+// Presses the caret keys in a line edit holding a text of two characters or
+// more, as the user does, and checks what each does: Home, End, Left and Right
+// move the caret; with Shift they select; Ctrl+A selects the whole text, sent
+// as the keyboard sends it (the control character U+0001 as its text) and as
+// QTest sends it. The keys go to `target` (the edit itself, or the drop-down
+// whose edit it is); the text stays as it was.
+void expectCaretKeysWork(QWidget* target, QLineEdit* edit);
+void expectCaretKeysWork(QLineEdit* edit);
+
 // Double-clicks line `row` of a list as the user does: a click selects it, a
 // double-click acts on it. A line the list lacks fails the test.
 void doubleClickLine(QListWidget* list, int row);

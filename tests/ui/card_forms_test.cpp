@@ -50,6 +50,7 @@
 #include "support/test_support.h"
 #include "ui/amount_field.h"
 #include "ui/card_form.h"
+#include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
 #include "ui/record_binding.h"
@@ -528,6 +529,47 @@ TEST_P(CardFormsTest, EveryFieldOnViewShowsAShortTextWholeAtTheFormsLeastSize) {
             if (b->isVisible() && !b->text().isEmpty())
                 EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 6)
                     << b->objectName().toStdString();
+}
+
+// A text longer than its field, loaded from a record or written by the program
+// (a pick, the settings), shows its start: the caret is at 0, so a narrow field
+// shows "Riparazione automezzo..." and not the text's end.
+TEST_P(CardFormsTest, ALongTextTheProgramWritesShowsItsStart) {
+    const RecordLayout& layout = GetParam().layout();
+    // Line rows made on demand are made first, by asking for a control of line 01.
+    for (const RecordLayout::Field& f : layout.fields())
+        if (f.name.endsWith(QLatin1String("01"))) namedControl(form, QStringLiteral("txt") + f.name);
+    const QString words = QStringLiteral("Riparazione automezzo in transito presso l'autofficina Rinaldi ");
+    Record record(layout);
+    std::vector<std::pair<QLineEdit*, QString>> edits;
+    for (const RecordLayout::Field& f : layout.fields()) {
+        QWidget* control = namedControl(form, QStringLiteral("txt") + f.name);
+        auto* combo = qobject_cast<QComboBox*>(control);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+        // Amounts and quantities load numbers; a list-only drop-down takes its items.
+        if (!edit || isAmountField(edit) || edit->isReadOnly() || f.capacity < 12) continue;
+        QString text = words.repeated(f.capacity / words.size() + 1).left(f.capacity);
+        text = trimBlanks(text);
+        record.set(f.name, text);
+        edits.emplace_back(edit, text);
+    }
+    ASSERT_FALSE(edits.empty());
+    form->navigator().show(record, 1);
+    for (const auto& [edit, text] : edits) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        EXPECT_EQ(edit->text(), text);
+        EXPECT_EQ(edit->cursorPosition(), 0);
+    }
+    // Written by the program outside a load, as a pick or the settings write it.
+    for (const auto& [edit, text] : edits) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        edit->clear();
+        if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget()))
+            combo->setEditText(text);
+        else
+            edit->setText(text);
+        EXPECT_EQ(edit->cursorPosition(), 0);
+    }
 }
 
 TEST_P(CardFormsTest, NoComboCompletesWhatIsTyped) {

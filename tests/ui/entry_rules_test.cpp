@@ -72,18 +72,20 @@ TEST_F(EntryRulesTest, TypedRestrictedCharactersAreRefusedTheEuroSignIncluded) {
 }
 
 // A paste by either key, one from the context menu, and a drop are held to the
-// field's rule as typing is: a text with a refused character goes in not at all,
-// naming the character; a text the rule accepts goes in as it is.
+// field's rule as typing is: in a field of a number or a code a text with a
+// refused character goes in not at all, saying so and naming the character; in
+// a text field the refused characters are left out and named; a text the rule
+// accepts goes in as it is.
 TEST_F(EntryRulesTest, PastesAndDropsAreHeldToTheFieldsRule) {
     struct Case {
         KeyRule rule;
         const char* before;
         const char* brought;
         const char* after;  // the text afterwards
-        const char* named;  // the refused character, or "" when nothing is refused
+        const char* named;  // the refused characters, or "" when nothing is refused
     };
     const Case cases[] = {
-        {KeyRule::LettersDigits, "AB", "ab/12-x.y", "AB", "/"},
+        {KeyRule::LettersDigits, "AB", "ab/12-x.y", "AB", "/ - ."},
         {KeyRule::LettersDigits, "AB", "cd12", "ABcd12", ""},
         {KeyRule::Digits, "5", "12a", "5", "a"},
         {KeyRule::Digits, "5", "-3", "5", "-"},
@@ -94,8 +96,9 @@ TEST_F(EntryRulesTest, PastesAndDropsAreHeldToTheFieldsRule) {
         {KeyRule::Amount, "", "12.5", "12.5", ""},  // for the amount's own check to refuse
         {KeyRule::Date, "", "01-02-2026", "", "-"},
         {KeyRule::Date, "", "01/02/2026", "01/02/2026", ""},
-        {KeyRule::Restricted, "Olio ", "caff\u00e8", "Olio ", "\u00e8"},
-        {KeyRule::Restricted, "Olio ", "5W30 \u20ac", "Olio ", "\u20ac"},
+        {KeyRule::Restricted, "Olio ", "caff\u00e8", "Olio caff", "\u00e8"},
+        {KeyRule::Restricted, "Olio ", "5W30 \u20ac", "Olio 5W30", "\u20ac"},
+        {KeyRule::Restricted, "Olio ", "\u00e8\u00e0", "Olio ", "\u00e8 \u00e0"},
         {KeyRule::Restricted, "Olio ", "5W30 'extra'", "Olio 5W30 'extra'", ""},
         {KeyRule::RestrictedNoDegree, "", "20\u00b0", "20\u00b0", ""},
     };
@@ -104,6 +107,11 @@ TEST_F(EntryRulesTest, PastesAndDropsAreHeldToTheFieldsRule) {
         e.show();
         addKeyFilter(&e, c.rule);
         refuseOutsideCp1252(&e);
+        const bool text = c.rule == KeyRule::Restricted || c.rule == KeyRule::RestrictedNoDegree;
+        const QStringList named = QString::fromUtf8(c.named).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool nothingIn = QString::fromUtf8(c.after) == QString::fromUtf8(c.before);
+        QString notice;
+        if (!named.isEmpty()) notice = text && !nothingIn ? refusedCharsText(named) : pasteRefusedText(named);
         for (const kvtest::PasteWay& paste : kvtest::pasteWays()) {
             SCOPED_TRACE(std::string(paste.name) + " of " + c.brought);
             e.setText(QString::fromUtf8(c.before));
@@ -112,7 +120,7 @@ TEST_F(EntryRulesTest, PastesAndDropsAreHeldToTheFieldsRule) {
             status->clear();
             paste.bring(&e, QString::fromUtf8(c.brought));
             EXPECT_EQ(e.text(), QString::fromUtf8(c.after));
-            EXPECT_EQ(status->text(), *c.named ? refusedCharText(QString::fromUtf8(c.named)) : QString());
+            EXPECT_EQ(status->text(), notice);
         }
     }
 }
@@ -134,9 +142,19 @@ TEST_F(EntryRulesTest, TextThatTheProgramSetsIsNotHeldToTheTypingRule) {
     // and that check share the field.
     field->setText(QString::fromUtf8("Z\u0416"));
     EXPECT_EQ(field->text(), QStringLiteral("Z"));
+    // A paste into this code field with one of them goes in not at all; one into
+    // a text field goes in without it.
     QApplication::clipboard()->setText(QString::fromUtf8("\u0416x"));
     field->paste();
-    EXPECT_EQ(field->text(), QStringLiteral("Zx"));
+    EXPECT_EQ(field->text(), QStringLiteral("Z"));
+    EXPECT_EQ(status->text(),
+              QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (carattere non ammesso: \u0416)."));
+    other->setText(QStringLiteral("Z"));
+    refuseOutsideCp1252(other);
+    other->setFocus();
+    other->end(false);
+    other->paste();
+    EXPECT_EQ(other->text(), QStringLiteral("Zx"));
     EXPECT_EQ(status->text(), QString::fromUtf8("Carattere non ammesso: \u0416"));
 }
 
@@ -199,46 +217,68 @@ TEST_F(EntryRulesTest, AClickIntoANumberFieldSelectsWhatItOffers) {
     EXPECT_EQ(field->text(), QStringLiteral("8,00"));
 }
 
-TEST_F(EntryRulesTest, TheCaretKeysWorkInANumberFieldAndStayRefusedInACodeField) {
-    AmountRule r;
-    r.caption = QStringLiteral("Prezzo");
-    installAmountField(field, r);
-    QLineEdit* quantity = kvtest::addLineEdit(static_cast<QVBoxLayout*>(form->layout()), "txtQuant");
-    AmountRule q;
-    q.caption = QStringLiteral("Giorni");
-    installQuantityField(quantity, q);
-    QLineEdit* code = kvtest::addLineEdit(static_cast<QVBoxLayout*>(form->layout()), "txtCap");
-    addKeyFilter(code, KeyRule::Digits);
-    for (QLineEdit* e : {field, quantity}) {
-        SCOPED_TRACE(e->objectName().toStdString());
-        e->setText(QStringLiteral("1250"));
-        e->setFocus();
-        e->setCursorPosition(2);
-        QTest::keyClick(e, Qt::Key_Home);
-        EXPECT_EQ(e->cursorPosition(), 0);
-        QTest::keyClick(e, Qt::Key_End);
-        EXPECT_EQ(e->cursorPosition(), 4);
-        QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
-        QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
-        EXPECT_EQ(e->selectedText(), QStringLiteral("50"));
-        QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
-        EXPECT_EQ(e->selectedText(), QStringLiteral("1250"));
-        QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
-        EXPECT_EQ(e->selectedText(), QStringLiteral("250"));
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        EXPECT_EQ(e->selectedText(), QStringLiteral("1250"));
-        QTest::keyClicks(e, QStringLiteral("8"));
-        EXPECT_EQ(e->text(), QStringLiteral("8"));
-        EXPECT_TRUE(isNumberEntry(e));
+// A key filter filters the characters typed: Home, End, the arrows and Ctrl+A,
+// with or without Shift, move the caret and select in every field, whatever its
+// key filter, and a text then typed replaces what Ctrl+A selected.
+TEST_F(EntryRulesTest, TheCaretKeysWorkInEveryFieldWhateverItsKeyFilter) {
+    struct Kind {
+        const char* name;
+        std::function<void(QLineEdit*)> make;
+        const char* text;   // what the field holds
+        const char* typed;  // typed over the whole text, "" when the field takes no typing
+    };
+    const auto keyRule = [](KeyRule rule) {
+        return [rule](QLineEdit* e) {
+            refuseOutsideCp1252(e);
+            addKeyFilter(e, rule);
+        };
+    };
+    int pickers = 0;
+    const Kind kinds[] = {
+        {"digits", keyRule(KeyRule::Digits), "20121", "3"},
+        {"amount key rule", keyRule(KeyRule::Amount), "12,50", "3"},
+        {"date", keyRule(KeyRule::Date), "01/02/2026", "3"},
+        {"letters and digits", keyRule(KeyRule::LettersDigits), "AB123CD", "x"},
+        {"restricted", keyRule(KeyRule::Restricted), "Via Roma", "x"},
+        {"restricted without degree", keyRule(KeyRule::RestrictedNoDegree), "Nota 20", "x"},
+        {"tax code",
+         [](QLineEdit* e) {
+             addKeyFilter(e, KeyRule::Restricted);
+             upperTrimWhileTyping(e);
+         },
+         "RSSMRA80A01H501U", "X"},
+        {"amount",
+         [](QLineEdit* e) {
+             AmountRule r;
+             r.caption = QStringLiteral("Prezzo");
+             installAmountField(e, r);
+         },
+         "1250", "8"},
+        {"quantity",
+         [](QLineEdit* e) {
+             AmountRule q;
+             q.caption = QStringLiteral("Giorni");
+             installQuantityField(e, q);
+         },
+         "125", "8"},
+        {"picker", [&pickers](QLineEdit* e) { makePickerField(e, [&pickers] { ++pickers; }); }, "RM - Roma", ""},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QLineEdit e(form.get());
+        form->layout()->addWidget(&e);
+        e.show();
+        k.make(&e);
+        e.setText(QString::fromUtf8(k.text));
+        status->clear();
+        kvtest::expectCaretKeysWork(&e);
+        EXPECT_EQ(status->text(), QString());
+        EXPECT_EQ(pickers, 0);
+        if (!*k.typed) continue;
+        QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&e, QLatin1String(k.typed));
+        EXPECT_EQ(e.text(), QLatin1String(k.typed));
     }
-    // A code field keeps the keys of its filter: Home and End do nothing.
-    EXPECT_FALSE(isNumberEntry(code));
-    code->setText(QStringLiteral("20121"));
-    code->setFocus();
-    code->setCursorPosition(2);
-    QTest::keyClick(code, Qt::Key_Home);
-    QTest::keyClick(code, Qt::Key_End);
-    EXPECT_EQ(code->cursorPosition(), 2);
 }
 
 // No character of a number is dropped so that the text becomes another number:

@@ -1,14 +1,19 @@
 // A paste is typing: what a paste, a drop or the context menu brings into a
-// field loses its control characters, is trimmed, is held to the field's typing
-// rule and only then cut to the field's typing limit; what is left out or cut
-// off is named in the status text. Checked over the kinds of fields the cards
-// have, then on the customer card down to the record it stores.
+// field gives what typing the same characters would. Its tabs and line breaks
+// between words become one blank, it is trimmed, and it is held to the field's
+// typing rule: in a text field each refused character is left out and the rest
+// goes in, in a field of a number or a code a paste holding one goes in not at
+// all; only then is it cut to the field's typing limit. What is left out, cut
+// off or refused is named in the status text. Checked over the kinds of fields
+// the cards have, then on the customer card down to the record it stores, and
+// on the search fields and the find boxes of the lists.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -17,14 +22,20 @@
 #include <memory>
 
 #include "common/archive.h"
+#include "dialogs/codici.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
+#include "registries/magazzino_record.h"
+#include "registries/riepilogo.h"
+#include "registries/trovaclienti.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/amount_field.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
+#include "ui/search_dialog.h"
 #include "ui/text_rules.h"
+#include "workcards/importamagazzinodoc.h"
 
 using namespace kv;
 
@@ -41,6 +52,13 @@ QString pasteNotTaken(int limit) {
         .arg(limit);
 }
 
+QString notInserted(const char* refused) {
+    return QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (%1).").arg(QString::fromUtf8(refused));
+}
+
+QString leftOut(const char* names) {
+    return QString::fromUtf8("Caratteri non ammessi: %1").arg(QString::fromUtf8(names));
+}
 
 class PasteRulesTest : public kvtest::UiTest {
 protected:
@@ -96,6 +114,22 @@ QLineEdit* pasteFreeText(QVBoxLayout* l) {
     return e;
 }
 
+QLineEdit* pasteAddress(QVBoxLayout* l) {
+    QLineEdit* e = kvtest::addLineEdit(l, "txtIndirizzoRes");
+    limitTypedLength(e, 50);
+    refuseOutsideCp1252(e);
+    addKeyFilter(e, KeyRule::Restricted);
+    return e;
+}
+
+QLineEdit* pasteVatNumber(QVBoxLayout* l) {
+    QLineEdit* e = kvtest::addLineEdit(l, "txtPartitaIva");
+    limitTypedLength(e, 11);
+    refuseOutsideCp1252(e);
+    addKeyFilter(e, KeyRule::Digits);
+    return e;
+}
+
 QLineEdit* pasteAmount(QVBoxLayout* l) {
     QLineEdit* e = kvtest::addLineEdit(l, "txtPrezzo");
     limitTypedLength(e, 6);
@@ -115,30 +149,48 @@ TEST_F(PasteRulesTest, APasteIsTrimmedFilteredThenCutAndWhatIsLeftOutIsNamed) {
         const char* after;
         QString notice;
     };
-    const QString tab = refusedCharText(QStringLiteral("\t"));
-    const QString lineBreak = refusedCharText(QStringLiteral("\n"));
+    const QString control = refusedCharText(QStringLiteral("\x01"));
     const Case cases[] = {
-        // Blanks around a whole code are trimmed before it is cut: no character lost.
+        // Blanks, tabs and line breaks around a whole code are trimmed before it is
+        // cut: no character lost.
         {pasteTaxCode, "", " rssmra80a01h501u ", "RSSMRA80A01H501U", QString()},
-        {pasteTaxCode, "", "\trssmra80a01h501u\r\n", "RSSMRA80A01H501U", tab},
+        {pasteTaxCode, "", "\trssmra80a01h501u\r\n", "RSSMRA80A01H501U", QString()},
         {pasteTaxCode, "", "RSSMRA80A01H501UXY", "RSSMRA80A01H501U", pasteTooLong(16, "XY")},
-        {pasteTaxCode, "", " rssmra80a01h501u&", "", refusedCharText(QStringLiteral("&"))},
+        // A code with a character left out would be another code: refused whole.
+        {pasteTaxCode, "", " rssmra80a01h501u&", "", notInserted("carattere non ammesso: &")},
         {pasteCode, "", " ab123cd ", "ab123cd", QString()},
-        {pasteCode, "", "AB\r\n123CD", "AB123CD", refusedCharText(QStringLiteral("\r"))},
-        {pasteCode, "", "AB 123", "", refusedCharText(QStringLiteral(" "))},
+        {pasteCode, "", "AB\r\n123CD", "", notInserted("carattere non ammesso: spazio")},
+        {pasteCode, "", "AB 123", "", notInserted("carattere non ammesso: spazio")},
+        {pasteCode, "", "AB-12/3", "", notInserted("caratteri non ammessi: -, /")},
         {pastePostCode, "", " 00184 ", "00184", QString()},
-        {pastePostCode, "", "00184\n", "00184", lineBreak},
+        {pastePostCode, "", "00184\n", "00184", QString()},
         {pastePostCode, "", "001845", "00184", pasteTooLong(5, "5")},
-        {pasteFreeText, "", "Olio\x01 5W30", "Olio 5W30",
-         refusedCharText(QStringLiteral("\x01"))},
+        {pasteVatNumber, "", "DE811569869", "", notInserted("caratteri non ammessi: D, E")},
+        {pasteVatNumber, "", "IT 01234567890", "", notInserted("caratteri non ammessi: I, T, spazio")},
+        {pasteVatNumber, "", "01234567890", "01234567890", QString()},
+        // In a text field each refused character is left out and the rest goes in;
+        // a tab or a line break between words is one blank; every kind left out is
+        // named.
+        {pasteAddress, "", "Via dell'Industria 12/B", "Via dell'Industria 12B", refusedCharText(QStringLiteral("/"))},
+        {pasteAddress, "", "M\u00fcnchen", "Mnchen", refusedCharText(QString::fromUtf8("\u00fc"))},
+        {pasteAddress, "", "Via Roma 12\r\nInterno 3", "Via Roma 12 Interno 3", QString()},
+        {pasteAddress, "", "Via Roma\t12 \n \n Interno 3\n", "Via Roma 12 Interno 3", QString()},
+        {pasteAddress, "", "Piazza  Duomo", "Piazza  Duomo", QString()},  // blanks stay as typed
+        {pasteAddress, "", "Corso Italia 5/A & C. \u20ac", "Corso Italia 5A  C.", leftOut("/, &, \u20ac")},
+        {pasteAddress, "", "Via \u00c0rea 1\x01/\x02\u0416", "Via rea 1",
+         leftOut("\u00c0, carattere di controllo, /, \u0416")},
+        {pasteAddress, "", "&/", "", notInserted("caratteri non ammessi: &, /")},
+        {pasteFreeText, "", "Olio\x01 5W30", "Olio 5W30", control},
         {pasteFreeText, "", "  Filtro olio motore  ", "Filtro olio ", pasteTooLong(12, "motore")},
         {pasteFreeText, "Olio ", "5W30 extra", "Olio 5W30 ex", pasteTooLong(12, "tra")},
-        {pasteFreeText, "", "Olio\t5W30\x7f\n", "Olio5W30", tab},
+        {pasteFreeText, "", "Olio\t5W30\x7f\n", "Olio 5W30", control},
         // A number is never cut into another number: the paste goes in not at all.
         {pasteAmount, "", " 12,50 ", "12,50", QString()},
-        {pasteAmount, "", "12,50\r\n", "12,50", refusedCharText(QStringLiteral("\r"))},
+        {pasteAmount, "", "12,50\r\n", "12,50", QString()},
         {pasteAmount, "", "1234567", "", pasteNotTaken(6)},
         {pasteAmount, "", " 1250,50 ", "", pasteNotTaken(6)},
+        {pasteAmount, "", "\u20ac 12,50", "", notInserted("caratteri non ammessi: \u20ac, spazio")},
+        {pasteAmount, "", "12\t50", "", notInserted("carattere non ammesso: spazio")},
     };
     for (const Case& c : cases) {
         QLineEdit* e = c.make(layout);
@@ -175,8 +227,10 @@ TEST_F(PasteRulesTest, TypedBlanksStayAndTypingStopsAtTheLimitWithoutANotice) {
 }
 
 // On the customer card: the tax code pasted with blanks around it is stored
-// whole, and a tab pasted into the address never reaches the record.
-TEST_F(PasteRulesTest, TheCustomerCardStoresThePastedTaxCodeWholeAndNoControlCharacter) {
+// whole; an address pasted from an e-mail is stored without the character that
+// typing refuses, which is named; a town pasted over two lines keeps its words
+// apart; a VAT number with its country letters goes in not at all, saying so.
+TEST_F(PasteRulesTest, TheCustomerCardStoresWhatTypingThePastedTextWould) {
     auto* card = Forms::get<TfrmClienti>();
     card->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
@@ -193,19 +247,29 @@ TEST_F(PasteRulesTest, TheCustomerCardStoresThePastedTaxCodeWholeAndNoControlCha
         control(name)->setFocus();
         QTest::keyClicks(control(name), QLatin1String(text));
     }
-    QLineEdit* taxCode = control("txtCodFisc");
-    taxCode->setFocus();
-    cardStatus->clear();
-    QApplication::clipboard()->setText(QStringLiteral(" rssmra80a01h501u "));
-    QTest::keyClick(taxCode, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(taxCode->text(), QStringLiteral("RSSMRA80A01H501U"));
-    EXPECT_EQ(cardStatus->text(), QString());
-    QLineEdit* address = control("txtIndirizzoRes");
-    address->setFocus();
-    QApplication::clipboard()->setText(QStringLiteral("Via Roma 1\r\n"));
-    QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(address->text(), QStringLiteral("Via Roma 1"));
-    EXPECT_EQ(cardStatus->text(), refusedCharText(QStringLiteral("\r")));
+    struct Pasted {
+        const char* field;
+        const char* pasted;
+        const char* shown;
+        QString notice;
+    };
+    const Pasted pastes[] = {
+        {"txtCodFisc", " rssmra80a01h501u ", "RSSMRA80A01H501U", QString()},
+        {"txtIndirizzoRes", "Via dell'Industria 12/B\r\n", "Via dell'Industria 12B",
+         refusedCharText(QStringLiteral("/"))},
+        {"txtComuneRes", "San Giorgio\r\ndi Piano", "San Giorgio di Piano", QString()},
+        {"txtPartitaIva", "DE811569869", "", notInserted("caratteri non ammessi: D, E")},
+    };
+    for (const Pasted& p : pastes) {
+        SCOPED_TRACE(p.field);
+        QLineEdit* e = control(p.field);
+        e->setFocus();
+        cardStatus->clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(p.pasted));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e->text(), QString::fromUtf8(p.shown));
+        EXPECT_EQ(cardStatus->text(), p.notice);
+    }
 
     QTest::mouseClick(qobject_cast<QPushButton*>(namedControl(card, QStringLiteral("cmdSalva"))), Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(' ').toStdString();
@@ -213,7 +277,88 @@ TEST_F(PasteRulesTest, TheCustomerCardStoresThePastedTaxCodeWholeAndNoControlCha
     Record r(clientiLayout());
     ASSERT_TRUE(archive.read(1, r));
     EXPECT_EQ(r.get(QStringLiteral("CodFisc")), QStringLiteral("RSSMRA80A01H501U"));
-    EXPECT_EQ(r.get(QStringLiteral("IndirizzoRes")), QStringLiteral("Via Roma 1"));
+    EXPECT_EQ(r.get(QStringLiteral("IndirizzoRes")), QStringLiteral("Via dell'Industria 12B"));
+    EXPECT_EQ(r.get(QStringLiteral("ComuneRes")), QStringLiteral("San Giorgio di Piano"));
+    EXPECT_EQ(r.get(QStringLiteral("PartitaIva")), QString());
+}
+
+// The search fields and the find boxes of the lists take a paste as every field
+// does: trimmed, its tabs and line breaks between words one blank. A find text
+// pasted from elsewhere finds what typing it finds.
+TEST_F(PasteRulesTest, SearchFieldsAndFindBoxesTakeAPasteAsEveryFieldDoes) {
+    {
+        Archive customers(file(QStringLiteral("Clienti.pro")), clientiLayout());
+        for (const char* surname : {"Rossi", "Bianchi"}) {
+            Record r(clientiLayout());
+            r.set(QStringLiteral("Cognome"), QLatin1String(surname));
+            r.set(QStringLiteral("Nome"), QStringLiteral("Mario"));
+            ASSERT_GT(customers.save(0, r), 0);
+        }
+        Archive articles(file(QStringLiteral("Magazzino.pro")), magazzinoLayout());
+        for (const char* code : {"ART-001", "FILT-01", "ART-002"}) {
+            Record r(magazzinoLayout());
+            r.set(QStringLiteral("Codice"), QLatin1String(code));
+            r.set(QStringLiteral("Descrizione"), QStringLiteral("Ricambio"));
+            ASSERT_GT(articles.save(0, r), 0);
+        }
+    }
+    TfrmCodici provinces(nullptr, CodeList::Provincia);
+    TfrmTrovaClienti customerSearch(nullptr);
+    TfrmImportaMagazzinoDoc warehouseImport(nullptr);
+    TfrmRiepilogo inventory(nullptr);
+    // The inventory's list is not shown without an archive of articles to list:
+    // its find box is pasted into as it stands.
+    for (QWidget* d : std::initializer_list<QWidget*>{&provinces, &customerSearch, &warehouseImport}) {
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << d->metaObject()->className();
+    }
+    const auto paste = [](QLineEdit* box, const char* text) {
+        box->setFocus();
+        box->clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    // Every box: the province list's, the customer search's criterion and find
+    // box, the warehouse import's criterion and find box, the inventory's.
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"province list", provinces.txtTrova},
+        {"customer search criterion", customerSearch.criterion(QStringLiteral("txtCognome"))},
+        {"customer search find box", customerSearch.txtTrova},
+        {"warehouse import criterion", warehouseImport.txtCodice},
+        {"warehouse import find box", warehouseImport.txtTrova},
+        {"inventory find box", inventory.txtTrova},
+    };
+    for (const auto& [name, box] : boxes) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(box, nullptr);
+        for (const kvtest::PasteWay& way : kvtest::pasteWays()) {
+            SCOPED_TRACE(way.name);
+            box->clear();
+            box->setFocus();
+            way.bring(box, QStringLiteral("  filtro\tolio\r\nmotore \n"));
+            EXPECT_EQ(box->text(), QStringLiteral("filtro olio motore"));
+        }
+    }
+
+    // "  roma  " pasted into the province list finds Roma.
+    paste(provinces.txtTrova, "  roma  ");
+    QTest::mouseClick(provinces.btnTrova, Qt::LeftButton);
+    ASSERT_EQ(provinces.lstRecords->selectedItems().size(), 1);
+    EXPECT_EQ(provinces.lstRecords->selectedItems().first()->text(), QStringLiteral("RM - Roma"));
+    // "  ART<tab> " pasted into the warehouse import's article code lists the ART cards.
+    warehouseImport.txtCodice->clear();
+    paste(warehouseImport.txtCodice, "  ART\t ");
+    QTest::mouseClick(warehouseImport.btnCerca, Qt::LeftButton);
+    const QStringList listed = kvtest::listedLines(warehouseImport.lstRecords);
+    ASSERT_EQ(listed.size(), 2) << listed.join('\n').toStdString();
+    EXPECT_TRUE(listed[0].startsWith(QStringLiteral("ART-001")));
+    EXPECT_TRUE(listed[1].startsWith(QStringLiteral("ART-002")));
+    // A surname pasted from a line of its own finds the customer.
+    paste(customerSearch.criterion(QStringLiteral("txtCognome")), "\tRossi\r\n");
+    QTest::mouseClick(customerSearch.btnCerca, Qt::LeftButton);
+    ASSERT_EQ(customerSearch.lstRecords->count(), 1);
+    EXPECT_TRUE(customerSearch.lstRecords->item(0)->text().contains(QStringLiteral("Rossi")));
 }
 
 }  // namespace
