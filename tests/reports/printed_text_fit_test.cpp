@@ -166,9 +166,9 @@ void expectReadable(const PageModel& pm, const QStringList& values) {
 
 // A value without blanks that would shrink below a readable size breaks between
 // characters instead: at the largest size from there up at which its lines stand
-// in the box, else at the readable size going on below the box (a box in a band
-// makes its band taller, so what follows moves down). Never past the right margin
-// or the bottom of the printable area, never cut.
+// in the box, else at the readable size in a box grown to hold them (what lies
+// below it moves down, a band grows with it). Never past the right margin or the
+// bottom of the printable area, never cut.
 class ValueWithoutBlanksTest : public kvtest::UiTest {
 protected:
     PageModel layoutOf(const QHash<QString, QString>& texts) {
