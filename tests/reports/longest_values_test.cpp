@@ -70,8 +70,11 @@ Texts longestOf(const RecordLayout& layout, Blanks blanks) {
     return [&layout, blanks](const QString& name) {
         int i = layout.indexOf(name);
         if (i < 0) i = layout.indexOf(name.mid(3));
-        // A control that shows no field of its own (a computed amount) shows an amount.
-        return longest(i < 0 ? 15 : layout.at(i).capacity, blanks);
+        if (i < 0) {
+            ADD_FAILURE() << "no field for " << name.toStdString();
+            return QString();
+        }
+        return longest(layout.at(i).capacity, blanks);
     };
 }
 
