@@ -74,7 +74,7 @@ struct Page {
     const PageImage* findImage(const QString& name) const;
     const PageRect* findRect(const QString& name) const;
     const PageLine* findLine(const QString& name) const;
-    // Every line of text on the page, top to bottom as laid out.
+    // Every line of text on the page (each part of a line in two sizes apart), as laid out.
     QStringList allTexts() const;
 };
 

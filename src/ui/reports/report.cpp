@@ -6,8 +6,6 @@
 #include <QJsonObject>
 #include <QSet>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "common/clock.h"
 #include "common/text.h"
