@@ -17,6 +17,7 @@
 #include "documents/documento_lists.h"
 #include "documents/documento_record.h"
 #include "documents/stampadocumento.h"
+#include "einvoice/codes/code_tables.h"
 #include "einvoice/fattura_imports.h"
 #include "einvoice/fattura_lists.h"
 #include "einvoice/fattura_record.h"
@@ -104,8 +105,23 @@ struct Print {
 
 QDateTime clockNow() { return Clock::now(); }
 
+// The lists of the code tables print the tables' own rows, whatever the blanks.
+const char* const kCodeTables[] = {
+    "TabellaTipoDocumento",     "TabellaDivisa", "TabellaProvincia",           "TabellaRegimeFiscale",
+    "TabellaStatoLiquidazione", "TabellaPaese",  "TabellaCondizioniPagamento", "TabellaModalitaPagamento",
+    "TabellaSocioUnico",        "TabellaNatura"};
+
+std::vector<Print> withCodeTables(std::vector<Print> all) {
+    for (int i = 0; i < int(std::size(kCodeTables)); ++i)
+        all.push_back({kCodeTables[i], [i](Blanks) {
+                           const CodeTable& t = codeTable(static_cast<CodeList>(i));
+                           return ListPrint::report(t.printTitle, t.sortedRowTexts());
+                       }});
+    return all;
+}
+
 const std::vector<Print>& prints() {
-    static const std::vector<Print> all = {
+    static const std::vector<Print> all = withCodeTables({
         // Registry cards and the schedule's card.
         {"CardCliente",
          [](Blanks b) {
@@ -272,7 +288,7 @@ const std::vector<Print>& prints() {
                  QStringLiteral("DDT"), [](const Record& r) { return breveListLine(BreveKind::DDT, r); },
                  breveLayout(BreveKind::DDT), b);
          }},
-    };
+    });
     return all;
 }
 
