@@ -22,8 +22,6 @@ Report documentoTemplate(Report r, const QString& name) {
     return r;
 }
 
-bool isDdt(const TfrmDocumento* form) { return form->twin().kind == DocumentoKind::DDT; }
-
 // The text of the control that shows a record field, trimmed.
 QString shown(const TfrmDocumento* form, const QString& field) {
     QWidget* w = form->findChild<QWidget*>(form->twin().controlName(field));
@@ -43,11 +41,13 @@ QString printedCaption(const DocumentoTwin& twin, const QString& field) {
 
 }  // namespace
 
-Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDateTime& now) {
-    const bool ddt = isDdt(form);
+Report documentoFronte(const DocumentoTwin& twin, const std::function<QString(const QString& field)>& shown,
+                       const QImage& logo, const QDateTime& now) {
+    const bool ddt = twin.kind == DocumentoKind::DDT;
     Report r = documentoTemplate(reportTemplate(QStringLiteral("documento_fronte.json")),
                                  ddt ? QStringLiteral("DDT FRONTE") : QStringLiteral("Preventivo di vendita FRONTE"));
     r.setPicture(QStringLiteral("imgLogo"), logo);
+    const auto s = [&shown](const char* field) { return shown(QLatin1String(field)); };
     if (ddt) {
         // The transport document's own captions: its title and the conditions of
         // transport in place of the estimate's offer conditions.
@@ -56,31 +56,37 @@ Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDat
         r.setText(QStringLiteral("titCondizioni"), QStringLiteral("CONDIZIONI DI TRASPORTO"));
         for (const char* f : {"Aspetto", "Peso", "Bordo", "Colli", "Luogo", "Causale", "Riferimenti", "Porto", "Cura",
                               "InizioTrasporto", "Consegna"})
-            r.setText(QStringLiteral("tit") + QLatin1String(f), printedCaption(form->twin(), QLatin1String(f)));
+            r.setText(QStringLiteral("tit") + QLatin1String(f), printedCaption(twin, QLatin1String(f)));
     }
     for (const char* f : {"Numero", "Data", "Venditore", "IndirizzoVen", "TelVen"})
-        r.setText(QStringLiteral("txt") + QLatin1String(f), shown(form, QLatin1String(f)));
-    r.setText(QStringLiteral("txtOraStampa"), QStringLiteral("Stampato e sottoscritto in data ") +
-                                                  dateText(now.date()) + QStringLiteral(" alle ore ") +
-                                                  now.time().toString(QStringLiteral("HH:mm:ss")));
-    r.setText(QStringLiteral("txtCliente"),
-              shown(form, QStringLiteral("Cognome")) + QLatin1Char(' ') + shown(form, QStringLiteral("Nome")));
+        r.setText(QStringLiteral("txt") + QLatin1String(f), s(f));
+    r.setText(QStringLiteral("txtOraStampa"),
+              PrintedText::captioned(QStringLiteral("Stampato e sottoscritto in data "), dateText(now.date()))
+                  .caption(QStringLiteral(" alle ore "))
+                  .value(now.time().toString(QStringLiteral("HH:mm:ss"))));
+    r.setText(QStringLiteral("txtCliente"), s("Cognome") + QLatin1Char(' ') + s("Nome"));
     for (const char* f :
          {"Ditta", "CodFisc",   "Recapito", "IndirizzoRes", "ComuneRes", "CapRes", "ProvRes",         "Aspetto",
           "Note",  "Pagamento", "Colli",    "Vettore",      "Peso",      "Bordo",  "Luogo",           "Interno",
           "Piano", "Scala",     "Causale",  "Riferimenti",  "Porto",     "Cura",   "InizioTrasporto", "Consegna"})
-        r.setText(QStringLiteral("txt") + QLatin1String(f), shown(form, QLatin1String(f)));
+        r.setText(QStringLiteral("txt") + QLatin1String(f), s(f));
     for (const char* f : {"Prezzo", "Acconto", "Saldo"})
-        r.setText(QStringLiteral("txt") + QLatin1String(f), shown(form, QLatin1String(f)) + QLatin1Char(' '));
+        r.setText(QStringLiteral("txt") + QLatin1String(f), s(f) + QLatin1Char(' '));
     return r;
+}
+
+Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDateTime& now) {
+    return documentoFronte(
+        form->twin(), [form](const QString& field) { return shown(form, field); }, logo, now);
 }
 
 namespace {
 
-Report retroOf(const TfrmDocumento* form, const std::function<QString(const QString&)>& text) {
+Report retroOf(DocumentoKind kind, const std::function<QString(const QString&)>& text) {
     // The lines without their exemption codes, which have no column.
-    return documentoTemplate(LinesPage::report(text),
-                             isDdt(form) ? QStringLiteral("DDT RETRO") : QStringLiteral("Preventivo di vendita RETRO"));
+    return documentoTemplate(LinesPage::report(text), kind == DocumentoKind::DDT
+                                                          ? QStringLiteral("DDT RETRO")
+                                                          : QStringLiteral("Preventivo di vendita RETRO"));
 }
 
 // The text of a line's amount column or of a total in `computed`; nothing for
@@ -105,12 +111,16 @@ std::optional<QString> computedText(const DocumentoTotals& computed, const QStri
 
 }  // namespace
 
+Report documentoRetro(DocumentoKind kind, const std::function<QString(const QString& field)>& shown) {
+    return retroOf(kind, shown);
+}
+
 Report documentoRetro(const TfrmDocumento* form) {
-    return retroOf(form, [form](const QString& field) { return shown(form, field); });
+    return retroOf(form->twin().kind, [form](const QString& field) { return shown(form, field); });
 }
 
 Report documentoRetro(const TfrmDocumento* form, const DocumentoTotals& computed) {
-    return retroOf(form, [form, &computed](const QString& field) {
+    return retroOf(form->twin().kind, [form, &computed](const QString& field) {
         const std::optional<QString> c = computedText(computed, field);
         return c ? trimBlanks(*c) : shown(form, field);
     });

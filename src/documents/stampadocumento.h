@@ -5,6 +5,7 @@
 // fifty lines and the totals. TfrmStampaDDT_Fronte / _Retro and
 // TfrmStampaPreventivo_Fronte / _Retro.
 #include <QImage>
+#include <functional>
 
 #include "dialogs/print_dialog.h"
 #include "documents/documento_record.h"
@@ -19,6 +20,11 @@ class TfrmDocumento;
 // The filled templates. The front prints the time `now` in its print line.
 Report documentoFronte(const TfrmDocumento* form, const QImage& logo, const QDateTime& now);
 Report documentoRetro(const TfrmDocumento* form);
+// The same from the texts the form's controls show, by record field ("Cognome",
+// "DescBene07", "TotFattura"), trimmed.
+Report documentoFronte(const DocumentoTwin& twin, const std::function<QString(const QString& field)>& shown,
+                       const QImage& logo, const QDateTime& now);
+Report documentoRetro(DocumentoKind kind, const std::function<QString(const QString& field)>& shown);
 // The back with the lines' amounts and the totals taken from `computed` (the
 // form's totals computation, ok) in place of what the form shows; the other
 // texts of the lines as shown.

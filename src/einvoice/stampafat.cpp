@@ -51,30 +51,42 @@ const char* const kPlainFields[] = {
 
 }  // namespace
 
-Report sintesiFatturaPagina1(const TfrmFattureXML* form, const QImage& logo) {
+Report sintesiFatturaPagina1(const std::function<QString(const QString& field)>& shown, const QImage& logo) {
     Report r = reportTemplate(QStringLiteral("sintesi_fattura.json"));
     r.setOrientation(QPageLayout::Portrait);
     r.setPicture(QStringLiteral("imgLogo"), logo);
-    const auto s = [form](const char* field) { return shown(form, QLatin1String(field)); };
+    const auto s = [&shown](const char* field) { return shown(QLatin1String(field)); };
     for (const char* field : kPlainFields) r.setText(QStringLiteral("txt") + QLatin1String(field), s(field));
     // The rows that join controls; each part is printed even when it is empty, so
     // the separators and captions stand on the paper whatever is missing.
     const QString three = QStringLiteral("   ");
     r.setText(QStringLiteral("txtCognomeDitta"), s("CognomeDitta") + QLatin1Char(' ') + s("NomeDitta"));
-    r.setText(QStringLiteral("txtComuneDitta"), s("ComuneDitta") + QStringLiteral("   CAP: ") + s("CapDitta"));
+    r.setText(QStringLiteral("txtComuneDitta"),
+              PrintedText(s("ComuneDitta")).caption(QStringLiteral("   CAP: ")).value(s("CapDitta")));
     r.setText(QStringLiteral("txtCognomeCliente"), s("CognomeCliente") + QLatin1Char(' ') + s("NomeCliente"));
-    r.setText(QStringLiteral("txtComuneCliente"),
-              s("ComuneCliente") + three + s("ProvCliente") + QStringLiteral("   CAP: ") + s("CapCliente"));
+    r.setText(QStringLiteral("txtComuneCliente"), PrintedText(s("ComuneCliente") + three + s("ProvCliente"))
+                                                      .caption(QStringLiteral("   CAP: "))
+                                                      .value(s("CapCliente")));
     r.setText(QStringLiteral("txtPagamento"), s("CondizioniPagamento") + three + s("ModalitaPagamento"));
-    r.setText(QStringLiteral("txtIBAN"), s("IBAN") + QStringLiteral("  -   IMPORTO: ") + s("ImportoPagamento"));
-    r.setText(QStringLiteral("txtDDT"),
-              QStringLiteral("Numero: ") + s("NumeroDDT") + QStringLiteral("   -   Data: ") + s("DataDDT"));
+    r.setText(QStringLiteral("txtIBAN"),
+              PrintedText(s("IBAN")).caption(QStringLiteral("  -   IMPORTO: ")).value(s("ImportoPagamento")));
+    r.setText(QStringLiteral("txtDDT"), PrintedText::captioned(QStringLiteral("Numero: "), s("NumeroDDT"))
+                                            .caption(QStringLiteral("   -   Data: "))
+                                            .value(s("DataDDT")));
     return r;
 }
 
-Report sintesiFatturaPagina2(const TfrmFattureXML* form) {
+Report sintesiFatturaPagina1(const TfrmFattureXML* form, const QImage& logo) {
+    return sintesiFatturaPagina1([form](const QString& field) { return shown(form, field); }, logo);
+}
+
+Report sintesiFatturaPagina2(const std::function<QString(const QString& field)>& shown) {
     // The nature code of a line has no column: an exempt line prints an empty rate.
-    return LinesPage::report([form](const QString& field) { return shown(form, field); });
+    return LinesPage::report(shown);
+}
+
+Report sintesiFatturaPagina2(const TfrmFattureXML* form) {
+    return sintesiFatturaPagina2([form](const QString& field) { return shown(form, field); });
 }
 
 PageModel sintesiFattura(const TfrmFattureXML* form, const QImage& logo) {

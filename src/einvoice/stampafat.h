@@ -7,6 +7,7 @@
 // and the three totals. The print is a courtesy copy: the VAT summary, the nature
 // codes, the flags and the attachments are not printed.
 #include <QImage>
+#include <functional>
 
 #include "dialogs/print_dialog.h"
 #include "ui/reports/page_model.h"
@@ -20,6 +21,10 @@ class TfrmFattureXML;
 // printed as the form shows it; a few rows join two or three controls.
 Report sintesiFatturaPagina1(const TfrmFattureXML* form, const QImage& logo);
 Report sintesiFatturaPagina2(const TfrmFattureXML* form);
+// The same from the texts the controls show, by record field ("Numero",
+// "DescBene07", "TotFattura"), trimmed.
+Report sintesiFatturaPagina1(const std::function<QString(const QString& field)>& shown, const QImage& logo);
+Report sintesiFatturaPagina2(const std::function<QString(const QString& field)>& shown);
 // Both pages laid out as one print job, "Sintesi fattura elettronica".
 PageModel sintesiFattura(const TfrmFattureXML* form, const QImage& logo);
 

@@ -12,7 +12,7 @@
 namespace kv {
 namespace {
 
-QVector<CardRow> cardRows(const std::vector<std::pair<QString, QString>>& rows) {
+QVector<CardRow> cardRows(const std::vector<std::pair<QString, PrintedText>>& rows) {
     QVector<CardRow> out;
     for (const auto& [caption, value] : rows) out.push_back({caption, value});
     return out;

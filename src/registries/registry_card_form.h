@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "reports/printed_text.h"
 #include "ui/card_form.h"
 
 namespace kv {
@@ -43,7 +44,7 @@ protected:
     // from the controls, and the PDF file name in the program folder.
     struct CardContent {
         QString title;
-        std::vector<std::pair<QString, QString>> rows;
+        std::vector<std::pair<QString, PrintedText>> rows;
         QString pdfName;
     };
     virtual CardContent cardPrint() const = 0;

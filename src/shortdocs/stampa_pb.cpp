@@ -58,8 +58,10 @@ Report pageTemplate(BreveKind kind, BreveOutput output, const QString& number) {
             const QJsonObject o = v.toObject();
             if (o.value(QStringLiteral("name")).toString() != QLatin1String("txtNumFatt")) continue;
             ReportFont font;
-            font.family = o.value(QStringLiteral("font")).toString(
-                doc.value(QStringLiteral("defaults")).toObject().value(QStringLiteral("font")).toString());
+            font.family =
+                o.value(QStringLiteral("font"))
+                    .toString(
+                        doc.value(QStringLiteral("defaults")).toObject().value(QStringLiteral("font")).toString());
             font.pointSize = o.value(QStringLiteral("size")).toDouble();
             font.bold = o.value(QStringLiteral("bold")).toBool();
             needed = reportTextWidth(font, number) + 2 * kTextGapMm;
@@ -124,15 +126,21 @@ PrintCommandDialog::Design designOf(BreveKind kind, BreveOutput output) {
 
 }  // namespace
 
-Report breveReport(const TfrmBreve* form, BreveOutput output, const QImage& logo) {
-    const auto texts = breveReportTexts(form->twin(), [form](const QString& name) { return form->controlText(name); });
+Report breveReport(BreveKind kind, BreveOutput output, const std::function<QString(const QString& control)>& control,
+                   const QImage& logo) {
+    const auto texts = breveReportTexts(breveTwin(kind), control);
     QString number;
     for (const auto& t : texts)
         if (t.first == QLatin1String("txtNumFatt")) number = t.second;
-    Report r = pageTemplate(form->twin().kind, output, number);
+    Report r = pageTemplate(kind, output, number);
     r.setPicture(QStringLiteral("imgLogo"), logo);
     for (const auto& t : texts) r.setText(t.first, t.second);
     return r;
+}
+
+Report breveReport(const TfrmBreve* form, BreveOutput output, const QImage& logo) {
+    return breveReport(
+        form->twin().kind, output, [form](const QString& name) { return form->controlText(name); }, logo);
 }
 
 BrevePrintDialog::BrevePrintDialog(QWidget* owner, BreveKind kind, BreveOutput output)

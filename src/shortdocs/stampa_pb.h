@@ -5,6 +5,7 @@
 // TfrmStampaDDT_PB, TfrmAnteprimaDDT_PB and TfrmCrea_PDF_DDT_PB the short
 // transport document.
 #include <QImage>
+#include <functional>
 
 #include "dialogs/print_command_dialog.h"
 #include "shortdocs/breve_record.h"
@@ -21,6 +22,10 @@ enum class BreveOutput { Print, Preview, Pdf };
 // copies differ from the paper's in a few widths, fonts and the privacy
 // sentence), filled from the form on screen with `logo` in its logo box.
 Report breveReport(const TfrmBreve* form, BreveOutput output, const QImage& logo);
+// The same from the texts of the form's controls, by control name ("txtCliente",
+// "memTarga", "txtQuant07").
+Report breveReport(BreveKind kind, BreveOutput output, const std::function<QString(const QString& control)>& control,
+                   const QImage& logo);
 
 class BrevePrintDialog : public PrintCommandDialog {
     Q_OBJECT

@@ -270,21 +270,22 @@ TEST_F(StampaFatTest, ALongDescriptionPrintsWholeInItsCell) {
     print();
     ASSERT_EQ(printer.printed.size(), 1u);
     const Page& p2 = printer.printed[0].pages.pages.value(1);
-    // Too long for one legible line: smaller, and wrapped inside the cell.
+    // Too long for its cell even at 6 points: smaller, wrapped, and the cell grows.
     EXPECT_EQ(p2.text(QStringLiteral("txtDescBene01")).replace(QLatin1Char('\n'), QLatin1Char(' ')), longText);
     for (const PageText& t : p2.texts) {
         if (t.name != QLatin1String("txtDescBene01")) continue;
-        EXPECT_LT(t.font.pointSize, 8);
+        EXPECT_NEAR(t.font.pointSize, 6, 1e-6);
         EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6);
         EXPECT_GE(t.rect.top(), t.clip.top() - 1e-6);
         EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
     }
-    // The row does not grow: the next one is where it always is.
+    // The next row moves down by as much as the cell grew, so that nothing prints
+    // over it.
     const PageText* row1 = p2.findText(QStringLiteral("txtDescBene01"));
     const PageText* row2 = p2.findText(QStringLiteral("txtPrezzoUni02"));
     ASSERT_TRUE(row1 && row2);
-    EXPECT_NEAR(row1->clip.height(), 4.4, 0.01);
-    EXPECT_NEAR(row2->clip.top() - row1->clip.top(), 5.0, 0.01);
+    EXPECT_GT(row1->clip.height(), 4.4 + 0.01);
+    EXPECT_NEAR(row2->clip.top() - row1->clip.top(), 5.0 + row1->clip.height() - 4.4, 0.01);
 }
 
 // The logo at its place on page 1: the workshop's "Logo.bmp", or the built-in

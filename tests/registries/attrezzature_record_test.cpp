@@ -364,10 +364,13 @@ TEST(AttrezzatureRecord, PrintedCardHasTwentyRowsAndFourEmpty) {
     const CardPrintRows rows = attrezzatureCardRows([&](const QString& n) { return texts.value(n); });
     EXPECT_EQ(attrezzatureCardTitle(), QStringLiteral("SCHEDA ATTREZZATURA"));
     ASSERT_EQ(rows.size(), 24u);
-    EXPECT_EQ(rows[2], std::make_pair(QStringLiteral("Valore in euro:"), QStringLiteral("0,00")));
-    EXPECT_EQ(rows[5], std::make_pair(QStringLiteral("Matricola:"), QStringLiteral("SN1")));
+    EXPECT_EQ(std::make_pair(rows[2].first, rows[2].second.text()),
+              std::make_pair(QStringLiteral("Valore in euro:"), QStringLiteral("0,00")));
+    EXPECT_EQ(std::make_pair(rows[5].first, rows[5].second.text()),
+              std::make_pair(QStringLiteral("Matricola:"), QStringLiteral("SN1")));
     EXPECT_EQ(rows[14].first, QStringLiteral("Data prossima revisione:"));
     EXPECT_EQ(rows[19].first, QStringLiteral("Note:"));
-    for (size_t i = 20; i < 24; ++i) EXPECT_EQ(rows[i], std::make_pair(QString(), QString()));
+    for (size_t i = 20; i < 24; ++i)
+        EXPECT_EQ(std::make_pair(rows[i].first, rows[i].second.text()), std::make_pair(QString(), QString()));
     for (const auto& r : rows) EXPECT_NE(r.second, QStringLiteral("10"));  // the notice is not printed
 }

@@ -120,8 +120,11 @@ TEST(FlottaRecord, PrintRowsJoinWithTheirSeparators) {
                                   {QStringLiteral("txtNote"), QStringLiteral("[nota]")}};
     const auto rows = flottaPrintRows([&](const QString& n) { return texts.value(n); });
     ASSERT_EQ(rows.size(), 24u);
-    EXPECT_EQ(rows[1], std::make_pair(QStringLiteral("Marca e modello:"), QStringLiteral("Fiat ")));
-    EXPECT_EQ(rows[10], std::make_pair(QStringLiteral("Data acquisto:"), QStringLiteral("  -  Prezzo: ")));
+    EXPECT_EQ(std::make_pair(rows[1].first, rows[1].second.text()),
+              std::make_pair(QStringLiteral("Marca e modello:"), QStringLiteral("Fiat ")));
+    EXPECT_EQ(std::make_pair(rows[10].first, rows[10].second.text()),
+              std::make_pair(QStringLiteral("Data acquisto:"), QStringLiteral("  -  Prezzo: ")));
     EXPECT_EQ(rows[16].first, QString::fromUtf8("Compatibilit\u00e0 ambientale:"));
-    EXPECT_EQ(rows[23], std::make_pair(QStringLiteral("Note:"), QStringLiteral("[nota]")));
+    EXPECT_EQ(std::make_pair(rows[23].first, rows[23].second.text()),
+              std::make_pair(QStringLiteral("Note:"), QStringLiteral("[nota]")));
 }

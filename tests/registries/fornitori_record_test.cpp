@@ -245,14 +245,20 @@ TEST(FornitoriRecord, PrintedCardRowsInPrintOrderWithTheCardMasked) {
     CardPrintRows rows = fornitoriCardRows([&](const QString& n) { return texts.value(n); });
     EXPECT_EQ(fornitoriCardTitle(), QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"));
     ASSERT_EQ(rows.size(), 24u);
-    EXPECT_EQ(rows[0], std::make_pair(QStringLiteral("Denominazione Ditta:"), QStringLiteral("Rossi")));
-    EXPECT_EQ(rows[4], std::make_pair(QString::fromUtf8("Citt\u00e0:"), QStringLiteral("Milano")));
-    EXPECT_EQ(rows[5], std::make_pair(QStringLiteral("Provincia:"), QStringLiteral("MI")));
+    EXPECT_EQ(std::make_pair(rows[0].first, rows[0].second.text()),
+              std::make_pair(QStringLiteral("Denominazione Ditta:"), QStringLiteral("Rossi")));
+    EXPECT_EQ(std::make_pair(rows[4].first, rows[4].second.text()),
+              std::make_pair(QString::fromUtf8("Citt\u00e0:"), QStringLiteral("Milano")));
+    EXPECT_EQ(std::make_pair(rows[5].first, rows[5].second.text()),
+              std::make_pair(QStringLiteral("Provincia:"), QStringLiteral("MI")));
     EXPECT_EQ(rows[14].first, QStringLiteral("Partita IVA:"));
-    EXPECT_EQ(rows[15], std::make_pair(QStringLiteral("Carta di credito n."), QStringLiteral("************0004")));
+    EXPECT_EQ(std::make_pair(rows[15].first, rows[15].second.text()),
+              std::make_pair(QStringLiteral("Carta di credito n."), QStringLiteral("************0004")));
     EXPECT_EQ(rows[16].first, QStringLiteral("Scadenza carta di credito:"));
-    EXPECT_EQ(rows[22], std::make_pair(QStringLiteral("Da ricontattare:"), QStringLiteral("No")));
-    EXPECT_EQ(rows[23], std::make_pair(QStringLiteral("Note:"), QStringLiteral("[urgente]")));
+    EXPECT_EQ(std::make_pair(rows[22].first, rows[22].second.text()),
+              std::make_pair(QStringLiteral("Da ricontattare:"), QStringLiteral("No")));
+    EXPECT_EQ(std::make_pair(rows[23].first, rows[23].second.text()),
+              std::make_pair(QStringLiteral("Note:"), QStringLiteral("[urgente]")));
     texts.insert(QStringLiteral("chkRicontatta"), QString::fromUtf8("S\u00ec"));
     rows = fornitoriCardRows([&](const QString& n) { return texts.value(n); });
     EXPECT_EQ(rows[22].second, QString::fromUtf8("S\u00ec"));

@@ -271,11 +271,15 @@ TEST(MagazzinoViews, PrintedCardRows) {
     CardPrintRows rows = magazzinoCardRows([&](const QString& n) { return texts.value(n); });
     EXPECT_EQ(magazzinoCardTitle(), QStringLiteral("SCHEDA ARTICOLO"));
     ASSERT_EQ(rows.size(), 24u);
-    EXPECT_EQ(rows[0], std::make_pair(QStringLiteral("Codice articolo:"), QStringLiteral("A1")));
-    EXPECT_EQ(rows[14], std::make_pair(QStringLiteral("Preavviso sottoscorta:"), QStringLiteral("5 giorni")));
+    EXPECT_EQ(std::make_pair(rows[0].first, rows[0].second.text()),
+              std::make_pair(QStringLiteral("Codice articolo:"), QStringLiteral("A1")));
+    EXPECT_EQ(std::make_pair(rows[14].first, rows[14].second.text()),
+              std::make_pair(QStringLiteral("Preavviso sottoscorta:"), QStringLiteral("5 giorni")));
     EXPECT_EQ(rows[16].first, QStringLiteral("Aliquota IVA:"));
-    EXPECT_EQ(rows[19], std::make_pair(QStringLiteral("Consumo pneumatici:"), QStringLiteral("B")));
-    EXPECT_EQ(rows[22], std::make_pair(QStringLiteral("Onde nere pneumatici:"), QStringLiteral("2")));
+    EXPECT_EQ(std::make_pair(rows[19].first, rows[19].second.text()),
+              std::make_pair(QStringLiteral("Consumo pneumatici:"), QStringLiteral("B")));
+    EXPECT_EQ(std::make_pair(rows[22].first, rows[22].second.text()),
+              std::make_pair(QStringLiteral("Onde nere pneumatici:"), QStringLiteral("2")));
     texts.clear();
     rows = magazzinoCardRows([&](const QString& n) { return texts.value(n); });
     EXPECT_EQ(rows[14].second, QStringLiteral(" giorni"));

@@ -105,7 +105,8 @@ TEST_F(ListPrintTest, ALineWiderThanThePagePrintsWhole) {
     EXPECT_LT(s[0], 8);
     EXPECT_GE(s[0], 5);
     EXPECT_DOUBLE_EQ(s[0], s[1]);
-    // Far wider: the list keeps its size and the line goes on, whole, on the next lines.
+    // Far wider: the list prints at 6 points, the least, and the line goes on,
+    // whole, on the next lines.
     const QString words = QStringLiteral("ROSSI MARIO ").repeated(60).trimmed();
     p = ListPrint::pages(QStringLiteral("Riepilogo"), {QStringLiteral("BIANCHI LUIGI"), words}).pages.first();
     EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo"))
@@ -114,7 +115,7 @@ TEST_F(ListPrintTest, ALineWiderThanThePagePrintsWhole) {
               words);
     s = sizes(p);
     EXPECT_GT(s.size(), 2);
-    for (double size : s) EXPECT_DOUBLE_EQ(size, 8);
+    for (double size : s) EXPECT_NEAR(size, 6, 1e-6);
     // Without a blank to break at, the line is made no smaller than 6 points: it
     // breaks between characters and goes on, whole, on the next lines.
     const QString code = QStringLiteral("X").repeated(400);

@@ -103,8 +103,8 @@ TEST(ReportFontsTest, WithLiberationSansTheTransportTimeKeepsItsSize) {
     if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
         GTEST_SKIP() << "Liberation Sans is not installed";
     const ReportFont arial{QStringLiteral("Arial"), 6, false, false};
-    const QString drawn = QFontDatabase::hasFamily(QStringLiteral("Arial")) ? QStringLiteral("Arial")
-                                                                            : QStringLiteral("Liberation Sans");
+    const QString drawn =
+        QFontDatabase::hasFamily(QStringLiteral("Arial")) ? QStringLiteral("Arial") : QStringLiteral("Liberation Sans");
     EXPECT_EQ(reportFamily(arial.family), drawn);
     EXPECT_EQ(QFontInfo(reportQFont(arial)).family(), drawn);
     const double room = 44 - 2 * 0.5;
@@ -166,9 +166,9 @@ void expectReadable(const PageModel& pm, const QStringList& values) {
 
 // A value without blanks that would shrink below a readable size breaks between
 // characters instead: at the largest size from there up at which its lines stand
-// in the box, else at the readable size going on below the box (a box in a band
-// makes its band taller, so what follows moves down). Never past the right margin
-// or the bottom of the printable area, never cut.
+// in the box, else at the readable size in a box grown to hold them (what lies
+// below it moves down, a band grows with it). Never past the right margin or the
+// bottom of the printable area, never cut.
 class ValueWithoutBlanksTest : public kvtest::UiTest {
 protected:
     PageModel layoutOf(const QHash<QString, QString>& texts) {
@@ -182,8 +182,7 @@ protected:
               {"type": "text", "name": "txtCorto", "x": 0, "y": 30, "w": 20, "h": 4},
               {"type": "text", "name": "txtAlto", "x": 0, "y": 40, "w": 30, "h": 20},
               {"type": "text", "name": "txtMargine", "x": 150, "y": 70, "w": 60, "h": 4, "valign": "bottom"},
-              {"type": "text", "name": "txtPiccolo", "x": 0, "y": 80, "w": 10, "h": 2, "size": 4},
-              {"type": "text", "name": "txtFondo", "x": 0, "y": 272, "w": 40, "h": 4}
+              {"type": "text", "name": "txtPiccolo", "x": 0, "y": 80, "w": 10, "h": 2, "size": 4}
             ],
             "bands": [
               {"name": "Dati", "kind": "data", "height": 6, "objects": [
@@ -251,19 +250,41 @@ TEST_F(ValueWithoutBlanksTest, BreaksBetweenCharactersAtAReadableSizeAndIsNeverC
     }
 }
 
-// Near the bottom of the paper the lines take the rest of the printable area and
-// print smaller there rather than run off it.
-TEST_F(ValueWithoutBlanksTest, StopsAtTheBottomOfThePrintableArea) {
-    const PageModel pm = layoutOf({{QStringLiteral("txtFondo"), kPec250}});
-    ASSERT_EQ(pm.pages.size(), 1);
+// Near the foot of a page without bands the box grows past the printable area:
+// the page goes on on a second page, never cutting a line, and nothing prints
+// below the printable area.
+TEST_F(ValueWithoutBlanksTest, GoesOnOnTheNextPageAtTheFootOfThePage) {
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadJson(R"({
+        "page": {"size": "A4", "orientation": "portrait", "margins": 10},
+        "defaults": {"font": "Arial", "size": 9},
+        "objects": [
+          {"type": "text", "name": "txtFondo", "x": 0, "y": 260, "w": 40, "h": 4},
+          {"type": "text", "name": "txtPiede", "x": 0, "y": 270, "w": 100, "h": 4, "text": "Pagina 1 di 1"}
+        ]})",
+                           &error))
+        << error.toStdString();
+    r.setText(QStringLiteral("txtFondo"), kPec250);
+    const PageModel pm = r.layout();
+    ASSERT_EQ(pm.pages.size(), 2);
     QString joined;
-    for (const PageText& t : pm.pages.at(0).texts) {
-        if (t.name != QLatin1String("txtFondo")) continue;
-        joined += t.text;
-        EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + 1e-6);
-        EXPECT_LE(t.rect.bottom(), pm.paperSize().height() - kMargin + 1e-6);
-    }
+    double bottom = 0;
+    for (const Page& p : pm.pages)
+        for (const PageText& t : p.texts) {
+            EXPECT_LE(t.rect.bottom(), pm.paperSize().height() - kMargin + 1e-6) << t.text.toStdString();
+            EXPECT_GE(t.rect.top(), kMargin - 1e-6) << t.text.toStdString();
+            if (t.name != QLatin1String("txtFondo")) continue;
+            joined += t.text;
+            EXPECT_NEAR(t.font.pointSize, kReadablePt, 1e-6);
+            bottom = t.rect.bottom();
+        }
     EXPECT_EQ(joined, kPec250);
+    // What stood below the value moved down with it, onto the second page.
+    EXPECT_TRUE(pm.pages.at(0).text(QStringLiteral("txtPiede")).isEmpty());
+    const PageText* foot = pm.pages.at(1).findText(QStringLiteral("txtPiede"));
+    ASSERT_NE(foot, nullptr);
+    EXPECT_GE(foot->rect.top(), bottom - 1e-6);
 }
 
 class PrintedDocumentsTest : public kvtest::UiTest {

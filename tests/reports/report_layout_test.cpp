@@ -398,3 +398,165 @@ TEST_F(BandLayoutTest, ATallTextFlowsOntoNewPagesBetweenTwoLines) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(all.at(i), QStringLiteral("riga %1").arg(i));
 }
 }  // namespace
+
+namespace {
+
+// A page without bands whose value box grows: what lies below the box's old
+// bottom moves down, the frames that reach past it stretch, and what lies above
+// or beside it stays.
+class GrowingBoxTest : public kvtest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        QString error;
+        ASSERT_TRUE(page.loadJson(R"({
+            "page": {"size": "A4", "orientation": "portrait", "margins": 10},
+            "defaults": {"font": "Arial", "size": 9},
+            "objects": [
+              {"type": "rect", "name": "shpCornice", "x": 0, "y": 9, "w": 100, "h": 7},
+              {"type": "text", "name": "txtValore", "x": 1, "y": 10, "w": 60, "h": 4},
+              {"type": "line", "name": "linColonna", "x": 61.5, "y": 9, "w": 0, "h": 7},
+              {"type": "text", "name": "txtAccanto", "x": 62, "y": 10, "w": 37, "h": 4},
+              {"type": "line", "name": "linSotto", "x": 0, "y": 16, "w": 100, "h": 0},
+              {"type": "text", "name": "titSotto", "x": 1, "y": 17, "w": 60, "h": 4, "text": "SOTTO:"},
+              {"type": "text", "name": "txtLontano", "x": 120, "y": 30, "w": 60, "h": 4, "text": "Lontano"},
+              {"type": "text", "name": "txtSopra", "x": 120, "y": 5, "w": 60, "h": 4, "text": "Sopra"}
+            ]})",
+                                  &error))
+            << error.toStdString();
+    }
+    // How much the box of `name` grew on the page.
+    static double growth(const Page& p, const char* name, double drawn) {
+        const PageText* t = p.findText(QLatin1String(name));
+        return t ? t->clip.height() - drawn : 0;
+    }
+    Report page;
+};
+
+TEST_F(GrowingBoxTest, WhatLiesBelowMovesDownByTheLargestGrowthAboveIt) {
+    const QString pec =
+        QStringLiteral("amministrazione.officina.meccanica.").repeated(7).left(235) + QStringLiteral("@pec.esempio.it");
+    const struct {
+        const char* what;
+        QString valore, accanto;
+    } cases[] = {
+        {"one box grows", pec, QString()},
+        {"two boxes side by side grow", pec, pec},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Report r = page;
+        r.setText(QStringLiteral("txtValore"), c.valore);
+        r.setText(QStringLiteral("txtAccanto"), c.accanto);
+        const PageModel pm = r.layout();
+        ASSERT_EQ(pm.pages.size(), 1);
+        const Page& p = pm.pages.first();
+        const double g = qMax(growth(p, "txtValore", 4), growth(p, "txtAccanto", 4));
+        EXPECT_GT(growth(p, "txtValore", 4), 4);
+        // At the least size, whole, inside its grown box.
+        EXPECT_EQ(p.text(QStringLiteral("txtValore")).remove(QLatin1Char('\n')), c.valore);
+        for (const PageText& t : p.texts) {
+            if (t.name != QLatin1String("txtValore")) continue;
+            EXPECT_NEAR(t.font.pointSize, 6, 1e-6);
+            EXPECT_GE(t.rect.top(), t.clip.top() - 1e-6);
+            EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
+        }
+        // Below the old bottom (14): moved by the larger growth, not by the sum.
+        EXPECT_NEAR(p.findText(QStringLiteral("titSotto"))->clip.top(), 10 + 17 + g, 1e-6);
+        EXPECT_NEAR(p.findText(QStringLiteral("txtLontano"))->clip.top(), 10 + 30 + g, 1e-6);
+        EXPECT_NEAR(p.findLine(QStringLiteral("linSotto"))->line.y1(), 10 + 16 + g, 1e-6);
+        // Reaching past it: stretched.
+        expectRect(p.findRect(QStringLiteral("shpCornice"))->rect, 10, 10 + 9, 100, 7 + g);
+        EXPECT_NEAR(p.findLine(QStringLiteral("linColonna"))->line.length(), 7 + g, 1e-6);
+        // Above or beside: in place.
+        EXPECT_NEAR(p.findText(QStringLiteral("txtSopra"))->clip.top(), 10 + 5, 1e-6);
+        EXPECT_NEAR(p.findText(QStringLiteral("txtValore"))->clip.top(), 10 + 10, 1e-6);
+        if (!c.accanto.isEmpty()) EXPECT_NEAR(p.findText(QStringLiteral("txtAccanto"))->clip.top(), 10 + 10, 1e-6);
+    }
+}
+
+// A value too long for its box prints smaller down to 6 points on its line; then
+// it wraps inside the box at the largest size from 6 points up at which its lines
+// stand in it; only then does the box grow, at 6 points.
+TEST_F(GrowingBoxTest, SmallerThenWrappedThenGrown) {
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadJson(R"({
+        "page": {"size": "A4", "margins": 10},
+        "defaults": {"font": "Arial", "size": 10},
+        "objects": [{"type": "text", "name": "txtValore", "x": 0, "y": 0, "w": 100, "h": 9}]})",
+                           &error))
+        << error.toStdString();
+    const QString word = QStringLiteral("Sostituzione ");
+    const struct {
+        QString text;
+        int lines;   // that it prints on (0: more than one)
+        bool least;  // at 6 points
+        bool inBox;  // inside the box as drawn
+    } cases[] = {
+        {word.repeated(5).trimmed(), 1, false, true},
+        {word.repeated(10).trimmed(), 0, false, true},
+        {word.repeated(60).trimmed(), 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        r.setText(QStringLiteral("txtValore"), c.text);
+        const Page p = r.layout().pages.first();
+        const QString printed = p.text(QStringLiteral("txtValore"));
+        EXPECT_EQ(QString(printed).replace(QLatin1Char('\n'), QLatin1Char(' ')), c.text);
+        if (c.lines == 1)
+            EXPECT_FALSE(printed.contains(QLatin1Char('\n')));
+        else
+            EXPECT_TRUE(printed.contains(QLatin1Char('\n')));
+        const PageText* t = p.findText(QStringLiteral("txtValore"));
+        ASSERT_NE(t, nullptr);
+        EXPECT_LT(t->font.pointSize, 10);
+        if (c.least)
+            EXPECT_NEAR(t->font.pointSize, 6, 1e-6);
+        else
+            EXPECT_GT(t->font.pointSize, 6 + 1e-3);
+        EXPECT_EQ(t->clip.height() <= 9 + 1e-6, c.inBox);
+    }
+}
+
+// A caption set with its value keeps the template's size however long the
+// value: only the value prints smaller, wraps and grows; the caption stands on
+// the value's first line, on its baseline.
+TEST_F(GrowingBoxTest, ACaptionKeepsItsSizeBesideALongValue) {
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadJson(R"({
+        "page": {"size": "A4", "margins": 10},
+        "defaults": {"font": "Arial", "size": 8, "valign": "center"},
+        "objects": [{"type": "text", "name": "txtAlimentazione", "x": 2, "y": 82.4, "w": 89, "h": 4}]})",
+                           &error))
+        << error.toStdString();
+    const QString value = QStringLiteral("WWWWWWW ").repeated(6).trimmed();
+    for (const QString& v : {value, value.repeated(5)}) {
+        SCOPED_TRACE(v.size());
+        ASSERT_TRUE(r.setText(QStringLiteral("txtAlimentazione"),
+                              PrintedText::captioned(QStringLiteral("Alimentazione:  "), v)));
+        EXPECT_EQ(r.text(QStringLiteral("txtAlimentazione")), QStringLiteral("Alimentazione:  ") + v);
+        const Page p = r.layout().pages.first();
+        QVector<const PageText*> parts;
+        for (const PageText& t : p.texts)
+            if (t.name == QLatin1String("txtAlimentazione")) parts << &t;
+        ASSERT_GE(parts.size(), 2);
+        EXPECT_EQ(parts[0]->text, QStringLiteral("Alimentazione:  "));
+        EXPECT_DOUBLE_EQ(parts[0]->font.pointSize, 8);
+        EXPECT_TRUE(parts[1]->continues);
+        EXPECT_NEAR(parts[1]->rect.left(), parts[0]->rect.right(), 1e-6);
+        for (int i = 1; i < parts.size(); ++i) {
+            EXPECT_LT(parts[i]->font.pointSize, 8);
+            EXPECT_GE(parts[i]->font.pointSize, 6 - 1e-6);
+            EXPECT_LE(reportTextWidth(parts[i]->font, parts[i]->text), parts[i]->rect.width() + 1e-6);
+        }
+        // One baseline: the smaller part's box stands lower in the line, inside it.
+        EXPECT_GT(parts[1]->rect.top(), parts[0]->rect.top());
+        EXPECT_LE(parts[1]->rect.bottom(), parts[0]->rect.bottom() + 1e-6);
+        EXPECT_EQ(p.text(QStringLiteral("txtAlimentazione")).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+                  QString(QStringLiteral("Alimentazione:") + v).remove(QLatin1Char(' ')));
+    }
+}
+
+}  // namespace

@@ -219,13 +219,20 @@ TEST(ScadenzaPrint, RowsOfABlankCardAndOfAFullOne) {
                                   {"lblAnno", "2026"}, {"chkDaConfermare", "No"}, {"chkEffettuata", "No"}};
     auto rows = scadenzaPrintRows([&blank](const QString& n) { return blank.value(n); });
     ASSERT_EQ(rows.size(), 24u);
-    EXPECT_EQ(rows[0], std::make_pair(QStringLiteral("Data scadenza:"), QStringLiteral("  2026")));
-    EXPECT_EQ(rows[1], std::make_pair(QStringLiteral("Ora appuntamento:"), QStringLiteral("00:00")));
-    EXPECT_EQ(rows[15], std::make_pair(QStringLiteral("Costo intervento:"), QStringLiteral("0,00")));
-    EXPECT_EQ(rows[18], std::make_pair(QStringLiteral("Appuntamento da confermare:"), QStringLiteral("No")));
-    EXPECT_EQ(rows[19], std::make_pair(QStringLiteral("Manutenzione effettuata:"), QStringLiteral("No")));
+    EXPECT_EQ(std::make_pair(rows[0].first, rows[0].second.text()),
+              std::make_pair(QStringLiteral("Data scadenza:"), QStringLiteral("  2026")));
+    EXPECT_EQ(std::make_pair(rows[1].first, rows[1].second.text()),
+              std::make_pair(QStringLiteral("Ora appuntamento:"), QStringLiteral("00:00")));
+    EXPECT_EQ(std::make_pair(rows[15].first, rows[15].second.text()),
+              std::make_pair(QStringLiteral("Costo intervento:"), QStringLiteral("0,00")));
+    EXPECT_EQ(std::make_pair(rows[18].first, rows[18].second.text()),
+              std::make_pair(QStringLiteral("Appuntamento da confermare:"), QStringLiteral("No")));
+    EXPECT_EQ(std::make_pair(rows[19].first, rows[19].second.text()),
+              std::make_pair(QStringLiteral("Manutenzione effettuata:"), QStringLiteral("No")));
     for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17}) EXPECT_TRUE(rows[i].second.isEmpty()) << i;
-    for (int i = 20; i < 24; ++i) EXPECT_EQ(rows[i], std::make_pair(QStringLiteral(" "), QStringLiteral(" ")));
+    for (int i = 20; i < 24; ++i)
+        EXPECT_EQ(std::make_pair(rows[i].first, rows[i].second.text()),
+                  std::make_pair(QStringLiteral(" "), QStringLiteral(" ")));
 
     QHash<QString, QString> full{
         {"txtGiorno", "07"},

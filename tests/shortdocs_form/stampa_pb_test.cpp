@@ -259,14 +259,23 @@ TEST_P(StampaBreveTest, ALongNumberPrintsWholeInEveryCopy) {
     const QString number(30, QLatin1Char('W'));
     f->setControlText(QStringLiteral("txtNumFatt"), number);
     // The paper and the screen keep the number's box as drawn and print a number
-    // this long smaller; the estimate's PDF widens the box to the number.
+    // this long smaller, on the line after its caption where it does not fit
+    // beside it; the estimate's PDF widens the box to the number. The caption
+    // keeps its size.
     for (BreveOutput output : {BreveOutput::Print, BreveOutput::Preview, BreveOutput::Pdf}) {
         SCOPED_TRACE(static_cast<int>(output));
         const Page page = breveReport(f, output, defaultLogo()).layout().pages.value(0);
-        EXPECT_EQ(page.text(QStringLiteral("txtNumFatt")), prefix() + number);
+        EXPECT_EQ(page.text(QStringLiteral("txtNumFatt")).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                  prefix() + number);
         const PageText* t = page.findText(QStringLiteral("txtNumFatt"));
         ASSERT_NE(t, nullptr);
-        EXPECT_LE(reportTextWidth(t->font, t->text), t->rect.width() + 1e-6);
+        EXPECT_EQ(t->text.trimmed(), prefix().trimmed());
+        EXPECT_DOUBLE_EQ(t->font.pointSize, 9);
+        for (const PageText& line : page.texts)
+            if (line.name == QLatin1String("txtNumFatt")) {
+                EXPECT_GE(line.font.pointSize, 6 - 1e-6);
+                EXPECT_LE(reportTextWidth(line.font, line.text), line.rect.width() + 1e-6);
+            }
     }
     // A short number keeps the box as drawn.
     f->setControlText(QStringLiteral("txtNumFatt"), QStringLiteral("7"));

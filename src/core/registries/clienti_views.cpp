@@ -22,7 +22,7 @@ QString clientiRicontattaLine(const Record& r) { return lineWith(r, QStringLiter
 
 QString clientiCardTitle() { return QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"); }
 
-std::vector<std::pair<QString, QString>> clientiCardRows(const std::function<QString(const QString&)>& value) {
+CardPrintRows clientiCardRows(const std::function<QString(const QString&)>& value) {
     const auto v = [&value](const char* field) { return trimBlanks(value(QLatin1String(field))); };
     return {
         {QStringLiteral("Cognome e nome:"), v("Cognome") + QLatin1Char(' ') + v("Nome")},
@@ -40,14 +40,15 @@ std::vector<std::pair<QString, QString>> clientiCardRows(const std::function<QSt
         {QStringLiteral("E-mail:"), v("Email")},
         {QStringLiteral("Codice fiscale:"), v("CodFisc")},
         {QStringLiteral("Partita IVA:"), v("PartitaIva")},
-        {QStringLiteral("Carta di credito:"),
-         QStringLiteral("N. ") + maskCardNumber(v("Carta")) + QStringLiteral("  -  Scadenza: ") + v("ScadeCarta")},
+        {QStringLiteral("Carta di credito:"), PrintedText::captioned(QStringLiteral("N. "), maskCardNumber(v("Carta")))
+                                                  .caption(QStringLiteral("  -  Scadenza: "))
+                                                  .value(v("ScadeCarta"))},
         {QStringLiteral("IBAN:"), v("Iban")},
         {QStringLiteral("Tipo veicolo:"), v("Veicolo")},
         {QStringLiteral("Marca e modello:"), v("Marca")},
         {QStringLiteral("Targa:"), v("Targa")},
         {QStringLiteral("Data immatricolazione:"),
-         v("Immatricolazione") + QStringLiteral("  -  Telaio: ") + v("Colore")},
+         PrintedText(v("Immatricolazione")).caption(QStringLiteral("  -  Telaio: ")).value(v("Colore"))},
         {QStringLiteral("Alimentazione:"), v("Alimentazione")},
         {QStringLiteral("Questioni in sospeso:"), v("Questioni")},
         {QStringLiteral("Note:"), v("Note")},

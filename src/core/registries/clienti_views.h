@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/record_layout.h"
+#include "registries/registry_export.h"
 
 namespace kv {
 
@@ -24,6 +25,6 @@ QString clientiRicontattaLine(const Record& r);
 // the card form's controls (`value` gives the text of "txt" + field name). The
 // payment-card number is masked to its last four digits.
 QString clientiCardTitle();
-std::vector<std::pair<QString, QString>> clientiCardRows(const std::function<QString(const QString& field)>& value);
+CardPrintRows clientiCardRows(const std::function<QString(const QString& field)>& value);
 
 }  // namespace kv

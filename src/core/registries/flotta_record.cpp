@@ -107,7 +107,7 @@ QStringList flottaExportRow(const Record& r) {
     return out;
 }
 
-std::vector<std::pair<QString, QString>> flottaPrintRows(const std::function<QString(const QString&)>& text) {
+CardPrintRows flottaPrintRows(const std::function<QString(const QString&)>& text) {
     auto t = [&](const char* name) { return trimBlanks(text(QLatin1String(name))); };
     return {
         {QStringLiteral("Tipo veicolo:"), t("txtVeicolo")},
@@ -120,7 +120,8 @@ std::vector<std::pair<QString, QString>> flottaPrintRows(const std::function<QSt
         {QStringLiteral("Data immatricolazione:"), t("txtImmatricolazione")},
         {QStringLiteral("Cilindrata:"), t("txtCilindrata")},
         {QStringLiteral("Cavalli fiscali / kW:"), t("txtCavalli")},
-        {QStringLiteral("Data acquisto:"), t("txtDataAcq") + QStringLiteral("  -  Prezzo: ") + t("txtPrezzoAcq")},
+        {QStringLiteral("Data acquisto:"),
+         PrintedText(t("txtDataAcq")).caption(QStringLiteral("  -  Prezzo: ")).value(t("txtPrezzoAcq"))},
         {QStringLiteral("Apparato Telepass:"), t("txtTelepass")},
         {QStringLiteral("Numero posti:"), t("txtPosti")},
         {QStringLiteral("Tessera Viacard:"), t("txtViacard")},

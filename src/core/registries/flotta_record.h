@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/record_layout.h"
+#include "registries/registry_export.h"
 
 namespace kv {
 
@@ -37,6 +38,6 @@ QStringList flottaExportRow(const Record& r);
 
 // The 24 rows (caption, value) of the printed vehicle card, from the texts of the
 // card form's controls; `text` gives a control's text by its name ("txtMarca").
-std::vector<std::pair<QString, QString>> flottaPrintRows(const std::function<QString(const QString&)>& text);
+CardPrintRows flottaPrintRows(const std::function<QString(const QString&)>& text);
 
 }  // namespace kv

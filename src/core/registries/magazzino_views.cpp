@@ -156,7 +156,7 @@ CardPrintRows magazzinoCardRows(const std::function<QString(const QString&)>& te
         {QStringLiteral("Giacenza:"), t("txtGiacenza")},
         {QStringLiteral("Costo:"), t("txtCosto")},
         {QStringLiteral("Valore (costo x giacenza):"), t("txtValore")},
-        {QStringLiteral("Preavviso sottoscorta:"), t("txtSottoscorta") + QStringLiteral(" giorni")},
+        {QStringLiteral("Preavviso sottoscorta:"), PrintedText(t("txtSottoscorta")).caption(QStringLiteral(" giorni"))},
         {QStringLiteral("Prezzo:"), t("txtPrezzo")},
         {QStringLiteral("Aliquota IVA:"), t("txtPercIva")},
         {QStringLiteral("Prezzo con IVA:"), t("txtPrezzo_con_Iva")},

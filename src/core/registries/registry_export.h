@@ -10,6 +10,7 @@
 
 #include "common/record_layout.h"
 #include "common/spreadsheet_document.h"
+#include "reports/printed_text.h"
 
 namespace kv {
 
@@ -36,7 +37,8 @@ std::vector<SpreadsheetColumn> registryExportHeaders(const RegistryExport& e);
 // The whole file for these rows (one list of cells per row), in Windows-1252.
 QByteArray registryExportDocument(const RegistryExport& e, const std::vector<QStringList>& rows);
 
-// The rows of a card print: 24 (caption, value) pairs.
-using CardPrintRows = std::vector<std::pair<QString, QString>>;
+// The rows of a card print: 24 (caption, value) pairs; a value may carry captions
+// of its own between its parts ("  -  Scadenza: ").
+using CardPrintRows = std::vector<std::pair<QString, PrintedText>>;
 
 }  // namespace kv

@@ -119,7 +119,7 @@ ScadenzaSaveCheck checkScadenzaSave(const std::function<QString(const QString&)>
 
 QString scadenzaPrintTitle() { return QStringLiteral("SCHEDA SCADENZA MANUTENZIONE"); }
 
-std::vector<std::pair<QString, QString>> scadenzaPrintRows(const std::function<QString(const QString&)>& text) {
+std::vector<std::pair<QString, PrintedText>> scadenzaPrintRows(const std::function<QString(const QString&)>& text) {
     const auto t = [&text](const char* control) { return trimBlanks(text(QLatin1String(control))); };
     const auto flag = [&t](const char* control) { return flagText(flagValue(t(control))); };
     const QString blank = QStringLiteral(" ");

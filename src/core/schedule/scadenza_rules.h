@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "reports/printed_text.h"
 
 namespace kv {
 
@@ -62,6 +63,6 @@ ScadenzaSaveCheck checkScadenzaSave(const std::function<QString(const QString& c
 // card's controls; `text(name)` gives a control's text ("txtGiorno", "lblAnno"),
 // and for the check boxes "chkDaConfermare" and "chkEffettuata" "Sì" when ticked.
 QString scadenzaPrintTitle();
-std::vector<std::pair<QString, QString>> scadenzaPrintRows(const std::function<QString(const QString&)>& text);
+std::vector<std::pair<QString, PrintedText>> scadenzaPrintRows(const std::function<QString(const QString&)>& text);
 
 }  // namespace kv

@@ -33,38 +33,42 @@ const BlockCaption kTransport[] = {
 
 }  // namespace
 
-QList<QPair<QString, QString>> breveReportTexts(const BreveTwin& twin,
-                                                const std::function<QString(const QString&)>& control) {
+QList<QPair<QString, PrintedText>> breveReportTexts(const BreveTwin& twin,
+                                                    const std::function<QString(const QString&)>& control) {
     const auto t = [&control](const char* name) { return trimmed(control(QLatin1String(name))); };
     const auto place = [&t](const char* cap, const char* city, const char* prov) {
         return t(cap) + QLatin1Char(' ') + t(city) + QLatin1Char(' ') + t(prov);
     };
     const bool ddt = twin.kind == BreveKind::DDT;
-    QList<QPair<QString, QString>> out;
-    const auto set = [&out](const char* object, const QString& text) { out.append({QLatin1String(object), text}); };
+    QList<QPair<QString, PrintedText>> out;
+    const auto set = [&out](const char* object, const PrintedText& text) { out.append({QLatin1String(object), text}); };
+    const auto captioned = [&t](const char* caption, const char* value) {
+        return PrintedText::captioned(QString::fromUtf8(caption), t(value));
+    };
 
     set("txtNumFatt",
-        (ddt ? QStringLiteral("Documento di Trasporto n. ") : QStringLiteral("Preventivo n. ")) + t("txtNumFatt"));
-    set("txtData", QStringLiteral("Data emissione:  ") + t("txtData"));
+        ddt ? captioned("Documento di Trasporto n. ", "txtNumFatt") : captioned("Preventivo n. ", "txtNumFatt"));
+    set("txtData", captioned("Data emissione:  ", "txtData"));
     set("txtDitta", t("txtDitta"));
     set("txtViaDitta", t("txtViaDitta"));
     set("txtCittaDitta", place("txtCapDitta", "txtCittaDitta", "txtProvDitta"));
     // The issuer's numbers print with their captions also when empty; the
     // customer's only when given.
-    set("txtIvaDitta", QStringLiteral("P.IVA: ") + t("txtIvaDitta") + QStringLiteral("  C.F. ") + t("txtCodFiscDitta"));
+    set("txtIvaDitta",
+        captioned("P.IVA: ", "txtIvaDitta").caption(QStringLiteral("  C.F. ")).value(t("txtCodFiscDitta")));
     set("txtLibero01", t("txtLibero01"));
     set("txtLibero02", t("txtLibero02"));
     set("txtCliente", t("txtCliente"));
     set("txtViaCliente", t("txtViaCliente"));
     set("txtCittaCliente", place("txtCapCliente", "txtCittaCliente", "txtProvCliente"));
     const QString codFisc = t("txtCodFiscCliente"), iva = t("txtIvaCliente");
-    set("txtCodFiscCliente", codFisc.isEmpty() ? QString() : QStringLiteral("C.F. ") + codFisc);
-    set("txtIvaCliente", iva.isEmpty() ? QString() : QStringLiteral("P.IVA: ") + iva);
+    set("txtCodFiscCliente", codFisc.isEmpty() ? PrintedText() : captioned("C.F. ", "txtCodFiscCliente"));
+    set("txtIvaCliente", iva.isEmpty() ? PrintedText() : captioned("P.IVA: ", "txtIvaCliente"));
     set("txtRiferimenti", t("txtRiferimenti"));
-    set("txtPagamento", QStringLiteral("Pagamento: ") + t("txtPagamento"));
-    set("txtBanca", QStringLiteral("Banca d'appoggio: ") + t("txtBanca"));
-    set("txtIban", QStringLiteral("IBAN: ") + t("txtIban"));
-    set("txtNote", QStringLiteral("Note: ") + t("txtNote"));
+    set("txtPagamento", captioned("Pagamento: ", "txtPagamento"));
+    set("txtBanca", captioned("Banca d'appoggio: ", "txtBanca"));
+    set("txtIban", captioned("IBAN: ", "txtIban"));
+    set("txtNote", captioned("Note: ", "txtNote"));
 
     // The lines column by column; the exemption tick has no column.
     for (const QString& column : breveLineColumns()) {
@@ -83,7 +87,8 @@ QList<QPair<QString, QString>> breveReportTexts(const BreveTwin& twin,
     const BlockCaption* last = ddt ? std::end(kTransport) : std::end(kVehicle);
     for (const BlockCaption* b = first; b != last; ++b)
         out.append({QStringLiteral("txt") + QLatin1String(b->field),
-                    QString::fromUtf8(b->caption) + trimmed(control(QStringLiteral("mem") + QLatin1String(b->field)))});
+                    PrintedText::captioned(QString::fromUtf8(b->caption),
+                                           trimmed(control(QStringLiteral("mem") + QLatin1String(b->field))))});
     return out;
 }
 

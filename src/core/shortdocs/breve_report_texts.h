@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "reports/printed_text.h"
 #include "shortdocs/breve_record.h"
 
 namespace kv {
@@ -14,9 +15,10 @@ namespace kv {
 // "txtQuant07", "txtProvCliente"). Every text is trimmed (characters up to the
 // blank at both ends) and printed as it stands: nothing is computed or
 // reformatted, and a line prints in its own row even when the lines above it
-// are empty.
-QList<QPair<QString, QString>> breveReportTexts(const BreveTwin& twin,
-                                                const std::function<QString(const QString& control)>& control);
+// are empty. The captions before and between the values ("Note: ", "  C.F. ")
+// are marked as such, so that the print keeps them at the template's size.
+QList<QPair<QString, PrintedText>> breveReportTexts(const BreveTwin& twin,
+                                                    const std::function<QString(const QString& control)>& control);
 
 // The report's name (print job and preview title): "Preventivo", "Documento di
 // Trasporto".

@@ -12,17 +12,18 @@ QString yesNo(bool on) { return flagText(on); }
 
 // An object that prints a caption and the value of a field of the card.
 void addPrefixed(TestiStampa& t, const SchedaStampa& s, const char* object, const char* prefix, const char* field) {
-    t.append({QLatin1String(object), QString::fromUtf8(prefix) + s.value(QLatin1String(field))});
+    t.append({QLatin1String(object), PrintedText::captioned(QString::fromUtf8(prefix), s.value(QLatin1String(field)))});
 }
 
 // The header objects shared by both prints, up to the vehicle state box.
 void header(TestiStampa& t, const SchedaStampa& s) {
-    auto add = [&](const char* object, const QString& text) { t.append({QLatin1String(object), text}); };
+    auto add = [&](const char* object, const PrintedText& text) { t.append({QLatin1String(object), text}); };
     addPrefixed(t, s, "txtNumScheda", "Scheda di Lavoro n. ", "NumScheda");
     addPrefixed(t, s, "txtData", "Data emissione:  ", "Data");
     add("txtPagamento", s.value(QStringLiteral("Pagamento")));
-    add("txtFattura", s.value(QStringLiteral("Fattura")) + QString::fromUtf8(" - Importo totale: \u20ac ") +
-                          s.value(QStringLiteral("TotFattura")));
+    add("txtFattura", PrintedText(s.value(QStringLiteral("Fattura")))
+                          .caption(QString::fromUtf8(" - Importo totale: \u20ac "))
+                          .value(s.value(QStringLiteral("TotFattura"))));
     addPrefixed(t, s, "txtCliente", "Cognome e nome:  ", "Cliente");
     addPrefixed(t, s, "txtCodFisc", "Codice Fiscale:  ", "CodFisc");
     addPrefixed(t, s, "txtRecapito", "Telefono:  ", "Recapito");
@@ -33,7 +34,7 @@ void header(TestiStampa& t, const SchedaStampa& s) {
     addPrefixed(t, s, "txtImmatricolazione", "Data immatricolazione:  ", "Immatricolazione");
     addPrefixed(t, s, "txtAlimentazione", "Alimentazione:  ", "Alimentazione");
     addPrefixed(t, s, "txtTarga", "Targa:  ", "Targa");
-    add("txtGaranzia", QStringLiteral("Garanzia:  ") + yesNo(s.garanzia));
+    add("txtGaranzia", PrintedText::captioned(QStringLiteral("Garanzia:  "), yesNo(s.garanzia)));
     addPrefixed(t, s, "txtCarburante", "Livello carburante:  ", "Carburante");
     addPrefixed(t, s, "txtKm", "Km percorsi:  ", "Km");
     addPrefixed(t, s, "txtTagliando", "Scadenza tagliando:  ", "Tagliando");

@@ -2,12 +2,14 @@
 // The texts of the work-card prints: what each object of the print templates
 // receives from the card on screen. The caller passes the controls' texts by
 // field name ("Cliente", "Quant01", ...) and the two check boxes; the values are
-// trimmed here and printed literally.
+// trimmed here and printed literally, after their captions ("Targa:  ").
 #include <QDateTime>
 #include <QHash>
 #include <QPair>
 #include <QString>
 #include <QVector>
+
+#include "reports/printed_text.h"
 
 namespace kv {
 
@@ -19,7 +21,7 @@ struct SchedaStampa {
     QString value(const QString& name) const;  // trimmed; empty when absent
 };
 
-using TestiStampa = QVector<QPair<QString, QString>>;  // (template object, text), in writing order
+using TestiStampa = QVector<QPair<QString, PrintedText>>;  // (template object, text), in writing order
 
 // The one-page card: header, customer, vehicle, acceptance and return, the five
 // free-text sections, state, return flag, notes and the footer.

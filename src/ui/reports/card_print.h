@@ -17,7 +17,7 @@ namespace kv {
 
 struct CardRow {
     QString caption;
-    QString value;
+    PrintedText value;  // its own captions, if any, print at the template's size too
 };
 
 class CardPrint {

@@ -13,8 +13,13 @@ const T* findNamed(const QVector<T>& items, const QString& name) {
 
 QString Page::text(const QString& name) const {
     QStringList lines;
-    for (const PageText& t : texts)
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0) lines << t.text;
+    for (const PageText& t : texts) {
+        if (t.name.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (t.continues && !lines.isEmpty())
+            lines.back() += t.text;
+        else
+            lines << t.text;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

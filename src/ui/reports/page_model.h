@@ -21,16 +21,18 @@ struct ReportFont {
     bool italic = false;
 };
 
-// One line of text of a text object. Text is drawn literally and whole: measured
-// in `font`, it is no wider than `rect`.
+// One line of text of a text object, or one part of a line whose caption and
+// value print in two sizes. Text is drawn literally and whole: measured in
+// `font`, it is no wider than `rect`.
 struct PageText {
     QString name;     // the object's name as the template writes it
-    QString text;     // the line
-    QRectF rect;      // the line's box; the text is aligned in it and centred vertically
+    QString text;     // the line, or the part of it
+    QRectF rect;      // the line's (part's) box; the text is aligned in it and centred vertically
     QRectF clip;      // the object's box
-    ReportFont font;  // the object's font, at the size the text prints in
+    ReportFont font;  // the size the text prints in
     QColor color;
     Qt::Alignment align = Qt::AlignLeft;  // horizontal alignment only
+    bool continues = false;               // the part goes on with the line of the part before it
 };
 
 // A filled and/or framed rectangle: a box, or the background and frame of a text object.
@@ -64,14 +66,15 @@ struct Page {
     QVector<PageLine> lines;
     QVector<PageText> texts;
 
-    // The lines of the object `name` (case-insensitive), joined by '\n'; empty when absent.
+    // The lines of the object `name` (case-insensitive), joined by '\n' (the parts of
+    // one line joined as they stand); empty when absent.
     QString text(const QString& name) const;
     // The first line of the object `name`, or nullptr.
     const PageText* findText(const QString& name) const;
     const PageImage* findImage(const QString& name) const;
     const PageRect* findRect(const QString& name) const;
     const PageLine* findLine(const QString& name) const;
-    // Every line of text on the page, top to bottom as laid out.
+    // Every line of text on the page (each part of a line in two sizes apart), as laid out.
     QStringList allTexts() const;
 };
 

@@ -6,8 +6,6 @@
 #include <QJsonObject>
 #include <QSet>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "common/clock.h"
 #include "common/text.h"
@@ -252,18 +250,41 @@ struct Stamp {
     QString time;
 };
 
+// A stretch of a paragraph that is all caption or all value.
+struct Run {
+    QString text;
+    bool caption = false;
+};
+using Paragraph = QVector<Run>;
+
 // The paragraphs of a text object as they print: [DATE] and [TIME] expanded where
-// asked, line breaks starting new paragraphs.
-QStringList paragraphsOf(const Report::Object& o, const Stamp& stamp) {
-    QStringList paragraphs;
-    for (QString line : o.lines) {
-        if (o.expandDateTime)
-            line.replace(QLatin1String("[DATE]"), stamp.date).replace(QLatin1String("[TIME]"), stamp.time);
-        // A text set with line breaks in it shows them as new lines.
-        line.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        paragraphs << line.split(QLatin1Char('\n'));
+// asked, line breaks starting new paragraphs, captions marked. An object without
+// text has none.
+QVector<Paragraph> paragraphsOf(const Report::Object& o, const Stamp& stamp) {
+    if (o.lines.isEmpty()) return {};
+    QString text = o.lines.join(QLatin1Char('\n'));
+    QVector<bool> caption(text.size(), false);
+    if (o.expandDateTime) {
+        text.replace(QLatin1String("[DATE]"), stamp.date).replace(QLatin1String("[TIME]"), stamp.time);
+        caption.fill(false, text.size());
+    } else {
+        for (const auto& c : o.captions)
+            for (int i = qMax(0, c.first); i < qMin(int(text.size()), c.first + c.second); ++i) caption[i] = true;
     }
-    return paragraphs;
+    QVector<Paragraph> out(1);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        // A text set with line breaks in it shows them as new lines.
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+            out.push_back({});
+            continue;
+        }
+        Paragraph& p = out.back();
+        if (p.isEmpty() || p.back().caption != caption[i]) p.push_back({QString(), caption[i]});
+        p.back().text += ch;
+    }
+    return out;
 }
 
 // Where a text object's lines go across its box: inside the blank at each side,
@@ -279,197 +300,336 @@ Room roomOf(const Report::Object& o, double areaWidth) {
     return {left, qMax(0.0, right - left)};
 }
 
-// Whether `count` lines `lineHeight` high stand inside the box as placeLines puts them.
-bool linesFitBox(const Report::Object& o, int count, double lineHeight) {
-    const double gap = (o.valign & Qt::AlignVCenter) ? 0 : o.gapY;
-    return count * lineHeight + gap <= o.box.height() + kEps;
-}
-
-// A text object's lines as they print, and the font and line height they print
-// with. Text is never cut:
-// - a line wider than the room makes the font smaller; a text that word-wraps
-//   breaks into more lines instead;
-// - lines that do not all stand in a box that cannot grow make font and line
-//   height smaller together, a wrapped text wrapping again at each size;
-// - a one-line text that would print below kMinPointSize (or its own size, if
-//   smaller) word-wraps inside its box instead when that prints it larger: a long
-//   free text in a one-line box stays legible;
-// - a text without blanks (an address, a code, a number) is never made smaller
-//   than kReadablePointSize (or its own size, if smaller): below that it breaks
-//   between characters, at the largest size from there up at which its lines
-//   stand in the box; where even those do not stand, the box goes on downwards
-//   to hold them, as a growing box does.
-constexpr double kMinPointSize = 5;
+// The least size a value prints in: 6 points, or the template's own size where
+// that is smaller.
 constexpr double kReadablePointSize = 6;
 
-struct FittedText {
-    QStringList lines;
-    ReportFont font;
-    double lineHeight = 0;
-    bool goesOn = false;  // the lines need more height than the box has
+// One line of a text as it prints: its parts (a caption and a value on one line
+// print in two sizes), its width and its height.
+struct TextPiece {
+    QString text;
+    bool caption = false;
+    double width = 0;
+};
+struct TextLine {
+    QVector<TextPiece> pieces;
+    double width = 0;
+    double height = 0;
 };
 
-// The height a text object's box needs to hold `count` lines `lineHeight` high.
-double heightFor(const Report::Object& o, int count, double lineHeight) { return count * lineHeight + 2 * o.gapY; }
+// A text object's lines at one size of its values.
+struct FittedText {
+    QVector<TextLine> lines;
+    double scale = 1;  // of the values' font and line height; captions keep the template's
+    double width = 0;  // of the widest line
+    double height = 0;
+};
 
-// `maxHeight` is the most a box that goes on downwards may take (from its top).
-FittedText fitText(const Report::Object& o, const QStringList& paragraphs, double width, bool mayGrow,
-                   double maxHeight) {
-    const bool grows = mayGrow && o.canGrow;
-    const auto at = [&](double scale, bool wrap) {
-        ReportFont font = o.font;
-        font.pointSize *= scale;
-        FittedText fit{{}, font, lineHeightOf(o) * scale};
-        if (wrap)
-            for (const QString& p : paragraphs) fit.lines << reportWrapText(font, p, width);
-        else
-            fit.lines = paragraphs;
-        fit.font = reportFontToFit(font, fit.lines, width);
-        return fit;
-    };
-    const auto inBox = [&](const FittedText& fit) {
-        return linesFitBox(o, int(fit.lines.size()), fit.lineHeight);
-    };
-    const auto stands = [&](const FittedText& fit) { return grows || inBox(fit); };
-    // Wrapped, a smaller font also needs fewer lines: the largest scale, not below
-    // `lowest`, at which the lines stand (`holds`), found by halving.
-    const auto largestWrappedWhere = [&](double lowest, const auto& holds) {
-        FittedText best = at(1, true);
-        if (holds(best)) return best;
-        double fits = lowest, fails = 1;
-        if (lowest > 0) best = at(lowest, true);
-        for (int step = 0; step < 16 || (fits == 0 && step < 64); ++step) {
+// Lays out a text object's paragraphs at a given size of its values, on one line
+// each or wrapped to a width.
+class TextFitter {
+public:
+    TextFitter(const Report::Object& o, const QVector<Paragraph>& paragraphs, double width)
+        : o_(o), paragraphs_(paragraphs), width_(width) {}
+
+    // Text is never cut: a text too long for its box prints smaller, down to the
+    // least readable size; then it wraps inside the box at the largest size from
+    // there up at which its lines stand in it; where not even that holds, the
+    // lines print at the least size and the box is to grow (`inBox` false).
+    FittedText fit(bool* inBox) const {
+        const double least = o_.font.pointSize >= kReadablePointSize ? kReadablePointSize / o_.font.pointSize : 1;
+        *inBox = true;
+        FittedText f = at(1, o_.wrap);
+        if (stands(f)) return f;
+        if (!o_.wrap && largest(least, false, &f)) return f;
+        if (!o_.canGrow && largest(least, true, &f)) return f;
+        *inBox = false;
+        return at(least, true);
+    }
+
+    // Whether the lines stand in the box: none wider than the room, and all of
+    // them inside the box's height, unless the box grows to hold them.
+    bool stands(const FittedText& f) const {
+        if (f.width > width_ + kEps) return false;
+        return o_.canGrow || f.height + gap() <= o_.box.height() + kEps;
+    }
+    double gap() const { return (o_.valign & Qt::AlignVCenter) ? 0 : o_.gapY; }
+
+    FittedText at(double scale, bool wrap) const {
+        FittedText f;
+        f.scale = scale;
+        ReportFont valueFont = o_.font;
+        valueFont.pointSize *= scale;
+        const ReportMetrics captions(o_.font), values(valueFont);
+        const double captionHeight = lineHeightOf(o_), valueHeight = captionHeight * scale;
+        for (const Paragraph& p : paragraphs_) {
+            QVector<TextLine> lines =
+                wrap ? wrapped(p, captions, values) : QVector<TextLine>{lineOf(p, 0, lengthOf(p), captions, values)};
+            for (TextLine& l : lines) {
+                l.height = 0;
+                for (const TextPiece& piece : l.pieces)
+                    l.height = qMax(l.height, piece.caption ? captionHeight : valueHeight);
+                if (l.pieces.isEmpty()) l.height = valueHeight;
+                f.width = qMax(f.width, l.width);
+                f.height += l.height;
+                f.lines.push_back(l);
+            }
+        }
+        return f;
+    }
+
+private:
+    // The largest scale not below `least` at which the lines stand in the box.
+    bool largest(double least, bool wrap, FittedText* out) const {
+        FittedText best = at(least, wrap);
+        if (!stands(best)) return false;
+        double fits = least, fails = 1;
+        for (int step = 0; step < 14; ++step) {
             const double scale = (fits + fails) / 2;
-            const FittedText tried = at(scale, true);
-            if (holds(tried)) {
+            const FittedText tried = at(scale, wrap);
+            if (stands(tried)) {
                 fits = scale;
                 best = tried;
             } else {
                 fails = scale;
             }
         }
-        return best;
-    };
-    const auto largestWrapped = [&](double lowest) { return largestWrappedWhere(lowest, stands); };
-
-    const double gap = (o.valign & Qt::AlignVCenter) ? 0 : o.gapY;
-    const double room = o.box.height() - gap;
-    if (o.wrap) return (room > kEps || grows) ? largestWrapped(0) : at(1, true);
-
-    FittedText fit = at(1, false);
-    if (!stands(fit) && room > kEps) {
-        // As many lines as paragraphs: the scale that makes them as tall as the box.
-        const double scale = room / (fit.lines.size() * fit.lineHeight);
-        fit.lineHeight *= scale;
-        fit.font.pointSize = qMin(fit.font.pointSize, o.font.pointSize * scale);
+        *out = best;
+        return true;
     }
-    const bool blanks = std::any_of(paragraphs.begin(), paragraphs.end(),
-                                    [](const QString& p) { return p.trimmed().contains(QLatin1Char(' ')); });
-    if (!blanks && o.font.pointSize > 0) {
-        const double readable = qMin(kReadablePointSize, o.font.pointSize);
-        if (fit.font.pointSize >= readable - kEps) return fit;
-        const double lowest = readable / o.font.pointSize;
-        FittedText below = at(lowest, true);
-        if (inBox(below)) return largestWrappedWhere(lowest, inBox);
-        below.goesOn = !grows;
-        if (!grows && heightFor(o, int(below.lines.size()), below.lineHeight) > maxHeight + kEps) {
-            // Not even the rest of the page holds the lines at that size: they
-            // print smaller in all of it rather than run off the paper.
-            Report::Object tall = o;
-            tall.box.setHeight(maxHeight);
-            tall.wrap = true;
-            below = fitText(tall, paragraphs, width, false, maxHeight);
-            below.goesOn = true;
+
+    static int lengthOf(const Paragraph& p) {
+        int n = 0;
+        for (const Run& r : p) n += int(r.text.size());
+        return n;
+    }
+
+    // The characters [from, to) of a paragraph as one line, cut into its parts.
+    static TextLine lineOf(const Paragraph& p, int from, int to, const ReportMetrics& captions,
+                           const ReportMetrics& values) {
+        TextLine line;
+        int start = 0;
+        for (const Run& r : p) {
+            const int end = start + int(r.text.size());
+            const int a = qMax(from, start), b = qMin(to, end);
+            if (a < b) {
+                TextPiece piece{r.text.mid(a - start, b - a), r.caption, 0};
+                piece.width = (r.caption ? captions : values).width(piece.text);
+                line.width += piece.width;
+                line.pieces.push_back(piece);
+            }
+            start = end;
         }
-        return below;
+        return line;
     }
-    if (fit.font.pointSize < qMin(kMinPointSize, o.font.pointSize) - kEps && blanks && (room > kEps || grows)) {
-        const FittedText wrapped = largestWrapped(0);
-        if (wrapped.font.pointSize > fit.font.pointSize) return wrapped;
-    }
-    return fit;
-}
 
-// A text object's lines placed in its box (band coordinates).
-struct PlacedLine {
-    QString text;
-    QRectF rect;
+    // A paragraph broken into lines no wider than the room: between words where
+    // a word fits on a line, between characters inside a word that does not;
+    // the blanks where a line breaks do not print.
+    QVector<TextLine> wrapped(const Paragraph& p, const ReportMetrics& captions, const ReportMetrics& values) const {
+        QString text;
+        for (const Run& r : p) text += r.text;
+        const int n = int(text.size());
+        const auto blank = [&text](int i) { return text.at(i) == QLatin1Char(' '); };
+        const auto widthOf = [&](int from, int to) { return lineOf(p, from, to, captions, values).width; };
+        QVector<TextLine> lines;
+        int pos = 0;
+        while (pos < n) {
+            // The ends of words after `pos`, as far as they stand on the line.
+            int best = -1;
+            for (int e = pos + 1; e <= n; ++e) {
+                if (blank(e - 1) || (e < n && !blank(e))) continue;
+                if (widthOf(pos, e) > width_ + kEps) break;
+                best = e;
+            }
+            if (best < 0) {
+                int word = pos;
+                while (word < n && !blank(word)) ++word;
+                if (word == pos) {  // only blanks are left
+                    if (lines.isEmpty()) lines.push_back(TextLine());
+                    break;
+                }
+                // The longest start of the word that stands on the line, one character at least.
+                int fits = pos + 1, fails = word + 1;
+                while (fails - fits > 1) {
+                    const int mid = (fits + fails) / 2;
+                    if (widthOf(pos, mid) <= width_ + kEps)
+                        fits = mid;
+                    else
+                        fails = mid;
+                }
+                best = fits;
+            }
+            lines.push_back(lineOf(p, pos, best, captions, values));
+            pos = best;
+            while (pos < n && blank(pos)) ++pos;
+        }
+        if (lines.isEmpty()) lines.push_back(TextLine());
+        return lines;
+    }
+
+    const Report::Object& o_;
+    const QVector<Paragraph>& paragraphs_;
+    double width_;
 };
 
-QVector<PlacedLine> placeLines(const Report::Object& o, const QStringList& lines, const Room& room) {
-    QVector<PlacedLine> out;
-    const double lh = lineHeightOf(o);
-    const double block = lines.size() * lh;
-    double y0 = o.box.top() + o.gapY;
+// A line, or the part of a line, of a text object, placed in its band.
+struct PlacedText {
+    QString text;
+    QRectF rect;
+    ReportFont font;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool continues = false;  // goes on with the line of the part before it
+};
+
+// The lines of a fitted text placed in the object's box (as it is after growing).
+// A line in one size fills the room and is aligned in it; the parts of a line in
+// two sizes stand side by side on one baseline, aligned together.
+QVector<PlacedText> placeLines(const Report::Object& o, const FittedText& f, const Room& room) {
+    QVector<PlacedText> out;
+    ReportFont valueFont = o.font;
+    valueFont.pointSize *= f.scale;
+    const double captionHeight = lineHeightOf(o), valueHeight = captionHeight * f.scale;
+    const ReportMetrics captionMetrics(o.font), valueMetrics(valueFont);
+    double y = o.box.top() + o.gapY;
     if (o.valign & Qt::AlignVCenter)
-        y0 = o.box.center().y() - block / 2;
+        y = o.box.center().y() - f.height / 2;
     else if (o.valign & Qt::AlignBottom)
-        y0 = o.box.bottom() - o.gapY - block;
-    for (int i = 0; i < lines.size(); ++i) out.push_back({lines.at(i), QRectF(room.left, y0 + i * lh, room.width, lh)});
+        y = o.box.bottom() - o.gapY - f.height;
+    for (int i = 0; i < f.lines.size(); ++i) {
+        const TextLine& l = f.lines.at(i);
+        const QRectF lineRect(room.left, y, room.width, l.height);
+        if (l.pieces.size() <= 1) {
+            const bool caption = !l.pieces.isEmpty() && l.pieces.first().caption;
+            out.push_back({l.pieces.isEmpty() ? QString() : l.pieces.first().text, lineRect,
+                           caption ? o.font : valueFont, o.align & Qt::AlignHorizontal_Mask, false});
+        } else {
+            double x = room.left;
+            if (o.align & Qt::AlignRight)
+                x += room.width - l.width;
+            else if (o.align & Qt::AlignHCenter)
+                x += (room.width - l.width) / 2;
+            // The baseline of the tallest part, centred in the line as a line in one size is.
+            const bool captionTallest = captionHeight >= valueHeight;
+            const double baseline =
+                y + l.height / 2 + (captionTallest ? captionMetrics : valueMetrics).centreToBaseline();
+            for (int k = 0; k < l.pieces.size(); ++k) {
+                const TextPiece& piece = l.pieces.at(k);
+                const double h = piece.caption ? captionHeight : valueHeight;
+                const double top =
+                    baseline - (piece.caption ? captionMetrics : valueMetrics).centreToBaseline() - h / 2;
+                out.push_back({piece.text, QRectF(x, qBound(y, top, y + l.height - h), piece.width, h),
+                               piece.caption ? o.font : valueFont, Qt::AlignLeft, k > 0});
+                x += piece.width;
+            }
+        }
+        y += l.height;
+    }
     return out;
 }
 
-// Lays a text object out: its font and line height become those it prints with,
-// and a box that may grow grows to hold every line.
-// `maxHeight` bounds a box that goes on downwards (see fitText).
-QVector<PlacedLine> layText(Report::Object& o, const Stamp& stamp, double areaWidth, bool mayGrow,
-                            double maxHeight = std::numeric_limits<double>::infinity()) {
-    const Room room = roomOf(o, areaWidth);
-    const FittedText fit = fitText(o, paragraphsOf(o, stamp), room.width, mayGrow, maxHeight);
-    o.font = fit.font;
-    o.lineHeight = fit.lineHeight;
-    if ((mayGrow && o.canGrow) || fit.goesOn) {
-        const double needed = heightFor(o, int(fit.lines.size()), fit.lineHeight);
-        if (needed > o.box.height()) o.box.setHeight(needed);
-    }
-    return placeLines(o, fit.lines, room);
-}
-
-// One band as it is printed: its objects with the row's texts, grown to their lines.
+// Objects laid out together, in a band or on the page: each text fitted to its
+// box, the boxes that had to grow grown, and what lies below them moved down.
 struct BandInstance {
     double height = 0;
     bool canSplit = false;
-    QVector<Report::Object> objects;
-    QVector<QVector<PlacedLine>> lines;  // per object (text objects only)
+    QVector<Report::Object> objects;     // as laid out: moved, grown, stretched
+    QVector<QVector<PlacedText>> texts;  // per object (text objects only)
 };
 
+BandInstance layOut(const QVector<Report::Object>& objects, double height, bool canSplit, const Stamp& stamp,
+                    double areaWidth) {
+    BandInstance b;
+    b.canSplit = canSplit;
+    b.objects = objects;
+    const int n = int(objects.size());
+    b.texts.resize(n);
+    QVector<double> growth(n, 0);
+    for (int i = 0; i < n; ++i) {
+        Report::Object& o = b.objects[i];
+        if (o.kind != Report::Object::Kind::Text) continue;
+        const QVector<Paragraph> paragraphs = paragraphsOf(o, stamp);
+        if (paragraphs.isEmpty()) continue;
+        const Room room = roomOf(o, areaWidth);
+        const TextFitter fitter(o, paragraphs, room.width);
+        bool inBox = true;
+        const FittedText f = fitter.fit(&inBox);
+        const double needed = f.height + 2 * o.gapY;
+        if ((!inBox || o.canGrow) && needed > o.box.height() + kEps) {
+            growth[i] = needed - o.box.height();
+            o.box.setHeight(needed);
+        }
+        b.texts[i] = placeLines(o, f, room);
+    }
+
+    // A box that grows moves down by its growth whatever lies below its old
+    // bottom, and with it what lies below those; two boxes side by side that
+    // grow move what lies below them by the larger growth. `shift(y)` is how far
+    // the point `y` of the template moves.
+    QVector<int> growers;
+    for (int i = 0; i < n; ++i)
+        if (growth[i] > kEps) growers.push_back(i);
+    std::sort(growers.begin(), growers.end(), [&objects](int a, int c) {
+        const QRectF &ra = objects.at(a).box, &rc = objects.at(c).box;
+        return ra.bottom() < rc.bottom() || (ra.bottom() == rc.bottom() && ra.top() < rc.top());
+    });
+    QVector<double> moved;  // of each grower, in the order of `growers`
+    const auto shift = [&](double y) {
+        double d = 0;
+        for (int k = 0; k < moved.size(); ++k)
+            if (objects.at(growers.at(k)).box.bottom() <= y + kEps) d = qMax(d, moved.at(k) + growth.at(growers.at(k)));
+        return d;
+    };
+    for (int g : growers) moved.push_back(shift(objects.at(g).box.top()));
+
+    for (int i = 0; i < n; ++i) {
+        Report::Object& o = b.objects[i];
+        const QRectF drawn = objects.at(i).box;
+        const double down = shift(drawn.top());
+        switch (o.kind) {
+        case Report::Object::Kind::Text:
+        case Report::Object::Kind::Picture:
+            o.box.translate(0, down);
+            for (PlacedText& t : b.texts[i]) t.rect.translate(0, down);
+            break;
+        case Report::Object::Kind::Rect:
+            // A frame reaching past a box that grows stretches with it.
+            o.box =
+                QRectF(drawn.left(), drawn.top() + down, drawn.width(), drawn.height() + shift(drawn.bottom()) - down);
+            break;
+        case Report::Object::Kind::Line: {
+            const double y2 = drawn.top() + drawn.height();
+            o.box = QRectF(drawn.left(), drawn.top() + down, drawn.width(), y2 + shift(y2) - drawn.top() - down);
+            break;
+        }
+        }
+    }
+    b.height = height + shift(height);
+    return b;
+}
+
+// One band as it is printed: its objects with the row's texts, laid out.
 BandInstance instance(const Report::Band& band, const QHash<QString, QString>* row, const Stamp& stamp,
                       double areaWidth) {
-    BandInstance b;
-    b.height = band.height;
-    b.canSplit = band.canSplit;
-    b.objects = band.objects;
-    for (Report::Object& o : b.objects) {
+    QVector<Report::Object> objects = band.objects;
+    for (Report::Object& o : objects) {
         if (row && o.kind == Report::Object::Kind::Text) {
             auto it = row->constFind(o.name.toLower());
-            if (it != row->constEnd()) o.lines = it->isEmpty() ? QStringList() : QStringList{*it};
+            if (it != row->constEnd()) {
+                o.lines = it->isEmpty() ? QStringList() : QStringList{*it};
+                o.captions.clear();
+            }
         }
     }
-    for (Report::Object& o : b.objects) {
-        QVector<PlacedLine> placed;
-        if (o.kind == Report::Object::Kind::Text) {
-            const double drawn = o.box.height();
-            placed = layText(o, stamp, areaWidth, true);
-            if (o.box.height() > drawn) b.height = qMax(b.height, o.box.bottom());
-        }
-        b.lines.push_back(placed);
-    }
-    return b;
+    return layOut(objects, band.height, band.canSplit, stamp, areaWidth);
 }
 
 class Composer {
 public:
+    // `pageObjects` print on every page (a template with bands), or are none.
     Composer(PageModel* model, const QRectF& area, const QVector<BandInstance>& headers,
-             const QVector<BandInstance>& footers, const QVector<Report::Object>& pageObjects, const Stamp& stamp)
-        : model_(model), area_(area), headers_(headers), footers_(footers), stamp_(stamp) {
-        pageObjects_.objects = pageObjects;
-        // Objects outside the bands have no band to grow: their text fits the box as
-        // drawn, save a value without blanks that goes on downwards, never past the
-        // bottom of the printable area.
-        for (Report::Object& o : pageObjects_.objects)
-            pageObjects_.lines.push_back(o.kind == Report::Object::Kind::Text
-                                             ? layText(o, stamp, area.width(), false, area.height() - o.box.top())
-                                             : QVector<PlacedLine>());
+             const QVector<BandInstance>& footers, const BandInstance& pageObjects)
+        : model_(model), area_(area), headers_(headers), footers_(footers), pageObjects_(pageObjects) {
         double h = 0, f = 0;
         for (const BandInstance& b : headers_) h += b.height;
         for (const BandInstance& b : footers_) f += b.height;
@@ -501,7 +661,10 @@ public:
             y_ += b.height;
             return;
         }
-        if (!b.canSplit || limit_ - contentTop_ <= kEps) {
+        const double pageHeight = limit_ - contentTop_;
+        // A band that may not split goes whole on the next page, unless even a
+        // whole page is too short for it.
+        if ((!b.canSplit && b.height <= pageHeight + kEps) || pageHeight <= kEps) {
             if (y_ > contentTop_ + kEps) newPage();
             put(b, QPointF(area_.left(), y_), 0, b.height);
             y_ += b.height;
@@ -516,7 +679,7 @@ public:
                 y_ += b.height - offset;
                 return;
             }
-            end = breakBefore(b, end);
+            end = breakBefore(b, offset, end, pageHeight);
             if (end <= offset + kEps) {
                 if (y_ > contentTop_ + kEps) {
                     newPage();
@@ -531,16 +694,32 @@ public:
     }
 
 private:
-    // Moves a page break up so that it does not cut a line of text.
-    static double breakBefore(const BandInstance& b, double end) {
+    // Moves a page break at `end` up so that it cuts no line of text and, where
+    // that leaves something on the page, no box (a text's, a rectangle, a
+    // picture) that starts on this page and is less than half a page high: a
+    // field and its frame go on to the next page together.
+    static double breakBefore(const BandInstance& b, double offset, double end, double pageHeight) {
+        const double keepingBoxes = moveAbove(b, offset, end, pageHeight, true);
+        return keepingBoxes > offset + kEps ? keepingBoxes : moveAbove(b, offset, end, pageHeight, false);
+    }
+
+    static double moveAbove(const BandInstance& b, double offset, double end, double pageHeight, bool boxes) {
+        const auto cut = [&end](double top, double bottom) { return top < end - kEps && bottom > end + kEps; };
         for (bool moved = true; moved;) {
             moved = false;
-            for (const auto& lines : b.lines)
-                for (const PlacedLine& l : lines)
-                    if (l.rect.top() < end - kEps && l.rect.bottom() > end + kEps) {
-                        end = l.rect.top();
+            for (int i = 0; i < b.objects.size(); ++i) {
+                for (const PlacedText& t : b.texts.at(i))
+                    if (cut(t.rect.top(), t.rect.bottom())) {
+                        end = t.rect.top();
                         moved = true;
                     }
+                const Report::Object& o = b.objects.at(i);
+                if (boxes && o.kind != Report::Object::Kind::Line && cut(o.box.top(), o.box.bottom()) &&
+                    o.box.top() > offset + kEps && o.box.height() <= pageHeight / 2) {
+                    end = o.box.top();
+                    moved = true;
+                }
+            }
         }
         return end;
     }
@@ -556,16 +735,17 @@ private:
                 const QRectF part = o.box.intersected(slice);
                 if ((o.fill.isValid() || o.frame.isValid()) && !part.isEmpty())
                     page_->rects.push_back({o.name, part.translated(origin), o.fill, o.frame, o.frameWidth});
-                for (const PlacedLine& l : b.lines.at(i)) {
+                for (const PlacedText& l : b.texts.at(i)) {
                     if (l.rect.top() < from - kEps || l.rect.bottom() > to + kEps) continue;
                     PageText t;
                     t.name = o.name;
                     t.rect = l.rect.translated(origin);
                     t.clip = part.translated(origin);
-                    t.font = o.font;
+                    t.font = l.font;
                     t.color = o.color;
-                    t.align = o.align & Qt::AlignHorizontal_Mask;
+                    t.align = l.align;
                     t.text = l.text;
+                    t.continues = l.continues;
                     page_->texts.push_back(t);
                 }
                 break;
@@ -610,7 +790,6 @@ private:
     QRectF area_;
     QVector<BandInstance> headers_, footers_;
     BandInstance pageObjects_;
-    Stamp stamp_;
     Page* page_ = nullptr;
     double contentTop_ = 0;
     double limit_ = 0;
@@ -764,6 +943,18 @@ bool Report::setText(const QString& object, const QString& text) {
     Object* o = find(object);
     if (!o || o->kind != Object::Kind::Text) return false;
     o->lines = text.isEmpty() ? QStringList() : QStringList{text};
+    o->captions.clear();
+    return true;
+}
+
+bool Report::setText(const QString& object, const PrintedText& text) {
+    if (!setText(object, text.text())) return false;
+    Object* o = find(object);
+    int at = 0;
+    for (const PrintedText::Part& p : text.parts()) {
+        if (p.caption) o->captions.push_back({at, int(p.text.size())});
+        at += int(p.text.size());
+    }
     return true;
 }
 
@@ -776,6 +967,7 @@ bool Report::clearLines(const QString& object) {
     Object* o = find(object);
     if (!o || o->kind != Object::Kind::Text) return false;
     o->lines.clear();
+    o->captions.clear();
     return true;
 }
 
@@ -783,6 +975,7 @@ bool Report::appendLine(const QString& object, const QString& line) {
     Object* o = find(object);
     if (!o || o->kind != Object::Kind::Text) return false;
     o->lines << line;
+    o->captions.clear();
     return true;
 }
 
@@ -867,7 +1060,18 @@ PageModel Report::layout() const {
         }
     }
 
-    Composer composer(&model, area, headers, footers, objects_, stamp);
+    // Without bands the page's objects are the report, on as many pages as they
+    // need once grown; with bands they stand on every page.
+    BandInstance pageObjects = layOut(objects_, area.height(), true, stamp, area.width());
+    // As long as its objects reach: a page more only for objects that grew past its foot.
+    pageObjects.height = 0;
+    for (const Report::Object& o : pageObjects.objects)
+        pageObjects.height = qMax(pageObjects.height, qMax(o.box.top(), o.box.bottom()));
+    if (bands_.isEmpty()) {
+        flow.push_back(pageObjects);
+        pageObjects = BandInstance();
+    }
+    Composer composer(&model, area, headers, footers, pageObjects);
     composer.newPage();
     for (const BandInstance& b : flow) composer.flow(b);
     return model;

@@ -11,7 +11,8 @@
 //     "page": { "size": "A4", "orientation": "portrait", "margins": 10 },
 //                                                     margins: one number or [left, top, right, bottom]
 //     "defaults": { "font": "Arial", "size": 10 },   defaults for every text object
-//     "objects": [ ... ],                             objects on every page, outside the bands
+//     "objects": [ ... ],                             outside the bands: on every page of a report
+//                                                     with bands; without bands, the page itself
 //     "bands": [                                      optional, laid out top to bottom:
 //       { "name": "Intestazione", "kind": "pageHeader", "height": 8, "objects": [...] },
 //       { "name": "ReportTitle", "kind": "title", "height": 8, "objects": [...] },   first page only
@@ -30,13 +31,21 @@
 //            grow to hold every line), "gapX" (0.5), "gapY" (0.25),
 //            "expandDateTime": true to replace "[DATE]" (dd/mm/yyyy) and "[TIME]" (hh:mm:ss)
 //            by today's date and the time of the layout. Nothing else is ever interpreted:
-//            text prints exactly as it is set, and whole: a line wider than its box (or
-//            than the printable area, where the box reaches past it) prints in a smaller
-//            font, and lines that do not all stand in a box that cannot grow print in a
-//            smaller font and line height, a wrapped text wrapping again at that size. A
-//            one-line text with blanks that would print below 5 points wraps inside its
-//            box instead when that prints it larger. The page model records the size
-//            each line prints in.
+//            text prints exactly as it is set, and whole, never under 6 points (a template's
+//            own smaller size stays), never past the printable area, never over another
+//            text. A text too long for its box prints smaller, font and line height
+//            together, down to 6 points; where it still does not stand in the box it
+//            wraps inside it (between words, and inside a word longer than a line), at
+//            the largest size from 6 points up at which the lines stand in the box; where
+//            not even that holds, the box grows to hold the lines at 6 points ("canGrow"
+//            lets it grow at the template's size first). A box that grows moves down
+//            every object whose top lies below its old bottom (in its band, or among the
+//            page's objects) and stretches the rectangles and lines that reach past that
+//            bottom, as frames do; its band grows with it, and a page whose objects no
+//            longer stand in it continues on the next page, cut between two lines of
+//            text. Captions set with a text (PrintedText) keep the template's size: only
+//            the values beside them are made smaller. The page model records the size
+//            each line, or part of a line, prints in.
 //   picture: "x","y","w","h", "image" (a resource path, optional), "center" (default false:
 //            the picture is anchored top-left); drawn scaled into the box keeping its
 //            proportions.
@@ -58,6 +67,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "reports/printed_text.h"
 #include "ui/reports/page_model.h"
 
 namespace kv {
@@ -71,6 +81,7 @@ public:
         QRectF box;
         // text
         QStringList lines;
+        QVector<QPair<int, int>> captions;  // start and length of each caption in lines joined by '\n'
         ReportFont font;
         QColor color = Qt::black;
         QColor fill;
@@ -116,8 +127,9 @@ public:
 
     // Filling. Each returns false (and changes nothing) when the template has no
     // object of that name and kind.
-    bool setText(const QString& object, const QString& text);  // lines split at line breaks
-    QString text(const QString& object) const;                 // lines joined by '\n'
+    bool setText(const QString& object, const QString& text);      // lines split at line breaks
+    bool setText(const QString& object, const PrintedText& text);  // captions kept at the template's size
+    QString text(const QString& object) const;                     // lines joined by '\n'
     bool clearLines(const QString& object);
     bool appendLine(const QString& object, const QString& line);
     int lineCount(const QString& object) const;
@@ -133,8 +145,10 @@ public:
     void clearRows(const QString& band);
 
     // The pages of the filled template. A data band that does not fit in what is
-    // left of a page goes on to the next one; a band that may split is cut between
-    // two lines of text and continues on the following pages.
+    // left of a page goes on to the next one; a band that may split, or that is
+    // taller than a page, is cut between two lines of text and continues on the
+    // following pages. A template without bands is one page, or more where its
+    // objects have grown past the foot of the printable area.
     PageModel layout() const;
 
     // The template's parts, for tests and for templates built in code.

@@ -4,14 +4,11 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
-#include <QTextLayout>
 
 namespace kv {
 
 namespace {
 constexpr double kMeasureDpi = 1200.0;
-// What a fitted text may exceed its room by: far below a printer dot.
-constexpr double kFitEps = 1e-6;
 
 const QImage& measureDevice() {
     static const QImage device = [] {
@@ -25,7 +22,6 @@ const QImage& measureDevice() {
 }
 
 double toMm(double px) { return px * 25.4 / kMeasureDpi; }
-double toPx(double mm) { return mm * kMeasureDpi / 25.4; }
 
 bool isMonospace(const QString& family) {
     static const QStringList mono = {QStringLiteral("courier new"), QStringLiteral("courier"),
@@ -80,44 +76,10 @@ double reportTextWidth(const ReportFont& font, const QString& text) {
     return toMm(metrics(font).horizontalAdvance(text));
 }
 
-QStringList reportWrapText(const ReportFont& font, const QString& paragraph, double width) {
-    if (paragraph.isEmpty()) return {QString()};
-    QTextLayout layout(paragraph, reportQFont(font), &measureDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(toPx(qMax(width, 0.1)));
-        QString piece = paragraph.mid(line.textStart(), line.textLength());
-        while (piece.endsWith(QLatin1Char(' '))) piece.chop(1);
-        lines << piece;
-    }
-    layout.endLayout();
-    if (lines.isEmpty()) lines << QString();
-    return lines;
-}
+ReportMetrics::ReportMetrics(const ReportFont& font) : metrics_(metrics(font)) {}
 
-ReportFont reportFontToFit(const ReportFont& font, const QStringList& lines, double width) {
-    const auto widest = [&lines](const ReportFont& f) {
-        const QFontMetricsF fm = metrics(f);
-        double w = 0;
-        for (const QString& line : lines) w = qMax(w, toMm(fm.horizontalAdvance(line)));
-        return w;
-    };
-    ReportFont out = font;
-    double w = widest(out);
-    if (w <= width + kFitEps || width <= 0) return out;
-    // Widths grow with the size nearly in proportion: the first guess almost always
-    // fits, and each further step shrinks by what is still missing.
-    for (int step = 0; step < 16 && w > width + kFitEps; ++step) {
-        out.pointSize *= width / w * (step == 0 ? 1.0 : 0.995);
-        w = widest(out);
-    }
-    return out;
-}
+double ReportMetrics::width(const QString& text) const { return toMm(metrics_.horizontalAdvance(text)); }
+
+double ReportMetrics::centreToBaseline() const { return toMm(metrics_.ascent() - metrics_.descent()) / 2; }
 
 }  // namespace kv

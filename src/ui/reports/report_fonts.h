@@ -3,6 +3,7 @@
 // the fonts installed, and text is measured at a fixed high resolution so that
 // layout does not depend on the screen or the printer.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 
@@ -22,12 +23,17 @@ QFont reportQFont(const ReportFont& font);
 // Width of a text in millimetres.
 double reportTextWidth(const ReportFont& font, const QString& text);
 
-// Breaks one paragraph into lines no wider than `width` mm (words kept whole
-// where they fit).
-QStringList reportWrapText(const ReportFont& font, const QString& paragraph, double width);
+// The measures of one report font, in millimetres, for measuring many texts.
+class ReportMetrics {
+public:
+    explicit ReportMetrics(const ReportFont& font);
+    double width(const QString& text) const;
+    // From the middle of the font's height (ascent and descent) down to its
+    // baseline: what lines up texts of two sizes drawn centred in their boxes.
+    double centreToBaseline() const;
 
-// `font` at the largest size, not above its own, at which every one of `lines`
-// is at most `width` mm wide: `font` itself when they fit already.
-ReportFont reportFontToFit(const ReportFont& font, const QStringList& lines, double width);
+private:
+    QFontMetricsF metrics_;
+};
 
 }  // namespace kv
