@@ -769,7 +769,13 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     for (const char* name : {"impTipoDocumento", "impData", "impDivisa"})
         if (auto* b = section(kHead)->findChild<QPushButton*>(QLatin1String(name)))
             b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
-    for (const char* f : kUpperNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), true);
+    // Fields upper-cased without blanks hold codes: a paste with a character the
+    // code cannot have is refused whole, never stored as another code.
+    for (const char* f : kUpperNoBlanks) {
+        auto* e = static_cast<QLineEdit*>(control(QLatin1String(f)));
+        rewriteWhileTyping(e, true);
+        holdCode(e);
+    }
     for (const char* f : kNoBlanks) rewriteWhileTyping(static_cast<QLineEdit*>(control(QLatin1String(f))), false);
     for (QLineEdit* e : {txtNumero, txtData, txtCodiceDest, txtNumeroDDT, txtDataDDT, txtProgressivo})
         e->setAlignment(Qt::AlignCenter);

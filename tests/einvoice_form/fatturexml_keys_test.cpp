@@ -165,6 +165,39 @@ TEST_F(InvoiceFieldRulesTest, TypingFollowsEachFieldsRules) {
     EXPECT_EQ(modal.unexpected, 0);
 }
 
+// A paste into a field that holds a code (upper case, no blanks) is refused whole
+// when it holds a character the code cannot have; a paste into a text field
+// leaves such a character out and keeps the rest.
+TEST_F(InvoiceFieldRulesTest, APasteIntoACodeIsWholeOrNothingAndIntoATextLeavesOutWhatIsRefused) {
+    struct Case {
+        const char* field;
+        int section;
+        const char* pasted;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"txtCodiceDest", 2, "AB/C123", ""},
+        {"txtIdCodiceCliente", 2, "DE811/569869", ""},
+        {"txtNumeroREADitta", 1, "RM-12&34", ""},
+        {"txtNumeroDDT", 6, "12/B", ""},
+        {"txtCodiceDest", 2, " abc1234 ", "ABC1234"},
+        {"txtIndirizzoCliente", 2, "Via dell'Industria 12/B", "Via dell'Industria 12B"},
+    };
+    for (const Case& c : cases) {
+        for (const kvtest::PasteWay& way : kvtest::pasteWays()) {
+            SCOPED_TRACE(std::string(c.field) + " by " + way.name);
+            form->showSection(c.section);
+            QLineEdit* e = edit(QLatin1String(c.field));
+            ASSERT_NE(e, nullptr);
+            e->clear();
+            e->setFocus();
+            way.bring(e, QString::fromUtf8(c.pasted));
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.shown));
+        }
+    }
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
 TEST_F(InvoiceFieldRulesTest, PickerFieldsTakeNoTypingAndOpenTheirPicker) {
     // Backspace empties; Left moves the caret; a letter opens the pick list,
     // which closed without a choice leaves the field as it was.
