@@ -29,7 +29,7 @@ void Forms::keep(const QMetaObject* key, QWidget* form) {
     if (!store().forms.contains(key)) store().order.push_back(key);
     store().forms.insert(key, form);
     // A module form opens maximised; restored, it stays within the screen.
-    if (form->isWindow() && (form->windowState() & Qt::WindowMaximized)) restoreWithinWorkArea(form);
+    if (form->isWindow()) restoreWithinWorkArea(form);
 }
 
 void Forms::clear() {

@@ -3,12 +3,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace kv {
@@ -19,8 +19,7 @@ namespace {
 // thin borders.
 const QMargins kUsualFrame(8, 32, 8, 8);
 
-// How long after a window is restored or shown the window manager may still be
-// placing it.
+// How long after a window is shown the window manager may still be framing it.
 constexpr int kSettlingMs = 1000;
 
 QMargins frameOf(const QWidget* w) {
@@ -33,68 +32,27 @@ QMargins atLeast(const QMargins& a, const QMargins& b) {
                     std::max(a.bottom(), b.bottom()));
 }
 
-bool isNormal(const QWidget* w) {
-    return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+// A maximised form not on screen yet: the size it is restored to is set now,
+// as its window's geometry while not maximised, so that the window manager
+// keeps it for the restore.
+void prepareRestore(QWidget* form) {
+    QWindow* window = form->windowHandle();
+    if (!window || !(window->windowStates() & Qt::WindowMaximized)) return;
+    // A form resized after it was maximised reads as not maximised until it is
+    // shown (its window is): it is told again.
+    if (!(form->windowState() & Qt::WindowMaximized)) form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    QRect normal = form->normalGeometry();
+    if (!normal.isValid()) normal = form->geometry();
+    const QRect fitted = fittedRect(normal, atLeast(frameOf(form), kUsualFrame), workArea(form));
+    if (fitted == normal) return;
+    const Qt::WindowStates states = form->windowState();
+    form->setWindowState(states & ~Qt::WindowMaximized);
+    form->setGeometry(fitted);
+    // A hidden form hands its geometry to its window only when shown, when it
+    // is maximised again: the window takes it now.
+    window->setGeometry(fitted);
+    form->setWindowState(states);
 }
-
-class RestoreWithin : public QObject {
-public:
-    explicit RestoreWithin(QWidget* form) : QObject(form), form_(form) {
-        form->installEventFilter(this);
-        prepareRestore();
-    }
-
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (adjusting_) return false;
-        switch (e->type()) {
-        case QEvent::WindowStateChange:
-            if (!isNormal(form_)) break;
-            // Restored: the window manager gives back the size the window had
-            // before; it is checked once it has, and while it settles.
-            restored_.start();
-            QTimer::singleShot(0, this, [this] { fitNow(); });
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (restored_.isValid() && restored_.elapsed() < kSettlingMs) fitNow();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    // The form is maximised and not on screen yet: the size it is restored to
-    // is set now, as its normal geometry, so that the window manager keeps it.
-    void prepareRestore() {
-        if (!(form_->windowState() & Qt::WindowMaximized)) return;
-        const QRect normal = form_->normalGeometry();
-        if (!normal.isValid()) return;
-        const QRect fitted = fittedRect(normal, atLeast(frameOf(form_), kUsualFrame), workArea(form_));
-        if (fitted == normal) return;
-        adjusting_ = true;
-        const Qt::WindowStates states = form_->windowState();
-        form_->setWindowState(states & ~Qt::WindowMaximized);
-        form_->setGeometry(fitted);
-        form_->setWindowState(states);
-        adjusting_ = false;
-    }
-
-    // The form as restored: within the work area, frame included.
-    void fitNow() {
-        if (!form_ || !form_->isVisible() || !isNormal(form_)) return;
-        const QRect area = workArea(form_);
-        if (area.isEmpty() || area.contains(form_->frameGeometry())) return;
-        adjusting_ = true;
-        form_->setGeometry(fittedRect(form_->geometry(), frameOf(form_), area));
-        adjusting_ = false;
-    }
-
-    QPointer<QWidget> form_;
-    QElapsedTimer restored_;
-    bool adjusting_ = false;
-};
 
 class CentreOnShow : public QObject {
 public:
@@ -108,19 +66,18 @@ public:
             centre();
             shown_.start();
             break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            // The first showing learns the frame only once the window manager
-            // has framed the window: centred again with it.
-            if (shown_.isValid() && shown_.elapsed() < kSettlingMs && window_->frameGeometry().size() != frame_) {
-                centre();
-                shown_.invalidate();
-            }
-            break;
         case QEvent::Hide:
             shown_.invalidate();
             break;
         default:
+            // The first showing learns the frame only once the window manager
+            // has framed the window (no event says so): centred again with it.
+            // While the window is being framed its frame may read as none.
+            if (shown_.isValid() && shown_.elapsed() < kSettlingMs && window_->frameGeometry() != window_->geometry() &&
+                window_->frameGeometry().size() != frame_) {
+                shown_.invalidate();
+                QTimer::singleShot(0, this, [this] { centre(); });
+            }
             break;
         }
         return false;
@@ -136,8 +93,10 @@ private:
         // A window larger than the work area shows its top left corner.
         frame.moveLeft(std::max(frame.left(), area.left()));
         frame.moveTop(std::max(frame.top(), area.top()));
+        // Placed by its own rectangle inside the frame: a window manager keeps
+        // that where it is asked and frames it round.
         adjusting_ = true;
-        window_->move(frame.topLeft());  // a window's position is its frame's
+        window_->setGeometry(frame.marginsRemoved(frameOf(window_)));
         adjusting_ = false;
     }
 
@@ -173,9 +132,7 @@ QRect fittedRect(const QRect& at, const QMargins& frame, const QRect& area) {
 }
 
 void restoreWithinWorkArea(QWidget* form) {
-    if (form->property("kvRestoreWithin").toBool()) return;
-    form->setProperty("kvRestoreWithin", true);
-    new RestoreWithin(form);
+    if (!form->isVisible()) prepareRestore(form);
 }
 
 void centreOnEveryShow(QWidget* window) {

@@ -21,10 +21,9 @@ void setWorkAreaOverride(const QRect& area);
 // window's own rectangle (without the frame).
 QRect fittedRect(const QRect& at, const QMargins& frame, const QRect& area);
 
-// A form that opens maximised and may be restored: restored, it keeps its own
-// size where the work area has room for it, and never stands out of the work
-// area, frame included (so that its foot, where its status line is, stays on
-// screen).
+// A form that opens maximised, not shown yet: restored, it keeps its own size
+// where the work area has room for it, and stands within the work area, frame
+// included (so that its foot, where its status line is, stays on screen).
 void restoreWithinWorkArea(QWidget* form);
 
 // Every time `window` is shown it stands in the middle of the work area, frame
