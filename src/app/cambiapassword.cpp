@@ -13,6 +13,7 @@
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
+#include "ui/window_placement.h"
 
 namespace kv {
 namespace {
@@ -36,6 +37,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : GradientWindow(parent,
     setObjectName(QStringLiteral("frmCambiaPassword"));
     setWindowTitle(QStringLiteral(" Cambia password"));
     setFixedSize(420, 290);
+    // Centred on the screen each time it is shown.
+    centreOnEveryShow(this);
 
     auto* panContainer = new QWidget(this);
     panContainer->setObjectName(QStringLiteral("panContainer"));

@@ -17,6 +17,7 @@
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
+#include "ui/window_placement.h"
 
 namespace kv {
 
@@ -24,6 +25,8 @@ TfrmPassword::TfrmPassword(QWidget* parent) : GradientWindow(parent, fixedFrameF
     setObjectName(QStringLiteral("frmPassword"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Autenticazione"));
     setFixedSize(420, 230);
+    // Centred on the screen each time it is shown, as the login window comes back.
+    centreOnEveryShow(this);
 
     auto* panContainer = new QWidget(this);
     panContainer->setObjectName(QStringLiteral("panContainer"));

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "ui/window_placement.h"
+
 namespace kv {
 namespace {
 struct Store {
@@ -26,6 +28,8 @@ QWidget* Forms::find(const QMetaObject* key) {
 void Forms::keep(const QMetaObject* key, QWidget* form) {
     if (!store().forms.contains(key)) store().order.push_back(key);
     store().forms.insert(key, form);
+    // A module form opens maximised; restored, it stays within the screen.
+    if (form->isWindow()) restoreWithinWorkArea(form);
 }
 
 void Forms::clear() {

@@ -9,7 +9,8 @@ namespace kv {
 
 // The program's module forms: one instance of each for the whole run, created on
 // first use (so start-up does not pay for forms the user never opens). Dialogs
-// are not kept here: their callers create and free them.
+// are not kept here: their callers create and free them. A form that opens
+// maximised is restored within the screen's work area (window_placement.h).
 class Forms {
 public:
     template <class T>

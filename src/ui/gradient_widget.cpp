@@ -22,7 +22,11 @@ void GradientWindow::paintEvent(QPaintEvent*) {
 }
 
 Qt::WindowFlags fixedFrameFlags() {
-    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    // The close button is asked for by name: a window that names none of its
+    // buttons is given all of them (minimise and maximise too) by X11 window
+    // managers.
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+           Qt::MSWindowsFixedSizeDialogHint;
 }
 
 }  // namespace kv

@@ -20,7 +20,8 @@ private:
     QColor bottom_{Qt::white};
 };
 
-// Window flags of a fixed single border without border icons.
+// Window flags of a fixed single border without minimise and maximise buttons:
+// a title bar whose only button closes the window.
 Qt::WindowFlags fixedFrameFlags();
 
 }  // namespace kv

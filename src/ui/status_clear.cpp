@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/status_line.h"
+
 namespace kv {
 namespace {
 class StatusClear : public QObject {
@@ -17,7 +19,9 @@ public:
             // A move that a child control let through belongs to that control:
             // only the area's own background clears the status.
             const auto* m = static_cast<QMouseEvent*>(e);
-            if (!area_->childAt(m->position().toPoint())) status_->clear();
+            // A text too long for its line stays until another text replaces
+            // it, so that the whole of it can be read in the line's tooltip.
+            if (!area_->childAt(m->position().toPoint()) && !statusTextShortened(status_)) status_->clear();
         }
         return false;
     }

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStringList>
-#include <QToolTip>
 #include <QValidator>
 #include <QVariant>
 #include <algorithm>
@@ -21,6 +20,8 @@
 #include "common/cp1252.h"
 #include "common/fixed_field.h"
 #include "common/text.h"
+#include "ui/field_notice.h"
+#include "ui/status_line.h"
 
 namespace kv {
 namespace {
@@ -408,8 +409,10 @@ EntryRules* entryRules(QWidget* field) {
 }  // namespace
 
 void setStatusLabel(QWidget* window, QLabel* status) {
-    // Status texts show what the program and the user wrote, never markup.
+    // Status texts show what the program and the user wrote, never markup, on
+    // one line that never widens the window.
     status->setTextFormat(Qt::PlainText);
+    makeStatusLine(status);
     window->setProperty(kStatusProperty, QVariant::fromValue(static_cast<QObject*>(status)));
 }
 
@@ -423,11 +426,14 @@ QLabel* statusLabelOf(const QWidget* field) {
 }
 
 void showFieldNotice(QWidget* field, const QString& text) {
-    if (QLabel* status = statusLabelOf(field)) {
+    // A status line out of view (on a panel not shown) would tell the user
+    // nothing: the notice then shows at the field.
+    QLabel* status = statusLabelOf(field);
+    if (status && status->isVisibleTo(status->window())) {
         status->setText(text);
         return;
     }
-    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
+    showNoticeAt(field, text);
 }
 
 QString refusedCharText(const QString& c) { return QStringLiteral("Carattere non ammesso: ") + charName(c); }

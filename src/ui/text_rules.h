@@ -24,13 +24,16 @@ namespace kv {
 // ---- Status notices ------------------------------------------------------
 
 // The status text of a form or dialog: the notices of its fields (a refused
-// character, ...) are written there. `window` is the form itself.
+// character, ...) are written there. `window` is the form itself. The text
+// becomes a status line (status_line.h): whatever it says, it never widens the
+// window.
 void setStatusLabel(QWidget* window, QLabel* status);
 // The status text of the window that holds `field` (not of a form behind a
 // dialog), or nullptr.
 QLabel* statusLabelOf(const QWidget* field);
 // Shows a short notice about `field`: in its window's status text, or, in a
-// window without one, as a tooltip at the field.
+// window without one, in a note beside the field that covers no other control
+// and lets every click through (field_notice.h).
 void showFieldNotice(QWidget* field, const QString& text);
 // "Carattere non ammesso: à" (a blank is named "spazio", a tab "tabulazione",
 // a line break "a capo", any other control character "carattere di

@@ -14,6 +14,9 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/section_form.cpp
   ${KAVELTO_DIR}/text_rules.cpp
   ${KAVELTO_DIR}/status_clear.cpp
+  ${KAVELTO_DIR}/status_line.cpp
+  ${KAVELTO_DIR}/field_notice.cpp
+  ${KAVELTO_DIR}/window_placement.cpp
   ${KAVELTO_DIR}/find_in_list.cpp
   ${KAVELTO_DIR}/search_dialog.cpp
   ${KAVELTO_DIR}/list_dialog.cpp

@@ -327,3 +327,32 @@ TEST_F(LoginTest, EnterPressesTheFocusedButton) {
     QTest::keyClick(login->cmdEsci, Qt::Key_Return);
     EXPECT_EQ(quitRequests, 1);
 }
+
+// The login and the password-change windows stand in the middle of the work
+// area each time they show (the login window coming back from the change one
+// too, wherever it was before), with a title bar whose only button closes them.
+TEST_F(LoginTest, LoginAndChangeWindowsShowCentredWithoutMinimiseOrMaximise) {
+    auto offCentre = [](QWidget* w) {
+        kvtest::settle();
+        return w->frameGeometry().center() - w->screen()->availableGeometry().center();
+    };
+    auto closeOnly = [](QWidget* w) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        // A window that names none of its buttons gets all of them from an X11
+        // window manager: the close button is named, the others are not.
+        return (flags & Qt::CustomizeWindowHint) && (flags & Qt::WindowCloseButtonHint) &&
+               !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    };
+    EXPECT_LE(offCentre(login).manhattanLength(), 1) << offCentre(login).x() << "," << offCentre(login).y();
+    EXPECT_TRUE(closeOnly(login));
+
+    login->move(login->pos() + QPoint(0, 171));
+    auto* change = openChange();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(change));
+    EXPECT_LE(offCentre(change).manhattanLength(), 1) << offCentre(change).x() << "," << offCentre(change).y();
+    EXPECT_TRUE(closeOnly(change));
+
+    QTest::mouseClick(change->cmdEsci, Qt::LeftButton);
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_LE(offCentre(login).manhattanLength(), 1) << offCentre(login).x() << "," << offCentre(login).y();
+}

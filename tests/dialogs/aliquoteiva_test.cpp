@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 #include <memory>
 
 #include "common/ini_file.h"
@@ -12,6 +13,7 @@
 #include "dialogs/aliquoteiva.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
+#include "ui/field_notice.h"
 
 using namespace kv;
 
@@ -162,7 +164,65 @@ TEST_F(AliquoteIvaTest, ARefusedKeyIsNamedAtTheField) {
     QTest::keyClicks(d->txtIva[0], QStringLiteral("2x"));
     EXPECT_EQ(d->txtIva[0]->text(), QStringLiteral("2"));
     // The dialog has no status text: the notice shows beside the field.
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("Carattere non ammesso: x"));
+    EXPECT_EQ(fieldNoticeText(d->txtIva[0]), QStringLiteral("Carattere non ammesso: x"));
+}
+
+namespace {
+
+// The window under `global` that the window system gives a click to: a tooltip
+// or another note above the windows first, and none that lets the mouse through.
+QWidget* windowUnder(const QPoint& global) {
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->frameGeometry().contains(global)) continue;
+        if ((w->windowFlags() & Qt::WindowTransparentForInput) || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const bool above = w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup;
+        if (!found || above) found = w;
+        if (above) break;
+    }
+    return found;
+}
+
+// A click of the user's at the middle of `target` as the user sees it: it goes
+// to whatever is on top there.
+void clickWhereShown(QWidget* target) {
+    const QPoint global = target->mapToGlobal(target->rect().center());
+    QWidget* window = windowUnder(global);
+    ASSERT_NE(window, nullptr);
+    QWidget* under = window->childAt(window->mapFromGlobal(global));
+    if (!under) under = window;
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(global));
+}
+
+}  // namespace
+
+// A refused paste into rate 1 shows its notice where it covers no other
+// control, and lets the click on rate 2 through: what is typed next goes into
+// rate 2, and rate 1 keeps its value.
+TEST_F(AliquoteIvaTest, ARefusedPasteLeavesTheNextRateClickable) {
+    store(QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("5,00"));
+    auto d = shown();
+    d->txtIva[0]->setFocus();
+    d->txtIva[0]->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("4x"));
+    QTest::keyClick(d->txtIva[0], Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d->txtIva[0]->text(), QStringLiteral("22,00"));
+    QWidget* note = fieldNoticeOf(d->txtIva[0]);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(fieldNoticeText(d->txtIva[0]).isEmpty());
+    for (QWidget* control : std::initializer_list<QWidget*>{d->txtIva[1], d->txtIva[2], d->btnApplica, d->btnAnnulla})
+        EXPECT_FALSE(note->frameGeometry().intersects(QRect(control->mapToGlobal(QPoint()), control->size())))
+            << control->objectName().toStdString();
+
+    clickWhereShown(d->txtIva[1]);
+    ASSERT_TRUE(kvtest::focused(d->txtIva[1]));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(texts(*d), (QStringList{"22,00", "4,00", "5,00"}));
+    QTest::mouseClick(d->btnApplica, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(stored(), (QStringList{"22,00", "4,00", "5,00"}));
 }
 
 TEST_F(AliquoteIvaTest, StoresTheRatesKeepingTheRestOfTheFile) {
