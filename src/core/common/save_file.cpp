@@ -13,29 +13,35 @@ std::function<SaveFault(const QString&)>& fault() {
     static std::function<SaveFault(const QString&)> f;
     return f;
 }
-// Puts the bytes of the file open on `fd` on the disk. A file system that cannot
-// sync (EINVAL, ENOTSUP, EROFS) is no failure; any other refusal is, with its
-// reason in `why`.
-bool syncNewFile(int fd, SaveFault fault, QString* why) {
+// Syncs `fd` (its data only when `dataOnly`), retried when a signal cuts it
+// short; a test's `injected` error stands for the system's answer. A file
+// system that cannot sync (EINVAL, ENOTSUP, EROFS) is no failure; any other
+// refusal is, with its reason in `why`.
+bool syncRetrying(int fd, bool dataOnly, int injected, QString* why) {
     int r = 0;
     do {
-        if (fault == SaveFault::SyncFails) {
-            errno = EIO;
-            r = -1;
-        } else if (fault == SaveFault::SyncUnsupported) {
-            errno = EINVAL;
+        if (injected != 0) {
+            errno = injected;
             r = -1;
         } else {
 #if defined(Q_OS_LINUX)
-            r = ::fdatasync(fd);
+            r = dataOnly ? ::fdatasync(fd) : ::fsync(fd);
 #else
+            (void)dataOnly;
             r = ::fsync(fd);
 #endif
         }
     } while (r != 0 && errno == EINTR);
-    if (r == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EROFS) return true;
-    *why = qt_error_string(errno);
+    const int error = r == 0 ? 0 : errno;
+    if (r == 0 || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == EROFS) return true;
+    *why = qt_error_string(error);
     return false;
+}
+
+// Puts the bytes of the file open on `fd` on the disk.
+bool syncNewFile(int fd, SaveFault fault, QString* why) {
+    const int injected = fault == SaveFault::SyncFails ? EIO : fault == SaveFault::SyncUnsupported ? EINVAL : 0;
+    return syncRetrying(fd, true, injected, why);
 }
 
 // Puts the list of names of the folder of `path` on the disk, so that a file just
@@ -51,23 +57,12 @@ bool syncFolderOf(const QString& path, SaveFault fault, QString* why) {
         *why = qt_error_string(errno);
         return false;
     }
-    int r = 0;
-    do {
-        if (fault == SaveFault::FolderSyncFails) {
-            errno = EIO;
-            r = -1;
-        } else if (fault == SaveFault::FolderSyncUnsupported) {
-            errno = EINVAL;
-            r = -1;
-        } else {
-            r = ::fsync(fd);
-        }
-    } while (r != 0 && errno == EINTR);
-    const int error = errno;
+    const int injected = fault == SaveFault::FolderSyncFails         ? EIO
+                         : fault == SaveFault::FolderSyncUnsupported ? EINVAL
+                                                                     : 0;
+    const bool synced = syncRetrying(fd, false, injected, why);
     ::close(fd);
-    if (r == 0 || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == EROFS) return true;
-    *why = qt_error_string(error);
-    return false;
+    return synced;
 }
 
 }  // namespace
