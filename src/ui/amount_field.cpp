@@ -76,8 +76,9 @@ public:
         return true;
     }
 
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) leave(static_cast<QFocusEvent*>(e)->reason());
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut && stillWhole(watched, &QLineEdit::staticMetaObject))
+            leave(static_cast<QFocusEvent*>(e)->reason());
         return false;
     }
 

@@ -114,9 +114,10 @@ private:
 
 class FocusOut : public QObject {
 public:
-    FocusOut(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) {
+    FocusOut(QObject* parent, std::function<void()> f)
+        : QObject(parent), kind_(parent->metaObject()), f_(std::move(f)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut && stillWhole(watched, kind_)) {
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) f_();
         }
@@ -124,6 +125,7 @@ public:
     }
 
 private:
+    const QMetaObject* kind_;
     std::function<void()> f_;
 };
 

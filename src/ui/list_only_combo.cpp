@@ -15,9 +15,12 @@ namespace {
 class ListOnly : public QObject {
 public:
     ListOnly(QComboBox* combo, std::function<bool(const QString&)> valid)
-        : QObject(combo), combo_(combo), valid_(std::move(valid)) {}
+        : QObject(combo), combo_(combo), kind_(combo->metaObject()), valid_(std::move(valid)) {}
 
     bool eventFilter(QObject*, QEvent* e) override {
+        // Nothing is read from a drop-down being destroyed (its edit's focus
+        // leaves inside the destructor).
+        if (!stillWhole(combo_, kind_)) return false;
         switch (e->type()) {
         case QEvent::KeyPress:
             return key(static_cast<QKeyEvent*>(e));
@@ -97,6 +100,7 @@ private:
     }
 
     QComboBox* combo_;
+    const QMetaObject* kind_;
     std::function<bool(const QString&)> valid_;
 };
 

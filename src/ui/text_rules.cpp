@@ -51,13 +51,14 @@ void replaceText(QLineEdit* e, const QString& text) {
 class EventHook : public QObject {
 public:
     EventHook(QObject* parent, QEvent::Type type, std::function<void()> f)
-        : QObject(parent), type_(type), f_(std::move(f)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == type_) f_();
+        : QObject(parent), kind_(parent->metaObject()), type_(type), f_(std::move(f)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == type_ && stillWhole(watched, kind_)) f_();
         return false;
     }
 
 private:
+    const QMetaObject* kind_;
     QEvent::Type type_;
     std::function<void()> f_;
 };

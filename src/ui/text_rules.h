@@ -8,6 +8,7 @@
 //
 // The other field helpers (field_helpers.h) and the amount fields
 // (amount_field.h) are built on these rules; this file uses neither.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -48,6 +49,16 @@ QString refusedCharsText(const QStringList& chars);
 // incollato non è stato inserito (carattere non ammesso: D)" or "(caratteri
 // non ammessi: D, E)".
 QString pasteRefusedText(const QStringList& chars);
+
+// ---- Fields being destroyed ---------------------------------------------
+
+// Whether `watched` is still the kind of widget it was made as (`kind`, its
+// metaObject() when a rule was installed). A field destroyed while it has the
+// focus loses it inside QWidget's destructor, when it is a plain QWidget: that
+// is no user leaving the field, and a rule must not read or write it then.
+inline bool stillWhole(const QObject* watched, const QMetaObject* kind) {
+    return watched && watched->metaObject() == kind;
+}
 
 // ---- Key filters ---------------------------------------------------------
 

@@ -518,7 +518,7 @@ QVector<PlacedText> placeLines(const Report::Object& o, const FittedText& f, con
                 const double h = piece.caption ? captionHeight : valueHeight;
                 const double top =
                     baseline - (piece.caption ? captionMetrics : valueMetrics).centreToBaseline() - h / 2;
-                out.push_back({piece.text, QRectF(x, qBound(y, top, y + l.height - h), piece.width, h),
+                out.push_back({piece.text, QRectF(x, std::max(y, std::min(top, y + l.height - h)), piece.width, h),
                                piece.caption ? o.font : valueFont, Qt::AlignLeft, k > 0});
                 x += piece.width;
             }
