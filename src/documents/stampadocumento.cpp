@@ -143,12 +143,14 @@ TfrmDocumento* TfrmStampaDocumento::form() const {
 }
 
 PageModel TfrmStampaDocumento::pages() const {
-    if (!front_) {
-        // Computed afresh from the form on every call; the form keeps its texts.
-        const DocumentoTotals computed = computeDocumentoTotals(form()->lineTexts());
-        return (computed.ok ? documentoRetro(form(), computed) : documentoRetro(form())).layout();
-    }
-    return documentoFronte(form(), logo(), Clock::now()).layout();
+    // The back's totals computed afresh from the form on every call; the form
+    // keeps its texts. Both sides are laid out, so that the pages of the side
+    // printed carry their numbers among the pages of both (the logo, in a box of
+    // its own, changes no page: the back lays the front out without it).
+    const DocumentoTotals computed = computeDocumentoTotals(form()->lineTexts());
+    const Report retro = computed.ok ? documentoRetro(form(), computed) : documentoRetro(form());
+    const Report fronte = documentoFronte(form(), front_ ? logo() : QImage(), Clock::now());
+    return layoutDocument({fronte, retro}).at(front_ ? 0 : 1);
 }
 
 bool TfrmStampaDocumento::beforePrint() {

@@ -89,10 +89,16 @@ Report sintesiFatturaPagina2(const TfrmFattureXML* form) {
     return sintesiFatturaPagina2([form](const QString& field) { return shown(form, field); });
 }
 
-PageModel sintesiFattura(const TfrmFattureXML* form, const QImage& logo) {
-    PageModel pm = sintesiFatturaPagina1(form, logo).layout();
-    pm.pages += sintesiFatturaPagina2(form).layout().pages;
+PageModel sintesiFattura(const std::function<QString(const QString& field)>& shown, const QImage& logo) {
+    // Laid out together, so that the page texts count the pages of both.
+    const QVector<PageModel> parts = layoutDocument({sintesiFatturaPagina1(shown, logo), sintesiFatturaPagina2(shown)});
+    PageModel pm = parts.at(0);
+    pm.pages += parts.at(1).pages;
     return pm;
+}
+
+PageModel sintesiFattura(const TfrmFattureXML* form, const QImage& logo) {
+    return sintesiFattura([form](const QString& field) { return shown(form, field); }, logo);
 }
 
 TfrmStampaFat::TfrmStampaFat(QWidget* owner)

@@ -1,6 +1,8 @@
 #pragma once
 // The printed summary of the electronic invoice (TfrmStampaFat): two A4 portrait
-// pages filled from what the invoice form shows, stored or not. Page 1 carries the
+// pages filled from what the invoice form shows, stored or not, each of them
+// running on to more pages where long values make it grow; the page texts
+// ("Pagina 1 di 2", "costituito da 2 pagine") count the pages printed. Page 1 carries the
 // workshop's logo, the document's type, number, date and currency, the issuer, the
 // customer, the other data (reason, payee, payment, IBAN, transport document,
 // notes) and the notice that the paper has no fiscal value; page 2 the fifty lines
@@ -25,8 +27,10 @@ Report sintesiFatturaPagina2(const TfrmFattureXML* form);
 // "DescBene07", "TotFattura"), trimmed.
 Report sintesiFatturaPagina1(const std::function<QString(const QString& field)>& shown, const QImage& logo);
 Report sintesiFatturaPagina2(const std::function<QString(const QString& field)>& shown);
-// Both pages laid out as one print job, "Sintesi fattura elettronica".
+// Both pages laid out as one print job, "Sintesi fattura elettronica", numbered
+// together.
 PageModel sintesiFattura(const TfrmFattureXML* form, const QImage& logo);
+PageModel sintesiFattura(const std::function<QString(const QString& field)>& shown, const QImage& logo);
 
 // Opened by the invoice form's print command, which has checked the invoice and
 // computed its totals first. It only prints: no preview, no PDF.

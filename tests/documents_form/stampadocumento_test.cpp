@@ -139,9 +139,9 @@ QStringList stampaDocFormTexts(const TfrmDocumento* f) {
 TEST_P(StampaDocumentoTest, TheBackWritesNothingIntoTheForm) {
     struct Case {
         const char* name;
-        bool confirm;       // "Stampa" (true) or "Annulla" in the command's dialog
-        bool printerAnswer; // the print dialog confirmed or cancelled
-        size_t printed;     // pages handed to the printer
+        bool confirm;        // "Stampa" (true) or "Annulla" in the command's dialog
+        bool printerAnswer;  // the print dialog confirmed or cancelled
+        size_t printed;      // pages handed to the printer
     };
     const Case cases[] = {
         {"printed", true, true, 1},
@@ -184,6 +184,37 @@ TEST_P(StampaDocumentoTest, TheBackWritesNothingIntoTheForm) {
         EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot01")), f->txtPrezzoTot[0]->text() + QLatin1Char(' '));
         EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), f->lblTotFattura->text() + QLatin1Char(' '));
     }
+}
+
+// The two sides are printed by two commands, and each numbers its pages among the
+// pages of both: where long descriptions make the back run to several pages, the
+// front's "Pagina 1 di 2" and the back's "Pagina 2 di 2" count them.
+TEST_P(StampaDocumentoTest, EachSideNumbersItsPagesAmongThePagesOfBoth) {
+    TfrmDocumento* f = open();
+    f->PulisciScheda();
+    const QString description =
+        QStringLiteral("Sostituzione pastiglie e dischi freni anteriori, controllo livelli e pressione pneumatici; ")
+            .repeated(3)
+            .left(250)
+            .trimmed();
+    for (int i = 0; i < kDocumentoLines; ++i) {
+        f->txtQuant[i]->setText(QStringLiteral("1"));
+        f->txtDescBene[i]->setText(description);
+    }
+    kvtest::PrintRecorder printer;
+    print(f->cmdStampaFronte, twin().printFrontCaption);
+    print(f->cmdStampaRetro, twin().printBackCaption);
+    ASSERT_EQ(printer.printed.size(), 2u);
+    const QVector<Page>& front = printer.printed[0].pages.pages;
+    const QVector<Page>& back = printer.printed[1].pages.pages;
+    ASSERT_EQ(front.size(), 1);
+    ASSERT_GE(back.size(), 3);
+    const int m = int(front.size() + back.size());
+    EXPECT_EQ(front[0].text(QStringLiteral("txtPagina01")), QStringLiteral("Pagina 1 di %1").arg(m));
+    for (int j = 0; j < back.size(); ++j)
+        EXPECT_EQ(back[j].text(QStringLiteral("txtPagina02")), QStringLiteral("Pagina %1 di %2").arg(j + 2).arg(m))
+            << j;
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, StampaDocumentoTest,

@@ -316,6 +316,15 @@ QVector<Report::Object> textObjects(const Report& r) {
     return out;
 }
 
+// Whether an object stands in a page header or footer.
+bool onEveryPage(const Report& r, const QString& name) {
+    for (const Report::Band& b : r.bands())
+        if (b.kind == Report::Band::Kind::PageHeader || b.kind == Report::Band::Kind::PageFooter)
+            for (const Report::Object& o : b.objects)
+                if (o.name == name) return true;
+    return false;
+}
+
 class LongestValuesTest : public kvtest::UiTest, public ::testing::WithParamInterface<std::tuple<size_t, Blanks>> {};
 
 TEST_P(LongestValuesTest, PrintWholeReadableAndApart) {
@@ -362,6 +371,18 @@ TEST_P(LongestValuesTest, PrintWholeReadableAndApart) {
         if (o.expandDateTime)
             expected.replace(QLatin1String("[DATE]"), dateText(stamp.date()))
                 .replace(QLatin1String("[TIME]"), stamp.time().toString(QStringLiteral("hh:mm:ss")));
+        if (o.pageNumbers) {
+            // Numbered among the report's own pages: a page header's or footer's
+            // text on each page with its number, any other once.
+            const auto numbered = [&](int page) {
+                return QString(expected)
+                    .replace(QLatin1String("[PAGES]"), QString::number(pm.pages.size()))
+                    .replace(QLatin1String("[PAGE]"), QString::number(page));
+            };
+            QString all;
+            for (int k = 1; k <= (onEveryPage(r, o.name) ? pm.pages.size() : 1); ++k) all += numbered(k);
+            expected = all;
+        }
         QString printed, atDrawnSize;
         bool smaller = false;
         for (const Page& p : pm.pages)

@@ -79,14 +79,17 @@ TEST_F(ReportLayoutTest, ObjectsSitInsideTheMarginsAtTheirPositions) {
 }
 
 TEST_F(ReportLayoutTest, TextIsPrintedLiterallyAndDateOnlyWhereFlagged) {
+    // Nor page numbers: a value is never read as a page text.
     // Names are found ignoring case.
-    EXPECT_TRUE(card.setText(QStringLiteral("TXTVALORE"), QStringLiteral("[DATE] [TIME] <b>x</b> &amp; [Campo]")));
+    EXPECT_TRUE(card.setText(QStringLiteral("TXTVALORE"),
+                             QStringLiteral("[DATE] [TIME] <b>x</b> &amp; [Campo] [PAGE] di [PAGES]")));
     EXPECT_TRUE(card.setText(QStringLiteral("txttitolo"), QStringLiteral("SCHEDA [DATE]")));
     EXPECT_FALSE(card.setText(QStringLiteral("txtInesistente"), QStringLiteral("x")));
     EXPECT_FALSE(card.setText(QStringLiteral("imgLogo"), QStringLiteral("x")));  // a picture has no text
     EXPECT_FALSE(card.setPicture(QStringLiteral("txtValore"), QImage(2, 2, QImage::Format_RGB32)));
     const Page p = card.layout().pages.first();
-    EXPECT_EQ(p.text(QStringLiteral("txtValore")), QStringLiteral("[DATE] [TIME] <b>x</b> &amp; [Campo]"));
+    EXPECT_EQ(p.text(QStringLiteral("txtValore")),
+              QStringLiteral("[DATE] [TIME] <b>x</b> &amp; [Campo] [PAGE] di [PAGES]"));
     EXPECT_EQ(p.text(QStringLiteral("txtTitolo")), QStringLiteral("SCHEDA [DATE]"));
     EXPECT_EQ(p.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa del 12/12/2026 alle 10:30:00"));
     EXPECT_EQ(card.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa del [DATE] alle [TIME]"));
@@ -396,6 +399,64 @@ TEST_F(BandLayoutTest, ATallTextFlowsOntoNewPagesBetweenTwoLines) {
     }
     ASSERT_EQ(all.size(), 100);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(all.at(i), QStringLiteral("riga %1").arg(i));
+}
+// Two templates printed as one document: a page whose text grows past its foot,
+// with the page text in its page footer, then a list whose rows run over pages
+// with the page text among the objects of every page. Each page carries its own
+// number and the count of all pages, at the place the template gives it; the
+// flowing objects stop above the footer.
+TEST_F(BandLayoutTest, PageNumbersCountThePagesOfTheWholeDocument) {
+    Report page, list;
+    QString error;
+    ASSERT_TRUE(page.loadJson(R"({
+        "page": {"size": "A5", "margins": 10},
+        "objects": [
+          {"type": "text", "name": "txtMemo", "x": 0, "y": 0, "w": 128, "h": 4, "size": 8, "lineHeight": 4,
+           "gapY": 0, "canGrow": true},
+          {"type": "text", "name": "txtConto", "x": 0, "y": 10, "w": 128, "h": 4, "pageNumbers": true,
+           "text": "Di [PAGES] pagine"}
+        ],
+        "bands": [
+          {"name": "Piede", "kind": "pageFooter", "height": 10,
+           "objects": [{"type": "text", "name": "txtPagina", "x": 40, "y": 2, "w": 48, "h": 4, "pageNumbers": true,
+                        "text": "Pagina [PAGE] di [PAGES]"}]}
+        ]})",
+                              &error))
+        << error.toStdString();
+    ASSERT_TRUE(list.loadJson(R"({
+        "page": {"size": "A5", "margins": 10},
+        "objects": [{"type": "text", "name": "txtFoglio", "x": 0, "y": 180, "w": 128, "h": 8, "pageNumbers": true,
+                     "text": "Foglio [PAGE]/[PAGES]"}],
+        "bands": [{"name": "Righe", "kind": "data", "height": 60,
+                   "objects": [{"type": "text", "name": "txtRiga", "x": 0, "y": 0, "w": 128, "h": 5}]}]
+        })",
+                              &error))
+        << error.toStdString();
+    for (int i = 0; i < 80; ++i) page.appendLine(QStringLiteral("txtMemo"), QStringLiteral("riga %1").arg(i));
+    for (int i = 0; i < 5; ++i) list.addRow(QStringLiteral("Righe"), {{QStringLiteral("txtRiga"), QString::number(i)}});
+
+    // Alone, each is numbered among its own pages.
+    EXPECT_EQ(page.layout().pages.value(1).text(QStringLiteral("txtPagina")), QStringLiteral("Pagina 2 di 2"));
+    EXPECT_EQ(list.layout().pages.value(1).text(QStringLiteral("txtFoglio")), QStringLiteral("Foglio 2/2"));
+
+    const QVector<PageModel> parts = layoutDocument({page, list});
+    ASSERT_EQ(parts.size(), 2);
+    // 180 mm above the footer: 45 lines of 4 mm on the first page, the rest and
+    // the count on the second; three rows of 60 mm on the list's first page.
+    ASSERT_EQ(parts[0].pages.size(), 2);
+    ASSERT_EQ(parts[1].pages.size(), 2);
+    for (int k = 0; k < 2; ++k) {
+        const Page& p = parts[0].pages.at(k);
+        EXPECT_EQ(p.text(QStringLiteral("txtPagina")), QStringLiteral("Pagina %1 di 4").arg(k + 1));
+        const PageText* folio = p.findText(QStringLiteral("txtPagina"));
+        ASSERT_NE(folio, nullptr);
+        expectRect(folio->clip, 50, 192, 48, 4);
+        for (const PageText& t : p.texts)
+            if (t.name != QLatin1String("txtPagina")) EXPECT_LE(t.rect.bottom(), 190 + 1e-6) << t.text.toStdString();
+        EXPECT_EQ(parts[1].pages.at(k).text(QStringLiteral("txtFoglio")), QStringLiteral("Foglio %1/4").arg(k + 3));
+    }
+    EXPECT_EQ(parts[0].pages.at(0).text(QStringLiteral("txtMemo")).count(QLatin1Char('\n')) + 1, 45);
+    EXPECT_EQ(parts[0].pages.at(1).text(QStringLiteral("txtConto")), QStringLiteral("Di 4 pagine"));
 }
 }  // namespace
 

@@ -4,7 +4,8 @@
 // summary: seven columns (quantity, description, unit price, discount, taxable
 // amount, VAT rate, line total) with line NN always in row NN, used or not, and
 // below them the taxable total, the tax total and the document total, from the
-// template ":/reports/righe.json" ("Pagina 2 di 2" at its foot).
+// template ":/reports/righe.json" ("Pagina 2 di 2" at the foot of each of its
+// pages, numbered among the pages of the document it is laid out with).
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/text.h"
@@ -121,7 +122,8 @@ struct Reader {
                     << QStringLiteral("color") << QStringLiteral("fill") << QStringLiteral("frame")
                     << QStringLiteral("frameWidth") << QStringLiteral("align") << QStringLiteral("valign")
                     << QStringLiteral("wrap") << QStringLiteral("lineHeight") << QStringLiteral("canGrow")
-                    << QStringLiteral("gapX") << QStringLiteral("gapY") << QStringLiteral("expandDateTime");
+                    << QStringLiteral("gapX") << QStringLiteral("gapY") << QStringLiteral("expandDateTime")
+                    << QStringLiteral("pageNumbers");
             QString text;
             string(o, "text", &text, where);
             r.lines = text.isEmpty() ? QStringList() : QStringList{text};
@@ -147,6 +149,7 @@ struct Reader {
             number(o, "gapX", &r.gapX, where);
             number(o, "gapY", &r.gapY, where);
             boolean(o, "expandDateTime", &r.expandDateTime, where);
+            boolean(o, "pageNumbers", &r.pageNumbers, where);
             if (r.font.pointSize <= 0) fail(where + QStringLiteral(": dimensione del carattere non valida"));
         } else if (type == QLatin1String("picture")) {
             r.kind = Report::Object::Kind::Picture;
@@ -245,9 +248,13 @@ double lineHeightOf(const Report::Object& o) {
     return o.lineHeight > 0 ? o.lineHeight : o.font.pointSize * 25.4 / 72.0 * 1.2;
 }
 
+// What the template's own texts may ask for: the moment of the layout, the
+// page's number and the document's number of pages.
 struct Stamp {
     QString date;
     QString time;
+    int page = 1;
+    int pages = 1;
 };
 
 // A stretch of a paragraph that is all caption or all value.
@@ -257,15 +264,19 @@ struct Run {
 };
 using Paragraph = QVector<Run>;
 
-// The paragraphs of a text object as they print: [DATE] and [TIME] expanded where
-// asked, line breaks starting new paragraphs, captions marked. An object without
-// text has none.
+// The paragraphs of a text object as they print: [DATE] and [TIME], [PAGE] and
+// [PAGES] expanded where asked, line breaks starting new paragraphs, captions
+// marked. An object without text has none.
 QVector<Paragraph> paragraphsOf(const Report::Object& o, const Stamp& stamp) {
     if (o.lines.isEmpty()) return {};
     QString text = o.lines.join(QLatin1Char('\n'));
     QVector<bool> caption(text.size(), false);
-    if (o.expandDateTime) {
-        text.replace(QLatin1String("[DATE]"), stamp.date).replace(QLatin1String("[TIME]"), stamp.time);
+    if (o.expandDateTime || o.pageNumbers) {
+        if (o.expandDateTime)
+            text.replace(QLatin1String("[DATE]"), stamp.date).replace(QLatin1String("[TIME]"), stamp.time);
+        if (o.pageNumbers)
+            text.replace(QLatin1String("[PAGES]"), QString::number(stamp.pages))
+                .replace(QLatin1String("[PAGE]"), QString::number(stamp.page));
         caption.fill(false, text.size());
     } else {
         for (const auto& c : o.captions)
@@ -624,12 +635,26 @@ BandInstance instance(const Report::Band& band, const QHash<QString, QString>* r
     return layOut(objects, band.height, band.canSplit, stamp, areaWidth);
 }
 
+// What stands on every page: the objects printed on every page (a template with
+// bands that flow), the page headers and the page footers.
+struct PageEdges {
+    BandInstance objects;
+    QVector<BandInstance> headers, footers;
+};
+
 class Composer {
 public:
-    // `pageObjects` print on every page (a template with bands), or are none.
-    Composer(PageModel* model, const QRectF& area, const QVector<BandInstance>& headers,
-             const QVector<BandInstance>& footers, const BandInstance& pageObjects)
-        : model_(model), area_(area), headers_(headers), footers_(footers), pageObjects_(pageObjects) {
+    // `edges` stand on every page and set the room left for the flow; where they
+    // carry page numbers, `numbered` gives them as they stand on the page of a
+    // number (from 1), placed where `edges` stand.
+    Composer(PageModel* model, const QRectF& area, const PageEdges& edges,
+             const std::function<PageEdges(int page)>& numbered = {})
+        : model_(model),
+          area_(area),
+          headers_(edges.headers),
+          footers_(edges.footers),
+          pageObjects_(edges.objects),
+          numbered_(numbered) {
         double h = 0, f = 0;
         for (const BandInstance& b : headers_) h += b.height;
         for (const BandInstance& b : footers_) f += b.height;
@@ -640,16 +665,20 @@ public:
     void newPage() {
         model_->pages.push_back(Page());
         page_ = &model_->pages.back();
-        put(pageObjects_, area_.topLeft(), -1e6, 1e6);
+        const PageEdges edges =
+            numbered_ ? numbered_(int(model_->pages.size())) : PageEdges{pageObjects_, headers_, footers_};
+        put(edges.objects, area_.topLeft(), -1e6, 1e6);
         double y = area_.top();
-        for (const BandInstance& b : headers_) {
+        for (int k = 0; k < headers_.size(); ++k) {
+            const BandInstance& b = edges.headers.at(k);
             put(b, QPointF(area_.left(), y), 0, b.height);
-            y += b.height;
+            y += headers_.at(k).height;
         }
         y = limit_;
-        for (const BandInstance& b : footers_) {
+        for (int k = 0; k < footers_.size(); ++k) {
+            const BandInstance& b = edges.footers.at(k);
             put(b, QPointF(area_.left(), y), 0, b.height);
-            y += b.height;
+            y += footers_.at(k).height;
         }
         y_ = contentTop_;
     }
@@ -790,6 +819,7 @@ private:
     QRectF area_;
     QVector<BandInstance> headers_, footers_;
     BandInstance pageObjects_;
+    std::function<PageEdges(int page)> numbered_;
     Page* page_ = nullptr;
     double contentTop_ = 0;
     double limit_ = 0;
@@ -1029,7 +1059,18 @@ void Report::clearRows(const QString& band) {
     if (Band* b = findBand(band)) b->rows.clear();
 }
 
-PageModel Report::layout() const {
+PageModel Report::layout() const { return layoutDocument({*this}).value(0); }
+
+bool Report::numbersPages() const {
+    for (const Object& o : objects_)
+        if (o.pageNumbers) return true;
+    for (const Band& b : bands_)
+        for (const Object& o : b.objects)
+            if (o.pageNumbers) return true;
+    return false;
+}
+
+PageModel Report::layout(const PageNumbering& numbering) const {
     PageModel model;
     model.title = name_;
     model.pageSize = pageSize_;
@@ -1039,16 +1080,37 @@ PageModel Report::layout() const {
                       paper.height() - margins_.top() - margins_.bottom());
 
     const QDateTime now = Clock::now();
-    const Stamp stamp{dateText(now.date()), now.time().toString(QStringLiteral("hh:mm:ss"))};
+    const Stamp stamp{dateText(now.date()), now.time().toString(QStringLiteral("hh:mm:ss")), numbering.first,
+                      numbering.total};
 
-    QVector<BandInstance> headers, footers, flow;
+    // Without bands that flow (data, title, footer) the page's objects are the
+    // report, on as many pages as they need once grown; otherwise they stand on
+    // every page.
+    bool bandsFlow = false;
+    for (const Band& b : bands_)
+        if (b.kind != Band::Kind::PageHeader && b.kind != Band::Kind::PageFooter) bandsFlow = true;
+    const auto pageObjects = [&](const Stamp& s) {
+        BandInstance b = layOut(objects_, area.height(), true, s, area.width());
+        // As long as its objects reach: a page more only for objects that grew past its foot.
+        b.height = 0;
+        for (const Report::Object& o : b.objects) b.height = qMax(b.height, qMax(o.box.top(), o.box.bottom()));
+        return b;
+    };
+    const auto edgesOf = [&](const Stamp& s) {
+        PageEdges e;
+        for (const Band& b : bands_) {
+            if (b.kind == Band::Kind::PageHeader) e.headers.push_back(instance(b, nullptr, s, area.width()));
+            if (b.kind == Band::Kind::PageFooter) e.footers.push_back(instance(b, nullptr, s, area.width()));
+        }
+        if (bandsFlow) e.objects = pageObjects(s);
+        return e;
+    };
+
+    QVector<BandInstance> flow;
     for (const Band& b : bands_) {
         switch (b.kind) {
         case Band::Kind::PageHeader:
-            headers.push_back(instance(b, nullptr, stamp, area.width()));
-            break;
         case Band::Kind::PageFooter:
-            footers.push_back(instance(b, nullptr, stamp, area.width()));
             break;
         case Band::Kind::Data:
             if (b.rows.isEmpty()) flow.push_back(instance(b, nullptr, stamp, area.width()));
@@ -1059,22 +1121,50 @@ PageModel Report::layout() const {
             break;
         }
     }
+    if (!bandsFlow) flow.push_back(pageObjects(stamp));
 
-    // Without bands the page's objects are the report, on as many pages as they
-    // need once grown; with bands they stand on every page.
-    BandInstance pageObjects = layOut(objects_, area.height(), true, stamp, area.width());
-    // As long as its objects reach: a page more only for objects that grew past its foot.
-    pageObjects.height = 0;
-    for (const Report::Object& o : pageObjects.objects)
-        pageObjects.height = qMax(pageObjects.height, qMax(o.box.top(), o.box.bottom()));
-    if (bands_.isEmpty()) {
-        flow.push_back(pageObjects);
-        pageObjects = BandInstance();
-    }
-    Composer composer(&model, area, headers, footers, pageObjects);
+    // What stands on every page takes its room as it prints with the largest page
+    // number, the widest; each page then gets its own number.
+    Stamp widest = stamp;
+    widest.page = qMax(numbering.first, numbering.total);
+    std::function<PageEdges(int)> numbered;
+    if (numbersPages())
+        numbered = [&](int page) {
+            Stamp s = stamp;
+            s.page = numbering.first + page - 1;
+            return edgesOf(s);
+        };
+    Composer composer(&model, area, edgesOf(widest), numbered);
     composer.newPage();
     for (const BandInstance& b : flow) composer.flow(b);
     return model;
+}
+
+QVector<PageModel> layoutDocument(const QVector<Report>& parts) {
+    bool numbered = false;
+    for (const Report& r : parts) numbered = numbered || r.numbersPages();
+    // Each report is laid out with the page counts the round before found, first
+    // one page each, until the counts hold: the numbers change a report's count
+    // only where a wider number makes a text grow, so a second round, where the
+    // reports grew, settles it.
+    QVector<int> counts(parts.size(), 1);
+    QVector<PageModel> out;
+    for (int round = 0; round < 4; ++round) {
+        int total = 0;
+        for (int n : counts) total += n;
+        out.clear();
+        bool held = true;
+        int first = 1;
+        for (int i = 0; i < parts.size(); ++i) {
+            out.push_back(parts.at(i).layout(Report::PageNumbering{first, total}));
+            const int n = qMax(1, int(out.back().pages.size()));
+            held = held && n == counts.at(i);
+            counts[i] = n;
+            first += n;
+        }
+        if (held || !numbered) break;
+    }
+    return out;
 }
 
 Report reportTemplate(const QString& name) {

@@ -21,6 +21,8 @@
 //       { "name": "PiePagina", "kind": "pageFooter", "height": 8, "objects": [...] } bottom of every page
 //     ]
 //   }
+// A template whose only bands are page headers and footers lays out its objects as
+// one without bands does, the headers and footers standing on each of its pages.
 //
 // Objects ("type" and "name" always; unknown keys are refused so that a typo shows):
 //   text:    "x","y","w","h", "text" (or "lines": [...]), "font", "size", "bold", "italic",
@@ -30,7 +32,11 @@
 //            "lineHeight" (mm; default 1.2 x the font size), "canGrow" (the box and its band
 //            grow to hold every line), "gapX" (0.5), "gapY" (0.25),
 //            "expandDateTime": true to replace "[DATE]" (dd/mm/yyyy) and "[TIME]" (hh:mm:ss)
-//            by today's date and the time of the layout. Nothing else is ever interpreted:
+//            by today's date and the time of the layout, "pageNumbers": true to replace
+//            "[PAGE]" by the page's number and "[PAGES]" by the number of pages of the
+//            document (see layoutDocument): in a page header or footer, and among the
+//            objects printed on every page, each page gets its own number; elsewhere
+//            "[PAGE]" is the number of the report's first page. Nothing else is ever interpreted:
 //            text prints exactly as it is set, and whole, never under 6 points (a template's
 //            own smaller size stays), never past the printable area, never over another
 //            text. A text too long for its box prints smaller, font and line height
@@ -92,6 +98,7 @@ public:
         bool wrap = false;
         bool canGrow = false;
         bool expandDateTime = false;
+        bool pageNumbers = false;
         double lineHeight = 0;
         double gapX = 0.5;
         double gapY = 0.25;
@@ -148,8 +155,20 @@ public:
     // left of a page goes on to the next one; a band that may split, or that is
     // taller than a page, is cut between two lines of text and continues on the
     // following pages. A template without bands is one page, or more where its
-    // objects have grown past the foot of the printable area.
+    // objects have grown past the foot of the printable area. The pages are
+    // numbered on their own, 1 to their count.
     PageModel layout() const;
+
+    // Where the report's pages stand in the document that holds them: the number
+    // of its first page and the number of pages of the whole document.
+    struct PageNumbering {
+        int first = 1;
+        int total = 1;
+    };
+    // The pages numbered as given, in one pass (layoutDocument finds the numbers).
+    PageModel layout(const PageNumbering& numbering) const;
+    // Whether a text object asks for page numbers.
+    bool numbersPages() const;
 
     // The template's parts, for tests and for templates built in code.
     const QVector<Object>& pageObjects() const { return objects_; }
@@ -169,6 +188,12 @@ private:
     QVector<Object> objects_;
     QVector<Band> bands_;
 };
+
+// Reports printed one after the other as one document (two templates of one
+// print, or the two sides of a sheet printed by two commands): each one's pages,
+// numbered through the whole document, so that "[PAGE]" and "[PAGES]" are true
+// however many pages the reports have grown to.
+QVector<PageModel> layoutDocument(const QVector<Report>& parts);
 
 // Reads one of the report layer's own templates (":/reports/<name>"), registering
 // the layer's resources on first use. A template that cannot be read gives an
