@@ -94,7 +94,7 @@ bool ListDialog::fill() {
         if (outcome.complete() && !list.skipped.empty()) {
             // The record left out could be the one the list is for: nothing of
             // the list is shown or printed.
-            Messages::warning(unreadableValuesText(list, setup_.refusal.isEmpty() ? listRefusedText() : setup_.refusal),
+            Messages::refusal(unreadableValuesText(list, setup_.refusal.isEmpty() ? listRefusedText() : setup_.refusal),
                               reportOver(this));
             return false;
         }

@@ -160,9 +160,11 @@ bool SpreadsheetExportDialog::fill() {
     const QString refused = setup_.rows && setup_.refusal ? setup_.refusal() : QString();
     if (!outcome.complete() || !refused.isEmpty()) {
         QString text = refused;
+        Messages::Kind kind = Messages::Kind::Refusal;
         if (!text.isEmpty())
-            Messages::warning(text, reportOver(this));
+            Messages::refusal(text, reportOver(this));
         else {
+            kind = Messages::Kind::Plain;
             text = outcome.status == ScanOutcome::Status::OpenFailed
                        ? archiveErrorText(outcome.path)
                        : unreadableRecordText(outcome.failedAt,
@@ -176,6 +178,7 @@ bool SpreadsheetExportDialog::fill() {
             // export writes nothing until a listing reads the archive whole.
             grdRecords->setRowCount(0);
             refusal_ = text;
+            refusalKind_ = kind;
         }
         return false;
     }
@@ -211,7 +214,10 @@ std::vector<QStringList> SpreadsheetExportDialog::exportedRows() const {
 
 void SpreadsheetExportDialog::cmdEsportaClick() {
     if (!refusal_.isEmpty()) {
-        Messages::plain(refusal_, this);
+        if (refusalKind_ == Messages::Kind::Refusal)
+            Messages::refusal(refusal_, this);
+        else
+            Messages::plain(refusal_, this);
         return;
     }
     if (!Messages::question(QString::fromUtf8("L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a "

@@ -38,6 +38,7 @@
 
 #include "common/record_layout.h"
 #include "common/record_scan.h"
+#include "ui/messages.h"
 #include "ui/modal.h"
 
 class QLabel;
@@ -129,6 +130,7 @@ private:
     QWidget* panContainer_ = nullptr;
     QWidget* shpInfo_ = nullptr;
     QString refusal_;  // why the last fill on demand read nothing
+    Messages::Kind refusalKind_ = Messages::Kind::Plain;  // and how it was shown
 };
 
 }  // namespace kv

@@ -237,7 +237,7 @@ TEST_F(AttrezzatureFormTest, RevisionListsNameADamagedCardThenShowTheQualifyingC
         QTest::mouseClick(command, Qt::LeftButton);
         EXPECT_EQ(modal.scripts.size(), 2u);
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
         EXPECT_TRUE(messages.last().contains(QStringLiteral(
             "posizione 1 dell'archivio \"Attrezzature.pro\" (codice BAD) riporta nel campo \"Data prossima revisione\" "
             "un valore non leggibile (\"31/02/2026\")")))
@@ -282,7 +282,7 @@ TEST_F(AttrezzatureFormTest, TotalValueNamesTheValueThatIsNoNumberThenSumsTheCor
     EXPECT_EQ(modal.scripts.size(), 1u);
     EXPECT_TRUE(printer.printed.empty());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 4 dell'archivio \"Attrezzature.pro\" (codice D)")));
     EXPECT_TRUE(messages.last().contains(totalRefusedText()));
     messages.clear();

@@ -528,7 +528,7 @@ TEST_F(MagazzinoFormTest, UnderStockListNamesADamagedArticleAndOpensOnceItIsCorr
     QTest::mouseClick(form->cmdSottoscorta, Qt::LeftButton);
     EXPECT_EQ(modal.scripts.size(), 1u);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 2 dell'archivio \"Magazzino.pro\" (codice X9)")));
     EXPECT_TRUE(messages.last().contains(QStringLiteral("\"Giacenza\"")));
     EXPECT_TRUE(form->lblPosizione->text().isEmpty());

@@ -117,7 +117,7 @@ TEST_P(RefusedResultTest, AValueThatCannotBeReadIsNamedWithItsFileAndNoWindowOpe
     EXPECT_FALSE(opened);
     EXPECT_TRUE(printer.printed.empty());
     ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
     const QString text = messages.last();
     for (const QString& part :
          {QStringLiteral("posizione 2 dell'archivio \"%1\" (codice B2)").arg(QLatin1String(c.archive)),

@@ -93,7 +93,7 @@ TEST_F(RiepilogoTest, AValueThatIsNoNumberKeepsTheInventoryClosedUntilItIsCorrec
     modal.scripts.clear();
     EXPECT_TRUE(printer.printed.empty());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 5 dell'archivio \"Magazzino.pro\" (codice 5)")));
     EXPECT_TRUE(messages.last().contains(QString::fromUtf8("L'inventario non \u00e8 stato compilato.")));
     messages.clear();

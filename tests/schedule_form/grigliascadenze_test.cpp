@@ -155,7 +155,7 @@ TEST_F(ScadenzeTest, ACardTheImminentGridCouldNotExamineKeepsItFromOpening) {
     form->btnOK->click();
     EXPECT_TRUE(modal.opened.isEmpty());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
     EXPECT_TRUE(
         messages.last().contains(QStringLiteral("posizione 7 dell'archivio dell'anno 2026 (file \"2026.sca\")")));
     EXPECT_TRUE(

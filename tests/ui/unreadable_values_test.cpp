@@ -158,7 +158,7 @@ TEST_P(UnreadableValueTest, OneWarningNamesTheRecordAndNothingIsShownPrintedOrEx
     if (exporter) EXPECT_EQ(kvtest::readFile(exporter->filePath()), previous);
 
     ASSERT_FALSE(messages.shown.empty());
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
     const QString text = messages.shown[0].text;
     for (const QString& part :
          {QString::fromUtf8(c.record), QStringLiteral("campo \"%1\"").arg(QString::fromUtf8(c.field)),
