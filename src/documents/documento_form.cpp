@@ -36,6 +36,7 @@
 #include "ui/amount_field.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
+#include "ui/list_only_combo.h"
 #include "ui/messages.h"
 #include "ui/record_binding.h"
 
@@ -678,11 +679,16 @@ bool TfrmDocumento::eventFilter(QObject* watched, QEvent* e) {
     if (const auto l = lineOf_.find(watched); l != lineOf_.end()) invalidateLine(l->second);
 
     // The rate: Backspace and Delete empty it, the caret keys move the caret and
-    // select (Up and Down pick nothing: the rate is chosen from its list), nothing
-    // is typed.
+    // select, the arrows step along the list from the rate shown, nothing is typed.
     if (auto* rate = qobject_cast<QComboBox*>(watched)) {
         if (isCaretKey(k) && k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) return false;
         switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            selectShownItem(rate);
+            return false;
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             rate->setEditText(QString());

@@ -26,7 +26,7 @@ public:
             return key(static_cast<QKeyEvent*>(e));
         case QEvent::MouseButtonPress:
             // The list opened by a click shows the item the combo shows.
-            selectShownItem();
+            selectShownItem(combo_);
             break;
         case QEvent::FocusOut: {
             const auto reason = static_cast<QFocusEvent*>(e)->reason();
@@ -58,7 +58,7 @@ private:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
         case Qt::Key_F4:
-            selectShownItem();
+            selectShownItem(combo_);
             return false;
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
@@ -81,19 +81,6 @@ private:
         return true;
     }
 
-    // The combo may show an item with no item selected (the program's drop-downs
-    // clear the selection on entering, keeping the text): the item shown is
-    // selected again, so that stepping and the list start from it. A text that
-    // is no item leaves the selection as it is.
-    void selectShownItem() {
-        const QString shown = trimBlanks(combo_->currentText());
-        if (combo_->currentIndex() >= 0 && combo_->itemText(combo_->currentIndex()) == shown) return;
-        const int i = combo_->findText(shown, Qt::MatchExactly);
-        if (i < 0) return;
-        const QSignalBlocker block(combo_);
-        combo_->setCurrentIndex(i);
-    }
-
     void empty() {
         combo_->setCurrentIndex(-1);
         combo_->setEditText(QString());
@@ -105,6 +92,21 @@ private:
 };
 
 }  // namespace
+
+void selectShownItem(QComboBox* combo) {
+    const QString shown = trimBlanks(combo->currentText());
+    if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == shown) return;
+    const int i = combo->findText(shown, Qt::MatchExactly);
+    const QSignalBlocker block(combo);
+    if (i >= 0) {
+        combo->setCurrentIndex(i);
+    } else if (combo->currentIndex() >= 0) {
+        // A text that is no item: nothing is selected, so that Down gives the first item.
+        const QString text = combo->currentText();
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    }
+}
 
 void makeListOnly(QComboBox* combo, std::function<bool(const QString&)> valid) {
     combo->setEditable(true);

@@ -20,4 +20,11 @@ namespace kv {
 
 void makeListOnly(QComboBox* combo, std::function<bool(const QString&)> valid);
 
+// The program's drop-downs clear their selection on entering and keep their
+// text, so a combo may show an item with no item selected: the item shown is
+// selected again (without signals), so that stepping with the arrows and the
+// list start from it. A text that is no item leaves no item selected, so that
+// Down gives the first.
+void selectShownItem(QComboBox* combo);
+
 }  // namespace kv

@@ -21,6 +21,7 @@
 #include "common/fixed_field.h"
 #include "common/text.h"
 #include "ui/field_notice.h"
+#include "ui/list_only_combo.h"
 #include "ui/status_line.h"
 
 namespace kv {
@@ -659,6 +660,37 @@ void upperTrimOnLeave(QWidget* field) {
     if (e != field) onEvent(e, QEvent::FocusOut, rule);
 }
 
+namespace {
+
+// The arrows of a drop-down whose selection was cleared on entering step along
+// its list from the item it shows, not from the top.
+class StepFromShown : public QObject {
+public:
+    explicit StepFromShown(QComboBox* combo) : QObject(combo), combo_(combo), kind_(combo->metaObject()) {}
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !stillWhole(combo_, kind_)) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (!(k->modifiers() & Qt::AltModifier)) selectShownItem(combo_);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
+    const QMetaObject* kind_;
+};
+
+}  // namespace
+
 void clearSelectionOnFocus(QComboBox* combo) {
     auto clear = [combo] {
         if (combo->currentIndex() < 0) return;
@@ -669,6 +701,9 @@ void clearSelectionOnFocus(QComboBox* combo) {
     };
     onEvent(combo, QEvent::FocusIn, clear);
     if (combo->lineEdit()) onEvent(combo->lineEdit(), QEvent::FocusIn, clear);
+    auto* step = new StepFromShown(combo);
+    combo->installEventFilter(step);
+    if (combo->lineEdit()) combo->lineEdit()->installEventFilter(step);
 }
 
 void upperTrimOnKeyRelease(QLineEdit* field) {

@@ -197,7 +197,8 @@ void replaceOnLeave(QLineEdit* field, std::function<QString(const QString&)> rul
 // ---- Drop-downs --------------------------------------------------------------
 
 // Just before the combo takes the focus its selected item becomes none; the
-// text stays.
+// text stays. Up, Down, Page Up and Page Down step along the list from the item
+// the combo shows.
 void clearSelectionOnFocus(QComboBox* combo);
 
 // Makes the combo a free-text drop-down: editable, the list only offering texts;

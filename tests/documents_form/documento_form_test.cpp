@@ -532,6 +532,35 @@ TEST_P(DocumentoFormTest, MovingIntoARateMakesItsLinesTotalStale) {
     }
 }
 
+TEST_P(DocumentoFormTest, TheArrowsStepAlongTheRatesFromTheRateShown) {
+    TfrmDocumento* f = open();
+    for (int line : {1, 50}) {
+        SCOPED_TRACE(line);
+        toLine(f, line);
+        const size_t i = static_cast<size_t>(line - 1);
+        QComboBox* rate = f->txtPercIva[i];
+        // Entering clears the list's selection and keeps "10,00": Down goes on to
+        // the next rate, not back to the first, and Up comes back.
+        rate->setCurrentIndex(1);
+        f->txtImponibile[i]->setFocus();
+        QTest::keyClick(f->txtImponibile[i], Qt::Key_Tab);
+        ASSERT_TRUE(kvtest::focused(rate));
+        ASSERT_EQ(rate->currentIndex(), -1);
+        QTest::keyClick(rate, Qt::Key_Down);
+        EXPECT_EQ(rate->currentText(), QStringLiteral("5,00"));
+        QTest::keyClick(rate, Qt::Key_Up);
+        QTest::keyClick(rate, Qt::Key_Up);
+        EXPECT_EQ(rate->currentText(), QStringLiteral("22,00"));
+        // From no rate, Down gives the first; the line's total is stale.
+        rate->setEditText(QString());
+        f->txtPrezzoTot[i]->setText(QStringLiteral("12,20"));
+        QTest::keyClick(rate, Qt::Key_Down);
+        EXPECT_EQ(rate->currentText(), QStringLiteral("22,00"));
+        EXPECT_EQ(f->txtPrezzoTot[i]->text(), QString());
+        f->txtQuant[i]->setFocus();
+    }
+}
+
 TEST_P(DocumentoFormTest, HeaderTypingFilters) {
     struct Case {
         const char* field;

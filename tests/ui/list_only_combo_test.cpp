@@ -145,3 +145,40 @@ TEST_F(ListOnlyComboFormTest, TheArrowsStepFromTheItemShownAndARefusedKeyIsNamed
 }
 
 }  // namespace
+
+// A drop-down that also takes typing, entered the same way, steps from the item
+// it shows as well; from a text that is no item, Down gives the first.
+TEST_F(ListOnlyComboFormTest, AFreeTextDropDownStepsFromTheItemItShowsToo) {
+    struct Case {
+        const char* name;
+        QString shown;
+        Qt::Key key;
+        QString after;
+    };
+    const Case cases[] = {
+        {"Down", "10,00", Qt::Key_Down, "5,00"},
+        {"Up", "10,00", Qt::Key_Up, "22,00"},
+        {"Down at the last", "5,00", Qt::Key_Down, "5,00"},
+        {"Down from a typed text", "7", Qt::Key_Down, "22,00"},
+    };
+    ASSERT_TRUE(kvtest::showActive(form.get()));
+    auto* combo = new QComboBox(form.get());
+    form->layout()->addWidget(combo);
+    makeFreeTextCombo(combo);
+    combo->addItems({QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("5,00")});
+    clearSelectionOnFocus(combo);
+    combo->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The shown text was picked before (an item selected) or typed.
+        const int item = combo->findText(c.shown);
+        combo->setCurrentIndex(item);
+        if (item < 0) combo->setEditText(c.shown);
+        before->setFocus();
+        combo->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(combo->currentIndex(), -1);
+        EXPECT_EQ(combo->currentText(), c.shown);
+        QTest::keyClick(combo, c.key);
+        EXPECT_EQ(combo->currentText(), c.after);
+    }
+}
