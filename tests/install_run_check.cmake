@@ -51,15 +51,7 @@ function(run_from start)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
-function(expect file want)
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "missing: ${file}")
-  endif()
-  file(READ ${file} got)
-  if(NOT got STREQUAL want)
-    message(FATAL_ERROR "${file}: '${got}', expected '${want}'")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
 
 # Where the program folder is made, by where the command was started and the
 # KAVELTO_HOME given: a relative one is taken from the folder the command was

@@ -1,0 +1,15 @@
+# expect(<file> <text>): the installer checks' test that a file exists and holds
+# exactly <text>; a difference shows the start of both and their sizes.
+function(expect file want)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "missing: ${file}")
+  endif()
+  file(READ ${file} got)
+  if(NOT got STREQUAL want)
+    string(LENGTH "${got}" got_size)
+    string(LENGTH "${want}" want_size)
+    string(SUBSTRING "${got}" 0 60 got)
+    string(SUBSTRING "${want}" 0 60 want)
+    message(FATAL_ERROR "${file}: '${got}' (${got_size} bytes), expected '${want}' (${want_size} bytes)")
+  endif()
+endfunction()
