@@ -76,25 +76,31 @@ QString notAvailableText() {
     return QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.");
 }
 
+namespace {
+// `text` followed by the paragraph naming the journal that blocks the archive at
+// `path`, when one does.
+QString withBlockingJournal(const QString& text, const QString& path) {
+    const QString journal = blockingJournalText(path);
+    return journal.isEmpty() ? text : text + QStringLiteral("\n\r\n\r") + journal;
+}
+}  // namespace
+
 QString archiveErrorText(const QString& path) {
     QString text = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio");
     if (!path.isEmpty()) text += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
     text += QString::fromUtf8(
         ".\n\r\n\r"
         "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-    const QString journal = path.isEmpty() ? QString() : blockingJournalText(path);
-    if (!journal.isEmpty()) text += QStringLiteral("\n\r\n\r") + journal;
-    return text;
+    return path.isEmpty() ? text : withBlockingJournal(text, path);
 }
 
 QString recordNotSavedText(const QString& what, const QString& path) {
-    QString text = archiveErrorText() + QStringLiteral("\n\r\n\r") +
-                   saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
-                                      .arg(what, QFileInfo(path).fileName()),
-                                  path);
-    const QString journal = blockingJournalText(path);
-    if (!journal.isEmpty()) text += QStringLiteral("\n\r\n\r") + journal;
-    return text;
+    return withBlockingJournal(
+        archiveErrorText() + QStringLiteral("\n\r\n\r") +
+            saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
+                               .arg(what, QFileInfo(path).fileName()),
+                           path),
+        path);
 }
 
 }  // namespace kv

@@ -438,20 +438,26 @@ void showFieldNotice(QWidget* field, const QString& text) {
     showNoticeAt(field, text);
 }
 
-QString refusedCharText(const QString& c) { return QStringLiteral("Carattere non ammesso: ") + charName(c); }
+namespace {
+// "carattere non ammesso: /" or "caratteri non ammessi: /, ü", one name a kind.
+QString refusedNames(const QStringList& chars) {
+    const QStringList names = kindNames(chars);
+    if (names.size() == 1) return QStringLiteral("carattere non ammesso: ") + names.first();
+    return QStringLiteral("caratteri non ammessi: ") + names.join(QStringLiteral(", "));
+}
+}  // namespace
+
+QString refusedCharText(const QString& c) { return refusedCharsText({c}); }
 
 QString refusedCharsText(const QStringList& chars) {
-    const QStringList names = kindNames(chars);
-    if (names.size() == 1) return QStringLiteral("Carattere non ammesso: ") + names.first();
-    return QStringLiteral("Caratteri non ammessi: ") + names.join(QStringLiteral(", "));
+    QString text = refusedNames(chars);
+    text[0] = text.at(0).toUpper();
+    return text;
 }
 
 QString pasteRefusedText(const QStringList& chars) {
-    const QStringList names = kindNames(chars);
-    const QString which = names.size() == 1
-                              ? QStringLiteral("carattere non ammesso: ") + names.first()
-                              : QStringLiteral("caratteri non ammessi: ") + names.join(QStringLiteral(", "));
-    return QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (") + which + QStringLiteral(").");
+    return QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (") + refusedNames(chars) +
+           QStringLiteral(").");
 }
 
 bool isRestrictedChar(QChar c, bool withDegree) {

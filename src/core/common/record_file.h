@@ -45,8 +45,8 @@ struct RecordFileCalls {
 // size go to a journal beside it ("<file>.jrn"), put on the disk first, with the
 // folder that names it; the journal is removed once the write is on the disk, and
 // the write is done once that removal is on the disk too. A sync the system
-// refuses (other than "not supported") fails the write, which is then taken back. A write that fails is taken
-// back at once from the journal. A journal found when the file is opened stands
+// refuses (other than "not supported") fails the write. A write that fails is
+// taken back at once from the journal. A journal found when the file is opened stands
 // for a write that was cut off (a kill, a power cut) or could not be taken back:
 // the file gets its old bytes and size back from it, so it is always as it was
 // before a write that did not end in success, and a record is never left half old
