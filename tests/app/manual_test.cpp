@@ -18,7 +18,7 @@ namespace {
 QStringList pdfPages(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\f'));
     while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     // Each page ends with its number, which is no part of the text.

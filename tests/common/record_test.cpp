@@ -218,35 +218,67 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// The child's end of the pipe that tells the parent it is about to write.
-int childReady = -1;
-void signalReady() {
-    const char c = 'r';
-    if (::write(childReady, &c, 1) != 1) ::_exit(3);
+// The child's end of the pipe on which it reports its progress: one byte when it
+// is about to start writing, one more after each write it has finished.
+int childProgress = -1;
+void reportProgress() {
+    const char c = 'p';
+    if (::write(childProgress, &c, 1) != 1) ::_exit(3);
 }
 
-// Runs `work` in a child process and kills it (SIGKILL) a random short time after
-// it has opened the file; returns false when the child could not be started.
-bool killDuring(std::mt19937& rng, int maxDelayUs, const std::function<void()>& work) {
-    int ready[2];
-    if (::pipe(ready) != 0) return false;
+// How long one write of the child took, as its reports show it: the kill of the
+// next round falls within that much time after the write it waits for.
+class KillTiming {
+public:
+    void observe(std::chrono::steady_clock::duration perWrite) {
+        if (perWrite > perWrite_) perWrite_ = perWrite;
+    }
+    std::chrono::microseconds delay(std::mt19937& rng) const {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(perWrite_).count();
+        return std::chrono::microseconds(std::uniform_int_distribution<long long>(0, us)(rng));
+    }
+
+private:
+    std::chrono::steady_clock::duration perWrite_ = std::chrono::milliseconds(1);
+};
+
+// Runs `work` in a child process and kills it (SIGKILL) once it has reported
+// `writesDone` finished writes, after a random part of the time that one write
+// takes, so that the kill falls within the next write or just after it: the
+// steps follow what the child reports, whatever the speed of the machine.
+// Returns the writes the child had reported when it was killed, or -1 when it
+// could not be started.
+int killAfter(int writesDone, std::mt19937& rng, KillTiming& timing, const std::function<void()>& work) {
+    int progress[2];
+    if (::pipe(progress) != 0) return -1;
     const pid_t pid = ::fork();
-    if (pid < 0) return false;
+    if (pid < 0) return -1;
     if (pid == 0) {
-        ::close(ready[0]);
-        childReady = ready[1];
-        work();  // signals through `ready` itself, then loops until killed
+        ::close(progress[0]);
+        childProgress = progress[1];
+        work();  // reports through `progress` itself, then waits to be killed
         ::_exit(0);
     }
-    ::close(ready[1]);
+    ::close(progress[1]);
     char c = 0;
-    const bool started = ::read(ready[0], &c, 1) == 1;
-    ::close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayUs)(rng)));
+    int done = -1;
+    if (::read(progress[0], &c, 1) == 1) {
+        done = 0;
+        const auto started = std::chrono::steady_clock::now();
+        while (done < writesDone && ::read(progress[0], &c, 1) == 1) ++done;
+        if (done > 0) timing.observe((std::chrono::steady_clock::now() - started) / done);
+        if (done == writesDone) std::this_thread::sleep_for(timing.delay(rng));
+    }
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return started;
+    ::close(progress[0]);
+    return done;
+}
+
+// The bytes of record k (1-based) of the file.
+QByteArray recordAt(const QString& path, int size, qint64 k) {
+    return kvtest::readFile(path).mid(static_cast<int>((k - 1) * size), size);
 }
 
 }  // namespace
@@ -254,46 +286,62 @@ bool killDuring(std::mt19937& rng, int maxDelayUs, const std::function<void()>& 
 TEST_F(RecordFileTest, AKillDuringOverwritesNeverLeavesAMixedRecord) {
     // Large records make a kill inside the write itself likely; the kernel gives up
     // a write between two runs of pages, so the size must not be a multiple of one.
-    // A write cut off is taken back, so the file changes only by writes done whole:
-    // the kill comes late enough for some of them to end first.
+    // The child writes the three records over in turn and is killed after a
+    // chosen number of them, somewhere in the next one: a write cut off is taken
+    // back, and every write the child finished is in the file.
     constexpr int kSize = 256 * 1024 + 4099;
     constexpr int kRecords = 3;
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a', kSize), rec('a', kSize), rec('a', kSize)}));
     const unsigned seed = std::random_device{}();
     std::mt19937 rng(seed);
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    int changed = 0;
+    KillTiming timing;
     for (int round = 0; round < 150; ++round) {
-        const QByteArray before = kvtest::readFile(path());
-        ASSERT_TRUE(killDuring(rng, 40000, [&] {
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a', kSize), rec('a', kSize), rec('a', kSize)}));
+        const int wanted = std::uniform_int_distribution<int>(0, kRecords - 1)(rng);
+        const int done = killAfter(wanted, rng, timing, [&] {
             RecordFile f(path(), kSize);
             if (!f.open()) ::_exit(2);
-            const QByteArray patterns[2] = {rec('a', kSize), rec('b', kSize)};
-            signalReady();
-            for (unsigned i = 0;; ++i) f.write(1 + i % kRecords, patterns[(i / kRecords + round) % 2]);
-        }));
+            const QByteArray record = rec('b', kSize);
+            reportProgress();
+            for (int k = 1; k <= kRecords; ++k) {
+                if (!f.write(k, record)) ::_exit(4);
+                reportProgress();
+            }
+            for (;;) ::pause();
+        });
+        ASSERT_EQ(done, wanted) << "round " << round << ": the child ended before its writes";
         ASSERT_TRUE(wholeRecords(path(), kSize, kRecords, "ab")) << "round " << round;
-        if (kvtest::readFile(path()) != before) ++changed;
+        for (int k = 1; k <= done; ++k)
+            ASSERT_EQ(recordAt(path(), kSize, k), rec('b', kSize)) << "round " << round << ": write " << k << " lost";
     }
-    EXPECT_GT(changed, 0) << "the child never got to write";
 }
 
 TEST_F(RecordFileTest, AKillDuringAppendsNeverLeavesAPartialRecord) {
     constexpr int kSize = 128 * 1024 + 4099;
+    constexpr int kAppends = 6;
     const unsigned seed = std::random_device{}();
     std::mt19937 rng(seed);
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    KillTiming timing;
     for (int round = 0; round < 60; ++round) {
         ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a', kSize)}));
-        ASSERT_TRUE(killDuring(rng, 8000, [&] {
+        const int wanted = std::uniform_int_distribution<int>(0, kAppends - 1)(rng);
+        const int done = killAfter(wanted, rng, timing, [&] {
             RecordFile f(path(), kSize);
             if (!f.open()) ::_exit(2);
             const QByteArray record = rec('b', kSize);
-            signalReady();
-            for (int i = 0; i < 200; ++i) f.append(record);
+            reportProgress();
+            for (int i = 0; i < kAppends; ++i) {
+                if (f.append(record) <= 0) ::_exit(4);
+                reportProgress();
+            }
             for (;;) ::pause();
-        }));
+        });
+        ASSERT_EQ(done, wanted) << "round " << round << ": the child ended before its appends";
         ASSERT_TRUE(wholeRecords(path(), kSize, -1, "ab")) << "round " << round;
+        RecordFile f(path(), kSize);
+        ASSERT_TRUE(f.open());
+        EXPECT_GE(f.count(), 1 + done) << "round " << round << ": an append the child finished is lost";
     }
 }
 
@@ -699,11 +747,14 @@ void injectByName(kvtest::ArchiveCalls& guard, const NameFault& fault) {
         return true;
     };
     const RecordFileCalls system = RecordFileCalls::system();
-    if (fault.call == NameFault::Stat)
+    if (fault.call == NameFault::Stat) {
         guard.calls().stat = [system, fails](const char* path, struct ::stat* st) {
             return fails(path) ? -1 : system.stat(path, st);
         };
-    else
+        guard.calls().lstat = [system, fails](const char* path, struct ::stat* st) {
+            return fails(path) ? -1 : system.lstat(path, st);
+        };
+    } else
         guard.calls().unlink = [system, fails](const char* path) { return fails(path) ? -1 : system.unlink(path); };
 }
 
@@ -788,6 +839,8 @@ TEST_F(RecordFileTest, AWriteWhoseJournalCannotBeRemovedIsTakenBack) {
             EXPECT_TRUE(f.errorString().contains(reason)) << f.errorString().toStdString();
             EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
             EXPECT_EQ(kvtest::readFile(path()), before);
+            // A journal the roll back then removed keeps the archive from nothing.
+            EXPECT_EQ(RecordFile::blockingJournal(path()), times == 0 ? journal : QString());
             injectByName(guard, {NameFault::Stat, ".jrn", 1, 1});
             EXPECT_FALSE(f.write(3, rec('C')));
         }
@@ -805,17 +858,22 @@ TEST_F(RecordFileTest, AWriteWhoseJournalCannotBeRemovedIsTakenBack) {
 // the archive as it was: a folder or a pipe in its place, a link to a file that no
 // one may open for reading (root included), a link to a file whose read fails. It
 // is known as what stops the archive until an open gets past it.
-TEST_F(RecordFileTest, AJournalThatCannotBeReadIsNamedAndKept) {
+TEST_F(RecordFileTest, AJournalThatIsNoFileOrCannotBeReadIsNamedAndKept) {
     const QString unreadable = QStringLiteral("/proc/sys/vm/drop_caches");
     const QString failingRead = QStringLiteral("/proc/self/mem");
     ASSERT_TRUE(QFileInfo(unreadable).isFile()) << "the system has no " << unreadable.toStdString();
     const QByteArray before = rec('a') + rec('b');
     const QString journal = RecordFile::journalPathOf(path());
+    // A link that leads out of the program folder, to nothing.
+    QTemporaryDir elsewhere;
+    const QString nowhere = elsewhere.filePath(QStringLiteral("fuori.jrn"));
     const struct {
         const char* what;
         std::function<bool()> make;
         std::function<bool()> kept;
     } cases[] = {
+        {"a link leading nowhere", [&] { return QFile::link(nowhere, journal); },
+         [&] { return QFileInfo(journal).symLinkTarget() == nowhere && !QFileInfo::exists(nowhere); }},
         {"a folder", [&] { return QDir().mkdir(journal); }, [&] { return QFileInfo(journal).isDir(); }},
         {"a pipe", [&] { return ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0; },
          [&] {
@@ -841,6 +899,16 @@ TEST_F(RecordFileTest, AJournalThatCannotBeReadIsNamedAndKept) {
         ASSERT_TRUE(QFileInfo(journal).isDir() ? QDir().rmdir(journal) : QFile::remove(journal));
         ASSERT_TRUE(f.open()) << f.errorString().toStdString();
         EXPECT_TRUE(RecordFile::blockingJournal(path()).isEmpty());
+        // Put there while the archive is open, it stops the write before the
+        // archive is touched, and nothing is written where it leads.
+        ASSERT_TRUE(c.make());
+        EXPECT_FALSE(f.write(1, rec('N')));
+        EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
+        EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+        EXPECT_TRUE(c.kept());
+        f.close();
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        ASSERT_TRUE(QFileInfo(journal).isDir() ? QDir().rmdir(journal) : QFile::remove(journal));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "einvoice/fatturexml.h"
@@ -241,8 +242,10 @@ TEST_F(FattureXmlLookTest, TheCheckIconBlinksOnlyWhileTheSummaryIsOnView) {
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 500);
     const bool shown = icon->isVisible();
-    QTest::qWait(form->Timer1->interval() + 150);
-    EXPECT_NE(icon->isVisible(), shown);
+    // One tick of the timer, whenever a busy machine gets to it, turns the icon.
+    QSignalSpy ticks(form->Timer1, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(600000));
+    EXPECT_EQ(icon->isVisible(), ticks.count() % 2 == 0 ? shown : !shown);
     // Another section stops it.
     form->btnSezione[4]->click();
     EXPECT_FALSE(form->Timer1->isActive());

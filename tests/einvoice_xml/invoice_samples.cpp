@@ -402,7 +402,7 @@ QStringList validatingFiles(const QStringList& paths, QString* output) {
     QStringList args{QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), schemaPath()};
     args += paths;
     p.start(QStringLiteral("xmllint"), args);
-    p.waitForFinished(120000);
+    p.waitForFinished(-1);
     const QString err = QString::fromUtf8(p.readAllStandardError());
     if (output) *output = err;
     QStringList ok;

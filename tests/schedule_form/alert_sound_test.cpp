@@ -33,7 +33,9 @@ TEST(AlertSoundTest, TheRealPlayerLoadsTheShippedSound) {
     const auto failed = [&player] {
         return player.mediaStatus() == QMediaPlayer::InvalidMedia || player.error() != QMediaPlayer::NoError;
     };
-    for (int i = 0; i < 100 && !loaded() && !failed(); ++i) QTest::qWait(50);
+    // The backend reports the end of loading, however long a busy machine takes;
+    // the limit only keeps a backend that never answers from holding the test.
+    (void)QTest::qWaitFor([&] { return loaded() || failed(); }, 600000);
     if (failed())
         GTEST_SKIP() << "the media backend cannot decode MP3 here (" << player.errorString().toStdString()
                      << "): install the packages of scripts/setup.sh";

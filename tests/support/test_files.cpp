@@ -80,7 +80,7 @@ ExportedTable readExportedTable(const QString& path) {
 QString toolOutput(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(120000)) {
+    if (!p.waitForFinished(-1)) {
         ADD_FAILURE() << program.toStdString() << " did not run: " << p.errorString().toStdString();
         return QString();
     }

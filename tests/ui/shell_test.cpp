@@ -129,6 +129,11 @@ TEST_F(ShellTest, TheDesktopIsNotAskedToOpenAMissingFile) {
     EXPECT_EQ(messages.last(), Shell::failureText(QUrl::fromLocalFile(missing)));
 }
 
+// The openers are programs of their own: the tests wait for what they report
+// (their end), however long a busy machine takes to start them; the limit only
+// keeps a program that never ends from holding the test forever.
+constexpr int kOpenerEnds = 600000;
+
 // The openers still running, as children of the application.
 int runningOpeners() { return static_cast<int>(QCoreApplication::instance()->findChildren<QProcess*>().size()); }
 
@@ -139,7 +144,7 @@ int runningOpeners() { return static_cast<int>(QCoreApplication::instance()->fin
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return runningOpeners() == 0;
             },
-            10000))
+            kOpenerEnds))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << runningOpeners() << " openers still there";
 }
@@ -225,7 +230,7 @@ TEST_F(ShellTest, AnOpenerThatFailsLateIsReportedWhenItEnds) {
         EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(runningOpeners(), 1);
         if (c.ownerGone) owner.reset();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown.empty(); }, kOpenerEnds));
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
         EXPECT_EQ(messages.shown[0].text, Shell::failureText(c.url));

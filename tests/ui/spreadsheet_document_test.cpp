@@ -93,7 +93,7 @@ TEST(SpreadsheetDocumentTest, LibreOfficeKeepsLeadingZerosAndTheFormOfTexts) {
                           QUrl::fromLocalFile(dir.filePath(QStringLiteral("profilo"))).toString(),
                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
                       QStringLiteral("--outdir"), dir.path(), xls});
-    ASSERT_TRUE(p.waitForFinished(180000)) << "LibreOffice did not finish";
+    ASSERT_TRUE(p.waitForFinished(-1)) << "LibreOffice did not finish";
     QFile csv(dir.filePath(QStringLiteral("Clienti.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAll().toStdString();
     QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -207,10 +207,12 @@ bool readAt(int fd, qint64 position, qint64 size, QByteArray* out, QString* why)
 
 // Asks what `path` is: 1 when it is there (`st` filled in), 0 when there is no
 // such file, -1 when the system cannot say (errno tells why). Only "no such file"
-// is an absence: an I/O error on a file that is there is not.
-int statPath(const QString& path, struct ::stat* st) {
+// is an absence: an I/O error on a file that is there is not. With `ownName` a
+// link is not followed: a link, even one that leads nowhere, is there.
+int statPath(const QString& path, struct ::stat* st, bool ownName = false) {
     const QByteArray name = QFile::encodeName(path);
-    if (RecordFileCalls::current().stat(name.constData(), st) == 0) return 1;
+    const RecordFileCalls& calls = RecordFileCalls::current();
+    if ((ownName ? calls.lstat : calls.stat)(name.constData(), st) == 0) return 1;
     return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
 }
 
@@ -253,6 +255,7 @@ RecordFileCalls RecordFileCalls::system() {
     RecordFileCalls calls;
     calls.fstat = [](int fd, struct ::stat* st) { return ::fstat(fd, st); };
     calls.stat = [](const char* path, struct ::stat* st) { return ::stat(path, st); };
+    calls.lstat = [](const char* path, struct ::stat* st) { return ::lstat(path, st); };
     calls.unlink = [](const char* path) { return ::unlink(path); };
     calls.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
     calls.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
@@ -298,16 +301,23 @@ bool RecordFile::removeJournal() {
         error_ = journalError(journal, QStringLiteral("removal not put on the disk: ") + why);
         return false;
     }
+    // Gone, the journal keeps the archive from nothing, whatever an earlier
+    // attempt of this write said of it.
+    blockedArchives().remove(archiveKey(path_));
     return true;
 }
 
 bool RecordFile::recoverJournal(int fd) {
     const QString journal = journalPathOf(path_);
     struct ::stat st {};
-    const int there = statPath(journal, &st);
+    // The journal's own name is asked for: a link in its place, even one leading
+    // nowhere, is no journal of this program and no absence of one.
+    const int there = statPath(journal, &st, true);
     if (there == 0) return true;
     if (there < 0) return journalFails(systemError(errno));
-    // A journal that cannot be read is left where it is: what it holds is not known.
+    // Anything but a file (a folder, a link, a pipe) is left where it is: what it
+    // holds is not known.
+    if (S_ISLNK(st.st_mode)) return journalFails(QStringLiteral("a link, not a file"));
     if (!S_ISREG(st.st_mode)) return journalFails(QStringLiteral("not a file"));
     QFile j(journal);
     if (!j.open(QIODevice::ReadOnly)) return journalFails(QStringLiteral("open: ") + j.errorString());
@@ -421,12 +431,25 @@ bool RecordFile::read(qint64 k, QByteArray& out) {
 
 bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray& oldBytes) {
     const QString journal = journalPathOf(path_);
-    QFile j(journal);
     const QByteArray entry = journalEntry(oldSize, position, oldBytes);
     QString why;
-    bool ok = j.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+    // The journal is a new file of its own, made where nothing is: a name that
+    // something took in the meantime (a link above all, which would carry the
+    // journal elsewhere) fails the write before the archive is touched.
+    const int fd =
+        ::open(QFile::encodeName(journal).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        error_ = journalError(journal, QStringLiteral("create: ") + systemError(error));
+        // Whatever stands there is not this program's and stays where it is.
+        if (error == EEXIST) blockedArchives().insert(archiveKey(path_), journal);
+        return false;
+    }
+    QFile j;
+    bool ok = j.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle) &&
               j.write(entry) == entry.size() && syncFile(j, &why);
     if (!ok && why.isEmpty()) why = j.errorString();
+    if (!j.isOpen()) ::close(fd);
     j.close();
     // The journal is there for a power cut only once the folder's list of names,
     // which holds it, is on the disk too.

@@ -19,6 +19,8 @@ namespace kv {
 struct RecordFileCalls {
     std::function<int(int fd, struct ::stat* st)> fstat;
     std::function<int(const char* path, struct ::stat* st)> stat;
+    // Asks about the name itself, a link not followed (the journal's name).
+    std::function<int(const char* path, struct ::stat* st)> lstat;
     std::function<int(const char* path)> unlink;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
