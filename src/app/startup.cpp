@@ -115,7 +115,7 @@ bool takeProgramLock(QLockFile& lock) {
 bool startIn(const QString& dir, std::unique_ptr<QLockFile>& lock) {
     // Before anything is made in the folder, the lock file included.
     if (isBuildFolder(dir)) {
-        Messages::warning(buildFolderText(dir));
+        Messages::refusal(buildFolderText(dir));
         return false;
     }
     ProgramFolder::set(dir);
@@ -124,7 +124,7 @@ bool startIn(const QString& dir, std::unique_ptr<QLockFile>& lock) {
     lock = std::make_unique<QLockFile>(ProgramFolder::file(QStringLiteral("Kavelto.lock")));
     if (!takeProgramLock(*lock)) {
         lock.reset();
-        Messages::warning(
+        Messages::refusal(
             QString::fromUtf8("Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.\n\r\n\r"
                               "Chiudere l'altra copia del programma prima di avviarne una nuova."));
         return false;

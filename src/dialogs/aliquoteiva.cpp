@@ -90,7 +90,7 @@ void TfrmAliquoteIva::showEvent(QShowEvent* e) {
 bool TfrmAliquoteIva::readResult() {
     const std::optional<QStringList> rates = AliquoteIva::read();
     if (!rates) {
-        Messages::error(notReadText(QStringLiteral("le aliquote IVA"), AliquoteIva::file()), reportOver(this));
+        Messages::refusal(notReadText(QStringLiteral("le aliquote IVA"), AliquoteIva::file()), reportOver(this));
         return false;
     }
     for (int i = 0; i < 3; ++i) txtIva[i]->setText(rates->value(i));
@@ -117,7 +117,7 @@ void TfrmAliquoteIva::btnApplicaClick() {
     QList<QPair<QString, QString>> values;
     for (int i = 0; i < 3; ++i) values.append({AliquoteIva::key(i + 1), rates[i]});
     if (!writeIniValues(AliquoteIva::file(), AliquoteIva::section(), values)) {
-        Messages::warning(notSavedText(QStringLiteral("le aliquote IVA"), AliquoteIva::file()), this);
+        Messages::warning(settingsNotSavedText(QStringLiteral("le aliquote IVA"), AliquoteIva::file()), this);
         return;
     }
     accept();

@@ -36,7 +36,7 @@ bool TfrmNumerazioneDoc::readStart(const QString& token, QString* start, QString
 bool TfrmNumerazioneDoc::writeStart(const QString& token, const QString& start, QString* failure) {
     const NumerazioneKind* k = NumerazioneDoc::find(token);
     if (!k || IniFile(NumerazioneDoc::file()).writeString(k->section, NumerazioneDoc::key(), start)) return true;
-    *failure = notSavedText(QStringLiteral("l'inizio della numerazione"), NumerazioneDoc::file());
+    *failure = settingsNotSavedText(QStringLiteral("l'inizio della numerazione"), NumerazioneDoc::file());
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "common/ini_file.h"
 #include "common/save_file.h"
 #include "common/text.h"
 #include "dialogs/settings_files.h"
@@ -40,7 +41,7 @@ bool TfrmNumerazioneXML::readStart(const QString& t, QString* start, QString* fa
 
 bool TfrmNumerazioneXML::writeStart(const QString& t, const QString& start, QString* failure) {
     if (trimmed(t) != token() || NumerazioneFatture::write(start)) return true;
-    *failure = notSavedText(QStringLiteral("l'inizio della numerazione delle fatture"), Dorvessa::file());
+    *failure = settingsNotSavedText(QStringLiteral("l'inizio della numerazione delle fatture"), Dorvessa::file());
     return false;
 }
 

@@ -75,7 +75,7 @@ bool StartNumberDialog::readResult() {
     QString start = txtInizio->text();
     QString failure;
     if (!readStart(lblMemory->text(), &start, &failure)) {
-        Messages::error(failure, reportOver(this));
+        Messages::refusal(failure, reportOver(this));
         return false;
     }
     txtInizio->setText(start);

@@ -418,7 +418,7 @@ void TfrmDocumento::btnAvantiClick() {
 void TfrmDocumento::cmdNuovoClick() {
     const std::optional<QString> inizio = readDocumentoInizio(*twin_);
     if (!inizio) {
-        Messages::error(documentoInizioReadFailure(), this);
+        Messages::refusal(documentoInizioReadFailure(), this);
         return;
     }
     const QString& start = *inizio;

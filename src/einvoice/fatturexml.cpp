@@ -1228,7 +1228,7 @@ void TfrmFattureXML::invoiceChanged() {
 void TfrmFattureXML::cmdNuovoClick() {
     const std::optional<QString> inizio = NumerazioneFatture::read();
     if (!inizio) {
-        Messages::error(NumerazioneFatture::readFailure(), this);
+        Messages::refusal(NumerazioneFatture::readFailure(), this);
         return;
     }
     QString start = *inizio;
@@ -1411,7 +1411,13 @@ void TfrmFattureXML::btnControlloDatiClick() {
     btnCreaXML->setEnabled(false);
     const einvoice::CheckResult r = runCheck(einvoice::CheckMode::DataCheck);
     if (!r.ok) return;
-    Messages::information(r.message, this);
+    // The file is written only for the invoice stored as shown: the notice never
+    // promises a file that the next command would refuse.
+    QStringList changed;
+    if (navigator().stored(&changed) == CardNavigator::Stored::AsShown)
+        Messages::information(r.message, this);
+    else
+        Messages::information(einvoice::checkSuccessSaveFirstText(r.recipientCodeFilled), this);
     btnCreaXML->setEnabled(true);
 }
 
@@ -1468,9 +1474,9 @@ void TfrmFattureXML::btnCreaXMLClick() {
         Messages::warning(storedDifferenceText(changed), this);
         return;
     }
-    const QString path =
-        FileDialogs::saveFile(this, QStringLiteral("Salva file XML"),
-                              ProgramFolder::file(einvoice::invoiceFileName(data)), QStringLiteral("File XML (*.xml)"));
+    const QString path = FileDialogs::saveFile(this, QStringLiteral("Salva file XML"),
+                                               ProgramFolder::file(einvoice::invoiceFileName(data)),
+                                               QStringLiteral("File XML (*.xml)"), QStringLiteral("xml"));
     if (path.isEmpty()) return;
     QString error;
     if (!einvoice::saveInvoiceXmlFile(path, einvoice::writeInvoiceXml(data, r.summary), &error)) {

@@ -331,7 +331,7 @@ void TfrmScadenzario::contaScadenze() {
     btnOK->setEnabled(some || !found.complete());
     if (some) AlertSound::play(ProgramFolder::file(QStringLiteral("Avviso.mp3")));
     if (!found.complete())
-        Messages::warning(
+        Messages::notice(
             scadenzeProblemsText(found.problems, QStringLiteral("Il conteggio delle scadenze imminenti non "
                                                                 "comprende queste schede.")),
             this);

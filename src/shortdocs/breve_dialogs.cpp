@@ -75,7 +75,7 @@ bool TfrmNumerazione_PB::readResult() {
     if (const BreveTwin* t = breveTwinOfToken(lblMemory->text())) {
         const std::optional<QString> start = readBreveInizio(*t);
         if (!start) {
-            Messages::error(breveSettingsReadFailure(QStringLiteral("il numero iniziale")), reportOver(this));
+            Messages::refusal(breveSettingsReadFailure(QStringLiteral("il numero iniziale")), reportOver(this));
             return false;
         }
         txtInizio->setText(*start);

@@ -833,7 +833,7 @@ void TfrmBreve::reveal(QWidget* f) {
 void TfrmBreve::cmdNuovoClick() {
     const std::optional<QString> inizio = readBreveInizio(*twin_);
     if (!inizio) {
-        Messages::error(breveSettingsReadFailure(QStringLiteral("il numero iniziale")), this);
+        Messages::refusal(breveSettingsReadFailure(QStringLiteral("il numero iniziale")), this);
         return;
     }
     const QString& start = *inizio;

@@ -56,11 +56,11 @@ void CardNavigator::tellDamage(bool damaged, qint64 count) {
         if (path == damageTold_) damageTold_.clear();
         return;
     }
-    if (count == 0) return Messages::warning(damagedArchiveText(path, 0), form_);
+    if (count == 0) return Messages::notice(damagedArchiveText(path, 0), form_);
     if (path == damageTold_ && count == damageToldCount_) return;
     damageTold_ = path;
     damageToldCount_ = count;
-    Messages::warning(damagedArchiveText(path, count), form_);
+    Messages::notice(damagedArchiveText(path, count), form_);
 }
 
 void CardNavigator::tellEmpty(bool damaged) {

@@ -25,6 +25,7 @@ bool showBox(Messages::Kind kind, const QString& text, QWidget* parent) {
     switch (kind) {
     case Messages::Kind::Warning:
     case Messages::Kind::Refusal:
+    case Messages::Kind::Notice:
         box.setIcon(QMessageBox::Warning);
         break;
     case Messages::Kind::Error:
@@ -49,12 +50,20 @@ bool showBox(Messages::Kind kind, const QString& text, QWidget* parent) {
         return box.clickedButton() != no;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    if (kind != Messages::Kind::Plain && kind != Messages::Kind::Refusal)
+    if (kind == Messages::Kind::Warning || kind == Messages::Kind::Error || kind == Messages::Kind::Information)
         box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.exec();
     return true;
 }
+// A whole-file save that the system did not confirm is told by whichever command
+// made it: the program links this file wherever it shows a message, so every
+// such save is told from the program's start on.
+const bool kUnconfirmedSavesTold = [] {
+    setUnconfirmedSaveListener(
+        [](const QString& path) { Messages::notice(unconfirmedSaveText(path), QApplication::activeWindow()); });
+    return true;
+}();
 }  // namespace
 
 void Messages::setHandler(Handler h) { handler() = std::move(h); }

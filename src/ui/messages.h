@@ -12,16 +12,19 @@ namespace kv {
 //  - warning, error and information boxes offer OK and Annulla; the answer is not used;
 //  - refusals (a warning that a command was refused, with nothing to go on with)
 //    offer OK only;
+//  - notices (a warning of the program's own about what it found or did, the
+//    command going on) offer OK only: a choice that changes nothing is no choice;
 //  - plain boxes (no icon) offer OK;
 //  - questions offer Sì and No; only No declines.
 class Messages {
 public:
-    enum class Kind { Warning, Error, Information, Plain, Question, Refusal };
+    enum class Kind { Warning, Error, Information, Plain, Question, Refusal, Notice };
 
     static void warning(const QString& text, QWidget* parent = nullptr) { show(Kind::Warning, text, parent); }
     static void error(const QString& text, QWidget* parent = nullptr) { show(Kind::Error, text, parent); }
     static void information(const QString& text, QWidget* parent = nullptr) { show(Kind::Information, text, parent); }
     static void refusal(const QString& text, QWidget* parent = nullptr) { show(Kind::Refusal, text, parent); }
+    static void notice(const QString& text, QWidget* parent = nullptr) { show(Kind::Notice, text, parent); }
     static void plain(const QString& text, QWidget* parent = nullptr) { show(Kind::Plain, text, parent); }
     // True for Sì.
     static bool question(const QString& text, QWidget* parent = nullptr) { return show(Kind::Question, text, parent); }

@@ -161,8 +161,10 @@ void SearchDialog::btnCercaClick() {
         entries.push_back({setup_.line(r), k});
         return true;
     });
-    // An archive that cannot be read whole lists nothing: the criteria stay.
+    // An archive that cannot be read whole lists nothing: the criteria stay, and
+    // the search is over.
     if (!outcome.complete()) {
+        lblAttendere->hide();
         reportListScan(outcome, this);
         return;
     }

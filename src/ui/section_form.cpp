@@ -29,7 +29,7 @@ void SectionForm::closeRefusing(const QString& message) {
     QMetaObject::invokeMethod(
         this,
         [this, message] {
-            Messages::error(message, this);
+            Messages::refusal(message, this);
             close();
         },
         Qt::QueuedConnection);

@@ -237,7 +237,7 @@ void TfrmLavoro::PulisciScheda() { clearCard(); }
 void TfrmLavoro::cmdNuovoClick() {
     const std::optional<QString> inizio = NumerazioneDoc::read(NumerazioneDoc::find(QStringLiteral("lavoro"))->section);
     if (!inizio) {
-        Messages::error(
+        Messages::refusal(
             notReadText(QStringLiteral("l'inizio della numerazione delle schede di lavoro"), NumerazioneDoc::file()),
             this);
         return;

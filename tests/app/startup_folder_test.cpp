@@ -123,7 +123,7 @@ TEST_F(StartupFolderTest, TheBuildFolderIsNoProgramFolder) {
         EXPECT_EQ(QFileInfo(workshop).isDir(), c.workshopMade);
         EXPECT_FALSE(loginShown());
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
         const QString text = messages.shown[0].text;
         QStringList said = {
             QStringLiteral("nella cartella di compilazione\n") + base + QStringLiteral("sorgenti/build\n"),

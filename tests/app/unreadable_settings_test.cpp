@@ -254,6 +254,8 @@ TEST_P(UnreadableSettingsTest, EveryReaderRefusesNamingTheFileAndWritesNothing) 
         const QString path = QDir::toNativeSeparators(file(name));
         EXPECT_EQ(messages.shown.size(), 1u) << messages.texts().join(QLatin1String(" | ")).toStdString();
         EXPECT_TRUE(messages.last().contains(lead)) << messages.last().toStdString();
+        // A refusal offers nothing to choose: OK alone.
+        if (!messages.shown.empty()) EXPECT_TRUE(kvtest::offersOkAlone(messages.shown.back().kind));
         EXPECT_TRUE(messages.last().contains(QLatin1Char('"') + path + QLatin1Char('"')))
             << messages.last().toStdString();
         // Nothing was written over it.
@@ -273,6 +275,130 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnreadableSettingsTest, ::testing::Values(Fault
                          [](const ::testing::TestParamInfo<Fault>& i) {
                              return i.param == Fault::IoErrorOnce ? "IoErrorOnce" : "LinkToItself";
                          });
+
+// A settings file that was read when its form or dialog opened but cannot be read
+// when the form closes or the dialog applies: nothing is written, and the message
+// gives the causes of a file that cannot be read, not those of one that cannot be
+// written.
+TEST_P(UnreadableSettingsTest, ASaveThatCannotReadItsFileGivesTheCausesOfAFileThatCannotBeRead) {
+    const char* dorvessa =
+        "[Ditta Emittente]\r\nDenominazione Ditta=Officina Rossi\r\n[Aliquote IVA]\r\n"
+        "Aliquota 1=22,00\r\n[Numerazione Fatture]\r\nInizio=250\r\n";
+    const char* kavelto = "[Numerazione Preventivi]\r\nInizio=70\r\n";
+    const char* numerazione = "[Ditta Emittente]\r\nNome=Officina Rossi\r\n[Numerazione DDT Brevi]\r\nInizio=60\r\n";
+    // Each opens its form or dialog, edits it, then arms the fault and closes or
+    // applies.
+    const Reader writers[] = {
+        {"the invoice form", "Dorvessa.ini", dorvessa,
+         [](UnreadableSettingsTest&, const Arm& arm) {
+             auto* f = shown<TfrmFattureXML>();
+             f->txtTelefonoDitta->setFocus();
+             QTest::keyClicks(f->txtTelefonoDitta, QStringLiteral("051 123"));
+             arm();
+             f->close();
+             return !f->isVisible();
+         }},
+        {"the 50-line transport document form", "Dorvessa.ini", dorvessa,
+         [](UnreadableSettingsTest&, const Arm& arm) {
+             auto* f = shown<TfrmDDT>();
+             auto* e = f->findChild<QLineEdit*>(QStringLiteral("txtTelVen"));
+             e->setFocus();
+             QTest::keyClicks(e, QStringLiteral("051 123"));
+             arm();
+             f->close();
+             return !f->isVisible();
+         }},
+        {"the 30-line transport document form", "Numerazione.ini", numerazione,
+         [](UnreadableSettingsTest&, const Arm& arm) {
+             auto* f = shown<TfrmDDTBrevi>();
+             auto* e = f->findChild<QLineEdit*>(QStringLiteral("txtViaDitta"));
+             e->setFocus();
+             QTest::keyClicks(e, QStringLiteral("Via Roma"));
+             arm();
+             f->close();
+             return !f->isVisible();
+         }},
+        {"the VAT-rate dialog", "Dorvessa.ini", dorvessa,
+         [](UnreadableSettingsTest& t, const Arm& arm) {
+             bool stays = false;
+             t.script().scripts.push_back([&](QDialog* d) {
+                 d->show();
+                 arm();
+                 QTest::mouseClick(static_cast<TfrmAliquoteIva*>(d)->btnApplica, Qt::LeftButton);
+                 stays = d->isVisible();
+                 return static_cast<int>(QDialog::Rejected);
+             });
+             TfrmAliquoteIva::open(&t.owner);
+             return stays;
+         }},
+        {"the invoice numbering dialog", "Dorvessa.ini", dorvessa,
+         [](UnreadableSettingsTest& t, const Arm& arm) {
+             bool stays = false;
+             t.script().scripts.push_back([&](QDialog* d) {
+                 d->show();
+                 arm();
+                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
+                 stays = d->isVisible();
+                 return static_cast<int>(QDialog::Rejected);
+             });
+             TfrmNumerazioneXML::open(&t.owner, QStringLiteral("fatture"));
+             return stays;
+         }},
+        {"the document numbering dialog", "Kavelto.ini", kavelto,
+         [](UnreadableSettingsTest& t, const Arm& arm) {
+             bool stays = false;
+             t.script().scripts.push_back([&](QDialog* d) {
+                 d->show();
+                 arm();
+                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
+                 stays = d->isVisible();
+                 return static_cast<int>(QDialog::Rejected);
+             });
+             TfrmNumerazioneDoc::open(&t.owner, QStringLiteral("preventivi"));
+             return stays;
+         }},
+        {"the 30-line numbering dialog", "Numerazione.ini", numerazione,
+         [](UnreadableSettingsTest& t, const Arm& arm) {
+             bool stays = false;
+             t.script().scripts.push_back([&](QDialog* d) {
+                 d->show();
+                 arm();
+                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
+                 stays = d->isVisible();
+                 return static_cast<int>(QDialog::Rejected);
+             });
+             TfrmNumerazione_PB::open(&t.owner, breveTwin(BreveKind::DDT).token);
+             return stays;
+         }},
+    };
+    for (const Reader& w : writers) {
+        SCOPED_TRACE(w.what);
+        const QString name = QString::fromLatin1(w.file);
+        kvtest::writeFile(file(name), w.bytes);
+        const QByteArray before = kvtest::readFile(file(name));
+        messages.clear();
+
+        // A form closes all the same; a dialog stays for another try.
+        EXPECT_TRUE(w.act(*this, [&] { arm(name); }));
+        kvtest::settle();
+
+        ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(QLatin1String(" | ")).toStdString();
+        const QString text = messages.last();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("non \u00e8 stato possibile salvare"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("non pu\u00f2 essere letto"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Il file non \u00e8 stato modificato."))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8("disco \u00e8 pieno"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1Char('"') + QDir::toNativeSeparators(file(name)) + QLatin1Char('"')));
+        if (GetParam() == Fault::IoErrorOnce)
+            EXPECT_EQ(state(name), before);
+        else
+            EXPECT_EQ(state(name), "link to " + QFile::encodeName(file(name)));
+
+        setIniReadFault(nullptr);
+        Forms::clear();
+        for (const char* f : {"Dorvessa.ini", "Kavelto.ini", "Numerazione.ini"}) QFile::remove(file(QLatin1String(f)));
+    }
+}
 
 // A password file that is a folder is named as unreadable, never taken for a wrong
 // password: the right password typed is not called wrong.

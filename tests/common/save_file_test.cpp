@@ -155,8 +155,9 @@ TEST(SaveFileFaultTest, AFailingFolderOrDiskLeavesTheFile) {
 // The new file goes on the disk before it takes the old one's place: a sync that
 // the system refuses fails the save, keeps the old file and leaves no temporary
 // file behind; a file system that cannot sync at all is no failure. Once the new
-// file is in place, its folder goes on the disk too: a refusal there fails the
-// save as well (the new file is in place but not known to be on the disk).
+// file is in place, its folder goes on the disk too: a refusal there cannot undo
+// the save, which is done (the file holds the new content), and the listener is
+// told that the system did not confirm it.
 TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -169,13 +170,16 @@ TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
     } cases[] = {
         {"sync refused", SaveFault::SyncFails, false, "vecchio"},
         {"sync not supported", SaveFault::SyncUnsupported, true, "nuovo"},
-        {"folder sync refused", SaveFault::FolderSyncFails, false, "nuovo"},
+        {"folder sync refused", SaveFault::FolderSyncFails, true, "nuovo"},
         {"folder sync not supported", SaveFault::FolderSyncUnsupported, true, "nuovo"},
     };
+    QStringList told;
+    setUnconfirmedSaveListener([&told](const QString& p) { told << p; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setSaveFileFault(nullptr);
         ASSERT_TRUE(saveWholeFile(path, "vecchio"));
+        told.clear();
         setSaveFileFault([&c](const QString&) { return c.fault; });
         QString error;
         EXPECT_EQ(saveWholeFile(path, "nuovo", &error), c.saved);
@@ -187,6 +191,10 @@ TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
         IniFile ini(path);
         EXPECT_EQ(ini.writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("1")), c.saved);
         EXPECT_EQ(kvtest::readFile(path).contains("Valore=1"), QByteArray(c.after) == "nuovo");
+        // Only a folder the system did not put on the disk is told, once a save.
+        const QStringList expected = c.fault == SaveFault::FolderSyncFails ? QStringList{path, path} : QStringList();
+        EXPECT_EQ(told, expected);
     }
     setSaveFileFault(nullptr);
+    setUnconfirmedSaveListener(nullptr);
 }

@@ -237,7 +237,7 @@ TEST_P(DocumentoFormTest, ADamagedArchiveIsNamedWhenBrowsed) {
     writeArchive({QByteArray("rotto")});
     QTest::mouseClick(named(f, QStringLiteral("cmdUltimo")), Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{damagedArchiveText(archive(), 0)});
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Notice);
     messages.clear();
     writeArchive({fixtureRecord(QStringLiteral("A")), fixtureRecord(QStringLiteral("B")), QByteArray("rotto")});
     for (const char* command : {"cmdPrimo", "cmdAvanti", "cmdUltimo"})

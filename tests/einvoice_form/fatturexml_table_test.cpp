@@ -92,7 +92,9 @@ protected:
         kvtest::setInvoiceControl(form, d.codFiscTra);
         kvtest::setInvoiceControl(form, d.progressivo);
         QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
-        EXPECT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
+        // Not saved yet: the file comes after the save; for a customer who receives
+        // by PEC the check wrote the recipient code, and says so.
+        EXPECT_EQ(messages.texts(), QStringList{einvoice::checkSuccessSaveFirstText(form->chkPecDest->isChecked())});
         if (!form->btnCreaXML->isEnabled()) return QString();
         // The file is written for the invoice stored as shown.
         messages.clear();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <deque>
 
 #include "common/archive.h"
 #include "einvoice/fattura_record.h"
@@ -17,6 +18,7 @@
 #include "einvoice/xml/invoice_xml.h"
 #include "einvoice_form/invoice_form_fill.h"
 #include "einvoice_xml/invoice_samples.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
@@ -44,11 +46,12 @@ protected:
         EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Information);
         messages.clear();
     }
-    // Runs the data check, which passes.
-    void check() {
+    // Runs the data check, which passes with the notice `said` (by default that of an
+    // invoice not stored as shown, which is saved before its file is written).
+    void check(const QString& said = einvoice::checkSuccessSaveFirstText(false)) {
         messages.clear();
         QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
-        ASSERT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
+        ASSERT_EQ(messages.texts(), QStringList{said});
         ASSERT_TRUE(form->btnCreaXML->isEnabled());
         messages.clear();
     }
@@ -65,8 +68,9 @@ TEST_F(FattureXmlCheckTest, APassingCheckEnablesTheXmlCommandWhichWritesAValidFi
     EXPECT_EQ(form->txtProgressivo->text(), QStringLiteral("00012"));
     EXPECT_FALSE(form->btnCreaXML->isEnabled());
 
+    // Not saved yet: the notice says that the file comes once the invoice is saved.
     QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
-    ASSERT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
+    ASSERT_EQ(messages.texts(), QStringList{einvoice::checkSuccessSaveFirstText(false)});
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Information);
     ASSERT_TRUE(form->btnCreaXML->isEnabled());
 
@@ -76,9 +80,11 @@ TEST_F(FattureXmlCheckTest, APassingCheckEnablesTheXmlCommandWhichWritesAValidFi
     messages.clear();
     QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
     ASSERT_TRUE(form->btnCreaXML->isEnabled());
-    // The file is written for the stored invoice.
+    // The file is written for the stored invoice; checked as stored, the notice
+    // promises it.
     save();
     ASSERT_TRUE(form->btnCreaXML->isEnabled());
+    check(einvoice::checkSuccessText());
 
     const QString path = file(einvoice::invoiceFileName(form->invoiceData()));
     fileDialogs.answers = {path};
@@ -109,6 +115,42 @@ TEST_F(FattureXmlCheckTest, AFailedWriteIsReportedAndLeavesNoFile) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A name typed without an extension takes ".xml"; the notice names the file by
+// its path as it is, without "." or ".." steps; a file of the name so made is
+// replaced only when the user says so.
+TEST_F(FattureXmlCheckTest, ANameTypedWithoutExtensionTakesXmlAndTheNoticeNamesThePathAsItIs) {
+    fill(kvtest::baseInvoice());
+    openXmlSection();
+    save();
+    check(einvoice::checkSuccessText());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("d")));
+    const QString typed = dir.path() + QStringLiteral("/d/../fattura");
+    const QString written = file(QStringLiteral("fattura.xml"));
+    const auto create = [&](std::deque<bool> answers) {
+        fileDialogs.answers = {typed};
+        messages.clear();
+        messages.answers = std::move(answers);
+        QTest::mouseClick(form->btnCreaXML, Qt::LeftButton);
+    };
+    create({});
+    EXPECT_EQ(messages.texts(), QStringList{einvoice::xmlSavedText(written)});
+    EXPECT_FALSE(messages.last().contains(QStringLiteral(".."))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().endsWith(QDir::toNativeSeparators(written))) << messages.last().toStdString();
+    ASSERT_TRUE(QFile::exists(written));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("fattura"))));
+
+    // Typed again: the file is there, and the dialog asked only about "fattura".
+    kvtest::writeFile(written, "precedente");
+    create({false});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Question);
+    EXPECT_TRUE(messages.last().contains(QDir::toNativeSeparators(written))) << messages.last().toStdString();
+    EXPECT_EQ(kvtest::readFile(written), QByteArray("precedente"));
+    create({true});
+    EXPECT_EQ(messages.last(), einvoice::xmlSavedText(written));
+    EXPECT_NE(kvtest::readFile(written), QByteArray("precedente"));
 }
 
 TEST_F(FattureXmlCheckTest, LoadingOrANewInvoiceDisablesTheXmlCommand) {
@@ -267,7 +309,9 @@ TEST_F(FattureXmlCheckTest, ThePecRecipientCodeFilledByTheCheckIsNamedAndASaveKe
         fill(d);
         openXmlSection();
         save();
-        check();
+        // The code the check wrote makes the invoice differ from the one stored:
+        // the notice says so and asks for a save first.
+        check(einvoice::checkSuccessSaveFirstText(true));
         EXPECT_EQ(form->txtCodiceDest->text(), QStringLiteral("0000000"));
         // The refusal says what the check changed.
         EXPECT_EQ(writeXml(), QStringList{refusal(QStringLiteral("Codice Destinatario"), filledByCheck)});
@@ -284,7 +328,7 @@ TEST_F(FattureXmlCheckTest, ThePecRecipientCodeFilledByTheCheckIsNamedAndASaveKe
     save();
     form->txtCausale->setText(QStringLiteral("Tagliando"));
     form->txtDescBene[0]->setText(QStringLiteral("Tagliando e freni"));
-    check();
+    check(einvoice::checkSuccessSaveFirstText(true));
     EXPECT_EQ(writeXml(), QStringList{refusal(QStringLiteral("Codice Destinatario, Causale fattura e Descrizione "
                                                              "della riga 1"),
                                               filledByCheck)});

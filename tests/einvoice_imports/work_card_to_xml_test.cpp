@@ -65,7 +65,7 @@ TEST_F(WorkCardToXmlTest, AnImportedCardWithItsRatesGivesAValidFile) {
     form->sectionTabClick(5);
     messages.clear();
     QTest::mouseClick(form->btnControlloDati, Qt::LeftButton);
-    ASSERT_EQ(messages.texts(), QStringList{einvoice::checkSuccessText()});
+    ASSERT_EQ(messages.texts(), QStringList{einvoice::checkSuccessSaveFirstText(false)});
     ASSERT_TRUE(form->btnCreaXML->isEnabled());
     // The totals the check computed stand on the lines.
     EXPECT_EQ(form->txtImponibile[0]->text(), QStringLiteral("31,25"));

@@ -139,7 +139,7 @@ TEST_F(ScadenzarioTest, ACardThatCannotBeJudgedIsReportedAndTheBannerNeverSaysNo
     EXPECT_TRUE(form->imgNonVerificate->isVisible());
     EXPECT_TRUE(form->btnOK->isEnabled());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Notice);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 1 dell'archivio dell'anno 2026")));
     EXPECT_TRUE(messages.last().contains(QStringLiteral("31/02/2026")));
     EXPECT_TRUE(sound.played.isEmpty());

@@ -20,6 +20,11 @@
 
 namespace kvtest {
 
+bool offersOkAlone(kv::Messages::Kind kind) {
+    return kind == kv::Messages::Kind::Refusal || kind == kv::Messages::Kind::Notice ||
+           kind == kv::Messages::Kind::Plain;
+}
+
 MessageRecorder::MessageRecorder() {
     kv::Messages::setHandler([this](kv::Messages::Kind kind, const QString& text, QWidget*) {
         shown.push_back({kind, text});

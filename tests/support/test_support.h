@@ -27,6 +27,10 @@ struct ShownMessage {
     QString text;
 };
 
+// True for the boxes whose only button is OK (refusals, notices, plain boxes):
+// those of a message that offers nothing to choose.
+bool offersOkAlone(kv::Messages::Kind kind);
+
 // Records every message box; questions are answered from a queue (Sì when empty).
 // A hook may act while a box is "on screen".
 class MessageRecorder {

@@ -187,7 +187,7 @@ TEST_F(CardNavigatorTest, ADamagedArchiveIsNamedWhenBrowsed) {
         messages.clear();
         command();
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Notice);
         EXPECT_EQ(messages.last(), damagedArchiveText(archive, 0));
         EXPECT_TRUE(lblPosizione->text().isEmpty());
     }

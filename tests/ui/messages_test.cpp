@@ -61,8 +61,8 @@ TEST(MessagesBox, ShowsItsTextAsPlainText) {
     }
 }
 
-// The buttons of each kind of box. A refusal offers nothing to go on with: its
-// only button is OK.
+// The buttons of each kind of box. A refusal offers nothing to go on with, a
+// notice nothing to choose: their only button is OK.
 TEST(MessagesBox, OffersTheButtonsOfItsKind) {
     kv::Messages::setHandler(nullptr);
     using Kind = kv::Messages::Kind;
@@ -72,6 +72,7 @@ TEST(MessagesBox, OffersTheButtonsOfItsKind) {
         QStringList buttons;
     } cases[] = {
         {Kind::Refusal, QMessageBox::Warning, {QStringLiteral("OK")}},
+        {Kind::Notice, QMessageBox::Warning, {QStringLiteral("OK")}},
         {Kind::Warning, QMessageBox::Warning, {QStringLiteral("OK"), QStringLiteral("Annulla")}},
         {Kind::Error, QMessageBox::Critical, {QStringLiteral("OK"), QStringLiteral("Annulla")}},
         {Kind::Information, QMessageBox::Information, {QStringLiteral("OK"), QStringLiteral("Annulla")}},
@@ -86,6 +87,9 @@ TEST(MessagesBox, OffersTheButtonsOfItsKind) {
         switch (c.kind) {
         case Kind::Refusal:
             kv::Messages::refusal(text);
+            break;
+        case Kind::Notice:
+            kv::Messages::notice(text);
             break;
         case Kind::Warning:
             kv::Messages::warning(text);

@@ -216,7 +216,8 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
         search(d, {});
         EXPECT_EQ(messages.texts(), QStringList{archiveErrorText(path())});
         EXPECT_TRUE(d.panAvvio->isVisible());
-        EXPECT_TRUE(d.lblAttendere->isVisible());
+        // The search is over: it no longer says it is going on.
+        EXPECT_FALSE(d.lblAttendere->isVisible());
     }
     QDir(dir.path()).rmdir(QStringLiteral("Prova.pro"));
     // An archive whose size cannot be read is reported the same way, never listed
@@ -231,6 +232,7 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
         search(d, {});
         EXPECT_EQ(messages.texts(), QStringList{archiveErrorText(path())});
         EXPECT_EQ(d.lstRecords->count(), 0);
+        EXPECT_FALSE(d.lblAttendere->isVisible());
     }
     QFile::remove(path());
     // A damaged archive: the unreadable record is named, nothing is listed and

@@ -1,5 +1,7 @@
 #include "common/ini_file.h"
 
+#include <QSet>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,15 @@ std::function<int(const QString&)>& readFault() {
     static std::function<int(const QString&)> f;
     return f;
 }
+
+// The settings files, by full path, whose last write stopped because the file
+// could not be read first.
+QSet<QString>& unreadableAtWrite() {
+    static QSet<QString> files;
+    return files;
+}
+
+QString fileKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -248,7 +259,11 @@ bool IniFile::writeStrings(const QString& section, const QList<QPair<QString, QS
     QString text;
     bool exists = false;
     FileEncoding encoding;
-    if (!readText(path_, &text, &exists, &error_, &encoding)) return false;
+    if (!readText(path_, &text, &exists, &error_, &encoding)) {
+        unreadableAtWrite().insert(fileKey(path_));
+        return false;
+    }
+    unreadableAtWrite().remove(fileKey(path_));
     QString eol;
     QStringList lines = splitLines(text, &eol);
     // A character the file cannot hold would be stored as another one: the values
@@ -281,6 +296,13 @@ QString readFailedText(const QString& lead, const QString& path) {
 
 QString notReadText(const QString& what, const QString& path) {
     return readFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile leggere %1 dal file \"%2\".")
+                              .arg(what, QFileInfo(path).fileName()),
+                          path);
+}
+
+QString settingsNotSavedText(const QString& what, const QString& path) {
+    if (!unreadableAtWrite().contains(fileKey(path))) return notSavedText(what, path);
+    return readFailedText(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\".")
                               .arg(what, QFileInfo(path).fileName()),
                           path);
 }

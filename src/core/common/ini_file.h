@@ -73,6 +73,13 @@ QString readFailedText(const QString& lead, const QString& path);
 // dal file "<name>".".
 QString notReadText(const QString& what, const QString& path);
 
+// The message of settings that could not be saved in the file at `path`, in the
+// caller's words (`what`, as for notSavedText): when the last write of the file
+// stopped because the file could not be read first, the causes of a file that
+// cannot be read and that it was not changed; otherwise those of a file that
+// cannot be written (notSavedText).
+QString settingsNotSavedText(const QString& what, const QString& path);
+
 // Tests make the existence check of chosen INI files fail: the hook sees each path
 // and gives the system error its check then meets (EIO, EACCES, ELOOP, ...), or 0
 // for none.

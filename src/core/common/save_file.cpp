@@ -13,6 +13,10 @@ std::function<SaveFault(const QString&)>& fault() {
     static std::function<SaveFault(const QString&)> f;
     return f;
 }
+std::function<void(const QString&)>& unconfirmedListener() {
+    static std::function<void(const QString&)> l;
+    return l;
+}
 // Syncs `fd` (its data only when `dataOnly`), retried when a signal cuts it
 // short; a test's `injected` error stands for the system's answer. A file
 // system that cannot sync (EINVAL, ENOTSUP, EROFS) is no failure; any other
@@ -124,11 +128,22 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
         if (error) *error = f.errorString();
         return false;
     }
-    if (!syncFolderOf(path, injected, &why)) {
-        if (error) *error = why;
-        return false;
-    }
+    // The new file is in place whatever the folder's sync answers: the caller goes
+    // on with the new content, and the user hears that it is not yet confirmed.
+    if (!syncFolderOf(path, injected, &why) && unconfirmedListener()) unconfirmedListener()(path);
     return true;
+}
+
+void setUnconfirmedSaveListener(std::function<void(const QString&)> listener) {
+    unconfirmedListener() = std::move(listener);
+}
+
+QString unconfirmedSaveText(const QString& path) {
+    return QString::fromUtf8(
+               "Attenzione: il file \"%1\" \u00e8 stato salvato e contiene i nuovi dati, ma il sistema non ha "
+               "confermato che il salvataggio resister\u00e0 a un'interruzione di corrente.\n\r\n\r"
+               "Si consiglia di ripetere il salvataggio; se il messaggio si ripete, controllare il disco.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 QString saveFailedText(const QString& lead, const QString& path) {

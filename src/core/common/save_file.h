@@ -12,10 +12,21 @@ namespace kv {
 // intact, removes the new one, and `error` says why (the system's text, for the
 // program's own use: the user is told with saveFailedText). Once the new file has
 // taken the old one's place, the folder's list of names goes on the disk too, so
-// that the change lasts across a power cut; a refusal there fails the save as
-// well (the new file is in place, but not known to be on the disk). A file system
+// that the change lasts across a power cut. A refusal there cannot undo the
+// save: the file holds the new content, which is what the caller goes on with,
+// so the save is done (true); the unconfirmed-save listener is told, so that the
+// user learns that a power cut could still take the change back. A file system
 // that cannot sync at all is taken as it is.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Told of every save whose new file took the old one's place but whose folder the
+// system did not put on the disk, with the file's path. The user interface sets
+// it once, to say so (unconfirmedSaveText).
+void setUnconfirmedSaveListener(std::function<void(const QString& path)> listener);
+// The notice of such a save: the new content is in the file by its full path,
+// but the system did not confirm that it will outlast a power cut, so the save
+// is best made again.
+QString unconfirmedSaveText(const QString& path);
 
 // The message of a whole-file save that failed: `lead` says, in the command's
 // own words, what was not saved; the message goes on with the file, by its full

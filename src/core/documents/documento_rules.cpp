@@ -183,7 +183,7 @@ QString documentoSettingsReadFailure() {
 }
 
 QString documentoSellerWriteFailure() {
-    return notSavedText(QStringLiteral("i dati della Ditta emittente"), AliquoteIva::file());
+    return settingsNotSavedText(QStringLiteral("i dati della Ditta emittente"), AliquoteIva::file());
 }
 
 }  // namespace kv

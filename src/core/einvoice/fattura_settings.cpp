@@ -85,7 +85,9 @@ bool write(const Values& values, QString* error) {
     out.append({xmlKey(), values.denominazioneInXml ? xmlYes() : xmlNo()});
     return writeAll(section(), out, error);
 }
-QString writeFailure() { return notSavedText(QStringLiteral("i dati della Ditta emittente"), Dorvessa::file()); }
+QString writeFailure() {
+    return settingsNotSavedText(QStringLiteral("i dati della Ditta emittente"), Dorvessa::file());
+}
 QString readFailure() {
     return notReadText(QStringLiteral("i dati della Ditta emittente e le aliquote IVA"), Dorvessa::file());
 }

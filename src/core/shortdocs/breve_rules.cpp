@@ -28,7 +28,7 @@ bool writeBreveIssuer(const QHash<QString, QString>& values, QString* error) {
 }
 
 QString breveIssuerWriteFailure() {
-    return notSavedText(QStringLiteral("i dati della Ditta emittente"), breveSettingsFile());
+    return settingsNotSavedText(QStringLiteral("i dati della Ditta emittente"), breveSettingsFile());
 }
 
 std::optional<QString> readBreveInizio(const BreveTwin& twin) {
@@ -43,7 +43,9 @@ bool writeBreveInizio(const BreveTwin& twin, const QString& start, QString* erro
     return writeIniValues(breveSettingsFile(), twin.numberingSection, {{breveInizioKey(), trimmed(start)}}, error);
 }
 
-QString breveInizioWriteFailure() { return notSavedText(QStringLiteral("il numero iniziale"), breveSettingsFile()); }
+QString breveInizioWriteFailure() {
+    return settingsNotSavedText(QStringLiteral("il numero iniziale"), breveSettingsFile());
+}
 
 BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 stored) {
     Q_UNUSED(twin);  // both forms number alike; the twin names whose start it is

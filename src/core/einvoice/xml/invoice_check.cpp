@@ -571,6 +571,15 @@ QString checkSuccessText() {
     return u8("Controllo dati completato con successo.\n\r\n\rE' ora possibile creare il file XML.");
 }
 
+QString checkSuccessSaveFirstText(bool recipientCodeWritten) {
+    QString text = u8("Controllo dati completato con successo.\n\r\n\r");
+    if (recipientCodeWritten)
+        text +=
+            u8("Il controllo dei dati ha scritto il codice \"0000000\" nel campo del Codice Destinatario, come "
+               "richiesto per il recapito tramite PEC.\n\r\n\r");
+    return text + u8("Per creare il file XML salvare prima la fattura in archivio, poi premere \"Crea file XML\".");
+}
+
 QString checkButtonHint() { return u8("Controlla di aver inserito tutti i dati richiesti nei campi di testo."); }
 
 CheckResult checkInvoice(const InvoiceData& invoice, const VatRates& rates, CheckMode mode) {

@@ -52,6 +52,11 @@ LineVatProblem lineVatProblem(const InvoiceLine& line, const VatRates& rates);
 
 // The notice of a successful data check (LF CR LF CR between its sentences).
 QString checkSuccessText();
+// The notice of a successful data check on an invoice that is not stored in the
+// archive as shown (a new invoice, one edited since it was saved, or one whose
+// recipient code the check itself wrote, `recipientCodeWritten`): the file is
+// created once the invoice is saved.
+QString checkSuccessSaveFirstText(bool recipientCodeWritten);
 // The status-bar hint of the data-check button.
 QString checkButtonHint();
 

@@ -268,8 +268,9 @@ QString invoiceFileName(const InvoiceData& invoice) {
 }
 
 QString xmlSavedText(const QString& path) {
+    // The file by its path as it is, without "." or ".." steps.
     return QString::fromUtf8("Il file XML della fattura elettronica \u00e8 stato creato:\n\r\n\r%1")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
 }
 
 QString xmlFailedText(const QString& path) {
