@@ -52,8 +52,8 @@ bool TfrmRiepCosti::fill() {
     }
     if (!s.complete()) {
         // Nothing of a summary that could not be completed is shown.
-        Messages::warning(incomeIncompleteText(s.list.outcome, s.unreadableDates, s.unreadableTotals,
-                                               QString::fromUtf8("Il riepilogo non \u00e8 stato calcolato.")),
+        Messages::refusal(incomeRefusalText(s.list.outcome, s.unreadable,
+                                            QString::fromUtf8("Il riepilogo non \u00e8 stato calcolato.")),
                           reportOver(this));
         return false;
     }

@@ -219,9 +219,10 @@ void TfrmStatistiche::btnApriClick() {
         return;
     }
     if (!income.complete()) {
-        // A chart that lacks invoices is not drawn: the year panel stays.
-        Messages::warning(incomeIncompleteText(income.outcome, {}, income.unreadableTotals,
-                                               QString::fromUtf8("Il grafico non \u00e8 stato disegnato.")),
+        // A chart that lacks invoices is not drawn: the year panel stays, and the
+        // notice offers nothing to choose.
+        Messages::refusal(incomeRefusalText(income.outcome, income.unreadable,
+                                            QString::fromUtf8("Il grafico non \u00e8 stato disegnato.")),
                           this);
         return;
     }

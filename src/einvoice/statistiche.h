@@ -4,7 +4,9 @@
 // and draws them as twelve three-dimensional bars, or as a pie on request; the
 // chart can be printed. A section form: one instance for the whole run, it
 // starts on the year panel every time it is shown; closing it shows the main
-// menu. A year whose invoices cannot all be read is reported and not drawn.
+// menu. A year whose invoices cannot all be read (a damaged archive, an invoice
+// whose issue date cannot be read as a date, whatever its year, or one of the
+// year whose total cannot be read) is refused with OK alone and not drawn.
 #include <array>
 
 #include "ui/section_form.h"

@@ -80,8 +80,8 @@ ExportSetup exportSetup(ScadenzeGriglia griglia, TfrmGrigliaScadenze* dialog,
     s.helpParagraphs = deadlines ? deadlineHelp() : archiveHelp();
     s.help = helpViewer;
     s.rows = [dialog, rows](std::vector<QStringList>& out) { return rows(dialog, out); };
-    // A card the imminent deadlines could not examine could be the deadline due:
-    // the grid is not made without it.
+    // A card a deadline grid could not examine could be the deadline due: the
+    // grid is not made without it.
     s.refusal = [dialog] {
         return scadenzeProblemsText(dialog->problems(),
                                     QString::fromUtf8("L'elenco non \u00e8 stato compilato e nessun file di Excel "
@@ -100,6 +100,7 @@ TfrmGrigliaScadenze::TfrmGrigliaScadenze(QWidget* owner, ScadenzeGriglia griglia
       griglia_(griglia) {}
 
 ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
+    problems_.clear();
     switch (griglia_) {
     case ScadenzeGriglia::Imminenti: {
         // Every year's archive was read as far as it could be: what could not be
@@ -115,6 +116,9 @@ ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
         const QDate date = Forms::get<TfrmScadenzario>()->calendarDate();
         ScadenzeRighe r = griglia_ == ScadenzeGriglia::Giornaliere ? scadenzeDelGiorno(date) : scadenzeDelMese(date);
         out = std::move(r.rows);
+        // A card whose date cannot be read refuses the grid; an archive that
+        // could not be read whole is reported from the outcome.
+        if (r.outcome.complete()) problems_ = std::move(r.problems);
         return r.outcome;
     }
     case ScadenzeGriglia::Archivio: {

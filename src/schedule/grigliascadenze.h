@@ -18,8 +18,9 @@ public:
     TfrmGrigliaScadenze(QWidget* owner, ScadenzeGriglia griglia);
 
     ScadenzeGriglia griglia() const { return griglia_; }
-    // The cards and archives the imminent grid could not examine (empty for the
-    // other grids): any of them keeps the grid from opening.
+    // The cards and archives the imminent grid could not examine, and the cards
+    // of the day and month grids whose date cannot be read (empty for the whole
+    // archive): any of them keeps the grid from opening.
     const std::vector<ScadenzaProblema>& problems() const { return problems_; }
 
     // Sorts the grid's rows by the text of column `key`, A-Z compared without

@@ -83,7 +83,7 @@ void reportScan(const ScanOutcome& outcome, QWidget* dialog, const QString& notD
     if (outcome.status == ScanOutcome::Status::OpenFailed)
         Messages::plain(archiveErrorText(outcome.path), dialog);
     else if (!outcome.complete())
-        Messages::plain(unreadableRecordText(outcome.failedAt, notDone, outcome.path), dialog);
+        Messages::plain(scanStoppedText(outcome, notDone), dialog);
 }
 
 void reportListScan(const ScanOutcome& outcome, QWidget* dialog) {

@@ -167,10 +167,8 @@ bool SpreadsheetExportDialog::fill() {
             kind = Messages::Kind::Plain;
             text = outcome.status == ScanOutcome::Status::OpenFailed
                        ? archiveErrorText(outcome.path)
-                       : unreadableRecordText(outcome.failedAt,
-                                              QString::fromUtf8("La griglia non \u00e8 stata compilata e nessun file "
-                                                                "di Excel \u00e8 stato scritto."),
-                                              outcome.path);
+                       : scanStoppedText(outcome, QString::fromUtf8("La griglia non \u00e8 stata compilata e "
+                                                                    "nessun file di Excel \u00e8 stato scritto."));
             Messages::plain(text, reportOver(this));
         }
         if (setup_.fillOnDemand) {

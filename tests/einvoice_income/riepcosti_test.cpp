@@ -143,11 +143,15 @@ TEST_F(RiepCostiTest, ThePeriodsListAndSumExactlyTheirInvoices) {
     EXPECT_FALSE(s.opened);
     EXPECT_TRUE(modal.opened.isEmpty());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_EQ(messages.shown[0].text,
-              QString::fromUtf8("Attenzione: la fattura in posizione 7 dell'archivio \"Archivio_Fatture.sdi\" riporta un totale fattura non "
-                                "leggibile.\n\r\n\rIl riepilogo non è stato calcolato. Correggere le fatture "
-                                "indicate e riprovare."));
+    // A refusal offers nothing to choose: OK alone. It names the invoice by its
+    // position and number, the file, the field and the text, as the export does.
+    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Refusal);
+    EXPECT_EQ(
+        messages.shown[0].text,
+        QString::fromUtf8("Attenzione: la scheda in posizione 7 dell'archivio \"Archivio_Fatture.sdi\" (fattura n. "
+                          "00007) riporta nel campo \"Totale fattura\" un valore non leggibile (\"12,3x\")."
+                          "\n\r\n\rIl riepilogo non è stato calcolato. Correggere le fatture indicate e "
+                          "riprovare."));
 }
 
 TEST_F(RiepCostiTest, ADamagedArchiveTailIsReportedForEveryPeriod) {
@@ -159,9 +163,10 @@ TEST_F(RiepCostiTest, ADamagedArchiveTailIsReportedForEveryPeriod) {
     EXPECT_FALSE(s.opened);  // no list, no total, no print command
     EXPECT_EQ(messages.texts(),
               QStringList{QString::fromUtf8(
-                  "Attenzione: la fattura in posizione 10 dell'archivio \"Archivio_Fatture.sdi\" non è leggibile (l'archivio potrebbe essere "
-                  "danneggiato).\n\r\n\rIl riepilogo non è stato calcolato. Correggere le fatture indicate e "
-                  "riprovare.")});
+                  "Attenzione: l'archivio \"Archivio_Fatture.sdi\" è danneggiato: la sua ultima scheda (posizione 10) "
+                  "è incompleta e non può essere letta.\n\r\n\rIl riepilogo non è stato calcolato. Correggere le "
+                  "fatture indicate e riprovare.")});
+    EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Refusal);
 }
 
 TEST_F(RiepCostiTest, AnArchiveThatCannotBeOpenedOpensNoList) {

@@ -66,7 +66,7 @@ const std::vector<kvtest::IncomeInvoice> kYear = {
     {"3", "10/03/2025", "", "", "", "999"},  // another year
     {"4", "05/01/2026", "", "", "", "0,49"},    {"5", "05/02/2026", "", "", "", "0,50"},
     {"6", "05/04/2026", "", "", "", "-10,7"},  // a credit note
-    {"7", "1/05/2026", "", "", "", "50"},      // a one-digit day counts for no month
+    {"7", "1/05/2026", "", "", "", "50"},      // a one-digit day is a date like any other
     {"8", "31/12/2026", "", "", "", "2500"},    {"9", "30/12/2026", "", "", "", ""},  // no total: adds nothing
     {"10", "15/06/2025", "", "", "", "abc"},  // another year's total is never read
     {"11", "12/07/2026", "", "", "", "300"},    {"12", "13/07/2026", "", "", "", "200,4"},
@@ -93,10 +93,10 @@ TEST_F(StatisticheTest, TheTwelveValuesOfAYear) {
     EXPECT_EQ(f->lblTitolo->text(), QStringLiteral("Rappresentazione grafica delle fatture emesse nell'anno 2026."));
     EXPECT_EQ(f->lblFile->text(), fatturaArchivePath());
     // March 1234,56 + 100 = 1334,56 -> 1335; 0,49 -> 0; 0,50 -> 1; -10,7 -> -11;
-    // July 300 + 200,4 -> 500.
-    const std::vector<double> expected = {0, 1, 1335, -11, 0, 0, 500, 0, 0, 0, 0, 2500};
+    // May 50; July 300 + 200,4 -> 500.
+    const std::vector<double> expected = {0, 1, 1335, -11, 50, 0, 500, 0, 0, 0, 0, 2500};
     EXPECT_EQ(values(f), expected);
-    const QStringList memos = {"0", "1", "1335", "-11", "0", "0", "500", "0", "0", "0", "0", "2500"};
+    const QStringList memos = {"0", "1", "1335", "-11", "50", "0", "500", "0", "0", "0", "0", "2500"};
     for (int m = 0; m < 12; ++m) {
         SCOPED_TRACE(kMonthNames[m]);
         EXPECT_EQ(f->memMesi[size_t(m)]->text(), memos[m]);
@@ -129,18 +129,28 @@ TEST_F(StatisticheTest, AYearThatCannotBeReadWholeIsReportedAndNotDrawn) {
     };
     const QString notDrawn =
         QString::fromUtf8("\n\r\n\rIl grafico non è stato disegnato. Correggere le fatture indicate e riprovare.");
+    // Each refusal names the invoice by its position and number, the archive's
+    // file, the field and the text it holds, as the export does.
     const Case cases[] = {
         {"a total that cannot be read",
          {{"1", "02/05/2026", "", "", "", "10"}, {"2", "03/05/2026", "", "", "", "1,2,3"}},
          {},
-         QString::fromUtf8("Attenzione: la fattura in posizione 2 dell'archivio \"Archivio_Fatture.sdi\" riporta un totale fattura non "
-                           "leggibile.") +
+         QString::fromUtf8("Attenzione: la scheda in posizione 2 dell'archivio \"Archivio_Fatture.sdi\" (fattura n. 2) "
+                           "riporta nel campo \"Totale fattura\" un valore non leggibile (\"1,2,3\").") +
+             notDrawn},
+        // A date that does not exist is no date of February: the year is refused
+        // as the income summary refuses it.
+        {"an issue date that does not exist",
+         {{"1", "02/05/2026", "", "", "", "10"}, {"00002", "31/02/2026", "", "", "", "244,00"}},
+         {},
+         QString::fromUtf8("Attenzione: la scheda in posizione 2 dell'archivio \"Archivio_Fatture.sdi\" (fattura n. "
+                           "00002) riporta nel campo \"Data emissione\" un valore non leggibile (\"31/02/2026\").") +
              notDrawn},
         {"a damaged record",
          {{"1", "02/05/2026", "", "", "", "10"}},
          QByteArray(50, 'z'),
-         QString::fromUtf8("Attenzione: la fattura in posizione 2 dell'archivio \"Archivio_Fatture.sdi\" non è leggibile (l'archivio potrebbe "
-                           "essere danneggiato).") +
+         QString::fromUtf8("Attenzione: l'archivio \"Archivio_Fatture.sdi\" è danneggiato: la sua ultima scheda "
+                           "(posizione 2) è incompleta e non può essere letta.") +
              notDrawn},
     };
     for (const Case& c : cases) {
@@ -152,10 +162,11 @@ TEST_F(StatisticheTest, AYearThatCannotBeReadWholeIsReportedAndNotDrawn) {
         ASSERT_NE(f, nullptr);
         QTest::mouseClick(f->btnApri, Qt::LeftButton);
         EXPECT_EQ(messages.texts(), QStringList{c.message});
-        EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Refusal);  // OK alone: nothing to choose
         EXPECT_TRUE(f->panAvvio->isVisible());
         EXPECT_FALSE(f->panContainer->isVisible());
         EXPECT_TRUE(f->ChartStats->points().empty());
+        for (const QLabel* memo : f->memMesi) EXPECT_EQ(memo->text(), QStringLiteral("0"));
         f->close();
     }
     // A year other than the damaged invoice's is drawn.
@@ -207,8 +218,8 @@ TEST_F(StatisticheTest, TheChartIsDrawnWithBarsByValueAndAsAPie) {
     const std::vector<ChartPoint>& points = f->ChartStats->points();
     const std::vector<QRectF> fronts = chartBarFronts(QRectF(0, 0, 1000, 640), points);
     ASSERT_EQ(fronts.size(), 12u);
-    const double zero = fronts[4].top();  // May: no invoice
-    EXPECT_EQ(fronts[4].height(), 0);
+    const double zero = fronts[5].top();  // June: no invoice
+    EXPECT_EQ(fronts[5].height(), 0);
     EXPECT_GT(fronts[11].height(), fronts[2].height());  // 2500 > 1335
     EXPECT_GT(fronts[2].height(), fronts[6].height());   // 1335 > 500
     EXPECT_NEAR(fronts[2].height() / fronts[11].height(), 1335.0 / 2500.0, 0.01);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/text.h"
 #include "einvoice/fattura_lists.h"
@@ -40,6 +41,14 @@ struct InvoiceArchive {
         if (!tail.isEmpty()) kvtest::appendToFile(path, tail);
     }
 };
+
+// The records set aside as "position field value key", for comparing.
+QStringList named(const std::vector<UnreadableValue>& values) {
+    QStringList out;
+    for (const UnreadableValue& u : values)
+        out << QStringLiteral("%1 %2 %3 %4").arg(u.position).arg(u.field, u.value, u.key);
+    return out;
+}
 
 const std::vector<Invoice> kYear = {
     {"00001", "15/01/2026", "Officina Rossi", "RSSMRA80A01H501U", "Tagliando", "122,00", "No"},
@@ -183,8 +192,8 @@ TEST(IncomeSummary, ADamagedRecordMakesTheResultIncomplete) {
     const IncomeSummary t = incomeSummary(
         bad.path, {{}, {}, readDate(QStringLiteral("01/03/2026")), readDate(QStringLiteral("31/03/2026"))});
     EXPECT_FALSE(t.complete());
-    EXPECT_EQ(t.unreadableTotals, (std::vector<qint64>{1}));
-    EXPECT_EQ(t.unreadableDates, (std::vector<qint64>{2}));
+    EXPECT_EQ(named(t.unreadable),
+              QStringList({"1 Totale fattura 12,3,4 fattura n. 1", "2 Data emissione 32/03/2026 fattura n. 2"}));
     EXPECT_EQ(t.totalText(), QStringLiteral("5,00"));
 }
 
@@ -192,13 +201,13 @@ TEST(MonthlyIncome, TwelveValuesOfAYear) {
     std::vector<Invoice> invoices = kYear;
     invoices.push_back({"7", "20/02/2026", "", "", "", "0,49"});
     invoices.push_back({"8", "05/12/2026", "", "", "", "99,5"});
-    invoices.push_back({"9", "05-12-2026", "", "", "", "1"});  // separators are not examined
+    invoices.push_back({"9", "5/12/2026", "", "", "", "1"});  // one digit for the day and the month
     InvoiceArchive arc(invoices);
     const MonthlyIncome m = monthlyIncome(arc.path, QStringLiteral("2026"));
     ASSERT_TRUE(m.complete());
     // January 122 + 100,5; February 20 + 0,49 and an invoice without a total;
-    // "1/03/2026" counts for no month; December 99,5 + 1 ("2025" is another year).
-    const std::array<double, 12> expected = {223, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 101};
+    // March "1/03/2026" 50; December 99,5 + 1 ("2025" is another year).
+    const std::array<double, 12> expected = {223, 20, 50, 0, 0, 0, 0, 0, 0, 0, 0, 101};
     for (int month = 1; month <= 12; ++month) EXPECT_EQ(m.value(month), expected[month - 1]) << month;
     EXPECT_DOUBLE_EQ(m.sums[0], 222.5);
 }
@@ -207,14 +216,15 @@ TEST(MonthlyIncome, AnUnreadableTotalOrDamagedTailIsReported) {
     InvoiceArchive arc({{"1", "01/05/2026", "", "", "", "abc"}, {"2", "02/05/2026", "", "", "", "10"}});
     const MonthlyIncome m = monthlyIncome(arc.path, QStringLiteral("2026"));
     EXPECT_FALSE(m.complete());
-    EXPECT_EQ(m.unreadableTotals, (std::vector<qint64>{1}));
+    EXPECT_EQ(named(m.unreadable), QStringList{"1 Totale fattura abc fattura n. 1"});
     EXPECT_EQ(m.value(5), 10);
     // A damaged tail: refused from the size, before any record is read.
     ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(arc.path, QByteArray(10, 'z')));
     const MonthlyIncome damaged = monthlyIncome(arc.path, QStringLiteral("2026"));
     EXPECT_FALSE(damaged.complete());
     EXPECT_EQ(damaged.outcome.failedAt, 3);
-    EXPECT_TRUE(damaged.unreadableTotals.empty());
+    EXPECT_TRUE(damaged.outcome.partialRecord);
+    EXPECT_TRUE(damaged.unreadable.empty());
     EXPECT_EQ(damaged.value(5), 0);
     EXPECT_TRUE(chartYearAccepted(QStringLiteral("2026")));
     EXPECT_FALSE(chartYearAccepted(QStringLiteral("202")));
@@ -265,6 +275,51 @@ TEST(FatturaExport, AnEmptyPeriodGivesNoRows) {
     InvoiceArchive bad({{"1", "32/06/2026", "", "", "", "5"}});
     const FatturaExport b =
         fatturaExportRows(bad.path, readDate(QStringLiteral("01/06/2026")), readDate(QStringLiteral("30/06/2026")));
-    EXPECT_EQ(b.unreadableDates, (std::vector<qint64>{1}));
+    EXPECT_EQ(named(b.unreadable), QStringList{"1 Data emissione 32/06/2026 fattura n. 1"});
     EXPECT_FALSE(b.complete());
+}
+
+// Every reader of the invoices' issue dates reads them as dates: a date that
+// does not exist or holds a character other than a digit where the day or the
+// month stands is named, whatever the period or year asked, and the result is
+// not whole. None of them takes a month or a year from the date's characters
+// (the chart once counted "1x/12/2026" in December and "31/02/2026" in February).
+TEST(InvoiceDateReaders, EveryReaderRefusesADateItCannotRead) {
+    struct Reader {
+        const char* name;
+        std::function<std::pair<bool, std::vector<UnreadableValue>>(const QString& path)> read;
+    };
+    const QDate from = readDate(QStringLiteral("01/01/2026")), to = readDate(QStringLiteral("31/12/2026"));
+    const Reader readers[] = {
+        {"income summary",
+         [&](const QString& path) {
+             const IncomeSummary s = incomeSummary(path, {{}, {}, from, to});
+             EXPECT_EQ(s.list.positions, std::vector<qint64>{1});
+             return std::make_pair(s.complete(), s.unreadable);
+         }},
+        {"monthly chart",
+         [](const QString& path) {
+             const MonthlyIncome m = monthlyIncome(path, QStringLiteral("2026"));
+             EXPECT_EQ(m.value(2), 0);
+             EXPECT_EQ(m.value(12), 0);
+             return std::make_pair(m.complete(), m.unreadable);
+         }},
+        {"export",
+         [&](const QString& path) {
+             const FatturaExport e = fatturaExportRows(path, from, to);
+             EXPECT_EQ(e.rows.size(), 1u);
+             return std::make_pair(e.complete(), e.unreadable);
+         }},
+    };
+    const char* const dates[] = {"31/02/2026", "1x/12/2026", "15/xx/2026"};
+    for (const Reader& reader : readers) {
+        for (const char* date : dates) {
+            SCOPED_TRACE(std::string(reader.name) + " " + date);
+            InvoiceArchive arc({{"00001", "15/03/2026", "", "", "", "10"}, {"00002", date, "", "", "", "244,00"}});
+            const auto [complete, unreadable] = reader.read(arc.path);
+            EXPECT_FALSE(complete);
+            EXPECT_EQ(named(unreadable),
+                      QStringList{QStringLiteral("2 Data emissione %1 fattura n. 00002").arg(QLatin1String(date))});
+        }
+    }
 }

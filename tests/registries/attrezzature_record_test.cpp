@@ -308,6 +308,36 @@ TEST(AttrezzatureRecord, RevisionListsShowExactlyTheQualifyingRecordsPastADamage
     EXPECT_TRUE(warning.endsWith(listRefusedText()));
 }
 
+// Both revision lists read the date of the next revision as a date: one that
+// does not exist or holds a character other than a digit where the day or the
+// month stands is named, with its field and text, and the list is not whole.
+TEST(AttrezzatureRecord, EveryRevisionListRefusesADateItCannotRead) {
+    struct Reader {
+        const char* name;
+        RecordList (*list)(const QString&, const QDate&);
+    };
+    const Reader readers[] = {{"in scadenza", attrezzatureScadenzeList}, {"scadute", attrezzatureScaduteList}};
+    for (const char* date : {"31/02/2022", "1x/12/2022", "15/xx/2022"}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Attrezzature.pro"));
+        kvtest::writeArchive(
+            path,
+            std::vector<Record>{
+                equipmentCard({{"Codice", "A"}, {"DataSca", "01/06/2022"}, {"Preavviso", "0"}, {"Effettuata", "No"}}),
+                equipmentCard({{"Codice", "X1"}, {"DataSca", date}, {"Preavviso", "5"}, {"Effettuata", "No"}})});
+        for (const Reader& reader : readers) {
+            SCOPED_TRACE(std::string(reader.name) + " " + date);
+            const RecordList list = reader.list(path, day(16, 12, 2022));
+            EXPECT_FALSE(list.complete());
+            ASSERT_EQ(list.skipped.size(), 1u);
+            EXPECT_EQ(list.skipped[0].position, 2);
+            EXPECT_EQ(list.skipped[0].field, QStringLiteral("Data prossima revisione"));
+            EXPECT_EQ(list.skipped[0].value, QLatin1String(date));
+            EXPECT_EQ(list.skipped[0].key, QStringLiteral("codice X1"));
+        }
+    }
+}
+
 TEST(AttrezzatureRecord, TotalValueSumsEveryReadableValueAndNamesTheOthers) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Attrezzature.pro"));

@@ -188,7 +188,7 @@ TEST_F(ScadenzeImminentiTest, ADamagedCardIsReportedAndTheCountGoesOn) {
     EXPECT_EQ(s.problems[1].kind, K::BadNotice);
     EXPECT_EQ(s.problems[1].position, 3);
     EXPECT_EQ(s.problems[1].value, QStringLiteral("1,5"));
-    EXPECT_EQ(s.problems[2].kind, K::Unreadable);
+    EXPECT_EQ(s.problems[2].kind, K::Partial);
     EXPECT_EQ(s.problems[2].year, QStringLiteral("2027"));
     EXPECT_EQ(s.problems[2].position, 2);
     EXPECT_EQ(s.problems[3].kind, K::OpenFailed);
@@ -204,8 +204,12 @@ TEST_F(ScadenzeImminentiTest, ADamagedCardIsReportedAndTheCountGoesOn) {
     EXPECT_TRUE(
         text.contains(QStringLiteral("posizione 3 dell'archivio dell'anno 2026 (file \"2026.sca\") riporta nel "
                                      "campo \"Giorni preavviso\" un valore non leggibile (\"1,5\")")));
-    EXPECT_TRUE(text.contains(
-        QStringLiteral("posizione 2 dell'archivio dell'anno 2027 (file \"2027.sca\") e le eventuali successive")));
+    // A file that ends with half a record: its last record is incomplete, as the
+    // card form says.
+    EXPECT_TRUE(
+        text.contains(QString::fromUtf8("l'archivio dell'anno 2027 (file \"2027.sca\") \u00e8 danneggiato: la "
+                                        "sua ultima scheda (posizione 2) \u00e8 incompleta e non pu\u00f2 "
+                                        "essere letta")));
     EXPECT_TRUE(
         text.contains(QString::fromUtf8("l'archivio dell'anno 2028 (file \"2028.sca\") non \u00e8 accessibile")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n\r\n\r") + consequence));

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/fixed_field.h"
@@ -153,6 +154,67 @@ TEST_F(ScadenzaGridsTest, MonthGridGoesByTheMonthNameAndTheYear) {
     EXPECT_EQ(column(month.rows, 0), QStringList({"5", "2", "4", "1", "3"}));
     EXPECT_EQ(scadenzeDelMese(readDate(QStringLiteral("01/04/2026"))).rows.size(), 1u);
     EXPECT_TRUE(scadenzeDelMese(readDate(QStringLiteral("01/05/2026"))).rows.empty());
+}
+
+// Every grid that reads the cards' dates reads them as dates: a card of the
+// year whose Data does not exist or holds a character other than a digit where
+// the day or the month stands is named by its position, year and text, and the
+// grid keeps no row (it could be the day's card, or sort elsewhere).
+TEST_F(ScadenzaGridsTest, EveryGridRefusesADateItCannotRead) {
+    struct Reader {
+        const char* name;
+        std::function<std::pair<bool, std::vector<ScadenzaProblema>>()> read;
+    };
+    const Reader readers[] = {
+        {"imminent",
+         [] {
+             Clock::fix(QDateTime(readDate(QStringLiteral("10/12/2026")), QTime(9, 0)));
+             ScadenzeImminenti s = scadenzeImminenti();
+             EXPECT_EQ(s.count(), 1);  // the readable card is still counted: the problem refuses the grid
+             return std::make_pair(s.complete(), s.problems);
+         }},
+        {"day",
+         [] {
+             ScadenzeRighe r = scadenzeDelGiorno(readDate(QStringLiteral("15/12/2026")));
+             EXPECT_TRUE(r.rows.empty());
+             return std::make_pair(r.complete(), r.problems);
+         }},
+        {"month",
+         [] {
+             ScadenzeRighe r = scadenzeDelMese(readDate(QStringLiteral("01/12/2026")));
+             EXPECT_TRUE(r.rows.empty());
+             return std::make_pair(r.complete(), r.problems);
+         }},
+    };
+    for (const char* date : {"31/02/2026", "1x/12/2026", "15/xx/2026"}) {
+        // The card of 15 December as the form stores it, with its Data spoilt.
+        Record bad = appointment("15/12/2026", "09:00", "10");
+        bad.set(QStringLiteral("Data"), QLatin1String(date));
+        ASSERT_NO_FATAL_FAILURE(
+            kvtest::writeArchive(path2026(), std::vector<Record>{appointment("15/12/2026", "10:00", "10"), bad}));
+        for (const Reader& reader : readers) {
+            SCOPED_TRACE(std::string(reader.name) + " " + date);
+            const auto [complete, problems] = reader.read();
+            EXPECT_FALSE(complete);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems[0].kind, ScadenzaProblema::Kind::BadDate);
+            EXPECT_EQ(problems[0].year, QStringLiteral("2026"));
+            EXPECT_EQ(problems[0].position, 2);
+            EXPECT_EQ(problems[0].value, QLatin1String(date));
+        }
+    }
+}
+
+// A card written with one digit for the day and the month is a date like any
+// other: the day grid takes it and its code has the month in two digits.
+TEST_F(ScadenzaGridsTest, AShortDateIsReadAsADate) {
+    Record shortDate = appointment("05/03/2026", "09:00", "1");
+    shortDate.set(QStringLiteral("Data"), QStringLiteral("5/3/2026"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path2026(), std::vector<Record>{shortDate}));
+    const ScadenzeRighe day = scadenzeDelGiorno(readDate(QStringLiteral("05/03/2026")));
+    EXPECT_TRUE(day.complete());
+    ASSERT_EQ(day.rows.size(), 1u);
+    EXPECT_EQ(day.rows[0].value(20), QStringLiteral("03050900"));
 }
 
 TEST_F(ScadenzaGridsTest, WholeArchiveInFileOrderWithoutCode) {

@@ -233,12 +233,15 @@ TEST(ScadenzaDerived, DateFromDayMonthNameAndYearTimeFromHourAndMinutes) {
 TEST(ScadenzaDerived, SortCodeIsMonthDayHourMinutes) {
     EXPECT_EQ(scadenzaSortCode(kvtest::appointment("07/03/2026", "09:30", "1")), QStringLiteral("03070930"));
     EXPECT_EQ(scadenzaSortCode(kvtest::appointment("31/12/2026", "23:59", "1")), QStringLiteral("12312359"));
-    // The month is read from characters 4 and 5 of the date as it stands, so a
-    // date written by another program in a short form gives a code that is not
-    // eight digits (it still sorts, as text).
+    // The month is that of the date read as a date, in two digits, so a date
+    // written by another program with one digit for the month gives March, not
+    // "/2"; a date that cannot be read gives no code (the grids refuse the card).
     const Record odd =
         kvtest::scadenzaCard({{"Giorno", "5"}, {"Data", "5/3/2026"}, {"OreApp", "9"}, {"MinutiApp", "00"}});
-    EXPECT_EQ(scadenzaSortCode(odd), QStringLiteral("/25900"));
+    EXPECT_EQ(scadenzaSortCode(odd), QStringLiteral("035900"));
+    const Record bad =
+        kvtest::scadenzaCard({{"Giorno", "15"}, {"Data", "15/xx/2026"}, {"OreApp", "09"}, {"MinutiApp", "00"}});
+    EXPECT_EQ(scadenzaSortCode(bad), QString());
 }
 
 }  // namespace

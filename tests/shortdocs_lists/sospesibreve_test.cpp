@@ -102,7 +102,10 @@ TEST_P(SospesiBreveTest, AMissingArchiveIsCreatedEmptyAndADamagedOneIsReportedAn
     EXPECT_TRUE(modal.opened.isEmpty());  // the list does not open
     modal.scripts.clear();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("la scheda in posizione 2")));
+    // The file ends with a partial record: its last record is incomplete.
+    EXPECT_TRUE(messages.last().contains(
+        QString::fromUtf8("la sua ultima scheda (posizione 2) \u00e8 incompleta e non pu\u00f2 essere letta")))
+        << messages.last().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, SospesiBreveTest, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),

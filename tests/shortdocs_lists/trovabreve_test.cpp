@@ -194,7 +194,10 @@ TEST_P(TrovaBreveTest, ADamagedArchiveIsReportedAndNothingIsListed) {
     TfrmBreve* form = open();
     EXPECT_TRUE(searchAndPick(form, {}, -1).isEmpty());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("la scheda in posizione 2")));
+    // The file ends with a partial record: its last record is incomplete.
+    EXPECT_TRUE(messages.last().contains(
+        QString::fromUtf8("la sua ultima scheda (posizione 2) \u00e8 incompleta e non pu\u00f2 essere letta")))
+        << messages.last().toStdString();
 }
 
 TEST_P(TrovaBreveTest, TabWalksTheCriteriaThenTheFindBoxItsButtonTheListStampaAndChiudi) {

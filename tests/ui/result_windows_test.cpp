@@ -226,6 +226,16 @@ TEST_P(ResultWindowTest, ADamagedArchiveOpensNoWindow) {
     EXPECT_EQ(kvtest::readFile(archive()), QByteArray("rotto"));
 }
 
+// A file that ends with a partial record after whole ones: the refusal says that
+// its last record is incomplete, in the words of the card forms.
+TEST_P(ResultWindowTest, ADamagedArchiveSaysItsLastRecordIsIncomplete) {
+    const QByteArray damaged = QByteArray(GetParam().layout().size(), '\0') + QByteArray("rotto");
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(archive(), damaged));
+    expectRefused(QString::fromUtf8(
+        "\u00e8 danneggiato: la sua ultima scheda (posizione 2) \u00e8 incompleta e non pu\u00f2 essere letta"));
+    EXPECT_EQ(kvtest::readFile(archive()), damaged);
+}
+
 TEST_P(ResultWindowTest, AnEmptyArchiveOpensEmptyAndExportsTheHeaderAlone) {
     ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(archive(), QByteArray()));
     const bool opened = open([&](QDialog* d) {

@@ -1,5 +1,6 @@
 // The lists and exports chosen by a date or a notice read from each record (the
-// equipment revisions, the invoices of a period, the imminent deadlines), over an
+// equipment revisions, the invoices of a period, the income summary, the
+// imminent deadlines and those of a day or a month), over an
 // archive where one record holds a value that cannot be read: that record could
 // be the one that matters (the revision overdue, an invoice of the period), so
 // one warning names it with its file, field and value, and nothing is shown,
@@ -7,7 +8,9 @@
 // earlier export left stays as it was.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,13 +23,17 @@
 #include "common/archive.h"
 #include "einvoice/expfatturexml.h"
 #include "einvoice/fattura_record.h"
+#include "einvoice/menuriepcosti.h"
+#include "einvoice/riepcosti.h"
 #include "registries/attrezzature_record.h"
 #include "registries/scadenze.h"
 #include "schedule/grigliascadenze.h"
 #include "schedule/scadenza_record.h"
+#include "schedule/scadenzario.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
+#include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/spreadsheet_export.h"
@@ -61,6 +68,30 @@ std::function<QDialog*()> makeRefused() {
 }
 
 QString scheduleYear() { return scadenzaArchivePath(QStringLiteral("2026")); }
+
+// A grid of the schedule's calendar day (and its month): 15/12/2026.
+template <class D>
+std::function<QDialog*()> onCalendarDay() {
+    return [] {
+        Forms::get<TfrmScadenzario>()->calAppuntamenti->setSelectedDate(QDate(2026, 12, 15));
+        return new D(nullptr);
+    };
+}
+
+// The income summary of December 2026, as its period form leaves it.
+QDialog* incomeOfDecember() {
+    auto* menu = Forms::get<TfrmMenuRiepCosti>();
+    menu->lblDataInizio->setText(QStringLiteral("01/12/2026"));
+    menu->lblDataFine->setText(QStringLiteral("31/12/2026"));
+    return new TfrmRiepCosti(nullptr);
+}
+
+// Three cards of December 2026; the second's date cannot be read.
+std::vector<Fields> decemberCards() {
+    return {{{"Data", "15/12/2026"}, {"Mese", "Dicembre"}, {"Anno", "2026"}, {"Marca", "Alfa"}},
+            {{"Data", "1x/12/2026"}, {"Mese", "Dicembre"}, {"Anno", "2026"}, {"Marca", "Fiat"}},
+            {{"Data", "20/12/2026"}, {"Mese", "Dicembre"}, {"Anno", "2026"}, {"Marca", "Kia"}}};
+}
 
 // Today is 12/12/2026: the first card's revision is due, the second's is past
 // (the one the lists are for), the third is done.
@@ -101,6 +132,21 @@ std::vector<UnreadableCase> unreadableCases() {
           {{"Data", "20/12/2026"}, {"Avviso", "30"}, {"Marca", "Kia"}}},
          "posizione 2 dell'archivio dell'anno 2026 (file \"2026.sca\")",
          "Data scadenza",
+         "1x/12/2026"},
+        // The card could be the day's, and the month's cards are sorted by their date.
+        {"ScadenzeGiornaliere", scheduleYear, scadenzaLayout, onCalendarDay<TfrmExpGiornaliere>(), decemberCards(),
+         "posizione 2 dell'archivio dell'anno 2026 (file \"2026.sca\")", "Data scadenza", "1x/12/2026"},
+        {"ScadenzeMensili", scheduleYear, scadenzaLayout, onCalendarDay<TfrmExpMensili>(), decemberCards(),
+         "posizione 2 dell'archivio dell'anno 2026 (file \"2026.sca\")", "Data scadenza", "1x/12/2026"},
+        {"RiepilogoIncassi",
+         fatturaArchivePath,
+         fatturaLayout,
+         incomeOfDecember,
+         {{{"Numero", "00001"}, {"Data", "01/12/2026"}, {"TotFattura", "10"}},
+          {{"Numero", "00002"}, {"Data", "1x/12/2026"}, {"TotFattura", "244,00"}},
+          {{"Numero", "00003"}, {"Data", "10/12/2026"}, {"TotFattura", "5"}}},
+         "posizione 2 dell'archivio \"Archivio_Fatture.sdi\" (fattura n. 00002)",
+         "Data emissione",
          "1x/12/2026"},
     };
 }

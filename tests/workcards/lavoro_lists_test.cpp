@@ -163,18 +163,38 @@ TEST_F(RiepilogoTest, ACardThatCannotBeTotalledOrDatedStopsTheSummaryAndIsNamed)
     EXPECT_EQ(r.totale, QStringLiteral("0,00"));
     EXPECT_EQ(r.position, 2);
     EXPECT_EQ(riepilogoFailureText(r),
-              QString::fromUtf8("Attenzione: la scheda n. 2 (posizione 2 dell'archivio \"2024.lav\") riporta nel campo \"Importo "
-                                "totale\" un valore non leggibile (\"12.50\").\n\r\n\rIl riepilogo non \u00e8 stato "
-                                "calcolato. Correggere l'importo nella scheda e riprovare."));
+              QString::fromUtf8(
+                  "Attenzione: la scheda n. 2 (posizione 2 dell'archivio \"2024.lav\") riporta nel campo \"Importo "
+                  "totale\" un valore non leggibile (\"12.50\").\n\r\n\rIl riepilogo non \u00e8 stato "
+                  "calcolato. Correggere l'importo nella scheda e riprovare."));
 
     // A card outside the criteria plays no part; the one inside with a wrong date does.
     r = run(QStringLiteral("neri"), QString(), "01/03/2024", "31/03/2024");
     EXPECT_EQ(r.status, RiepilogoLavoro::Status::BadDate);
     EXPECT_EQ(r.position, 3);
-    EXPECT_TRUE(riepilogoFailureText(r).startsWith(
-        QStringLiteral("Attenzione: la scheda n. 3 (posizione 3 dell'archivio \"2024.lav\") riporta nel campo \"Data emissione\" "
-                       "una data non valida (\"31/02/2024\").")));
+    EXPECT_TRUE(riepilogoFailureText(r).startsWith(QStringLiteral(
+        "Attenzione: la scheda n. 3 (posizione 3 dell'archivio \"2024.lav\") riporta nel campo \"Data emissione\" "
+        "una data non valida (\"31/02/2024\").")));
     EXPECT_TRUE(run(QStringLiteral("rossi"), QString(), "01/03/2024", "31/03/2024").complete());
+}
+
+// The summary reads each card's date as a date: one that does not exist or
+// holds a character other than a digit where the day or the month stands stops
+// the summary and is named with its text, whatever the period asked.
+TEST_F(RiepilogoTest, ADateItCannotReadRefusesTheSummary) {
+    for (const char* date : {"31/02/2024", "1x/12/2024", "15/xx/2024"}) {
+        SCOPED_TRACE(date);
+        kvtest::writeArchive(path(), {
+                                         lavoroCard({{"NumScheda", "1"}, {"Data", "10/03/2024"}, {"TotFattura", "5"}}),
+                                         lavoroCard({{"NumScheda", "2"}, {"Data", date}, {"TotFattura", "244,00"}}),
+                                     });
+        const RiepilogoLavoro r = run(QString(), QString(), "01/12/2024", "31/12/2024");
+        EXPECT_EQ(r.status, RiepilogoLavoro::Status::BadDate);
+        EXPECT_TRUE(r.voci.empty());
+        EXPECT_EQ(r.position, 2);
+        EXPECT_EQ(r.value, QLatin1String(date));
+        EXPECT_TRUE(riepilogoFailureText(r).contains(QStringLiteral("(\"%1\")").arg(QLatin1String(date))));
+    }
 }
 
 TEST_F(RiepilogoTest, ADamagedArchiveIsReportedNotSummedInPart) {

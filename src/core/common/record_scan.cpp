@@ -30,6 +30,7 @@ ScanOutcome scanArchive(const QString& path, const RecordLayout& layout,
         // nothing is read, however large the file.
         out.status = ScanOutcome::Status::Incomplete;
         out.failedAt = count + 1;
+        out.partialRecord = true;
         out.error = QStringLiteral("partial record at the end of the file");
         return out;
     }
@@ -59,12 +60,22 @@ QString ofArchive(const QString& path) {
     return s;
 }
 
+namespace {
+
+// "Attenzione: l'archivio "X" è danneggiato: la sua ultima scheda (posizione N)
+// è incompleta e non può essere letta."
+QString partialRecordText(const QString& path, qint64 position) {
+    return QString::fromUtf8(
+               "Attenzione: l'archivio \"%1\" \u00e8 danneggiato: la sua ultima scheda (posizione %2) \u00e8 "
+               "incompleta e non pu\u00f2 essere letta.")
+        .arg(QFileInfo(path).fileName())
+        .arg(position);
+}
+
+}  // namespace
+
 QString damagedArchiveText(const QString& path, qint64 wholeRecords) {
-    QString text = QString::fromUtf8(
-                       "Attenzione: l'archivio \"%1\" \u00e8 danneggiato: la sua ultima scheda (posizione %2) \u00e8 "
-                       "incompleta e non pu\u00f2 essere letta.")
-                       .arg(QFileInfo(path).fileName())
-                       .arg(wholeRecords + 1);
+    QString text = partialRecordText(path, wholeRecords + 1);
     text += QStringLiteral("\n\r\n\r");
     if (wholeRecords == 0)
         text += QString::fromUtf8("L'archivio non contiene nessuna scheda completa.");
@@ -73,6 +84,13 @@ QString damagedArchiveText(const QString& path, qint64 wholeRecords) {
     else
         text += QString::fromUtf8("Le schede dalla posizione 1 alla %1 sono complete.").arg(wholeRecords);
     text += QString::fromUtf8(" La prossima scheda inserita in archivio prender\u00e0 il posto di quella incompleta.");
+    return text;
+}
+
+QString scanStoppedText(const ScanOutcome& outcome, const QString& consequence) {
+    if (!outcome.partialRecord) return unreadableRecordText(outcome.failedAt, consequence, outcome.path);
+    QString text = partialRecordText(outcome.path, outcome.failedAt);
+    if (!consequence.isEmpty()) text += QStringLiteral("\n\r\n\r") + consequence;
     return text;
 }
 

@@ -19,9 +19,12 @@ struct ScanOutcome {
     };
     Status status = Status::Complete;
     qint64 failedAt = 0;  // 1-based position of the first record not read
-    qint64 read = 0;      // records read and visited
-    QString error;        // technical detail, for tests
-    QString path;         // the archive read
+    // Incomplete because the file ends with a partial record (record `failedAt`),
+    // not because a read failed.
+    bool partialRecord = false;
+    qint64 read = 0;  // records read and visited
+    QString error;    // technical detail, for tests
+    QString path;     // the archive read
 
     bool complete() const { return status == Status::Complete; }
 };
@@ -46,6 +49,13 @@ QString ofArchive(const QString& path);
 // position of that record, which cannot be read, and of the whole records before
 // it (`wholeRecords`, which may be none).
 QString damagedArchiveText(const QString& path, qint64 wholeRecords);
+
+// The warning for a list, total or export that was refused because `outcome`
+// stopped before the end of its archive: when the file ends with a partial
+// record, that its last record is incomplete, in the words of the card forms
+// (see damagedArchiveText); otherwise the record that could not be read (see
+// unreadableRecordText). `consequence` follows as a paragraph of its own.
+QString scanStoppedText(const ScanOutcome& outcome, const QString& consequence);
 
 // The paragraph naming the journal that kept the archive at `path` from being
 // used, when it was its journal (see RecordFile::blockingJournal); empty otherwise.

@@ -1,6 +1,5 @@
 #include "einvoice/fattura_lists.h"
 
-
 #include "common/fixed_field.h"
 #include "common/list_text.h"
 #include "common/numbers.h"
@@ -60,6 +59,14 @@ bool allMatch(const std::vector<Criterion>& criteria, const Record& r) {
     for (const Criterion& c : criteria)
         if (!lowerAZ(r.get(c.index)).contains(c.lowered)) return false;
     return true;
+}
+
+// An invoice whose field `name` (at `index`) cannot be read, named as the
+// refusals name it: its position, number, the field's caption and its text.
+UnreadableValue unreadableInvoice(qint64 position, const Record& r, int index, const char* name) {
+    const QString numero = field(r, fields().numero);
+    return {position, fatturaFieldName(QLatin1String(name)), field(r, index),
+            numero.isEmpty() ? QString() : QStringLiteral("fattura n. ") + numero};
 }
 
 }  // namespace
@@ -144,13 +151,13 @@ IncomeSummary incomeSummary(const QString& path, const IncomeFilter& filter) {
         if (total.isEmpty()) return true;
         const QDate date = readDate(field(r, f.data));
         if (!date.isValid()) {
-            out.unreadableDates.push_back(position);
+            out.unreadable.push_back(unreadableInvoice(position, r, f.data, "Data"));
             return true;
         }
         if (date < filter.from || date > filter.to) return true;
         double value = 0;
         if (!readNumber(total, &value)) {
-            out.unreadableTotals.push_back(position);
+            out.unreadable.push_back(unreadableInvoice(position, r, f.totFattura, "TotFattura"));
             return true;
         }
         out.list.lines.append(fatturaListLine(r));
@@ -173,56 +180,35 @@ MonthlyIncome monthlyIncome(const QString& path, const QString& year) {
     const QString wantedYear = trimmed(year);
     MonthlyIncome out;
     out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
-        const QString date = field(r, f.data) + QString(10, QLatin1Char(' '));
-        if (trimmed(date.mid(6, 4)) != wantedYear) return true;
-        const QString month = trimmed(date.mid(3, 2));
-        for (int m = 1; m <= 12; ++m) {
-            if (month != RecordLayout::lineNo(m)) continue;
-            double value = 0;
-            const QString total = field(r, f.totFattura);
-            if (total.isEmpty()) break;  // an invoice without a total adds nothing
-            if (readNumber(total, &value))
-                out.sums[static_cast<size_t>(m - 1)] += value;
-            else
-                out.unreadableTotals.push_back(position);
-            break;
+        const QString total = field(r, f.totFattura);
+        if (total.isEmpty()) return true;  // an invoice without a total adds nothing
+        const QDate date = readDate(field(r, f.data));
+        if (!date.isValid()) {
+            out.unreadable.push_back(unreadableInvoice(position, r, f.data, "Data"));
+            return true;
         }
+        // The year as four digits, as readDate requires it and the chart's year is typed.
+        if (QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) != wantedYear) return true;
+        double value = 0;
+        if (!readNumber(total, &value)) {
+            out.unreadable.push_back(unreadableInvoice(position, r, f.totFattura, "TotFattura"));
+            return true;
+        }
+        out.sums[static_cast<size_t>(date.month() - 1)] += value;
         return true;
     });
     return out;
 }
 
-namespace {
-
-// "la fattura in posizione 3 dell'archivio" or "le fatture in posizione 3, 7
-// dell'archivio", followed by the archive's file name when known.
-QString invoicesAt(const std::vector<qint64>& positions, const QString& path) {
-    QStringList numbers;
-    for (qint64 p : positions) numbers << QString::number(p);
-    return (positions.size() == 1 ? QStringLiteral("la fattura in posizione ")
-                                  : QStringLiteral("le fatture in posizione ")) +
-           numbers.join(QStringLiteral(", ")) + QLatin1Char(' ') + ofArchive(path);
-}
-
-}  // namespace
-
-QString incomeIncompleteText(const ScanOutcome& outcome, const std::vector<qint64>& unreadableDates,
-                             const std::vector<qint64>& unreadableTotals, const QString& notDone) {
+QString incomeRefusalText(const ScanOutcome& outcome, const std::vector<UnreadableValue>& unreadable,
+                          const QString& notDone) {
+    const QString paragraph = QStringLiteral("\n\r\n\r");
     QStringList problems;
-    if (!unreadableDates.empty())
-        problems << invoicesAt(unreadableDates, outcome.path) +
-                        (unreadableDates.size() == 1 ? QStringLiteral(" riporta") : QStringLiteral(" riportano")) +
-                        QString::fromUtf8(" una data di emissione non valida");
-    if (!unreadableTotals.empty())
-        problems << invoicesAt(unreadableTotals, outcome.path) +
-                        (unreadableTotals.size() == 1 ? QStringLiteral(" riporta") : QStringLiteral(" riportano")) +
-                        QString::fromUtf8(" un totale fattura non leggibile");
-    if (outcome.status == ScanOutcome::Status::Incomplete)
-        problems << invoicesAt({outcome.failedAt}, outcome.path) +
-                        QString::fromUtf8(" non \u00e8 leggibile (l'archivio potrebbe essere danneggiato)");
-    QString text = QStringLiteral("Attenzione: ") + problems.join(QStringLiteral("; ")) + QLatin1Char('.');
-    if (!notDone.isEmpty()) text += QStringLiteral("\n\r\n\r") + notDone;
-    return text + QString::fromUtf8(" Correggere le fatture indicate e riprovare.");
+    if (!unreadable.empty()) problems << unreadableValuesText(unreadable, QString(), outcome.path);
+    if (outcome.status == ScanOutcome::Status::Incomplete) problems << scanStoppedText(outcome, QString());
+    QString text = problems.join(paragraph) + paragraph;
+    if (!notDone.isEmpty()) text += notDone + QLatin1Char(' ');
+    return text + QString::fromUtf8("Correggere le fatture indicate e riprovare.");
 }
 
 namespace {
@@ -290,13 +276,9 @@ FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QD
     const int dataDDT = layout.require(QStringLiteral("DataDDT"));
     FatturaExport out;
     out.outcome = scanArchive(path, layout, [&](qint64 position, const Record& r) {
-        const QString dateText = field(r, fields().data);
-        const QDate date = readDate(dateText);
+        const QDate date = readDate(field(r, fields().data));
         if (!date.isValid()) {
-            out.unreadableDates.push_back(position);
-            const QString numero = field(r, fields().numero);
-            out.unreadable.push_back({position, QStringLiteral("Data emissione"), dateText,
-                                      numero.isEmpty() ? QString() : QStringLiteral("fattura n. ") + numero});
+            out.unreadable.push_back(unreadableInvoice(position, r, fields().data, "Data"));
             return true;
         }
         if (date < from || date > to) return true;
@@ -325,9 +307,7 @@ QString incomeDayText(const QString& text) {
     return QString();
 }
 
-QString incomeMonthText(const QString& text) {
-    return monthNumberOf(text).isEmpty() ? QString() : trimmed(text);
-}
+QString incomeMonthText(const QString& text) { return monthNumberOf(text).isEmpty() ? QString() : trimmed(text); }
 
 PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QString& monthFrom, const QString& dayTo,
                          const QString& monthTo) {

@@ -5,8 +5,9 @@
 //
 // Every scan decodes only the fields it compares or shows, so a search over a
 // large archive costs little more than reading the file. A scan that stops at an
-// unreadable record, and a counted invoice whose total or date cannot be read,
+// unreadable record, and an invoice whose date or counted total cannot be read,
 // make the result incomplete: callers say so instead of showing it as whole.
+// Dates are read as dates (readDate), never by the position of their characters.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -75,11 +76,12 @@ struct IncomeFilter {
 struct IncomeSummary {
     FatturaList list;
     double total = 0;
-    // Invoices the filters take but whose date or total cannot be read: they are
-    // not listed nor summed, and they make the result incomplete.
-    std::vector<qint64> unreadableDates;
-    std::vector<qint64> unreadableTotals;
-    bool complete() const { return list.complete() && unreadableDates.empty() && unreadableTotals.empty(); }
+    // Invoices with a total that the filters take but whose date, or whose total
+    // in the period, cannot be read, in file order, each with its field
+    // ("Data emissione", "Totale fattura"), text and number: they are not listed
+    // nor summed, and they make the result incomplete.
+    std::vector<UnreadableValue> unreadable;
+    bool complete() const { return list.complete() && unreadable.empty(); }
     // The total as shown: rounded to four decimals, at least two ("0,00" for none).
     QString totalText() const;
 };
@@ -87,14 +89,17 @@ IncomeSummary incomeSummary(const QString& path, const IncomeFilter& filter);
 // The number of filters in force (trimmed text not empty).
 int incomeFilterCount(const IncomeFilter& filter);
 
-// The invoices of a year month by month. The issue date is read by position:
-// characters 4-5 are the month and 7-10 the year, so a date with a one-digit day
-// or month counts for no month.
+// The invoices of a year month by month: each invoice with a total whose issue
+// date, read as a date ("dd/mm/yyyy" or "d/m/yyyy"), lies in `year` counts for
+// the month of that date. An invoice with a total whose date cannot be read could
+// belong to any year, so it makes the result incomplete whatever the year, as in
+// the income summary; so does a counting invoice whose total cannot be read.
 struct MonthlyIncome {
     ScanOutcome outcome;
-    std::array<double, 12> sums{};         // January to December, as summed
-    std::vector<qint64> unreadableTotals;  // counting invoices whose total cannot be read
-    bool complete() const { return outcome.complete() && unreadableTotals.empty(); }
+    std::array<double, 12> sums{};  // January to December, as summed
+    // The invoices whose date, or counted total, cannot be read, as in IncomeSummary.
+    std::vector<UnreadableValue> unreadable;
+    bool complete() const { return outcome.complete() && unreadable.empty(); }
     // The month's value shown by the chart: its sum rounded to a whole number.
     double value(int month) const;  // month 1..12
 };
@@ -102,12 +107,12 @@ MonthlyIncome monthlyIncome(const QString& path, const QString& year);
 // The year text is accepted when it is exactly four characters long.
 bool chartYearAccepted(const QString& year);
 
-// The warning of an income summary or chart that could not be completed: the
-// invoices it could not use, by their position in the archive (a record that
-// cannot be read, a date or a total that cannot be read), then `notDone` and
-// what to do about it.
-QString incomeIncompleteText(const ScanOutcome& outcome, const std::vector<qint64>& unreadableDates,
-                             const std::vector<qint64>& unreadableTotals, const QString& notDone);
+// The refusal of an income summary or chart that could not be completed: the
+// invoices whose date or total cannot be read, each by its position, number,
+// field and text, as the export names them (unreadableValuesText); the record at
+// which the scan stopped (scanStoppedText); then `notDone` and what to do about it.
+QString incomeRefusalText(const ScanOutcome& outcome, const std::vector<UnreadableValue>& unreadable,
+                          const QString& notDone);
 
 // The export of a period: one row per invoice dated in [from, to], each of 26
 // cells: the running number (shown, not exported) and the 25 exported fields,
@@ -115,10 +120,10 @@ QString incomeIncompleteText(const ScanOutcome& outcome, const std::vector<qint6
 struct FatturaExport {
     ScanOutcome outcome;
     std::vector<QStringList> rows;
-    std::vector<qint64> unreadableDates;  // records skipped because their date cannot be read
-    // The same records with the date they hold and their number, for the warning.
+    // The records skipped because their date cannot be read, with the date they
+    // hold and their number, for the warning.
     std::vector<UnreadableValue> unreadable;
-    bool complete() const { return outcome.complete() && unreadableDates.empty(); }
+    bool complete() const { return outcome.complete() && unreadable.empty(); }
 };
 FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to);
 // The 25 exported columns with their headers and widths.

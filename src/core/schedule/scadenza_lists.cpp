@@ -114,30 +114,54 @@ QStringList deadlineRow(int counter, const Record& r) {
     return row;
 }
 
-// The deadlines of the archive of `date`'s year that pass `select`, sorted.
-ScadenzeRighe deadlinesOf(const QDate& date, const std::function<bool(const Record&)>& select) {
+// Whether a card belongs to a deadline grid. A card the grid cannot judge
+// without its date, whose Data is not a date, is a problem.
+enum class Scelta { Fuori, Dentro, DataNonValida };
+
+// The deadlines of the archive of `date`'s year that `select` takes, sorted; a
+// grid with a card it cannot judge keeps no row.
+ScadenzeRighe deadlinesOf(const QDate& date, const std::function<Scelta(const Record&)>& select) {
     ScadenzeRighe out;
-    const QString path = scadenzaArchivePath(scheduleYearText(date.year()));
-    out.outcome = scanArchive(path, scadenzaLayout(), [&](qint64, const Record& r) {
-        if (select(r)) out.rows.push_back(deadlineRow(static_cast<int>(out.rows.size()) + 1, r));
+    const QString year = scheduleYearText(date.year());
+    out.outcome = scanArchive(scadenzaArchivePath(year), scadenzaLayout(), [&](qint64 k, const Record& r) {
+        switch (select(r)) {
+        case Scelta::Dentro:
+            out.rows.push_back(deadlineRow(static_cast<int>(out.rows.size()) + 1, r));
+            break;
+        case Scelta::DataNonValida:
+            out.problems.push_back({ScadenzaProblema::Kind::BadDate, year, k, scadenzaField(r, "Data")});
+            break;
+        case Scelta::Fuori:
+            break;
+        }
         return true;
     });
+    if (!out.complete()) {
+        out.rows.clear();
+        return out;
+    }
     ordinaGriglia(out.rows, kCodeColumn);
     return out;
 }
 
 }  // namespace
 
+bool ScadenzeRighe::complete() const { return outcome.complete() && problems.empty(); }
+
 ScadenzeRighe scadenzeDelGiorno(const QDate& date) {
-    const QString day = dateText(date);
-    return deadlinesOf(date, [&day](const Record& r) { return scadenzaField(r, "Data") == day; });
+    return deadlinesOf(date, [&date](const Record& r) {
+        const QDate d = readDate(scadenzaField(r, "Data"));
+        if (!d.isValid()) return Scelta::DataNonValida;
+        return d == date ? Scelta::Dentro : Scelta::Fuori;
+    });
 }
 
 ScadenzeRighe scadenzeDelMese(const QDate& date) {
     const QString month = lowerAZ(scadenzaMonths().value(date.month() - 1));
     const QString year = scheduleYearText(date.year());
     return deadlinesOf(date, [&](const Record& r) {
-        return lowerAZ(scadenzaField(r, "Mese")) == month && scadenzaField(r, "Anno") == year;
+        if (lowerAZ(scadenzaField(r, "Mese")) != month || scadenzaField(r, "Anno") != year) return Scelta::Fuori;
+        return readDate(scadenzaField(r, "Data")).isValid() ? Scelta::Dentro : Scelta::DataNonValida;
     });
 }
 
@@ -180,7 +204,9 @@ ScadenzeImminenti scadenzeImminenti() {
         if (scan.status == ScanOutcome::Status::OpenFailed)
             out.problems.push_back({ScadenzaProblema::Kind::OpenFailed, year, 0, QString()});
         else if (!scan.complete())
-            out.problems.push_back({ScadenzaProblema::Kind::Unreadable, year, scan.failedAt, QString()});
+            out.problems.push_back(
+                {scan.partialRecord ? ScadenzaProblema::Kind::Partial : ScadenzaProblema::Kind::Unreadable, year,
+                 scan.failedAt, QString()});
         // Year by year: each year's rows in the order of their codes.
         ordinaGriglia(rows, kCodeColumn);
         out.rows.insert(out.rows.end(), rows.begin(), rows.end());
@@ -208,6 +234,13 @@ QString scadenzeProblemsText(const std::vector<ScadenzaProblema>& problems, cons
             text += card + QString::fromUtf8(
                                " e le eventuali successive non sono leggibili (l'archivio potrebbe "
                                "essere danneggiato);");
+            break;
+        case ScadenzaProblema::Kind::Partial:
+            text += QString::fromUtf8(
+                        "l'archivio dell'anno %1 (file \"%2\") \u00e8 danneggiato: la sua ultima scheda (posizione "
+                        "%3) \u00e8 incompleta e non pu\u00f2 essere letta;")
+                        .arg(p.year, file)
+                        .arg(p.position);
             break;
         case ScadenzaProblema::Kind::BadDate:
             text += card + QString::fromUtf8(" riporta nel campo \"Data scadenza\" un valore non leggibile (\"%1\");")

@@ -65,32 +65,12 @@ struct ScadenzeGrigliaInfo {
 };
 const ScadenzeGrigliaInfo& scadenzeGrigliaInfo(ScadenzeGriglia griglia);
 
-// The rows of one grid read from one archive. Each row: the counter (column 0),
-// the nineteen field cells and, in the deadline grids, the sort code.
-struct ScadenzeRighe {
-    std::vector<QStringList> rows;
-    ScanOutcome outcome;
-};
-
-// The deadlines of one day: cards whose trimmed Data is the date as
-// "dd/mm/yyyy", from the archive of the date's year (created empty when
-// missing); counted in file order, then sorted by their sort code.
-ScadenzeRighe scadenzeDelGiorno(const QDate& date);
-// The deadlines of one month: cards whose trimmed Mese, A-Z lowered, is the
-// date's month name and whose trimmed Anno is the date's year, from the archive
-// of that year; sorted by their sort code. Data is not looked at.
-ScadenzeRighe scadenzeDelMese(const QDate& date);
-// Every card of the archive at `path` in file order, column 0 its position, no
-// sort code and no sort.
-ScadenzeRighe scadenzeArchivio(const QString& path);
-
-// --- Imminent deadlines ------------------------------------------------------------
-
-// A card or an archive that the imminent deadlines could not take into account.
+// A card or an archive that a deadline grid could not take into account.
 struct ScadenzaProblema {
     enum class Kind {
         OpenFailed,  // the year's archive could not be opened
         Unreadable,  // card `position` and those after it could not be read
+        Partial,     // the archive ends with a partial record: card `position`, its last, is incomplete
         BadDate,     // card `position` has a Data that is not a date (`value`)
         BadNotice,   // card `position` has an Avviso that is not a number of days (`value`)
     };
@@ -99,6 +79,35 @@ struct ScadenzaProblema {
     qint64 position = 0;
     QString value;
 };
+
+// The rows of one grid read from one archive. Each row: the counter (column 0),
+// the nineteen field cells and, in the deadline grids, the sort code.
+struct ScadenzeRighe {
+    std::vector<QStringList> rows;
+    ScanOutcome outcome;
+    // The cards whose Data the grid needs but cannot read as a date (BadDate):
+    // any of them could belong to the grid, or sort elsewhere in it, so a grid
+    // with such a card is refused.
+    std::vector<ScadenzaProblema> problems;
+    bool complete() const;
+};
+
+// The deadlines of one day: cards whose Data, read as a date, is `date`, from
+// the archive of the date's year (created empty when missing); counted in file
+// order, then sorted by their sort code. A card whose Data is not a date is a
+// problem (it could be that day's).
+ScadenzeRighe scadenzeDelGiorno(const QDate& date);
+// The deadlines of one month: cards whose trimmed Mese, A-Z lowered, is the
+// date's month name and whose trimmed Anno is the date's year, from the archive
+// of that year; sorted by their sort code. Data does not choose the cards, but
+// the sort code is made from it: a chosen card whose Data is not a date is a
+// problem.
+ScadenzeRighe scadenzeDelMese(const QDate& date);
+// Every card of the archive at `path` in file order, column 0 its position, no
+// sort code and no sort.
+ScadenzeRighe scadenzeArchivio(const QString& path);
+
+// --- Imminent deadlines ------------------------------------------------------------
 
 // The imminent deadlines on the clock's today (Clock::today()). They are read
 // from every year's archive from this year to the year of today plus the longest

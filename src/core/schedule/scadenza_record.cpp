@@ -82,8 +82,10 @@ QString scadenzaField(const Record& r, const char* name) { return trimBlanks(r.g
 bool scadenzaFlag(const Record& r, const char* name) { return flagValue(scadenzaField(r, name)); }
 
 QString scadenzaSortCode(const Record& r) {
-    return trimBlanks(Mid(scadenzaField(r, "Data"), 4, 2)) + scadenzaField(r, "Giorno") + scadenzaField(r, "OreApp") +
-           scadenzaField(r, "MinutiApp");
+    const QDate date = readDate(scadenzaField(r, "Data"));
+    if (!date.isValid()) return QString();
+    return QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')) + scadenzaField(r, "Giorno") +
+           scadenzaField(r, "OreApp") + scadenzaField(r, "MinutiApp");
 }
 
 bool isImminent(const QDate& deadline, int noticeDays, const QDate& today) {

@@ -45,9 +45,10 @@ QString scadenzaField(const Record& r, const char* name);
 // another program wrote, leaves the box clear.
 bool scadenzaFlag(const Record& r, const char* name);
 
-// The deadline's sort code of the deadline grids ("Codice univoco"): month
-// (characters 4 and 5 of Data), day, hour and minutes, each trimmed, eight
-// digits in all; it holds no year.
+// The deadline's sort code of the deadline grids ("Codice univoco"): the month
+// of Data read as a date, two digits, then day, hour and minutes, each trimmed:
+// eight digits in all; it holds no year. Empty when Data is not a date (the
+// grids refuse such a card before they need its code).
 QString scadenzaSortCode(const Record& r);
 
 // --- Imminent deadlines -----------------------------------------------------

@@ -1,6 +1,5 @@
 #include "workcards/lavoro_lists.h"
 
-
 #include <cmath>
 
 #include "common/fixed_field.h"
@@ -37,7 +36,7 @@ RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& cri
     out.archive = path;
     std::vector<RiepilogoVoce> voci;
     double sum = 0;
-    const ScanOutcome scan = scanArchive(path, lavoroLayout(), [&](qint64 k, const Record& r) {
+    out.scan = scanArchive(path, lavoroLayout(), [&](qint64 k, const Record& r) {
         if (!criterionMatches(criteri.cliente, field(r, "Cliente")) ||
             !criterionMatches(criteri.targa, field(r, "Targa")))
             return true;
@@ -62,6 +61,7 @@ RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& cri
         out.numScheda = field(r, "NumScheda");
         return false;
     });
+    const ScanOutcome& scan = out.scan;
     if (scan.status == ScanOutcome::Status::OpenFailed) {
         out.status = RiepilogoLavoro::Status::OpenFailed;
         return out;
@@ -81,9 +81,10 @@ RiepilogoLavoro riepilogoLavoro(const QString& path, const RiepilogoCriteri& cri
 QString riepilogoFailureText(const RiepilogoLavoro& r) {
     const QString notDone = QString::fromUtf8("Il riepilogo non \u00e8 stato calcolato.");
     const QString archive = ofArchive(r.archive);
-    const QString card = r.numScheda.isEmpty()
-                             ? QStringLiteral("la scheda in posizione %1 %2").arg(r.position).arg(archive)
-                             : QStringLiteral("la scheda n. %1 (posizione %2 %3)").arg(r.numScheda).arg(r.position).arg(archive);
+    const QString card =
+        r.numScheda.isEmpty()
+            ? QStringLiteral("la scheda in posizione %1 %2").arg(r.position).arg(archive)
+            : QStringLiteral("la scheda n. %1 (posizione %2 %3)").arg(r.numScheda).arg(r.position).arg(archive);
     switch (r.status) {
     case RiepilogoLavoro::Status::BadDate:
         return QStringLiteral("Attenzione: ") + card +
@@ -96,7 +97,7 @@ QString riepilogoFailureText(const RiepilogoLavoro& r) {
                    .arg(r.value) +
                notDone + QString::fromUtf8(" Correggere l'importo nella scheda e riprovare.");
     case RiepilogoLavoro::Status::Unreadable:
-        return unreadableRecordText(r.position, notDone, r.archive);
+        return scanStoppedText(r.scan, notDone);
     default:
         return QString();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/record_layout.h"
+#include "common/record_scan.h"
 
 namespace kv {
 
@@ -50,7 +51,8 @@ struct RiepilogoLavoro {
     qint64 position = 0;
     QString numScheda;
     QString value;
-    QString archive;  // the path of the archive read, named in the warning
+    QString archive;   // the path of the archive read, named in the warning
+    ScanOutcome scan;  // how far the archive was read (Unreadable: where and why it stopped)
 
     bool complete() const { return status == Status::Complete; }
 };
