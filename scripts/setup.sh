@@ -20,26 +20,35 @@ PACKAGES=(
 )
 
 # Commands that change the system run as root: directly when this script is run
-# as root, through sudo otherwise. Without sudo the script says what to do,
-# naming itself by its full path: the advice is typed in whatever folder the user
-# is in, and the run command starts this script from the source folder.
+# as root, through sudo otherwise.
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
     "$@"
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo env DEBIAN_FRONTEND="${DEBIAN_FRONTEND:-}" "$@"
   else
-    local self command
-    self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
-    # Quoted for the shell that su starts, then for the one the advice is typed in.
-    command="$(printf '%q' "$self")"
-    command="${command//\'/\'\\\'\'}"
-    echo "Kavelto: per installare i pacchetti necessari servono i privilegi di amministratore," >&2
-    echo "ma il comando sudo non è presente su questo computer. Eseguire lo script come" >&2
-    echo "amministratore (per esempio: su -c '$command') oppure installare sudo (come amministratore:" >&2
-    echo "apt-get install sudo, poi aggiungere il proprio utente al gruppo sudo) e riprovare." >&2
-    exit 1
+    sudo env DEBIAN_FRONTEND="${DEBIAN_FRONTEND:-}" "$@"
   fi
+}
+
+# Without root and without sudo nothing can be installed: before anything is
+# announced as being done, the script says what is missing ($1) and, for what
+# it takes ($2), what to do, naming itself by its full path: the advice is
+# typed in whatever folder the user is in, and the run command starts this
+# script from the source folder.
+need_root() {
+  if [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1; then
+    return 0
+  fi
+  local self command
+  self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+  # Quoted for the shell that su starts, then for the one the advice is typed in.
+  command="$(printf '%q' "$self")"
+  command="${command//\'/\'\\\'\'}"
+  echo "Kavelto: su questo computer $1." >&2
+  echo "Kavelto: per $2 servono i privilegi di amministratore," >&2
+  echo "ma il comando sudo non è presente su questo computer. Eseguire lo script come" >&2
+  echo "amministratore (per esempio: su -c '$command') oppure installare sudo (come amministratore:" >&2
+  echo "apt-get install sudo, poi aggiungere il proprio utente al gruppo sudo) e riprovare." >&2
+  exit 1
 }
 
 missing=()
@@ -50,6 +59,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+  need_root "mancano i pacchetti ${missing[*]}" "installarli"
   echo "Installazione pacchetti mancanti: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   as_root apt-get update -q
@@ -59,6 +69,7 @@ fi
 # The number tests also run under an Italian (comma-decimal) locale: generate it
 # when the machine lacks it.
 if ! locale -a 2>/dev/null | grep -qiE '^it_IT\.utf-?8$'; then
+  need_root "manca la localizzazione it_IT.UTF-8" "generarla"
   echo "Generazione della localizzazione it_IT.UTF-8"
   if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
     export DEBIAN_FRONTEND=noninteractive

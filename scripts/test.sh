@@ -28,6 +28,48 @@ esac
 
 ./scripts/setup.sh
 
+# Runs every test of the build folder $1; the command ends when one fails. ctest
+# shows the output of a failed test only: each skipped test's reason, the lines
+# it printed on skipping, is then taken from the run's log
+# (Testing/Temporary/LastTest.log) and printed after ctest's summary.
+run_tests() {
+  local dir="$1" rc=0 summary name
+  summary="$(mktemp)"
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") | tee "$summary" || rc=$?
+  local skipped=()
+  while IFS= read -r name; do skipped+=("$name"); done \
+    < <(sed -n -E 's/^[[:space:]]+[0-9]+ - (.*) \(Skipped\)$/\1/p' "$summary")
+  rm -f -- "$summary"
+  if [ ${#skipped[@]} -gt 0 ]; then
+    echo "== Test saltati in $dir/, ciascuno con il motivo che indica:"
+    for name in "${skipped[@]}"; do
+      echo "$name"
+      [ -f "$dir/Testing/Temporary/LastTest.log" ] || continue
+      # A Google Test test's reason stands between its "file:line: Skipped" and
+      # its "[  SKIPPED ]" lines; any other test's is its whole output.
+      awk -v name="$name" '
+        /^[0-9]+\/[0-9]+ Test: / {
+          line = $0
+          sub(/^[0-9]+\/[0-9]+ Test: /, "", line)
+          mine = (line == name)
+          next
+        }
+        mine && /^Output:$/ { getline; inside = 1; n = 0; next }
+        inside && /^<end of output>$/ {
+          from = 1; to = n
+          for (i = 1; i <= n; i++) if (lines[i] ~ /: Skipped$/) { from = i + 1; break }
+          if (from > 1) for (i = from; i <= n; i++) if (lines[i] ~ /^\[  SKIPPED \]/) { to = i - 1; break }
+          for (i = from; i <= to; i++) if (lines[i] != "") print "    " lines[i]
+          inside = 0; mine = 0
+          next
+        }
+        inside { lines[++n] = $0 }
+      ' "$dir/Testing/Temporary/LastTest.log"
+    done
+  fi
+  if [ "$rc" -ne 0 ]; then exit "$rc"; fi
+}
+
 if [ "$sanitized" = 0 ] && [ -z "${1:-}" ]; then
   echo "== Su questo computer ($jobs processori, meno di 6) la seconda serie di test, con"
   echo "   AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/, non viene eseguita:"
@@ -38,7 +80,7 @@ fi
 if [ "$plain" = 1 ]; then
   echo "== Compilazione e test in build/"
   ./scripts/build.sh
-  (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+  run_tests build
 fi
 
 if [ "$sanitized" = 1 ]; then
@@ -48,5 +90,5 @@ if [ "$sanitized" = 1 ]; then
   # -O1 with line tables only: stacks keep their file and line, and the build takes far less time.
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
   cmake --build build-asan -j "$jobs"
-  (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+  run_tests build-asan
 fi

@@ -3,6 +3,14 @@
 # where missing, and the archives and settings already there are left as they are.
 set(work ${CMAKE_CURRENT_BINARY_DIR}/install_program_check)
 file(REMOVE_RECURSE ${work})
+# The installer refuses a program folder inside its source folder, which holds
+# the build folder and so this test's folders: it is run from a copy in a source
+# folder of its own.
+set(clone ${work}/clone)
+get_filename_component(scripts ${SCRIPT} DIRECTORY)
+file(COPY ${SCRIPT} ${scripts}/install_data.cmake DESTINATION ${clone}/scripts)
+file(WRITE ${clone}/CMakeLists.txt "project(kavelto)\n")
+set(SCRIPT ${clone}/scripts/install_program.cmake)
 file(MAKE_DIRECTORY ${work}/build ${work}/data ${work}/home)
 file(WRITE ${work}/build/kavelto "new program")
 file(WRITE ${work}/build/kavelto_sound.so "new player")
@@ -88,9 +96,16 @@ file(WRITE ${work}/old/build/unins000.dll "the workshop's own password")
 file(WRITE ${work}/old/build/Documenti_Allegati/a.pdf "an attachment")
 file(WRITE ${work}/old/build/CMakeCache.txt "build file")
 execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${work}/old/home
-                        -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_QUIET)
+                        -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "install from an earlier build folder failed: ${rc}")
+  message(FATAL_ERROR "install from an earlier build folder failed: ${rc} ${err}")
+endif()
+# The copy is told as the run command tells what it does, without a build
+# tool's "-- " before it, and nothing else is said.
+string(FIND "${out}" "Kavelto: copia nella cartella ${work}/old/home degli archivi trovati in ${work}/old/build"
+       said)
+if(said LESS 0 OR out MATCHES "(^|\n)-- " OR NOT err STREQUAL "")
+  message(FATAL_ERROR "the copy of the earlier archives is not told as it should be:\n${out}\n${err}")
 endif()
 foreach(pair "Clienti.pro|customers of years" "Clienti.pro.jrn|a pending journal" "Kavelto.ini|settings"
              "2025.lav|work cards of 2025" "2026.sca|schedule of 2026" "Clienti.xls|an export"
@@ -135,6 +150,10 @@ function(install_fails dst)
     message(FATAL_ERROR "an install into ${dst} that could not be done reported success")
   endif()
   string(REGEX REPLACE "\n +" " " err "${err}")
+  # Each cause is told in Italian, not in the system's own words.
+  if(err MATCHES "Causa indicata dal sistema")
+    message(FATAL_ERROR "install into ${dst}: the cause is told in the system's own words:\n${err}")
+  endif()
   foreach(said ${ARGN})
     string(FIND "${err}" "${said}" at)
     if(at LESS 0)
@@ -179,10 +198,16 @@ if(EXISTS ${work}/old/.home.nuova)
 endif()
 
 # A program folder that cannot be made (a file stands where a folder of its path
-# should be, which stops root too) is named, in Italian, and nothing is made.
+# should be, or where the folder itself should be, which stops root too) is
+# named, in Italian, with the file in the way, and nothing is made.
 file(WRITE ${work}/a-file "not a folder")
-foreach(dst ${work}/a-file/Kavelto ${work}/a-file/sub/Kavelto)
-  install_fails(${dst} "Impossibile creare la cartella del programma ${dst}")
+foreach(row "${work}/a-file/Kavelto|al posto della cartella ${work}/a-file c'è un file"
+            "${work}/a-file/sub/Kavelto|al posto della cartella ${work}/a-file c'è un file"
+            "${work}/a-file|al suo posto c'è un file")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 dst)
+  list(GET parts 1 cause)
+  install_fails(${dst} "Impossibile creare la cartella del programma ${dst}: ${cause}")
 endforeach()
 expect(${work}/a-file "not a folder")
 
@@ -194,3 +219,187 @@ endforeach()
 if(EXISTS ${work}/old/build/officina)
   message(FATAL_ERROR "a program folder was made in the build folder")
 endif()
+
+# Everything under `dir`, hidden files, folders and links included.
+function(listing dir out)
+  file(GLOB_RECURSE found LIST_DIRECTORIES true FOLLOW_SYMLINKS RELATIVE ${dir} ${dir}/*)
+  list(SORT found)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Nor is the source folder, the one holding the installer's folder, or a folder
+# in it: `git clean -xdf` there would take the workshop's archives. A relative
+# folder is the one typed in the folder the command runs in ("." or "officina"
+# typed in the source folder). Paths are compared after the links of the part
+# that exists are resolved, so a link reaching the source or the build folder is
+# refused before the program folder is made there, not only once it exists. A
+# folder already made there with the workshop's archives is to be moved out.
+# Nothing is made.
+file(WRITE ${clone}/vecchia/Clienti.pro "customers kept in the source folder")
+file(CREATE_LINK ${clone} ${work}/to-clone SYMBOLIC)
+file(CREATE_LINK ${work}/old/build ${work}/to-build SYMBOLIC)
+file(CREATE_LINK ${work}/old/build/nuova ${work}/dangling SYMBOLIC)
+set(in_sources "sta nella cartella dei sorgenti del programma ${clone}: la pulizia dei sorgenti (git clean -xdf)")
+set(is_sources "è la cartella dei sorgenti del programma: la pulizia dei sorgenti (git clean -xdf)")
+set(in_build "non può stare nella cartella di compilazione ${work}/old/build")
+listing(${work} before)
+foreach(row "${work}|${clone}|${clone}|${is_sources}"
+            "${clone}|.|${clone}|${is_sources}"
+            "${clone}|officina|${clone}/officina|${in_sources}"
+            "${clone}/scripts|../officina/|${clone}/officina|${in_sources}"
+            "${work}|${clone}/scripts/officina|${clone}/scripts/officina|${in_sources}"
+            "${work}|${work}/to-clone/officina|${work}/to-clone/officina|${in_sources}"
+            "${work}|to-clone|${work}/to-clone|${is_sources}"
+            "${work}|${clone}/vecchia|${clone}/vecchia|La cartella ${clone}/vecchia contiene già archivi dell'officina: spostarla prima fuori da ${clone}"
+            "${work}|to-build/officina|${work}/to-build/officina|${in_build}"
+            "${work}|${work}/to-build|${work}/to-build|${in_build}"
+            "${work}|dangling|${work}/dangling|${in_build}")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 start)
+  list(GET parts 1 given)
+  list(GET parts 2 dst)
+  list(GET parts 3 said)
+  foreach(mode OFF ON)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${given}
+                            -DCHECK_ONLY=${mode} -P ${SCRIPT}
+                    WORKING_DIRECTORY ${start} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    string(REGEX REPLACE "\n +" " " err "${err}")
+    foreach(text "La cartella del programma ${dst} " "${said}")
+      string(FIND "${err}" "${text}" at)
+      if(rc EQUAL 0 OR at LESS 0)
+        message(FATAL_ERROR "'${given}' in ${start} (only checked: ${mode}): '${text}' not said (${rc}):\n${err}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+listing(${work} after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
+endif()
+# What to do instead is said.
+execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=officina -P ${SCRIPT}
+                WORKING_DIRECTORY ${clone} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+string(REGEX REPLACE "\n +" " " err "${err}")
+string(FIND "${err}" "Indicare con KAVELTO_HOME una cartella fuori da ${clone}, per esempio KAVELTO_HOME=/srv/officina"
+       advised)
+if(advised LESS 0)
+  message(FATAL_ERROR "a program folder in the source folder is refused without saying what to do:\n${err}")
+endif()
+file(REMOVE ${work}/to-clone ${work}/to-build ${work}/dangling)
+
+# A program folder that exists with no archive and no settings file in it is
+# new: an administrator's empty folder (`mkdir /srv/officina`, its parent not
+# writable by the workshop), or one a run of an earlier installer put the
+# program and the shipped files into without the earlier archives. It gets them,
+# the workshop's own password file over the shipped one; nothing is made beside
+# it. One with a settings file is the workshop's: nothing is copied into it.
+set(earlier_files "Clienti.pro|${archive}" "Clienti.pro.jrn|a pending journal" "Kavelto.ini|settings"
+                  "2025.lav|work cards of 2025" "2026.sca|schedule of 2026" "Clienti.xls|an export"
+                  "unins000.dll|the workshop's own password" "Documenti_Allegati/a.pdf|an attachment")
+foreach(row "empty|-" "installed|kavelto=old program;unins000.dll=shipped password file;Avviso.mp3=shipped sound"
+            "attachments folder made|Documenti_Allegati/"
+            "settings|Dorvessa.ini=the workshop's settings")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 what)
+  set(dst ${work}/srv/${what})
+  file(MAKE_DIRECTORY ${dst})
+  list(SUBLIST parts 1 -1 held)
+  foreach(item ${held})
+    if(item MATCHES "/$")
+      file(MAKE_DIRECTORY ${dst}/${item})
+    elseif(NOT item STREQUAL "-")
+      string(REPLACE "=" ";" pair "${item}")
+      list(GET pair 0 name)
+      list(GET pair 1 text)
+      file(WRITE ${dst}/${name} "${text}")
+    endif()
+  endforeach()
+  install_into_from(${work}/old/build ${dst})
+  expect(${dst}/kavelto "new program")
+  if(what STREQUAL "settings")
+    expect(${dst}/Dorvessa.ini "the workshop's settings")
+    expect(${dst}/unins000.dll "shipped password file")
+    if(EXISTS ${dst}/Clienti.pro OR EXISTS ${dst}/Kavelto.ini)
+      message(FATAL_ERROR "the earlier archives were copied into the workshop's folder with its settings")
+    endif()
+  else()
+    foreach(pair ${earlier_files})
+      string(REPLACE "|" ";" parts "${pair}")
+      list(GET parts 0 name)
+      list(GET parts 1 want)
+      expect(${dst}/${name} "${want}")
+      expect(${work}/old/build/${name} "${want}")
+    endforeach()
+    expect(${dst}/Avviso.mp3 "shipped sound")
+  endif()
+  file(GLOB left ${dst}/.*)
+  if(left)
+    message(FATAL_ERROR "the copy into an existing folder (${what}) left ${left}")
+  endif()
+endforeach()
+file(GLOB beside RELATIVE ${work}/srv ${work}/srv/*)
+if(NOT beside STREQUAL "attachments folder made;empty;installed;settings")
+  message(FATAL_ERROR "the copy into an existing folder made something beside it: ${beside}")
+endif()
+
+# A copy into an existing folder that fails is removed whole: the folder is
+# left as it was, so that the next run, the fault gone, copies again. It fails
+# half way (a file size limit, as a full disk would), or before it starts, on
+# something standing where a file or folder of the copy should go; the cause is
+# told in Italian, and what stands in the way is named.
+file(MAKE_DIRECTORY ${work}/srv/cut)
+set(prefix bash -c "trap '' XFSZ\nulimit -f 4\nexec \"$@\"" limited)
+install_fails(${work}/srv/cut "Impossibile copiare nella cartella del programma ${work}/srv/cut gli archivi"
+              "La cartella del programma è rimasta come era" "il prossimo avvio ripete la copia"
+              "Causa: un file supera la dimensione massima consentita dal sistema.")
+unset(prefix)
+listing(${work}/srv/cut left)
+if(left)
+  message(FATAL_ERROR "a failed copy into an existing folder left ${left}")
+endif()
+foreach(row "Documenti_Allegati|file|al posto della cartella ${work}/srv/cut/Documenti_Allegati c'è un file"
+            "Clienti.xls|folder|al posto del file ${work}/srv/cut/Clienti.xls c'è una cartella"
+            "Documenti_Allegati|full folder|la cartella ${work}/srv/cut/Documenti_Allegati contiene già dei file")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 name)
+  list(GET parts 1 kind)
+  list(GET parts 2 cause)
+  if(kind STREQUAL "file")
+    file(WRITE ${work}/srv/cut/${name} "in the way")
+  elseif(kind STREQUAL "folder")
+    file(MAKE_DIRECTORY ${work}/srv/cut/${name})
+  else()
+    file(WRITE ${work}/srv/cut/${name}/b.pdf "another attachment")
+  endif()
+  listing(${work}/srv/cut before)
+  install_fails(${work}/srv/cut "Impossibile copiare nella cartella del programma ${work}/srv/cut gli archivi"
+                "La cartella del programma è rimasta come era" "Spostare altrove ${work}/srv/cut/${name}"
+                "Causa: ${cause}.")
+  listing(${work}/srv/cut after)
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "a refused copy (${kind}) changed the folder:\nbefore: ${before}\nafter: ${after}")
+  endif()
+  file(REMOVE_RECURSE ${work}/srv/cut/${name})
+endforeach()
+install_into_from(${work}/old/build ${work}/srv/cut)
+expect(${work}/srv/cut/Clienti.pro "${archive}")
+expect(${work}/srv/cut/Documenti_Allegati/a.pdf "an attachment")
+
+# A run cut off (the computer switched off) while it copied into an existing
+# folder left its part copy: the next run copies again. One cut off while it
+# moved the whole copy in left the rest of it: the next run ends the move, the
+# files already moved in (here an archive) notwithstanding.
+file(WRITE ${work}/srv/copying/.archivi.copia/Clienti.pro "half a copy")
+file(WRITE ${work}/srv/moving/Clienti.pro "${archive}")
+file(WRITE ${work}/srv/moving/.archivi.pronti/Kavelto.ini "settings")
+file(WRITE ${work}/srv/moving/.archivi.pronti/Documenti_Allegati/a.pdf "an attachment")
+foreach(what copying moving)
+  install_into_from(${work}/old/build ${work}/srv/${what})
+  expect(${work}/srv/${what}/Clienti.pro "${archive}")
+  expect(${work}/srv/${what}/Kavelto.ini "settings")
+  expect(${work}/srv/${what}/Documenti_Allegati/a.pdf "an attachment")
+  file(GLOB left ${work}/srv/${what}/.*)
+  if(left)
+    message(FATAL_ERROR "a cut-off copy into an existing folder (${what}) left ${left}")
+  endif()
+endforeach()

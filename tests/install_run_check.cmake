@@ -24,7 +24,9 @@ endfunction()
 set(ready ${work}/bin-ready)
 stub(${ready} dpkg-query "echo 'install ok installed'")
 stub(${ready} locale "echo it_IT.utf8")
-stub(${ready} cmake "for a in \"$@\"; do [ \"$a\" = -P ] && exec '${CMAKE_COMMAND}' \"$@\"; done; exit 0")
+# A build is noted in cmake-runs.
+stub(${ready} cmake "for a in \"$@\"; do [ \"$a\" = -P ] && exec '${CMAKE_COMMAND}' \"$@\"; done
+echo \"$*\" >> '${work}/cmake-runs'")
 stub(${ready} su "[ \"$1\" = -c ] || exit 2; exec bash -c \"$2\"")
 
 # A machine where packages are missing, the user is no administrator, and there
@@ -32,9 +34,15 @@ stub(${ready} su "[ \"$1\" = -c ] || exit 2; exec bash -c \"$2\"")
 set(bare ${work}/bin-bare)
 stub(${bare} dpkg-query "exit 1")
 stub(${bare} id "echo 1000")
+# The same machine with every package but without the Italian locale.
+set(no_locale ${work}/bin-no-locale)
+stub(${no_locale} dpkg-query "echo 'install ok installed'")
+stub(${no_locale} locale "echo C.utf8")
+stub(${no_locale} id "echo 1000")
 foreach(tool bash dirname basename realpath grep sed cat)
   find_program(path_${tool} ${tool} NO_CACHE REQUIRED)
   file(CREATE_LINK ${path_${tool}} ${bare}/${tool} SYMBOLIC)
+  file(CREATE_LINK ${path_${tool}} ${no_locale}/${tool} SYMBOLIC)
 endforeach()
 
 # Runs `env ARGN <the run command>` from `start`, the command named from there.
@@ -100,6 +108,77 @@ endforeach()
 if(err MATCHES "CMake Error")
   message(FATAL_ERROR "CMake's English line reached the user:\n${err}")
 endif()
+
+# Everything under `dir`, hidden files included.
+function(listing dir out)
+  file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE ${dir} ${dir}/*)
+  list(SORT found)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# A program folder in the source folder, "." or a relative folder typed there,
+# is refused as one in the build folder is: their clean-up would take the
+# workshop's archives. It is refused before the build (cmake makes nothing), in
+# Italian, nothing is made and the program is not started.
+listing(${clone} before)
+foreach(row "${clone}|.|${clone}|è la cartella dei sorgenti del programma"
+            "${clone}|officina|${clone}/officina|sta nella cartella dei sorgenti del programma ${clone}"
+            "${clone}/build|officina|${clone}/build/officina|non può stare nella cartella di compilazione")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 start)
+  list(GET parts 1 given)
+  list(GET parts 2 home)
+  list(GET parts 3 said)
+  file(REMOVE ${work}/cmake-runs)
+  run_from(${start} KAVELTO_HOME=${given} ${path})
+  string(REGEX REPLACE "\n" " " joined "${err}")
+  foreach(text "La cartella del programma ${home} ${said}" "Kavelto: il programma non è stato avviato.")
+    string(FIND "${joined}" "${text}" at)
+    if(rc EQUAL 0 OR at LESS 0)
+      message(FATAL_ERROR "KAVELTO_HOME=${given} in ${start}: '${text}' not said (${rc}):\n${out}\n${err}")
+    endif()
+  endforeach()
+  if(err MATCHES "CMake Error" OR EXISTS ${work}/cmake-runs)
+    message(FATAL_ERROR "KAVELTO_HOME=${given} in ${start}: CMake's English line shown or the build run:\n${err}")
+  endif()
+endforeach()
+listing(${clone} after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
+endif()
+
+# An administrator's empty program folder (`mkdir /srv/officina`) is new: the
+# archives an earlier version kept in build/ are copied into it, which the
+# command says as it says what it does, without a build tool's "-- ".
+file(WRITE ${clone}/build/Clienti.pro "customers kept in the build folder")
+file(MAKE_DIRECTORY ${work}/srv/officina)
+run_from(${work} KAVELTO_HOME=${work}/srv/officina ${path})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run into an empty program folder failed (${rc}):\n${out}\n${err}")
+endif()
+expect(${work}/srv/officina/Clienti.pro "customers kept in the build folder")
+string(FIND "${out}" "\nKavelto: copia nella cartella ${work}/srv/officina degli archivi trovati in ${clone}/build"
+       said)
+if(said LESS 0 OR "${out}${err}" MATCHES "(^|\n)-- ")
+  message(FATAL_ERROR "the copy of the earlier archives is not told as it should be:\n${out}\n${err}")
+endif()
+file(REMOVE ${clone}/build/Clienti.pro)
+
+# No administrator rights and no sudo: nothing is announced as being installed
+# or generated; what is missing is said, with what to do.
+foreach(row "${bare}|mancano i pacchetti build-essential cmake pkg-config|Installazione pacchetti mancanti"
+            "${no_locale}|manca la localizzazione it_IT.UTF-8|Generazione della localizzazione")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 bin)
+  list(GET parts 1 said)
+  list(GET parts 2 unsaid)
+  run_from(${work} KAVELTO_HOME=officina PATH=${bin})
+  string(FIND "${err}" "Kavelto: su questo computer ${said}" at)
+  string(FIND "${out}${err}" "${unsaid}" wrong)
+  if(rc EQUAL 0 OR at LESS 0 OR wrong GREATER_EQUAL 0 OR NOT err MATCHES "su -c '[^\n]*'\\) oppure")
+    message(FATAL_ERROR "${bin}: what is missing not said as it is (${rc}):\n${out}\n${err}")
+  endif()
+endforeach()
 
 # No administrator rights and no sudo: the advice names the set-up script so
 # that it runs from any folder. It is tried as typed, su standing in for root.

@@ -40,7 +40,8 @@ bool ownerIsOnThisMachine(const QString& path) {
 }
 
 // The archives and settings that a workshop's use leaves in a folder (those the
-// run command copies into a new program folder).
+// run command copies into a new program folder, and whose absence makes an
+// existing program folder new to it).
 bool holdsArchives(const QString& dir) {
     static const QStringList kinds = {QStringLiteral("*.pro"), QStringLiteral("*.sdi"), QStringLiteral("*.lav"),
                                       QStringLiteral("*.sca"), QStringLiteral("*.jrn"), QStringLiteral("*.ini")};
@@ -61,6 +62,9 @@ QString buildFolderText(const QString& dir) {
     const QString build = QDir::cleanPath(QDir(dir).absolutePath());
     const QString home = workshopFolder();
     const bool made = QFileInfo(home).isDir();
+    // A program folder without archives or settings (an administrator's empty
+    // folder) is new to the run command too: it copies the earlier archives in.
+    const bool used = made && holdsArchives(home);
     // The run command of the source folder the build folder belongs to.
     const QString script = QDir::cleanPath(build + QStringLiteral("/../scripts/run.sh"));
     const QString run = QFileInfo::exists(script) ? script : QStringLiteral("scripts/run.sh");
@@ -72,11 +76,17 @@ QString buildFolderText(const QString& dir) {
                        "Il programma non si avvia da questa cartella e non vi salva nessun archivio: la cartella "
                        "di compilazione si cancella e si ricrea, e con lei andrebbero persi i dati dell'officina.")
                        .arg(build);
-    if (made)
+    if (used)
         text += QString::fromUtf8(
                     "\n\r\n\rGli archivi e le impostazioni dell'officina sono nella cartella del "
                     "programma%1:\n%2\n\r\n\rPer aggiornare il programma in quella cartella e "
                     "avviarlo, usare il comando\n%3")
+                    .arg(named, home, run);
+    else if (made)
+        text += QString::fromUtf8(
+                    "\n\r\n\rLa cartella del programma dell'officina%1,\n%2\nnon contiene ancora "
+                    "archivi n\u00e9 impostazioni. Per mettervi il programma e avviarlo, usare il "
+                    "comando\n%3")
                     .arg(named, home, run);
     else
         text += QString::fromUtf8(
@@ -84,15 +94,19 @@ QString buildFolderText(const QString& dir) {
                     "crea il comando\n%3\nche vi mette il programma e lo avvia.")
                     .arg(named, home, run);
     if (holdsArchives(build))
-        text += made ? QString::fromUtf8(
+        text += used ? QString::fromUtf8(
                            "\n\r\n\rIn questa cartella ci sono archivi salvati da una versione "
                            "precedente: non sono quelli della cartella del programma e il comando di "
                            "avvio non li copia. Conservarne una copia prima di cancellare la cartella "
                            "di compilazione.")
-                     : QString::fromUtf8(
-                           "\n\r\n\rGli archivi salvati in questa cartella da una versione "
-                           "precedente vengono copiati nella cartella del programma quando il comando "
-                           "di avvio la crea.");
+                : made ? QString::fromUtf8(
+                             "\n\r\n\rGli archivi salvati in questa cartella da una versione "
+                             "precedente vengono copiati nella cartella del programma, che non ne "
+                             "contiene ancora, dal comando di avvio.")
+                       : QString::fromUtf8(
+                             "\n\r\n\rGli archivi salvati in questa cartella da una versione "
+                             "precedente vengono copiati nella cartella del programma quando il comando "
+                             "di avvio la crea.");
     return text;
 }
 

@@ -81,14 +81,17 @@ TEST_F(StartupFolderTest, TheBuildFolderIsNoProgramFolder) {
         const char* kaveltoHome;  // nullptr: not set
         const char* startedIn;    // the current folder, under the test's folder
         bool workshopMade;
+        bool workshopUsed;     // archives or settings in the workshop's folder
         bool earlierArchives;  // archives an earlier version saved in the build folder
         const char* workshop;  // where the workshop's folder is, under the test's folder
     } cases[] = {
-        {"no KAVELTO_HOME, folder made", nullptr, "sorgenti", true, false, "casa/Kavelto"},
-        {"no KAVELTO_HOME, folder not made yet", nullptr, "sorgenti", false, true, "casa/Kavelto"},
-        {"relative, from the folder started in", "officina", "lavoro", true, true, "lavoro/officina"},
-        {"relative with ..", "../altrove/officina", "lavoro", false, false, "altrove/officina"},
-        {"absolute", "@/assoluta/Kavelto", "lavoro", true, false, "assoluta/Kavelto"},
+        {"no KAVELTO_HOME, folder made", nullptr, "sorgenti", true, true, false, "casa/Kavelto"},
+        {"no KAVELTO_HOME, folder not made yet", nullptr, "sorgenti", false, false, true, "casa/Kavelto"},
+        {"relative, from the folder started in", "officina", "lavoro", true, true, true, "lavoro/officina"},
+        {"relative with ..", "../altrove/officina", "lavoro", false, false, false, "altrove/officina"},
+        {"absolute", "@/assoluta/Kavelto", "lavoro", true, true, false, "assoluta/Kavelto"},
+        // An administrator's empty folder (`mkdir /srv/officina`) gets the earlier archives.
+        {"folder made, still empty", "@/srv/officina", "lavoro", true, false, true, "srv/officina"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -106,6 +109,8 @@ TEST_F(StartupFolderTest, TheBuildFolderIsNoProgramFolder) {
             ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/Clienti.pro"), "cards"));
         const QString workshop = base + QLatin1String(c.workshop);
         if (c.workshopMade) made(QStringLiteral("caso%1/").arg(n) + QLatin1String(c.workshop));
+        if (c.workshopUsed)
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(workshop + QStringLiteral("/Kavelto.ini"), "[Kavelto]\n"));
         qputenv("HOME", (base + QStringLiteral("casa")).toUtf8());
         if (c.kaveltoHome)
             qputenv("KAVELTO_HOME", QByteArray(c.kaveltoHome).replace('@', base.chopped(1).toUtf8()));
@@ -130,12 +135,13 @@ TEST_F(StartupFolderTest, TheBuildFolderIsNoProgramFolder) {
             QStringLiteral("non vi salva nessun archivio"),
             QStringLiteral("\n") + workshop + QStringLiteral("\n"),
             QStringLiteral("il comando\n") + base + QStringLiteral("sorgenti/scripts/run.sh"),
-            c.workshopMade ? QStringLiteral("Gli archivi e le impostazioni dell'officina sono nella cartella")
-                           : QStringLiteral("non esiste ancora: la crea il comando"),
+            c.workshopUsed   ? QStringLiteral("Gli archivi e le impostazioni dell'officina sono nella cartella")
+            : c.workshopMade ? QString::fromUtf8("non contiene ancora archivi n\u00e9 impostazioni")
+                             : QStringLiteral("non esiste ancora: la crea il comando"),
         };
         if (c.kaveltoHome) said << QStringLiteral("(indicata dalla variabile KAVELTO_HOME)");
         if (c.earlierArchives)
-            said << (c.workshopMade ? QStringLiteral("il comando di avvio non li copia")
+            said << (c.workshopUsed ? QStringLiteral("il comando di avvio non li copia")
                                     : QStringLiteral("vengono copiati nella cartella del programma"));
         for (const QString& s : said) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("versione precedente")), c.earlierArchives) << text.toStdString();

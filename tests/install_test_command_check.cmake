@@ -1,0 +1,70 @@
+# The test command on a copy of the source folder whose project holds a few
+# stand-in tests (no compiler needed): ctest shows only a failed test's output,
+# and the command prints each skipped test's reason after ctest's summary, as
+# the README promises. The machine's set-up is stood in for by small programs
+# found first on PATH (every package and the Italian locale are there).
+cmake_minimum_required(VERSION 3.20)
+set(work ${CMAKE_CURRENT_BINARY_DIR}/install_test_command_check)
+file(REMOVE_RECURSE ${work})
+set(clone "${work}/kavelto dell'officina")
+file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
+
+set(bin ${work}/bin)
+file(WRITE ${bin}/dpkg-query "#!/bin/sh\necho 'install ok installed'\n")
+file(WRITE ${bin}/locale "#!/bin/sh\necho it_IT.utf8\n")
+file(CHMOD ${bin}/dpkg-query ${bin}/locale PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+# A test that prints `lines` and ends with `code`.
+function(stand_in name code)
+  list(JOIN ARGN "\\n" lines)
+  string(APPEND tests "add_test(NAME ${name} COMMAND sh -c \"printf '${lines}\\\\n'; exit ${code}\")\n")
+  set(tests "${tests}" PARENT_SCOPE)
+endfunction()
+
+set(tests "")
+# Skipped as Google Test skips, found by ctest in the output.
+stand_in(common.MountTest.Full 0 "Running main() from gtest_main.cc" "[ RUN      ] common.MountTest.Full"
+         "mount_test.cpp:28: Skipped" "cannot mount a small file system here" "(Operation not permitted)" ""
+         "[  SKIPPED ] common.MountTest.Full (0 ms)")
+# Skipped by its exit code.
+stand_in(ui.Soffice 77 "LibreOffice (soffice) is not installed")
+stand_in(common.Passes 0 "what a passing test prints")
+set(skipping "${tests}set_tests_properties(common.MountTest.Full PROPERTIES SKIP_REGULAR_EXPRESSION \"\\\\[  SKIPPED \\\\]\")
+set_tests_properties(ui.Soffice PROPERTIES SKIP_RETURN_CODE 77)\n")
+set(tests "")
+stand_in(common.Fails 1 "what a failing test prints")
+set(failing_test "${tests}")
+
+foreach(with passing failing)
+  set(project "cmake_minimum_required(VERSION 3.20)\nproject(kavelto NONE)\nenable_testing()\n${skipping}")
+  if(with STREQUAL "failing")
+    string(APPEND project "${failing_test}")
+  endif()
+  file(WRITE ${clone}/CMakeLists.txt "${project}")
+  file(REMOVE_RECURSE ${clone}/build)
+  execute_process(COMMAND env PATH=${bin}:$ENV{PATH} ${clone}/scripts/test.sh --plain WORKING_DIRECTORY ${work}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(with STREQUAL "failing" AND rc EQUAL 0)
+    message(FATAL_ERROR "the test command succeeded with a failing test:\n${out}\n${err}")
+  elseif(with STREQUAL "passing" AND NOT rc EQUAL 0)
+    message(FATAL_ERROR "the test command failed with no failing test (${rc}):\n${out}\n${err}")
+  endif()
+  # The reasons follow the summary, each under its test's name; a Google Test
+  # test's reason without the lines that frame it.
+  string(CONCAT reasons "\nThe following tests did not run:\n"
+         "[ \t]+1 - common.MountTest.Full \\(Skipped\\)\n[ \t]+2 - ui.Soffice \\(Skipped\\)\n.*"
+         "== Test saltati in build/, ciascuno con il motivo che indica:\n"
+         "common.MountTest.Full\n    cannot mount a small file system here\n    \\(Operation not permitted\\)\n"
+         "ui.Soffice\n    LibreOffice \\(soffice\\) is not installed\n")
+  if(NOT out MATCHES "${reasons}")
+    message(FATAL_ERROR "${with}: the skipped tests' reasons are not printed:\n${out}\n${err}")
+  endif()
+  if(out MATCHES "what a passing test prints|SKIPPED \\]|Running main")
+    message(FATAL_ERROR "${with}: more than the skipped tests' reasons is printed:\n${out}")
+  endif()
+  if(with STREQUAL "failing" AND NOT out MATCHES "what a failing test prints")
+    message(FATAL_ERROR "the failing test's output is not shown:\n${out}")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${work})
