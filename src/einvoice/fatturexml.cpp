@@ -585,7 +585,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     auto ownEdit = [this](const QString& name, int limit, QWidget* parent) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(name);
-        if (limit > 0) e->setMaxLength(limit);
+        if (limit > 0) limitFieldLength(e, limit);
         refuseOutsideCp1252(e);
         return e;
     };
@@ -822,7 +822,7 @@ void TfrmFattureXML::ensureSummary() const {
     auto edit = [box, self](const QString& name, int limit, bool readOnly) {
         auto* e = new QLineEdit(box);
         e->setObjectName(name);
-        if (limit > 0) e->setMaxLength(limit);
+        if (limit > 0) limitFieldLength(e, limit);
         e->setReadOnly(readOnly);
         refuseOutsideCp1252(e);
         if (!readOnly) connect(e, &QLineEdit::textChanged, self, [self] { self->invoiceChanged(); });

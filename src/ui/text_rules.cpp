@@ -613,6 +613,11 @@ void limitTypedLength(QWidget* field, int length) {
     if (EntryRules* rules = entryRules(field)) rules->limitLength(std::max(0, length));
 }
 
+void limitFieldLength(QWidget* field, int length) {
+    limitTypedLength(field, length);
+    cutToCapacity(field, length);
+}
+
 int typedLengthLimit(const QWidget* field) {
     QLineEdit* e = editOf(const_cast<QWidget*>(field));
     if (!e) return -1;

@@ -158,9 +158,19 @@ void refuseInserted(QWidget* field, std::function<bool(QChar)> refuses);
 // program sets is not cut by this rule (a field bound to a record cuts it at
 // once, see cutToCapacity); a longer text set by the program can still be
 // shortened by the user. `field` is a line edit or an editable combo box.
+//
+// A field's length is limited this way, never by QLineEdit::setMaxLength: a
+// maximum length cuts a pasted text before any rule sees it, so that " 2026 "
+// pasted into a field of four would give " 202" where the paste rules give
+// "2026".
 void limitTypedLength(QWidget* field, int length);
 // The limit that limitTypedLength gave the field, or -1 when it has none.
 int typedLengthLimit(const QWidget* field);
+// A field that holds at most `length` characters whoever writes them: the user
+// as limitTypedLength says, the program as cutToCapacity says (a longer text it
+// writes is cut at once). What a maximum length gave such a field, without its
+// cutting a paste before it is trimmed.
+void limitFieldLength(QWidget* field, int length);
 
 // The field holds a number: its text is never cut, by a paste or by
 // cutToCapacity, since a number cut is another number; its own check refuses a
