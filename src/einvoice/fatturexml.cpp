@@ -198,6 +198,9 @@ protected:
         // the field's rule by its validator (installInvoiceKeys).
         if (isCaretKey(k) || isModifierOnly(k)) return false;
         if (isPasteKey(k) && invoiceRuleTyped(rule_)) return false;
+        // A picked value takes no paste, nor does a paste open its picker.
+        const PickedFrom from = rule_ == InvoiceKeys::Date ? PickedFrom::Calendar : PickedFrom::List;
+        if (!invoiceRuleTyped(rule_) && refusePasteIntoPicked(field_, k, from)) return true;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         switch (invoiceKeyAction(rule_, k->key(), k->text())) {
         case InvoiceKeyAction::Pass:
