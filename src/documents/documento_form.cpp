@@ -187,7 +187,7 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
     txtData->setAlignment(Qt::AlignCenter);
     txtData->setReadOnly(true);
     makePickerField(
-        txtData, [this] { impDataClick(); }, /*enterOpens=*/true);
+        txtData, [this] { impDataClick(); }, /*enterOpens=*/true, PickedFrom::Calendar);
 
     lblAllImponibile = static_cast<QLabel*>(control(QStringLiteral("AllImponibile")));
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));

@@ -63,7 +63,7 @@ QLineEdit* dateField(QWidget* band, const char* name, int x) {
     f.setBold(true);
     e->setFont(f);
     e->setAlignment(Qt::AlignCenter);
-    e->setMaxLength(10);
+    limitFieldLength(e, 10);
     addKeyFilter(e, KeyRule::Date);
     return e;
 }

@@ -198,6 +198,9 @@ protected:
         // the field's rule by its validator (installInvoiceKeys).
         if (isCaretKey(k) || isModifierOnly(k)) return false;
         if (isPasteKey(k) && invoiceRuleTyped(rule_)) return false;
+        // A picked value takes no paste, nor does a paste open its picker.
+        const PickedFrom from = rule_ == InvoiceKeys::Date ? PickedFrom::Calendar : PickedFrom::List;
+        if (!invoiceRuleTyped(rule_) && refusePasteIntoPicked(field_, k, from)) return true;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         switch (invoiceKeyAction(rule_, k->key(), k->text())) {
         case InvoiceKeyAction::Pass:
@@ -585,7 +588,7 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     auto ownEdit = [this](const QString& name, int limit, QWidget* parent) {
         auto* e = new QLineEdit(parent);
         e->setObjectName(name);
-        if (limit > 0) e->setMaxLength(limit);
+        if (limit > 0) limitFieldLength(e, limit);
         refuseOutsideCp1252(e);
         return e;
     };
@@ -822,7 +825,7 @@ void TfrmFattureXML::ensureSummary() const {
     auto edit = [box, self](const QString& name, int limit, bool readOnly) {
         auto* e = new QLineEdit(box);
         e->setObjectName(name);
-        if (limit > 0) e->setMaxLength(limit);
+        if (limit > 0) limitFieldLength(e, limit);
         e->setReadOnly(readOnly);
         refuseOutsideCp1252(e);
         if (!readOnly) connect(e, &QLineEdit::textChanged, self, [self] { self->invoiceChanged(); });

@@ -57,7 +57,7 @@ TfrmImportaLav::TfrmImportaLav(QWidget* owner, std::shared_ptr<QString> archive)
     text(panAnno, "lblInfoAnno", QStringLiteral("Indicare l'anno solare e premere Apri."), 16, 70, w);
     txtAnno = new QLineEdit(panAnno);
     txtAnno->setObjectName(QStringLiteral("txtAnno"));
-    txtAnno->setMaxLength(4);
+    limitFieldLength(txtAnno, 4);
     txtAnno->setAlignment(Qt::AlignCenter);
     txtAnno->setGeometry(16, 112, 90, 26);
     btnApri = new QPushButton(QStringLiteral("Apri"), panAnno);

@@ -90,10 +90,12 @@ TfrmAttrezzature::TfrmAttrezzature(QWidget* parent)
     buildCard(std::move(t), {"cmdNuovo", "cmdDuplica", "cmdSalva", "cmdFile", "cmdStampa", "cmdTrova", "cmdEsporta",
                              "cmdScadenze", "cmdScadute", "cmdCapitale", "cmdGuida", "cmdEsci"});
     // The revision date is picked from the calendar: any key but Backspace and
-    // Delete (which empty it), Enter included, opens the picker.
+    // Delete (which empty it) and a paste (refused, naming why), Enter included,
+    // opens the picker.
     txtDataSca->setReadOnly(true);
     makePickerField(
-        txtDataSca, [this] { TfrmCalendario::open(this, QStringLiteral("attrezzature_data")); }, true);
+        txtDataSca, [this] { TfrmCalendario::open(this, QStringLiteral("attrezzature_data")); }, true,
+        PickedFrom::Calendar);
 }
 
 void TfrmAttrezzature::showEvent(QShowEvent* e) {

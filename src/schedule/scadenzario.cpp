@@ -215,7 +215,7 @@ void TfrmScadenzario::buildStartPanel() {
     auto* yearRow = new QHBoxLayout;
     txtAnno = new QLineEdit(box);
     txtAnno->setObjectName(QStringLiteral("txtAnno"));
-    txtAnno->setMaxLength(4);
+    limitFieldLength(txtAnno, 4);
     txtAnno->setFixedWidth(80);
     txtAnno->setAlignment(Qt::AlignCenter);
     addKeyFilter(txtAnno, KeyRule::Digits);

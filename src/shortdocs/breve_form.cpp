@@ -357,7 +357,8 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     }
     if (tw.dateReadOnly) {
         txtData->setReadOnly(true);
-        makePickerField(txtData, [this] { txtDataClick(); });
+        makePickerField(
+            txtData, [this] { txtDataClick(); }, /*enterOpens=*/false, PickedFrom::Calendar);
     }
     // The totals are the program's: read-only, never reached by Tab or Enter.
     for (const QString& total : breveTotalFields()) {

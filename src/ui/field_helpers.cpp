@@ -62,14 +62,15 @@ private:
 
 class PickerField : public QObject {
 public:
-    PickerField(QLineEdit* field, std::function<void()> f, bool enterOpens)
-        : QObject(field), field_(field), f_(std::move(f)), enterOpens_(enterOpens) {}
+    PickerField(QLineEdit* field, std::function<void()> f, bool enterOpens, PickedFrom from)
+        : QObject(field), field_(field), f_(std::move(f)), enterOpens_(enterOpens), from_(from) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if ((isEnter(k) && !enterOpens_) || isTab(k) || isModifierOnly(k)) return false;
         // The caret keys move and select in every field.
         if (isCaretKey(k)) return false;
+        if (refusePasteIntoPicked(field_, k, from_)) return true;
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
             field_->clear();
             return true;
@@ -82,6 +83,7 @@ private:
     QLineEdit* field_;
     std::function<void()> f_;
     bool enterOpens_;
+    PickedFrom from_;
 };
 
 // Puts the caret at the start of a text that the program writes, so that a
@@ -177,8 +179,16 @@ void enterRuns(QWidget* field, std::function<void()> action) {
     field->installEventFilter(new EnterAction(field, std::move(action)));
 }
 
-void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens) {
-    field->installEventFilter(new PickerField(field, std::move(openPicker), enterOpens));
+void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens, PickedFrom from) {
+    field->setReadOnly(true);
+    field->installEventFilter(new PickerField(field, std::move(openPicker), enterOpens, from));
+}
+
+bool refusePasteIntoPicked(QWidget* field, const QKeyEvent* key, PickedFrom from) {
+    if (!isPasteKey(key)) return false;
+    // Named, so that the paste never just vanishes nor opens a picker unasked.
+    showFieldNotice(field, pastePickedText(from));
+    return true;
 }
 
 void showStartWhenWritten(QWidget* field) {

@@ -11,6 +11,7 @@
 #include "ui/text_rules.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -31,9 +32,17 @@ void enterChain(const std::vector<QWidget*>& fields, bool cycle = false);
 void enterRuns(QWidget* field, std::function<void()> action);
 
 // A field that accepts no typing: Backspace and Delete empty it, the caret keys
-// (isCaretKey) move and select, any other key (Tab excepted, and Enter unless
-// `enterOpens`) runs `openPicker`.
-void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens = false);
+// (isCaretKey) move and select, a paste key is refused (refusePasteIntoPicked),
+// any other key (Tab excepted, and Enter unless `enterOpens`) runs `openPicker`.
+// The field is made read-only, so that nothing else (a paste from the context
+// menu, a drop) brings text into it. `from` says where its value comes from.
+void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens = false,
+                     PickedFrom from = PickedFrom::List);
+
+// A paste key (isPasteKey) pressed in a field whose value is picked: the paste
+// is refused, the status text saying why (pastePickedText), and no picker opens
+// unasked. True when `key` is a paste key (which the caller then takes).
+bool refusePasteIntoPicked(QWidget* field, const QKeyEvent* key, PickedFrom from);
 
 // A text that the program writes into the field (a load, a pick, an import)
 // is shown from its start, the caret at 0, as a text the user typed is shown

@@ -78,10 +78,20 @@ QRect inside(QRect r, const QRect& area) {
     return r;
 }
 
+// The part of `r` that `field` covers, in pixels.
+qint64 overlap(const QRect& r, const QRect& field) {
+    const QRect common = r.intersected(field);
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+}
+
 // Where a note of `size` goes: under the field, else to its right, above it, to
 // its left, under or above its window; the first of these places that covers
-// neither the field nor another control. Where none does, under the field (the
-// note lets the clicks through all the same).
+// neither the field nor another control. Where each covers a control, the first
+// that leaves the field uncovered (the note lets the clicks through all the
+// same, but the field is what the note speaks of): a place moved back onto the
+// screen from beyond its edge may lie over the field itself, as under a field
+// at the foot of the screen. Only a field that leaves no room around it on the
+// screen is covered, as little as any of the places covers it.
 QRect placeNote(const QSize& size, const QRect& field, const QRect& window, const std::vector<QRect>& controls,
                 const QRect& area) {
     const QPoint places[] = {
@@ -89,12 +99,16 @@ QRect placeNote(const QSize& size, const QRect& field, const QRect& window, cons
         {field.left(), field.top() - kGap - size.height()}, {field.left() - kGap - size.width(), field.top()},
         {field.left(), window.bottom() + 1 + kGap},         {field.left(), window.top() - kGap - size.height()},
     };
-    for (const QPoint& p : places) {
-        const QRect r = inside(QRect(p, size), area);
+    std::vector<QRect> onScreen;
+    for (const QPoint& p : places) onScreen.push_back(inside(QRect(p, size), area));
+    for (const QRect& r : onScreen) {
         if (r.intersects(field)) continue;
         if (std::none_of(controls.begin(), controls.end(), [&r](const QRect& c) { return r.intersects(c); })) return r;
     }
-    return inside(QRect(places[0], size), area);
+    QRect best = onScreen.front();
+    for (const QRect& r : onScreen)
+        if (overlap(r, field) < overlap(best, field)) best = r;
+    return best;
 }
 
 class Note : public QWidget {
@@ -189,6 +203,10 @@ void showNoticeAt(QWidget* field, const QString& text) {
     Note* note = noteOf(field);
     if (!note) note = new Note(field->window());
     note->showAt(field, text);
+}
+
+void hideNoticeAt(const QWidget* field) {
+    if (Note* note = noteOf(field)) note->hide();
 }
 
 QWidget* fieldNoticeOf(const QWidget* field) {

@@ -30,6 +30,10 @@ namespace {
 const char* const kStatusProperty = "kvStatusLabel";
 const char* const kWholeTextProperty = "kvWholeText";
 const char* const kCodeProperty = "kvHoldsCode";
+// On a status text: the notice a field showed there last, and what the text
+// said before it.
+const char* const kNoticeProperty = "kvFieldNotice";
+const char* const kBeforeNoticeProperty = "kvBeforeFieldNotice";
 
 QLineEdit* editOf(QWidget* field) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) return e;
@@ -250,8 +254,9 @@ public:
         // The program's setText starts the edit's undo history anew; a change that
         // the user made (typing, a paste, a drop, an input method) is in it.
         const bool byUser = edit_ && edit_->isUndoAvailable();
+        bool wholePaste = false;
         if (byUser && input != last_) {
-            takeUsersChange(input, pos, notices);
+            wholePaste = takeUsersChange(input, pos, notices);
         } else if (cp1252_) {
             QStringList refused;
             leaveOutNonCp1252(input, pos, refused);
@@ -259,11 +264,15 @@ public:
         }
         last_ = input;
         if (!notices.isEmpty() && field_) showFieldNotice(field_, notices.join(QStringLiteral("; ")));
+        // A paste that goes in whole takes back the refusal of an earlier one.
+        if (wholePaste && notices.isEmpty() && field_) clearFieldNotice(field_);
         return Acceptable;
     }
 
 private:
-    void takeUsersChange(QString& input, int& pos, QStringList& notices) const {
+    // Takes the user's change as typing it would be; true when it was a paste
+    // (or a drop) that went in whole: nothing left out, nothing cut off.
+    bool takeUsersChange(QString& input, int& pos, QStringList& notices) const {
         qsizetype head = 0, tail = 0;
         splitChange(input, pos, head, tail);
         const QString before = input.left(head);
@@ -288,7 +297,7 @@ private:
             if (rest.isEmpty() || holdsCode(edit_) || keepsTextWhole(edit_)) {
                 notices << (paste ? pasteRefusedText(refused) : refusedCharsText(refused));
                 refuse(input, pos, head);
-                return;
+                return false;
             }
             notices << refusedCharsText(refused);
             inserted = rest;
@@ -303,16 +312,18 @@ private:
                 if (excess > inserted.size() || (paste && keepsTextWhole(edit_))) {
                     if (paste) notices << tooLongText(QString());
                     refuse(input, pos, head);
-                    return;
+                    return false;
                 }
                 if (paste) notices << tooLongText(inserted.right(excess));
                 inserted.chop(excess);
             }
         }
+        const bool whole = paste && notices.isEmpty();
         const QString taken = before + inserted + after;
-        if (taken == input) return;
+        if (taken == input) return whole;
         input = taken;
         pos = static_cast<int>(before.size() + inserted.size());
+        return whole;
     }
 
     // Where the change lies: the text it kept of the old text at its start
@@ -432,10 +443,27 @@ void showFieldNotice(QWidget* field, const QString& text) {
     // nothing: the notice then shows at the field.
     QLabel* status = statusLabelOf(field);
     if (status && status->isVisibleTo(status->window())) {
+        // What the line said before a run of notices is what taking them back gives.
+        const QVariant shown = status->property(kNoticeProperty);
+        if (!shown.isValid() || shown.toString() != status->text())
+            status->setProperty(kBeforeNoticeProperty, status->text());
         status->setText(text);
+        status->setProperty(kNoticeProperty, text);
         return;
     }
     showNoticeAt(field, text);
+}
+
+void clearFieldNotice(QWidget* field) {
+    if (QLabel* status = statusLabelOf(field)) {
+        const QVariant shown = status->property(kNoticeProperty);
+        // A text written since (a hint, a message) is not the notice's to take back.
+        if (shown.isValid() && shown.toString() == status->text())
+            status->setText(status->property(kBeforeNoticeProperty).toString());
+        status->setProperty(kNoticeProperty, QVariant());
+        status->setProperty(kBeforeNoticeProperty, QVariant());
+    }
+    hideNoticeAt(field);
 }
 
 namespace {
@@ -458,6 +486,12 @@ QString refusedCharsText(const QStringList& chars) {
 QString pasteRefusedText(const QStringList& chars) {
     return QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (") + refusedNames(chars) +
            QStringLiteral(").");
+}
+
+QString pastePickedText(PickedFrom from) {
+    const QString why = from == PickedFrom::Calendar ? QStringLiteral("la data si sceglie dal calendario")
+                                                     : QString::fromUtf8("il valore si sceglie dall'elenco");
+    return QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: ") + why + QStringLiteral(".");
 }
 
 bool isRestrictedChar(QChar c, bool withDegree) {
@@ -611,6 +645,11 @@ void cutToCapacity(QWidget* field, int capacity) {
 
 void limitTypedLength(QWidget* field, int length) {
     if (EntryRules* rules = entryRules(field)) rules->limitLength(std::max(0, length));
+}
+
+void limitFieldLength(QWidget* field, int length) {
+    limitTypedLength(field, length);
+    cutToCapacity(field, length);
 }
 
 int typedLengthLimit(const QWidget* field) {

@@ -36,6 +36,12 @@ QLabel* statusLabelOf(const QWidget* field);
 // window without one, in a note beside the field that covers no other control
 // and lets every click through (field_notice.h).
 void showFieldNotice(QWidget* field, const QString& text);
+// Takes back the notice that a field of `field`'s window showed last: a status
+// text that still shows it gets back what it said before the notice (a notice
+// following another gives back what was there before the first), and the note
+// beside a field goes away. A paste or a drop that goes in whole does so, so
+// that the refusal of an earlier one does not stay as if it were about it.
+void clearFieldNotice(QWidget* field);
 // "Carattere non ammesso: à" (a blank is named "spazio", a tab "tabulazione",
 // a line break "a capo", any other control character "carattere di
 // controllo"). `c` may be a whole character outside the basic plane (two UTF-16
@@ -49,6 +55,14 @@ QString refusedCharsText(const QStringList& chars);
 // incollato non è stato inserito (carattere non ammesso: D)" or "(caratteri
 // non ammessi: D, E)".
 QString pasteRefusedText(const QStringList& chars);
+// Where the value of a field that takes no typing comes from.
+enum class PickedFrom {
+    Calendar,  // a date, chosen from the calendar
+    List       // a value chosen from a list
+};
+// The notice of a paste into such a field, which takes no paste either: "Il
+// testo incollato non è stato inserito: la data si sceglie dal calendario."
+QString pastePickedText(PickedFrom from);
 
 // ---- Fields being destroyed ---------------------------------------------
 
@@ -124,8 +138,9 @@ bool isModifierOnly(const QKeyEvent* key);
 //     (limitTypedLength); a field whose text is kept whole (keepTextWhole)
 //     takes such a paste not at all.
 // The status text names every kind of character left out, what was cut off,
-// or that the paste was not inserted and why (showFieldNotice). No control
-// character reaches the field.
+// or that the paste was not inserted and why (showFieldNotice); a paste that
+// goes in whole takes back such a notice of an earlier change (clearFieldNotice).
+// No control character reaches the field.
 
 // Gives the field the rules above on pastes and drops, also where it has no
 // other rule (a search criterion, the find box of a list): what is pasted is
@@ -158,9 +173,19 @@ void refuseInserted(QWidget* field, std::function<bool(QChar)> refuses);
 // program sets is not cut by this rule (a field bound to a record cuts it at
 // once, see cutToCapacity); a longer text set by the program can still be
 // shortened by the user. `field` is a line edit or an editable combo box.
+//
+// A field's length is limited this way, never by QLineEdit::setMaxLength: a
+// maximum length cuts a pasted text before any rule sees it, so that " 2026 "
+// pasted into a field of four would give " 202" where the paste rules give
+// "2026".
 void limitTypedLength(QWidget* field, int length);
 // The limit that limitTypedLength gave the field, or -1 when it has none.
 int typedLengthLimit(const QWidget* field);
+// A field that holds at most `length` characters whoever writes them: the user
+// as limitTypedLength says, the program as cutToCapacity says (a longer text it
+// writes is cut at once). What a maximum length gave such a field, without its
+// cutting a paste before it is trimmed.
+void limitFieldLength(QWidget* field, int length);
 
 // The field holds a number: its text is never cut, by a paste or by
 // cutToCapacity, since a number cut is another number; its own check refuses a

@@ -208,7 +208,7 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     details->addWidget(lblGiacenza, 2, 1);
     txtQuant = new QLineEdit(QStringLiteral("0"), panContainer);
     txtQuant->setObjectName(QStringLiteral("txtQuant"));
-    txtQuant->setMaxLength(6);
+    limitFieldLength(txtQuant, 6);
     txtQuant->setMaximumWidth(90);
     details->addWidget(label(panContainer, QString(), QString::fromUtf8("Quantit\u00e0 da scaricare:")), 3, 0);
     details->addWidget(txtQuant, 3, 1, Qt::AlignLeft);

@@ -118,7 +118,7 @@ TfrmMenuLavoro::TfrmMenuLavoro(QWidget* parent) : SectionForm(parent) {
         anno->setGeometry(40, 66, 70, 48);
         year = new QLineEdit(holder);
         year->setObjectName(yearName);
-        year->setMaxLength(4);
+        limitFieldLength(year, 4);
         year->setFont(big);
         year->setAlignment(Qt::AlignCenter);
         year->setGeometry(122, 66, 110, 48);

@@ -124,19 +124,12 @@ TEST_P(LongMessageTest, ACutPasteQuotedInTheStatusLineLeavesTheWindowAsWideAsItW
     auto* field = s.window->findChild<QLineEdit*>(QLatin1String(c.field));
     ASSERT_NE(field, nullptr) << c.field;
     const int limit = typedLengthLimit(field);
+    ASSERT_GT(limit, 0) << c.field;
     field->setFocus();
     field->clear();
-    if (limit > 0) {
-        // What goes beyond the field is cut and quoted: 250 characters.
-        QApplication::clipboard()->setText(QString(limit + 250, c.fill));
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        // A field without a typing limit of its own (the export's dates): the
-        // same notice, from the program.
-        showFieldNotice(field, QStringLiteral("Il campo accetta al massimo 10 caratteri: \"%1\" non \u00e8 stato "
-                                              "inserito.")
-                                   .arg(QString(250, c.fill)));
-    }
+    // What goes beyond the field is cut and quoted: 250 characters.
+    QApplication::clipboard()->setText(QString(limit + 250, c.fill));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     kvtest::settle();
     const QString notice = s.status->text();
     ASSERT_TRUE(notice.contains(QString(250, c.fill))) << notice.toStdString();

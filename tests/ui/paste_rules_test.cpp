@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -23,15 +24,21 @@
 
 #include "common/archive.h"
 #include "dialogs/codici.h"
+#include "documents/ddt.h"
+#include "documents/preventivi.h"
+#include "einvoice/fatturexml.h"
+#include "registries/attrezzature.h"
 #include "registries/clienti.h"
 #include "registries/clienti_record.h"
 #include "registries/magazzino_record.h"
 #include "registries/riepilogo.h"
 #include "registries/trovaclienti.h"
+#include "shortdocs/breve_form.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/amount_field.h"
 #include "ui/field_helpers.h"
+#include "ui/field_notice.h"
 #include "ui/forms.h"
 #include "ui/search_dialog.h"
 #include "ui/text_rules.h"
@@ -360,5 +367,163 @@ TEST_F(PasteRulesTest, SearchFieldsAndFindBoxesTakeAPasteAsEveryFieldDoes) {
     ASSERT_EQ(customerSearch.lstRecords->count(), 1);
     EXPECT_TRUE(customerSearch.lstRecords->item(0)->text().contains(QStringLiteral("Rossi")));
 }
+
+// A paste or a typed character that goes in whole takes back the refusal of an
+// earlier one: the status text says again what it said before the refusal (or
+// before the first of several), so that no refusal stays as if it were about
+// the text that went in. A text written since the refusal (a hint) is not the
+// refusal's, and stays. In a window without a status line, the note beside the
+// field goes away.
+TEST_F(PasteRulesTest, APasteThatGoesInWholeTakesBackAnEarlierRefusal) {
+    QLineEdit* code = pastePostCode(layout);
+    QLineEdit* text = pasteFreeText(layout);
+    const QString ready = QStringLiteral("Pronto.");
+    for (const kvtest::PasteWay& way : kvtest::pasteWays()) {
+        SCOPED_TRACE(way.name);
+        status->setText(ready);
+        code->clear();
+        code->setFocus();
+        way.bring(code, QStringLiteral("AB123"));
+        ASSERT_EQ(status->text(), notInserted("caratteri non ammessi: A, B"));
+        way.bring(code, QStringLiteral(" 00184 "));
+        EXPECT_EQ(code->text(), QStringLiteral("00184"));
+        EXPECT_EQ(status->text(), ready);
+
+        // Several refusals, a typed character's among them, then a whole paste
+        // into another field.
+        code->clear();
+        way.bring(code, QStringLiteral("x1"));
+        QTest::keyClick(code, Qt::Key_X);
+        ASSERT_EQ(status->text(), refusedCharText(QStringLiteral("x")));
+        text->clear();
+        text->setFocus();
+        way.bring(text, QStringLiteral("Olio\x01 5W30"));
+        EXPECT_EQ(text->text(), QStringLiteral("Olio 5W30"));
+        ASSERT_EQ(status->text(), refusedCharText(QStringLiteral("\x01")));
+        text->clear();
+        way.bring(text, QStringLiteral(" Olio\t5W30 "));
+        EXPECT_EQ(text->text(), QStringLiteral("Olio 5W30"));
+        EXPECT_EQ(status->text(), ready);
+
+        // A paste cut to the field, then a whole one.
+        text->clear();
+        way.bring(text, QStringLiteral("Filtro olio motore"));
+        ASSERT_EQ(status->text(), pasteTooLong(12, "motore"));
+        text->clear();
+        way.bring(text, QStringLiteral("Filtro"));
+        EXPECT_EQ(status->text(), ready);
+
+        // A hint written after the refusal stays.
+        code->clear();
+        code->setFocus();
+        way.bring(code, QStringLiteral("x1"));
+        status->setText(QStringLiteral("Codice di avviamento postale."));
+        way.bring(code, QStringLiteral("00184"));
+        EXPECT_EQ(code->text(), QStringLiteral("00184"));
+        EXPECT_EQ(status->text(), QStringLiteral("Codice di avviamento postale."));
+    }
+
+    // A window without a status line: the note goes.
+    QWidget bare;
+    auto* bareLayout = new QVBoxLayout(&bare);
+    QLineEdit* bareCode = pastePostCode(bareLayout);
+    ASSERT_TRUE(kvtest::showActive(&bare));
+    for (const kvtest::PasteWay& way : kvtest::pasteWays()) {
+        SCOPED_TRACE(way.name);
+        bareCode->clear();
+        bareCode->setFocus();
+        way.bring(bareCode, QStringLiteral("AB123"));
+        ASSERT_EQ(fieldNoticeText(bareCode), notInserted("caratteri non ammessi: A, B"));
+        way.bring(bareCode, QStringLiteral("00184"));
+        EXPECT_EQ(bareCode->text(), QStringLiteral("00184"));
+        EXPECT_EQ(fieldNoticeOf(bareCode), nullptr);
+    }
+}
+
+// A date chosen from the calendar takes no paste: a date pasted there is
+// refused, the status text saying why, and no calendar opens unasked. The
+// keyboard does what it did: a digit opens the calendar. A paste that then goes
+// in whole elsewhere takes the refusal back.
+struct PickedDateCase {
+    const char* name;
+    std::function<QWidget*()> open;
+    const char* date;   // the date picked from the calendar
+    const char* typed;  // a field of the same form that takes typing
+};
+
+void PrintTo(const PickedDateCase& c, std::ostream* os) { *os << c.name; }
+
+template <class Form>
+QWidget* formShown() {
+    auto* f = Forms::get<Form>();
+    f->show();
+    return f;
+}
+
+class PickedDatePasteTest : public kvtest::UiTest, public ::testing::WithParamInterface<PickedDateCase> {};
+
+TEST_P(PickedDatePasteTest, APastedDateIsRefusedNamingWhyAndOpensNoCalendar) {
+    const PickedDateCase& c = GetParam();
+    QWidget* form = c.open();
+    ASSERT_TRUE(kvtest::showActive(form));
+    auto* date = qobject_cast<QLineEdit*>(namedControl(form, QLatin1String(c.date)));
+    auto* typed = qobject_cast<QLineEdit*>(namedControl(form, QLatin1String(c.typed)));
+    ASSERT_NE(date, nullptr) << c.date;
+    ASSERT_NE(typed, nullptr) << c.typed;
+    QLabel* status = statusLabelOf(date);
+    ASSERT_NE(status, nullptr);
+    const QString shown = date->text();
+    const QString ready = QStringLiteral("Pronto.");
+    const QString refused =
+        QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: la data si sceglie dal calendario.");
+
+    // The paste keys: refused, saying why.
+    for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        const Qt::Key key = modifier == Qt::ControlModifier ? Qt::Key_V : Qt::Key_Insert;
+        SCOPED_TRACE(modifier == Qt::ControlModifier ? "Ctrl+V" : "Shift+Insert");
+        status->setText(ready);
+        date->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("01/02/2026"));
+        QTest::keyClick(date, key, modifier);
+        EXPECT_EQ(date->text(), shown);
+        EXPECT_EQ(status->text(), refused);
+        EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+
+        typed->setFocus();
+        typed->clear();
+        QApplication::clipboard()->setText(QStringLiteral(" Consegna "));
+        QTest::keyClick(typed, key, modifier);
+        EXPECT_EQ(typed->text(), QStringLiteral("Consegna"));
+        EXPECT_EQ(status->text(), ready);
+    }
+    // The context menu offers no paste, and a drop brings nothing.
+    const std::unique_ptr<QMenu> menu(date->createStandardContextMenu());
+    for (const QAction* a : menu->actions())
+        EXPECT_FALSE(a->isEnabled() && QString(a->text()).remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+            << a->text().toStdString();
+    const kvtest::PasteWay& drop = kvtest::pasteWays().back();
+    ASSERT_EQ(QLatin1String(drop.name), QLatin1String("drop"));
+    drop.bring(date, QStringLiteral("01/02/2026"));
+    EXPECT_EQ(date->text(), shown);
+    EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+
+    modal.scripts.push_back([](QDialog*) { return static_cast<int>(QDialog::Rejected); });
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_5);
+    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmCalendario")});
+    EXPECT_EQ(date->text(), shown);
+}
+
+const PickedDateCase kPickedDates[] = {
+    {"FattureXML", formShown<TfrmFattureXML>, "txtData", "txtCausale"},
+    {"FattureXMLDataDDT", formShown<TfrmFattureXML>, "txtDataDDT", "txtCausale"},
+    {"DDT", formShown<TfrmDDT>, "txtData", "txtNote"},
+    {"Preventivi", formShown<TfrmPreventivi>, "txtData", "txtNote"},
+    {"DDTBrevi", formShown<TfrmDDTBrevi>, "txtData", "txtNote"},
+    {"Attrezzature", formShown<TfrmAttrezzature>, "txtDataSca", "txtTipologia"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PickedDates, PickedDatePasteTest, ::testing::ValuesIn(kPickedDates),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
