@@ -39,6 +39,14 @@ QString printedCaption(const DocumentoTwin& twin, const QString& field) {
     return QString();
 }
 
+// The document's name and the captions of its number and date, as the front
+// prints them; the pages that the back's lines run on to repeat them.
+LinesPage::Heading headingOf(DocumentoKind kind) {
+    const bool ddt = kind == DocumentoKind::DDT;
+    return {ddt ? QStringLiteral("DOCUMENTO DI TRASPORTO") : QStringLiteral("PREVENTIVO"),
+            ddt ? QStringLiteral("DDT N.") : QStringLiteral("PREVENTIVO N."), QStringLiteral("Data emissione:")};
+}
+
 }  // namespace
 
 Report documentoFronte(const DocumentoTwin& twin, const std::function<QString(const QString& field)>& shown,
@@ -51,8 +59,8 @@ Report documentoFronte(const DocumentoTwin& twin, const std::function<QString(co
     if (ddt) {
         // The transport document's own captions: its title and the conditions of
         // transport in place of the estimate's offer conditions.
-        r.setText(QStringLiteral("txtTipoDocumento"), QStringLiteral("DOCUMENTO DI TRASPORTO"));
-        r.setText(QStringLiteral("titNumero"), QStringLiteral("DDT N."));
+        r.setText(QStringLiteral("txtTipoDocumento"), headingOf(twin.kind).kind);
+        r.setText(QStringLiteral("titNumero"), headingOf(twin.kind).numberCaption);
         r.setText(QStringLiteral("titCondizioni"), QStringLiteral("CONDIZIONI DI TRASPORTO"));
         for (const char* f : {"Aspetto", "Peso", "Bordo", "Colli", "Luogo", "Causale", "Riferimenti", "Porto", "Cura",
                               "InizioTrasporto", "Consegna"})
@@ -84,9 +92,9 @@ namespace {
 
 Report retroOf(DocumentoKind kind, const std::function<QString(const QString&)>& text) {
     // The lines without their exemption codes, which have no column.
-    return documentoTemplate(LinesPage::report(text), kind == DocumentoKind::DDT
-                                                          ? QStringLiteral("DDT RETRO")
-                                                          : QStringLiteral("Preventivo di vendita RETRO"));
+    return documentoTemplate(
+        LinesPage::report(text, headingOf(kind)),
+        kind == DocumentoKind::DDT ? QStringLiteral("DDT RETRO") : QStringLiteral("Preventivo di vendita RETRO"));
 }
 
 // The text of a line's amount column or of a total in `computed`; nothing for

@@ -1,11 +1,12 @@
 #pragma once
 // The front and back prints of the two 50-line document forms: one A4 page each,
 // filled from what the form shows (stored or not), running on to more pages where
-// long values make a side grow. The front carries the workshop's logo, the
-// seller, the customer and the conditions; the back the fifty lines and the
-// totals. Each side is printed by its own command, and its page texts ("Pagina 1
-// di 2") count the pages of both. TfrmStampaDDT_Fronte / _Retro and
-// TfrmStampaPreventivo_Fronte / _Retro.
+// long values make a side grow, each page added opening with the document's kind,
+// number and date. The front carries the workshop's logo, the seller, the
+// customer and the conditions; the back the fifty lines and the totals. Each side
+// is printed by its own command, and its page texts ("Pagina 1 di 2") count the
+// pages of both. TfrmStampaDDT_Fronte / _Retro and TfrmStampaPreventivo_Fronte /
+// _Retro.
 #include <QImage>
 #include <functional>
 

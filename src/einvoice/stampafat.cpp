@@ -82,7 +82,9 @@ Report sintesiFatturaPagina1(const TfrmFattureXML* form, const QImage& logo) {
 
 Report sintesiFatturaPagina2(const std::function<QString(const QString& field)>& shown) {
     // The nature code of a line has no column: an exempt line prints an empty rate.
-    return LinesPage::report(shown);
+    // A page that the lines run on to names the invoice as the first page does.
+    return LinesPage::report(shown, {shown(QStringLiteral("TipoDocumento")), QStringLiteral("Numero documento:"),
+                                     QStringLiteral("Data emissione:")});
 }
 
 Report sintesiFatturaPagina2(const TfrmFattureXML* form) {

@@ -1,8 +1,9 @@
 #pragma once
 // The printed summary of the electronic invoice (TfrmStampaFat): two A4 portrait
 // pages filled from what the invoice form shows, stored or not, each of them
-// running on to more pages where long values make it grow; the page texts
-// ("Pagina 1 di 2", "costituito da 2 pagine") count the pages printed. Page 1 carries the
+// running on to more pages where long values make it grow, each page added
+// opening with the invoice's type, number and date; the page texts ("Pagina 1
+// di 2", "costituito da 2 pagine") count the pages printed. Page 1 carries the
 // workshop's logo, the document's type, number, date and currency, the issuer, the
 // customer, the other data (reason, payee, payment, IBAN, transport document,
 // notes) and the notice that the paper has no fiscal value; page 2 the fifty lines

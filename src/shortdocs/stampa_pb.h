@@ -1,9 +1,11 @@
 #pragma once
 // The print, preview and PDF export of the 30-line documents: one A4 page filled
-// from what the form shows, after its totals are computed. TfrmStampaPrev_PB,
-// TfrmAnteprimaPrev_PB and TfrmCrea_PDF_Prev_PB serve the short estimate;
-// TfrmStampaDDT_PB, TfrmAnteprimaDDT_PB and TfrmCrea_PDF_DDT_PB the short
-// transport document.
+// from what the form shows, after its totals are computed. Where long values run
+// it on to more pages, each added page opens with the document's number and date
+// (and the columns' captions where it continues the lines), and every page says
+// "Pagina N di M". TfrmStampaPrev_PB, TfrmAnteprimaPrev_PB and
+// TfrmCrea_PDF_Prev_PB serve the short estimate; TfrmStampaDDT_PB,
+// TfrmAnteprimaDDT_PB and TfrmCrea_PDF_DDT_PB the short transport document.
 #include <QImage>
 #include <functional>
 

@@ -3,7 +3,9 @@
 // "Annulla" and the command button, the hidden logo pictures), the logo loaded
 // when the dialog is shown, and the filling of the print templates from the card
 // on screen in the work-card form. TfrmStampaLav, TfrmAnteprimaLav and
-// TfrmCrea_PDF_Lav print the card; TfrmStampaDet prints it with its lines.
+// TfrmCrea_PDF_Lav print the card; TfrmStampaDet prints it with its lines. A card
+// that long values run on to more pages repeats its number and date at the head
+// of each added page, and every page then says "Pagina N di M".
 #include <QDateTime>
 #include <QImage>
 

@@ -5,7 +5,13 @@
 // - nothing under 6 points (the few captions a template draws smaller stay at
 //   their own size), and captions beside a long value keep the template's size;
 // - no two texts over each other;
-// - every object's text printed whole, its lines read one after the other.
+// - every object's text printed whole, its lines read one after the other (the
+//   texts that stand on every page, or on every page added, whole on each).
+// Where the values grow a print on to more pages, every page added carries its
+// document's kind, number and date, every page "Pagina N di M", a page that
+// continues rows their column captions, and no caption stands on a page without
+// what it labels; the same holds whatever line of a print its first page's foot
+// falls on.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -316,13 +322,22 @@ QVector<Report::Object> textObjects(const Report& r) {
     return out;
 }
 
-// Whether an object stands in a page header or footer.
-bool onEveryPage(const Report& r, const QString& name) {
+// Where the text of an object of a template prints: once, spread over the pages
+// it runs on; on every page (a page header's or footer's); on every page after
+// the first (a continuation band's); once more on each page that continues the
+// rows it heads (a column caption); or nowhere (the page text of a document of
+// several pages, in a document of one).
+enum class Prints { Once, EveryPage, AddedPages, WithRows, Nowhere };
+Prints printsOf(const Report& r, const Report::Object& object, int pages) {
+    if (!object.captionOf.isEmpty()) return Prints::WithRows;
     for (const Report::Band& b : r.bands())
-        if (b.kind == Report::Band::Kind::PageHeader || b.kind == Report::Band::Kind::PageFooter)
-            for (const Report::Object& o : b.objects)
-                if (o.name == name) return true;
-    return false;
+        for (const Report::Object& o : b.objects) {
+            if (o.name != object.name) continue;
+            if (b.kind == Report::Band::Kind::Continuation) return Prints::AddedPages;
+            if (b.kind == Report::Band::Kind::PageHeader || b.kind == Report::Band::Kind::PageFooter)
+                return b.severalPages && pages == 1 ? Prints::Nowhere : Prints::EveryPage;
+        }
+    return Prints::Once;
 }
 
 class LongestValuesTest : public kvtest::UiTest, public ::testing::WithParamInterface<std::tuple<size_t, Blanks>> {};
@@ -365,37 +380,57 @@ TEST_P(LongestValuesTest, PrintWholeReadableAndApart) {
     }
 
     const QDateTime stamp = Clock::now();
+    const int pages = int(pm.pages.size());
     for (const Report::Object& o : textObjects(r)) {
         SCOPED_TRACE(o.name.toStdString());
-        QString expected = r.text(o.name);
+        // A continuation band's text may print another object's.
+        QString expected = r.text(o.sameAs.isEmpty() ? o.name : o.sameAs);
         if (o.expandDateTime)
             expected.replace(QLatin1String("[DATE]"), dateText(stamp.date()))
                 .replace(QLatin1String("[TIME]"), stamp.time().toString(QStringLiteral("hh:mm:ss")));
-        if (o.pageNumbers) {
-            // Numbered among the report's own pages: a page header's or footer's
-            // text on each page with its number, any other once.
-            const auto numbered = [&](int page) {
-                return QString(expected)
-                    .replace(QLatin1String("[PAGES]"), QString::number(pm.pages.size()))
-                    .replace(QLatin1String("[PAGE]"), QString::number(page));
-            };
-            QString all;
-            for (int k = 1; k <= (onEveryPage(r, o.name) ? pm.pages.size() : 1); ++k) all += numbered(k);
-            expected = all;
-        }
-        QString printed, atDrawnSize;
+        // Numbered among the report's own pages.
+        const auto numbered = [&](int page) {
+            if (!o.pageNumbers) return withoutBlanks(expected);
+            return withoutBlanks(QString(expected)
+                                     .replace(QLatin1String("[PAGES]"), QString::number(pages))
+                                     .replace(QLatin1String("[PAGE]"), QString::number(page)));
+        };
+        QStringList printed;  // on each page
+        QString atDrawnSize;
         bool smaller = false;
-        for (const Page& p : pm.pages)
+        for (const Page& p : pm.pages) {
+            printed << QString();
             for (const PageText& t : p.texts) {
                 if (t.name != o.name) continue;
-                printed += t.text;
+                printed.last() += withoutBlanks(t.text);
                 if (qAbs(t.font.pointSize - o.font.pointSize) < kTolerance)
                     atDrawnSize += t.text;
                 else
                     smaller = true;
             }
-        // Whole, read one line after the other.
-        EXPECT_EQ(withoutBlanks(printed), withoutBlanks(expected));
+        }
+        // Whole, read one line after the other: once, or whole on each page it
+        // stands on.
+        switch (printsOf(r, o, pages)) {
+        case Prints::Once:
+            EXPECT_EQ(printed.join(QString()), numbered(1));
+            break;
+        case Prints::EveryPage:
+        case Prints::AddedPages:
+        case Prints::Nowhere: {
+            const Prints where = printsOf(r, o, pages);
+            QStringList each;
+            for (int k = 1; k <= pages; ++k)
+                each << (where == Prints::Nowhere || (where == Prints::AddedPages && k == 1) ? QString() : numbered(k));
+            EXPECT_EQ(printed, each);
+            break;
+        }
+        case Prints::WithRows:
+            EXPECT_TRUE(printed.contains(numbered(1)));
+            for (const QString& onPage : printed)
+                if (!onPage.isEmpty()) EXPECT_EQ(onPage, numbered(1));
+            break;
+        }
         // The captions keep the template's size where the values print smaller.
         if (!o.captions.isEmpty() && smaller) {
             QString captions;
@@ -412,6 +447,275 @@ INSTANTIATE_TEST_SUITE_P(EveryPrint, LongestValuesTest,
                          [](const ::testing::TestParamInfo<std::tuple<size_t, Blanks>>& info) {
                              return std::string(prints().at(std::get<0>(info.param)).name) +
                                     (std::get<1>(info.param) == Blanks::None ? "_OneRun" : "_Words");
+                         });
+
+// ---------------------------------------------------------------- pages that stand on their own
+
+const Print& printNamed(const char* name) {
+    for (const Print& p : prints())
+        if (qstrcmp(p.name, name) == 0) return p;
+    ADD_FAILURE() << "no print " << name;
+    return prints().front();
+}
+
+// What the pages that a print grows on to carry, so that a loose page is matched
+// to its document, and the captions that never stand on a page without what they
+// label.
+struct Standing {
+    const char* print;  // as prints() names it
+    // The objects of the document's first page whose texts every later page
+    // prints, each whole in one object: its kind, number and date.
+    QStringList identity;
+    // That first page, where the print is a later part of its document; else the
+    // print itself.
+    std::function<Report(Blanks)> firstPage;
+    // The column captions that head every page that holds a row, and the rows.
+    QStringList captions;
+    QString rows;
+    // Captions and what they label, besides the template's "keepWith".
+    QVector<QPair<QString, QString>> labels;
+};
+
+const QStringList kDocumentIdentity = {QStringLiteral("txtTipoDocumento"), QStringLiteral("titNumero"),
+                                       QStringLiteral("txtNumero"), QStringLiteral("titData"),
+                                       QStringLiteral("txtData")};
+const QStringList kCardIdentity = {QStringLiteral("txtTitolo"), QStringLiteral("titCampo01"),
+                                   QStringLiteral("txtCampo01")};
+const QStringList kWorkCardIdentity = {QStringLiteral("txtNumScheda"), QStringLiteral("txtData")};
+const QStringList kShortIdentity = {QStringLiteral("txtNumFatt"), QStringLiteral("txtData")};
+
+const QStringList kLinesCaptions = {QStringLiteral("titQuant"),      QStringLiteral("titDescBene"),
+                                    QStringLiteral("titPrezzoUni"),  QStringLiteral("titPercSconto"),
+                                    QStringLiteral("titImponibile"), QStringLiteral("titPercIva"),
+                                    QStringLiteral("titPrezzoTot")};
+const QString kLinesRows =
+    QStringLiteral("txt(Quant|DescBene|PrezzoUni|PercSconto|Imponibile|PercIva|PrezzoTot)\\d\\d");
+const QStringList kShortCaptions = {QStringLiteral("titQuant"),      QStringLiteral("titCodice"),
+                                    QStringLiteral("titDesc"),       QStringLiteral("titPrezzo"),
+                                    QStringLiteral("titPercSconto"), QStringLiteral("titImporto")};
+const QString kShortRows = QStringLiteral("txt(Quant|Codice|Desc|Prezzo|PercSconto|Importo)\\d\\d");
+const QVector<QPair<QString, QString>> kWorkCardSignatures = {
+    {QStringLiteral("titFirmaMeccanico"), QStringLiteral("linFirmaMeccanico")},
+    {QStringLiteral("titFirmaCliente"), QStringLiteral("linFirmaCliente")}};
+const QVector<QPair<QString, QString>> kFrontSignatures = {
+    {QStringLiteral("titFirmaCliente"), QStringLiteral("rigaFirma1")},
+    {QStringLiteral("titFirmaPrestatore"), QStringLiteral("rigaFirma2")}};
+const QVector<QPair<QString, QString>> kShortSignatures = {
+    {QStringLiteral("titFirmaVettore"), QStringLiteral("Line3")},
+    {QStringLiteral("titFirmaCliente"), QStringLiteral("Line3")}};
+
+const std::vector<Standing>& standings() {
+    static const std::vector<Standing> all = {
+        {"CardCliente", kCardIdentity},
+        {"CardAutomezzo", kCardIdentity},
+        {"CardFornitore", kCardIdentity},
+        {"CardArticolo", kCardIdentity},
+        {"CardAttrezzatura", kCardIdentity},
+        {"CardScadenza", kCardIdentity},
+        {"SchedaLavoro", kWorkCardIdentity, nullptr, {}, {}, kWorkCardSignatures},
+        {"SchedaLavoroDettaglio",
+         kWorkCardIdentity,
+         nullptr,
+         {QStringLiteral("titQuant"), QStringLiteral("titCodice"), QStringLiteral("titDescrizione"),
+          QStringLiteral("titPrezzo"), QStringLiteral("titPercSconto")},
+         QStringLiteral("txt(Quant|Codice|Descrizione|Prezzo|PercSconto)\\d\\d"),
+         kWorkCardSignatures},
+        {"DDTFronte", kDocumentIdentity, nullptr, {}, {}, kFrontSignatures},
+        {"PreventivoFronte", kDocumentIdentity, nullptr, {}, {}, kFrontSignatures},
+        {"DDTRetro", kDocumentIdentity, printNamed("DDTFronte").report, kLinesCaptions, kLinesRows},
+        {"PreventivoRetro", kDocumentIdentity, printNamed("PreventivoFronte").report, kLinesCaptions, kLinesRows},
+        {"FatturaPagina1", kDocumentIdentity},
+        {"FatturaPagina2", kDocumentIdentity, printNamed("FatturaPagina1").report, kLinesCaptions, kLinesRows},
+        {"PreventivoBreveCarta", kShortIdentity, nullptr, kShortCaptions, kShortRows},
+        {"PreventivoBreveAnteprima", kShortIdentity, nullptr, kShortCaptions, kShortRows},
+        {"PreventivoBrevePdf", kShortIdentity, nullptr, kShortCaptions, kShortRows},
+        {"DDTBreveCarta", kShortIdentity, nullptr, kShortCaptions, kShortRows, kShortSignatures},
+        {"DDTBreveAnteprima", kShortIdentity, nullptr, kShortCaptions, kShortRows, kShortSignatures},
+        {"DDTBrevePdf", kShortIdentity, nullptr, kShortCaptions, kShortRows, kShortSignatures},
+    };
+    return all;
+}
+
+const Standing& standingOf(const char* print) {
+    for (const Standing& s : standings())
+        if (qstrcmp(s.print, print) == 0) return s;
+    ADD_FAILURE() << "no standing for " << print;
+    return standings().front();
+}
+
+// An object of a template, wherever it stands.
+const Report::Object* objectOf(const Report& r, const QString& name) {
+    for (const Report::Object& o : r.pageObjects())
+        if (o.name == name) return &o;
+    for (const Report::Band& b : r.bands())
+        for (const Report::Object& o : b.objects)
+            if (o.name == name) return &o;
+    return nullptr;
+}
+
+// The pages (from 0) on which an object prints: a text where it prints a line
+// that is not blank, a line where it is drawn.
+QVector<int> pagesOf(const PageModel& pm, const QString& name) {
+    QVector<int> out;
+    for (int k = 0; k < pm.pages.size(); ++k) {
+        bool on = false;
+        for (const PageText& t : pm.pages.at(k).texts) on = on || (t.name == name && !t.text.trimmed().isEmpty());
+        for (const PageLine& l : pm.pages.at(k).lines) on = on || l.name == name;
+        if (on) out << k;
+    }
+    return out;
+}
+
+// The laid-out pages of a print checked against what they must carry:
+// - every page after the first prints, each whole in one object, the texts
+//   `identity` (the kind, number and date of its document);
+// - every page of a print of several pages prints "Pagina N di M";
+// - every page that holds a row prints the rows' column captions, and no page
+//   prints them without a row;
+// - a caption and what it labels start on one page, a labelled rule (a
+//   signature's line) wholly on the caption's page.
+void expectStandsOnItsOwn(const Report& r, const PageModel& pm, const Standing& s, const QStringList& identity) {
+    const int pages = int(pm.pages.size());
+    QVector<QHash<QString, QString>> printed(pages);  // each object's text on each page, without blanks
+    for (int k = 0; k < pages; ++k)
+        for (const PageText& t : pm.pages.at(k).texts) printed[k][t.name] += withoutBlanks(t.text);
+    const QRegularExpression row(QStringLiteral("^(%1)$").arg(s.rows));
+    for (int k = 0; k < pages; ++k) {
+        SCOPED_TRACE(QStringLiteral("page %1 of %2").arg(k + 1).arg(pages).toStdString());
+        const QList<QString> texts = printed.at(k).values();
+        if (k > 0)
+            for (const QString& id : identity)
+                EXPECT_TRUE(texts.contains(withoutBlanks(id))) << "no \"" << id.toStdString() << "\"";
+        if (pages > 1) EXPECT_TRUE(texts.contains(QStringLiteral("Pagina%1di%2").arg(k + 1).arg(pages)));
+        if (s.captions.isEmpty()) continue;
+        bool rows = false;
+        for (auto it = printed.at(k).begin(); it != printed.at(k).end(); ++it)
+            rows = rows || (!it.value().isEmpty() && row.match(it.key()).hasMatch());
+        for (const QString& caption : s.captions)
+            EXPECT_EQ(printed.at(k).value(caption).isEmpty(), !rows) << caption.toStdString();
+    }
+    QVector<QPair<QString, QString>> labels = s.labels;
+    for (const Report::Object& o : textObjects(r))
+        for (const QString& kept : o.keepWith) labels.push_back({o.name, kept});
+    for (const auto& [caption, labelled] : labels) {
+        const QVector<int> captionPages = pagesOf(pm, caption);
+        if (captionPages.isEmpty()) continue;
+        const Report::Object* o = objectOf(r, labelled);
+        ASSERT_NE(o, nullptr) << labelled.toStdString();
+        const QVector<int> labelledPages = pagesOf(pm, labelled);
+        if (o->kind == Report::Object::Kind::Line)
+            EXPECT_EQ(labelledPages, QVector<int>{captionPages.first()})
+                << caption.toStdString() << " and " << labelled.toStdString();
+        else
+            EXPECT_EQ(labelledPages.value(0, -1), captionPages.first())
+                << caption.toStdString() << " and " << labelled.toStdString();
+    }
+}
+
+QStringList identityOf(const Report& firstPage, const QStringList& objects) {
+    QStringList out;
+    for (const QString& o : objects) out << firstPage.text(o);
+    return out;
+}
+
+class AddedPagesTest : public kvtest::UiTest, public ::testing::WithParamInterface<std::tuple<size_t, Blanks>> {};
+
+// Every print that its longest values grow on to more pages: each page after
+// the first carries its document's kind, number and date and "Pagina N di M",
+// and the column captions of the rows it continues; no caption stands apart from
+// what it labels.
+TEST_P(AddedPagesTest, EveryAddedPageStandsOnItsOwn) {
+    const Standing& s = standings().at(std::get<0>(GetParam()));
+    const Blanks blanks = std::get<1>(GetParam());
+    const Report r = printNamed(s.print).report(blanks);
+    ASSERT_TRUE(r.isValid());
+    const PageModel pm = r.layout();
+    // The longest values do grow every one of these prints on to more pages.
+    ASSERT_GE(pm.pages.size(), 2);
+    expectStandsOnItsOwn(r, pm, s, identityOf(s.firstPage ? s.firstPage(blanks) : r, s.identity));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGrowingPrint, AddedPagesTest,
+                         ::testing::Combine(::testing::Range(size_t(0), standings().size()),
+                                            ::testing::Values(Blanks::None, Blanks::Words)),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, Blanks>>& info) {
+                             return std::string(standings().at(std::get<0>(info.param)).print) +
+                                    (std::get<1>(info.param) == Blanks::None ? "_OneRun" : "_Words");
+                         });
+
+// The prints with signatures and column captions, with ordinary values and one
+// field above them growing a line at a time, so that the foot of the first page
+// falls in turn on every object below it: whatever the break, a signature's
+// caption stays with its line, and the pages added stand on their own.
+struct Growing {
+    const char* print;  // whose standing holds
+    std::function<Report(const QString& grown)> report;
+};
+
+const QString kOrdinary = QStringLiteral("Rossi");
+
+SchedaStampa workCard(const char* grown, const QString& text) {
+    SchedaStampa s;
+    for (const RecordLayout::Field& f : lavoroLayout().fields())
+        s.campi.insert(f.name, f.name == QLatin1String(grown) ? text : kOrdinary);
+    return s;
+}
+
+const Growing kGrowing[] = {
+    {"SchedaLavoro",
+     [](const QString& grown) {
+         return reportLavoro(ModelloLavoro::Scheda, workCard("Anomalie", grown), defaultLogo(), clockNow());
+     }},
+    {"SchedaLavoroDettaglio",
+     [](const QString& grown) {
+         return reportLavoro(ModelloLavoro::Dettaglio, workCard("Olio", grown), defaultLogo(), clockNow());
+     }},
+    {"DDTFronte",
+     [](const QString& grown) {
+         return documentoFronte(
+             documentoTwin(DocumentoKind::DDT),
+             [&grown](const QString& field) { return field == QLatin1String("Note") ? grown : kOrdinary; },
+             defaultLogo(), clockNow());
+     }},
+    {"PreventivoFronte",
+     [](const QString& grown) {
+         return documentoFronte(
+             documentoTwin(DocumentoKind::Preventivi),
+             [&grown](const QString& field) { return field == QLatin1String("Note") ? grown : kOrdinary; },
+             defaultLogo(), clockNow());
+     }},
+    {"DDTBreveCarta",
+     [](const QString& grown) {
+         return breveReport(
+             BreveKind::DDT, BreveOutput::Print,
+             [&grown](const QString& control) { return control == QLatin1String("txtNote") ? grown : kOrdinary; },
+             defaultLogo());
+     }},
+};
+
+class GrowingPrintTest : public kvtest::UiTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(GrowingPrintTest, NoBreakPartsACaptionFromWhatItLabels) {
+    const Growing& g = kGrowing[GetParam()];
+    const Standing& s = standingOf(g.print);
+    QStringList lines;
+    bool grew = false;
+    // A line at 6 points is 2.54 mm: 40 lines move the foot of the first page
+    // over the last 100 mm of the page.
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(QStringLiteral("%1 lines").arg(n).toStdString());
+        lines << QStringLiteral("riga %1").arg(n);
+        const Report r = g.report(lines.join(QLatin1Char('\n')));
+        const PageModel pm = r.layout();
+        grew = grew || pm.pages.size() > 1;
+        expectStandsOnItsOwn(r, pm, s, identityOf(r, s.identity));
+    }
+    EXPECT_TRUE(grew);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signatures, GrowingPrintTest, ::testing::Range(size_t(0), std::size(kGrowing)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(kGrowing[info.param].print);
                          });
 
 }  // namespace

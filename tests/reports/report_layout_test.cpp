@@ -287,6 +287,20 @@ TEST_F(ReportLayoutTest, BrokenTemplatesAreRefusedWithTheReason) {
         {R"({"bands":[{"name":"b","kind":"laterale"}]})", "laterale"},
         {R"({"objects":[{"type":"picture","name":"p","image":":/nessuna.png"}]})", "nessuna.png"},
         {R"({"objects":[{"type":"text","name":"a","x":"3"}]})", "\"x\""},
+        // What keeps objects together and what continues on later pages names
+        // objects that are there.
+        {R"({"objects":[{"type":"text","name":"titFirma","keepWith":"linFirma"}],
+             "bands":[{"name":"Piede","kind":"pageFooter","objects":[{"type":"line","name":"linFirma"}]}]})",
+         "linFirma"},
+        {R"({"objects":[{"type":"text","name":"titFirma","keepWith":[3]}]})", "keepWith"},
+        {R"({"objects":[{"type":"text","name":"titQuant","captionOf":"linRighe"},{"type":"line","name":"linRighe"}]})",
+         "rettangolo"},
+        {R"({"objects":[{"type":"text","name":"txtNumero"},{"type":"text","name":"txtCopia","sameAs":"txtNumero"}]})",
+         "bande di seguito"},
+        {R"({"bands":[{"name":"Seguito","kind":"continuation",
+                       "objects":[{"type":"text","name":"txtCopia","sameAs":"txtIgnoto"}]}]})",
+         "txtIgnoto"},
+        {R"({"bands":[{"name":"Righe","kind":"data","severalPages":true}]})", "severalPages"},
     };
     for (const auto& c : cases) {
         Report r;
@@ -618,6 +632,196 @@ TEST_F(GrowingBoxTest, ACaptionKeepsItsSizeBesideALongValue) {
         EXPECT_EQ(p.text(QStringLiteral("txtAlimentazione")).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
                   QString(QStringLiteral("Alimentazione:") + v).remove(QLatin1Char(' ')));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Pages that growth adds stand on their own: the continuation band opens each
+// of them, the column captions head the rows they continue, a caption never
+// ends a page whose next page holds what it labels, and a page text meant for
+// documents of several pages appears only in those. A5: 190 mm inside the
+// margins.
+class ContinuedPagesTest : public kvtest::UiTest {
+protected:
+    static Report loaded(const char* json) {
+        Report r;
+        QString error;
+        EXPECT_TRUE(r.loadJson(QByteArray(json), &error)) << error.toStdString();
+        return r;
+    }
+    // `n` lines of text, "riga 1" to "riga n".
+    static QString lines(int n) {
+        QStringList out;
+        for (int i = 1; i <= n; ++i) out << QStringLiteral("riga %1").arg(i);
+        return out.join(QLatin1Char('\n'));
+    }
+    // The pages (from 0) on which an object prints a text or draws a line.
+    static QVector<int> pagesOf(const PageModel& m, const char* name) {
+        QVector<int> out;
+        for (int k = 0; k < m.pages.size(); ++k)
+            if (m.pages.at(k).findText(QLatin1String(name)) || m.pages.at(k).findLine(QLatin1String(name))) out << k;
+        return out;
+    }
+};
+
+TEST_F(ContinuedPagesTest, ACaptionStaysOnThePageOfTheLineItLabels) {
+    Report r = loaded(R"({
+        "page": {"size": "A5", "margins": 10},
+        "objects": [
+          {"type": "text", "name": "txtMemo", "x": 0, "y": 0, "w": 128, "h": 4, "size": 8, "lineHeight": 4,
+           "gapY": 0, "canGrow": true},
+          {"type": "text", "name": "titFirma", "x": 0, "y": 10, "w": 60, "h": 4, "text": "FIRMA DEL CLIENTE",
+           "keepWith": "linFirma"},
+          {"type": "line", "name": "linFirma", "x": 0, "y": 24, "w": 60, "h": 0}
+        ]})");
+    // Each line of the memo moves both down by 4 mm: the foot of the page falls
+    // in turn above the caption, between the caption and its line, and below.
+    bool parted = false;
+    for (int n = 38; n <= 48; ++n) {
+        SCOPED_TRACE(n);
+        r.setText(QStringLiteral("txtMemo"), lines(n));
+        const PageModel m = r.layout();
+        const QVector<int> caption = pagesOf(m, "titFirma"), line = pagesOf(m, "linFirma");
+        ASSERT_EQ(caption.size(), 1);
+        EXPECT_EQ(line, caption);
+        parted = parted || caption.first() == 1;
+        // The memo whole, each line once, above the foot.
+        QString memo;
+        for (const Page& p : m.pages) memo += p.text(QStringLiteral("txtMemo")) + QLatin1Char('\n');
+        EXPECT_EQ(memo.trimmed(), lines(n));
+    }
+    EXPECT_TRUE(parted);
+}
+
+TEST_F(ContinuedPagesTest, ColumnCaptionsHeadEveryPageThatContinuesTheirRows) {
+    Report r = loaded(R"({
+        "page": {"size": "A5", "margins": 10},
+        "objects": [
+          {"type": "rect", "name": "boxRighe", "x": 0, "y": 10, "w": 128, "h": 20},
+          {"type": "rect", "name": "barTitoli", "x": 0, "y": 10, "w": 128, "h": 6, "fill": "lavender",
+           "captionOf": "boxRighe"},
+          {"type": "text", "name": "titArticolo", "x": 1, "y": 11, "w": 40, "h": 4, "text": "Articolo",
+           "captionOf": "boxRighe", "keepWith": "txtRighe"},
+          {"type": "line", "name": "linColonna", "x": 42, "y": 10, "w": 0, "h": 20, "captionOf": "boxRighe"},
+          {"type": "text", "name": "txtRighe", "x": 1, "y": 17, "w": 40, "h": 4, "size": 8, "lineHeight": 4,
+           "gapY": 0, "canGrow": true},
+          {"type": "text", "name": "txtDopo", "x": 0, "y": 32, "w": 128, "h": 4, "text": "Dopo le righe"}
+        ]})");
+    // 100 rows of 4 mm: 43 under the captions on the first page (17 to 190),
+    // then 46 under the captions repeated (6 mm) and the rest.
+    r.setText(QStringLiteral("txtRighe"), lines(100));
+    const PageModel m = r.layout();
+    ASSERT_EQ(m.pages.size(), 3);
+    const int rows[] = {43, 46, 11};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const Page& p = m.pages.at(k);
+        EXPECT_EQ(p.text(QStringLiteral("txtRighe")).split(QLatin1Char('\n')).size(), rows[k]);
+        EXPECT_EQ(p.text(QStringLiteral("titArticolo")), QStringLiteral("Articolo"));
+        // The strip of the captions at the top of the page: its bar, its frame
+        // and the rule between the columns cut to it; the rows below it.
+        const double top = k == 0 ? 20 : 10;
+        expectRect(p.findRect(QStringLiteral("barTitoli"))->rect, 10, top, 128, 6);
+        EXPECT_NEAR(p.findText(QStringLiteral("titArticolo"))->clip.top(), top + 1, 1e-6);
+        const PageLine* rule = p.findLine(QStringLiteral("linColonna"));
+        ASSERT_NE(rule, nullptr);
+        EXPECT_NEAR(qMin(rule->line.y1(), rule->line.y2()), top, 1e-6);
+        double first = 1e6;
+        for (const PageText& t : p.texts)
+            if (t.name == QLatin1String("txtRighe")) first = qMin(first, t.rect.top());
+        EXPECT_GE(first, top + 6 - 1e-6);
+    }
+    EXPECT_EQ(m.pages.at(2).text(QStringLiteral("txtDopo")), QStringLiteral("Dopo le righe"));
+
+    // A page that holds only what follows the rows has no captions.
+    r.setText(QStringLiteral("txtRighe"), lines(43));
+    const PageModel after = r.layout();
+    ASSERT_EQ(after.pages.size(), 2);
+    EXPECT_EQ(after.pages.at(1).text(QStringLiteral("txtDopo")), QStringLiteral("Dopo le righe"));
+    EXPECT_EQ(after.pages.at(1).findText(QStringLiteral("titArticolo")), nullptr);
+    EXPECT_EQ(after.pages.at(1).findRect(QStringLiteral("barTitoli")), nullptr);
+}
+
+TEST_F(ContinuedPagesTest, TheContinuationBandOpensEveryLaterPageWithTheTextsItRepeats) {
+    Report r = loaded(R"({
+        "page": {"size": "A5", "margins": 10},
+        "objects": [
+          {"type": "text", "name": "txtNumero", "x": 0, "y": 0, "w": 128, "h": 5},
+          {"type": "text", "name": "txtMemo", "x": 0, "y": 6, "w": 128, "h": 4, "size": 8, "lineHeight": 4,
+           "gapY": 0, "canGrow": true}
+        ],
+        "bands": [
+          {"name": "Seguito", "kind": "continuation", "height": 8,
+           "objects": [
+             {"type": "text", "name": "txtSeguitoNumero", "x": 0, "y": 1, "w": 100, "h": 5, "sameAs": "txtNumero"},
+             {"type": "text", "name": "txtSeguitoPagina", "x": 100, "y": 1, "w": 28, "h": 5,
+              "text": "[PAGE]/[PAGES]", "pageNumbers": true}
+           ]}
+        ]})");
+    r.setText(QStringLiteral("txtNumero"), PrintedText::captioned(QStringLiteral("Scheda n. "), QStringLiteral("27")));
+    r.setText(QStringLiteral("txtMemo"), lines(60));
+    const PageModel m = r.layout();
+    ASSERT_EQ(m.pages.size(), 2);
+    const Page &first = m.pages.at(0), &second = m.pages.at(1);
+    EXPECT_EQ(first.findText(QStringLiteral("txtSeguitoNumero")), nullptr);
+    EXPECT_EQ(first.findText(QStringLiteral("txtSeguitoPagina")), nullptr);
+    // The number with its caption, as the first page prints it, and the page's own number.
+    EXPECT_EQ(second.text(QStringLiteral("txtSeguitoNumero")), QStringLiteral("Scheda n. 27"));
+    EXPECT_EQ(second.text(QStringLiteral("txtSeguitoPagina")), QStringLiteral("2/2"));
+    EXPECT_NEAR(second.findText(QStringLiteral("txtSeguitoNumero"))->clip.top(), 10 + 1, 1e-6);
+    // 46 lines on the first page (16 to 200), the other 14 below the band.
+    EXPECT_EQ(first.text(QStringLiteral("txtMemo")).split(QLatin1Char('\n')).size(), 46);
+    EXPECT_EQ(second.text(QStringLiteral("txtMemo")).split(QLatin1Char('\n')).size(), 14);
+    for (const PageText& t : second.texts)
+        if (t.name == QLatin1String("txtMemo")) EXPECT_GE(t.rect.top(), 10 + 8 - 1e-6);
+
+    // One page: nothing of the band.
+    r.setText(QStringLiteral("txtMemo"), lines(3));
+    const PageModel one = r.layout();
+    ASSERT_EQ(one.pages.size(), 1);
+    EXPECT_EQ(one.pages.at(0).findText(QStringLiteral("txtSeguitoNumero")), nullptr);
+}
+
+TEST_F(ContinuedPagesTest, APageTextForSeveralPagesStandsOnlyInADocumentOfSeveralPages) {
+    Report r = loaded(R"({
+        "page": {"size": "A5", "margins": 10},
+        "objects": [
+          {"type": "text", "name": "txtMemo", "x": 0, "y": 0, "w": 128, "h": 4, "size": 8, "lineHeight": 4,
+           "gapY": 0, "canGrow": true}
+        ],
+        "bands": [
+          {"name": "Piede", "kind": "pageFooter", "height": 10, "severalPages": true,
+           "objects": [{"type": "text", "name": "txtPagina", "x": 40, "y": 2, "w": 48, "h": 4,
+                        "text": "Pagina [PAGE] di [PAGES]", "pageNumbers": true}]}
+        ]})");
+    // 47 lines fill the 190 mm of one page to its foot, as if the footer were not there.
+    r.setText(QStringLiteral("txtMemo"), lines(47));
+    const PageModel one = r.layout();
+    ASSERT_EQ(one.pages.size(), 1);
+    EXPECT_EQ(one.pages.at(0).findText(QStringLiteral("txtPagina")), nullptr);
+    EXPECT_EQ(one.pages.at(0).text(QStringLiteral("txtMemo")), lines(47));
+
+    // One more: every page numbered, the first included, the memo above the footer.
+    r.setText(QStringLiteral("txtMemo"), lines(48));
+    const PageModel two = r.layout();
+    ASSERT_EQ(two.pages.size(), 2);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(two.pages.at(k).text(QStringLiteral("txtPagina")), QStringLiteral("Pagina %1 di 2").arg(k + 1));
+        for (const PageText& t : two.pages.at(k).texts)
+            if (t.name == QLatin1String("txtMemo")) EXPECT_LE(t.rect.bottom(), 190 + 1e-6);
+    }
+    EXPECT_EQ(two.pages.at(0).text(QStringLiteral("txtMemo")), lines(45));
+
+    // Laid out as the second part of a document, it is numbered with the first.
+    Report cover = loaded(R"({"page": {"size": "A5", "margins": 10},
+                              "objects": [{"type": "text", "name": "txtCopertina", "x": 0, "y": 0, "w": 128, "h": 5,
+                                           "text": "Copertina"}]})");
+    r.setText(QStringLiteral("txtMemo"), lines(3));
+    const QVector<PageModel> parts = layoutDocument({cover, r});
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts.at(1).pages.value(0).text(QStringLiteral("txtPagina")), QStringLiteral("Pagina 2 di 2"));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // The print of a registry card (customer, vehicle, supplier, article, equipment,
 // maintenance appointment): one A4 page with a title, 24 rows of caption and value
 // and the footer "Stampa eseguita in data dd/mm/yyyy alle ore hh:mm:ss", from the
-// shared card template ":/reports/scheda.json". The picture of the template is
-// its own; the workshop's logo is not used here.
+// shared card template ":/reports/scheda.json". Where long values run it on to
+// more pages, each added page opens with the title and the first row, and every
+// page says "Pagina N di M". The picture of the template is its own; the
+// workshop's logo is not used here.
 #include <QString>
 #include <QVector>
 

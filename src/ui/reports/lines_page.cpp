@@ -18,7 +18,7 @@ const QStringList& LinesPage::totals() {
     return t;
 }
 
-Report LinesPage::report(const std::function<QString(const QString& field)>& shown) {
+Report LinesPage::report(const std::function<QString(const QString& field)>& shown, const Heading& heading) {
     Report r = reportTemplate(QStringLiteral("righe.json"));
     r.setOrientation(QPageLayout::Portrait);
     const QString space = QStringLiteral(" ");
@@ -32,6 +32,11 @@ Report LinesPage::report(const std::function<QString(const QString& field)>& sho
         }
     }
     for (const QString& total : totals()) r.setText(QStringLiteral("txt") + total, shown(total) + space);
+    r.setText(QStringLiteral("txtSeguitoTipo"), heading.kind);
+    r.setText(QStringLiteral("titSeguitoNumero"), heading.numberCaption);
+    r.setText(QStringLiteral("txtSeguitoNumero"), shown(QStringLiteral("Numero")));
+    r.setText(QStringLiteral("titSeguitoData"), heading.dateCaption);
+    r.setText(QStringLiteral("txtSeguitoData"), shown(QStringLiteral("Data")));
     return r;
 }
 

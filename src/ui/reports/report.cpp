@@ -123,7 +123,7 @@ struct Reader {
                     << QStringLiteral("frameWidth") << QStringLiteral("align") << QStringLiteral("valign")
                     << QStringLiteral("wrap") << QStringLiteral("lineHeight") << QStringLiteral("canGrow")
                     << QStringLiteral("gapX") << QStringLiteral("gapY") << QStringLiteral("expandDateTime")
-                    << QStringLiteral("pageNumbers");
+                    << QStringLiteral("pageNumbers") << QStringLiteral("sameAs");
             QString text;
             string(o, "text", &text, where);
             r.lines = text.isEmpty() ? QStringList() : QStringList{text};
@@ -150,6 +150,7 @@ struct Reader {
             number(o, "gapY", &r.gapY, where);
             boolean(o, "expandDateTime", &r.expandDateTime, where);
             boolean(o, "pageNumbers", &r.pageNumbers, where);
+            string(o, "sameAs", &r.sameAs, where);
             if (r.font.pointSize <= 0) fail(where + QStringLiteral(": dimensione del carattere non valida"));
         } else if (type == QLatin1String("picture")) {
             r.kind = Report::Object::Kind::Picture;
@@ -174,7 +175,19 @@ struct Reader {
         } else {
             return fail(where + QStringLiteral(": tipo \"%1\" sconosciuto").arg(type));
         }
-        allowed << QStringLiteral("repeat");
+        allowed << QStringLiteral("repeat") << QStringLiteral("keepWith") << QStringLiteral("captionOf");
+        const QJsonValue keep = o.value(QLatin1String("keepWith"));
+        if (keep.isString()) {
+            r.keepWith = QStringList{keep.toString()};
+        } else if (keep.isArray()) {
+            for (const QJsonValue& v : keep.toArray()) {
+                if (!v.isString()) return fail(where + QStringLiteral(": \"keepWith\" non è un elenco di nomi"));
+                r.keepWith << v.toString();
+            }
+        } else if (!keep.isUndefined()) {
+            return fail(where + QStringLiteral(": \"keepWith\" non è un nome né un elenco di nomi"));
+        }
+        string(o, "captionOf", &r.captionOf, where);
         onlyKeys(o, allowed, where);
         double x = 0, y = 0, w = 0, h = 0;
         number(o, "x", &x, where);
@@ -546,7 +559,36 @@ struct BandInstance {
     bool canSplit = false;
     QVector<Report::Object> objects;     // as laid out: moved, grown, stretched
     QVector<QVector<PlacedText>> texts;  // per object (text objects only)
+    // An object and one whose start it keeps on its page ("keepWith"), by index.
+    QVector<QPair<int, int>> keeps;
+    // The column captions of a set of rows: the object that holds the rows, and
+    // the captions' objects.
+    struct Captions {
+        int rows = -1;
+        QVector<int> objects;
+    };
+    QVector<Captions> captions;
 };
+
+// The objects that "keepWith" and "captionOf" name, by their index among `objects`.
+void linkObjects(BandInstance* b) {
+    const auto indexOf = [b](const QString& name) {
+        for (int i = 0; i < b->objects.size(); ++i)
+            if (b->objects.at(i).name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    for (int i = 0; i < b->objects.size(); ++i) {
+        const Report::Object& o = b->objects.at(i);
+        for (const QString& name : o.keepWith)
+            if (const int j = indexOf(name); j >= 0 && j != i) b->keeps.push_back({i, j});
+        const int rows = o.captionOf.isEmpty() ? -1 : indexOf(o.captionOf);
+        if (rows < 0 || rows == i) continue;
+        auto group = std::find_if(b->captions.begin(), b->captions.end(),
+                                  [rows](const BandInstance::Captions& c) { return c.rows == rows; });
+        if (group == b->captions.end()) group = b->captions.insert(b->captions.end(), {rows, {}});
+        group->objects.push_back(i);
+    }
+}
 
 BandInstance layOut(const QVector<Report::Object>& objects, double height, bool canSplit, const Stamp& stamp,
                     double areaWidth) {
@@ -616,6 +658,7 @@ BandInstance layOut(const QVector<Report::Object>& objects, double height, bool 
         }
     }
     b.height = height + shift(height);
+    linkObjects(&b);
     return b;
 }
 
@@ -636,10 +679,11 @@ BandInstance instance(const Report::Band& band, const QHash<QString, QString>* r
 }
 
 // What stands on every page: the objects printed on every page (a template with
-// bands that flow), the page headers and the page footers.
+// bands that flow), the page headers and the page footers; and what stands at
+// the top of every page after the first, the continuation bands.
 struct PageEdges {
     BandInstance objects;
-    QVector<BandInstance> headers, footers;
+    QVector<BandInstance> headers, footers, continuations;
 };
 
 class Composer {
@@ -649,15 +693,11 @@ public:
     // number (from 1), placed where `edges` stand.
     Composer(PageModel* model, const QRectF& area, const PageEdges& edges,
              const std::function<PageEdges(int page)>& numbered = {})
-        : model_(model),
-          area_(area),
-          headers_(edges.headers),
-          footers_(edges.footers),
-          pageObjects_(edges.objects),
-          numbered_(numbered) {
+        : model_(model), area_(area), edges_(edges), numbered_(numbered) {
         double h = 0, f = 0;
-        for (const BandInstance& b : headers_) h += b.height;
-        for (const BandInstance& b : footers_) f += b.height;
+        for (const BandInstance& b : edges_.headers) h += b.height;
+        for (const BandInstance& b : edges_.footers) f += b.height;
+        for (const BandInstance& b : edges_.continuations) continued_ += b.height;
         contentTop_ = area_.top() + h;
         limit_ = area_.bottom() - f;
     }
@@ -665,22 +705,29 @@ public:
     void newPage() {
         model_->pages.push_back(Page());
         page_ = &model_->pages.back();
-        const PageEdges edges =
-            numbered_ ? numbered_(int(model_->pages.size())) : PageEdges{pageObjects_, headers_, footers_};
+        const int number = int(model_->pages.size());
+        const PageEdges edges = numbered_ ? numbered_(number) : edges_;
         put(edges.objects, area_.topLeft(), -1e6, 1e6);
         double y = area_.top();
-        for (int k = 0; k < headers_.size(); ++k) {
+        for (int k = 0; k < edges_.headers.size(); ++k) {
             const BandInstance& b = edges.headers.at(k);
             put(b, QPointF(area_.left(), y), 0, b.height);
-            y += headers_.at(k).height;
+            y += edges_.headers.at(k).height;
         }
         y = limit_;
-        for (int k = 0; k < footers_.size(); ++k) {
+        for (int k = 0; k < edges_.footers.size(); ++k) {
             const BandInstance& b = edges.footers.at(k);
             put(b, QPointF(area_.left(), y), 0, b.height);
-            y += footers_.at(k).height;
+            y += edges_.footers.at(k).height;
         }
         y_ = contentTop_;
+        if (number > 1)
+            for (int k = 0; k < edges_.continuations.size(); ++k) {
+                const BandInstance& b = edges.continuations.at(k);
+                put(b, QPointF(area_.left(), y_), 0, b.height);
+                y_ += edges_.continuations.at(k).height;
+            }
+        flowTop_ = y_;
     }
 
     void flow(const BandInstance& b) {
@@ -690,11 +737,12 @@ public:
             y_ += b.height;
             return;
         }
-        const double pageHeight = limit_ - contentTop_;
+        // The room of a page that the flow continues on.
+        const double pageHeight = limit_ - contentTop_ - continued_;
         // A band that may not split goes whole on the next page, unless even a
         // whole page is too short for it.
         if ((!b.canSplit && b.height <= pageHeight + kEps) || pageHeight <= kEps) {
-            if (y_ > contentTop_ + kEps) newPage();
+            if (y_ > flowTop_ + kEps) newPage();
             put(b, QPointF(area_.left(), y_), 0, b.height);
             y_ += b.height;
             return;
@@ -710,26 +758,95 @@ public:
             }
             end = breakBefore(b, offset, end, pageHeight);
             if (end <= offset + kEps) {
-                if (y_ > contentTop_ + kEps) {
-                    newPage();
+                if (y_ > flowTop_ + kEps) {
+                    continueOnNewPage(b, offset, pageHeight);
                     continue;
                 }
                 end = offset + avail;  // a single line taller than a page: cut it
             }
             if (avail > kEps) put(b, QPointF(area_.left(), y_ - offset), offset, end);
             offset = end;
-            newPage();
+            continueOnNewPage(b, offset, pageHeight);
         }
     }
 
 private:
+    // A new page for the band `b` from `offset` on: below its continuation bands,
+    // the column captions of the rows the page continues.
+    void continueOnNewPage(const BandInstance& b, double offset, double pageHeight) {
+        newPage();
+        for (const Strip& s : captionStrips(b, offset)) {
+            if (s.bottom - s.top > pageHeight / 2) continue;
+            put(b, QPointF(area_.left(), y_ - s.top), s.top, s.bottom, &s.objects);
+            y_ += s.bottom - s.top;
+        }
+        flowTop_ = y_;
+    }
+
+    // A horizontal strip of a band and the objects of it that print.
+    struct Strip {
+        double top = 0;
+        double bottom = 0;
+        QVector<int> objects;
+    };
+
+    static bool upright(const Report::Object& o) {
+        return o.kind == Report::Object::Kind::Line && qAbs(o.box.height()) > kEps;
+    }
+
+    // The column captions of the rows that a page continuing the band `b` from
+    // `offset` holds: each set of captions printed above `offset` whose frame
+    // holds, below the captions, an object other than a rule (a row) that goes
+    // on past `offset`. The strip runs from the top of the captions, or of their
+    // frame where that is higher, to the bottom of the lowest caption that is no
+    // upright rule; the frame and the upright rules among the captions print cut
+    // to it.
+    static QVector<Strip> captionStrips(const BandInstance& b, double offset) {
+        QVector<Strip> out;
+        for (const BandInstance::Captions& c : b.captions) {
+            const QRectF frame = b.objects.at(c.rows).box;
+            Strip s{frame.top(), -1e6, c.objects};
+            for (int i : c.objects) {
+                const Report::Object& o = b.objects.at(i);
+                if (upright(o)) continue;
+                const QRectF box = o.box.normalized();
+                s.top = qMin(s.top, box.top());
+                s.bottom = qMax(s.bottom, box.bottom());
+            }
+            if (s.bottom <= s.top + kEps || s.bottom > offset + kEps || frame.bottom() <= offset + kEps) continue;
+            bool rows = false;
+            for (int i = 0; i < b.objects.size() && !rows; ++i) {
+                const Report::Object& o = b.objects.at(i);
+                if (i == c.rows || c.objects.contains(i) || o.kind == Report::Object::Kind::Line) continue;
+                rows = o.box.top() >= s.bottom - kEps && o.box.bottom() > offset + kEps &&
+                       o.box.bottom() <= frame.bottom() + kEps && o.box.left() >= frame.left() - kEps &&
+                       o.box.right() <= frame.right() + kEps;
+            }
+            if (!rows) continue;
+            s.objects.push_back(c.rows);
+            out.push_back(s);
+        }
+        return out;
+    }
+
     // Moves a page break at `end` up so that it cuts no line of text and, where
     // that leaves something on the page, no box (a text's, a rectangle, a
-    // picture) that starts on this page and is less than half a page high: a
-    // field and its frame go on to the next page together.
+    // picture) that starts on this page and is less than half a page high, nor
+    // what an object keeps with it: a field and its frame, a caption and what it
+    // labels go on to the next page together.
     static double breakBefore(const BandInstance& b, double offset, double end, double pageHeight) {
         const double keepingBoxes = moveAbove(b, offset, end, pageHeight, true);
         return keepingBoxes > offset + kEps ? keepingBoxes : moveAbove(b, offset, end, pageHeight, false);
+    }
+
+    // The stretch of the band that an object and the start of another that it
+    // keeps with it take: the first line of a text, the whole of anything else.
+    static QPair<double, double> keptStretch(const BandInstance& b, int object, int start) {
+        const QRectF own = b.objects.at(object).box.normalized();
+        const QRectF other = b.objects.at(start).box.normalized();
+        double bottom = other.bottom();
+        if (!b.texts.at(start).isEmpty()) bottom = b.texts.at(start).first().rect.bottom();
+        return {qMin(own.top(), other.top()), qMax(own.bottom(), bottom)};
     }
 
     static double moveAbove(const BandInstance& b, double offset, double end, double pageHeight, bool boxes) {
@@ -749,15 +866,24 @@ private:
                     moved = true;
                 }
             }
+            if (!boxes) continue;
+            for (const auto& k : b.keeps) {
+                const auto [top, bottom] = keptStretch(b, k.first, k.second);
+                if (cut(top, bottom) && top > offset + kEps && bottom - top <= pageHeight / 2) {
+                    end = top;
+                    moved = true;
+                }
+            }
         }
         return end;
     }
 
-    // Puts the part [from, to) of a band on the page; `origin` is where the band's
-    // (0, 0) falls on the page.
-    void put(const BandInstance& b, const QPointF& origin, double from, double to) {
+    // Puts the part [from, to) of a band on the page, or of the objects `only` of
+    // it; `origin` is where the band's (0, 0) falls on the page.
+    void put(const BandInstance& b, const QPointF& origin, double from, double to, const QVector<int>* only = nullptr) {
         const QRectF slice(-1e6, from, 2e6, to - from);
         for (int i = 0; i < b.objects.size(); ++i) {
+            if (only && !only->contains(i)) continue;
             const Report::Object& o = b.objects.at(i);
             switch (o.kind) {
             case Report::Object::Kind::Text: {
@@ -817,12 +943,13 @@ private:
 
     PageModel* model_;
     QRectF area_;
-    QVector<BandInstance> headers_, footers_;
-    BandInstance pageObjects_;
+    PageEdges edges_;
     std::function<PageEdges(int page)> numbered_;
     Page* page_ = nullptr;
-    double contentTop_ = 0;
-    double limit_ = 0;
+    double contentTop_ = 0;  // below the page headers
+    double continued_ = 0;   // the height of the continuation bands
+    double limit_ = 0;       // above the page footers
+    double flowTop_ = 0;     // where the flow starts on the page
     double y_ = 0;
 };
 }  // namespace
@@ -894,7 +1021,7 @@ bool Report::loadJson(const QByteArray& json, QString* error) {
         const QString where = QStringLiteral("banda \"%1\"").arg(band.name);
         r.onlyKeys(b,
                    {QStringLiteral("name"), QStringLiteral("kind"), QStringLiteral("height"),
-                    QStringLiteral("canSplit"), QStringLiteral("objects")},
+                    QStringLiteral("canSplit"), QStringLiteral("severalPages"), QStringLiteral("objects")},
                    where);
         if (band.name.isEmpty()) r.fail(QStringLiteral("banda senza nome"));
         r.string(b, "kind", &kind, where);
@@ -908,10 +1035,15 @@ bool Report::loadJson(const QByteArray& json, QString* error) {
             band.kind = Band::Kind::Footer;
         else if (kind == QLatin1String("pageFooter"))
             band.kind = Band::Kind::PageFooter;
+        else if (kind == QLatin1String("continuation"))
+            band.kind = Band::Kind::Continuation;
         else
             r.fail(where + QStringLiteral(": tipo \"%1\" sconosciuto").arg(kind));
         r.number(b, "height", &band.height, where);
         r.boolean(b, "canSplit", &band.canSplit, where);
+        r.boolean(b, "severalPages", &band.severalPages, where);
+        if (band.severalPages && band.kind != Band::Kind::PageHeader && band.kind != Band::Kind::PageFooter)
+            r.fail(where + QStringLiteral(": \"severalPages\" vale solo per intestazioni e piè di pagina"));
         r.objects(b.value(QLatin1String("objects")), defaults, &band.objects);
         bands_.push_back(band);
     }
@@ -927,6 +1059,37 @@ bool Report::loadJson(const QByteArray& json, QString* error) {
         unique(b.name);
         for (const Object& o : b.objects) unique(o.name);
     }
+    // What an object names: "keepWith" and "captionOf" an object laid out with
+    // it, "sameAs" a text of the template, in a continuation band only.
+    const auto checkNames = [&](const QVector<Object>& objects, bool continuation) {
+        const auto among = [&objects](const QString& name) -> const Object* {
+            for (const Object& o : objects)
+                if (o.name.compare(name, Qt::CaseInsensitive) == 0) return &o;
+            return nullptr;
+        };
+        for (const Object& o : objects) {
+            const QString where = QStringLiteral("oggetto \"%1\"").arg(o.name);
+            for (const QString& k : o.keepWith)
+                if (!among(k) || k.compare(o.name, Qt::CaseInsensitive) == 0)
+                    r.fail(where +
+                           QStringLiteral(": \"keepWith\": \"%1\" non è un altro oggetto della sua banda").arg(k));
+            if (!o.captionOf.isEmpty()) {
+                const Object* frame = among(o.captionOf);
+                if (!frame || frame->kind != Object::Kind::Rect)
+                    r.fail(
+                        where +
+                        QStringLiteral(": \"captionOf\": \"%1\" non è un rettangolo della sua banda").arg(o.captionOf));
+            }
+            if (o.sameAs.isEmpty()) continue;
+            const Object* source = find(o.sameAs);
+            if (!continuation)
+                r.fail(where + QStringLiteral(": \"sameAs\" vale solo nelle bande di seguito"));
+            else if (!source || source->kind != Object::Kind::Text || !source->sameAs.isEmpty())
+                r.fail(where + QStringLiteral(": \"sameAs\" nomina \"%1\", che non è un testo").arg(o.sameAs));
+        }
+    };
+    checkNames(objects_, false);
+    for (const Band& b : bands_) checkNames(b.objects, b.kind == Band::Kind::Continuation);
 
     if (!r.error.isEmpty()) {
         *this = Report();
@@ -1088,7 +1251,8 @@ PageModel Report::layout(const PageNumbering& numbering) const {
     // every page.
     bool bandsFlow = false;
     for (const Band& b : bands_)
-        if (b.kind != Band::Kind::PageHeader && b.kind != Band::Kind::PageFooter) bandsFlow = true;
+        if (b.kind != Band::Kind::PageHeader && b.kind != Band::Kind::PageFooter && b.kind != Band::Kind::Continuation)
+            bandsFlow = true;
     const auto pageObjects = [&](const Stamp& s) {
         BandInstance b = layOut(objects_, area.height(), true, s, area.width());
         // As long as its objects reach: a page more only for objects that grew past its foot.
@@ -1096,11 +1260,23 @@ PageModel Report::layout(const PageNumbering& numbering) const {
         for (const Report::Object& o : b.objects) b.height = qMax(b.height, qMax(o.box.top(), o.box.bottom()));
         return b;
     };
+    // A continuation band's texts that print another object's text, with it.
+    const auto continuation = [this](Band b) {
+        for (Object& o : b.objects)
+            if (const Object* source = o.sameAs.isEmpty() ? nullptr : find(o.sameAs)) {
+                o.lines = source->lines;
+                o.captions = source->captions;
+            }
+        return b;
+    };
     const auto edgesOf = [&](const Stamp& s) {
         PageEdges e;
         for (const Band& b : bands_) {
+            if (b.severalPages && numbering.total <= 1) continue;
             if (b.kind == Band::Kind::PageHeader) e.headers.push_back(instance(b, nullptr, s, area.width()));
             if (b.kind == Band::Kind::PageFooter) e.footers.push_back(instance(b, nullptr, s, area.width()));
+            if (b.kind == Band::Kind::Continuation)
+                e.continuations.push_back(instance(continuation(b), nullptr, s, area.width()));
         }
         if (bandsFlow) e.objects = pageObjects(s);
         return e;
@@ -1111,6 +1287,7 @@ PageModel Report::layout(const PageNumbering& numbering) const {
         switch (b.kind) {
         case Band::Kind::PageHeader:
         case Band::Kind::PageFooter:
+        case Band::Kind::Continuation:
             break;
         case Band::Kind::Data:
             if (b.rows.isEmpty()) flow.push_back(instance(b, nullptr, stamp, area.width()));

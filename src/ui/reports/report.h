@@ -19,10 +19,33 @@
 //       { "name": "MasterData", "kind": "data", "height": 28, "canSplit": true, "objects": [...] },
 //       { "name": "Footer", "kind": "footer", "height": 8, "objects": [...] },       once, after the data
 //       { "name": "PiePagina", "kind": "pageFooter", "height": 8, "objects": [...] } bottom of every page
+//       { "name": "Seguito", "kind": "continuation", "height": 20, "objects": [...] }
 //     ]
 //   }
 // A template whose only bands are page headers and footers lays out its objects as
 // one without bands does, the headers and footers standing on each of its pages.
+//
+// Pages that the report runs on to stand on their own:
+// - A "continuation" band stands at the top of every page of the report after its
+//   first (below the page headers), above what the page continues: what tells the
+//   document of a loose page (its kind, number and date). Its text objects may print
+//   the text of another object of the template ("sameAs": "txtNumero"), captions
+//   and all, so that they say what the first page says.
+// - A page header or footer with "severalPages": true stands only in a document of
+//   more than one page (its "Pagina [PAGE] di [PAGES]" then on every page, the
+//   first included); a document of one page prints as if it were not there.
+// - "captionOf": "shpArticoli" marks an object as part of the column captions of the
+//   rows that the named rectangle frames. A page that continues those rows (one of
+//   the objects inside the frame below the captions, rules aside, goes on past the
+//   break) prints the captions again at its head: the strip from the top of the
+//   captions (or of the frame, where that is higher) to the bottom of the lowest
+//   caption that is no upright rule, with the frame and the marked rules cut to it.
+// - "keepWith": "linFirma" (or a list of names) keeps an object on one page with
+//   the start of each object named, of its band or of the page's objects: the first
+//   line of a text, or the whole of a line, rectangle or picture. A caption never
+//   ends a page whose next page holds what it labels (a signature caption and its
+//   line, a heading and the box below it, the column captions and the first row);
+//   where the two do not stand on half a page, they may part.
 //
 // Objects ("type" and "name" always; unknown keys are refused so that a typo shows):
 //   text:    "x","y","w","h", "text" (or "lines": [...]), "font", "size", "bold", "italic",
@@ -58,6 +81,8 @@
 //   line:    "x","y","w","h" (from (x, y) to (x + w, y + h): h 0 is a horizontal rule,
 //            w 0 a vertical one), "color", "width" (default 0.26).
 //   rect:    "x","y","w","h", "fill", "frame" (true or a colour; default true), "frameWidth".
+// Every object may have "keepWith" and "captionOf"; a text of a continuation band
+// "sameAs" (see above).
 // Colours are "#rrggbb", "#aarrggbb" or SVG names ("darkorange", "teal", "slategray", ...).
 // "repeat": {"count": 24, "first": 1, "dx": 0, "dy": 10} makes `count` copies of an object,
 // the k-th moved by k x (dx, dy); "{nn}" in its name and text becomes the number in two
@@ -107,13 +132,18 @@ public:
         bool center = false;
         // line
         double width = 0.26;
+        // pages
+        QStringList keepWith;  // the objects whose start stands on this object's page
+        QString captionOf;     // the object holding the rows this object is a column caption of
+        QString sameAs;        // the object whose text this one prints (a continuation band's text)
     };
     struct Band {
-        enum class Kind { PageHeader, Title, Data, Footer, PageFooter };
+        enum class Kind { PageHeader, Title, Data, Footer, PageFooter, Continuation };
         Kind kind = Kind::Data;
         QString name;
         double height = 0;
         bool canSplit = false;
+        bool severalPages = false;  // a page header or footer only in a document of several pages
         QVector<Object> objects;
         QVector<QHash<QString, QString>> rows;  // data rows: texts by lower-cased object name
     };
@@ -155,8 +185,11 @@ public:
     // left of a page goes on to the next one; a band that may split, or that is
     // taller than a page, is cut between two lines of text and continues on the
     // following pages. A template without bands is one page, or more where its
-    // objects have grown past the foot of the printable area. The pages are
-    // numbered on their own, 1 to their count.
+    // objects have grown past the foot of the printable area. A break moves up
+    // to keep whole a line of text, a small box and what "keepWith" holds
+    // together; each page after the first opens with the continuation bands and
+    // the column captions of the rows it continues. The pages are numbered on
+    // their own, 1 to their count.
     PageModel layout() const;
 
     // Where the report's pages stand in the document that holds them: the number
