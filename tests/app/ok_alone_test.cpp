@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLockFile>
 #include <QTest>
 #include <cerrno>
@@ -14,6 +16,7 @@
 #include "app/startup.h"
 #include "common/ini_file.h"
 #include "common/program_folder.h"
+#include "einvoice/statistiche.h"
 #include "registries/clienti.h"
 #include "registries/magazzino.h"
 #include "schedule/scadenza_cards_support.h"
@@ -80,6 +83,16 @@ TEST_F(OkAloneTest, NoticesThatOfferNoChoiceShowOkAlone) {
              f->show();
              kvtest::settle();
              QTest::mouseClick(f->cmdUltimo, Qt::LeftButton);
+         },
+         "incompleta"},
+        {"a chart over an archive that cannot be read whole",
+         [](OkAloneTest&, const QString& folder) {
+             kvtest::writeFile(folder + QStringLiteral("/Archivio_Fatture.sdi"), "rotto");
+             auto* f = Forms::get<TfrmStatistiche>();
+             f->show();
+             kvtest::settle();
+             f->txtAnno->setText(QStringLiteral("2026"));
+             QTest::mouseClick(f->btnApri, Qt::LeftButton);
          },
          "incompleta"},
         {"settings that cannot be read",

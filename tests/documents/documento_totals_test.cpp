@@ -121,6 +121,11 @@ TEST_P(DocumentoTotali, WorkedDocuments) {
         {"two halves", document({line("1", "1,3375"), line("1", "1,3375")}), "2,67", "0,00", "2,67"},
         {"below the half", document({line("1", "1,005")}), "1,00", "0,00", "1,00"},
         {"above the half", document({line("1", "10,005")}), "10,01", "0,00", "10,01"},
+        // Exact halves (exact binary values) round up, away from zero: half-down
+        // would give 2,62, 0,12 and -0,37.
+        {"an exact half", document({line("1", "2,625")}), "2,63", "0,00", "2,63"},
+        {"halves summed", document({line("0,5", "0,125"), line("1", "0,0625")}), "0,13", "0,00", "0,13"},
+        {"a negative exact half", document({line("-1", "0,375")}), "-0,38", "0,00", "-0,38"},
         {"negative", document({line("-1", "4,9999")}), "-5,00", "0,00", "-5,00"},
         {"negative with tax", document({line("1", "10", "150", "22")}), "-5,00", "-1,10", "-6,10"},
         {"exempt line", document({line("2", "7,5"), line("1", "10", "", "22")}), "25,00", "2,20", "27,20"},
