@@ -74,6 +74,19 @@ protected:
         if (info.isSymLink()) return "link to " + QFile::encodeName(info.symLinkTarget());
         return kvtest::readFile(file(name));
     }
+    // Nothing was written over the file `name` (its bytes `before`, or the link it
+    // was made); then the fault, the forms and the settings files go, for the next
+    // case.
+    void expectUntouchedAndClear(const QString& name, const QByteArray& before) {
+        if (GetParam() == Fault::IoErrorOnce)
+            EXPECT_EQ(state(name), before);
+        else
+            EXPECT_EQ(state(name), "link to " + QFile::encodeName(file(name)));
+        setIniReadFault(nullptr);
+        Forms::clear();
+        for (const char* f : {"Dorvessa.ini", "Kavelto.ini", "Numerazione.ini", "unins000.dll"})
+            QFile::remove(file(QLatin1String(f)));
+    }
     int pending_ = 0;
 };
 
@@ -127,6 +140,36 @@ bool applyStart(UnreadableSettingsTest& t, const Arm& arm, const QString& token)
     D::open(&t.owner, token);
     t.script().scripts.clear();
     return !opened;
+}
+
+// Shows the form, edits `field`, then arms the fault and closes the form, which
+// writes the settings it shows. True when the form closed.
+template <class F>
+bool editArmedAndClose(const Arm& arm, const char* field) {
+    auto* f = shown<F>();
+    auto* e = f->template findChild<QLineEdit*>(QLatin1String(field));
+    EXPECT_NE(e, nullptr) << field;
+    if (!e) return false;
+    e->setFocus();
+    QTest::keyClicks(e, QStringLiteral("051 123"));
+    arm();
+    f->close();
+    return !f->isVisible();
+}
+
+// Runs a settings dialog through `open`; once it is on screen the fault is armed
+// and "Applica" pressed. True when the dialog stays for another try.
+bool applyArmed(UnreadableSettingsTest& t, const Arm& arm, const std::function<void()>& open) {
+    bool stays = false;
+    t.script().scripts.push_back([&](QDialog* d) {
+        d->show();
+        arm();
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
+        stays = d->isVisible();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    open();
+    return stays;
 }
 
 }  // namespace
@@ -258,16 +301,7 @@ TEST_P(UnreadableSettingsTest, EveryReaderRefusesNamingTheFileAndWritesNothing) 
         if (!messages.shown.empty()) EXPECT_TRUE(kvtest::offersOkAlone(messages.shown.back().kind));
         EXPECT_TRUE(messages.last().contains(QLatin1Char('"') + path + QLatin1Char('"')))
             << messages.last().toStdString();
-        // Nothing was written over it.
-        if (GetParam() == Fault::IoErrorOnce)
-            EXPECT_EQ(state(name), before);
-        else
-            EXPECT_EQ(state(name), "link to " + QFile::encodeName(file(name)));
-
-        setIniReadFault(nullptr);
-        Forms::clear();
-        for (const char* f : {"Dorvessa.ini", "Kavelto.ini", "Numerazione.ini", "unins000.dll"})
-            QFile::remove(file(QLatin1String(f)));
+        expectUntouchedAndClear(name, before);
     }
 }
 
@@ -291,84 +325,27 @@ TEST_P(UnreadableSettingsTest, ASaveThatCannotReadItsFileGivesTheCausesOfAFileTh
     const Reader writers[] = {
         {"the invoice form", "Dorvessa.ini", dorvessa,
          [](UnreadableSettingsTest&, const Arm& arm) {
-             auto* f = shown<TfrmFattureXML>();
-             f->txtTelefonoDitta->setFocus();
-             QTest::keyClicks(f->txtTelefonoDitta, QStringLiteral("051 123"));
-             arm();
-             f->close();
-             return !f->isVisible();
+             return editArmedAndClose<TfrmFattureXML>(arm, "txtTelefonoDitta");
          }},
         {"the 50-line transport document form", "Dorvessa.ini", dorvessa,
-         [](UnreadableSettingsTest&, const Arm& arm) {
-             auto* f = shown<TfrmDDT>();
-             auto* e = f->findChild<QLineEdit*>(QStringLiteral("txtTelVen"));
-             e->setFocus();
-             QTest::keyClicks(e, QStringLiteral("051 123"));
-             arm();
-             f->close();
-             return !f->isVisible();
-         }},
+         [](UnreadableSettingsTest&, const Arm& arm) { return editArmedAndClose<TfrmDDT>(arm, "txtTelVen"); }},
         {"the 30-line transport document form", "Numerazione.ini", numerazione,
-         [](UnreadableSettingsTest&, const Arm& arm) {
-             auto* f = shown<TfrmDDTBrevi>();
-             auto* e = f->findChild<QLineEdit*>(QStringLiteral("txtViaDitta"));
-             e->setFocus();
-             QTest::keyClicks(e, QStringLiteral("Via Roma"));
-             arm();
-             f->close();
-             return !f->isVisible();
-         }},
+         [](UnreadableSettingsTest&, const Arm& arm) { return editArmedAndClose<TfrmDDTBrevi>(arm, "txtViaDitta"); }},
         {"the VAT-rate dialog", "Dorvessa.ini", dorvessa,
          [](UnreadableSettingsTest& t, const Arm& arm) {
-             bool stays = false;
-             t.script().scripts.push_back([&](QDialog* d) {
-                 d->show();
-                 arm();
-                 QTest::mouseClick(static_cast<TfrmAliquoteIva*>(d)->btnApplica, Qt::LeftButton);
-                 stays = d->isVisible();
-                 return static_cast<int>(QDialog::Rejected);
-             });
-             TfrmAliquoteIva::open(&t.owner);
-             return stays;
+             return applyArmed(t, arm, [&t] { TfrmAliquoteIva::open(&t.owner); });
          }},
         {"the invoice numbering dialog", "Dorvessa.ini", dorvessa,
          [](UnreadableSettingsTest& t, const Arm& arm) {
-             bool stays = false;
-             t.script().scripts.push_back([&](QDialog* d) {
-                 d->show();
-                 arm();
-                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
-                 stays = d->isVisible();
-                 return static_cast<int>(QDialog::Rejected);
-             });
-             TfrmNumerazioneXML::open(&t.owner, QStringLiteral("fatture"));
-             return stays;
+             return applyArmed(t, arm, [&t] { TfrmNumerazioneXML::open(&t.owner, QStringLiteral("fatture")); });
          }},
         {"the document numbering dialog", "Kavelto.ini", kavelto,
          [](UnreadableSettingsTest& t, const Arm& arm) {
-             bool stays = false;
-             t.script().scripts.push_back([&](QDialog* d) {
-                 d->show();
-                 arm();
-                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
-                 stays = d->isVisible();
-                 return static_cast<int>(QDialog::Rejected);
-             });
-             TfrmNumerazioneDoc::open(&t.owner, QStringLiteral("preventivi"));
-             return stays;
+             return applyArmed(t, arm, [&t] { TfrmNumerazioneDoc::open(&t.owner, QStringLiteral("preventivi")); });
          }},
         {"the 30-line numbering dialog", "Numerazione.ini", numerazione,
          [](UnreadableSettingsTest& t, const Arm& arm) {
-             bool stays = false;
-             t.script().scripts.push_back([&](QDialog* d) {
-                 d->show();
-                 arm();
-                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnApplica")), Qt::LeftButton);
-                 stays = d->isVisible();
-                 return static_cast<int>(QDialog::Rejected);
-             });
-             TfrmNumerazione_PB::open(&t.owner, breveTwin(BreveKind::DDT).token);
-             return stays;
+             return applyArmed(t, arm, [&t] { TfrmNumerazione_PB::open(&t.owner, breveTwin(BreveKind::DDT).token); });
          }},
     };
     for (const Reader& w : writers) {
@@ -389,14 +366,7 @@ TEST_P(UnreadableSettingsTest, ASaveThatCannotReadItsFileGivesTheCausesOfAFileTh
         EXPECT_TRUE(text.contains(QString::fromUtf8("Il file non \u00e8 stato modificato."))) << text.toStdString();
         EXPECT_FALSE(text.contains(QString::fromUtf8("disco \u00e8 pieno"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1Char('"') + QDir::toNativeSeparators(file(name)) + QLatin1Char('"')));
-        if (GetParam() == Fault::IoErrorOnce)
-            EXPECT_EQ(state(name), before);
-        else
-            EXPECT_EQ(state(name), "link to " + QFile::encodeName(file(name)));
-
-        setIniReadFault(nullptr);
-        Forms::clear();
-        for (const char* f : {"Dorvessa.ini", "Kavelto.ini", "Numerazione.ini"}) QFile::remove(file(QLatin1String(f)));
+        expectUntouchedAndClear(name, before);
     }
 }
 
