@@ -13,3 +13,16 @@ function(expect file want)
     message(FATAL_ERROR "${file}: '${got}' (${got_size} bytes), expected '${want}' (${want_size} bytes)")
   endif()
 endfunction()
+
+# expect_refused(<rc> <output> <what> <text>...): the command that gave exit code
+# <rc> and <output> (its line breaks and indents read as blanks) failed and said
+# every <text>; <what> names the case in the check's own failure.
+function(expect_refused rc output what)
+  string(REGEX REPLACE "\n *" " " joined "${output}")
+  foreach(text ${ARGN})
+    string(FIND "${joined}" "${text}" at)
+    if(rc EQUAL 0 OR at LESS 0)
+      message(FATAL_ERROR "${what}: '${text}' not said (${rc}):\n${output}")
+    endif()
+  endforeach()
+endfunction()

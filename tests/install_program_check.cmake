@@ -263,13 +263,8 @@ foreach(row "${work}|${clone}|${clone}|${is_sources}"
     execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${given}
                             -DCHECK_ONLY=${mode} -P ${SCRIPT}
                     WORKING_DIRECTORY ${start} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-    string(REGEX REPLACE "\n +" " " err "${err}")
-    foreach(text "La cartella del programma ${dst} " "${said}")
-      string(FIND "${err}" "${text}" at)
-      if(rc EQUAL 0 OR at LESS 0)
-        message(FATAL_ERROR "'${given}' in ${start} (only checked: ${mode}): '${text}' not said (${rc}):\n${err}")
-      endif()
-    endforeach()
+    expect_refused("${rc}" "${err}" "'${given}' in ${start} (only checked: ${mode})"
+                   "La cartella del programma ${dst} " "${said}")
   endforeach()
 endforeach()
 listing(${work} after)

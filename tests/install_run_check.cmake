@@ -97,14 +97,9 @@ endif()
 # English line, and the program is not started.
 file(WRITE ${work}/un-file "not a folder")
 run_from(${work} KAVELTO_HOME=un-file/officina ${path})
-foreach(said "Impossibile creare la cartella del programma ${work}/un-file/officina"
-             "Kavelto: il programma non è stato avviato.")
-  string(REGEX REPLACE "\n" " " joined "${err}")
-  string(FIND "${joined}" "${said}" at)
-  if(rc EQUAL 0 OR at LESS 0)
-    message(FATAL_ERROR "an unmakeable program folder: '${said}' not said (${rc}):\n${err}")
-  endif()
-endforeach()
+expect_refused("${rc}" "${err}" "an unmakeable program folder"
+               "Impossibile creare la cartella del programma ${work}/un-file/officina"
+               "Kavelto: il programma non è stato avviato.")
 if(err MATCHES "CMake Error")
   message(FATAL_ERROR "CMake's English line reached the user:\n${err}")
 endif()
@@ -131,13 +126,8 @@ foreach(row "${clone}|.|${clone}|è la cartella dei sorgenti del programma"
   list(GET parts 3 said)
   file(REMOVE ${work}/cmake-runs)
   run_from(${start} KAVELTO_HOME=${given} ${path})
-  string(REGEX REPLACE "\n" " " joined "${err}")
-  foreach(text "La cartella del programma ${home} ${said}" "Kavelto: il programma non è stato avviato.")
-    string(FIND "${joined}" "${text}" at)
-    if(rc EQUAL 0 OR at LESS 0)
-      message(FATAL_ERROR "KAVELTO_HOME=${given} in ${start}: '${text}' not said (${rc}):\n${out}\n${err}")
-    endif()
-  endforeach()
+  expect_refused("${rc}" "${err}" "KAVELTO_HOME=${given} in ${start}"
+                 "La cartella del programma ${home} ${said}" "Kavelto: il programma non è stato avviato.")
   if(err MATCHES "CMake Error" OR EXISTS ${work}/cmake-runs)
     message(FATAL_ERROR "KAVELTO_HOME=${given} in ${start}: CMake's English line shown or the build run:\n${err}")
   endif()
