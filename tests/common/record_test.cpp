@@ -5,16 +5,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <csignal>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
-#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "common/archive.h"
@@ -22,6 +19,7 @@
 #include "common/record_layout.h"
 #include "common/record_list.h"
 #include "common/record_scan.h"
+#include "common/save_file.h"
 #include "support/test_files.h"
 
 using namespace kv;
@@ -200,6 +198,15 @@ TEST_F(RecordFileTest, WriteBeyondTheRecordAfterTheLastIsRefusedAndLeavesTheFile
 
 namespace {
 
+// Told of the saves that the system did not confirm, while it lives.
+struct UnconfirmedSaves {
+    QStringList told;
+    UnconfirmedSaves() {
+        setUnconfirmedSaveListener([this](const QString& path) { told << path; });
+    }
+    ~UnconfirmedSaves() { setUnconfirmedSaveListener(nullptr); }
+};
+
 // Every record of the file is one byte repeated, one of `allowed`; the file has no
 // partial tail and no journal is left beside it.
 ::testing::AssertionResult wholeRecords(const QString& path, int size, qint64 count, const QByteArray& allowed) {
@@ -218,132 +225,7 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// The child's end of the pipe on which it reports its progress: one byte when it
-// is about to start writing, one more after each write it has finished.
-int childProgress = -1;
-void reportProgress() {
-    const char c = 'p';
-    if (::write(childProgress, &c, 1) != 1) ::_exit(3);
-}
-
-// How long one write of the child took, as its reports show it: the kill of the
-// next round falls within that much time after the write it waits for.
-class KillTiming {
-public:
-    void observe(std::chrono::steady_clock::duration perWrite) {
-        if (perWrite > perWrite_) perWrite_ = perWrite;
-    }
-    std::chrono::microseconds delay(std::mt19937& rng) const {
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(perWrite_).count();
-        return std::chrono::microseconds(std::uniform_int_distribution<long long>(0, us)(rng));
-    }
-
-private:
-    std::chrono::steady_clock::duration perWrite_ = std::chrono::milliseconds(1);
-};
-
-// Runs `work` in a child process and kills it (SIGKILL) once it has reported
-// `writesDone` finished writes, after a random part of the time that one write
-// takes, so that the kill falls within the next write or just after it: the
-// steps follow what the child reports, whatever the speed of the machine.
-// Returns the writes the child had reported when it was killed, or -1 when it
-// could not be started.
-int killAfter(int writesDone, std::mt19937& rng, KillTiming& timing, const std::function<void()>& work) {
-    int progress[2];
-    if (::pipe(progress) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        ::close(progress[0]);
-        childProgress = progress[1];
-        work();  // reports through `progress` itself, then waits to be killed
-        ::_exit(0);
-    }
-    ::close(progress[1]);
-    char c = 0;
-    int done = -1;
-    if (::read(progress[0], &c, 1) == 1) {
-        done = 0;
-        const auto started = std::chrono::steady_clock::now();
-        while (done < writesDone && ::read(progress[0], &c, 1) == 1) ++done;
-        if (done > 0) timing.observe((std::chrono::steady_clock::now() - started) / done);
-        if (done == writesDone) std::this_thread::sleep_for(timing.delay(rng));
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(progress[0]);
-    return done;
-}
-
-// The bytes of record k (1-based) of the file.
-QByteArray recordAt(const QString& path, int size, qint64 k) {
-    return kvtest::readFile(path).mid(static_cast<int>((k - 1) * size), size);
-}
-
 }  // namespace
-
-TEST_F(RecordFileTest, AKillDuringOverwritesNeverLeavesAMixedRecord) {
-    // Large records make a kill inside the write itself likely; the kernel gives up
-    // a write between two runs of pages, so the size must not be a multiple of one.
-    // The child writes the three records over in turn and is killed after a
-    // chosen number of them, somewhere in the next one: a write cut off is taken
-    // back, and every write the child finished is in the file.
-    constexpr int kSize = 256 * 1024 + 4099;
-    constexpr int kRecords = 3;
-    const unsigned seed = std::random_device{}();
-    std::mt19937 rng(seed);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    KillTiming timing;
-    for (int round = 0; round < 150; ++round) {
-        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a', kSize), rec('a', kSize), rec('a', kSize)}));
-        const int wanted = std::uniform_int_distribution<int>(0, kRecords - 1)(rng);
-        const int done = killAfter(wanted, rng, timing, [&] {
-            RecordFile f(path(), kSize);
-            if (!f.open()) ::_exit(2);
-            const QByteArray record = rec('b', kSize);
-            reportProgress();
-            for (int k = 1; k <= kRecords; ++k) {
-                if (!f.write(k, record)) ::_exit(4);
-                reportProgress();
-            }
-            for (;;) ::pause();
-        });
-        ASSERT_EQ(done, wanted) << "round " << round << ": the child ended before its writes";
-        ASSERT_TRUE(wholeRecords(path(), kSize, kRecords, "ab")) << "round " << round;
-        for (int k = 1; k <= done; ++k)
-            ASSERT_EQ(recordAt(path(), kSize, k), rec('b', kSize)) << "round " << round << ": write " << k << " lost";
-    }
-}
-
-TEST_F(RecordFileTest, AKillDuringAppendsNeverLeavesAPartialRecord) {
-    constexpr int kSize = 128 * 1024 + 4099;
-    constexpr int kAppends = 6;
-    const unsigned seed = std::random_device{}();
-    std::mt19937 rng(seed);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    KillTiming timing;
-    for (int round = 0; round < 60; ++round) {
-        ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a', kSize)}));
-        const int wanted = std::uniform_int_distribution<int>(0, kAppends - 1)(rng);
-        const int done = killAfter(wanted, rng, timing, [&] {
-            RecordFile f(path(), kSize);
-            if (!f.open()) ::_exit(2);
-            const QByteArray record = rec('b', kSize);
-            reportProgress();
-            for (int i = 0; i < kAppends; ++i) {
-                if (f.append(record) <= 0) ::_exit(4);
-                reportProgress();
-            }
-            for (;;) ::pause();
-        });
-        ASSERT_EQ(done, wanted) << "round " << round << ": the child ended before its appends";
-        ASSERT_TRUE(wholeRecords(path(), kSize, -1, "ab")) << "round " << round;
-        RecordFile f(path(), kSize);
-        ASSERT_TRUE(f.open());
-        EXPECT_GE(f.count(), 1 + done) << "round " << round << ": an append the child finished is lost";
-    }
-}
 
 namespace {
 
@@ -356,6 +238,234 @@ Handle handleOf(int fd) {
     const QString name = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
     return name.endsWith(QLatin1String(".jrn")) ? Handle::Journal : Handle::Archive;
 }
+
+// Where a child writing records stops, in the write it is told to stop in, and
+// waits to be killed.
+enum class Stop {
+    InsideTheWrite,        // a part of the bytes written to the archive
+    BeforeTheArchiveSync,  // the record written, not yet on the disk
+    BeforeTheJournalGoes,  // the record on the disk, its journal still there
+    OnceTheJournalIsGone,  // the journal removed, the folder not yet synced
+};
+
+// A call the system refuses in that write, before the stop.
+enum class Refused { Nothing, ArchiveSync, FolderSyncOnceTheJournalIsGone };
+
+struct KillCase {
+    const char* what;
+    Stop stop;
+    Refused refused;
+    int part;        // InsideTheWrite: bytes written before the stop (0: half of them)
+    bool newRecord;  // what the killed write leaves after the next open: its record, or the old one
+};
+
+// The child's end of the pipe on which it reports: 'p' when it starts writing,
+// then for each write 's' (done) or 'f' (failed), 'k' when it has stopped where
+// it was told, 'e' when every write is over; then it waits to be killed.
+int childProgress = -1;
+void report(char c) {
+    if (::write(childProgress, &c, 1) != 1) ::_exit(3);
+}
+[[noreturn]] void waitToBeKilled() {
+    for (;;) ::pause();
+}
+
+// What the child reported before it was killed.
+struct ChildReport {
+    bool started = false;
+    std::vector<bool> done;  // one entry for each write that ended, in order
+    int stoppedIn = 0;       // the write (1-based) it stopped in, 0 when it stopped in none
+};
+
+// Runs `writes` writes in a child process, the `stopIn`-th of which follows `c`,
+// and kills the child (SIGKILL) once it reports that it stopped there or that
+// its writes are over. `write(f, i)` makes write i (1-based) on the open file.
+ChildReport killInsideAWrite(const QString& path, int size, int writes, int stopIn, const KillCase& c,
+                             const std::function<bool(RecordFile&, int)>& write) {
+    ChildReport out;
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return out;
+    const pid_t pid = ::fork();
+    if (pid < 0) return out;
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        childProgress = pipeEnds[1];
+        RecordFile f(path, size);
+        if (!f.open()) ::_exit(2);
+        const QByteArray journal = QFile::encodeName(RecordFile::journalPathOf(path));
+        auto writing = std::make_shared<int>(0);
+        auto refused = std::make_shared<bool>(false);
+        const auto stopHere = [] {
+            report('k');
+            waitToBeKilled();
+        };
+        kvtest::ArchiveCalls guard;
+        guard.calls().fsync = [=](int fd) {
+            if (*writing == stopIn) {
+                const Handle h = handleOf(fd);
+                if (c.refused == Refused::ArchiveSync && h == Handle::Archive && !*refused) {
+                    *refused = true;
+                    errno = EIO;
+                    return -1;
+                }
+                if (c.refused == Refused::FolderSyncOnceTheJournalIsGone && h == Handle::Folder && !*refused &&
+                    !QFile::exists(QFile::decodeName(journal))) {
+                    *refused = true;
+                    errno = EIO;
+                    return -1;
+                }
+                if (c.stop == Stop::BeforeTheArchiveSync && h == Handle::Archive) stopHere();
+            }
+            return ::fsync(fd);
+        };
+        guard.calls().write = [=](int fd, const void* data, size_t bytes) -> ssize_t {
+            if (*writing == stopIn && c.stop == Stop::InsideTheWrite && (c.refused == Refused::Nothing || *refused)) {
+                const size_t part = c.part > 0 ? std::min<size_t>(size_t(c.part), bytes) : bytes / 2;
+                if (::write(fd, data, part) != ssize_t(part)) ::_exit(5);
+                stopHere();
+            }
+            return ::write(fd, data, bytes);
+        };
+        guard.calls().unlink = [=](const char* name) {
+            if (*writing == stopIn && journal == name) {
+                if (c.stop == Stop::BeforeTheJournalGoes) stopHere();
+                if (c.stop == Stop::OnceTheJournalIsGone) {
+                    const int r = ::unlink(name);
+                    if (r == 0) stopHere();
+                    return r;
+                }
+            }
+            return ::unlink(name);
+        };
+        report('p');
+        for (int i = 1; i <= writes; ++i) {
+            *writing = i;
+            report(write(f, i) ? 's' : 'f');
+        }
+        report('e');
+        waitToBeKilled();
+    }
+    ::close(pipeEnds[1]);
+    char ch = 0;
+    while (::read(pipeEnds[0], &ch, 1) == 1) {
+        if (ch == 'p') out.started = true;
+        if (ch == 's' || ch == 'f') out.done.push_back(ch == 's');
+        if (ch == 'k') out.stoppedIn = int(out.done.size()) + 1;
+        if (ch == 'k' || ch == 'e') break;
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(pipeEnds[0]);
+    return out;
+}
+
+// Where the child stops in a write, and what the write leaves after a kill there
+// and the next open: the old record wherever the journal is still there, the new
+// one once it is gone. After a refused sync the child stops in what the write
+// does next: putting the old bytes back (with the journal there), or nothing,
+// when the journal was already gone and the write is done.
+const KillCase kKillCases[] = {
+    {"one byte written", Stop::InsideTheWrite, Refused::Nothing, 1, false},
+    {"half written", Stop::InsideTheWrite, Refused::Nothing, 0, false},
+    {"all but one byte written", Stop::InsideTheWrite, Refused::Nothing, -1, false},
+    {"written, not synced", Stop::BeforeTheArchiveSync, Refused::Nothing, 0, false},
+    {"synced, the journal still there", Stop::BeforeTheJournalGoes, Refused::Nothing, 0, false},
+    {"the journal removed", Stop::OnceTheJournalIsGone, Refused::Nothing, 0, true},
+    {"the archive's sync refused, half of the old bytes put back", Stop::InsideTheWrite, Refused::ArchiveSync, 0,
+     false},
+    {"the folder's sync refused once the journal is gone, then whatever the write does next", Stop::InsideTheWrite,
+     Refused::FolderSyncOnceTheJournalIsGone, 0, false},
+};
+
+// The bytes a case leaves, record by record, after the next open: `before`, then
+// each write of the child as it reported it (done: its record; failed: nothing
+// changes), and the write it was killed in as the case says.
+QByteArray expectedAfterKill(std::vector<QByteArray> records, const ChildReport& r, const KillCase& c,
+                             const std::function<void(std::vector<QByteArray>&, int)>& apply) {
+    for (size_t i = 0; i < r.done.size(); ++i)
+        if (r.done[i]) apply(records, int(i) + 1);
+    if (r.stoppedIn > 0 && c.newRecord) apply(records, r.stoppedIn);
+    QByteArray bytes;
+    for (const QByteArray& rec : records) bytes += rec;
+    return bytes;
+}
+
+}  // namespace
+
+// A child overwrites three records in turn and is killed at a chosen point of one
+// of them: inside the write of the record, before its sync, before or after its
+// journal goes, or, after a sync the system refused, in whatever the write then
+// does. The next open takes a write cut off back from its journal: no record is
+// ever half old and half new, every write reported done is in the file, and one
+// reported failed left its record as it was.
+TEST_F(RecordFileTest, AKillDuringAnOverwriteNeverLeavesAMixedRecord) {
+    // A size that is no multiple of a page, so that a part of a write may end
+    // anywhere in a page.
+    constexpr int kSize = 2 * 4096 + 1027;
+    constexpr int kRecords = 3;
+    // A write done but not confirmed is told; here, to no one.
+    UnconfirmedSaves saves;
+    const QString journal = RecordFile::journalPathOf(path());
+    for (const KillCase& c : kKillCases) {
+        for (int stopIn = 1; stopIn <= kRecords; ++stopIn) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", write " << stopIn);
+            KillCase kc = c;
+            if (kc.part < 0) kc.part = kSize - 1;
+            const std::vector<QByteArray> before = {rec('a', kSize), rec('a', kSize), rec('a', kSize)};
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
+            const ChildReport r = killInsideAWrite(path(), kSize, kRecords, stopIn, kc,
+                                                   [&](RecordFile& f, int i) { return f.write(i, rec('b', kSize)); });
+            ASSERT_TRUE(r.started) << "the child could not open the archive";
+            if (c.refused == Refused::Nothing) ASSERT_EQ(r.stoppedIn, stopIn) << "the child did not stop";
+            // Reopened, as the next start of the program does.
+            {
+                RecordFile f(path(), kSize);
+                ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(journal));
+            const QByteArray expected = expectedAfterKill(before, r, kc, [&](std::vector<QByteArray>& records, int i) {
+                records[size_t(i - 1)] = rec('b', kSize);
+            });
+            ASSERT_TRUE(wholeRecords(path(), kSize, kRecords, "ab"));
+            EXPECT_EQ(kvtest::readFile(path()), expected);
+        }
+    }
+}
+
+// The same for appends: an append cut off leaves no part of its record, and
+// every append reported done is there.
+TEST_F(RecordFileTest, AKillDuringAnAppendNeverLeavesAPartialRecord) {
+    constexpr int kSize = 2 * 4096 + 1027;
+    constexpr int kAppends = 3;
+    // A write done but not confirmed is told; here, to no one.
+    UnconfirmedSaves saves;
+    const QString journal = RecordFile::journalPathOf(path());
+    for (const KillCase& c : kKillCases) {
+        for (int stopIn = 1; stopIn <= kAppends; ++stopIn) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", append " << stopIn);
+            KillCase kc = c;
+            if (kc.part < 0) kc.part = kSize - 1;
+            const std::vector<QByteArray> before = {rec('a', kSize)};
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
+            const ChildReport r = killInsideAWrite(path(), kSize, kAppends, stopIn, kc,
+                                                   [&](RecordFile& f, int) { return f.append(rec('b', kSize)) > 0; });
+            ASSERT_TRUE(r.started) << "the child could not open the archive";
+            if (c.refused == Refused::Nothing) ASSERT_EQ(r.stoppedIn, stopIn) << "the child did not stop";
+            {
+                RecordFile f(path(), kSize);
+                ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(journal));
+            const QByteArray expected = expectedAfterKill(
+                before, r, kc, [&](std::vector<QByteArray>& records, int) { records.push_back(rec('b', kSize)); });
+            ASSERT_TRUE(wholeRecords(path(), kSize, -1, "ab"));
+            EXPECT_EQ(kvtest::readFile(path()), expected);
+        }
+    }
+}
+
+namespace {
 
 // The journal that writing `record` at k leaves behind when the write is cut off
 // before it touches the archive: the archive's writes and syncs fail, so that the
@@ -583,7 +693,7 @@ void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
 }  // namespace
 
 // A write whose seek, write or sync fails (the sync of the archive, of its
-// journal, or of the folder once the journal is made or removed) is reported
+// journal, or of the folder once the journal is made) is reported
 // with the reason of the call that failed, and the archive is as it was before
 // it, in this run and after the next open. When it cannot be put back at once (the failing call fails again), the
 // journal stays and the next open puts it back.
@@ -607,19 +717,7 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
          2,
          {Fault::Sync, 1, 1, EIO, Handle::Folder},
          true},
-        {"overwrite, the folder's sync fails once the journal is removed",
-         2,
-         {Fault::Sync, 2, 1, EIO, Handle::Folder},
-         true},
-        {"append, the folder's sync fails once the journal is removed",
-         4,
-         {Fault::Sync, 2, 1, EIO, Handle::Folder},
-         true},
         {"overwrite, every folder sync fails", 2, {Fault::Sync, 1, 0, EIO, Handle::Folder}, true},
-        {"overwrite, every folder sync fails once the journal is made",
-         2,
-         {Fault::Sync, 2, 0, EIO, Handle::Folder},
-         true},
         {"overwrite, every write fails after the first", 2, {Fault::Write, 2, 0, ENOSPC}, false},
         {"overwrite, every sync fails", 2, {Fault::Sync, 1, 0, EIO}, false},
         {"append, every sync fails", 4, {Fault::Sync, 1, 0, EIO}, false},
@@ -655,6 +753,58 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
         g.close();
         EXPECT_EQ(kvtest::readFile(path()), before);
         EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+// A write whose record is on the disk and whose journal is removed, but whose
+// folder the system then does not sync, is done: nothing is written over the
+// record again (there is no journal on the disk any more to take such a write
+// back), the record stays and the user is told that the save is not confirmed.
+TEST_F(RecordFileTest, AWriteWhoseJournalRemovalIsNotConfirmedIsDoneAndTold) {
+    const struct {
+        const char* what;
+        qint64 k;  // 4: an append
+        Fault fault;
+    } cases[] = {
+        {"overwrite, the folder's sync fails once the journal is removed", 2, {Fault::Sync, 2, 1, EIO, Handle::Folder}},
+        {"append, the folder's sync fails once the journal is removed", 4, {Fault::Sync, 2, 1, EIO, Handle::Folder}},
+        {"overwrite, every folder sync fails once the journal is made", 2, {Fault::Sync, 2, 0, EIO, Handle::Folder}},
+    };
+    const QByteArray before = rec('a') + rec('b') + rec('c');
+    const QString journal = RecordFile::journalPathOf(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray after = c.k == 4 ? before + rec('N') : rec('a') + rec('N') + rec('c');
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        UnconfirmedSaves saves;
+        {
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(f.open());
+            {
+                kvtest::ArchiveCalls guard;
+                inject(guard, c.fault);
+                auto archiveWrites = std::make_shared<int>(0);
+                const auto write = guard.calls().write;
+                guard.calls().write = [write, archiveWrites](int fd, const void* data, size_t size) {
+                    ++*archiveWrites;
+                    return write(fd, data, size);
+                };
+                EXPECT_TRUE(c.k == 4 ? f.append(rec('N')) == 4 : f.write(c.k, rec('N')))
+                    << f.errorString().toStdString();
+                // Three bytes a call: the record and nothing after it.
+                EXPECT_EQ(*archiveWrites, (8 + 2) / 3);
+                EXPECT_EQ(kvtest::readFile(path()), after);
+                EXPECT_FALSE(QFile::exists(journal));
+                EXPECT_TRUE(RecordFile::blockingJournal(path()).isEmpty());
+                EXPECT_EQ(saves.told, QStringList{path()});
+            }
+            // The next write goes on as after any other.
+            EXPECT_TRUE(f.write(1, rec('A'))) << f.errorString().toStdString();
+        }
+        RecordFile g(path(), 8);
+        ASSERT_TRUE(g.open()) << g.errorString().toStdString();
+        g.close();
+        EXPECT_EQ(kvtest::readFile(path()), rec('A') + after.mid(8));
     }
 }
 
@@ -854,38 +1004,73 @@ TEST_F(RecordFileTest, AWriteWhoseJournalCannotBeRemovedIsTakenBack) {
     }
 }
 
-// A journal that cannot be read is named in the report and left where it is, with
-// the archive as it was: a folder or a pipe in its place, a link to a file that no
-// one may open for reading (root included), a link to a file whose read fails. It
-// is known as what stops the archive until an open gets past it.
-TEST_F(RecordFileTest, AJournalThatIsNoFileOrCannotBeReadIsNamedAndKept) {
+namespace {
+
+// Something put in the place of an archive's journal that is no journal of the
+// program's: how to put it there, whether it is still there as it was, what the
+// archive is then said to be blocked by.
+struct JournalPlace {
+    const char* what;
+    std::function<bool()> make;
+    std::function<bool()> kept;
+    JournalBlock kind;
+    const char* says;
+};
+
+// A link that leads out of the program folder, to nothing; a folder; a pipe; a
+// link to a file that no one may open for reading (root included); a link to a
+// file whose read fails. With `withFile`, also a file of someone else's, which
+// the program must not write over.
+std::vector<JournalPlace> journalPlaces(const QString& journal, const QString& elsewhere, bool withFile) {
+    const QString nowhere = elsewhere + QStringLiteral("/fuori.jrn");
     const QString unreadable = QStringLiteral("/proc/sys/vm/drop_caches");
     const QString failingRead = QStringLiteral("/proc/self/mem");
-    ASSERT_TRUE(QFileInfo(unreadable).isFile()) << "the system has no " << unreadable.toStdString();
-    const QByteArray before = rec('a') + rec('b');
-    const QString journal = RecordFile::journalPathOf(path());
-    // A link that leads out of the program folder, to nothing.
-    QTemporaryDir elsewhere;
-    const QString nowhere = elsewhere.filePath(QStringLiteral("fuori.jrn"));
-    const struct {
-        const char* what;
-        std::function<bool()> make;
-        std::function<bool()> kept;
-    } cases[] = {
-        {"a link leading nowhere", [&] { return QFile::link(nowhere, journal); },
-         [&] { return QFileInfo(journal).symLinkTarget() == nowhere && !QFileInfo::exists(nowhere); }},
-        {"a folder", [&] { return QDir().mkdir(journal); }, [&] { return QFileInfo(journal).isDir(); }},
-        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0; },
-         [&] {
+    const QByteArray theirs("non del programma");
+    const auto isLinkTo = [journal](const QString& target) { return QFileInfo(journal).symLinkTarget() == target; };
+    const char* link = "\u00e8 un collegamento, che il programma non segue.";
+    std::vector<JournalPlace> places = {
+        {"a link leading nowhere", [=] { return QFile::link(nowhere, journal); },
+         [=] { return isLinkTo(nowhere) && !QFileInfo::exists(nowhere); }, JournalBlock::Link, link},
+        {"a folder", [=] { return QDir().mkdir(journal); }, [=] { return QFileInfo(journal).isDir(); },
+         JournalBlock::Folder, "\u00e8 una cartella."},
+        {"a pipe", [=] { return ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0; },
+         [=] {
              struct ::stat st {};
              return ::lstat(QFile::encodeName(journal).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-         }},
-        {"a link to a file no one may read", [&] { return QFile::link(unreadable, journal); },
-         [&] { return QFileInfo(journal).symLinkTarget() == unreadable; }},
-        {"a link to a file whose read fails", [&] { return QFile::link(failingRead, journal); },
-         [&] { return QFileInfo(journal).symLinkTarget() == failingRead; }},
+         },
+         JournalBlock::NotAFile, "non \u00e8 un file ma un elemento speciale"},
+        {"a link to a file no one may read", [=] { return QFile::link(unreadable, journal); },
+         [=] { return isLinkTo(unreadable); }, JournalBlock::Link, link},
+        {"a link to a file whose read fails", [=] { return QFile::link(failingRead, journal); },
+         [=] { return isLinkTo(failingRead); }, JournalBlock::Link, link},
     };
-    for (const auto& c : cases) {
+    if (withFile)
+        places.push_back({"a file of someone else's",
+                          [=] {
+                              QFile f(journal);
+                              return f.open(QIODevice::WriteOnly) && f.write(theirs) == theirs.size();
+                          },
+                          [=] { return QFileInfo(journal).isFile() && kvtest::readFile(journal) == theirs; },
+                          JournalBlock::Appeared, "\u00e8 un file comparso mentre il programma salvava"});
+    return places;
+}
+
+bool removePlace(const QString& journal) {
+    return QFileInfo(journal).isDir() && !QFileInfo(journal).isSymLink() ? QDir().rmdir(journal)
+                                                                         : QFile::remove(journal);
+}
+
+}  // namespace
+
+// A journal that cannot be read is named in the report and left where it is, with
+// the archive as it was. It is known as what stops the archive until an open gets
+// past it, and the archive's message says what stands there.
+TEST_F(RecordFileTest, AJournalThatIsNoFileOrCannotBeReadIsNamedAndKept) {
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/proc/sys/vm/drop_caches")).isFile());
+    const QByteArray before = rec('a') + rec('b');
+    const QString journal = RecordFile::journalPathOf(path());
+    QTemporaryDir elsewhere;
+    for (const JournalPlace& c : journalPlaces(journal, elsewhere.path(), false)) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
         ASSERT_TRUE(c.make());
@@ -893,22 +1078,76 @@ TEST_F(RecordFileTest, AJournalThatIsNoFileOrCannotBeReadIsNamedAndKept) {
         EXPECT_FALSE(f.open());
         EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
         EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+        EXPECT_EQ(RecordFile::blockingJournalKind(path()), c.kind);
+        EXPECT_TRUE(blockingJournalText(path()).contains(QString::fromUtf8(c.says)))
+            << blockingJournalText(path()).toStdString();
+        EXPECT_FALSE(blockingJournalText(path()).contains(QStringLiteral("letto o rimosso")));
         EXPECT_TRUE(c.kept());
         EXPECT_EQ(kvtest::readFile(path()), before);
         // Gone, the journal stops nothing.
-        ASSERT_TRUE(QFileInfo(journal).isDir() ? QDir().rmdir(journal) : QFile::remove(journal));
+        ASSERT_TRUE(removePlace(journal));
         ASSERT_TRUE(f.open()) << f.errorString().toStdString();
         EXPECT_TRUE(RecordFile::blockingJournal(path()).isEmpty());
+        EXPECT_TRUE(blockingJournalText(path()).isEmpty());
         // Put there while the archive is open, it stops the write before the
         // archive is touched, and nothing is written where it leads.
         ASSERT_TRUE(c.make());
         EXPECT_FALSE(f.write(1, rec('N')));
         EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
         EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+        EXPECT_EQ(RecordFile::blockingJournalKind(path()), c.kind);
         EXPECT_TRUE(c.kept());
         f.close();
         EXPECT_EQ(kvtest::readFile(path()), before);
-        ASSERT_TRUE(QFileInfo(journal).isDir() ? QDir().rmdir(journal) : QFile::remove(journal));
+        ASSERT_TRUE(removePlace(journal));
+    }
+}
+
+// Something put in the journal's place after the write has looked for a journal
+// left behind and before it makes its own: the journal is made only where nothing
+// is, so the write fails before the archive is touched, nothing is written where
+// a link leads or over a file that is there, and what stands there blocks the
+// archive, named as what it is.
+TEST_F(RecordFileTest, AJournalPlaceTakenBeforeTheJournalIsMadeStopsTheWrite) {
+    const QByteArray before = rec('a') + rec('b');
+    const QString journal = RecordFile::journalPathOf(path());
+    const QByteArray journalName = QFile::encodeName(journal);
+    QTemporaryDir elsewhere;
+    for (const JournalPlace& c : journalPlaces(journal, elsewhere.path(), true)) {
+        for (const qint64 k : {qint64(1), qint64(3)}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (k == 3 ? ", an append" : ", an overwrite"));
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(f.open());
+            {
+                kvtest::ArchiveCalls guard;
+                auto planted = std::make_shared<bool>(false);
+                auto looked = std::make_shared<int>(0);
+                // An append looks for a journal left behind before it counts the
+                // records, and again as it writes: the last look is the one before
+                // the journal is made.
+                const int lastLook = k == 3 ? 2 : 1;
+                const std::function<bool()> make = c.make;
+                guard.calls().lstat = [=](const char* name, struct ::stat* st) {
+                    const int r = ::lstat(name, st);
+                    const int error = errno;
+                    if (journalName == name && r != 0 && ++*looked == lastLook) *planted = make();
+                    errno = error;
+                    return r;
+                };
+                EXPECT_FALSE(k == 3 ? f.append(rec('N')) != 0 : f.write(k, rec('N')));
+                ASSERT_TRUE(*planted) << "the write never looked for a journal";
+            }
+            EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
+            EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+            EXPECT_EQ(RecordFile::blockingJournalKind(path()), c.kind);
+            EXPECT_TRUE(blockingJournalText(path()).contains(QString::fromUtf8(c.says)))
+                << blockingJournalText(path()).toStdString();
+            EXPECT_TRUE(c.kept());
+            EXPECT_EQ(kvtest::readFile(path()), before);
+            f.close();
+            ASSERT_TRUE(removePlace(journal));
+        }
     }
 }
 

@@ -9,10 +9,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "common/save_file.h"
 #include "documents/ddt.h"
 #include "documents/documento_record.h"
 #include "einvoice/fatturexml.h"
@@ -163,6 +167,41 @@ TEST_P(CardSaveFailureTest, AChangeNotWrittenIsNamedWithItsFileAndTheStoredCardS
     expectNotSavedMessage();
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
     EXPECT_EQ(kvtest::readFile(archive), before);
+}
+
+// A card written to the disk whose journal's removal the system did not confirm
+// (the folder's sync refused once the journal is gone) is saved: the form goes on
+// as after a save, and the user is told, with OK alone, that the card is in the
+// file but a power cut could still take it back.
+TEST_P(CardSaveFailureTest, ACardWhoseSaveTheSystemDidNotConfirmIsSavedAndTold) {
+    fillRequired();
+    const QString journal = archive + QStringLiteral(".jrn");
+    kvtest::ArchiveCalls calls;
+    auto removed = std::make_shared<bool>(false);
+    calls.calls().unlink = [journal, removed](const char* name) {
+        const int r = ::unlink(name);
+        if (r == 0 && QFile::decodeName(name) == journal) *removed = true;
+        return r;
+    };
+    calls.calls().fsync = [removed](int fd) {
+        struct ::stat st {};
+        if (*removed && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            *removed = false;
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    save();
+    // The notice first; then whatever the form says after any save.
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.front().kind, Messages::Kind::Notice);
+    EXPECT_EQ(messages.shown.front().text, unconfirmedSaveText(archive));
+    for (const QString& text : messages.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("non \u00e8 stato"))) << text.toStdString();
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
+    EXPECT_GT(QFile(archive).size(), 0);
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 INSTANTIATE_TEST_SUITE_P(CardForms, CardSaveFailureTest, ::testing::ValuesIn(saveFailureCases()),

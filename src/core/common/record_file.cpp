@@ -1,5 +1,7 @@
 #include "common/record_file.h"
 
+#include "common/save_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -241,10 +243,22 @@ bool syncFolderOf(const QString& path, QString* why) {
 }
 
 // The archives that their journal kept from being used, by full path, with that
-// journal.
-QHash<QString, QString>& blockedArchives() {
-    static QHash<QString, QString> blocked;
+// journal and what stands there.
+struct Blocked {
+    QString journal;
+    JournalBlock kind = JournalBlock::None;
+};
+
+QHash<QString, Blocked>& blockedArchives() {
+    static QHash<QString, Blocked> blocked;
     return blocked;
+}
+
+// What an entry that is not a file of this program's is.
+JournalBlock blockOf(const struct ::stat& st) {
+    if (S_ISLNK(st.st_mode)) return JournalBlock::Link;
+    if (S_ISDIR(st.st_mode)) return JournalBlock::Folder;
+    return JournalBlock::NotAFile;
 }
 
 QString archiveKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
@@ -275,25 +289,31 @@ RecordFile::~RecordFile() { close(); }
 
 QString RecordFile::journalPathOf(const QString& path) { return path + QStringLiteral(".jrn"); }
 
-QString RecordFile::blockingJournal(const QString& path) { return blockedArchives().value(archiveKey(path)); }
+QString RecordFile::blockingJournal(const QString& path) { return blockedArchives().value(archiveKey(path)).journal; }
+
+JournalBlock RecordFile::blockingJournalKind(const QString& path) {
+    return blockedArchives().value(archiveKey(path)).kind;
+}
 
 bool RecordFile::fail(const QString& what) {
     error_ = what + QStringLiteral(": ") + file_.errorString();
     return false;
 }
 
-bool RecordFile::journalFails(const QString& why) {
+bool RecordFile::journalFails(const QString& why, JournalBlock kind) {
     const QString journal = journalPathOf(path_);
     error_ = journalError(journal, why);
-    blockedArchives().insert(archiveKey(path_), journal);
+    blockedArchives().insert(archiveKey(path_), Blocked{journal, kind});
     return false;
 }
 
-bool RecordFile::removeJournal() {
+bool RecordFile::removeJournal(bool* gone) {
     const QString journal = journalPathOf(path_);
     const QByteArray name = QFile::encodeName(journal);
+    if (gone) *gone = false;
     if (RecordFileCalls::current().unlink(name.constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
-        return journalFails(QStringLiteral("cannot remove: ") + systemError(errno));
+        return journalFails(QStringLiteral("cannot remove: ") + systemError(errno), JournalBlock::NotRemovable);
+    if (gone) *gone = true;
     // A journal of old bytes that came back after a power cut would take back a
     // write already reported as done: the removal is done once it is on the disk.
     QString why;
@@ -314,15 +334,17 @@ bool RecordFile::recoverJournal(int fd) {
     // nowhere, is no journal of this program and no absence of one.
     const int there = statPath(journal, &st, true);
     if (there == 0) return true;
-    if (there < 0) return journalFails(systemError(errno));
+    if (there < 0) return journalFails(systemError(errno), JournalBlock::CannotAsk);
     // Anything but a file (a folder, a link, a pipe) is left where it is: what it
     // holds is not known.
-    if (S_ISLNK(st.st_mode)) return journalFails(QStringLiteral("a link, not a file"));
-    if (!S_ISREG(st.st_mode)) return journalFails(QStringLiteral("not a file"));
+    if (S_ISLNK(st.st_mode)) return journalFails(QStringLiteral("a link, not a file"), JournalBlock::Link);
+    if (!S_ISREG(st.st_mode)) return journalFails(QStringLiteral("not a file"), blockOf(st));
     QFile j(journal);
-    if (!j.open(QIODevice::ReadOnly)) return journalFails(QStringLiteral("open: ") + j.errorString());
+    if (!j.open(QIODevice::ReadOnly))
+        return journalFails(QStringLiteral("open: ") + j.errorString(), JournalBlock::Unreadable);
     const QByteArray bytes = j.size() <= kHeaderSize + kMaxJournalBytes ? j.readAll() : QByteArray();
-    if (j.error() != QFileDevice::NoError) return journalFails(QStringLiteral("read: ") + j.errorString());
+    if (j.error() != QFileDevice::NoError)
+        return journalFails(QStringLiteral("read: ") + j.errorString(), JournalBlock::Unreadable);
     j.close();
     JournalEntry entry;
     if (parseJournal(bytes, &entry)) {
@@ -442,7 +464,14 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
         const int error = errno;
         error_ = journalError(journal, QStringLiteral("create: ") + systemError(error));
         // Whatever stands there is not this program's and stays where it is.
-        if (error == EEXIST) blockedArchives().insert(archiveKey(path_), journal);
+        if (error == EEXIST) {
+            struct ::stat st {};
+            const int there = statPath(journal, &st, true);
+            const JournalBlock kind = there < 0                           ? JournalBlock::CannotAsk
+                                      : there == 0 || S_ISREG(st.st_mode) ? JournalBlock::Appeared
+                                                                          : blockOf(st);
+            blockedArchives().insert(archiveKey(path_), Blocked{journal, kind});
+        }
         return false;
     }
     QFile j;
@@ -497,7 +526,19 @@ bool RecordFile::write(qint64 k, const QByteArray& record) {
     }
     if (!writeJournal(oldSize, position, oldBytes)) return false;
     const bool written = putAt(fd, position, record, &why) && syncArchive(fd, &why);
-    if (written && removeJournal()) return true;
+    bool journalGone = false;
+    if (written && removeJournal(&journalGone)) return true;
+    if (written && journalGone) {
+        // The record is on the disk and its journal's name is gone; only the
+        // folder's sync was refused. Putting the old bytes back now would write
+        // over the record with no journal on the disk, and a kill or a power cut
+        // in that write would leave it half old and half new. The write is done;
+        // a power cut may still bring the journal back, which then takes the
+        // record back whole, so the user is told the save is not confirmed.
+        blockedArchives().remove(archiveKey(path_));
+        tellUnconfirmedSave(path_);
+        return true;
+    }
     if (!written) error_ = why;
     const QString failure = error_;
     JournalEntry entry;

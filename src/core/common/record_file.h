@@ -52,9 +52,26 @@ struct RecordFileCalls {
 // for a write that was cut off (a kill, a power cut) or could not be taken back:
 // the file gets its old bytes and size back from it, so it is always as it was
 // before a write that did not end in success, and a record is never left half old
-// and half new. A journal cut short itself is dropped: the file was not touched
+// and half new. No byte of the file is ever written while its journal is not on
+// the disk: a write whose journal was removed but whose removal the system did
+// not confirm is done (the file holds the new record, on the disk), and the
+// unconfirmed-save listener is told, since a power cut could still bring the
+// journal back and with it the old record. A journal cut short itself is dropped: the file was not touched
 // yet. A journal in the earlier format, which held the new bytes of its write, is
 // written over the file as it always was. The file's own format does not change.
+// What stands in the place of an archive's journal and keeps the archive from
+// being used.
+enum class JournalBlock {
+    None,
+    CannotAsk,     // the system cannot say whether it is there
+    Unreadable,    // a file that cannot be opened or read
+    NotRemovable,  // a file that cannot be removed
+    Link,          // a link, which is never followed
+    Folder,
+    NotAFile,  // a pipe, a device, a socket
+    Appeared,  // a file that appeared while the journal was being made
+};
+
 class RecordFile {
 public:
     RecordFile(const QString& path, int recordSize);
@@ -92,6 +109,8 @@ public:
     // this program tried (it could not be asked for, was no file, could not be
     // read or removed); empty when the archive was not stopped by its journal.
     static QString blockingJournal(const QString& path);
+    // What that journal is, or None.
+    static JournalBlock blockingJournalKind(const QString& path);
 
 private:
     bool fail(const QString& what);
@@ -99,11 +118,13 @@ private:
     qint64 size() const;
     bool writeJournal(qint64 oldSize, qint64 position, const QByteArray& oldBytes);
     // Removes the journal and makes its removal last across a power cut; a journal
-    // already gone is removed. On failure error_ names the journal and the reason.
-    bool removeJournal();
+    // already gone is removed. On failure error_ names the journal and the reason;
+    // `gone`, when given, says whether the journal's name was removed all the same
+    // (only the folder's sync failed).
+    bool removeJournal(bool* gone = nullptr);
     // A failure of the journal itself: error_ names it and the reason, and the
     // journal is kept as what stops the archive.
-    bool journalFails(const QString& why);
+    bool journalFails(const QString& why, JournalBlock kind);
     bool rollBackPending();
     // Rolls the archive open on `fd` back from a journal left behind, if any.
     bool recoverJournal(int fd);

@@ -97,11 +97,41 @@ QString scanStoppedText(const ScanOutcome& outcome, const QString& consequence) 
 QString blockingJournalText(const QString& path) {
     const QString journal = RecordFile::blockingJournal(path);
     if (journal.isEmpty()) return QString();
-    return QString::fromUtf8(
-               "L'archivio \u00e8 bloccato dal file \"%1\" che si trova nella stessa cartella: il file serve a "
-               "ripristinare l'archivio dopo un salvataggio non concluso, ma non pu\u00f2 essere letto o "
-               "rimosso.")
-        .arg(QFileInfo(journal).fileName());
+    const QString name = QFileInfo(journal).fileName();
+    // The program's own file, which could not be used.
+    const auto ownFile = [&name](const char* why) {
+        return QString::fromUtf8(
+                   "L'archivio \u00e8 bloccato dal file \"%1\" che si trova nella stessa cartella: il file serve "
+                   "a ripristinare l'archivio dopo un salvataggio non concluso, ma %2")
+            .arg(name, QString::fromUtf8(why));
+    };
+    // Something else standing where that file goes, which the program leaves as it is.
+    const auto inItsPlace = [&name](const char* what) {
+        return QString::fromUtf8(
+                   "L'archivio \u00e8 bloccato da \"%1\", che si trova nella stessa cartella al posto del file "
+                   "che serve a ripristinare l'archivio dopo un salvataggio non concluso: %2 Il programma lo lascia "
+                   "com'\u00e8; per usare l'archivio occorre spostarlo in un'altra cartella.")
+            .arg(name, QString::fromUtf8(what));
+    };
+    switch (RecordFile::blockingJournalKind(path)) {
+    case JournalBlock::CannotAsk:
+        return ownFile("il sistema non riesce a dire se il file c'\u00e8.");
+    case JournalBlock::Unreadable:
+        return ownFile("il file non pu\u00f2 essere letto.");
+    case JournalBlock::NotRemovable:
+        return ownFile("il file non pu\u00f2 essere rimosso.");
+    case JournalBlock::Link:
+        return inItsPlace("\u00e8 un collegamento, che il programma non segue.");
+    case JournalBlock::Folder:
+        return inItsPlace("\u00e8 una cartella.");
+    case JournalBlock::NotAFile:
+        return inItsPlace("non \u00e8 un file ma un elemento speciale del sistema (ad esempio una pipe).");
+    case JournalBlock::Appeared:
+        return inItsPlace("\u00e8 un file comparso mentre il programma salvava, che il programma non ha creato.");
+    case JournalBlock::None:
+        break;
+    }
+    return ownFile("non pu\u00f2 essere letto o rimosso.");
 }
 
 QString unreadableRecordText(qint64 position, const QString& consequence, const QString& path) {

@@ -130,8 +130,12 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
     }
     // The new file is in place whatever the folder's sync answers: the caller goes
     // on with the new content, and the user hears that it is not yet confirmed.
-    if (!syncFolderOf(path, injected, &why) && unconfirmedListener()) unconfirmedListener()(path);
+    if (!syncFolderOf(path, injected, &why)) tellUnconfirmedSave(path);
     return true;
+}
+
+void tellUnconfirmedSave(const QString& path) {
+    if (unconfirmedListener()) unconfirmedListener()(path);
 }
 
 void setUnconfirmedSaveListener(std::function<void(const QString&)> listener) {

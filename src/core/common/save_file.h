@@ -23,6 +23,10 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error 
 // system did not put on the disk, with the file's path. The user interface sets
 // it once, to say so (unconfirmedSaveText).
 void setUnconfirmedSaveListener(std::function<void(const QString& path)> listener);
+// Tells the listener of a save of `path` that is done but that the system did not
+// confirm will outlast a power cut: the record files tell it of a record written
+// whose journal's removal the system did not put on the disk.
+void tellUnconfirmedSave(const QString& path);
 // The notice of such a save: the new content is in the file by its full path,
 // but the system did not confirm that it will outlast a power cut, so the save
 // is best made again.
