@@ -5,7 +5,8 @@
 # command's own work: where the program folder is, what goes into it, the start
 # of the program there, and what it says when it cannot go on.
 set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check)
-file(REMOVE_RECURSE ${work})
+# (file(REMOVE_RECURSE) stops at a folder whose name ends in a backslash.)
+execute_process(COMMAND rm -rf -- ${work})
 set(clone "${work}/kavelto dell'officina")
 file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
 file(WRITE ${clone}/data/unins000.dll "shipped password file")
@@ -154,6 +155,46 @@ if(said LESS 0 OR "${out}${err}" MATCHES "(^|\n)-- ")
 endif()
 file(REMOVE ${clone}/build/Clienti.pro)
 
+# Folder names as a workshop gives them (install_names.cmake), in the clone's
+# folder (and so in its build folder) and in the program folder, typed relative
+# to the folder the command is started in: the administrator's empty program
+# folder gets the archives of the build folder and the shipped files, the
+# program starts there, and the copy is told with the folders as they are. A
+# name no clone can have is given to the program folder alone.
+include(${CMAKE_CURRENT_LIST_DIR}/install_names.cmake)
+foreach(row ${folder_names} ${program_folder_names})
+  folder_name("${row}" name)
+  list(FIND program_folder_names "${row}" program_only)
+  string(MD5 start "${name}")
+  set(start "${work}/names/${start}")
+  if(program_only GREATER_EQUAL 0)
+    set(named "${start}/kavelto")
+  else()
+    set(named "${start}/kavelto ${name}")
+  endif()
+  file(COPY ${SCRIPTS}/ DESTINATION "${named}/scripts")
+  file(WRITE "${named}/data/unins000.dll" "shipped password file")
+  file(WRITE "${named}/build/kavelto" "#!/bin/sh\nprintf '%s\\n' \"$0\" > \"$(dirname \"$0\")/avviato\"\n")
+  file(CHMOD "${named}/build/kavelto" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  file(WRITE "${named}/build/Clienti.pro" "customers kept in the build folder")
+  set(home "${start}/Officina ${name}")
+  # (file(MAKE_DIRECTORY) would read a backslash as a separator.)
+  execute_process(COMMAND mkdir -- "${home}")
+  file(RELATIVE_PATH command "${start}" "${named}/scripts/run.sh")
+  execute_process(COMMAND env "KAVELTO_HOME=Officina ${name}" "${path}" "./${command}" WORKING_DIRECTORY "${start}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "'${name}': the run into an empty program folder failed (${rc}):\n${out}\n${err}")
+  endif()
+  expect("${home}/avviato" "${home}/kavelto\n")
+  expect("${home}/Clienti.pro" "customers kept in the build folder")
+  expect("${home}/unins000.dll" "shipped password file")
+  string(FIND "${out}" "\nKavelto: copia nella cartella ${home} degli archivi trovati in ${named}/build..." said)
+  if(said LESS 0)
+    message(FATAL_ERROR "'${name}': the copy of the earlier archives is not told as it should be:\n${out}\n${err}")
+  endif()
+endforeach()
+
 # No administrator rights and no sudo: nothing is announced as being installed
 # or generated; what is missing is said, with what to do.
 foreach(row "${bare}|mancano i pacchetti build-essential cmake pkg-config|Installazione pacchetti mancanti"
@@ -184,4 +225,4 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the advised 'su -c ${CMAKE_MATCH_1}' fails from another folder (${rc}):\n${out}\n${err}")
 endif()
 
-file(REMOVE_RECURSE ${work})
+execute_process(COMMAND rm -rf -- ${work})
