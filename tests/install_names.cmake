@@ -54,3 +54,12 @@ function(contents dir out)
   endif()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
+
+# Writes `text` into the file `path`, whose folder exists. (file(WRITE) would
+# also make a folder of the part of the path before a backslash.)
+function(write_file path text)
+  execute_process(COMMAND bash -c "printf %s \"$2\" > \"$1\"" write "${path}" "${text}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot write ${path}")
+  endif()
+endfunction()

@@ -403,11 +403,12 @@ endforeach()
 
 # Folder names as a workshop gives them (install_names.cmake): the folder above
 # the clone, the clone's folder, the earlier build folder and the program folder
-# each hold the name (only the program folder, for a name no clone can have). Each is taken as it is, never as a file pattern nor as a
-# CMake list: the shipped files, the earlier archives (an export named after the
-# folder among them) and the program arrive, and another workshop's folder that
-# the name read as a pattern would find gives nothing. A run that said it copied
-# the archives and ended well has them all in place.
+# each hold the name (the program folder alone, for a name no clone can have).
+# Each is taken as it is, never as a file pattern nor as a CMake list: the
+# shipped files, the earlier archives (an export named after the folder among
+# them) and the program arrive, and another workshop's folder that the name read
+# as a pattern would find gives nothing. A run that said it copied the archives
+# and ended well has them all in place.
 #
 # The archives fit and the program file does not (a file size limit, as a disk
 # that fills up while it is copied): the install is done whole or not at all, so
@@ -430,9 +431,9 @@ endfunction()
 
 string(REPEAT "0123456789abcdef" 512 program)  # 8 KB, over the 4 KB limit below
 set(limited bash -c "trap '' XFSZ\nulimit -f 4\nexec \"$@\"" limited)
-set(earlier_files "Clienti.pro|customers of years" "Kavelto.ini|settings" "2025.lav|work cards of 2025"
-                  "Clienti.xls|an export" "unins000.dll|the workshop's own password"
-                  "Documenti_Allegati/a.pdf|an attachment")
+set(earlier_archives "Clienti.pro|customers of years" "Kavelto.ini|settings" "2025.lav|work cards of 2025"
+                     "Clienti.xls|an export" "unins000.dll|the workshop's own password"
+                     "Documenti_Allegati/a.pdf|an attachment")
 foreach(row ${folder_names} ${program_folder_names})
   folder_name("${row}" name)
   list(FIND program_folder_names "${row}" program_only)
@@ -469,13 +470,13 @@ foreach(row ${folder_names} ${program_folder_names})
 
   # An earlier version's archives in the build folder; another workshop's where
   # the name read as a pattern would look.
-  foreach(pair ${earlier_files})
+  foreach(pair ${earlier_archives})
     string(REPLACE "|" ";" parts "${pair}")
     list(GET parts 0 file)
     list(GET parts 1 text)
     file(WRITE "${build}/${file}" "${text}")
   endforeach()
-  file(WRITE "${build}/Clienti ${name}.xls" "an export named after the folder")
+  write_file("${build}/Clienti ${name}.xls" "an export named after the folder")
   file(WRITE "${build}/CMakeCache.txt" "build file")
   folder_decoy("${name}" other)
   if(NOT other STREQUAL name)
@@ -515,7 +516,7 @@ foreach(row ${folder_names} ${program_folder_names})
     if(said LESS 0)
       message(FATAL_ERROR "${what}: the copy of the earlier archives is not told as it should be:\n${out}")
     endif()
-    foreach(pair ${earlier_files})
+    foreach(pair ${earlier_archives})
       string(REPLACE "|" ";" parts "${pair}")
       list(GET parts 0 file)
       list(GET parts 1 text)
