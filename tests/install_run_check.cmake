@@ -4,7 +4,10 @@
 # package is there, the build has made its program), so what is tried is the
 # command's own work: where the program folder is, what goes into it, the start
 # of the program there, and what it says when it cannot go on.
-set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check)
+# Each folder name of install_names.cmake is tried by a test of its own
+# (NAME_ROW, its place in the table), in a folder of its own, so that the names
+# run side by side; the test without NAME_ROW tries everything else.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check${NAME_ROW})
 # (file(REMOVE_RECURSE) stops at a folder whose name ends in a backslash.)
 execute_process(COMMAND rm -rf -- ${work})
 set(clone "${work}/kavelto dell'officina")
@@ -62,10 +65,17 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
 
+set(path "PATH=${ready}:$ENV{PATH}")
+
+if(DEFINED NAME_ROW)
+  include(${CMAKE_CURRENT_LIST_DIR}/install_run_names.cmake)
+  execute_process(COMMAND rm -rf -- ${work})
+  return()
+endif()
+
 # Where the program folder is made, by where the command was started and the
 # KAVELTO_HOME given: a relative one is taken from the folder the command was
 # started in, as any path typed there is; none gives ~/Kavelto.
-set(path "PATH=${ready}:$ENV{PATH}")
 foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
             "${work}|KAVELTO_HOME=./casa/officina/|${work}/casa/officina"
             "${work}/dentro|KAVELTO_HOME=../fuori|${work}/fuori"
@@ -154,46 +164,6 @@ if(said LESS 0 OR "${out}${err}" MATCHES "(^|\n)-- ")
   message(FATAL_ERROR "the copy of the earlier archives is not told as it should be:\n${out}\n${err}")
 endif()
 file(REMOVE ${clone}/build/Clienti.pro)
-
-# Folder names as a workshop gives them (install_names.cmake), in the clone's
-# folder (and so in its build folder) and in the program folder, typed relative
-# to the folder the command is started in: the administrator's empty program
-# folder gets the archives of the build folder and the shipped files, the
-# program starts there, and the copy is told with the folders as they are. A
-# name no clone can have is given to the program folder alone.
-include(${CMAKE_CURRENT_LIST_DIR}/install_names.cmake)
-foreach(row ${folder_names} ${program_folder_names})
-  folder_name("${row}" name)
-  list(FIND program_folder_names "${row}" program_only)
-  string(MD5 start "${name}")
-  set(start "${work}/names/${start}")
-  if(program_only GREATER_EQUAL 0)
-    set(named "${start}/kavelto")
-  else()
-    set(named "${start}/kavelto ${name}")
-  endif()
-  file(COPY ${SCRIPTS}/ DESTINATION "${named}/scripts")
-  file(WRITE "${named}/data/unins000.dll" "shipped password file")
-  file(WRITE "${named}/build/kavelto" "#!/bin/sh\nprintf '%s\\n' \"$0\" > \"$(dirname \"$0\")/avviato\"\n")
-  file(CHMOD "${named}/build/kavelto" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  file(WRITE "${named}/build/Clienti.pro" "customers kept in the build folder")
-  set(home "${start}/Officina ${name}")
-  # (file(MAKE_DIRECTORY) would read a backslash as a separator.)
-  execute_process(COMMAND mkdir -- "${home}")
-  file(RELATIVE_PATH command "${start}" "${named}/scripts/run.sh")
-  execute_process(COMMAND env "KAVELTO_HOME=Officina ${name}" "${path}" "./${command}" WORKING_DIRECTORY "${start}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "'${name}': the run into an empty program folder failed (${rc}):\n${out}\n${err}")
-  endif()
-  expect("${home}/avviato" "${home}/kavelto\n")
-  expect("${home}/Clienti.pro" "customers kept in the build folder")
-  expect("${home}/unins000.dll" "shipped password file")
-  string(FIND "${out}" "\nKavelto: copia nella cartella ${home} degli archivi trovati in ${named}/build..." said)
-  if(said LESS 0)
-    message(FATAL_ERROR "'${name}': the copy of the earlier archives is not told as it should be:\n${out}\n${err}")
-  endif()
-endforeach()
 
 # No administrator rights and no sudo: nothing is announced as being installed
 # or generated; what is missing is said, with what to do.
