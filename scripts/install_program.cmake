@@ -5,9 +5,17 @@
 #
 #   cmake -DBUILD=build -DDATA=data -DDST=/home/officina/Kavelto -P install_program.cmake
 #
-# A relative DST is taken from the folder this command runs in. With
+# A relative DST is taken from the folder this command runs in. A path that
+# ends in a blank is given between single quotes (-DDST='/srv/officina '), which
+# cmake takes off: it drops the blanks that end a -D value otherwise. With
 # -DCHECK_ONLY=ON the command only says whether DST can be the program folder
 # (the run command asks before it spends minutes on the build).
+#
+# Every path is taken as it is, whatever its folders' names hold (brackets, "*",
+# "?", ";", blanks, quotes, "$", a backslash): no path is read as a file pattern
+# (folders are listed by find, from the folder itself), none goes into a CMake
+# list (a ";" would split it, a lone bracket join it to the next), and none
+# goes through CMake's own path commands, which read a backslash as a separator.
 #
 # The program folder lies outside the source folder (the one holding this
 # script's folder) and outside BUILD: their clean-up (`git clean -xdf`, `rm -rf
@@ -24,14 +32,16 @@
 # files of the earlier version then replace those of the same name there (at most
 # the shipped password file and logo, which data/ keeps).
 #
-# That copy is made whole or not at all. A new program folder is filled beside
-# its place under a temporary name and renamed into place only once everything
-# is in it. An existing one, whose parent may not be writable (/srv), gets the
-# copy in a hidden folder of its own (.archivi.copia), renamed .archivi.pronti
-# once whole; only then are its files moved in, each by a rename. A copy that
-# fails half way (a full disk) is removed and leaves the program folder as it
-# was: were part of it left, the next run would take it for the workshop's, add
-# the shipped first-access password file and start the program on the few
+# That copy is made whole or not at all, and with it the rest of the install:
+# the program files and the shipped ones go with the earlier files. A new
+# program folder is filled beside its place under a temporary name and renamed
+# into place only once everything is in it. An existing one, whose parent may
+# not be writable (/srv), gets everything in a hidden folder of its own
+# (.archivi.copia), renamed .archivi.pronti once whole; only then are its files
+# moved in, each by a rename. A copy that fails half way (a full disk, on an
+# archive as on the program file) is removed and leaves the program folder as
+# it was: were part of it left, the next run would take it for the workshop's,
+# add the shipped first-access password file and start the program on the few
 # archives that got there, and the earlier ones would never be copied again. A
 # run cut off while it moved the files in finds .archivi.pronti and ends the move.
 #
@@ -42,115 +52,8 @@ foreach(var BUILD DATA DST)
   endif()
 endforeach()
 
-get_filename_component(DST "${DST}" ABSOLUTE)
-string(REGEX REPLACE "(.)/+$" "\\1" DST "${DST}")
-get_filename_component(BUILD "${BUILD}" ABSOLUTE)
-get_filename_component(sources "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-
 # The tools' messages in one language, whose causes are then told in Italian.
 set(ENV{LC_ALL} C.UTF-8)
-
-# The real path of `path`, its links resolved as far as it exists: the part not
-# made yet is taken as written below the real path of the part that exists.
-function(real_path path out)
-  execute_process(COMMAND realpath -m -- ${path} RESULT_VARIABLE rc OUTPUT_VARIABLE real ERROR_QUIET
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT rc EQUAL 0 OR real STREQUAL "")
-    set(real ${path})  # a loop of links: the folder cannot be made there anyway
-  endif()
-  set(${out} ${real} PARENT_SCOPE)
-endfunction()
-
-# True in `out` when `path` is `folder` or lies inside it.
-function(lies_in path folder out)
-  string(FIND "${path}/" "${folder}/" at)
-  if(at EQUAL 0)
-    set(${out} TRUE PARENT_SCOPE)
-  else()
-    set(${out} FALSE PARENT_SCOPE)
-  endif()
-endfunction()
-
-# The archives and settings in `dir`, those that say that a workshop used the
-# program there: the registries (.pro), the invoices (.sdi), the work cards and
-# the schedule of each year (.lav, .sca), their journals (.jrn); settings (.ini).
-# The build itself puts the shipped files beside the program, and the run
-# command puts them into the program folder: they say nothing of the kind.
-function(archives_in dir out)
-  set(patterns "")
-  foreach(kind *.pro *.sdi *.lav *.sca *.jrn *.ini)
-    list(APPEND patterns ${dir}/${kind})
-  endforeach()
-  file(GLOB found LIST_DIRECTORIES false ${patterns})
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
-
-real_path(${DST} dst_real)
-real_path(${BUILD} build_real)
-real_path(${sources} sources_real)
-
-# The build folder holds no data: it is deleted and made again at will.
-lies_in(${dst_real} ${build_real} inside)
-if(inside)
-  message(FATAL_ERROR "La cartella del programma ${DST} non può stare nella cartella di compilazione "
-                      "${BUILD}: cancellando quella cartella si perderebbero gli archivi dell'officina. "
-                      "Indicare un'altra cartella con KAVELTO_HOME.")
-endif()
-
-# Nor does the source folder: its clean-up deletes every file git does not know.
-lies_in(${dst_real} ${sources_real} inside)
-if(inside)
-  if(dst_real STREQUAL sources_real)
-    set(text "La cartella del programma ${DST} è la cartella dei sorgenti del programma")
-  else()
-    set(text "La cartella del programma ${DST} sta nella cartella dei sorgenti del programma ${sources}")
-  endif()
-  string(APPEND text ": la pulizia dei sorgenti (git clean -xdf) cancellerebbe gli archivi dell'officina. "
-         "Indicare con KAVELTO_HOME una cartella fuori da ${sources}, per esempio KAVELTO_HOME=/srv/officina")
-  if(NOT "$ENV{HOME}" STREQUAL "")
-    real_path($ENV{HOME}/Kavelto home_real)
-    lies_in(${home_real} ${sources_real} home_inside)
-    lies_in(${home_real} ${build_real} home_in_build)
-    if(NOT home_inside AND NOT home_in_build)
-      string(APPEND text ", oppure non indicarla: la cartella del programma è allora $ENV{HOME}/Kavelto")
-    endif()
-  endif()
-  string(APPEND text ".")
-  archives_in(${DST} present)
-  if(present)
-    string(APPEND text " La cartella ${DST} contiene già archivi dell'officina: spostarla prima fuori da "
-           "${sources}, poi indicarla con KAVELTO_HOME.")
-  endif()
-  message(FATAL_ERROR "${text}")
-endif()
-
-# A file standing in the folder's place, or in that of a folder of its path,
-# stops its making (root too): it is named.
-set(probe ${DST})
-while(NOT EXISTS ${probe})
-  get_filename_component(up ${probe} DIRECTORY)
-  if(up STREQUAL probe)
-    break()
-  endif()
-  set(probe ${up})
-endwhile()
-if(EXISTS ${probe} AND NOT IS_DIRECTORY ${probe})
-  if(probe STREQUAL DST)
-    set(place "al suo posto c'è un file")
-  else()
-    set(place "al posto della cartella ${probe} c'è un file")
-  endif()
-  message(FATAL_ERROR "Impossibile creare la cartella del programma ${DST}: ${place}. Spostare altrove quel "
-                      "file oppure indicare un'altra cartella con KAVELTO_HOME.")
-endif()
-
-if(CHECK_ONLY)
-  return()
-endif()
-
-if(NOT EXISTS ${BUILD}/kavelto)
-  message(FATAL_ERROR "Programma non compilato: manca ${BUILD}/kavelto")
-endif()
 
 # The folder being filled by a copy; removed on failure.
 set(stage "")
@@ -175,7 +78,7 @@ set(known_causes
 
 function(fail text detail)
   if(NOT stage STREQUAL "")
-    execute_process(COMMAND rm -rf -- ${stage} RESULT_VARIABLE ignored)
+    execute_process(COMMAND rm -rf -- "${stage}" RESULT_VARIABLE ignored)
   endif()
   string(STRIP "${detail}" detail)
   if(NOT detail STREQUAL "")
@@ -201,102 +104,317 @@ function(fail text detail)
   message(FATAL_ERROR "${text}")
 endfunction()
 
-# Runs a command; on failure says `text` and ends.
-function(run text)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# After a command run with RESULT_VARIABLE rc and its output in `said`: on
+# failure says `text` and ends. A command is always run by execute_process
+# itself, each path an argument of its own: a path passed through a CMake list
+# would be split at a ";" of a folder's name.
+function(check text rc said)
   if(NOT rc EQUAL 0)
-    if("${err}${out}" STREQUAL "")
-      set(err "${rc}")  # a program ended by a signal says nothing: its end is named
+    if(said STREQUAL "")
+      set(said "${rc}")  # a program ended by a signal says nothing: its end is named
     endif()
-    fail("${text}" "${err}${out}")
+    fail("${text}" "${said}")
   endif()
 endfunction()
 
+# The output of a command that prints one path, without the line end it adds.
+function(path_printed output out)
+  string(LENGTH "${output}" length)
+  if(length GREATER 0)
+    math(EXPR length "${length} - 1")
+    string(SUBSTRING "${output}" 0 ${length} output)
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# `path` made absolute from the folder this command runs in, "." and ".."
+# taken off, its links kept. (CMake's own path commands would also read a
+# backslash of a folder's name as a separator.)
+function(absolute path out)
+  execute_process(COMMAND realpath -m -s -- "${path}" RESULT_VARIABLE rc OUTPUT_VARIABLE printed
+                  ERROR_VARIABLE err)
+  check("Percorso non valido: ${path}" "${rc}" "${err}")
+  path_printed("${printed}" printed)
+  set(${out} "${printed}" PARENT_SCOPE)
+endfunction()
+
+# The folder that holds `path`, an absolute path; "/" for "/".
+function(parent_of path out)
+  if(path MATCHES "^(.*[^/])/+[^/]*$")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "/" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The names in the folder `dir` that pass find's tests given after `out` (all
+# without tests), each followed by a "/", into `out`. The folder is find's
+# starting point, taken as it is, never read as a file pattern: the brackets,
+# "*" and "?" that a folder's name may hold would make file(GLOB) find other
+# folders, or none. The names stay one text, kept apart by the "/" that no name
+# holds: as a CMake list, a ";" would split a name and a lone bracket join two.
+function(names_in dir out)
+  set(tests "")
+  if(ARGN)
+    set(tests "(" ${ARGN} ")")
+  endif()
+  execute_process(COMMAND find -H "${dir}" -mindepth 1 -maxdepth 1 ${tests} -printf "%f/"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE names ERROR_VARIABLE err)
+  check("Impossibile leggere la cartella ${dir}." "${rc}" "${err}")
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# Takes the first of the names in the variable named `names_var` (as names_in
+# gives them) into the variable named `name_var`.
+function(take_name names_var name_var)
+  string(FIND "${${names_var}}" "/" end)
+  string(SUBSTRING "${${names_var}}" 0 ${end} first)
+  math(EXPR end "${end} + 1")
+  string(SUBSTRING "${${names_var}}" ${end} -1 rest)
+  set(${name_var} "${first}" PARENT_SCOPE)
+  set(${names_var} "${rest}" PARENT_SCOPE)
+endfunction()
+
+absolute("${DST}" DST)
+absolute("${BUILD}" BUILD)
+absolute("${DATA}" DATA)
+absolute("${CMAKE_CURRENT_LIST_DIR}/.." sources)
+
+# The real path of `path`, its links resolved as far as it exists: the part not
+# made yet is taken as written below the real path of the part that exists.
+function(real_path path out)
+  execute_process(COMMAND realpath -m -- "${path}" RESULT_VARIABLE rc OUTPUT_VARIABLE real ERROR_QUIET)
+  path_printed("${real}" real)
+  if(NOT rc EQUAL 0 OR real STREQUAL "")
+    set(real "${path}")  # a loop of links: the folder cannot be made there anyway
+  endif()
+  set(${out} "${real}" PARENT_SCOPE)
+endfunction()
+
+# True in `out` when `path` is `folder` or lies inside it.
+function(lies_in path folder out)
+  string(FIND "${path}/" "${folder}/" at)
+  if(at EQUAL 0)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# find's test of the archives and settings, those that say that a workshop used
+# the program in a folder: the registries (.pro), the invoices (.sdi), the work
+# cards and the schedule of each year (.lav, .sca), their journals (.jrn);
+# settings (.ini). The build itself puts the shipped files beside the program,
+# and the run command puts them into the program folder: they say nothing of the kind.
+set(archive_tests ! -type d "(" -name "*.pro" -o -name "*.sdi" -o -name "*.lav" -o -name "*.sca" -o -name "*.jrn"
+                  -o -name "*.ini" ")")
+
+# The archives and settings in `dir` (names_in), none when it is no folder.
+# (A folder is tested with "/." after it: CMake takes off a backslash that ends
+# a path as it does a "/".)
+function(archives_in dir out)
+  set(found "")
+  if(IS_DIRECTORY "${dir}/.")
+    names_in("${dir}" found ${archive_tests})
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+real_path("${DST}" dst_real)
+real_path("${BUILD}" build_real)
+real_path("${sources}" sources_real)
+
+# The build folder holds no data: it is deleted and made again at will.
+lies_in("${dst_real}" "${build_real}" inside)
+if(inside)
+  message(FATAL_ERROR "La cartella del programma ${DST} non può stare nella cartella di compilazione "
+                      "${BUILD}: cancellando quella cartella si perderebbero gli archivi dell'officina. "
+                      "Indicare un'altra cartella con KAVELTO_HOME.")
+endif()
+
+# Nor does the source folder: its clean-up deletes every file git does not know.
+lies_in("${dst_real}" "${sources_real}" inside)
+if(inside)
+  if(dst_real STREQUAL sources_real)
+    set(text "La cartella del programma ${DST} è la cartella dei sorgenti del programma")
+  else()
+    set(text "La cartella del programma ${DST} sta nella cartella dei sorgenti del programma ${sources}")
+  endif()
+  string(APPEND text ": la pulizia dei sorgenti (git clean -xdf) cancellerebbe gli archivi dell'officina. "
+         "Indicare con KAVELTO_HOME una cartella fuori da ${sources}, per esempio KAVELTO_HOME=/srv/officina")
+  if(NOT "$ENV{HOME}" STREQUAL "")
+    real_path("$ENV{HOME}/Kavelto" home_real)
+    lies_in("${home_real}" "${sources_real}" home_inside)
+    lies_in("${home_real}" "${build_real}" home_in_build)
+    if(NOT home_inside AND NOT home_in_build)
+      string(APPEND text ", oppure non indicarla: la cartella del programma è allora $ENV{HOME}/Kavelto")
+    endif()
+  endif()
+  string(APPEND text ".")
+  archives_in("${DST}" present)
+  if(NOT present STREQUAL "")
+    string(APPEND text " La cartella ${DST} contiene già archivi dell'officina: spostarla prima fuori da "
+           "${sources}, poi indicarla con KAVELTO_HOME.")
+  endif()
+  message(FATAL_ERROR "${text}")
+endif()
+
+# A file standing in the folder's place, or in that of a folder of its path,
+# stops its making (root too): it is named.
+set(probe "${DST}")
+while(NOT EXISTS "${probe}")
+  parent_of("${probe}" up)
+  if(up STREQUAL probe)
+    break()
+  endif()
+  set(probe "${up}")
+endwhile()
+if(EXISTS "${probe}" AND NOT IS_DIRECTORY "${probe}/.")
+  if(probe STREQUAL DST)
+    set(place "al suo posto c'è un file")
+  else()
+    set(place "al posto della cartella ${probe} c'è un file")
+  endif()
+  message(FATAL_ERROR "Impossibile creare la cartella del programma ${DST}: ${place}. Spostare altrove quel "
+                      "file oppure indicare un'altra cartella con KAVELTO_HOME.")
+endif()
+
+if(CHECK_ONLY)
+  return()
+endif()
+
+if(NOT EXISTS "${BUILD}/kavelto")
+  message(FATAL_ERROR "Programma non compilato: manca ${BUILD}/kavelto")
+endif()
+
 set(causes "Controllare che la cartella che la contiene esista e sia scrivibile e che il disco non sia pieno.")
 
-# The earlier version's files in BUILD, into `out`: none without an archive or a
-# settings file there.
+# find's test of the earlier version's files in BUILD: its archives and
+# settings, the password file, the logo, and what the program wrote there by
+# default (spreadsheet exports, PDF files, invoice files), with the attachments.
+set(earlier_tests "(" ! -type d "(" -name "*.pro" -o -name "*.sdi" -o -name "*.lav" -o -name "*.sca" -o -name "*.jrn"
+                  -o -name "*.ini" -o -name Logo.bmp -o -name unins000.dll -o -name "*.xls"
+                  -o "(" -name "*.pdf" ! -name Guida.pdf ")" -o -name "*.xml" ")" ")" -o -name Documenti_Allegati)
+
+# The names of the earlier version's files in BUILD (names_in), into `out`:
+# none without an archive or a settings file there.
 function(earlier_files out)
-  archives_in(${BUILD} earlier)
-  if(earlier)
-    # With them: the password file, the logo, and what the program wrote there by
-    # default (spreadsheet exports, PDF files, invoice files).
-    file(GLOB own LIST_DIRECTORIES false ${BUILD}/Logo.bmp ${BUILD}/unins000.dll ${BUILD}/*.xls ${BUILD}/*.pdf
-         ${BUILD}/*.xml)
-    list(REMOVE_ITEM own ${BUILD}/Guida.pdf)
-    list(APPEND earlier ${own})
-    if(EXISTS ${BUILD}/Documenti_Allegati)
-      list(APPEND earlier ${BUILD}/Documenti_Allegati)
-    endif()
+  names_in("${BUILD}" earlier ${archive_tests})
+  if(NOT earlier STREQUAL "")
+    names_in("${BUILD}" earlier ${earlier_tests})
   endif()
   set(${out} "${earlier}" PARENT_SCOPE)
 endfunction()
 
-# Copies `files` into the empty folder `into`; on failure says `text` and ends.
-# cp -a keeps each file's dates and permissions, and goes on past a file it
-# cannot copy, saying which; any failure fails the whole copy.
-function(copy_earlier files into text)
+# Copies the earlier version's files `names` (earlier_files) into the empty
+# folder `into`; on failure says `text` and ends. cp -a keeps each file's dates
+# and permissions; one run of it for each name, each given as it is.
+function(copy_earlier names into text)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo
                           "Kavelto: copia nella cartella ${DST} degli archivi trovati in ${BUILD}...")
-  run("${text}" cp -a -- ${files} ${into}/)
+  while(NOT names STREQUAL "")
+    take_name(names name)
+    execute_process(COMMAND cp -a -- "${BUILD}/${name}" "${into}/"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    check("${text}" "${rc}" "${err}${out}")
+  endwhile()
 endfunction()
 
 string(CONCAT kept "gli archivi in ${BUILD} restano come sono e il prossimo avvio ripete la copia.")
 
-set(target ${DST})
-if(NOT EXISTS ${DST})
-  get_filename_component(parent ${DST} DIRECTORY)
-  get_filename_component(name ${DST} NAME)
-  run("Impossibile creare la cartella del programma ${DST}. ${causes}" mkdir -p -- ${parent})
+# Moves the whole copy in .archivi.pronti into the program folder, each file or
+# folder by a rename of its own, over the older file of its name.
+function(move_in ready)
+  names_in("${ready}" names)
+  while(NOT names STREQUAL "")
+    take_name(names name)
+    file(RENAME "${ready}/${name}" "${DST}/${name}" RESULT moved)
+    if(NOT moved EQUAL 0)
+      fail("Impossibile spostare ${name} nella cartella del programma ${DST} dalla copia degli archivi della "
+           "versione precedente in ${ready}. Il prossimo avvio completa la copia." "${moved}")
+    endif()
+  endwhile()
+  file(REMOVE_RECURSE "${ready}")
+endfunction()
+
+# The folder the files go into (the program folder, or a copy made for it),
+# whether that is a new program folder, the program folder whose files the shipped
+# ones do not replace, and what a failure leaves once the earlier archives are
+# being copied, said after its cause.
+set(target "${DST}")
+set(new_folder FALSE)
+set(also "")
+set(unchanged "")
+if(NOT EXISTS "${DST}")
+  parent_of("${DST}" parent)
+  string(REGEX REPLACE "^.*/" "" name "${DST}")
+  set(making "Impossibile creare la cartella del programma ${DST}. ${causes}")
+  execute_process(COMMAND mkdir -p -- "${parent}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  check("${making}" "${rc}" "${err}${out}")
   # A folder left by a run that was cut off (the computer switched off) is no
   # program folder: it goes, and the copy starts again.
-  run("Impossibile eliminare la cartella ${parent}/.${name}.nuova, rimasta da un'installazione interrotta."
-      rm -rf -- ${parent}/.${name}.nuova)
-  run("Impossibile creare la cartella del programma ${DST}. ${causes}" mkdir -- ${parent}/.${name}.nuova)
-  set(stage ${parent}/.${name}.nuova)
-  set(target ${stage})
+  set(new "${parent}/.${name}.nuova")
+  execute_process(COMMAND rm -rf -- "${new}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  check("Impossibile eliminare la cartella ${new}, rimasta da un'installazione interrotta." "${rc}" "${err}${out}")
+  execute_process(COMMAND mkdir -- "${new}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  check("${making}" "${rc}" "${err}${out}")
+  set(stage "${new}")
+  set(target "${stage}")
+  set(new_folder TRUE)
 
   earlier_files(earlier)
-  if(earlier)
+  if(NOT earlier STREQUAL "")
     string(CONCAT text "Impossibile copiare nella nuova cartella del programma ${DST} gli archivi della "
            "versione precedente trovati in ${BUILD}. La cartella del programma non è stata creata, perché il "
            "programma non parta con una parte sola degli archivi: ${kept} Controllare che il disco non sia "
            "pieno, poi avviare di nuovo.")
-    copy_earlier("${earlier}" ${stage} "${text}")
+    set(unchanged " La cartella del programma non è stata creata: ${kept}")
+    copy_earlier("${earlier}" "${stage}" "${text}")
   endif()
 else()
-  set(copying ${DST}/.archivi.copia)
-  set(ready ${DST}/.archivi.pronti)
+  set(copying "${DST}/.archivi.copia")
+  set(ready "${DST}/.archivi.pronti")
   # What a copy cut off while it was being made left: the copy starts again.
-  if(EXISTS ${copying} OR IS_SYMLINK ${copying})
-    run("Impossibile eliminare la cartella ${copying}, rimasta da un'installazione interrotta."
-        rm -rf -- ${copying})
+  if(EXISTS "${copying}" OR IS_SYMLINK "${copying}")
+    execute_process(COMMAND rm -rf -- "${copying}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    check("Impossibile eliminare la cartella ${copying}, rimasta da un'installazione interrotta." "${rc}"
+          "${err}${out}")
   endif()
-  archives_in(${DST} present)
-  if(NOT present AND NOT EXISTS ${ready})
-    earlier_files(earlier)
+  set(earlier "")
+  if(EXISTS "${ready}")
+    # A run cut off while it moved the whole copy in: the move is ended.
+    move_in("${ready}")
   else()
-    set(earlier "")
+    archives_in("${DST}" present)
+    if(present STREQUAL "")
+      earlier_files(earlier)
+    endif()
   endif()
-  if(earlier)
+  if(NOT earlier STREQUAL "")
     string(CONCAT failed "Impossibile copiare nella cartella del programma ${DST} gli archivi della versione "
            "precedente trovati in ${BUILD}.")
-    # What stands in the way of a file or folder of the copy stops it before it
-    # starts: the folder stays as it is.
-    foreach(item ${earlier})
-      get_filename_component(name ${item} NAME)
-      set(there ${DST}/${name})
+    # What stands in the way of a file or folder of the copy, or of a program
+    # file, stops it before it starts: the folder stays as it is.
+    set(names "${earlier}")
+    foreach(name kavelto kavelto_sound.so Guida.pdf)
+      if(EXISTS "${BUILD}/${name}")
+        string(APPEND names "${name}/")
+      endif()
+    endforeach()
+    while(NOT names STREQUAL "")
+      take_name(names name)
+      set(there "${DST}/${name}")
       set(place "")
-      if(IS_DIRECTORY ${item})
-        if(IS_SYMLINK ${there} OR (EXISTS ${there} AND NOT IS_DIRECTORY ${there}))
+      if(IS_DIRECTORY "${BUILD}/${name}")
+        if(IS_SYMLINK "${there}" OR (EXISTS "${there}" AND NOT IS_DIRECTORY "${there}"))
           set(place "al posto della cartella ${there} c'è un file")
-        elseif(IS_DIRECTORY ${there})
-          file(GLOB inner LIST_DIRECTORIES true ${there}/*)
-          if(inner)
+        elseif(IS_DIRECTORY "${there}")
+          names_in("${there}" inner)
+          if(NOT inner STREQUAL "")
             set(place "la cartella ${there} contiene già dei file")
           endif()
         endif()
-      elseif(IS_DIRECTORY ${there} AND NOT IS_SYMLINK ${there})
+      elseif(IS_DIRECTORY "${there}" AND NOT IS_SYMLINK "${there}")
         set(place "al posto del file ${there} c'è una cartella")
       endif()
       if(NOT place STREQUAL "")
@@ -304,66 +422,68 @@ else()
                "${there}, poi avviare di nuovo.\nCausa: ${place}.")
         fail("${text}" "")
       endif()
-    endforeach()
+    endwhile()
 
-    run("${failed} ${causes}" mkdir -- ${copying})
-    set(stage ${copying})
+    execute_process(COMMAND mkdir -- "${copying}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    check("${failed} ${causes}" "${rc}" "${err}${out}")
+    set(stage "${copying}")
+    set(target "${stage}")
+    set(also "${DST}")
     string(CONCAT text "${failed} La cartella del programma è rimasta come era, perché il programma non parta con "
            "una parte sola degli archivi: ${kept} Controllare che il disco non sia pieno, poi avviare di nuovo.")
-    copy_earlier("${earlier}" ${copying} "${text}")
-    file(RENAME ${copying} ${ready} RESULT renamed)
-    if(NOT renamed EQUAL 0)
-      fail("${text}" "${renamed}")
-    endif()
-    set(stage "")
-  endif()
-  # The whole copy goes in, each file or folder by a rename of its own.
-  if(EXISTS ${ready})
-    file(GLOB names LIST_DIRECTORIES true RELATIVE ${ready} ${ready}/*)
-    foreach(name ${names})
-      file(RENAME ${ready}/${name} ${DST}/${name} RESULT moved)
-      if(NOT moved EQUAL 0)
-        fail("Impossibile spostare ${name} nella cartella del programma ${DST} dalla copia degli archivi della "
-             "versione precedente in ${ready}. Il prossimo avvio completa la copia." "${moved}")
-      endif()
-    endforeach()
-    file(REMOVE_RECURSE ${ready})
+    set(unchanged " La cartella del programma è rimasta come era: ${kept}")
+    copy_earlier("${earlier}" "${copying}" "${text}")
   endif()
 endif()
 
 # Each program file goes in under a temporary name and is then renamed over the
 # old one: a program still running keeps its old file, and a copy cut off half
-# way leaves the old program in place.
+# way leaves the old program in place. With the earlier archives, the program
+# files and the shipped ones go into their copy, and into the program folder
+# with them or not at all.
 foreach(name kavelto kavelto_sound.so Guida.pdf)
-  if(NOT EXISTS ${BUILD}/${name})
+  if(NOT EXISTS "${BUILD}/${name}")
     continue()
   endif()
-  set(part ${target}/.${name}.nuovo)
-  file(REMOVE ${part})
-  file(COPY_FILE ${BUILD}/${name} ${part} RESULT copied)
+  set(part "${target}/.${name}.nuovo")
+  file(REMOVE "${part}")
+  file(COPY_FILE "${BUILD}/${name}" "${part}" RESULT copied)
   if(NOT copied EQUAL 0)
-    file(REMOVE ${part})
-    fail("Impossibile copiare ${name} nella cartella del programma ${DST}. ${causes}" "${copied}")
+    file(REMOVE "${part}")
+    fail("Impossibile copiare ${name} nella cartella del programma ${DST}. ${causes}${unchanged}" "${copied}")
   endif()
   if(name STREQUAL "kavelto")
-    file(CHMOD ${part} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    file(CHMOD "${part}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
          WORLD_READ WORLD_EXECUTE)
   endif()
-  file(RENAME ${part} ${target}/${name} RESULT renamed)
+  file(RENAME "${part}" "${target}/${name}" RESULT renamed)
   if(NOT renamed EQUAL 0)
-    file(REMOVE ${part})
-    fail("Impossibile sostituire ${name} nella cartella del programma ${DST}." "${renamed}")
+    file(REMOVE "${part}")
+    fail("Impossibile sostituire ${name} nella cartella del programma ${DST}.${unchanged}" "${renamed}")
   endif()
 endforeach()
 
-run("Impossibile copiare i file iniziali nella cartella del programma ${DST}. ${causes}"
-    ${CMAKE_COMMAND} -DSRC=${DATA} -DDST=${target} -P ${CMAKE_CURRENT_LIST_DIR}/install_data.cmake)
+# The shipped files, each only where the program folder has none of its name
+# (nor the copy of the earlier archives). Each path goes between single quotes,
+# which cmake takes off: it drops the blanks that end a -D value otherwise.
+execute_process(COMMAND ${CMAKE_COMMAND} "-DSRC='${DATA}'" "-DDST='${target}'" "-DALSO='${also}'"
+                        -P "${CMAKE_CURRENT_LIST_DIR}/install_data.cmake"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+check("Impossibile copiare i file iniziali nella cartella del programma ${DST}. ${causes}${unchanged}" "${rc}"
+      "${err}${out}")
 
-if(NOT stage STREQUAL "")
+if(new_folder)
   # A folder made meanwhile with something in it is never replaced (the rename
   # fails); an empty one is.
-  file(RENAME ${stage} ${DST} RESULT renamed)
+  file(RENAME "${stage}" "${DST}" RESULT renamed)
   if(NOT renamed EQUAL 0)
     fail("Impossibile creare la cartella del programma ${DST}. ${causes}" "${renamed}")
   endif()
+elseif(NOT stage STREQUAL "")
+  file(RENAME "${copying}" "${ready}" RESULT renamed)
+  if(NOT renamed EQUAL 0)
+    fail("${text}" "${renamed}")
+  endif()
+  set(stage "")
+  move_in("${ready}")
 endif()

@@ -25,11 +25,12 @@ cd "$(dirname "$0")/.."
 
 # Runs the installer on the program folder with the options given. It says what
 # failed in Italian; CMake's own line before it ("CMake Error at ...") and the
-# call stack after it are left out.
+# call stack after it are left out. Each folder goes between single quotes, which
+# cmake takes off: it drops the blanks that end a -D value otherwise.
 installer() {
   local err
-  if ! { err="$(cmake -DBUILD="$PWD/build" -DDATA="$PWD/data" -DDST="$home" "$@" -P scripts/install_program.cmake \
-                  2>&1 1>&3 3>&-)"; } 3>&1; then
+  if ! { err="$(cmake -DBUILD="'$PWD/build'" -DDATA="'$PWD/data'" -DDST="'$home'" "$@" \
+                  -P scripts/install_program.cmake 2>&1 1>&3 3>&-)"; } 3>&1; then
     printf '%s\n' "$err" | sed -e '/^CMake Error at /d' -e '/^Call Stack /,/^$/d' -e 's/^  //' >&2
     echo "Kavelto: il programma non è stato avviato." >&2
     exit 1

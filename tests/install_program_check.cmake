@@ -1,8 +1,12 @@
 # The run command puts the program into the workshop's program folder outside
 # build/: the program files there are replaced, the shipped files added only
 # where missing, and the archives and settings already there are left as they are.
-set(work ${CMAKE_CURRENT_BINARY_DIR}/install_program_check)
-file(REMOVE_RECURSE ${work})
+# Each folder name of install_names.cmake is tried by a test of its own
+# (NAME_ROW, its place in the table), in a folder of its own, so that the names
+# run side by side; the test without NAME_ROW tries everything else.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/install_program_check${NAME_ROW})
+# (file(REMOVE_RECURSE) stops at a folder whose name ends in a backslash.)
+execute_process(COMMAND rm -rf -- ${work})
 # The installer refuses a program folder inside its source folder, which holds
 # the build folder and so this test's folders: it is run from a copy in a source
 # folder of its own.
@@ -45,6 +49,12 @@ function(install_into dst)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
+
+if(DEFINED NAME_ROW)
+  include(${CMAKE_CURRENT_LIST_DIR}/install_program_names.cmake)
+  execute_process(COMMAND rm -rf -- ${work})
+  return()
+endif()
 
 install_into(${work}/home)
 foreach(pair "kavelto|new program" "kavelto_sound.so|new player" "Guida.pdf|new manual"
@@ -340,8 +350,8 @@ endif()
 # A copy into an existing folder that fails is removed whole: the folder is
 # left as it was, so that the next run, the fault gone, copies again. It fails
 # half way (a file size limit, as a full disk would), or before it starts, on
-# something standing where a file or folder of the copy should go; the cause is
-# told in Italian, and what stands in the way is named.
+# something standing where a file or folder of the copy, or a program file,
+# should go; the cause is told in Italian, and what stands in the way is named.
 file(MAKE_DIRECTORY ${work}/srv/cut)
 set(prefix bash -c "trap '' XFSZ\nulimit -f 4\nexec \"$@\"" limited)
 install_fails(${work}/srv/cut "Impossibile copiare nella cartella del programma ${work}/srv/cut gli archivi"
@@ -354,7 +364,8 @@ if(left)
 endif()
 foreach(row "Documenti_Allegati|file|al posto della cartella ${work}/srv/cut/Documenti_Allegati c'è un file"
             "Clienti.xls|folder|al posto del file ${work}/srv/cut/Clienti.xls c'è una cartella"
-            "Documenti_Allegati|full folder|la cartella ${work}/srv/cut/Documenti_Allegati contiene già dei file")
+            "Documenti_Allegati|full folder|la cartella ${work}/srv/cut/Documenti_Allegati contiene già dei file"
+            "kavelto|folder|al posto del file ${work}/srv/cut/kavelto c'è una cartella")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 name)
   list(GET parts 1 kind)

@@ -4,8 +4,12 @@
 # package is there, the build has made its program), so what is tried is the
 # command's own work: where the program folder is, what goes into it, the start
 # of the program there, and what it says when it cannot go on.
-set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check)
-file(REMOVE_RECURSE ${work})
+# Each folder name of install_names.cmake is tried by a test of its own
+# (NAME_ROW, its place in the table), in a folder of its own, so that the names
+# run side by side; the test without NAME_ROW tries everything else.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check${NAME_ROW})
+# (file(REMOVE_RECURSE) stops at a folder whose name ends in a backslash.)
+execute_process(COMMAND rm -rf -- ${work})
 set(clone "${work}/kavelto dell'officina")
 file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
 file(WRITE ${clone}/data/unins000.dll "shipped password file")
@@ -61,10 +65,17 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
 
+set(path "PATH=${ready}:$ENV{PATH}")
+
+if(DEFINED NAME_ROW)
+  include(${CMAKE_CURRENT_LIST_DIR}/install_run_names.cmake)
+  execute_process(COMMAND rm -rf -- ${work})
+  return()
+endif()
+
 # Where the program folder is made, by where the command was started and the
 # KAVELTO_HOME given: a relative one is taken from the folder the command was
 # started in, as any path typed there is; none gives ~/Kavelto.
-set(path "PATH=${ready}:$ENV{PATH}")
 foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
             "${work}|KAVELTO_HOME=./casa/officina/|${work}/casa/officina"
             "${work}/dentro|KAVELTO_HOME=../fuori|${work}/fuori"
@@ -184,4 +195,4 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the advised 'su -c ${CMAKE_MATCH_1}' fails from another folder (${rc}):\n${out}\n${err}")
 endif()
 
-file(REMOVE_RECURSE ${work})
+execute_process(COMMAND rm -rf -- ${work})

@@ -1,0 +1,65 @@
+# The folder names the installer checks give the clone's folder, the build
+# folder and the workshop's program folder: any a workshop may choose. Brackets,
+# "*" and "?" are what a file pattern reads as wildcards (the pattern
+# "Officina [Rossi]" finds "Officina R", never itself); ";" is what splits a
+# CMake list, and a lone bracket is what keeps a list from splitting; a blank
+# that ends a name is what cmake drops from the end of a -D value; "$", quotes
+# and a line break are what a shell or CMake could read as their own.
+#
+# A row writes "<semicolon>", "<open>", "<close>" and "<backslash>" where a CMake
+# list would not keep ";", "[", "]" or "\" as they are; folder_name() gives the
+# name itself.
+set(folder_names
+    "Officina"
+    "Officina [Rossi]"
+    "Off*ci?a"
+    "Officina <open>vecchia"
+    "<close> Rossi <open>"
+    "Rossi<semicolon>Bianchi"
+    "a<semicolon><open>b"
+    " Città dell'Officina "
+    "\$HOME \${PWD} \"Rossi\" `x` \$(y) 'z'"
+    "due\nrighe")
+
+# Names that only the program folder is given: cmake runs no script from a
+# folder whose path holds a backslash (it reads one as a separator), so neither
+# the clone nor its build folder can be there.
+set(program_folder_names
+    "Officina <backslash> Rossi"
+    "Rossi<backslash>")
+
+# The folder name that `row` of folder_names or program_folder_names writes.
+function(folder_name row out)
+  string(REPLACE "<semicolon>" ";" name "${row}")
+  string(REPLACE "<open>" "[" name "${name}")
+  string(REPLACE "<close>" "]" name "${name}")
+  string(REPLACE "<backslash>" "\\" name "${name}")
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+# Another name that `name`, read as a file pattern, would also find ("*" and "?"
+# stand for an "X"); `name` itself when it has neither.
+function(folder_decoy name out)
+  string(REGEX REPLACE "[*?]" "X" other "${name}")
+  set(${out} "${other}" PARENT_SCOPE)
+endfunction()
+
+# Everything under `dir`, hidden files and folders included: one line a file or
+# folder, its type (f, d, l) and its path below `dir`, sorted.
+function(contents dir out)
+  execute_process(COMMAND find "${dir}" -mindepth 1 -printf "%y %P\n" COMMAND env LC_ALL=C sort
+                  RESULTS_VARIABLE rc OUTPUT_VARIABLE found)
+  if(NOT rc STREQUAL "0;0")
+    message(FATAL_ERROR "cannot list ${dir}")
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Writes `text` into the file `path`, whose folder exists. (file(WRITE) would
+# also make a folder of the part of the path before a backslash.)
+function(write_file path text)
+  execute_process(COMMAND bash -c "printf %s \"$2\" > \"$1\"" write "${path}" "${text}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot write ${path}")
+  endif()
+endfunction()
