@@ -34,8 +34,9 @@ esac
 # (Testing/Temporary/LastTest.log) and printed after ctest's summary.
 run_tests() {
   local dir="$1" rc=0 summary name
+  shift
   summary="$(mktemp)"
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") | tee "$summary" || rc=$?
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "$@") | tee "$summary" || rc=$?
   local skipped=()
   while IFS= read -r name; do skipped+=("$name"); done \
     < <(sed -n -E 's/^[[:space:]]+[0-9]+ - (.*) \(Skipped\)$/\1/p' "$summary")
@@ -90,5 +91,7 @@ if [ "$sanitized" = 1 ]; then
   # -O1 with line tables only: stacks keep their file and line, and the build takes far less time.
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
   cmake --build build-asan -j "$jobs"
-  run_tests build-asan
+  # The install checks run the scripts, not the program: the sanitizers add nothing
+  # to them, so they run once, in build/ when the tests ran there.
+  if [ "$plain" = 1 ]; then run_tests build-asan -LE '^install$'; else run_tests build-asan; fi
 fi
