@@ -440,6 +440,75 @@ TEST_F(PasteRulesTest, APasteThatGoesInWholeTakesBackAnEarlierRefusal) {
     }
 }
 
+// A hint belongs to its field. The mouse over a field shows its hint; a paste
+// refused there, then a paste that goes in whole into another field: the status
+// text shows the hint of the field that has the focus, or nothing when it has
+// none, never the hint of the field refused. Taken back in the field refused,
+// its own hint comes back.
+TEST_F(PasteRulesTest, ATakenBackRefusalShowsTheHintOfTheFieldWithTheFocus) {
+    QLineEdit* code = pastePostCode(layout);
+    QLineEdit* text = pasteFreeText(layout);
+    QLineEdit* address = pasteAddress(layout);
+    const QString codeHint = QStringLiteral("Codice di avviamento postale.");
+    const QString textHint = QStringLiteral("Descrizione del bene.");
+    addStatusHint(code, status, codeHint);
+    addStatusHint(text, status, textHint);
+    struct Case {
+        QLineEdit* to;
+        const char* pasted;
+        QString shown;
+    };
+    const Case cases[] = {
+        {text, "Olio", textHint},    // another field, with a hint of its own
+        {address, "Via Roma", {}},  // another field, without one
+        {code, "00184", codeHint},  // the field refused
+    };
+    for (const kvtest::PasteWay& way : kvtest::pasteWays()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " into " + c.to->objectName().toStdString());
+            for (QLineEdit* e : {code, text, address}) e->clear();
+            QTest::mouseMove(address);  // the mouse comes to the field from elsewhere
+            QTest::mouseMove(code);
+            ASSERT_EQ(status->text(), codeHint);
+            code->setFocus();
+            way.bring(code, QStringLiteral("AB"));
+            ASSERT_EQ(status->text(), notInserted("caratteri non ammessi: A, B"));
+            c.to->setFocus(Qt::TabFocusReason);
+            way.bring(c.to, QString::fromUtf8(c.pasted));
+            EXPECT_EQ(c.to->text(), QString::fromUtf8(c.pasted));
+            EXPECT_EQ(status->text(), c.shown);
+        }
+    }
+}
+
+// The same on the equipment card, whose date of the next check has a hint and
+// is picked from the calendar: a paste there is refused; one into the type,
+// which has no hint, leaves the status text empty.
+TEST_F(PasteRulesTest, OnACardTheRefusedFieldsHintDoesNotOutliveTheRefusal) {
+    auto* card = Forms::get<TfrmAttrezzature>();
+    card->show();
+    ASSERT_TRUE(kvtest::showActive(card));
+    auto* date = qobject_cast<QLineEdit*>(namedControl(card, QStringLiteral("txtDataSca")));
+    auto* type = qobject_cast<QLineEdit*>(namedControl(card, QStringLiteral("txtTipologia")));
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(type, nullptr);
+    QLabel* cardStatus = statusLabelOf(date);
+    ASSERT_NE(cardStatus, nullptr);
+    QTest::mouseMove(date);
+    const QString dateHint = cardStatus->text();
+    ASSERT_TRUE(dateHint.contains(QStringLiteral("calendario"))) << dateHint.toStdString();
+    date->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("01/02/2026"));
+    QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(cardStatus->text().startsWith(QStringLiteral("Il testo incollato"))) << cardStatus->text().toStdString();
+    type->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral(" Ponte sollevatore "));
+    QTest::keyClick(type, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(type->text(), QStringLiteral("Ponte sollevatore"));
+    EXPECT_EQ(cardStatus->text(), QString());
+    EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+}
+
 // A value chosen from the calendar or from a list takes no paste: a text pasted
 // there is refused, the status text saying why, and no calendar or list opens
 // unasked. The keyboard does what it did: a digit opens the calendar or the
