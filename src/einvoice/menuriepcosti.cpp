@@ -103,7 +103,9 @@ void TfrmMenuRiepCosti::btnVisualizzaClick() {
     lblDataInizio->setText(p.fromText);
     lblDataFine->setText(p.toText);
     if (!p.ok) return refuse(p.message, p.warning, p.focus.isEmpty() ? nullptr : findChild<QWidget*>(p.focus));
+    // Drawn at once: the summary reads its archive before its window opens.
     lblAttendere->show();
+    lblAttendere->repaint();
     try {
         runDialog<TfrmRiepCosti>(this);
     } catch (const std::exception&) {

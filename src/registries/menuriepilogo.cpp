@@ -78,7 +78,6 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(QWidget* parent) : SectionForm(parent) {
 
     enterMovesTo(txtTipologia, btnVisualizza);
     for (QPushButton* b : {btnVisualizza, imgEsci, imgGuida}) enterClicks(b);
-    connect(btnVisualizza, &QPushButton::pressed, lblAttendere, &QLabel::show);
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepilogo::btnVisualizzaClick);
     connect(imgEsci, &QPushButton::clicked, this, &TfrmMenuRiepilogo::imgEsciClick);
     connect(imgGuida, &QPushButton::clicked, this, &TfrmMenuRiepilogo::imgGuidaClick);
@@ -93,7 +92,9 @@ void TfrmMenuRiepilogo::showEvent(QShowEvent* e) {
 }
 
 void TfrmMenuRiepilogo::btnVisualizzaClick() {
+    // Drawn at once: the summary reads its archive before its window opens.
     lblAttendere->show();
+    lblAttendere->repaint();
     const std::unique_ptr<TfrmRiepilogo> list(new TfrmRiepilogo(this));
     list->setTipologia(txtTipologia->text());
     Modal::run(list.get());

@@ -739,7 +739,7 @@ void TfrmBreve::arrangeBody() {
 void TfrmBreve::installAmount(QLineEdit* e, BreveAmount family, int line) {
     const BreveAmountRule& r = breveAmountRule(family);
     AmountRule rule;
-    rule.caption = breveAmountCaption(family, line);
+    rule.caption = breveAmountFieldName(family, line);
     rule.decimals = r.amountText ? 2 : 0;
     rule.capacity = r.capacity;
     rule.normalise = [family](const QString& text) { return leaveBreveAmount(family, text); };

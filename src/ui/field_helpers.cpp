@@ -216,6 +216,7 @@ QWidget* namedControl(QWidget* form, const QString& name) {
 }
 
 void addStatusHint(QWidget* control, QLabel* status, const QString& hint) {
+    setStatusHintText(control, hint);
     control->installEventFilter(new Hint(control, status, hint));
 }
 

@@ -126,7 +126,6 @@ void PeriodForm::addPeriod(QWidget* parent, QVBoxLayout* root) {
     buttons->addStretch();
     buttons->addWidget(btnVisualizza);
     root->addLayout(buttons);
-    connect(btnVisualizza, &QPushButton::pressed, lblAttendere, &QWidget::show);
     connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
 
     lblDataInizio = new QLabel(parent);

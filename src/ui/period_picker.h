@@ -52,8 +52,8 @@ public:
     QLabel* lblAnnoFine = nullptr;
     QLabel* lblDataInizio = nullptr;  // hidden: the composed dates "dd/mm/yyyy"
     QLabel* lblDataFine = nullptr;
-    QLabel* lblAttendere = nullptr;        // the wait notice, hidden
-    QPushButton* btnVisualizza = nullptr;  // a mouse press shows the wait notice before the command runs
+    QLabel* lblAttendere = nullptr;        // the wait notice: shown while the summary is read
+    QPushButton* btnVisualizza = nullptr;
     QPushButton* btnEsci = nullptr;        // closes the form
 
 protected:

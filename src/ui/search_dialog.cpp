@@ -119,7 +119,6 @@ SearchDialog::SearchDialog(QWidget* owner, SearchSetup setup) : QDialog(owner), 
     btnCerca->move(btnCerca->x() + delta, btnCerca->y());
     lblAttendere->resize(lblAttendere->width() + delta, lblAttendere->height());
 
-    connect(btnCerca, &QPushButton::pressed, lblAttendere, &QWidget::show);
     connect(btnCerca, &QPushButton::clicked, this, &SearchDialog::btnCercaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -153,6 +152,10 @@ void SearchDialog::btnCercaClick() {
     }
     lblConta->setText(QString::number(inUse.size()));
 
+    // The wait notice stands while the archive is read, and only then: drawn at
+    // once, since the reading keeps events waiting, and gone whatever the outcome.
+    lblAttendere->show();
+    lblAttendere->repaint();
     std::vector<ListEntry> entries;
     lstRecords->clear();
     const ScanOutcome outcome = scanArchive(setup_.archivePath(), *setup_.layout, [&](qint64 k, const Record& r) {
@@ -163,8 +166,8 @@ void SearchDialog::btnCercaClick() {
     });
     // An archive that cannot be read whole lists nothing: the criteria stay, and
     // the search is over.
+    lblAttendere->hide();
     if (!outcome.complete()) {
-        lblAttendere->hide();
         reportListScan(outcome, this);
         return;
     }

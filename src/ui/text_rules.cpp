@@ -34,6 +34,10 @@ const char* const kCodeProperty = "kvHoldsCode";
 // said before it.
 const char* const kNoticeProperty = "kvFieldNotice";
 const char* const kBeforeNoticeProperty = "kvBeforeFieldNotice";
+// On a status text: the hint of the field that notice was about. On a control:
+// its hint.
+const char* const kBeforeNoticeHintProperty = "kvBeforeNoticeHint";
+const char* const kStatusHintProperty = "kvStatusHint";
 
 QLineEdit* editOf(QWidget* field) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) return e;
@@ -445,8 +449,10 @@ void showFieldNotice(QWidget* field, const QString& text) {
     if (status && status->isVisibleTo(status->window())) {
         // What the line said before a run of notices is what taking them back gives.
         const QVariant shown = status->property(kNoticeProperty);
-        if (!shown.isValid() || shown.toString() != status->text())
+        if (!shown.isValid() || shown.toString() != status->text()) {
             status->setProperty(kBeforeNoticeProperty, status->text());
+            status->setProperty(kBeforeNoticeHintProperty, statusHintText(field));
+        }
         status->setText(text);
         status->setProperty(kNoticeProperty, text);
         return;
@@ -458,12 +464,30 @@ void clearFieldNotice(QWidget* field) {
     if (QLabel* status = statusLabelOf(field)) {
         const QVariant shown = status->property(kNoticeProperty);
         // A text written since (a hint, a message) is not the notice's to take back.
-        if (shown.isValid() && shown.toString() == status->text())
-            status->setText(status->property(kBeforeNoticeProperty).toString());
+        if (shown.isValid() && shown.toString() == status->text()) {
+            QString before = status->property(kBeforeNoticeProperty).toString();
+            // The hint of the refused field is not the hint of the field taking the
+            // notice back: that field's own hint (or none) is given instead.
+            const QString refusedHint = status->property(kBeforeNoticeHintProperty).toString();
+            if (!refusedHint.isEmpty() && before == refusedHint) before = statusHintText(field);
+            status->setText(before);
+        }
         status->setProperty(kNoticeProperty, QVariant());
         status->setProperty(kBeforeNoticeProperty, QVariant());
+        status->setProperty(kBeforeNoticeHintProperty, QVariant());
     }
     hideNoticeAt(field);
+}
+
+void setStatusHintText(QWidget* control, const QString& hint) { control->setProperty(kStatusHintProperty, hint); }
+
+QString statusHintText(const QWidget* control) {
+    if (!control) return QString();
+    const QVariant own = control->property(kStatusHintProperty);
+    if (own.isValid()) return own.toString();
+    auto* combo = qobject_cast<const QComboBox*>(control->parentWidget());
+    if (combo && combo->lineEdit() == control) return combo->property(kStatusHintProperty).toString();
+    return QString();
 }
 
 namespace {

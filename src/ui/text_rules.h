@@ -41,7 +41,17 @@ void showFieldNotice(QWidget* field, const QString& text);
 // following another gives back what was there before the first), and the note
 // beside a field goes away. A paste or a drop that goes in whole does so, so
 // that the refusal of an earlier one does not stay as if it were about it.
+//
+// A hint (statusHintText) belongs to its field: when the line showed the hint of
+// the field the notice was about, a notice taken back by another field gives
+// the line that other field's hint, or nothing when it has none: a refusal
+// taken back never leaves the hint of the field the focus has left.
 void clearFieldNotice(QWidget* field);
+// The hint that moving the mouse over `control` writes into its window's status
+// text (addStatusHint), kept with the control; empty when it has none. A combo's
+// hint stands for its line edit too.
+void setStatusHintText(QWidget* control, const QString& hint);
+QString statusHintText(const QWidget* control);
 // "Carattere non ammesso: à" (a blank is named "spazio", a tab "tabulazione",
 // a line break "a capo", any other control character "carattere di
 // controllo"). `c` may be a whole character outside the basic plane (two UTF-16

@@ -249,7 +249,6 @@ TfrmImportaMagazzinoDoc::TfrmImportaMagazzinoDoc(QWidget* parent, PickTargets<co
     enterMovesTo(txtQuant, btnAggiorna);
     finder_ = new FindInList(this, lstRecords, txtTrova, btnTrova);
 
-    connect(btnCerca, &QPushButton::pressed, lblAttendere, &QLabel::show);
     connect(btnCerca, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnCercaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmImportaMagazzinoDoc::btnAnnullaClick);
     connect(lstRecords, &QListWidget::itemSelectionChanged, this, &TfrmImportaMagazzinoDoc::lstRecordsClick);
@@ -280,7 +279,10 @@ void TfrmImportaMagazzinoDoc::closeEvent(QCloseEvent* e) {
 }
 
 void TfrmImportaMagazzinoDoc::btnCercaClick() {
+    // The wait notice stands while the archive is read, drawn at once since the
+    // reading keeps events waiting.
     lblAttendere->show();
+    lblAttendere->repaint();
     QStringList texts;
     int taking = 0;
     for (QLineEdit* e : criteria()) {

@@ -119,7 +119,9 @@ void TfrmMenuRiepLavoro::btnVisualizzaClick() {
     if (!p.ok) return refuse(p.message, p.warning, p.focus.isEmpty() ? nullptr : findChild<QWidget*>(p.focus));
 
     lblFile->setText(lavoroArchivePath(trimBlanks(txtAnno->text())));
+    // Drawn at once: the summary reads its archive before its window opens.
     lblAttendere->show();
+    lblAttendere->repaint();
     try {
         runDialog<TfrmRiepLavoro>(this);
     } catch (const std::exception&) {

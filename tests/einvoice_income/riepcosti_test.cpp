@@ -164,8 +164,9 @@ TEST_F(RiepCostiTest, ADamagedArchiveTailIsReportedForEveryPeriod) {
     EXPECT_EQ(messages.texts(),
               QStringList{QString::fromUtf8(
                   "Attenzione: l'archivio \"Archivio_Fatture.sdi\" è danneggiato: la sua ultima scheda (posizione 10) "
-                  "è incompleta e non può essere letta.\n\r\n\rIl riepilogo non è stato calcolato. Correggere le "
-                  "fatture indicate e riprovare.")});
+                  "è incompleta e non può essere letta.\n\r\n\rIl riepilogo non è stato calcolato. La prossima "
+                  "scheda inserita in archivio prenderà il posto di quella incompleta: inserire una nuova fattura "
+                  "e riprovare.")});
     EXPECT_EQ(messages.shown.back().kind, Messages::Kind::Refusal);
 }
 

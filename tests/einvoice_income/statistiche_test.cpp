@@ -146,12 +146,14 @@ TEST_F(StatisticheTest, AYearThatCannotBeReadWholeIsReportedAndNotDrawn) {
          QString::fromUtf8("Attenzione: la scheda in posizione 2 dell'archivio \"Archivio_Fatture.sdi\" (fattura n. "
                            "00002) riporta nel campo \"Data emissione\" un valore non leggibile (\"31/02/2026\").") +
              notDrawn},
+        // No invoice is named: what mends the archive is the next invoice stored.
         {"a damaged record",
          {{"1", "02/05/2026", "", "", "", "10"}},
          QByteArray(50, 'z'),
          QString::fromUtf8("Attenzione: l'archivio \"Archivio_Fatture.sdi\" è danneggiato: la sua ultima scheda "
-                           "(posizione 2) è incompleta e non può essere letta.") +
-             notDrawn},
+                           "(posizione 2) è incompleta e non può essere letta.\n\r\n\rIl grafico non è stato "
+                           "disegnato. La prossima scheda inserita in archivio prenderà il posto di quella "
+                           "incompleta: inserire una nuova fattura e riprovare.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

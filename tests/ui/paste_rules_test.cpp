@@ -440,18 +440,91 @@ TEST_F(PasteRulesTest, APasteThatGoesInWholeTakesBackAnEarlierRefusal) {
     }
 }
 
-// A date chosen from the calendar takes no paste: a date pasted there is
-// refused, the status text saying why, and no calendar opens unasked. The
-// keyboard does what it did: a digit opens the calendar. A paste that then goes
-// in whole elsewhere takes the refusal back.
-struct PickedDateCase {
+// A hint belongs to its field. The mouse over a field shows its hint; a paste
+// refused there, then a paste that goes in whole into another field: the status
+// text shows the hint of the field that has the focus, or nothing when it has
+// none, never the hint of the field refused. Taken back in the field refused,
+// its own hint comes back.
+TEST_F(PasteRulesTest, ATakenBackRefusalShowsTheHintOfTheFieldWithTheFocus) {
+    QLineEdit* code = pastePostCode(layout);
+    QLineEdit* text = pasteFreeText(layout);
+    QLineEdit* address = pasteAddress(layout);
+    const QString codeHint = QStringLiteral("Codice di avviamento postale.");
+    const QString textHint = QStringLiteral("Descrizione del bene.");
+    addStatusHint(code, status, codeHint);
+    addStatusHint(text, status, textHint);
+    struct Case {
+        QLineEdit* to;
+        const char* pasted;
+        QString shown;
+    };
+    const Case cases[] = {
+        {text, "Olio", textHint},    // another field, with a hint of its own
+        {address, "Via Roma", {}},  // another field, without one
+        {code, "00184", codeHint},  // the field refused
+    };
+    for (const kvtest::PasteWay& way : kvtest::pasteWays()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + " into " + c.to->objectName().toStdString());
+            for (QLineEdit* e : {code, text, address}) e->clear();
+            QTest::mouseMove(address);  // the mouse comes to the field from elsewhere
+            QTest::mouseMove(code);
+            ASSERT_EQ(status->text(), codeHint);
+            code->setFocus();
+            way.bring(code, QStringLiteral("AB"));
+            ASSERT_EQ(status->text(), notInserted("caratteri non ammessi: A, B"));
+            c.to->setFocus(Qt::TabFocusReason);
+            way.bring(c.to, QString::fromUtf8(c.pasted));
+            EXPECT_EQ(c.to->text(), QString::fromUtf8(c.pasted));
+            EXPECT_EQ(status->text(), c.shown);
+        }
+    }
+}
+
+// The same on the equipment card, whose date of the next check has a hint and
+// is picked from the calendar: a paste there is refused; one into the type,
+// which has no hint, leaves the status text empty.
+TEST_F(PasteRulesTest, OnACardTheRefusedFieldsHintDoesNotOutliveTheRefusal) {
+    auto* card = Forms::get<TfrmAttrezzature>();
+    card->show();
+    ASSERT_TRUE(kvtest::showActive(card));
+    auto* date = qobject_cast<QLineEdit*>(namedControl(card, QStringLiteral("txtDataSca")));
+    auto* type = qobject_cast<QLineEdit*>(namedControl(card, QStringLiteral("txtTipologia")));
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(type, nullptr);
+    QLabel* cardStatus = statusLabelOf(date);
+    ASSERT_NE(cardStatus, nullptr);
+    QTest::mouseMove(date);
+    const QString dateHint = cardStatus->text();
+    ASSERT_TRUE(dateHint.contains(QStringLiteral("calendario"))) << dateHint.toStdString();
+    date->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("01/02/2026"));
+    QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(cardStatus->text().startsWith(QStringLiteral("Il testo incollato"))) << cardStatus->text().toStdString();
+    type->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral(" Ponte sollevatore "));
+    QTest::keyClick(type, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(type->text(), QStringLiteral("Ponte sollevatore"));
+    EXPECT_EQ(cardStatus->text(), QString());
+    EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+}
+
+// A value chosen from the calendar or from a list takes no paste: a text pasted
+// there is refused, the status text saying why, and no calendar or list opens
+// unasked. The keyboard does what it did: a digit opens the calendar or the
+// list. A paste that then goes in whole elsewhere takes the refusal back.
+struct PickedValueCase {
     const char* name;
     std::function<QWidget*()> open;
-    const char* date;   // the date picked from the calendar
+    const char* field;  // the value picked from the calendar or a list
     const char* typed;  // a field of the same form that takes typing
+    bool date;          // picked from the calendar; otherwise from a list
+    // The dialog a key opens (the calendar, a code list), or empty for a list
+    // that drops down from the field.
+    const char* picker;
 };
 
-void PrintTo(const PickedDateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PickedValueCase& c, std::ostream* os) { *os << c.name; }
 
 template <class Form>
 QWidget* formShown() {
@@ -460,34 +533,41 @@ QWidget* formShown() {
     return f;
 }
 
-class PickedDatePasteTest : public kvtest::UiTest, public ::testing::WithParamInterface<PickedDateCase> {};
+class PickedValuePasteTest : public kvtest::UiTest, public ::testing::WithParamInterface<PickedValueCase> {};
 
-TEST_P(PickedDatePasteTest, APastedDateIsRefusedNamingWhyAndOpensNoCalendar) {
-    const PickedDateCase& c = GetParam();
+TEST_P(PickedValuePasteTest, APasteIsRefusedNamingWhyAndOpensNoPicker) {
+    const PickedValueCase& c = GetParam();
     QWidget* form = c.open();
     ASSERT_TRUE(kvtest::showActive(form));
-    auto* date = qobject_cast<QLineEdit*>(namedControl(form, QLatin1String(c.date)));
+    auto* picked = qobject_cast<QLineEdit*>(namedControl(form, QLatin1String(c.field)));
     auto* typed = qobject_cast<QLineEdit*>(namedControl(form, QLatin1String(c.typed)));
-    ASSERT_NE(date, nullptr) << c.date;
+    ASSERT_NE(picked, nullptr) << c.field;
     ASSERT_NE(typed, nullptr) << c.typed;
-    QLabel* status = statusLabelOf(date);
+    QLabel* status = statusLabelOf(picked);
     ASSERT_NE(status, nullptr);
-    const QString shown = date->text();
+    const QString shown = picked->text();
+    const QString pasted = c.date ? QStringLiteral("01/02/2026") : QStringLiteral("22");
     const QString ready = QStringLiteral("Pronto.");
-    const QString refused =
-        QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: la data si sceglie dal calendario.");
+    const QString refused = QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: ") +
+                            (c.date ? QStringLiteral("la data si sceglie dal calendario.")
+                                    : QStringLiteral("il valore si sceglie dall'elenco."));
+    // No dialog was run and no list drops down.
+    const auto nothingOpened = [this] {
+        EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
 
     // The paste keys: refused, saying why.
     for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::ShiftModifier}) {
         const Qt::Key key = modifier == Qt::ControlModifier ? Qt::Key_V : Qt::Key_Insert;
         SCOPED_TRACE(modifier == Qt::ControlModifier ? "Ctrl+V" : "Shift+Insert");
         status->setText(ready);
-        date->setFocus();
-        QApplication::clipboard()->setText(QStringLiteral("01/02/2026"));
-        QTest::keyClick(date, key, modifier);
-        EXPECT_EQ(date->text(), shown);
+        picked->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(picked, key, modifier);
+        EXPECT_EQ(picked->text(), shown);
         EXPECT_EQ(status->text(), refused);
-        EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+        nothingOpened();
 
         typed->setFocus();
         typed->clear();
@@ -497,33 +577,64 @@ TEST_P(PickedDatePasteTest, APastedDateIsRefusedNamingWhyAndOpensNoCalendar) {
         EXPECT_EQ(status->text(), ready);
     }
     // The context menu offers no paste, and a drop brings nothing.
-    const std::unique_ptr<QMenu> menu(date->createStandardContextMenu());
+    const std::unique_ptr<QMenu> menu(picked->createStandardContextMenu());
     for (const QAction* a : menu->actions())
         EXPECT_FALSE(a->isEnabled() && QString(a->text()).remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
             << a->text().toStdString();
     const kvtest::PasteWay& drop = kvtest::pasteWays().back();
     ASSERT_EQ(QLatin1String(drop.name), QLatin1String("drop"));
-    drop.bring(date, QStringLiteral("01/02/2026"));
-    EXPECT_EQ(date->text(), shown);
-    EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+    drop.bring(picked, pasted);
+    EXPECT_EQ(picked->text(), shown);
+    nothingOpened();
 
+    // A digit opens the calendar or the list.
     modal.scripts.push_back([](QDialog*) { return static_cast<int>(QDialog::Rejected); });
-    date->setFocus();
-    QTest::keyClick(date, Qt::Key_5);
-    EXPECT_EQ(modal.opened, QStringList{QStringLiteral("kv::TfrmCalendario")});
-    EXPECT_EQ(date->text(), shown);
+    picked->setFocus();
+    QTest::keyClick(picked, Qt::Key_5);
+    if (*c.picker) {
+        EXPECT_EQ(modal.opened, QStringList{QLatin1String(c.picker)});
+    } else {
+        EXPECT_TRUE(modal.opened.isEmpty());
+        QWidget* list = QApplication::activePopupWidget();
+        EXPECT_NE(qobject_cast<QMenu*>(list), nullptr);
+        if (list) list->close();
+        modal.scripts.clear();
+    }
+    EXPECT_EQ(picked->text(), shown);
 }
 
-const PickedDateCase kPickedDates[] = {
-    {"FattureXML", formShown<TfrmFattureXML>, "txtData", "txtCausale"},
-    {"FattureXMLDataDDT", formShown<TfrmFattureXML>, "txtDataDDT", "txtCausale"},
-    {"DDT", formShown<TfrmDDT>, "txtData", "txtNote"},
-    {"Preventivi", formShown<TfrmPreventivi>, "txtData", "txtNote"},
-    {"DDTBrevi", formShown<TfrmDDTBrevi>, "txtData", "txtNote"},
-    {"Attrezzature", formShown<TfrmAttrezzature>, "txtDataSca", "txtTipologia"},
+const PickedValueCase kPickedValues[] = {
+    {"FattureXML", formShown<TfrmFattureXML>, "txtData", "txtCausale", true, "kv::TfrmCalendario"},
+    {"FattureXMLDataDDT", formShown<TfrmFattureXML>, "txtDataDDT", "txtCausale", true, "kv::TfrmCalendario"},
+    {"DDT", formShown<TfrmDDT>, "txtData", "txtNote", true, "kv::TfrmCalendario"},
+    {"Preventivi", formShown<TfrmPreventivi>, "txtData", "txtNote", true, "kv::TfrmCalendario"},
+    {"DDTBrevi", formShown<TfrmDDTBrevi>, "txtData", "txtNote", true, "kv::TfrmCalendario"},
+    {"Attrezzature", formShown<TfrmAttrezzature>, "txtDataSca", "txtTipologia", true, "kv::TfrmCalendario"},
+    // The invoice's codes, each from its table, and a line's nature and rate.
+    {"FattureXMLTipoDocumento", formShown<TfrmFattureXML>, "txtTipoDocumento", "txtCausale", false, "kv::TfrmCodici"},
+    {"FattureXMLDivisa", formShown<TfrmFattureXML>, "txtDivisa", "txtCausale", false, "kv::TfrmCodici"},
+    {"FattureXMLRegimeFiscaleDitta", formShown<TfrmFattureXML>, "txtRegimeFiscaleDitta", "txtCausale", false,
+     "kv::TfrmCodici"},
+    {"FattureXMLProvDitta", formShown<TfrmFattureXML>, "txtProvDitta", "txtCausale", false, "kv::TfrmCodici"},
+    {"FattureXMLUfficioDitta", formShown<TfrmFattureXML>, "txtUfficioDitta", "txtCausale", false, "kv::TfrmCodici"},
+    {"FattureXMLSocioUnico", formShown<TfrmFattureXML>, "txtSocioUnico", "txtCausale", false, "kv::TfrmCodici"},
+    {"FattureXMLStatoLiquidazioneDitta", formShown<TfrmFattureXML>, "txtStatoLiquidazioneDitta", "txtCausale", false,
+     "kv::TfrmCodici"},
+    {"FattureXMLPaeseCliente", formShown<TfrmFattureXML>, "txtPaeseCliente", "txtCausale", false, "kv::TfrmCodici"},
+    {"FattureXMLNazioneCliente", formShown<TfrmFattureXML>, "txtNazioneCliente", "txtCausale", false,
+     "kv::TfrmCodici"},
+    {"FattureXMLCondizioniPagamento", formShown<TfrmFattureXML>, "txtCondizioniPagamento", "txtCausale", false,
+     "kv::TfrmCodici"},
+    {"FattureXMLModalitaPagamento", formShown<TfrmFattureXML>, "txtModalitaPagamento", "txtCausale", false,
+     "kv::TfrmCodici"},
+    {"FattureXMLEsenz", formShown<TfrmFattureXML>, "txtEsenz01", "txtCausale", false, "kv::TfrmEsenzioni"},
+    {"FattureXMLPercIva", formShown<TfrmFattureXML>, "txtPercIva01", "txtCausale", false, ""},
+    // The exemption code of a 50-line document's line.
+    {"DDTEsenz", formShown<TfrmDDT>, "txtEsenz01", "txtNote", false, "kv::TfrmEsenzioni"},
+    {"PreventiviEsenz", formShown<TfrmPreventivi>, "txtEsenz01", "txtNote", false, "kv::TfrmEsenzioni"},
 };
 
-INSTANTIATE_TEST_SUITE_P(PickedDates, PickedDatePasteTest, ::testing::ValuesIn(kPickedDates),
+INSTANTIATE_TEST_SUITE_P(PickedValues, PickedValuePasteTest, ::testing::ValuesIn(kPickedValues),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

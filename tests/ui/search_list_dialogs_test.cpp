@@ -187,7 +187,7 @@ TEST_F(MachineryTest, FindInListThroughTheDialog) {
     EXPECT_EQ(messages.last(), QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
 }
 
-TEST_F(MachineryTest, EnterMovesThroughTheCriteriaAndWaitTextShowsOnPress) {
+TEST_F(MachineryTest, EnterMovesThroughTheCriteriaAndTheWaitTextIsDarkCyan) {
     SearchDialog d(nullptr, searchSetup());
     d.show();
     EXPECT_TRUE(kvtest::focused(d.criteria[0]));
@@ -200,11 +200,7 @@ TEST_F(MachineryTest, EnterMovesThroughTheCriteriaAndWaitTextShowsOnPress) {
     const QColor darkCyan(0x00, 0x8B, 0x8B);
     EXPECT_EQ(d.lblAttendere->palette().color(QPalette::WindowText), darkCyan);
     EXPECT_EQ(d.lblTrovate->palette().color(QPalette::WindowText), darkCyan);
-    QTest::mousePress(d.btnCerca, Qt::LeftButton);
-    EXPECT_TRUE(d.lblAttendere->isVisible());
-    QTest::mouseRelease(d.btnCerca, Qt::LeftButton);
-    d.reject();
-    EXPECT_FALSE(d.lblAttendere->isVisible());
+    // When it shows: tests/ui/wait_notice_test.cpp.
 }
 
 TEST_F(MachineryTest, SearchFailuresAreReported) {

@@ -110,7 +110,9 @@ bool chartYearAccepted(const QString& year);
 // The refusal of an income summary or chart that could not be completed: the
 // invoices whose date or total cannot be read, each by its position, number,
 // field and text, as the export names them (unreadableValuesText); the record at
-// which the scan stopped (scanStoppedText); then `notDone` and what to do about it.
+// which the scan stopped (scanStoppedText); then `notDone` and what to do about it:
+// correct the invoices named or, for an archive that ends with a partial record,
+// store a new invoice, which takes that record's place.
 QString incomeRefusalText(const ScanOutcome& outcome, const std::vector<UnreadableValue>& unreadable,
                           const QString& notDone);
 

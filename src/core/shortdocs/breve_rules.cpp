@@ -88,15 +88,16 @@ namespace {
 struct Family {
     const char* column;
     const char* caption;
+    const char* fieldCaption;  // the field's caption on the form, without its colon
     bool line;
     bool amountText;
 };
 
 constexpr Family kFamilies[] = {
-    {"Prezzo", "il prezzo unitario", true, true},
-    {"Quant", "la quantit\u00e0", true, false},
-    {"PercSconto", "la percentuale di sconto", true, false},
-    {"PercIva", "l'aliquota IVA", false, false},
+    {"Prezzo", "il prezzo unitario", "Prezzo", true, true},
+    {"Quant", "la quantit\u00e0", "Quant.", true, false},
+    {"PercSconto", "la percentuale di sconto", "% Sc.", true, false},
+    {"PercIva", "l'aliquota IVA", "IVA", false, false},
 };
 
 }  // namespace
@@ -110,6 +111,7 @@ const BreveAmountRule& breveAmountRule(BreveAmount family) {
             BreveAmountRule r;
             r.column = QLatin1String(f.column);
             r.caption = QString::fromUtf8(f.caption);
+            r.fieldCaption = QString::fromUtf8(f.fieldCaption);
             r.line = f.line;
             r.amountText = f.amountText;
             r.capacity = l.at(l.require(f.line ? breveLineField(r.column, 1) : r.column)).capacity;
@@ -128,6 +130,11 @@ QString breveAmountField(BreveAmount family, int line) {
 QString breveAmountCaption(BreveAmount family, int line) {
     const BreveAmountRule& r = breveAmountRule(family);
     return r.line ? QStringLiteral("%1 della linea %2").arg(r.caption).arg(line) : r.caption;
+}
+
+QString breveAmountFieldName(BreveAmount family, int line) {
+    const BreveAmountRule& r = breveAmountRule(family);
+    return r.line ? QStringLiteral("%1 della linea %2").arg(r.fieldCaption).arg(line) : r.fieldCaption;
 }
 
 AmountCheck leaveBreveAmount(BreveAmount family, const QString& text) {

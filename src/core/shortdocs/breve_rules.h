@@ -91,7 +91,8 @@ enum class BreveAmount { Prezzo, Quant, PercSconto, PercIva };
 
 struct BreveAmountRule {
     QString column;   // the record field, or the line column ("Prezzo")
-    QString caption;  // how a warning names it ("il prezzo unitario")
+    QString caption;       // how a sentence of its own names it ("il prezzo unitario")
+    QString fieldCaption;  // how a warning names it as a field ("Prezzo"), as the form captions it
     int capacity = 0;
     bool line = true;
     bool amountText = false;  // written with two decimals at least (prices); else shortest text
@@ -99,6 +100,9 @@ struct BreveAmountRule {
 const BreveAmountRule& breveAmountRule(BreveAmount family);
 QString breveAmountField(BreveAmount family, int line);    // "Prezzo07", "PercIva"
 QString breveAmountCaption(BreveAmount family, int line);  // "il prezzo unitario della linea 7"
+// The field as the amount field's warnings name it, after "nel campo": "Prezzo
+// della linea 7", "IVA".
+QString breveAmountFieldName(BreveAmount family, int line);
 
 // Leaving an amount field. A blank text gives the empty text for a price and is
 // left as it stands for the others (status Ok, text unchanged). Otherwise the
