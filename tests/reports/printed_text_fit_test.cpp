@@ -22,6 +22,7 @@
 #include "reports/print_footer.h"
 #include "shortdocs/breve_form.h"
 #include "shortdocs/stampa_pb.h"
+#include "support/page_lookup.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
@@ -243,8 +244,8 @@ TEST_F(ValueWithoutBlanksTest, BreaksBetweenCharactersAtAReadableSizeAndIsNeverC
         }
         EXPECT_EQ(joined, c.value);
         // What follows a band that went on downwards starts below its last line.
-        const PageText* after = page.findText(QStringLiteral("txtDopo"));
-        ASSERT_NE(after, nullptr);
+        const PageText* after = nullptr;
+        ASSERT_TRUE(kvtest::onPage(page, QStringLiteral("txtDopo"), &after));
         ASSERT_NE(previous, nullptr);
         if (name == QLatin1String("txtRiga")) EXPECT_GE(after->clip.top(), previous->rect.bottom() - 1e-6);
     }
@@ -282,8 +283,8 @@ TEST_F(ValueWithoutBlanksTest, GoesOnOnTheNextPageAtTheFootOfThePage) {
     EXPECT_EQ(joined, kPec250);
     // What stood below the value moved down with it, onto the second page.
     EXPECT_TRUE(pm.pages.at(0).text(QStringLiteral("txtPiede")).isEmpty());
-    const PageText* foot = pm.pages.at(1).findText(QStringLiteral("txtPiede"));
-    ASSERT_NE(foot, nullptr);
+    const PageText* foot = nullptr;
+    ASSERT_TRUE(kvtest::onPage(pm.pages.at(1), QStringLiteral("txtPiede"), &foot));
     EXPECT_GE(foot->rect.top(), bottom - 1e-6);
 }
 
