@@ -495,7 +495,7 @@ namespace {
 
 // A page without bands whose value box grows: what lies below the box's old
 // bottom moves down, the frames that reach past it stretch, and what lies above
-// or beside it stays.
+// or beside it stays, with all that a frame beside it holds.
 class GrowingBoxTest : public kvtest::UiTest {
 protected:
     void SetUp() override {
@@ -512,7 +512,10 @@ protected:
               {"type": "line", "name": "linSotto", "x": 0, "y": 16, "w": 100, "h": 0},
               {"type": "text", "name": "titSotto", "x": 1, "y": 17, "w": 60, "h": 4, "text": "SOTTO:"},
               {"type": "text", "name": "txtLontano", "x": 120, "y": 30, "w": 60, "h": 4, "text": "Lontano"},
-              {"type": "text", "name": "txtSopra", "x": 120, "y": 5, "w": 60, "h": 4, "text": "Sopra"}
+              {"type": "text", "name": "txtSopra", "x": 120, "y": 5, "w": 60, "h": 4, "text": "Sopra"},
+              {"type": "rect", "name": "shpImporti", "x": 110, "y": 9, "w": 80, "h": 16},
+              {"type": "text", "name": "titTotale", "x": 111, "y": 10, "w": 30, "h": 4, "text": "TOTALE:"},
+              {"type": "text", "name": "titSaldo", "x": 111, "y": 18, "w": 30, "h": 4, "text": "SALDO:"}
             ]})",
                                   &error))
             << error.toStdString();
@@ -554,13 +557,14 @@ TEST_F(GrowingBoxTest, WhatLiesBelowMovesDownByTheLargestGrowthAboveIt) {
             EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
         }
         // Below the old bottom (14): moved by the larger growth, not by the sum;
-        // above or beside: in place.
+        // above or beside: in place, and so is all that the frame beside it
+        // holds, however low in the frame.
         struct At {
             const char* name;
             double top;
         };
-        QVector<At> texts = {
-            {"titSotto", 10 + 17 + g}, {"txtLontano", 10 + 30 + g}, {"txtSopra", 10 + 5}, {"txtValore", 10 + 10}};
+        QVector<At> texts = {{"titSotto", 10 + 17 + g}, {"txtLontano", 10 + 30 + g}, {"txtSopra", 10 + 5},
+                             {"txtValore", 10 + 10},    {"titTotale", 10 + 10},      {"titSaldo", 10 + 18}};
         if (!c.accanto.isEmpty()) texts.push_back({"txtAccanto", 10 + 10});
         for (const At& at : texts) {
             const PageText* t = nullptr;
@@ -570,10 +574,12 @@ TEST_F(GrowingBoxTest, WhatLiesBelowMovesDownByTheLargestGrowthAboveIt) {
         const PageLine *below = nullptr, *rule = nullptr;
         ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("linSotto"), &below));
         EXPECT_NEAR(below->line.y1(), 10 + 16 + g, 1e-6);
-        // Reaching past it: stretched.
-        const PageRect* frame = nullptr;
+        // Reaching past it: stretched, the frame beside it as a frame of its row.
+        const PageRect *frame = nullptr, *besideFrame = nullptr;
         ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("shpCornice"), &frame));
         expectRect(frame->rect, 10, 10 + 9, 100, 7 + g);
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("shpImporti"), &besideFrame));
+        expectRect(besideFrame->rect, 10 + 110, 10 + 9, 80, 16 + g);
         ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("linColonna"), &rule));
         EXPECT_NEAR(rule->line.length(), 7 + g, 1e-6);
     }

@@ -617,8 +617,12 @@ BandInstance layOut(const QVector<Report::Object>& objects, double height, bool 
 
     // A box that grows moves down by its growth whatever lies below its old
     // bottom, and with it what lies below those; two boxes side by side that
-    // grow move what lies below them by the larger growth. `shift(y)` is how far
-    // the point `y` of the template moves.
+    // grow move what lies below them by the larger growth. What a rectangle
+    // holds moves with the rectangle: a rectangle side by side with a growing
+    // box (no part of it straight above or below the box) whose top is above
+    // the box's old bottom stays, and so does all it holds, however low inside
+    // it; it only stretches, as the frames of a row do. `shift(y, i)` is how
+    // far the point `y` of the template's object `i` moves (-1: of no object).
     QVector<int> growers;
     for (int i = 0; i < n; ++i)
         if (growth[i] > kEps) growers.push_back(i);
@@ -626,19 +630,40 @@ BandInstance layOut(const QVector<Report::Object>& objects, double height, bool 
         const QRectF &ra = objects.at(a).box, &rc = objects.at(c).box;
         return ra.bottom() < rc.bottom() || (ra.bottom() == rc.bottom() && ra.top() < rc.top());
     });
+    // The rectangles that hold each object, where something grows.
+    QVector<QVector<int>> holders(growers.isEmpty() ? 0 : n);
+    for (int r = 0; r < holders.size(); ++r) {
+        if (objects.at(r).kind != Report::Object::Kind::Rect) continue;
+        const QRectF frame = objects.at(r).box.adjusted(-kEps, -kEps, kEps, kEps);
+        for (int i = 0; i < n; ++i)
+            if (i != r && frame.contains(objects.at(i).box.normalized())) holders[i].push_back(r);
+    }
+    // Whether the object `i` stays where the grower `g` leaves a rectangle that holds it.
+    const auto held = [&](int i, int g) {
+        if (i < 0) return false;
+        const QRectF grower = objects.at(g).box;
+        for (int r : holders.at(i)) {
+            const QRectF frame = objects.at(r).box;
+            const bool beside = frame.right() <= grower.left() + kEps || frame.left() >= grower.right() - kEps;
+            if (beside && frame.top() < grower.bottom() - kEps) return true;
+        }
+        return false;
+    };
     QVector<double> moved;  // of each grower, in the order of `growers`
-    const auto shift = [&](double y) {
+    const auto shift = [&](double y, int i) {
         double d = 0;
-        for (int k = 0; k < moved.size(); ++k)
-            if (objects.at(growers.at(k)).box.bottom() <= y + kEps) d = qMax(d, moved.at(k) + growth.at(growers.at(k)));
+        for (int k = 0; k < moved.size(); ++k) {
+            const int g = growers.at(k);
+            if (objects.at(g).box.bottom() <= y + kEps && !held(i, g)) d = qMax(d, moved.at(k) + growth.at(g));
+        }
         return d;
     };
-    for (int g : growers) moved.push_back(shift(objects.at(g).box.top()));
+    for (int g : growers) moved.push_back(shift(objects.at(g).box.top(), g));
 
     for (int i = 0; i < n; ++i) {
         Report::Object& o = b.objects[i];
         const QRectF drawn = objects.at(i).box;
-        const double down = shift(drawn.top());
+        const double down = shift(drawn.top(), i);
         switch (o.kind) {
         case Report::Object::Kind::Text:
         case Report::Object::Kind::Picture:
@@ -647,17 +672,17 @@ BandInstance layOut(const QVector<Report::Object>& objects, double height, bool 
             break;
         case Report::Object::Kind::Rect:
             // A frame reaching past a box that grows stretches with it.
-            o.box =
-                QRectF(drawn.left(), drawn.top() + down, drawn.width(), drawn.height() + shift(drawn.bottom()) - down);
+            o.box = QRectF(drawn.left(), drawn.top() + down, drawn.width(),
+                           drawn.height() + shift(drawn.bottom(), i) - down);
             break;
         case Report::Object::Kind::Line: {
             const double y2 = drawn.top() + drawn.height();
-            o.box = QRectF(drawn.left(), drawn.top() + down, drawn.width(), y2 + shift(y2) - drawn.top() - down);
+            o.box = QRectF(drawn.left(), drawn.top() + down, drawn.width(), y2 + shift(y2, i) - drawn.top() - down);
             break;
         }
         }
     }
-    b.height = height + shift(height);
+    b.height = height + shift(height, -1);
     linkObjects(&b);
     return b;
 }
