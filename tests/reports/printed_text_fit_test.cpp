@@ -509,6 +509,38 @@ TEST_F(PrintedDocumentsTest, InvoiceSummary) {
                 QStringLiteral("Sintesi.pdf"));
 }
 
+// The town and postcode rows of the invoice summary, the issuer's and the
+// customer's: wherever a long town makes the row end, "CAP:" prints on the
+// line of the postcode, never at the end of a line with the postcode on the
+// next.
+TEST_F(PrintedDocumentsTest, InvoiceSummaryKeepsThePostcodeWithItsCaption) {
+    QString town;
+    const auto shown = [&town](const QString& field) {
+        if (field.startsWith(QLatin1String("Comune"))) return town;
+        if (field.startsWith(QLatin1String("Cap"))) return QStringLiteral("40100");
+        if (field == QLatin1String("ProvCliente")) return QStringLiteral("BO");
+        return QStringLiteral("Rossi");
+    };
+    bool wrapped = false;
+    for (const bool words : {false, true})
+        for (int length = 40; length <= 60; ++length) {
+            town = QString(length, QLatin1Char('W'));
+            if (words)
+                for (int i = 7; i < length - 1; i += 8) town[i] = QLatin1Char(' ');
+            SCOPED_TRACE(town.toStdString());
+            const Page p = sintesiFatturaPagina1(shown, defaultLogo()).layout().pages.first();
+            for (const char* row : {"txtComuneDitta", "txtComuneCliente"}) {
+                SCOPED_TRACE(row);
+                const QStringList lines = p.text(QLatin1String(row)).split(QLatin1Char('\n'));
+                wrapped = wrapped || lines.size() > 1;
+                for (const QString& line : lines)
+                    EXPECT_EQ(line.contains(QStringLiteral("CAP:")), line.contains(QStringLiteral("40100")))
+                        << lines.join(QStringLiteral(" | ")).toStdString();
+            }
+        }
+    EXPECT_TRUE(wrapped);
+}
+
 TEST_F(PrintedDocumentsTest, ListPrint) {
     // A line longer than the page is wide, among lines that fit.
     const QString wide = QStringLiteral("%1  %2  %3").arg(kTaxCode, longText(200), kAmount15);

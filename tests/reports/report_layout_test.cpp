@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 #include "ui/reports/report.h"
 #include "ui/reports/report_fonts.h"
@@ -666,6 +667,55 @@ TEST_F(GrowingBoxTest, ACaptionKeepsItsSizeBesideALongValue) {
         EXPECT_LE(parts[1]->rect.bottom(), parts[0]->rect.bottom() + 1e-6);
         EXPECT_EQ(p.text(QStringLiteral("txtAlimentazione")).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
                   QString(QStringLiteral("Alimentazione:") + v).remove(QLatin1Char(' ')));
+    }
+}
+
+// A caption wraps with the value it names, wherever the end of the line falls
+// on the text before it: the line breaks before the caption where the caption
+// and the first word of its value stand on a line together, else before the
+// caption's last word; a value too long for a line starts on the caption's line.
+TEST_F(GrowingBoxTest, ACaptionWrapsWithItsValue) {
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadJson(R"({
+        "page": {"size": "A4", "margins": 10},
+        "defaults": {"font": "Arial", "size": 8},
+        "objects": [{"type": "text", "name": "txtRiga", "x": 0, "y": 0, "w": 60, "h": 4}]})",
+                           &error))
+        << error.toStdString();
+    const struct {
+        const char* what;
+        QString caption, value;
+        QString together;  // what stands on one line with the value's start
+    } cases[] = {
+        {"a postcode", QStringLiteral("   CAP: "), QStringLiteral("40100"), QStringLiteral("CAP: 40100")},
+        {"a caption after a separator", QStringLiteral("  -  Telaio: "), QStringLiteral("ZFA31200000123456"),
+         QStringLiteral("-  Telaio: ZFA31200000123456")},
+        {"a caption longer than a line with its value", QStringLiteral("   Stampato e sottoscritto in data e ora: "),
+         QStringLiteral("12/12/2026 10:30:00"), QStringLiteral("ora: 12/12/2026")},
+        {"a value longer than a line", QStringLiteral("   Telaio: "), QString(60, QLatin1Char('W')),
+         QStringLiteral("Telaio: W")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString lastWord = c.caption.trimmed().section(QLatin1Char(' '), -1);
+        bool wrapped = false;
+        for (int n = 1; n <= 60; ++n) {
+            SCOPED_TRACE(n);
+            const QString before = QStringLiteral("Wwwwwww ").repeated(8).left(n).trimmed();
+            ASSERT_TRUE(r.setText(QStringLiteral("txtRiga"), PrintedText(before).caption(c.caption).value(c.value)));
+            const QStringList lines = r.layout().pages.first().text(QStringLiteral("txtRiga")).split(QLatin1Char('\n'));
+            wrapped = wrapped || lines.size() > 1;
+            EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')),
+                      QString(before + c.caption + c.value).remove(QLatin1Char(' ')));
+            for (int i = 0; i + 1 < lines.size(); ++i)
+                EXPECT_FALSE(lines.at(i).trimmed().endsWith(lastWord))
+                    << lines.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&c](const QString& l) {
+                return l.simplified().contains(c.together.simplified());
+            })) << lines.join(QStringLiteral(" | ")).toStdString();
+        }
+        EXPECT_TRUE(wrapped);
     }
 }
 

@@ -449,13 +449,53 @@ private:
 
     // A paragraph broken into lines no wider than the room: between words where
     // a word fits on a line, between characters inside a word that does not;
-    // the blanks where a line breaks do not print.
+    // the blanks where a line breaks do not print. A caption stands on the line
+    // of the value it names: the line breaks before the caption, where the
+    // caption and the first word of its value stand on a line together (else
+    // before the caption's last word); where not even that holds, the value
+    // starts on the caption's line and breaks between characters.
     QVector<TextLine> wrapped(const Paragraph& p, const ReportMetrics& captions, const ReportMetrics& values) const {
         QString text;
-        for (const Run& r : p) text += r.text;
+        QVector<bool> caption;
+        for (const Run& r : p) {
+            text += r.text;
+            caption.insert(caption.end(), r.text.size(), r.caption);
+        }
         const int n = int(text.size());
         const auto blank = [&text](int i) { return text.at(i) == QLatin1Char(' '); };
         const auto widthOf = [&](int from, int to) { return lineOf(p, from, to, captions, values).width; };
+        const auto fits = [&](int from, int to) { return widthOf(from, to) <= width_ + kEps; };
+        const auto nextWord = [&](int i) {
+            while (i < n && blank(i)) ++i;
+            return i;
+        };
+        // The ends of words where no line may end, and the ends of captions
+        // whose value starts on their line: where that value's first word ends.
+        QVector<bool> tied(n + 1, false);
+        QVector<int> valueEnd(n + 1, -1);
+        for (int from = 0; from < n;) {
+            if (!caption.at(from)) {
+                ++from;
+                continue;
+            }
+            int to = from;
+            while (to < n && caption.at(to)) ++to;
+            const int first = nextWord(from), value = nextWord(to);
+            from = to;
+            if (first >= to || value >= n || caption.at(value)) continue;  // a caption of blanks, or of no value
+            // The caption's last word [last, end), the value's first [value, valueWord).
+            int end = to;
+            while (blank(end - 1)) --end;
+            int last = end;
+            while (last > first && !blank(last - 1)) --last;
+            int valueWord = value;
+            while (valueWord < n && !blank(valueWord)) ++valueWord;
+            const int start = fits(first, valueWord) ? first : fits(last, valueWord) ? last : -1;
+            if (start < 0)
+                valueEnd[end] = valueWord;
+            else
+                for (int e = start + 1; e < valueWord; ++e) tied[e] = true;
+        }
         QVector<TextLine> lines;
         int pos = 0;
         while (pos < n) {
@@ -463,8 +503,27 @@ private:
             int best = -1;
             for (int e = pos + 1; e <= n; ++e) {
                 if (blank(e - 1) || (e < n && !blank(e))) continue;
-                if (widthOf(pos, e) > width_ + kEps) break;
-                best = e;
+                if (!fits(pos, e)) break;
+                if (tied.at(e)) continue;
+                if (valueEnd.at(e) < 0) {
+                    best = e;
+                    continue;
+                }
+                // A caption whose value's first word is longer than a line:
+                // the line holds the start of the value too, or ends before
+                // the caption's last word where it holds anything else.
+                const int value = nextWord(e);
+                if (fits(pos, value + 1)) {
+                    int fitting = value + 1, failing = valueEnd.at(e);
+                    while (failing - fitting > 1) {
+                        const int mid = (fitting + failing) / 2;
+                        (fits(pos, mid) ? fitting : failing) = mid;
+                    }
+                    best = fitting;
+                } else if (best < 0) {
+                    best = e;
+                }
+                break;
             }
             if (best < 0) {
                 int word = pos;
@@ -474,15 +533,12 @@ private:
                     break;
                 }
                 // The longest start of the word that stands on the line, one character at least.
-                int fits = pos + 1, fails = word + 1;
-                while (fails - fits > 1) {
-                    const int mid = (fits + fails) / 2;
-                    if (widthOf(pos, mid) <= width_ + kEps)
-                        fits = mid;
-                    else
-                        fails = mid;
+                int fitting = pos + 1, failing = word + 1;
+                while (failing - fitting > 1) {
+                    const int mid = (fitting + failing) / 2;
+                    (fits(pos, mid) ? fitting : failing) = mid;
                 }
-                best = fits;
+                best = fitting;
             }
             lines.push_back(lineOf(p, pos, best, captions, values));
             pos = best;

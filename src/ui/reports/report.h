@@ -75,8 +75,10 @@
 //            with it, and a page whose objects no longer stand in it continues on the
 //            next page, cut between two lines of text. Captions set with a text
 //            (PrintedText) keep the template's size: only the values beside them are
-//            made smaller. The page model records the size each line, or part of a
-//            line, prints in.
+//            made smaller. A caption wraps with its value: the line breaks before the
+//            caption (or before its last word) rather than between the caption and
+//            the value, and a value too long for a line starts on the caption's line.
+//            The page model records the size each line, or part of a line, prints in.
 //   picture: "x","y","w","h", "image" (a resource path, optional), "center" (default false:
 //            the picture is anchored top-left); drawn scaled into the box keeping its
 //            proportions.
