@@ -738,13 +738,10 @@ TEST_P(AgreedAmountsTest, TheBoxKeepsItsCaptionsAndValuesTogether) {
     const QStringList amounts = {QStringLiteral("titPrezzo"),  QStringLiteral("txtPrezzo"),
                                  QStringLiteral("titAcconto"), QStringLiteral("txtAcconto"),
                                  QStringLiteral("titSaldo"),   QStringLiteral("txtSaldo")};
-    const auto front = [&twin](const QStringList& grown) {
+    const Texts longestText = longestOf(documentoLayout(), Blanks::Words);
+    const auto front = [&twin, &longestText](const QStringList& grown) {
         return documentoFronte(
-            twin,
-            [&grown](const QString& field) {
-                if (!grown.contains(field)) return kOrdinary;
-                return longest(documentoLayout().at(documentoLayout().indexOf(field)).capacity, Blanks::Words);
-            },
+            twin, [&](const QString& field) { return grown.contains(field) ? longestText(field) : kOrdinary; },
             defaultLogo(), clockNow());
     };
     const Report drawn = front({});
