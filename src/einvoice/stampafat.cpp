@@ -49,6 +49,11 @@ const char* const kPlainFields[] = {
     "Annotazioni",
 };
 
+// A town and the postcode after it, the rows of the issuer and of the customer.
+PrintedText withPostcode(const QString& town, const QString& postcode) {
+    return PrintedText(town).caption(QStringLiteral("   CAP: ")).value(postcode);
+}
+
 }  // namespace
 
 Report sintesiFatturaPagina1(const std::function<QString(const QString& field)>& shown, const QImage& logo) {
@@ -61,12 +66,10 @@ Report sintesiFatturaPagina1(const std::function<QString(const QString& field)>&
     // the separators and captions stand on the paper whatever is missing.
     const QString three = QStringLiteral("   ");
     r.setText(QStringLiteral("txtCognomeDitta"), s("CognomeDitta") + QLatin1Char(' ') + s("NomeDitta"));
-    r.setText(QStringLiteral("txtComuneDitta"),
-              PrintedText(s("ComuneDitta")).caption(QStringLiteral("   CAP: ")).value(s("CapDitta")));
+    r.setText(QStringLiteral("txtComuneDitta"), withPostcode(s("ComuneDitta"), s("CapDitta")));
     r.setText(QStringLiteral("txtCognomeCliente"), s("CognomeCliente") + QLatin1Char(' ') + s("NomeCliente"));
-    r.setText(QStringLiteral("txtComuneCliente"), PrintedText(s("ComuneCliente") + three + s("ProvCliente"))
-                                                      .caption(QStringLiteral("   CAP: "))
-                                                      .value(s("CapCliente")));
+    r.setText(QStringLiteral("txtComuneCliente"),
+              withPostcode(s("ComuneCliente") + three + s("ProvCliente"), s("CapCliente")));
     r.setText(QStringLiteral("txtPagamento"), s("CondizioniPagamento") + three + s("ModalitaPagamento"));
     r.setText(QStringLiteral("txtIBAN"),
               PrintedText(s("IBAN")).caption(QStringLiteral("  -   IMPORTO: ")).value(s("ImportoPagamento")));

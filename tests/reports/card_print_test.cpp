@@ -6,6 +6,7 @@
 
 #include "ui/reports/card_print.h"
 #include "ui/reports/report_fonts.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -33,28 +34,33 @@ TEST_F(CardPrintTest, TwentyFourRowsAtTheirPlaces) {
     const Page& p = m.pages.first();
 
     EXPECT_EQ(p.text(QStringLiteral("txtTitolo")), QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"));
-    EXPECT_EQ(p.findRect(QStringLiteral("txtTitolo"))->fill, QColor(QStringLiteral("darkorange")));
+    const PageRect* title = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtTitolo"), &title));
+    EXPECT_EQ(title->fill, QColor(QStringLiteral("darkorange")));
     for (int n = 1; n <= 24; ++n) {
         const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         SCOPED_TRACE(n);
-        const PageRect* caption = p.findRect(QStringLiteral("titCampo") + nn);
-        ASSERT_NE(caption, nullptr);
+        const PageRect* caption = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("titCampo") + nn, &caption));
         EXPECT_EQ(caption->rect, QRectF(13, 34 + 10 * (n - 1), 52, 6));
         EXPECT_EQ(caption->fill, QColor(QStringLiteral("teal")));
         EXPECT_EQ(p.text(QStringLiteral("titCampo") + nn), r.at(n - 1).caption);
-        const PageText* value = p.findText(QStringLiteral("txtCampo") + nn);
-        ASSERT_NE(value, nullptr);
+        const PageText* value = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtCampo") + nn, &value));
         EXPECT_EQ(value->clip, QRectF(70, 34 + 10 * (n - 1), 128, 6));
         EXPECT_EQ(value->text, r.at(n - 1).value);
         EXPECT_DOUBLE_EQ(value->font.pointSize, 10);
     }
     EXPECT_EQ(p.text(QStringLiteral("txtCalce")),
               QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
-    EXPECT_EQ(p.findLine(QStringLiteral("linSepara01"))->line, QLineF(33, 26, 198, 26));
-    EXPECT_EQ(p.findLine(QStringLiteral("linSepara02"))->line, QLineF(13, 275, 198, 275));
+    const PageLine *top = nullptr, *bottom = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("linSepara01"), &top));
+    EXPECT_EQ(top->line, QLineF(33, 26, 198, 26));
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("linSepara02"), &bottom));
+    EXPECT_EQ(bottom->line, QLineF(13, 275, 198, 275));
     // The template's own picture, kept in its proportions inside 17 x 13 mm.
-    const PageImage* logo = p.findImage(QStringLiteral("imgLogo"));
-    ASSERT_NE(logo, nullptr);
+    const PageImage* logo = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("imgLogo"), &logo));
     EXPECT_FALSE(logo->image.isNull());
     EXPECT_EQ(logo->target, QRectF(13, 13, 17, 13));
 }
@@ -92,9 +98,12 @@ TEST_F(CardPrintTest, ALongValuePrintsWholeInItsRowInASmallerSize) {
         EXPECT_GE(t.rect.top(), t.clip.top() - 1e-6);
         EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
     }
-    EXPECT_NEAR(p.findText(QStringLiteral("txtCampo24"))->clip.top(), 10 + 24 + 23 * 10, 1e-6);
+    const PageText *last = nullptr, *other = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtCampo24"), &last));
+    EXPECT_NEAR(last->clip.top(), 10 + 24 + 23 * 10, 1e-6);
     // The other rows keep their size.
-    EXPECT_DOUBLE_EQ(p.findText(QStringLiteral("txtCampo22"))->font.pointSize, 10);
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtCampo22"), &other));
+    EXPECT_DOUBLE_EQ(other->font.pointSize, 10);
 }
 
 TEST_F(CardPrintTest, PrintPreviewAndPdf) {

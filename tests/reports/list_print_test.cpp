@@ -8,6 +8,7 @@
 #include "ui/reports/list_print.h"
 #include "ui/reports/report_fonts.h"
 #include "ui/reports/report_output.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -63,8 +64,11 @@ TEST_F(ListPrintTest, LongListFlowsOverLandscapePagesWithTitleFirstAndFooterAfte
     EXPECT_EQ(m.pages.at(1).text(QStringLiteral("txtPagina")), QString());
     const Page& last = m.pages.at(2);
     EXPECT_EQ(last.text(QStringLiteral("txtPagina")), QStringLiteral("Stampa eseguita in data 12/12/2026"));
+    ASSERT_GE(last.texts.size(), 2);
     const double lastLine = last.texts.at(last.texts.size() - 2).rect.bottom();
-    EXPECT_NEAR(last.findRect(QStringLiteral("txtPagina"))->rect.top(), lastLine + ListPrint::kBandExtra + 2, 1e-6);
+    const PageRect* footer = nullptr;
+    ASSERT_TRUE(kvtest::onPage(last, QStringLiteral("txtPagina"), &footer));
+    EXPECT_NEAR(footer->rect.top(), lastLine + ListPrint::kBandExtra + 2, 1e-6);
 }
 
 TEST_F(ListPrintTest, HeightsFollowTheNumberOfLines) {
@@ -82,7 +86,9 @@ TEST_F(ListPrintTest, EmptyListPrintsTitleAndFooterOnly) {
     EXPECT_EQ(p.allTexts(), QStringList({QStringLiteral("Riepilogo clienti da ricontattare"),
                                          QStringLiteral("Stampa eseguita in data 12/12/2026")}));
     // Title band 8 mm, an empty data band of 10 units, then the footer.
-    EXPECT_NEAR(p.findRect(QStringLiteral("txtPagina"))->rect.top(), 10 + 8 + ListPrint::kBandExtra + 2, 1e-6);
+    const PageRect* footer = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtPagina"), &footer));
+    EXPECT_NEAR(footer->rect.top(), 10 + 8 + ListPrint::kBandExtra + 2, 1e-6);
 }
 
 TEST_F(ListPrintTest, ALineWiderThanThePagePrintsWhole) {

@@ -41,6 +41,7 @@
 #include "shortdocs/breve_lists.h"
 #include "shortdocs/breve_record.h"
 #include "shortdocs/stampa_pb.h"
+#include "support/page_lookup.h"
 #include "support/test_support.h"
 #include "ui/reports/card_print.h"
 #include "ui/reports/list_print.h"
@@ -716,6 +717,92 @@ TEST_P(GrowingPrintTest, NoBreakPartsACaptionFromWhatItLabels) {
 INSTANTIATE_TEST_SUITE_P(Signatures, GrowingPrintTest, ::testing::Range(size_t(0), std::size(kGrowing)),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(kGrowing[info.param].print);
+                         });
+
+}  // namespace
+
+namespace {
+
+// The conditions of a 50-line document's front, each as long as its field holds
+// and then all of them, grow their boxes, some of them beside the box of the
+// agreed amounts: the box, moved or not, carries its captions and values with
+// it, each where the template puts it in the box, and no two texts print over
+// each other.
+class AgreedAmountsTest : public kvtest::UiTest, public ::testing::WithParamInterface<DocumentoKind> {};
+
+TEST_P(AgreedAmountsTest, TheBoxKeepsItsCaptionsAndValuesTogether) {
+    const DocumentoTwin& twin = documentoTwin(GetParam());
+    const QStringList conditions = {QStringLiteral("Causale"),         QStringLiteral("Riferimenti"),
+                                    QStringLiteral("Porto"),           QStringLiteral("Cura"),
+                                    QStringLiteral("InizioTrasporto"), QStringLiteral("Consegna")};
+    const QStringList amounts = {QStringLiteral("titPrezzo"),  QStringLiteral("txtPrezzo"),
+                                 QStringLiteral("titAcconto"), QStringLiteral("txtAcconto"),
+                                 QStringLiteral("titSaldo"),   QStringLiteral("txtSaldo")};
+    const Texts longestText = longestOf(documentoLayout(), Blanks::Words);
+    const auto front = [&twin, &longestText](const QStringList& grown) {
+        return documentoFronte(
+            twin, [&](const QString& field) { return grown.contains(field) ? longestText(field) : kOrdinary; },
+            defaultLogo(), clockNow());
+    };
+    const Report drawn = front({});
+    const Report::Object* box = objectOf(drawn, QStringLiteral("boxImporti"));
+    ASSERT_NE(box, nullptr);
+
+    QVector<QStringList> cases;
+    for (const QString& c : conditions) cases << QStringList{c};
+    cases << conditions;
+    for (const QStringList& grown : cases) {
+        SCOPED_TRACE(grown.join(QLatin1Char(' ')).toStdString());
+        const Report r = front(grown);
+        const PageModel pm = r.layout();
+        // The grown boxes did grow.
+        for (const QString& field : grown) {
+            const QString name = QLatin1String("txt") + field;
+            const Report::Object* o = objectOf(drawn, name);
+            ASSERT_NE(o, nullptr) << name.toStdString();
+            double height = 0;
+            for (const Page& p : pm.pages)
+                for (const PageText& t : p.texts)
+                    if (t.name == name) height += t.rect.height();
+            EXPECT_GT(height, o->box.height()) << name.toStdString();
+        }
+        QVector<const Page*> withBox;
+        for (const Page& p : pm.pages)
+            if (p.findRect(QStringLiteral("boxImporti"))) withBox << &p;
+        ASSERT_EQ(withBox.size(), 1) << "the pages that print the box";
+        const Page& page = *withBox.first();
+        const PageRect* printed = nullptr;
+        ASSERT_TRUE(kvtest::onPage(page, QStringLiteral("boxImporti"), &printed));
+        const QRectF printedBox = printed->rect;
+        for (const QString& name : amounts) {
+            SCOPED_TRACE(name.toStdString());
+            const Report::Object* o = objectOf(drawn, name);
+            ASSERT_NE(o, nullptr);
+            const PageText* t = nullptr;
+            ASSERT_TRUE(kvtest::onPage(page, name, &t)) << "on the page of the box";
+            EXPECT_NEAR(t->clip.top() - printedBox.top(), o->box.top() - box->box.top(), kTolerance);
+            EXPECT_NEAR(t->clip.left() - printedBox.left(), o->box.left() - box->box.left(), kTolerance);
+            EXPECT_TRUE(printedBox.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(t->rect));
+        }
+        for (int k = 0; k < pm.pages.size(); ++k) {
+            const QVector<PageText>& texts = pm.pages.at(k).texts;
+            for (int i = 0; i < texts.size(); ++i) {
+                if (texts.at(i).text.trimmed().isEmpty()) continue;
+                for (int j = i + 1; j < texts.size(); ++j) {
+                    if (texts.at(j).text.trimmed().isEmpty()) continue;
+                    const QRectF common = inked(texts.at(i)).intersected(inked(texts.at(j)));
+                    EXPECT_FALSE(common.width() > kTolerance && common.height() > kTolerance)
+                        << "page " << k + 1 << ": " << texts.at(i).name.toStdString() << " over "
+                        << texts.at(j).name.toStdString();
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, AgreedAmountsTest, ::testing::Values(DocumentoKind::Preventivi, DocumentoKind::DDT),
+                         [](const ::testing::TestParamInfo<DocumentoKind>& info) {
+                             return std::string(info.param == DocumentoKind::DDT ? "DDT" : "Preventivo");
                          });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "reports/print_footer.h"
 #include "shortdocs/breve_form.h"
 #include "shortdocs/stampa_pb.h"
+#include "support/page_lookup.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
@@ -243,8 +244,8 @@ TEST_F(ValueWithoutBlanksTest, BreaksBetweenCharactersAtAReadableSizeAndIsNeverC
         }
         EXPECT_EQ(joined, c.value);
         // What follows a band that went on downwards starts below its last line.
-        const PageText* after = page.findText(QStringLiteral("txtDopo"));
-        ASSERT_NE(after, nullptr);
+        const PageText* after = nullptr;
+        ASSERT_TRUE(kvtest::onPage(page, QStringLiteral("txtDopo"), &after));
         ASSERT_NE(previous, nullptr);
         if (name == QLatin1String("txtRiga")) EXPECT_GE(after->clip.top(), previous->rect.bottom() - 1e-6);
     }
@@ -282,8 +283,8 @@ TEST_F(ValueWithoutBlanksTest, GoesOnOnTheNextPageAtTheFootOfThePage) {
     EXPECT_EQ(joined, kPec250);
     // What stood below the value moved down with it, onto the second page.
     EXPECT_TRUE(pm.pages.at(0).text(QStringLiteral("txtPiede")).isEmpty());
-    const PageText* foot = pm.pages.at(1).findText(QStringLiteral("txtPiede"));
-    ASSERT_NE(foot, nullptr);
+    const PageText* foot = nullptr;
+    ASSERT_TRUE(kvtest::onPage(pm.pages.at(1), QStringLiteral("txtPiede"), &foot));
     EXPECT_GE(foot->rect.top(), bottom - 1e-6);
 }
 
@@ -506,6 +507,38 @@ TEST_F(PrintedDocumentsTest, InvoiceSummary) {
                 {kTaxCode, QStringLiteral("IT60X0542811101000000123456  -   IMPORTO: ") + kAmount15,
                  QStringLiteral("Data: ") + kDate, longText(80), longText(), kAmount15},
                 QStringLiteral("Sintesi.pdf"));
+}
+
+// The town and postcode rows of the invoice summary, the issuer's and the
+// customer's: wherever a long town makes the row end, "CAP:" prints on the
+// line of the postcode, never at the end of a line with the postcode on the
+// next.
+TEST_F(PrintedDocumentsTest, InvoiceSummaryKeepsThePostcodeWithItsCaption) {
+    QString town;
+    const auto shown = [&town](const QString& field) {
+        if (field.startsWith(QLatin1String("Comune"))) return town;
+        if (field.startsWith(QLatin1String("Cap"))) return QStringLiteral("40100");
+        if (field == QLatin1String("ProvCliente")) return QStringLiteral("BO");
+        return QStringLiteral("Rossi");
+    };
+    bool wrapped = false;
+    for (const bool words : {false, true})
+        for (int length = 40; length <= 60; ++length) {
+            town = QString(length, QLatin1Char('W'));
+            if (words)
+                for (int i = 7; i < length - 1; i += 8) town[i] = QLatin1Char(' ');
+            SCOPED_TRACE(town.toStdString());
+            const Page p = sintesiFatturaPagina1(shown, defaultLogo()).layout().pages.first();
+            for (const char* row : {"txtComuneDitta", "txtComuneCliente"}) {
+                SCOPED_TRACE(row);
+                const QStringList lines = p.text(QLatin1String(row)).split(QLatin1Char('\n'));
+                wrapped = wrapped || lines.size() > 1;
+                for (const QString& line : lines)
+                    EXPECT_EQ(line.contains(QStringLiteral("CAP:")), line.contains(QStringLiteral("40100")))
+                        << lines.join(QStringLiteral(" | ")).toStdString();
+            }
+        }
+    EXPECT_TRUE(wrapped);
 }
 
 TEST_F(PrintedDocumentsTest, ListPrint) {

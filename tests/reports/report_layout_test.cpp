@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 #include "ui/reports/report.h"
 #include "ui/reports/report_fonts.h"
+#include "support/page_lookup.h"
 #include "support/test_support.h"
 
 using namespace kv;
@@ -40,13 +42,13 @@ TEST_F(ReportLayoutTest, ObjectsSitInsideTheMarginsAtTheirPositions) {
     const Page& p = m.pages.first();
 
     // Left margin 10, top margin 12.
-    const PageRect* fill = p.findRect(QStringLiteral("txtTitolo"));
-    ASSERT_NE(fill, nullptr);
+    const PageRect* fill = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtTitolo"), &fill));
     expectRect(fill->rect, 33, 15, 165, 9);
     EXPECT_EQ(fill->fill, QColor(QStringLiteral("darkorange")));
     EXPECT_FALSE(fill->frame.isValid());
-    const PageText* title = p.findText(QStringLiteral("txtTitolo"));
-    ASSERT_NE(title, nullptr);
+    const PageText* title = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtTitolo"), &title));
     EXPECT_EQ(title->text, QStringLiteral("Titolo Scheda"));
     EXPECT_EQ(title->color, QColor(Qt::white));
     EXPECT_EQ(title->align, Qt::AlignHCenter);
@@ -55,12 +57,12 @@ TEST_F(ReportLayoutTest, ObjectsSitInsideTheMarginsAtTheirPositions) {
     EXPECT_NEAR(title->rect.center().y(), 15 + 4.5, 1e-6);  // centred vertically in its box
     expectRect(title->clip, 33, 15, 165, 9);
 
-    const PageLine* rule = p.findLine(QStringLiteral("linSepara01"));
-    ASSERT_NE(rule, nullptr);
+    const PageLine* rule = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("linSepara01"), &rule));
     EXPECT_EQ(rule->line, QLineF(33, 28, 198, 28));
 
-    const PageRect* box = p.findRect(QStringLiteral("shpRiquadro"));
-    ASSERT_NE(box, nullptr);
+    const PageRect* box = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("shpRiquadro"), &box));
     expectRect(box->rect, 11, 52, 188, 12);
     EXPECT_EQ(box->fill, QColor(QStringLiteral("lightsteelblue")));
     EXPECT_EQ(box->frame, QColor(Qt::black));
@@ -68,8 +70,9 @@ TEST_F(ReportLayoutTest, ObjectsSitInsideTheMarginsAtTheirPositions) {
     // Repeated objects: numbered names and texts, moved by dy each.
     for (int n = 1; n <= 3; ++n) {
         const QString name = QStringLiteral("titCampo%1").arg(n, 2, 10, QLatin1Char('0'));
-        ASSERT_NE(p.findRect(name), nullptr) << name.toStdString();
-        expectRect(p.findRect(name)->rect, 13, 72 + 10 * (n - 1), 52, 6);
+        const PageRect* caption = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, name, &caption));
+        expectRect(caption->rect, 13, 72 + 10 * (n - 1), 52, 6);
         EXPECT_EQ(p.text(name), QStringLiteral("Campo %1").arg(n));
     }
     EXPECT_EQ(p.findText(QStringLiteral("titCampo04")), nullptr);
@@ -93,8 +96,9 @@ TEST_F(ReportLayoutTest, TextIsPrintedLiterallyAndDateOnlyWhereFlagged) {
     EXPECT_EQ(p.text(QStringLiteral("txtTitolo")), QStringLiteral("SCHEDA [DATE]"));
     EXPECT_EQ(p.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa del 12/12/2026 alle 10:30:00"));
     EXPECT_EQ(card.text(QStringLiteral("txtCalce")), QStringLiteral("Stampa del [DATE] alle [TIME]"));
-    ASSERT_NE(p.findRect(QStringLiteral("txtCalce")), nullptr);
-    EXPECT_EQ(p.findRect(QStringLiteral("txtCalce"))->frame, QColor(Qt::black));
+    const PageRect* frame = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtCalce"), &frame));
+    EXPECT_EQ(frame->frame, QColor(Qt::black));
 }
 
 TEST_F(ReportLayoutTest, PicturesKeepTheirProportions) {
@@ -117,8 +121,8 @@ TEST_F(ReportLayoutTest, PicturesKeepTheirProportions) {
         ASSERT_TRUE(r.setPicture(QString::fromLatin1(c.object), img));
         // The page model is kept: findImage() points into it.
         const PageModel laid = r.layout();
-        const PageImage* drawn = laid.pages.first().findImage(QString::fromLatin1(c.object));
-        ASSERT_NE(drawn, nullptr) << c.object;
+        const PageImage* drawn = nullptr;
+        ASSERT_TRUE(kvtest::onPage(laid.pages.first(), QString::fromLatin1(c.object), &drawn));
         SCOPED_TRACE(c.object);
         expectRect(drawn->target, c.target.x(), c.target.y(), c.target.width(), c.target.height());
         EXPECT_EQ(drawn->image.size(), c.image);
@@ -144,8 +148,8 @@ TEST_F(ReportLayoutTest, LongTextShrinksToItsBoxOrWrapsNeverCut) {
     } oneLine[] = {{"txtValore", value, 128 - 2 * 0.5}, {"txtDestra", stamp, 40 - 2 * 0.5}};
     for (const auto& c : oneLine) {
         SCOPED_TRACE(c.object);
-        const PageText* t = p.findText(QLatin1String(c.object));
-        ASSERT_NE(t, nullptr);
+        const PageText* t = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QLatin1String(c.object), &t));
         EXPECT_EQ(p.text(QLatin1String(c.object)), c.text);
         EXPECT_EQ(t->font.family, QStringLiteral("Arial"));
         EXPECT_LT(t->font.pointSize, 10);
@@ -155,15 +159,18 @@ TEST_F(ReportLayoutTest, LongTextShrinksToItsBoxOrWrapsNeverCut) {
         larger.pointSize *= 1.01;
         EXPECT_GT(reportTextWidth(larger, c.text), t->rect.width());
     }
-    EXPECT_EQ(p.findText(QStringLiteral("txtDestra"))->align, Qt::AlignRight);
+    const PageText *right = nullptr, *title = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtDestra"), &right));
+    EXPECT_EQ(right->align, Qt::AlignRight);
     // A text that fits keeps the template's size.
-    EXPECT_DOUBLE_EQ(p.findText(QStringLiteral("txtTitolo"))->font.pointSize, 16);
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtTitolo"), &title));
+    EXPECT_DOUBLE_EQ(title->font.pointSize, 16);
 
     // Lines of a box, whole and inside it, all in one size; joined, they give the text.
     const auto expectInBox = [](const Page& page, const QString& name, const QRectF& box, const QString& text) {
         SCOPED_TRACE(name.toStdString());
-        const PageText* first = page.findText(name);
-        ASSERT_NE(first, nullptr);
+        const PageText* first = nullptr;
+        ASSERT_TRUE(kvtest::onPage(page, name, &first));
         EXPECT_EQ(page.text(name).replace(QLatin1Char('\n'), QLatin1Char(' ')), text);
         for (const PageText& t : page.texts) {
             if (t.name != name) continue;
@@ -177,8 +184,8 @@ TEST_F(ReportLayoutTest, LongTextShrinksToItsBoxOrWrapsNeverCut) {
     // Word wrap: at 10 points the lines would run past the box's foot, so they
     // print smaller and wrap again.
     const QRectF nota(70, 132, 40, 30);
-    const PageText* first = p.findText(QStringLiteral("txtNota"));
-    ASSERT_NE(first, nullptr);
+    const PageText* first = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtNota"), &first));
     expectInBox(p, QStringLiteral("txtNota"), nota, sentence.repeated(3).trimmed());
     EXPECT_LT(first->font.pointSize, 10);
     const double lh = first->rect.height();
@@ -198,10 +205,13 @@ TEST_F(ReportLayoutTest, LongTextShrinksToItsBoxOrWrapsNeverCut) {
     EXPECT_TRUE(p.text(QStringLiteral("txtValore")).contains(QLatin1Char('\n')));
     ReportFont oneLineFont{QStringLiteral("Arial"), 10, false, false};
     oneLineFont.pointSize *= (128 - 1) / reportTextWidth(oneLineFont, note);
-    EXPECT_GT(p.findText(QStringLiteral("txtValore"))->font.pointSize, oneLineFont.pointSize);
+    const PageText* wrapped = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtValore"), &wrapped));
+    EXPECT_GT(wrapped->font.pointSize, oneLineFont.pointSize);
     EXPECT_EQ(p.text(QStringLiteral("txtDestra")).remove(QLatin1Char('\n')), digits);
     EXPECT_TRUE(p.text(QStringLiteral("txtDestra")).contains(QLatin1Char('\n')));
-    EXPECT_NEAR(p.findText(QStringLiteral("txtDestra"))->font.pointSize, 6, 1e-6);
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtDestra"), &right));
+    EXPECT_NEAR(right->font.pointSize, 6, 1e-6);
 }
 
 // A box that reaches past the printable area keeps its lines inside it: a wide
@@ -233,10 +243,13 @@ TEST_F(ReportLayoutTest, TextStopsAtTheRightMargin) {
     }
     EXPECT_EQ(p.text(QStringLiteral("txtRiga")), sentence.trimmed());
     EXPECT_EQ(p.text(QStringLiteral("txtAcapo")).replace(QLatin1Char('\n'), QLatin1Char(' ')), sentence.trimmed());
-    EXPECT_NEAR(p.findText(QStringLiteral("txtRiga"))->rect.right(), 200, 1e-6);
+    const PageText *line = nullptr, *shortText = nullptr;
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtRiga"), &line));
+    EXPECT_NEAR(line->rect.right(), 200, 1e-6);
     // A right-aligned text ends at the margin, not at its box's edge beyond it.
-    EXPECT_NEAR(p.findText(QStringLiteral("txtCorto"))->rect.right(), 200, 1e-6);
-    EXPECT_DOUBLE_EQ(p.findText(QStringLiteral("txtCorto"))->font.pointSize, 6);
+    ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtCorto"), &shortText));
+    EXPECT_NEAR(shortText->rect.right(), 200, 1e-6);
+    EXPECT_DOUBLE_EQ(shortText->font.pointSize, 6);
 }
 
 TEST_F(ReportLayoutTest, MemoLinesAndHeights) {
@@ -344,9 +357,12 @@ TEST_F(BandLayoutTest, DataRowsFlowOverPagesWithHeaderAndFooterOnEach) {
         const Page& p = m.pages.at(k);
         SCOPED_TRACE(k);
         EXPECT_EQ(p.text(QStringLiteral("txtTestata")), QStringLiteral("Testata"));
-        EXPECT_NEAR(p.findText(QStringLiteral("txtTestata"))->clip.top(), 10, 1e-6);
+        const PageText *header = nullptr, *footer = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtTestata"), &header));
+        EXPECT_NEAR(header->clip.top(), 10, 1e-6);
         EXPECT_EQ(p.text(QStringLiteral("txtPiede")), QStringLiteral("Pagina stampata il 12/12/2026"));
-        EXPECT_NEAR(p.findText(QStringLiteral("txtPiede"))->clip.top(), 190, 1e-6);
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtPiede"), &footer));
+        EXPECT_NEAR(footer->clip.top(), 190, 1e-6);
         EXPECT_NE(p.findLine(QStringLiteral("linBordo")), nullptr);
         EXPECT_EQ(p.text(QStringLiteral("txtTitolo")).isEmpty(), k != 0);
         EXPECT_EQ(p.text(QStringLiteral("txtChiusura")).isEmpty(), k != 2);
@@ -366,7 +382,9 @@ TEST_F(BandLayoutTest, DataRowsFlowOverPagesWithHeaderAndFooterOnEach) {
             }
         EXPECT_EQ(rules, perPage[k]);
     }
-    EXPECT_NEAR(m.pages.at(2).findText(QStringLiteral("txtChiusura"))->clip.top(), 20 + 80, 1e-6);
+    const PageText* closing = nullptr;
+    ASSERT_TRUE(kvtest::onPage(m.pages.at(2), QStringLiteral("txtChiusura"), &closing));
+    EXPECT_NEAR(closing->clip.top(), 20 + 80, 1e-6);
 
     // Without rows the data band prints once with the template's texts.
     list.clearRows(QStringLiteral("Righe"));
@@ -407,8 +425,8 @@ TEST_F(BandLayoutTest, ATallTextFlowsOntoNewPagesBetweenTwoLines) {
                 EXPECT_LE(t.rect.bottom(), 190 + 1e-6);
             }
         // The text's background is cut with it.
-        const PageRect* fill = p.findRect(QStringLiteral("txtMemo"));
-        ASSERT_NE(fill, nullptr);
+        const PageRect* fill = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtMemo"), &fill));
         EXPECT_LE(fill->rect.bottom(), 190 + 1e-6);
     }
     ASSERT_EQ(all.size(), 100);
@@ -462,8 +480,8 @@ TEST_F(BandLayoutTest, PageNumbersCountThePagesOfTheWholeDocument) {
     for (int k = 0; k < 2; ++k) {
         const Page& p = parts[0].pages.at(k);
         EXPECT_EQ(p.text(QStringLiteral("txtPagina")), QStringLiteral("Pagina %1 di 4").arg(k + 1));
-        const PageText* folio = p.findText(QStringLiteral("txtPagina"));
-        ASSERT_NE(folio, nullptr);
+        const PageText* folio = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtPagina"), &folio));
         expectRect(folio->clip, 50, 192, 48, 4);
         for (const PageText& t : p.texts)
             if (t.name != QLatin1String("txtPagina")) EXPECT_LE(t.rect.bottom(), 190 + 1e-6) << t.text.toStdString();
@@ -478,7 +496,7 @@ namespace {
 
 // A page without bands whose value box grows: what lies below the box's old
 // bottom moves down, the frames that reach past it stretch, and what lies above
-// or beside it stays.
+// or beside it stays, with all that a frame beside it holds.
 class GrowingBoxTest : public kvtest::UiTest {
 protected:
     void SetUp() override {
@@ -495,7 +513,10 @@ protected:
               {"type": "line", "name": "linSotto", "x": 0, "y": 16, "w": 100, "h": 0},
               {"type": "text", "name": "titSotto", "x": 1, "y": 17, "w": 60, "h": 4, "text": "SOTTO:"},
               {"type": "text", "name": "txtLontano", "x": 120, "y": 30, "w": 60, "h": 4, "text": "Lontano"},
-              {"type": "text", "name": "txtSopra", "x": 120, "y": 5, "w": 60, "h": 4, "text": "Sopra"}
+              {"type": "text", "name": "txtSopra", "x": 120, "y": 5, "w": 60, "h": 4, "text": "Sopra"},
+              {"type": "rect", "name": "shpImporti", "x": 110, "y": 9, "w": 80, "h": 16},
+              {"type": "text", "name": "titTotale", "x": 111, "y": 10, "w": 30, "h": 4, "text": "TOTALE:"},
+              {"type": "text", "name": "titSaldo", "x": 111, "y": 18, "w": 30, "h": 4, "text": "SALDO:"}
             ]})",
                                   &error))
             << error.toStdString();
@@ -536,17 +557,32 @@ TEST_F(GrowingBoxTest, WhatLiesBelowMovesDownByTheLargestGrowthAboveIt) {
             EXPECT_GE(t.rect.top(), t.clip.top() - 1e-6);
             EXPECT_LE(t.rect.bottom(), t.clip.bottom() + 1e-6);
         }
-        // Below the old bottom (14): moved by the larger growth, not by the sum.
-        EXPECT_NEAR(p.findText(QStringLiteral("titSotto"))->clip.top(), 10 + 17 + g, 1e-6);
-        EXPECT_NEAR(p.findText(QStringLiteral("txtLontano"))->clip.top(), 10 + 30 + g, 1e-6);
-        EXPECT_NEAR(p.findLine(QStringLiteral("linSotto"))->line.y1(), 10 + 16 + g, 1e-6);
-        // Reaching past it: stretched.
-        expectRect(p.findRect(QStringLiteral("shpCornice"))->rect, 10, 10 + 9, 100, 7 + g);
-        EXPECT_NEAR(p.findLine(QStringLiteral("linColonna"))->line.length(), 7 + g, 1e-6);
-        // Above or beside: in place.
-        EXPECT_NEAR(p.findText(QStringLiteral("txtSopra"))->clip.top(), 10 + 5, 1e-6);
-        EXPECT_NEAR(p.findText(QStringLiteral("txtValore"))->clip.top(), 10 + 10, 1e-6);
-        if (!c.accanto.isEmpty()) EXPECT_NEAR(p.findText(QStringLiteral("txtAccanto"))->clip.top(), 10 + 10, 1e-6);
+        // Below the old bottom (14): moved by the larger growth, not by the sum;
+        // above or beside: in place, and so is all that the frame beside it
+        // holds, however low in the frame.
+        struct At {
+            const char* name;
+            double top;
+        };
+        QVector<At> texts = {{"titSotto", 10 + 17 + g}, {"txtLontano", 10 + 30 + g}, {"txtSopra", 10 + 5},
+                             {"txtValore", 10 + 10},    {"titTotale", 10 + 10},      {"titSaldo", 10 + 18}};
+        if (!c.accanto.isEmpty()) texts.push_back({"txtAccanto", 10 + 10});
+        for (const At& at : texts) {
+            const PageText* t = nullptr;
+            ASSERT_TRUE(kvtest::onPage(p, QLatin1String(at.name), &t));
+            EXPECT_NEAR(t->clip.top(), at.top, 1e-6) << at.name;
+        }
+        const PageLine *below = nullptr, *rule = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("linSotto"), &below));
+        EXPECT_NEAR(below->line.y1(), 10 + 16 + g, 1e-6);
+        // Reaching past it: stretched, the frame beside it as a frame of its row.
+        const PageRect *frame = nullptr, *besideFrame = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("shpCornice"), &frame));
+        expectRect(frame->rect, 10, 10 + 9, 100, 7 + g);
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("shpImporti"), &besideFrame));
+        expectRect(besideFrame->rect, 10 + 110, 10 + 9, 80, 16 + g);
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("linColonna"), &rule));
+        EXPECT_NEAR(rule->line.length(), 7 + g, 1e-6);
     }
 }
 
@@ -583,8 +619,8 @@ TEST_F(GrowingBoxTest, SmallerThenWrappedThenGrown) {
             EXPECT_FALSE(printed.contains(QLatin1Char('\n')));
         else
             EXPECT_TRUE(printed.contains(QLatin1Char('\n')));
-        const PageText* t = p.findText(QStringLiteral("txtValore"));
-        ASSERT_NE(t, nullptr);
+        const PageText* t = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtValore"), &t));
         EXPECT_LT(t->font.pointSize, 10);
         if (c.least)
             EXPECT_NEAR(t->font.pointSize, 6, 1e-6);
@@ -631,6 +667,55 @@ TEST_F(GrowingBoxTest, ACaptionKeepsItsSizeBesideALongValue) {
         EXPECT_LE(parts[1]->rect.bottom(), parts[0]->rect.bottom() + 1e-6);
         EXPECT_EQ(p.text(QStringLiteral("txtAlimentazione")).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
                   QString(QStringLiteral("Alimentazione:") + v).remove(QLatin1Char(' ')));
+    }
+}
+
+// A caption wraps with the value it names, wherever the end of the line falls
+// on the text before it: the line breaks before the caption where the caption
+// and the first word of its value stand on a line together, else before the
+// caption's last word; a value too long for a line starts on the caption's line.
+TEST_F(GrowingBoxTest, ACaptionWrapsWithItsValue) {
+    Report r;
+    QString error;
+    ASSERT_TRUE(r.loadJson(R"({
+        "page": {"size": "A4", "margins": 10},
+        "defaults": {"font": "Arial", "size": 8},
+        "objects": [{"type": "text", "name": "txtRiga", "x": 0, "y": 0, "w": 60, "h": 4}]})",
+                           &error))
+        << error.toStdString();
+    const struct {
+        const char* what;
+        QString caption, value;
+        QString together;  // what stands on one line with the value's start
+    } cases[] = {
+        {"a postcode", QStringLiteral("   CAP: "), QStringLiteral("40100"), QStringLiteral("CAP: 40100")},
+        {"a caption after a separator", QStringLiteral("  -  Telaio: "), QStringLiteral("ZFA31200000123456"),
+         QStringLiteral("-  Telaio: ZFA31200000123456")},
+        {"a caption longer than a line with its value", QStringLiteral("   Stampato e sottoscritto in data e ora: "),
+         QStringLiteral("12/12/2026 10:30:00"), QStringLiteral("ora: 12/12/2026")},
+        {"a value longer than a line", QStringLiteral("   Telaio: "), QString(60, QLatin1Char('W')),
+         QStringLiteral("Telaio: W")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString lastWord = c.caption.trimmed().section(QLatin1Char(' '), -1);
+        bool wrapped = false;
+        for (int n = 1; n <= 60; ++n) {
+            SCOPED_TRACE(n);
+            const QString before = QStringLiteral("Wwwwwww ").repeated(8).left(n).trimmed();
+            ASSERT_TRUE(r.setText(QStringLiteral("txtRiga"), PrintedText(before).caption(c.caption).value(c.value)));
+            const QStringList lines = r.layout().pages.first().text(QStringLiteral("txtRiga")).split(QLatin1Char('\n'));
+            wrapped = wrapped || lines.size() > 1;
+            EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')),
+                      QString(before + c.caption + c.value).remove(QLatin1Char(' ')));
+            for (int i = 0; i + 1 < lines.size(); ++i)
+                EXPECT_FALSE(lines.at(i).trimmed().endsWith(lastWord))
+                    << lines.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&c](const QString& l) {
+                return l.simplified().contains(c.together.simplified());
+            })) << lines.join(QStringLiteral(" | ")).toStdString();
+        }
+        EXPECT_TRUE(wrapped);
     }
 }
 
@@ -723,10 +808,14 @@ TEST_F(ContinuedPagesTest, ColumnCaptionsHeadEveryPageThatContinuesTheirRows) {
         // The strip of the captions at the top of the page: its bar, its frame
         // and the rule between the columns cut to it; the rows below it.
         const double top = k == 0 ? 20 : 10;
-        expectRect(p.findRect(QStringLiteral("barTitoli"))->rect, 10, top, 128, 6);
-        EXPECT_NEAR(p.findText(QStringLiteral("titArticolo"))->clip.top(), top + 1, 1e-6);
-        const PageLine* rule = p.findLine(QStringLiteral("linColonna"));
-        ASSERT_NE(rule, nullptr);
+        const PageRect* bar = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("barTitoli"), &bar));
+        expectRect(bar->rect, 10, top, 128, 6);
+        const PageText* caption = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("titArticolo"), &caption));
+        EXPECT_NEAR(caption->clip.top(), top + 1, 1e-6);
+        const PageLine* rule = nullptr;
+        ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("linColonna"), &rule));
         EXPECT_NEAR(qMin(rule->line.y1(), rule->line.y2()), top, 1e-6);
         double first = 1e6;
         for (const PageText& t : p.texts)
@@ -770,7 +859,9 @@ TEST_F(ContinuedPagesTest, TheContinuationBandOpensEveryLaterPageWithTheTextsItR
     // The number with its caption, as the first page prints it, and the page's own number.
     EXPECT_EQ(second.text(QStringLiteral("txtSeguitoNumero")), QStringLiteral("Scheda n. 27"));
     EXPECT_EQ(second.text(QStringLiteral("txtSeguitoPagina")), QStringLiteral("2/2"));
-    EXPECT_NEAR(second.findText(QStringLiteral("txtSeguitoNumero"))->clip.top(), 10 + 1, 1e-6);
+    const PageText* number = nullptr;
+    ASSERT_TRUE(kvtest::onPage(second, QStringLiteral("txtSeguitoNumero"), &number));
+    EXPECT_NEAR(number->clip.top(), 10 + 1, 1e-6);
     // 46 lines on the first page (16 to 200), the other 14 below the band.
     EXPECT_EQ(first.text(QStringLiteral("txtMemo")).split(QLatin1Char('\n')).size(), 46);
     EXPECT_EQ(second.text(QStringLiteral("txtMemo")).split(QLatin1Char('\n')).size(), 14);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 #include "dialogs/logo_image.h"
 #include "documents_form/documento_fixtures.h"
@@ -259,17 +260,21 @@ TEST_P(StampaBreveTest, ALongNumberPrintsWholeInEveryCopy) {
     const QString number(30, QLatin1Char('W'));
     f->setControlText(QStringLiteral("txtNumFatt"), number);
     // The paper and the screen keep the number's box as drawn and print a number
-    // this long smaller, on the line after its caption where it does not fit
-    // beside it; the estimate's PDF widens the box to the number. The caption
-    // keeps its size.
+    // this long smaller, wrapped with its caption: "n." stands on the line where
+    // the number starts, never at the end of the line before it; the estimate's
+    // PDF widens the box to the number. The caption keeps its size.
     for (BreveOutput output : {BreveOutput::Print, BreveOutput::Preview, BreveOutput::Pdf}) {
         SCOPED_TRACE(static_cast<int>(output));
         const Page page = breveReport(f, output, defaultLogo()).layout().pages.value(0);
         EXPECT_EQ(page.text(QStringLiteral("txtNumFatt")).replace(QLatin1Char('\n'), QLatin1Char(' ')),
                   prefix() + number);
+        const QStringList lines = page.text(QStringLiteral("txtNumFatt")).split(QLatin1Char('\n'));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+            return l.simplified().contains(QStringLiteral("n. W"));
+        })) << lines.join(QStringLiteral(" | ")).toStdString();
         const PageText* t = page.findText(QStringLiteral("txtNumFatt"));
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->text.trimmed(), prefix().trimmed());
+        EXPECT_TRUE(prefix().startsWith(t->text.trimmed())) << t->text.toStdString();
         EXPECT_DOUBLE_EQ(t->font.pointSize, 9);
         for (const PageText& line : page.texts)
             if (line.name == QLatin1String("txtNumFatt")) {

@@ -449,13 +449,53 @@ private:
 
     // A paragraph broken into lines no wider than the room: between words where
     // a word fits on a line, between characters inside a word that does not;
-    // the blanks where a line breaks do not print.
+    // the blanks where a line breaks do not print. A caption stands on the line
+    // of the value it names: the line breaks before the caption, where the
+    // caption and the first word of its value stand on a line together (else
+    // before the caption's last word); where not even that holds, the value
+    // starts on the caption's line and breaks between characters.
     QVector<TextLine> wrapped(const Paragraph& p, const ReportMetrics& captions, const ReportMetrics& values) const {
         QString text;
-        for (const Run& r : p) text += r.text;
+        QVector<bool> caption;
+        for (const Run& r : p) {
+            text += r.text;
+            caption.insert(caption.end(), r.text.size(), r.caption);
+        }
         const int n = int(text.size());
         const auto blank = [&text](int i) { return text.at(i) == QLatin1Char(' '); };
         const auto widthOf = [&](int from, int to) { return lineOf(p, from, to, captions, values).width; };
+        const auto fits = [&](int from, int to) { return widthOf(from, to) <= width_ + kEps; };
+        const auto nextWord = [&](int i) {
+            while (i < n && blank(i)) ++i;
+            return i;
+        };
+        // The ends of words where no line may end, and the ends of captions
+        // whose value starts on their line: where that value's first word ends.
+        QVector<bool> tied(n + 1, false);
+        QVector<int> valueEnd(n + 1, -1);
+        for (int from = 0; from < n;) {
+            if (!caption.at(from)) {
+                ++from;
+                continue;
+            }
+            int to = from;
+            while (to < n && caption.at(to)) ++to;
+            const int first = nextWord(from), value = nextWord(to);
+            from = to;
+            if (first >= to || value >= n || caption.at(value)) continue;  // a caption of blanks, or of no value
+            // The caption's last word [last, end), the value's first [value, valueWord).
+            int end = to;
+            while (blank(end - 1)) --end;
+            int last = end;
+            while (last > first && !blank(last - 1)) --last;
+            int valueWord = value;
+            while (valueWord < n && !blank(valueWord)) ++valueWord;
+            const int start = fits(first, valueWord) ? first : fits(last, valueWord) ? last : -1;
+            if (start < 0)
+                valueEnd[end] = valueWord;
+            else
+                for (int e = start + 1; e < valueWord; ++e) tied[e] = true;
+        }
         QVector<TextLine> lines;
         int pos = 0;
         while (pos < n) {
@@ -463,8 +503,27 @@ private:
             int best = -1;
             for (int e = pos + 1; e <= n; ++e) {
                 if (blank(e - 1) || (e < n && !blank(e))) continue;
-                if (widthOf(pos, e) > width_ + kEps) break;
-                best = e;
+                if (!fits(pos, e)) break;
+                if (tied.at(e)) continue;
+                if (valueEnd.at(e) < 0) {
+                    best = e;
+                    continue;
+                }
+                // A caption whose value's first word is longer than a line:
+                // the line holds the start of the value too, or ends before
+                // the caption's last word where it holds anything else.
+                const int value = nextWord(e);
+                if (fits(pos, value + 1)) {
+                    int fitting = value + 1, failing = valueEnd.at(e);
+                    while (failing - fitting > 1) {
+                        const int mid = (fitting + failing) / 2;
+                        (fits(pos, mid) ? fitting : failing) = mid;
+                    }
+                    best = fitting;
+                } else if (best < 0) {
+                    best = e;
+                }
+                break;
             }
             if (best < 0) {
                 int word = pos;
@@ -474,15 +533,12 @@ private:
                     break;
                 }
                 // The longest start of the word that stands on the line, one character at least.
-                int fits = pos + 1, fails = word + 1;
-                while (fails - fits > 1) {
-                    const int mid = (fits + fails) / 2;
-                    if (widthOf(pos, mid) <= width_ + kEps)
-                        fits = mid;
-                    else
-                        fails = mid;
+                int fitting = pos + 1, failing = word + 1;
+                while (failing - fitting > 1) {
+                    const int mid = (fitting + failing) / 2;
+                    (fits(pos, mid) ? fitting : failing) = mid;
                 }
-                best = fits;
+                best = fitting;
             }
             lines.push_back(lineOf(p, pos, best, captions, values));
             pos = best;
@@ -617,8 +673,12 @@ BandInstance layOut(const QVector<Report::Object>& objects, double height, bool 
 
     // A box that grows moves down by its growth whatever lies below its old
     // bottom, and with it what lies below those; two boxes side by side that
-    // grow move what lies below them by the larger growth. `shift(y)` is how far
-    // the point `y` of the template moves.
+    // grow move what lies below them by the larger growth. What a rectangle
+    // holds moves with the rectangle: a rectangle side by side with a growing
+    // box (no part of it straight above or below the box) whose top is above
+    // the box's old bottom stays, and so does all it holds, however low inside
+    // it; it only stretches, as the frames of a row do. `shift(y, i)` is how
+    // far the point `y` of the template's object `i` moves (-1: of no object).
     QVector<int> growers;
     for (int i = 0; i < n; ++i)
         if (growth[i] > kEps) growers.push_back(i);
@@ -626,19 +686,40 @@ BandInstance layOut(const QVector<Report::Object>& objects, double height, bool 
         const QRectF &ra = objects.at(a).box, &rc = objects.at(c).box;
         return ra.bottom() < rc.bottom() || (ra.bottom() == rc.bottom() && ra.top() < rc.top());
     });
+    // The rectangles that hold each object, where something grows.
+    QVector<QVector<int>> holders(growers.isEmpty() ? 0 : n);
+    for (int r = 0; r < holders.size(); ++r) {
+        if (objects.at(r).kind != Report::Object::Kind::Rect) continue;
+        const QRectF frame = objects.at(r).box.adjusted(-kEps, -kEps, kEps, kEps);
+        for (int i = 0; i < n; ++i)
+            if (i != r && frame.contains(objects.at(i).box.normalized())) holders[i].push_back(r);
+    }
+    // Whether the object `i` stays where the grower `g` leaves a rectangle that holds it.
+    const auto held = [&](int i, int g) {
+        if (i < 0) return false;
+        const QRectF grower = objects.at(g).box;
+        for (int r : holders.at(i)) {
+            const QRectF frame = objects.at(r).box;
+            const bool beside = frame.right() <= grower.left() + kEps || frame.left() >= grower.right() - kEps;
+            if (beside && frame.top() < grower.bottom() - kEps) return true;
+        }
+        return false;
+    };
     QVector<double> moved;  // of each grower, in the order of `growers`
-    const auto shift = [&](double y) {
+    const auto shift = [&](double y, int i) {
         double d = 0;
-        for (int k = 0; k < moved.size(); ++k)
-            if (objects.at(growers.at(k)).box.bottom() <= y + kEps) d = qMax(d, moved.at(k) + growth.at(growers.at(k)));
+        for (int k = 0; k < moved.size(); ++k) {
+            const int g = growers.at(k);
+            if (objects.at(g).box.bottom() <= y + kEps && !held(i, g)) d = qMax(d, moved.at(k) + growth.at(g));
+        }
         return d;
     };
-    for (int g : growers) moved.push_back(shift(objects.at(g).box.top()));
+    for (int g : growers) moved.push_back(shift(objects.at(g).box.top(), g));
 
     for (int i = 0; i < n; ++i) {
         Report::Object& o = b.objects[i];
         const QRectF drawn = objects.at(i).box;
-        const double down = shift(drawn.top());
+        const double down = shift(drawn.top(), i);
         switch (o.kind) {
         case Report::Object::Kind::Text:
         case Report::Object::Kind::Picture:
@@ -647,17 +728,17 @@ BandInstance layOut(const QVector<Report::Object>& objects, double height, bool 
             break;
         case Report::Object::Kind::Rect:
             // A frame reaching past a box that grows stretches with it.
-            o.box =
-                QRectF(drawn.left(), drawn.top() + down, drawn.width(), drawn.height() + shift(drawn.bottom()) - down);
+            o.box = QRectF(drawn.left(), drawn.top() + down, drawn.width(),
+                           drawn.height() + shift(drawn.bottom(), i) - down);
             break;
         case Report::Object::Kind::Line: {
             const double y2 = drawn.top() + drawn.height();
-            o.box = QRectF(drawn.left(), drawn.top() + down, drawn.width(), y2 + shift(y2) - drawn.top() - down);
+            o.box = QRectF(drawn.left(), drawn.top() + down, drawn.width(), y2 + shift(y2, i) - drawn.top() - down);
             break;
         }
         }
     }
-    b.height = height + shift(height);
+    b.height = height + shift(height, -1);
     linkObjects(&b);
     return b;
 }

@@ -70,11 +70,15 @@
 //            lets it grow at the template's size first). A box that grows moves down
 //            every object whose top lies below its old bottom (in its band, or among the
 //            page's objects) and stretches the rectangles and lines that reach past that
-//            bottom, as frames do; its band grows with it, and a page whose objects no
-//            longer stand in it continues on the next page, cut between two lines of
-//            text. Captions set with a text (PrintedText) keep the template's size: only
-//            the values beside them are made smaller. The page model records the size
-//            each line, or part of a line, prints in.
+//            bottom, as frames do; a rectangle side by side with it that it stretches
+//            keeps all it holds where it stands, however low inside it. Its band grows
+//            with it, and a page whose objects no longer stand in it continues on the
+//            next page, cut between two lines of text. Captions set with a text
+//            (PrintedText) keep the template's size: only the values beside them are
+//            made smaller. A caption wraps with its value: the line breaks before the
+//            caption (or before its last word) rather than between the caption and
+//            the value, and a value too long for a line starts on the caption's line.
+//            The page model records the size each line, or part of a line, prints in.
 //   picture: "x","y","w","h", "image" (a resource path, optional), "center" (default false:
 //            the picture is anchored top-left); drawn scaled into the box keeping its
 //            proportions.
