@@ -393,6 +393,46 @@ QByteArray expectedAfterKill(std::vector<QByteArray> records, const ChildReport&
 
 }  // namespace
 
+namespace {
+
+// A size that is no multiple of a page, so that a part of a write may end anywhere
+// in a page.
+constexpr int kKillSize = 2 * 4096 + 1027;
+
+// Each case of kKillCases, stopping in each of three writes made on an archive
+// holding `before` (records of 'a'): `write(f, i)` makes write i, of a record of
+// 'b', and `apply(records, i)` does to the expected records what write i does
+// once done. After the kill, the next open leaves whole records only, as the
+// child's reports and the case say.
+void killEveryWay(const QString& path, const std::vector<QByteArray>& before,
+                  const std::function<bool(RecordFile&, int)>& write,
+                  const std::function<void(std::vector<QByteArray>&, int)>& apply) {
+    constexpr int kWrites = 3;
+    // A write done but not confirmed is told; here, to no one.
+    UnconfirmedSaves saves;
+    for (const KillCase& c : kKillCases) {
+        for (int stopIn = 1; stopIn <= kWrites; ++stopIn) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", write " << stopIn);
+            KillCase kc = c;
+            if (kc.part < 0) kc.part = kKillSize - 1;
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path, before));
+            const ChildReport r = killInsideAWrite(path, kKillSize, kWrites, stopIn, kc, write);
+            ASSERT_TRUE(r.started) << "the child could not open the archive";
+            if (c.refused == Refused::Nothing) ASSERT_EQ(r.stoppedIn, stopIn) << "the child did not stop";
+            // Reopened, as the next start of the program does.
+            {
+                RecordFile f(path, kKillSize);
+                ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path)));
+            ASSERT_TRUE(wholeRecords(path, kKillSize, -1, "ab"));
+            EXPECT_EQ(kvtest::readFile(path), expectedAfterKill(before, r, kc, apply));
+        }
+    }
+}
+
+}  // namespace
+
 // A child overwrites three records in turn and is killed at a chosen point of one
 // of them: inside the write of the record, before its sync, before or after its
 // journal goes, or, after a sync the system refused, in whatever the write then
@@ -400,69 +440,20 @@ QByteArray expectedAfterKill(std::vector<QByteArray> records, const ChildReport&
 // ever half old and half new, every write reported done is in the file, and one
 // reported failed left its record as it was.
 TEST_F(RecordFileTest, AKillDuringAnOverwriteNeverLeavesAMixedRecord) {
-    // A size that is no multiple of a page, so that a part of a write may end
-    // anywhere in a page.
-    constexpr int kSize = 2 * 4096 + 1027;
-    constexpr int kRecords = 3;
-    // A write done but not confirmed is told; here, to no one.
-    UnconfirmedSaves saves;
-    const QString journal = RecordFile::journalPathOf(path());
-    for (const KillCase& c : kKillCases) {
-        for (int stopIn = 1; stopIn <= kRecords; ++stopIn) {
-            SCOPED_TRACE(::testing::Message() << c.what << ", write " << stopIn);
-            KillCase kc = c;
-            if (kc.part < 0) kc.part = kSize - 1;
-            const std::vector<QByteArray> before = {rec('a', kSize), rec('a', kSize), rec('a', kSize)};
-            ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
-            const ChildReport r = killInsideAWrite(path(), kSize, kRecords, stopIn, kc,
-                                                   [&](RecordFile& f, int i) { return f.write(i, rec('b', kSize)); });
-            ASSERT_TRUE(r.started) << "the child could not open the archive";
-            if (c.refused == Refused::Nothing) ASSERT_EQ(r.stoppedIn, stopIn) << "the child did not stop";
-            // Reopened, as the next start of the program does.
-            {
-                RecordFile f(path(), kSize);
-                ASSERT_TRUE(f.open()) << f.errorString().toStdString();
-            }
-            EXPECT_FALSE(QFile::exists(journal));
-            const QByteArray expected = expectedAfterKill(before, r, kc, [&](std::vector<QByteArray>& records, int i) {
-                records[size_t(i - 1)] = rec('b', kSize);
-            });
-            ASSERT_TRUE(wholeRecords(path(), kSize, kRecords, "ab"));
-            EXPECT_EQ(kvtest::readFile(path()), expected);
-        }
-    }
+    const QByteArray b = rec('b', kKillSize);
+    killEveryWay(
+        path(), {rec('a', kKillSize), rec('a', kKillSize), rec('a', kKillSize)},
+        [&](RecordFile& f, int i) { return f.write(i, b); },
+        [&](std::vector<QByteArray>& records, int i) { records[size_t(i - 1)] = b; });
 }
 
 // The same for appends: an append cut off leaves no part of its record, and
 // every append reported done is there.
 TEST_F(RecordFileTest, AKillDuringAnAppendNeverLeavesAPartialRecord) {
-    constexpr int kSize = 2 * 4096 + 1027;
-    constexpr int kAppends = 3;
-    // A write done but not confirmed is told; here, to no one.
-    UnconfirmedSaves saves;
-    const QString journal = RecordFile::journalPathOf(path());
-    for (const KillCase& c : kKillCases) {
-        for (int stopIn = 1; stopIn <= kAppends; ++stopIn) {
-            SCOPED_TRACE(::testing::Message() << c.what << ", append " << stopIn);
-            KillCase kc = c;
-            if (kc.part < 0) kc.part = kSize - 1;
-            const std::vector<QByteArray> before = {rec('a', kSize)};
-            ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), before));
-            const ChildReport r = killInsideAWrite(path(), kSize, kAppends, stopIn, kc,
-                                                   [&](RecordFile& f, int) { return f.append(rec('b', kSize)) > 0; });
-            ASSERT_TRUE(r.started) << "the child could not open the archive";
-            if (c.refused == Refused::Nothing) ASSERT_EQ(r.stoppedIn, stopIn) << "the child did not stop";
-            {
-                RecordFile f(path(), kSize);
-                ASSERT_TRUE(f.open()) << f.errorString().toStdString();
-            }
-            EXPECT_FALSE(QFile::exists(journal));
-            const QByteArray expected = expectedAfterKill(
-                before, r, kc, [&](std::vector<QByteArray>& records, int) { records.push_back(rec('b', kSize)); });
-            ASSERT_TRUE(wholeRecords(path(), kSize, -1, "ab"));
-            EXPECT_EQ(kvtest::readFile(path()), expected);
-        }
-    }
+    const QByteArray b = rec('b', kKillSize);
+    killEveryWay(
+        path(), {rec('a', kKillSize)}, [&](RecordFile& f, int) { return f.append(b) > 0; },
+        [&](std::vector<QByteArray>& records, int) { records.push_back(b); });
 }
 
 namespace {
