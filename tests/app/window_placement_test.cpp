@@ -36,6 +36,7 @@ struct MainForm {
     const char* name;
     std::function<QWidget*()> get;
 };
+void PrintTo(const MainForm& f, std::ostream* os) { *os << f.name; }
 
 template <class F>
 QWidget* form() {
@@ -83,23 +84,26 @@ std::string describe(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
+// One test per form: each stands alone, and they run side by side.
+class MainFormPlacementTest : public WindowPlacementTest, public ::testing::WithParamInterface<MainForm> {};
+
 }  // namespace
 
-TEST_F(WindowPlacementTest, MainFormsRestoreWithinTheWorkArea) {
-    for (const MainForm& c : kMainForms) {
-        SCOPED_TRACE(c.name);
-        QWidget* f = c.get();
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-        EXPECT_TRUE(f->isMaximized());
-        f->showNormal();
-        kvtest::settle();
-        EXPECT_FALSE(f->isMaximized());
-        EXPECT_TRUE(kWorkArea.contains(f->frameGeometry()))
-            << "work area " << describe(kWorkArea) << ", window " << describe(f->frameGeometry());
-        f->hide();
-    }
+TEST_P(MainFormPlacementTest, RestoresWithinTheWorkArea) {
+    QWidget* f = GetParam().get();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    EXPECT_TRUE(f->isMaximized());
+    f->showNormal();
+    kvtest::settle();
+    EXPECT_FALSE(f->isMaximized());
+    EXPECT_TRUE(kWorkArea.contains(f->frameGeometry()))
+        << "work area " << describe(kWorkArea) << ", window " << describe(f->frameGeometry());
+    f->hide();
 }
+
+INSTANTIATE_TEST_SUITE_P(MainForms, MainFormPlacementTest, ::testing::ValuesIn(kMainForms),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The size a form is restored to on the screens a workshop has: its own where
 // the work area has room for it and its frame, else as large as the work area

@@ -64,7 +64,9 @@ void computeTotals(InvoiceData& d) {
     d.totFattura.text = t.totFattura;
 }
 
-InvoiceData baseInvoice() {
+namespace {
+
+InvoiceData makeBaseInvoice() {
     InvoiceData d;
     d.numero.text = QStringLiteral("00012");
     d.data.text = QStringLiteral("15/03/2024");
@@ -90,6 +92,16 @@ InvoiceData baseInvoice() {
     d.codFiscTra.text = d.codFiscDitta.text;
     d.progressivo.text = QStringLiteral("00012");
     return d;
+}
+
+}  // namespace
+
+// Made once: an invoice's hundreds of texts take a while to make under the
+// sanitizers, and the tables start from this one by the thousand. Each caller gets
+// its own copy (the texts are shared until one is changed).
+InvoiceData baseInvoice() {
+    static const InvoiceData base = makeBaseInvoice();
+    return base;
 }
 
 namespace {

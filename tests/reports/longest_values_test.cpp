@@ -299,7 +299,10 @@ const std::vector<Print>& prints() {
     return all;
 }
 
-QString withoutBlanks(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+QString withoutBlanks(QString s) {
+    static const QRegularExpression blanks(QStringLiteral("\\s"));  // compiled once: it is used for every text
+    return s.remove(blanks);
+}
 
 // Where a line's text stands in its box, as the painter aligns it.
 QRectF inked(const PageText& t) {
@@ -357,6 +360,9 @@ TEST_P(LongestValuesTest, PrintWholeReadableAndApart) {
 
     for (int k = 0; k < pm.pages.size(); ++k) {
         const QVector<PageText>& texts = pm.pages.at(k).texts;
+        // Measured once: each text is compared with every other on its page.
+        QVector<QRectF> inks;
+        for (const PageText& t : texts) inks << inked(t);
         for (int i = 0; i < texts.size(); ++i) {
             const PageText& t = texts.at(i);
             SCOPED_TRACE(QStringLiteral("page %1, %2 \"%3\" at %4 pt")
@@ -366,14 +372,13 @@ TEST_P(LongestValuesTest, PrintWholeReadableAndApart) {
                              .toStdString());
             ASSERT_TRUE(drawnSize.contains(t.name));
             EXPECT_GE(t.font.pointSize, qMin(kLeastPoints, drawnSize.value(t.name)) - kTolerance);
-            EXPECT_LE(reportTextWidth(t.font, t.text), t.rect.width() + kTolerance);
+            EXPECT_LE(inks.at(i).width(), t.rect.width() + kTolerance);  // the text's width
             EXPECT_TRUE(area.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(t.rect));
             if (t.text.trimmed().isEmpty()) continue;
-            const QRectF ink = inked(t);
             for (int j = i + 1; j < texts.size(); ++j) {
                 const PageText& u = texts.at(j);
                 if (u.text.trimmed().isEmpty()) continue;
-                const QRectF common = ink.intersected(inked(u));
+                const QRectF common = inks.at(i).intersected(inks.at(j));
                 EXPECT_FALSE(common.width() > kTolerance && common.height() > kTolerance)
                     << "over " << u.name.toStdString() << " \"" << u.text.toStdString() << "\"";
             }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "common/clock.h"
 #include "dialogs/logo_image.h"
@@ -116,40 +117,52 @@ TEST_F(PageTextsTest, OrdinaryPrintsKeepTheirTwoPagesAndTexts) {
     }
 }
 
-TEST_F(PageTextsTest, GrownPrintsNumberEveryPageAmongAllPages) {
-    const struct {
-        const char* what;
-        Job print;
-        Shown shown;
-        int leastPages;  // the pages the print runs to at least
-    } cases[] = {
-        {"invoice, long descriptions", Job::Invoice, longLines, 4},
-        {"invoice, every field long", Job::Invoice, everythingLong(fatturaLayout()), 5},
-        {"DDT, long descriptions", Job::DDT, longLines, 4},
-        {"DDT, every field long", Job::DDT, everythingLong(documentoLayout()), 5},
-        {"estimate, long descriptions", Job::Estimate, longLines, 4},
-        {"estimate, every field long", Job::Estimate, everythingLong(documentoLayout()), 5},
+// A print that long values grow, one test each, so that they run side by side.
+struct GrownPrint {
+    const char* what;
+    Job print;
+    Shown shown;
+    int leastPages;  // the pages the print runs to at least
+};
+
+const std::vector<GrownPrint>& grownPrints() {
+    static const std::vector<GrownPrint> all = {
+        {"InvoiceLongDescriptions", Job::Invoice, longLines, 4},
+        {"InvoiceEveryFieldLong", Job::Invoice, everythingLong(fatturaLayout()), 5},
+        {"DDTLongDescriptions", Job::DDT, longLines, 4},
+        {"DDTEveryFieldLong", Job::DDT, everythingLong(documentoLayout()), 5},
+        {"EstimateLongDescriptions", Job::Estimate, longLines, 4},
+        {"EstimateEveryFieldLong", Job::Estimate, everythingLong(documentoLayout()), 5},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PageModel pm = printOf(c.print, c.shown);
-        const int m = int(pm.pages.size());
-        ASSERT_GE(m, c.leastPages);
-        for (int n = 1; n <= m; ++n) {
-            SCOPED_TRACE(n);
-            const Page& p = pm.pages.at(n - 1);
-            EXPECT_EQ(pageTexts(p), QStringList{QStringLiteral("Pagina %1 di %2").arg(n).arg(m)});
-            // Everything else above it.
-            for (const PageText& t : p.texts)
-                if (!t.name.startsWith(QLatin1String("txtPagina")))
-                    EXPECT_LE(t.rect.bottom(), kPageTextBox.top() + 1e-6) << t.name.toStdString();
-        }
-        if (c.print == Job::Invoice) {
-            QString sentence;
-            for (const Page& p : pm.pages) sentence += p.text(QStringLiteral("txtAvviso1"));
-            EXPECT_EQ(sentence, notice(m));
-        }
+    return all;
+}
+
+class GrownPrintTest : public kvtest::UiTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(GrownPrintTest, NumbersEveryPageAmongAllPages) {
+    const GrownPrint& c = grownPrints().at(GetParam());
+    const PageModel pm = printOf(c.print, c.shown);
+    const int m = int(pm.pages.size());
+    ASSERT_GE(m, c.leastPages);
+    for (int n = 1; n <= m; ++n) {
+        SCOPED_TRACE(n);
+        const Page& p = pm.pages.at(n - 1);
+        EXPECT_EQ(pageTexts(p), QStringList{QStringLiteral("Pagina %1 di %2").arg(n).arg(m)});
+        // Everything else above it.
+        for (const PageText& t : p.texts)
+            if (!t.name.startsWith(QLatin1String("txtPagina")))
+                EXPECT_LE(t.rect.bottom(), kPageTextBox.top() + 1e-6) << t.name.toStdString();
+    }
+    if (c.print == Job::Invoice) {
+        QString sentence;
+        for (const Page& p : pm.pages) sentence += p.text(QStringLiteral("txtAvviso1"));
+        EXPECT_EQ(sentence, notice(m));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LongValues, GrownPrintTest, ::testing::Range(size_t(0), grownPrints().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(grownPrints().at(info.param).what);
+                         });
 
 }  // namespace
