@@ -465,6 +465,15 @@ private:
         const auto blank = [&text](int i) { return text.at(i) == QLatin1Char(' '); };
         const auto widthOf = [&](int from, int to) { return lineOf(p, from, to, captions, values).width; };
         const auto fits = [&](int from, int to) { return widthOf(from, to) <= width_ + kEps; };
+        // The longest line from `from` that ends in [fitting, failing): `fitting`
+        // stands on a line, `failing` does not.
+        const auto longestFrom = [&](int from, int fitting, int failing) {
+            while (failing - fitting > 1) {
+                const int mid = (fitting + failing) / 2;
+                (fits(from, mid) ? fitting : failing) = mid;
+            }
+            return fitting;
+        };
         const auto nextWord = [&](int i) {
             while (i < n && blank(i)) ++i;
             return i;
@@ -514,12 +523,7 @@ private:
                 // the caption's last word where it holds anything else.
                 const int value = nextWord(e);
                 if (fits(pos, value + 1)) {
-                    int fitting = value + 1, failing = valueEnd.at(e);
-                    while (failing - fitting > 1) {
-                        const int mid = (fitting + failing) / 2;
-                        (fits(pos, mid) ? fitting : failing) = mid;
-                    }
-                    best = fitting;
+                    best = longestFrom(pos, value + 1, valueEnd.at(e));
                 } else if (best < 0) {
                     best = e;
                 }
@@ -533,12 +537,7 @@ private:
                     break;
                 }
                 // The longest start of the word that stands on the line, one character at least.
-                int fitting = pos + 1, failing = word + 1;
-                while (failing - fitting > 1) {
-                    const int mid = (fitting + failing) / 2;
-                    (fits(pos, mid) ? fitting : failing) = mid;
-                }
-                best = fitting;
+                best = longestFrom(pos, pos + 1, word + 1);
             }
             lines.push_back(lineOf(p, pos, best, captions, values));
             pos = best;
