@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -617,6 +618,8 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
         {"earlier version, record cut", earlier.left(earlier.size() - 1)},
         {"earlier version, byte changed", earlierFlipped},
         {"earlier version, past the end of the file", earlierJournal(24, rec('N'))},
+        {"a part of the mark", entry.left(3)},
+        {"zeros, as long as the journal (its bytes lost to a power cut)", QByteArray(entry.size(), '\0')},
     };
     const QByteArray before = rec('a') + rec('b');
     for (const auto& c : cases) {
@@ -1008,12 +1011,29 @@ struct JournalPlace {
     const char* says;
 };
 
-// A link that leads out of the program folder, to nothing; a folder; a pipe; a
-// link to a file that no one may open for reading (root included); a link to a
-// file whose read fails. With `withFile`, also a file of someone else's, which
-// the program must not write over.
+// The reading end of a pipe, open while it lives: a program that opened the pipe
+// for writing would not wait for a reader, so a test that plants a pipe fails
+// at once, and never hangs, should the program open it.
+struct PipeReader {
+    int fd = -1;
+    void open(const QString& pipe) {
+        close();
+        fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    ~PipeReader() { close(); }
+};
+
+// A link that leads out of the program folder, to nothing; a folder; a pipe (with
+// a reader on its other end); a link to a file that no one may open for reading
+// (root included); a link to a file whose read fails. With `withFile`, also a
+// file of someone else's, which the program must not write over.
 std::vector<JournalPlace> journalPlaces(const QString& journal, const QString& elsewhere, bool withFile) {
     const QString nowhere = elsewhere + QStringLiteral("/fuori.jrn");
+    const auto reader = std::make_shared<PipeReader>();
     const QString unreadable = QStringLiteral("/proc/sys/vm/drop_caches");
     const QString failingRead = QStringLiteral("/proc/self/mem");
     const QByteArray theirs("non del programma");
@@ -1024,7 +1044,12 @@ std::vector<JournalPlace> journalPlaces(const QString& journal, const QString& e
          [=] { return isLinkTo(nowhere) && !QFileInfo::exists(nowhere); }, JournalBlock::Link, link},
         {"a folder", [=] { return QDir().mkdir(journal); }, [=] { return QFileInfo(journal).isDir(); },
          JournalBlock::Folder, "\u00e8 una cartella."},
-        {"a pipe", [=] { return ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0; },
+        {"a pipe",
+         [=] {
+             if (::mkfifo(QFile::encodeName(journal).constData(), 0600) != 0) return false;
+             reader->open(journal);
+             return reader->fd >= 0;
+         },
          [=] {
              struct ::stat st {};
              return ::lstat(QFile::encodeName(journal).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
@@ -1136,10 +1161,171 @@ TEST_F(RecordFileTest, AJournalPlaceTakenBeforeTheJournalIsMadeStopsTheWrite) {
                 << blockingJournalText(path()).toStdString();
             EXPECT_TRUE(c.kept());
             EXPECT_EQ(kvtest::readFile(path()), before);
+            // The next save, which finds it where the journal goes, leaves it too.
+            EXPECT_FALSE(f.write(1, rec('N')));
+            EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+            EXPECT_TRUE(c.kept());
+            EXPECT_EQ(kvtest::readFile(path()), before);
             f.close();
             ASSERT_TRUE(removePlace(journal));
         }
     }
+}
+
+namespace {
+
+// Makes the journal's place of `archive` look owned by another user while it
+// lives, as a file that another account or an administrator put there would.
+struct JournalOfAnotherOwner {
+    kvtest::ArchiveCalls guard;
+    explicit JournalOfAnotherOwner(const QString& archive) {
+        const QByteArray name = QFile::encodeName(RecordFile::journalPathOf(archive));
+        guard.calls().lstat = [name](const char* path, struct ::stat* st) {
+            const int r = ::lstat(path, st);
+            if (r == 0 && name == path) st->st_uid = ::geteuid() + 1;
+            return r;
+        };
+    }
+};
+
+}  // namespace
+
+// A file at the journal's place that is no journal of the program's (whatever a
+// file of another owner holds, or what the program never writes) is left byte
+// for byte where it is, whether an open finds it beside the archive, a write
+// finds it there once the archive is open, or an open finds it where the archive
+// does not exist yet (no archive is made then). It blocks the archive, named as
+// a file the program did not create; the archive keeps its bytes.
+TEST_F(RecordFileTest, AFileAtTheJournalsPlaceThatIsNotTheProgramsIsKeptAndBlocksTheArchive) {
+    const QByteArray before = rec('a') + rec('b');
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    const QByteArray whole = journalOf(path(), 2, rec('N'));
+    ASSERT_FALSE(whole.isEmpty());
+    const QString journal = RecordFile::journalPathOf(path());
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool anotherOwner;
+    } cases[] = {
+        {"a text of another owner", "Clienti di prova", true},
+        {"an empty file of another owner", QByteArray(), true},
+        {"a whole journal of another owner", whole, true},
+        {"a text", "Clienti di prova", false},
+        {"a text holding the journal's mark after its start", "x" + whole, false},
+        {"zeros, more than a journal of this archive holds", QByteArray(32 + 8 + 1, '\0'), false},
+    };
+    const QString says = QString::fromUtf8("\u00e8 un file che il programma non ha creato.");
+    const auto expectBlocked = [&](const QByteArray& bytes) {
+        EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+        EXPECT_EQ(RecordFile::blockingJournalKind(path()), JournalBlock::Foreign);
+        EXPECT_TRUE(blockingJournalText(path()).contains(says)) << blockingJournalText(path()).toStdString();
+        EXPECT_TRUE(QFileInfo(journal).isFile());
+        EXPECT_EQ(kvtest::readFile(journal), bytes);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<JournalOfAnotherOwner> owner;
+        if (c.anotherOwner) owner = std::make_unique<JournalOfAnotherOwner>(path());
+        {
+            SCOPED_TRACE("found by an open");
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, c.bytes));
+            RecordFile f(path(), 8);
+            EXPECT_FALSE(f.open());
+            EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
+            expectBlocked(c.bytes);
+            EXPECT_EQ(kvtest::readFile(path()), before);
+            ASSERT_TRUE(QFile::remove(journal));
+        }
+        {
+            SCOPED_TRACE("found by a write");
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, c.bytes));
+            EXPECT_FALSE(f.write(1, rec('N')));
+            EXPECT_EQ(f.append(rec('N')), 0);
+            expectBlocked(c.bytes);
+            f.close();
+            EXPECT_EQ(kvtest::readFile(path()), before);
+            ASSERT_TRUE(QFile::remove(journal));
+        }
+        {
+            SCOPED_TRACE("beside an archive that does not exist yet");
+            ASSERT_TRUE(QFile::remove(path()));
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, c.bytes));
+            RecordFile f(path(), 8);
+            EXPECT_FALSE(f.open());
+            expectBlocked(c.bytes);
+            EXPECT_FALSE(QFileInfo::exists(path()));
+            ASSERT_TRUE(QFile::remove(journal));
+        }
+    }
+}
+
+// Where the archive does not exist yet, a folder at its journal's place is named
+// as a folder and kept, and no archive is made; a link or a pipe there is
+// removed, as nothing was ever written through it, and the archive is made empty
+// with nothing written where a link leads.
+TEST_F(RecordFileTest, AJournalPlaceBesideAnArchiveNotMadeYetIsNamedOrRemovedAsWhatItIs) {
+    const QString journal = RecordFile::journalPathOf(path());
+    QTemporaryDir elsewhere;
+    for (const JournalPlace& c : journalPlaces(journal, elsewhere.path(), false)) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        ASSERT_TRUE(c.make());
+        RecordFile f(path(), 8);
+        if (c.kind == JournalBlock::Folder) {
+            EXPECT_FALSE(f.open());
+            EXPECT_EQ(RecordFile::blockingJournalKind(path()), JournalBlock::Folder);
+            EXPECT_TRUE(blockingJournalText(path()).contains(QString::fromUtf8(c.says)))
+                << blockingJournalText(path()).toStdString();
+            EXPECT_FALSE(blockingJournalText(path()).contains(QStringLiteral("rimosso")));
+            EXPECT_TRUE(c.kept());
+            EXPECT_FALSE(QFileInfo::exists(path()));
+            ASSERT_TRUE(removePlace(journal));
+        } else {
+            ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+            EXPECT_EQ(f.count(), 0);
+            EXPECT_FALSE(QFileInfo(journal).exists() || QFileInfo(journal).isSymLink());
+            EXPECT_TRUE(RecordFile::blockingJournal(path()).isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("fuori.jrn"))));
+        }
+    }
+}
+
+// A journal of the program's user that cannot be read may hold the old record of
+// a save cut off: it is kept, the archive is blocked, and the message says to give
+// its read permission back and not to delete it.
+TEST_F(RecordFileTest, AJournalOfTheProgramThatCannotBeReadIsKeptAndSaysWhatToDo) {
+    const QByteArray before = rec('a') + rec('b');
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    const QByteArray pending = journalOf(path(), 2, rec('N'));
+    ASSERT_FALSE(pending.isEmpty());
+    const QString journal = RecordFile::journalPathOf(path());
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, pending));
+    {
+        kvtest::ArchiveCalls guard;
+        const QByteArray name = QFile::encodeName(journal);
+        guard.calls().open = [name](const char* path, int flags) {
+            if (name != path) return ::open(path, flags);
+            errno = EACCES;
+            return -1;
+        };
+        RecordFile f(path(), 8);
+        EXPECT_FALSE(f.open());
+        EXPECT_TRUE(f.errorString().contains(qt_error_string(EACCES))) << f.errorString().toStdString();
+        EXPECT_EQ(RecordFile::blockingJournalKind(path()), JournalBlock::Unreadable);
+        const QString text = blockingJournalText(path());
+        EXPECT_TRUE(text.contains(QStringLiteral("permesso di lettura"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("non cancellarlo"))) << text.toStdString();
+        EXPECT_EQ(kvtest::readFile(journal), pending);
+        EXPECT_EQ(kvtest::readFile(path()), before);
+    }
+    // Readable again, it takes its write back as any journal left behind.
+    RecordFile g(path(), 8);
+    ASSERT_TRUE(g.open()) << g.errorString().toStdString();
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(kvtest::readFile(path()), before);
 }
 
 // An append whose size cannot be read once writes nothing, and certainly not over

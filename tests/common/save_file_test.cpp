@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -116,6 +117,45 @@ TEST_F(FullDiskTest, RecordWritesOnAFullDiskChangeNothing) {
     f.close();
     EXPECT_EQ(kvtest::readFile(path), before);
     EXPECT_EQ(names(), (QStringList{"Clienti.pro", "riempitivo"}));
+}
+
+// A journal or a record that the disk has room for only in part: the system
+// writes what fits, then refuses the rest, and the failure gives the system's
+// reason, a full disk (never an unknown error); the archive keeps its bytes and
+// no journal is left.
+TEST_F(FullDiskTest, AWriteCutShortByAFullDiskSaysTheDiskIsFull) {
+    constexpr int kSize = 3 * 4096 + 5;  // a journal of it needs four pages
+    const QString path = file(QStringLiteral("Clienti.pro"));
+    const QByteArray before(kSize, 'a');
+    {
+        RecordFile f(path, kSize);
+        ASSERT_TRUE(f.open());
+        ASSERT_EQ(f.append(before), 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(fill());
+    ASSERT_NO_FATAL_FAILURE(release(4096));
+    const QByteArray record(kSize, 'N');
+    const struct {
+        const char* what;
+        std::function<bool(RecordFile&)> write;
+        bool namesTheJournal;
+    } cases[] = {
+        {"an overwrite, whose journal does not fit", [&](RecordFile& f) { return f.write(1, record); }, true},
+        {"an append, whose journal fits but its record does not", [&](RecordFile& f) { return f.append(record) != 0; },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordFile f(path, kSize);
+        ASSERT_TRUE(f.open());
+        EXPECT_FALSE(c.write(f));
+        const QString error = f.errorString();
+        EXPECT_TRUE(error.contains(qt_error_string(ENOSPC))) << error.toStdString();
+        EXPECT_EQ(error.contains(RecordFile::journalPathOf(path)), c.namesTheJournal) << error.toStdString();
+        f.close();
+        EXPECT_EQ(kvtest::readFile(path), before);
+        EXPECT_EQ(names(), (QStringList{"Clienti.pro", "riempitivo"}));
+    }
 }
 
 TEST(SaveFailedTextTest, NamesWhatWasNotSavedTheFileAndTheLikelyCauses) {

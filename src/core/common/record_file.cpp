@@ -118,15 +118,32 @@ bool parseJournal(const QByteArray& entry, JournalEntry* out) {
 
 QString systemError(int code) { return qt_error_string(code); }
 
-// Asks the system to put the journal's bytes on the disk, through the calls in
-// use; a file system that cannot (EINVAL, ENOTSUP) is taken as it is. `why`
-// receives the reason of a failure.
-bool syncFile(QFile& f, QString* why) {
-    if (!f.flush()) {
-        *why = f.errorString();
-        return false;
+// Writes every byte of `bytes` at the handle's position through `write`. A
+// write the system cuts short goes on with the rest, so that a full disk is told
+// by the write that finds no room, with the system's reason, never as a count
+// of bytes short.
+bool writeAll(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
+              QString* why) {
+    const char* p = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *why = QStringLiteral("write: ") + (n < 0 ? systemError(errno) : QStringLiteral("nothing written"));
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
     }
-    if (RecordFileCalls::current().fsync(f.handle()) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
+    return true;
+}
+
+// Asks the system to put the bytes of the file open on `fd` (the archive or its
+// journal) on the disk, through the calls in use; a file system that cannot
+// (EINVAL, ENOTSUP) is taken as it is. `why` receives the reason of a failure.
+bool syncHandle(int fd, QString* why) {
+    if (RecordFileCalls::current().fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
         return true;
     *why = QStringLiteral("sync: ") + systemError(errno);
     return false;
@@ -151,26 +168,7 @@ bool putAt(int fd, qint64 position, const QByteArray& bytes, QString* why) {
                (at < 0 ? systemError(errno) : QStringLiteral("the file is at another position"));
         return false;
     }
-    const char* p = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t n = calls.write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *why = QStringLiteral("write: ") + (n < 0 ? systemError(errno) : QStringLiteral("nothing written"));
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool syncArchive(int fd, QString* why) {
-    if (RecordFileCalls::current().fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
-        return true;
-    *why = QStringLiteral("sync: ") + systemError(errno);
-    return false;
+    return writeAll(calls.write, fd, bytes, why);
 }
 
 bool cutTo(int fd, qint64 size, QString* why) {
@@ -187,7 +185,7 @@ bool cutTo(int fd, qint64 size, QString* why) {
 bool rollBack(int fd, const JournalEntry& e, qint64 currentSize, QString* why) {
     if (!e.bytes.isEmpty() && !putAt(fd, e.position, e.bytes, why)) return false;
     if (currentSize > e.oldSize && !cutTo(fd, e.oldSize, why)) return false;
-    return syncArchive(fd, why);
+    return syncHandle(fd, why);
 }
 
 // Reads the bytes [position, position + size) of the archive.
@@ -263,6 +261,137 @@ JournalBlock blockOf(const struct ::stat& st) {
 
 QString archiveKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
+// What stands at the place of an archive's journal.
+struct FoundJournal {
+    enum class Is {
+        Nothing,
+        Ours,   // a journal of this program: whole (`entry` says what to do) or cut short
+        Other,  // anything else: `kind` says what, `why` the reason, for the program's own use
+    };
+    Is is = Is::Nothing;
+    bool whole = false;
+    JournalEntry entry;
+    JournalBlock kind = JournalBlock::None;
+    QString why;
+};
+
+// The first bytes of the journal that this program writes, or wrote in its
+// earlier format, or a part of them.
+bool beginsAsAJournal(const QByteArray& bytes) {
+    const size_t n = std::min<size_t>(static_cast<size_t>(bytes.size()), sizeof kMagic);
+    return std::equal(bytes.constData(), bytes.constData() + n, kMagic) ||
+           std::equal(bytes.constData(), bytes.constData() + n, kReplayMagic);
+}
+
+// A journal of this program that is not whole: made and cut short before its
+// first bytes were written (empty), cut short or damaged after them (it begins
+// with the journal's mark, or a part of it), or left by a power cut before the
+// system wrote its bytes (nothing but zeros, no longer than a journal of this
+// archive's records). Nothing else is taken for one.
+bool cutShortJournal(const QByteArray& bytes, qint64 size, int recordSize) {
+    if (size == 0) return true;
+    if (beginsAsAJournal(bytes)) return true;
+    return size <= kHeaderSize + recordSize && bytes.size() == size &&
+           std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == '\0'; });
+}
+
+// Reads the file at the journal's place that `named` (what its own name, asked
+// for through the calls in use, is) describes: the whole of it, or its first
+// bytes when it is larger than any journal. It is opened without following a
+// link and without waiting on a pipe, and only the file asked about is read.
+// Returns None, or what stands there when it cannot be read.
+JournalBlock readJournalFile(const QString& journal, const struct ::stat& named, QByteArray* bytes, qint64* size,
+                             QString* why) {
+    const int fd = RecordFileCalls::current().open(QFile::encodeName(journal).constData(),
+                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        *why = QStringLiteral("open: ") + systemError(error);
+        return error == ELOOP ? JournalBlock::Link : JournalBlock::Unreadable;
+    }
+    struct ::stat st {};
+    JournalBlock kind = JournalBlock::None;
+    if (::fstat(fd, &st) != 0) {
+        *why = QStringLiteral("size: ") + systemError(errno);
+        kind = JournalBlock::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        *why = QStringLiteral("not a file");
+        kind = blockOf(st);
+    } else if (st.st_dev != named.st_dev || st.st_ino != named.st_ino) {
+        // Another file took the name while it was asked about.
+        *why = QStringLiteral("replaced while being read");
+        kind = JournalBlock::Foreign;
+    } else {
+        *size = static_cast<qint64>(st.st_size);
+        const qint64 want = *size <= kHeaderSize + kMaxJournalBytes ? *size : qint64(sizeof kMagic);
+        bytes->resize(static_cast<int>(want));
+        qint64 done = 0;
+        while (done < want) {
+            const ssize_t n = ::read(fd, bytes->data() + done, static_cast<size_t>(want - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                *why = QStringLiteral("read: ") + systemError(errno);
+                kind = JournalBlock::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            done += n;
+        }
+        bytes->resize(static_cast<int>(done));
+    }
+    ::close(fd);
+    return kind;
+}
+
+// Looks at the journal's place of an archive of records of `recordSize` bytes.
+// Only "no such file" is nothing there.
+FoundJournal findJournal(const QString& journal, int recordSize) {
+    FoundJournal out;
+    struct ::stat st {};
+    // The journal's own name is asked for: a link in its place, even one leading
+    // nowhere, is no journal of this program and no absence of one.
+    const int there = statPath(journal, &st, true);
+    if (there == 0) return out;
+    out.is = FoundJournal::Is::Other;
+    if (there < 0) {
+        out.why = systemError(errno);
+        out.kind = JournalBlock::CannotAsk;
+        return out;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        out.why = QStringLiteral("a link, not a file");
+        out.kind = JournalBlock::Link;
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.why = QStringLiteral("not a file");
+        out.kind = blockOf(st);
+        return out;
+    }
+    // The program makes its journals as the user it runs as.
+    if (st.st_uid != ::geteuid()) {
+        out.why = QStringLiteral("a file of another owner");
+        out.kind = JournalBlock::Foreign;
+        return out;
+    }
+    QByteArray bytes;
+    qint64 size = 0;
+    out.kind = readJournalFile(journal, st, &bytes, &size, &out.why);
+    if (out.kind != JournalBlock::None) return out;
+    if (bytes.size() == size && parseJournal(bytes, &out.entry)) {
+        out.is = FoundJournal::Is::Ours;
+        out.whole = true;
+        return out;
+    }
+    if (cutShortJournal(bytes, size, recordSize)) {
+        out.is = FoundJournal::Is::Ours;
+        return out;
+    }
+    out.why = QStringLiteral("not a journal of this program");
+    out.kind = JournalBlock::Foreign;
+    return out;
+}
+
 }  // namespace
 
 RecordFileCalls RecordFileCalls::system() {
@@ -270,6 +399,7 @@ RecordFileCalls RecordFileCalls::system() {
     calls.fstat = [](int fd, struct ::stat* st) { return ::fstat(fd, st); };
     calls.stat = [](const char* path, struct ::stat* st) { return ::stat(path, st); };
     calls.lstat = [](const char* path, struct ::stat* st) { return ::lstat(path, st); };
+    calls.open = [](const char* path, int flags) { return ::open(path, flags); };
     calls.unlink = [](const char* path) { return ::unlink(path); };
     calls.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
     calls.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
@@ -328,26 +458,13 @@ bool RecordFile::removeJournal(bool* gone) {
 }
 
 bool RecordFile::recoverJournal(int fd) {
-    const QString journal = journalPathOf(path_);
-    struct ::stat st {};
-    // The journal's own name is asked for: a link in its place, even one leading
-    // nowhere, is no journal of this program and no absence of one.
-    const int there = statPath(journal, &st, true);
-    if (there == 0) return true;
-    if (there < 0) return journalFails(systemError(errno), JournalBlock::CannotAsk);
-    // Anything but a file (a folder, a link, a pipe) is left where it is: what it
-    // holds is not known.
-    if (S_ISLNK(st.st_mode)) return journalFails(QStringLiteral("a link, not a file"), JournalBlock::Link);
-    if (!S_ISREG(st.st_mode)) return journalFails(QStringLiteral("not a file"), blockOf(st));
-    QFile j(journal);
-    if (!j.open(QIODevice::ReadOnly))
-        return journalFails(QStringLiteral("open: ") + j.errorString(), JournalBlock::Unreadable);
-    const QByteArray bytes = j.size() <= kHeaderSize + kMaxJournalBytes ? j.readAll() : QByteArray();
-    if (j.error() != QFileDevice::NoError)
-        return journalFails(QStringLiteral("read: ") + j.errorString(), JournalBlock::Unreadable);
-    j.close();
-    JournalEntry entry;
-    if (parseJournal(bytes, &entry)) {
+    const FoundJournal found = findJournal(journalPathOf(path_), recordSize_);
+    if (found.is == FoundJournal::Is::Nothing) return true;
+    // Anything but a journal of this program (a folder, a link, a pipe, a file
+    // of someone else's) is left where it is: what it holds is not known.
+    if (found.is == FoundJournal::Is::Other) return journalFails(found.why, found.kind);
+    if (found.whole) {
+        const JournalEntry& entry = found.entry;
         QString why;
         const qint64 size = sizeOf(fd, &why);
         if (size < 0) {
@@ -358,7 +475,7 @@ bool RecordFile::recoverJournal(int fd) {
         if (entry.replay) {
             // The earlier format: the write is done again. An append that no longer
             // fits is dropped whole.
-            if (entry.position <= size) done = putAt(fd, entry.position, entry.bytes, &why) && syncArchive(fd, &why);
+            if (entry.position <= size) done = putAt(fd, entry.position, entry.bytes, &why) && syncHandle(fd, &why);
         } else if (size >= entry.oldSize) {
             // The write that did not end in success is taken back. A file shorter
             // than it was before that write is not the file the journal was made for.
@@ -369,6 +486,17 @@ bool RecordFile::recoverJournal(int fd) {
             return false;
         }
     }
+    return removeJournal();
+}
+
+bool RecordFile::dropJournalOfMissingArchive() {
+    const FoundJournal found = findJournal(journalPathOf(path_), recordSize_);
+    if (found.is == FoundJournal::Is::Nothing) return true;
+    // A link, a pipe or another special file goes: nothing was written through it.
+    // A folder, a file that is no journal of this program, or one that cannot be
+    // read, stays, and stops the new archive.
+    const bool special = found.kind == JournalBlock::Link || found.kind == JournalBlock::NotAFile;
+    if (found.is == FoundJournal::Is::Other && !special) return journalFails(found.why, found.kind);
     return removeJournal();
 }
 
@@ -400,9 +528,9 @@ bool RecordFile::open() {
         if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
             return fail(QStringLiteral("create"));
         // A journal without its archive belongs to a file that is gone; one that
-        // cannot be removed stops the new archive, which it would be taken for: the
-        // new, empty archive goes again.
-        if (!removeJournal()) {
+        // cannot be removed, or that is not this program's, stops the new archive,
+        // which it would be taken for: the new, empty archive goes again.
+        if (!dropJournalOfMissingArchive()) {
             file_.close();
             RecordFileCalls::current().unlink(QFile::encodeName(path_).constData());
             return false;
@@ -474,12 +602,12 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
         }
         return false;
     }
-    QFile j;
-    bool ok = j.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle) &&
-              j.write(entry) == entry.size() && syncFile(j, &why);
-    if (!ok && why.isEmpty()) why = j.errorString();
-    if (!j.isOpen()) ::close(fd);
-    j.close();
+    // Written by the system's own call, byte count checked: a write cut short by a
+    // full disk goes on until the system says why it cannot.
+    bool ok =
+        writeAll([](int to, const void* data, size_t size) { return ::write(to, data, size); }, fd, entry, &why) &&
+        syncHandle(fd, &why);
+    ::close(fd);
     // The journal is there for a power cut only once the folder's list of names,
     // which holds it, is on the disk too.
     if (ok) ok = syncFolderOf(journal, &why);
@@ -525,7 +653,7 @@ bool RecordFile::write(qint64 k, const QByteArray& record) {
         return false;
     }
     if (!writeJournal(oldSize, position, oldBytes)) return false;
-    const bool written = putAt(fd, position, record, &why) && syncArchive(fd, &why);
+    const bool written = putAt(fd, position, record, &why) && syncHandle(fd, &why);
     bool journalGone = false;
     if (written && removeJournal(&journalGone)) return true;
     if (written && journalGone) {

@@ -12,15 +12,16 @@ namespace kv {
 // (fstat), the position of a write (lseek), the write itself, putting it on the
 // disk (fsync) and cutting the file back (ftruncate); putting the journal and the
 // folder's list of names on the disk goes through the same fsync, on their own
-// handles. By name, on the archive and its journal: whether and what it is (stat)
-// and removing the journal (unlink). They are the system's own; tests put one in
-// place that fails (sets errno and returns -1), as a failing disk or network
-// share would.
+// handles. By name, on the archive and its journal: whether and what it is (stat),
+// opening a journal found to read it (open) and removing the journal (unlink).
+// They are the system's own; tests put one in place that fails (sets errno and
+// returns -1), as a failing disk or network share would.
 struct RecordFileCalls {
     std::function<int(int fd, struct ::stat* st)> fstat;
     std::function<int(const char* path, struct ::stat* st)> stat;
     // Asks about the name itself, a link not followed (the journal's name).
     std::function<int(const char* path, struct ::stat* st)> lstat;
+    std::function<int(const char* path, int flags)> open;
     std::function<int(const char* path)> unlink;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
@@ -59,17 +60,26 @@ struct RecordFileCalls {
 // journal back and with it the old record. A journal cut short itself is dropped: the file was not touched
 // yet. A journal in the earlier format, which held the new bytes of its write, is
 // written over the file as it always was. The file's own format does not change.
+//
+// Only a journal of this program is rolled back or removed: a file of the
+// program's user that is a whole journal, or one cut short (empty, beginning
+// with the journal's mark or with a part of it, or holding nothing but zeros,
+// as a power cut may leave a journal not yet on the disk). Any other file there
+// is left as it is and keeps the archive from being used; so does a folder. A
+// link, a pipe or another special file standing for the journal of an archive
+// that does not exist yet is removed: nothing was ever written through it.
 // What stands in the place of an archive's journal and keeps the archive from
 // being used.
 enum class JournalBlock {
     None,
     CannotAsk,     // the system cannot say whether it is there
-    Unreadable,    // a file that cannot be opened or read
+    Unreadable,    // a file of the program's user that cannot be opened or read
     NotRemovable,  // a file that cannot be removed
     Link,          // a link, which is never followed
     Folder,
     NotAFile,  // a pipe, a device, a socket
     Appeared,  // a file that appeared while the journal was being made
+    Foreign,   // a file that is no journal of this program, or of another owner
 };
 
 class RecordFile {
@@ -126,6 +136,10 @@ private:
     // journal is kept as what stops the archive.
     bool journalFails(const QString& why, JournalBlock kind);
     bool rollBackPending();
+    // Removes what stands at the journal's place of an archive just created, when
+    // it is this program's journal or a link or special file; anything else stops
+    // the archive.
+    bool dropJournalOfMissingArchive();
     // Rolls the archive open on `fd` back from a journal left behind, if any.
     bool recoverJournal(int fd);
 

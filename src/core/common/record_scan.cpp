@@ -117,9 +117,14 @@ QString blockingJournalText(const QString& path) {
     case JournalBlock::CannotAsk:
         return ownFile("il sistema non riesce a dire se il file c'\u00e8.");
     case JournalBlock::Unreadable:
-        return ownFile("il file non pu\u00f2 essere letto.");
+        // It may hold the old record of a save cut off: it is read, never deleted.
+        return ownFile(
+            "il file non pu\u00f2 essere letto. Ridare al file il permesso di lettura e riprovare; non "
+            "cancellarlo, perch\u00e9 contiene i dati per riportare l'archivio com'era prima di quel salvataggio.");
     case JournalBlock::NotRemovable:
-        return ownFile("il file non pu\u00f2 essere rimosso.");
+        return ownFile(
+            "il file non pu\u00f2 essere rimosso. Accertarsi di possedere i privilegi di scrittura nella "
+            "cartella.");
     case JournalBlock::Link:
         return inItsPlace("\u00e8 un collegamento, che il programma non segue.");
     case JournalBlock::Folder:
@@ -128,6 +133,8 @@ QString blockingJournalText(const QString& path) {
         return inItsPlace("non \u00e8 un file ma un elemento speciale del sistema (ad esempio una pipe).");
     case JournalBlock::Appeared:
         return inItsPlace("\u00e8 un file comparso mentre il programma salvava, che il programma non ha creato.");
+    case JournalBlock::Foreign:
+        return inItsPlace("\u00e8 un file che il programma non ha creato.");
     case JournalBlock::None:
         break;
     }
