@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QFileInfo>
 #include <QPushButton>
@@ -85,31 +86,34 @@ QString notAvailableText() {
     return QString::fromUtf8("La sezione richiesta non \u00e8 ancora disponibile in questa versione di Kavelto.");
 }
 
-namespace {
-// `text` followed by the paragraph naming the journal that blocks the archive at
-// `path`, when one does.
-QString withBlockingJournal(const QString& text, const QString& path) {
-    const QString journal = blockingJournalText(path);
-    return journal.isEmpty() ? text : text + QStringLiteral("\n\r\n\r") + journal;
-}
-}  // namespace
-
 QString archiveErrorText(const QString& path) {
     QString text = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio");
     if (!path.isEmpty()) text += QStringLiteral(" \"%1\"").arg(QFileInfo(path).fileName());
-    text += QString::fromUtf8(
-        ".\n\r\n\r"
-        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
-    return path.isEmpty() ? text : withBlockingJournal(text, path);
+    text += QLatin1Char('.');
+    // A journal that blocks the archive is the reason, and the usual advice
+    // about the folder's privileges does not apply: the journal is named instead.
+    const QString journal = path.isEmpty() ? QString() : blockingJournalText(path);
+    if (!journal.isEmpty()) return text + QStringLiteral("\n\r\n\r") + journal;
+    return text +
+           QString::fromUtf8(
+               "\n\r\n\r"
+               "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 }
 
 QString recordNotSavedText(const QString& what, const QString& path) {
-    return withBlockingJournal(
-        archiveErrorText() + QStringLiteral("\n\r\n\r") +
-            saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
-                               .arg(what, QFileInfo(path).fileName()),
-                           path),
-        path);
+    const QString journal = blockingJournalText(path);
+    // Blocked by its journal, the archive was not touched: what blocks it comes
+    // first, without the causes of a failed write, which do not apply.
+    if (!journal.isEmpty())
+        return QString::fromUtf8(
+                   "Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\", che \u00e8 rimasto "
+                   "com'era.")
+                   .arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())) +
+               QStringLiteral("\n\r\n\r") + journal;
+    return archiveErrorText() + QStringLiteral("\n\r\n\r") +
+           saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
+                              .arg(what, QFileInfo(path).fileName()),
+                          path);
 }
 
 }  // namespace kv

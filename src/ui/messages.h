@@ -41,14 +41,17 @@ private:
 };
 
 // The standard message of an archive that cannot be opened, read or written,
-// naming the archive by its file name when `path` is given, and the journal
-// beside it when that is what kept the archive from being used.
+// naming the archive by its file name when `path` is given; when the journal
+// beside it is what kept the archive from being used, that journal is named in
+// place of the advice about the folder's privileges.
 QString archiveErrorText(const QString& path = QString());
 
 // The message of a record that could not be stored: the archive message, then
 // what was not saved in the caller's words ("la scheda cliente"), the archive's
-// file and the likely causes, as a failed whole-file save says them, and the
-// journal beside the archive when that is what kept it from being written.
+// file and the likely causes, as a failed whole-file save says them. When the
+// journal beside the archive is what kept it from being written, the message
+// says what was not saved, that the archive's file (by its full path) is as it
+// was, and names that journal: none of the usual causes.
 QString recordNotSavedText(const QString& what, const QString& path);
 
 // The notice of a section or command that this version does not have yet.

@@ -3,9 +3,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
 
 #include "common/archive.h"
 #include "common/record_file.h"
@@ -136,35 +140,78 @@ TEST_F(CardNavigatorTest, FailedLoadLeavesTheFormAsItWas) {
     EXPECT_EQ(lblPosizione->text(), QStringLiteral("1"));
 }
 
-// A journal that keeps the archive from being used (a folder in its place, a file
-// that cannot be read) is named, with the archive, by the browse commands and by a
-// save; nothing is written.
+// A journal that keeps the archive from being used (a folder in its place, a link,
+// a file the program did not create, a journal of the program's that cannot be
+// read) is named, with the archive, by the browse commands and by a save, which
+// lead with it and leave out the causes that do not apply (the folder's
+// privileges, a file open elsewhere, a full disk); nothing is written, and what
+// stands there stays.
 TEST_F(CardNavigatorTest, AJournalThatBlocksTheArchiveIsNamed) {
     store({QStringLiteral("uno")});
     const QString archive = file(QStringLiteral("Prova.pro"));
     const QByteArray before = kvtest::readFile(archive);
     const QString journal = RecordFile::journalPathOf(archive);
+    const QByteArray journalName = QFile::encodeName(journal);
+    const QByteArray theirs("Clienti di prova");
     const struct {
         const char* what;
         std::function<bool()> make;
+        const char* says;
+        bool unreadable;  // the system refuses to open it for reading
     } cases[] = {
-        {"a folder", [&] { return QDir().mkdir(journal); }},
-        {"a file that cannot be read", [&] { return QFile::link(QStringLiteral("/proc/self/mem"), journal); }},
+        {"a folder", [&] { return QDir().mkdir(journal); }, "\u00e8 una cartella.", false},
+        {"a link to a file that cannot be read", [&] { return QFile::link(QStringLiteral("/proc/self/mem"), journal); },
+         "\u00e8 un collegamento", false},
+        {"a file the program did not create",
+         [&] {
+             kvtest::writeFile(journal, theirs);
+             return kvtest::readFile(journal) == theirs;
+         },
+         "\u00e8 un file che il programma non ha creato.", false},
+        {"a journal of the program that cannot be read",
+         [&] {
+             kvtest::writeFile(journal, QByteArray());
+             return QFileInfo(journal).isFile();
+         },
+         "Ridare al file il permesso di lettura", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.make());
+        const QByteArray held = kvtest::readFile(journal);
+        kvtest::ArchiveCalls calls;
+        if (c.unreadable)
+            calls.calls().open = [journalName](const char* name, int flags) {
+                if (journalName != name) return ::open(name, flags);
+                errno = EACCES;
+                return -1;
+            };
         messages.clear();
         lblPosizione->setText(QStringLiteral("1"));
         nav->next();
         EXPECT_FALSE(nav->save());
         ASSERT_EQ(messages.shown.size(), 2u);
         for (const QString& text : messages.texts()) {
-            EXPECT_TRUE(text.contains(QStringLiteral("\"Prova.pro\""))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Prova.pro\""))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("\"Prova.pro.jrn\""))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+            EXPECT_FALSE(
+                text.contains(QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                             "installazione")))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Possibili cause"))) << text.toStdString();
         }
+        // The save says what was not saved, in which file, and then what blocks it.
+        const QString saved = messages.last();
+        EXPECT_TRUE(
+            saved.startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\"")
+                                 .arg(nav->cardName, QDir::toNativeSeparators(archive))))
+            << saved.toStdString();
+        EXPECT_TRUE(saved.endsWith(QStringLiteral("\n\r\n\r") + blockingJournalText(archive))) << saved.toStdString();
         EXPECT_EQ(kvtest::readFile(archive), before);
-        ASSERT_TRUE(QFileInfo(journal).isDir() ? QDir().rmdir(journal) : QFile::remove(journal));
+        EXPECT_EQ(kvtest::readFile(journal), held);
+        ASSERT_TRUE(QFileInfo(journal).isDir() && !QFileInfo(journal).isSymLink() ? QDir().rmdir(journal)
+                                                                                  : QFile::remove(journal));
     }
     // Gone, the journal is named no more.
     messages.clear();
