@@ -227,12 +227,16 @@ TEST_P(ResultWindowTest, ADamagedArchiveOpensNoWindow) {
 }
 
 // A file that ends with a partial record after whole ones: the refusal says that
-// its last record is incomplete, in the words of the card forms.
+// its last record is incomplete, in the words of the card forms, and what mends
+// it: a new record, which takes the incomplete one's place.
 TEST_P(ResultWindowTest, ADamagedArchiveSaysItsLastRecordIsIncomplete) {
     const QByteArray damaged = QByteArray(GetParam().layout().size(), '\0') + QByteArray("rotto");
     ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(archive(), damaged));
     expectRefused(QString::fromUtf8(
         "\u00e8 danneggiato: la sua ultima scheda (posizione 2) \u00e8 incompleta e non pu\u00f2 essere letta"));
+    EXPECT_TRUE(
+        messages.last().contains(QString::fromUtf8("prender\u00e0 il posto di quella incompleta: inserire una nuova")))
+        << messages.last().toStdString();
     EXPECT_EQ(kvtest::readFile(archive()), damaged);
 }
 

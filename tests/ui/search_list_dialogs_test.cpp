@@ -232,7 +232,9 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
     }
     QFile::remove(path());
     // A damaged archive: the unreadable record is named, nothing is listed and
-    // the criteria stay, as when it cannot be opened.
+    // the criteria stay, as when it cannot be opened. The refusal says what mends
+    // the archive: a new card, which takes the incomplete one's place; once it is
+    // stored, the search lists every card.
     store({{"Uno", "", "", "No"}, {"Due", "", "", "No"}});
     ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(path(), "rotto"));
     messages.clear();
@@ -244,7 +246,19 @@ TEST_F(MachineryTest, SearchFailuresAreReported) {
     EXPECT_FALSE(d.panContainer->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 3"))) << messages.last().toStdString();
-    EXPECT_TRUE(messages.last().endsWith(QString::fromUtf8("L'elenco non \u00e8 stato compilato.")));
+    EXPECT_TRUE(messages.last().endsWith(QString::fromUtf8(
+        "L'elenco non \u00e8 stato compilato. La prossima scheda inserita in archivio prender\u00e0 il posto di "
+        "quella incompleta: inserire una nuova scheda e riprovare.")))
+        << messages.last().toStdString();
+    store({{"Tre", "", "", "No"}});
+    messages.clear();
+    SearchDialog again(nullptr, searchSetup());
+    again.show();
+    search(again, {});
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    QStringList names;
+    for (const QString& l : listLines(again.lstRecords)) names << l.left(10).trimmed();
+    EXPECT_EQ(names, (QStringList{"Due", "Tre", "Uno"}));
 }
 
 class TestList : public ListDialog {

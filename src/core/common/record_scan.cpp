@@ -74,6 +74,13 @@ QString partialRecordText(const QString& path, qint64 position) {
 
 }  // namespace
 
+QString partialRecordAdvice(const QString& newRecord) {
+    return QString::fromUtf8(
+               "La prossima scheda inserita in archivio prender\u00e0 il posto di quella incompleta: inserire %1 "
+               "e riprovare.")
+        .arg(newRecord);
+}
+
 QString damagedArchiveText(const QString& path, qint64 wholeRecords) {
     QString text = partialRecordText(path, wholeRecords + 1);
     text += QStringLiteral("\n\r\n\r");
@@ -87,11 +94,12 @@ QString damagedArchiveText(const QString& path, qint64 wholeRecords) {
     return text;
 }
 
-QString scanStoppedText(const ScanOutcome& outcome, const QString& consequence) {
+QString scanStoppedText(const ScanOutcome& outcome, const QString& consequence, const QString& newRecord) {
     if (!outcome.partialRecord) return unreadableRecordText(outcome.failedAt, consequence, outcome.path);
-    QString text = partialRecordText(outcome.path, outcome.failedAt);
-    if (!consequence.isEmpty()) text += QStringLiteral("\n\r\n\r") + consequence;
-    return text;
+    // No record can be corrected: what mends the archive is the next record stored.
+    QString text = partialRecordText(outcome.path, outcome.failedAt) + QStringLiteral("\n\r\n\r");
+    if (!consequence.isEmpty()) text += consequence + QLatin1Char(' ');
+    return text + partialRecordAdvice(newRecord);
 }
 
 QString blockingJournalText(const QString& path) {

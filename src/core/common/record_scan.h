@@ -50,12 +50,20 @@ QString ofArchive(const QString& path);
 // it (`wholeRecords`, which may be none).
 QString damagedArchiveText(const QString& path, qint64 wholeRecords);
 
+// What to do about an archive that ends with a partial record: the next record
+// stored takes its place, so `newRecord` ("una nuova fattura") is to be inserted
+// before trying again.
+QString partialRecordAdvice(const QString& newRecord);
+
 // The warning for a list, total or export that was refused because `outcome`
 // stopped before the end of its archive: when the file ends with a partial
 // record, that its last record is incomplete, in the words of the card forms
-// (see damagedArchiveText); otherwise the record that could not be read (see
-// unreadableRecordText). `consequence` follows as a paragraph of its own.
-QString scanStoppedText(const ScanOutcome& outcome, const QString& consequence);
+// (see damagedArchiveText), then `consequence` and what to do
+// (partialRecordAdvice with `newRecord`); otherwise the record that could not
+// be read (see unreadableRecordText), then `consequence`. `consequence` starts a
+// paragraph of its own.
+QString scanStoppedText(const ScanOutcome& outcome, const QString& consequence,
+                        const QString& newRecord = QStringLiteral("una nuova scheda"));
 
 // The paragraph naming the journal that kept the archive at `path` from being
 // used, when it was its journal (see RecordFile::blockingJournal); empty otherwise.

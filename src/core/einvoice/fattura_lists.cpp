@@ -202,18 +202,16 @@ MonthlyIncome monthlyIncome(const QString& path, const QString& year) {
 
 QString incomeRefusalText(const ScanOutcome& outcome, const std::vector<UnreadableValue>& unreadable,
                           const QString& notDone) {
+    // An archive that ends with a partial record names no invoice to correct: it
+    // is mended by the next invoice stored, which takes that record's place. No
+    // record of it was read, so no value is named with it.
+    if (outcome.partialRecord) return scanStoppedText(outcome, notDone, QStringLiteral("una nuova fattura"));
     const QString paragraph = QStringLiteral("\n\r\n\r");
     QStringList problems;
     if (!unreadable.empty()) problems << unreadableValuesText(unreadable, QString(), outcome.path);
     if (outcome.status == ScanOutcome::Status::Incomplete) problems << scanStoppedText(outcome, QString());
     QString text = problems.join(paragraph) + paragraph;
     if (!notDone.isEmpty()) text += notDone + QLatin1Char(' ');
-    // An archive that ends with a partial record names no invoice to correct: it
-    // is mended by the next invoice stored, which takes that record's place.
-    if (outcome.partialRecord && unreadable.empty())
-        return text + QString::fromUtf8(
-                          "La prossima scheda inserita in archivio prender\u00e0 il posto di quella incompleta: "
-                          "inserire una nuova fattura e riprovare.");
     return text + QString::fromUtf8("Correggere le fatture indicate e riprovare.");
 }
 

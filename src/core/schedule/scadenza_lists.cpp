@@ -236,9 +236,12 @@ QString scadenzeProblemsText(const std::vector<ScadenzaProblema>& problems, cons
                                "essere danneggiato);");
             break;
         case ScadenzaProblema::Kind::Partial:
+            // No card of it can be corrected: the next card stored that year mends it.
             text += QString::fromUtf8(
                         "l'archivio dell'anno %1 (file \"%2\") \u00e8 danneggiato: la sua ultima scheda (posizione "
-                        "%3) \u00e8 incompleta e non pu\u00f2 essere letta;")
+                        "%3) \u00e8 incompleta e non pu\u00f2 essere letta (la prossima scheda inserita nello "
+                        "scadenzario dell'anno %1 prender\u00e0 il posto di quella incompleta: inserire una nuova "
+                        "scheda e riprovare);")
                         .arg(p.year, file)
                         .arg(p.position);
             break;
