@@ -9,8 +9,9 @@
 # as a pattern would find gives nothing. A run that said it copied the archives
 # and ended well has them all in place.
 #
-# The archives fit and the program file does not (a file size limit, as a disk
-# that fills up while it is copied): the install is done whole or not at all, so
+# The archives fit and a program file does not (a file size limit, as a disk
+# that fills up while it is copied), the first one or the last one, once the
+# others are copied: the install is done whole or not at all, so
 # nothing is left of it, in an administrator's empty folder as in one not made
 # yet, the cause and the state of the folder are said, and the next run does it
 # all. A run after that finds the workshop's archives and copies nothing.
@@ -96,18 +97,28 @@ foreach(kind existing new)
   endif()
   set(what "'${name}', ${kind} program folder")
 
-  contents("${work}/names" before)
-  set(prefix ${limited})
-  install_named("${clone}" "${build}" "${dst}")
-  unset(prefix)
-  expect_refused("${rc}" "${err}" "${what}, program file too big"
-                 "Impossibile copiare kavelto nella cartella del programma ${dst}." "${state}"
-                 "il prossimo avvio ripete la copia"
-                 "Causa: un file supera la dimensione massima consentita dal sistema.")
-  contents("${work}/names" after)
-  if(NOT before STREQUAL after)
-    message(FATAL_ERROR "${what}: a failed install left part of itself:\nbefore:\n${before}\nafter:\n${after}")
-  endif()
+  # The first program file too big, or the last one: the others, already
+  # copied, go with the rest.
+  foreach(too_big kavelto Guida.pdf)
+    file(WRITE "${build}/kavelto" "new program")
+    file(WRITE "${build}/Guida.pdf" "new manual")
+    file(WRITE "${build}/${too_big}" "${program}")
+    contents("${work}/names" before)
+    set(prefix ${limited})
+    install_named("${clone}" "${build}" "${dst}")
+    unset(prefix)
+    expect_refused("${rc}" "${err}" "${what}, ${too_big} too big"
+                   "Impossibile copiare ${too_big} nella cartella del programma ${dst}." "${state}"
+                   "il prossimo avvio ripete la copia"
+                   "Causa: un file supera la dimensione massima consentita dal sistema.")
+    contents("${work}/names" after)
+    if(NOT before STREQUAL after)
+      message(FATAL_ERROR "${what}, ${too_big} too big: a failed install left part of itself:\n"
+                          "before:\n${before}\nafter:\n${after}")
+    endif()
+  endforeach()
+  file(WRITE "${build}/kavelto" "${program}")
+  file(WRITE "${build}/Guida.pdf" "new manual")
 
   install_named("${clone}" "${build}" "${dst}")
   if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
