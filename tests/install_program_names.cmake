@@ -18,11 +18,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/install_names.cmake)
 
 # Runs the installer of `clone` from `build` into `dst` (through the command in
-# `prefix`, if any), setting rc, out and err. Each path is given between single
+# `prefix`, if any; with the options after `dst`), setting rc, out and err. Each path is given between single
 # quotes, which cmake takes off: without them, it drops the blanks that end a -D value.
 function(install_named clone build dst)
   execute_process(COMMAND ${prefix} ${CMAKE_COMMAND} "-DBUILD='${build}'" "-DDATA='${clone}/data'" "-DDST='${dst}'"
-                          -P "${clone}/scripts/install_program.cmake"
+                          ${ARGN} -P "${clone}/scripts/install_program.cmake"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(rc "${rc}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
@@ -69,6 +69,14 @@ expect("${dst}/kavelto_sound.so" "new player")
 expect("${dst}/unins000.dll" "shipped password file")
 expect("${dst}/Avviso.mp3" "shipped sound")
 execute_process(COMMAND rm -rf -- "${dst}")
+
+# A link to a disk not plugged in is refused before the build, named as it is.
+set(dst "${base}/Chiavetta ${name}")
+execute_process(COMMAND ln -s -- "${base}/Tolta ${name}" "${dst}")
+install_named("${clone}" "${build}" "${dst}" -DCHECK_ONLY=ON)
+expect_refused("${rc}" "${err}" "'${name}', a link to a disk not plugged in"
+               "Impossibile usare la cartella del programma ${dst}: è un collegamento a ${base}/Tolta ${name}, che non esiste")
+execute_process(COMMAND rm -- "${dst}")
 
 # An earlier version's archives in the build folder; another workshop's where
 # the name read as a pattern would look.
