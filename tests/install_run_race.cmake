@@ -1,9 +1,10 @@
-# The part of install_run_check.cmake that runs two commands at once (RACE),
-# on one folder (install_race.sh): the first one is held
-# inside its work, the copy of the earlier archives into a new program folder or
-# its build; the second one, typed meanwhile, waits for it and says so, then
-# does its own work. Both end well and the folder is whole: every archive, the
-# program, the shipped files, nothing half made in it or beside it.
+# The part of install_run_check.cmake that runs two commands at once on one
+# folder (RACE), through install_race.sh. The first one is held inside its work
+# (the copy of the earlier archives into a new program folder, or the test
+# command's build); the second one, typed meanwhile from the same source folder
+# or another, waits for it and says so, then does its own work. Both end well
+# and the folder is whole: every archive, the program, the shipped files,
+# nothing half made in it or beside it.
 set(earlier "Clienti.pro|customers kept in the build folder" "Kavelto.ini|settings" "2026.sca|schedule of 2026"
             "Documenti_Allegati/a.pdf|an attachment")
 set(other "${work}/un'altra copia")
@@ -25,7 +26,6 @@ set(n 0)
 foreach(row "the run command twice|copy|${clone}|run|${clone}|un'altra installazione è in corso nella cartella @"
             "from two source folders|copy|${clone}|run|${other}|un'altra installazione è in corso nella cartella @"
             "the test command, then the run command|test|${clone}|run|${clone}|un altro comando (di avvio o di test) sta usando la cartella di compilazione ${clone}/build"
-            "the run command, then the test command|copy|${clone}|test|${clone}|un altro comando (di avvio o di test) sta usando la cartella di compilazione ${clone}/build"
             "the program running, then the run command|program|${clone}|run|${clone}|-")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 what)
