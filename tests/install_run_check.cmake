@@ -50,7 +50,9 @@ echo \"$*\" >> '${work}/cmake-runs'")
 stub(${ready} ctest "echo '100% tests passed, 0 tests failed out of 0'")
 # The copy of an earlier version's archives (cp -a); a race may hold it.
 find_program(path_cp cp NO_CACHE REQUIRED)
+# With KILL_INSTALLER set, the copy ends the installer by a kill.
 stub(${ready} cp "[ \"$1\" = -a ] && '${ready}/race-hold' copy
+[ \"$1\" = -a ] && [ -n \"\${KILL_INSTALLER:-}\" ] && kill -KILL $PPID
 exec '${path_cp}' \"$@\"")
 stub(${ready} su "[ \"$1\" = -c ] || exit 2; exec bash -c \"$2\"")
 
@@ -271,6 +273,26 @@ if(left)
   message(FATAL_ERROR "a failed install over the file size limit left ${left}")
 endif()
 file(WRITE ${clone}/build/kavelto "${program}")
+
+# An installer ended by a signal (a kill) while it copies: the command says so
+# in Italian and does not start the program; the next run removes the half
+# copy it left and installs everything.
+execute_process(COMMAND env KILL_INSTALLER=1 KAVELTO_HOME=ucciso ${path} ${clone}/scripts/run.sh
+                WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_refused("${rc}" "${err}" "an installer ended by a kill"
+               "Kavelto: l'installazione nella cartella ${work}/ucciso è stata interrotta dal segnale SIGKILL."
+               "viene eliminato o completato dal prossimo avvio"
+               "Kavelto: il programma non è stato avviato.")
+run_from(${work} KAVELTO_HOME=ucciso ${path})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run after a killed installer failed (${rc}):\n${out}\n${err}")
+endif()
+expect(${work}/ucciso/Clienti.pro "customers kept in the build folder")
+expect(${work}/ucciso/avviato "${work}/ucciso/kavelto\n")
+file(GLOB left ${work}/.ucciso* ${work}/ucciso/.*)
+if(left)
+  message(FATAL_ERROR "the run after a killed installer left ${left}")
+endif()
 file(REMOVE ${clone}/build/Clienti.pro)
 
 execute_process(COMMAND rm -rf -- ${work})
