@@ -82,13 +82,18 @@ function(fail text detail)
   endif()
   string(STRIP "${detail}" detail)
   if(NOT detail STREQUAL "")
+    # The cause is looked for with blanks and line breaks taken as one blank: a
+    # message that a cmake run under this one gave comes laid out again, its
+    # lines broken at any blank (a long path makes "No" end one line and "space
+    # left on device" start the next).
+    string(REGEX REPLACE "[ \t\n]+" " " flat "${detail}")
     set(said "")
     foreach(pair ${known_causes})
       string(FIND "${pair}" "|" bar)
       string(SUBSTRING "${pair}" 0 ${bar} english)
       math(EXPR bar "${bar} + 1")
       string(SUBSTRING "${pair}" ${bar} -1 italian)
-      string(FIND "${detail}" "${english}" at)
+      string(FIND "${flat}" "${english}" at)
       if(at GREATER_EQUAL 0)
         list(APPEND said "${italian}")
       endif()
@@ -224,6 +229,23 @@ real_path("${DST}" dst_real)
 real_path("${BUILD}" build_real)
 real_path("${sources}" sources_real)
 
+# The user's name, for the administrator's commands the messages give.
+execute_process(COMMAND id -un RESULT_VARIABLE rc OUTPUT_VARIABLE user ERROR_QUIET)
+string(STRIP "${user}" user)
+if(NOT rc EQUAL 0 OR user STREQUAL "")
+  set(user "<utente>")
+endif()
+
+# `path` as the shell takes it back, between single quotes, into `out`.
+function(shell_quoted path out)
+  string(REPLACE "'" "'\\''" path "${path}")
+  set(${out} "'${path}'" PARENT_SCOPE)
+endfunction()
+
+# What an administrator types to make a program folder the user can write.
+string(CONCAT example_folder "per esempio KAVELTO_HOME=/srv/officina (una cartella che un amministratore crea e "
+       "assegna all'utente con i comandi sudo mkdir -p /srv/officina e sudo chown ${user} /srv/officina)")
+
 # The build folder holds no data: it is deleted and made again at will.
 lies_in("${dst_real}" "${build_real}" inside)
 if(inside)
@@ -241,7 +263,7 @@ if(inside)
     set(text "La cartella del programma ${DST} sta nella cartella dei sorgenti del programma ${sources}")
   endif()
   string(APPEND text ": la pulizia dei sorgenti (git clean -xdf) cancellerebbe gli archivi dell'officina. "
-         "Indicare con KAVELTO_HOME una cartella fuori da ${sources}, per esempio KAVELTO_HOME=/srv/officina")
+         "Indicare con KAVELTO_HOME una cartella fuori da ${sources}, ${example_folder}")
   if(NOT "$ENV{HOME}" STREQUAL "")
     real_path("$ENV{HOME}/Kavelto" home_real)
     lies_in("${home_real}" "${sources_real}" home_inside)
@@ -260,9 +282,20 @@ if(inside)
 endif()
 
 # A file standing in the folder's place, or in that of a folder of its path,
-# stops its making (root too): it is named.
+# stops its making (root too): it is named. So is a link there that leads
+# nowhere (one to a disk not plugged in): the folder cannot be made through it.
 set(probe "${DST}")
 while(NOT EXISTS "${probe}")
+  if(IS_SYMLINK "${probe}")
+    file(READ_SYMLINK "${probe}" target)
+    if(probe STREQUAL DST)
+      set(place "è un collegamento a ${target}, che non esiste")
+    else()
+      set(place "la cartella ${probe} è un collegamento a ${target}, che non esiste")
+    endif()
+    message(FATAL_ERROR "Impossibile usare la cartella del programma ${DST}: ${place} (un disco non collegato?). "
+                        "Collegare il disco, oppure indicare un'altra cartella con KAVELTO_HOME.")
+  endif()
   parent_of("${probe}" up)
   if(up STREQUAL probe)
     break()
@@ -277,6 +310,25 @@ if(EXISTS "${probe}" AND NOT IS_DIRECTORY "${probe}/.")
   endif()
   message(FATAL_ERROR "Impossibile creare la cartella del programma ${DST}: ${place}. Spostare altrove quel "
                       "file oppure indicare un'altra cartella con KAVELTO_HOME.")
+endif()
+
+# The folder the install writes in: the program folder, or the folder of its
+# path that exists, where it is made. One the user cannot write is refused here,
+# before the build, not after it; what an administrator types is said.
+execute_process(COMMAND test -w "${probe}" -a -x "${probe}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  shell_quoted("${DST}" quoted)
+  if(probe STREQUAL DST)
+    message(FATAL_ERROR "Impossibile scrivere nella cartella del programma ${DST}: l'utente ${user} non ha il "
+                        "permesso di scrivervi, oppure il disco è in sola lettura. Un amministratore la assegna "
+                        "all'utente con il comando\n  sudo chown ${user} ${quoted}\noppure indicare un'altra "
+                        "cartella con KAVELTO_HOME.")
+  endif()
+  message(FATAL_ERROR "Impossibile creare la cartella del programma ${DST}: l'utente ${user} non ha il permesso di "
+                      "scrivere nella cartella ${probe}, oppure il disco è in sola lettura. Un amministratore "
+                      "crea la cartella del programma e la assegna all'utente con i comandi\n  sudo mkdir -p "
+                      "${quoted}\n  sudo chown ${user} ${quoted}\noppure indicare un'altra cartella con "
+                      "KAVELTO_HOME.")
 endif()
 
 if(CHECK_ONLY)

@@ -8,29 +8,74 @@
 # again without losing a single card. Each run replaces only the program files
 # there (kavelto, kavelto_sound.so, Guida.pdf) and adds what a new installation
 # ships where it is missing.
+#
+# One run at a time works in build/ and in the program folder: a second one
+# waits for the first, saying so (scripts/lock.sh).
 set -euo pipefail
 
 # A relative KAVELTO_HOME names a folder of the one the command was started in,
 # as any path typed there does: it is made absolute before the command changes
 # to the source folder. The installer refuses a program folder inside the source
 # folder (it would go with the next `git clean`), "." typed there included.
-home="${KAVELTO_HOME:-$HOME/Kavelto}"
+# An empty KAVELTO_HOME is none; one of blanks and line breaks alone names no
+# folder a workshop would mean, and is refused. A name is taken as it is, the
+# line breaks that end it included.
+refused() {
+  printf 'Kavelto: %s\n' "$@" >&2
+  echo "Kavelto: il programma non è stato avviato." >&2
+  exit 1
+}
+if [ -n "${KAVELTO_HOME:-}" ]; then
+  home="$KAVELTO_HOME"
+  if [[ ! "$home" =~ [^[:space:]] ]]; then
+    refused "la variabile KAVELTO_HOME contiene solo spazi o ritorni a capo e non indica nessuna cartella." \
+            "Indicare con KAVELTO_HOME la cartella del programma (per esempio KAVELTO_HOME=/srv/officina), oppure non impostarla: la cartella del programma è allora ~/Kavelto."
+  fi
+elif [ -n "${HOME:-}" ]; then
+  home="$HOME/Kavelto"
+else
+  refused "la variabile HOME (la cartella dell'utente) non è impostata, e con lei la cartella del programma ~/Kavelto." \
+          "Impostare HOME, oppure indicare la cartella del programma con KAVELTO_HOME (per esempio KAVELTO_HOME=/srv/officina)."
+fi
 case "$home" in
   /*) ;;
   *) home="$PWD/$home" ;;
 esac
-home="$(realpath -m -s -- "$home")"
+# (A command's output loses the line breaks that end it: the "x" after it keeps them.)
+if ! home="$(realpath -m -s -- "$home" 2>/dev/null && echo x)"; then
+  refused "la cartella del programma indicata con KAVELTO_HOME non è un percorso valido (troppo lungo?)."
+fi
+home="${home%$'\n'x}"
 
 cd "$(dirname "$0")/.."
+. scripts/lock.sh
+
+# A file size limit (ulimit -f) ends a program that writes past it by the
+# signal SIGXFSZ: the installer would end in the middle of a copy, with nothing
+# said and its part copy left behind. Ignored, the signal makes the installer's
+# own writes fail (the tools it runs get it back, and it names their end): the
+# installer says why in Italian and removes its part copy. The program gets the
+# system's default back.
+trap '' XFSZ
 
 # Runs the installer on the program folder with the options given. It says what
 # failed in Italian; CMake's own line before it ("CMake Error at ...") and the
 # call stack after it are left out. Each folder goes between single quotes, which
 # cmake takes off: it drops the blanks that end a -D value otherwise.
 installer() {
-  local err
-  if ! { err="$(cmake -DBUILD="'$PWD/build'" -DDATA="'$PWD/data'" -DDST="'$home'" "$@" \
-                  -P scripts/install_program.cmake 2>&1 1>&3 3>&-)"; } 3>&1; then
+  local err rc=0
+  { err="$(cmake -DBUILD="'$PWD/build'" -DDATA="'$PWD/data'" -DDST="'$home'" "$@" \
+             -P scripts/install_program.cmake 2>&1 1>&3 3>&-)" || rc=$?; } 3>&1
+  if [ "$rc" -gt 128 ]; then
+    # Ended by a signal (a kill, the machine short of memory): a copy cut off
+    # stays under its temporary name, which the next run removes before it
+    # copies again; a move of a whole copy cut off, the next run ends.
+    printf '%s\n' "$err" >&2
+    echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
+    echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
+    echo "Kavelto: il programma non è stato avviato." >&2
+    exit 1
+  elif [ "$rc" -ne 0 ]; then
     printf '%s\n' "$err" | sed -e '/^CMake Error at /d' -e '/^Call Stack /,/^$/d' -e 's/^  //' >&2
     echo "Kavelto: il programma non è stato avviato." >&2
     exit 1
@@ -38,11 +83,22 @@ installer() {
   if [ -n "$err" ]; then printf '%s\n' "$err" >&2; fi
 }
 
+# From the check of the program folder to the start of the program, this run
+# alone builds in build/ (nor does the test command) and installs into the
+# program folder (from this source folder or any other).
+# (The locks are taken in one order by every command, the program folder's
+# before build/'s, so that no two commands wait for each other.)
+program_folder_lock "$home"
+hold_lock "$lock_file" "un'altra installazione è in corso nella cartella $home"
+mkdir -p build
+hold_lock build "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
+
 echo "Kavelto: controllo dei pacchetti necessari..."
 ./scripts/setup.sh
 
 # A folder that cannot be the program folder (one inside the source folder or
-# inside build/) is refused before the build, not minutes after it.
+# inside build/, one that cannot be written) is refused before the build, not
+# minutes after it.
 installer -DCHECK_ONLY=ON
 
 echo "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
@@ -52,5 +108,10 @@ cmake --build build --target kavelto -j "$(nproc)"
 echo "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
 installer
 
+# The locks go before the program starts: the program has a lock of its own
+# (one copy per program folder), and one held for as long as it runs would keep
+# the next update waiting until it is closed.
 echo "Kavelto: avvio del programma."
+release_locks
+trap - XFSZ
 exec "$home/kavelto"

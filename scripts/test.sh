@@ -26,6 +26,18 @@ case "${1:-}" in
   *) echo "Uso: $0 [--plain | --sanitize | --all]" >&2; exit 2 ;;
 esac
 
+# This command alone builds in each build folder it uses, for the whole run:
+# neither a second test command nor the run command builds there meanwhile.
+. scripts/lock.sh
+if [ "$plain" = 1 ]; then
+  mkdir -p build
+  hold_lock build "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
+fi
+if [ "$sanitized" = 1 ]; then
+  mkdir -p build-asan
+  hold_lock build-asan "un altro comando di test sta usando la cartella di compilazione $PWD/build-asan"
+fi
+
 ./scripts/setup.sh
 
 # Runs every test of the build folder $1; the command ends when one fails. ctest

@@ -287,10 +287,92 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work
 string(REGEX REPLACE "\n +" " " err "${err}")
 string(FIND "${err}" "Indicare con KAVELTO_HOME una cartella fuori da ${clone}, per esempio KAVELTO_HOME=/srv/officina"
        advised)
-if(advised LESS 0)
+string(FIND "${err}" "sudo mkdir -p /srv/officina e sudo chown " chown)
+if(advised LESS 0 OR chown LESS 0)
   message(FATAL_ERROR "a program folder in the source folder is refused without saying what to do:\n${err}")
 endif()
 file(REMOVE ${work}/to-clone ${work}/to-build ${work}/dangling)
+
+# A program folder that cannot be used is refused when it is only checked, as
+# before the build, not after it, and nothing is made: a link to a disk not
+# plugged in, as the folder or as a folder of its path, is named as a link to
+# what is not there; a folder the user cannot write, or whose nearest folder
+# that exists the user cannot write, says what an administrator types. As root,
+# who writes anywhere, the installer runs as the user nobody.
+file(CREATE_LINK ${work}/unplugged/usb ${work}/usb SYMBOLIC)
+file(MAKE_DIRECTORY ${work}/closed)
+set(as_user "")
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+  set(as_user setpriv --reuid=65534 --regid=65534 --clear-groups)
+  execute_process(COMMAND ${as_user} test -r ${SCRIPT} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(STATUS "The user nobody cannot read ${SCRIPT}: a folder that cannot be written is not tried.")
+    set(as_user "-")
+  endif()
+else()
+  file(CHMOD ${work}/closed PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+endif()
+set(link_said "(un disco non collegato?). Collegare il disco, oppure indicare un'altra cartella con KAVELTO_HOME.")
+listing(${work} before)
+foreach(row "${work}/usb|Impossibile usare la cartella del programma ${work}/usb: è un collegamento a ${work}/unplugged/usb, che non esiste ${link_said}"
+            "${work}/usb/officina|Impossibile usare la cartella del programma ${work}/usb/officina: la cartella ${work}/usb è un collegamento a ${work}/unplugged/usb, che non esiste ${link_said}"
+            "${work}/closed|user|Impossibile scrivere nella cartella del programma ${work}/closed: l'utente|sudo chown "
+            "${work}/closed/officina|user|Impossibile creare la cartella del programma ${work}/closed/officina: l'utente|non ha il permesso di scrivere nella cartella ${work}/closed|sudo mkdir -p '${work}/closed/officina'")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 dst)
+  list(REMOVE_AT parts 0)
+  set(run_as "")
+  list(GET parts 0 who)
+  if(who STREQUAL "user")
+    list(REMOVE_AT parts 0)
+    if(as_user STREQUAL "-")
+      continue()
+    endif()
+    set(run_as ${as_user})
+  endif()
+  foreach(mode ON OFF)
+    execute_process(COMMAND ${run_as} ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${dst}
+                            -DCHECK_ONLY=${mode} -P ${SCRIPT}
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    expect_refused("${rc}" "${err}" "'${dst}' (only checked: ${mode})" ${parts})
+  endforeach()
+endforeach()
+listing(${work} after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
+endif()
+file(REMOVE ${work}/usb)
+file(CHMOD ${work}/closed DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+# A full disk while the shipped files are copied is told in Italian, however
+# the copy's message is laid out: a cmake run under the installer gives it
+# with its lines broken at blanks, and a path of this length puts a break
+# inside "No space left on device". (The copy is stood in for: it fails as on
+# a full disk. The folder's path is of a length of its own, so it lies below /tmp.)
+find_program(path_cp cp NO_CACHE REQUIRED)
+execute_process(COMMAND mktemp -d /tmp/kavelto-XXXXXX OUTPUT_VARIABLE short OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(LENGTH "${short}" length)
+math(EXPR length "50 - ${length}")
+string(REPEAT "o" ${length} name)
+set(full "${short}/${name}")  # 51 characters
+file(WRITE ${full}/Clienti.pro "the workshop's customers")
+file(WRITE ${work}/bin-full/cp "#!/bin/sh
+[ \"$2\" = --preserve=mode,timestamps ] || exec '${path_cp}' \"$@\"
+echo \"cp: error writing '$5\${4##*/}': No space left on device\" >&2
+exit 1
+")
+file(CHMOD ${work}/bin-full/cp PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(prefix env "PATH=${work}/bin-full:$ENV{PATH}")
+execute_process(COMMAND ${prefix} ${CMAKE_COMMAND} "-DSRC=${work}/data" "-DDST=${full}"
+                        -P ${scripts}/install_data.cmake ERROR_VARIABLE laid_out)
+if(NOT laid_out MATCHES "No\n +space|space\n +left|left\n +on|on\n +device")
+  message(FATAL_ERROR "the full disk's cause is not broken over two lines here:\n${laid_out}")
+endif()
+install_fails(${full} "Impossibile copiare i file iniziali nella cartella del programma ${full}."
+              "Causa: il disco è pieno.")
+unset(prefix)
+execute_process(COMMAND rm -rf -- ${short})
 
 # A program folder that exists with no archive and no settings file in it is
 # new: an administrator's empty folder (`mkdir /srv/officina`, its parent not

@@ -9,19 +9,20 @@
 # as a pattern would find gives nothing. A run that said it copied the archives
 # and ended well has them all in place.
 #
-# The archives fit and the program file does not (a file size limit, as a disk
-# that fills up while it is copied): the install is done whole or not at all, so
+# The archives fit and a program file does not (a file size limit, as a disk
+# that fills up while it is copied), the first one or the last one, once the
+# others are copied: the install is done whole or not at all, so
 # nothing is left of it, in an administrator's empty folder as in one not made
 # yet, the cause and the state of the folder are said, and the next run does it
 # all. A run after that finds the workshop's archives and copies nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/install_names.cmake)
 
 # Runs the installer of `clone` from `build` into `dst` (through the command in
-# `prefix`, if any), setting rc, out and err. Each path is given between single
+# `prefix`, if any; with the options after `dst`), setting rc, out and err. Each path is given between single
 # quotes, which cmake takes off: without them, it drops the blanks that end a -D value.
 function(install_named clone build dst)
   execute_process(COMMAND ${prefix} ${CMAKE_COMMAND} "-DBUILD='${build}'" "-DDATA='${clone}/data'" "-DDST='${dst}'"
-                          -P "${clone}/scripts/install_program.cmake"
+                          ${ARGN} -P "${clone}/scripts/install_program.cmake"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(rc "${rc}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
@@ -69,6 +70,14 @@ expect("${dst}/unins000.dll" "shipped password file")
 expect("${dst}/Avviso.mp3" "shipped sound")
 execute_process(COMMAND rm -rf -- "${dst}")
 
+# A link to a disk not plugged in is refused before the build, named as it is.
+set(dst "${base}/Chiavetta ${name}")
+execute_process(COMMAND ln -s -- "${base}/Tolta ${name}" "${dst}")
+install_named("${clone}" "${build}" "${dst}" -DCHECK_ONLY=ON)
+expect_refused("${rc}" "${err}" "'${name}', a link to a disk not plugged in"
+               "Impossibile usare la cartella del programma ${dst}: è un collegamento a ${base}/Tolta ${name}, che non esiste")
+execute_process(COMMAND rm -- "${dst}")
+
 # An earlier version's archives in the build folder; another workshop's where
 # the name read as a pattern would look.
 foreach(pair ${earlier_archives})
@@ -96,18 +105,28 @@ foreach(kind existing new)
   endif()
   set(what "'${name}', ${kind} program folder")
 
-  contents("${work}/names" before)
-  set(prefix ${limited})
-  install_named("${clone}" "${build}" "${dst}")
-  unset(prefix)
-  expect_refused("${rc}" "${err}" "${what}, program file too big"
-                 "Impossibile copiare kavelto nella cartella del programma ${dst}." "${state}"
-                 "il prossimo avvio ripete la copia"
-                 "Causa: un file supera la dimensione massima consentita dal sistema.")
-  contents("${work}/names" after)
-  if(NOT before STREQUAL after)
-    message(FATAL_ERROR "${what}: a failed install left part of itself:\nbefore:\n${before}\nafter:\n${after}")
-  endif()
+  # The first program file too big, or the last one: the others, already
+  # copied, go with the rest.
+  foreach(too_big kavelto Guida.pdf)
+    file(WRITE "${build}/kavelto" "new program")
+    file(WRITE "${build}/Guida.pdf" "new manual")
+    file(WRITE "${build}/${too_big}" "${program}")
+    contents("${work}/names" before)
+    set(prefix ${limited})
+    install_named("${clone}" "${build}" "${dst}")
+    unset(prefix)
+    expect_refused("${rc}" "${err}" "${what}, ${too_big} too big"
+                   "Impossibile copiare ${too_big} nella cartella del programma ${dst}." "${state}"
+                   "il prossimo avvio ripete la copia"
+                   "Causa: un file supera la dimensione massima consentita dal sistema.")
+    contents("${work}/names" after)
+    if(NOT before STREQUAL after)
+      message(FATAL_ERROR "${what}, ${too_big} too big: a failed install left part of itself:\n"
+                          "before:\n${before}\nafter:\n${after}")
+    endif()
+  endforeach()
+  file(WRITE "${build}/kavelto" "${program}")
+  file(WRITE "${build}/Guida.pdf" "new manual")
 
   install_named("${clone}" "${build}" "${dst}")
   if(NOT rc EQUAL 0 OR NOT err STREQUAL "")

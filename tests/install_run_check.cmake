@@ -6,15 +6,25 @@
 # of the program there, and what it says when it cannot go on.
 # Each folder name of install_names.cmake is tried by a test of its own
 # (NAME_ROW, its place in the table), in a folder of its own, so that the names
-# run side by side; the test without NAME_ROW tries everything else.
-set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check${NAME_ROW})
+# run side by side; so does the test of two commands at once (RACE,
+# install_run_race.cmake). The test without either tries everything else.
+if(RACE)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_race)
+else()
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check${NAME_ROW})
+endif()
 # (file(REMOVE_RECURSE) stops at a folder whose name ends in a backslash.)
 execute_process(COMMAND rm -rf -- ${work})
 set(clone "${work}/kavelto dell'officina")
 file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
 file(WRITE ${clone}/data/unins000.dll "shipped password file")
-# The built program: it notes that it was started, and from where.
-file(WRITE ${clone}/build/kavelto "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/avviato\"\n")
+# The built program: it notes that it was started, and from where; a race
+# (install_race.sh) may hold it while it runs. (Its folder is taken from its
+# path as it is: dirname's output would lose the line breaks that end a
+# folder's name.)
+set(ready ${work}/bin-ready)
+set(started "#!/bin/sh\nprintf '%s\\n' \"$0\" > \"\${0%/*}/avviato\"\n'${ready}/race-hold' program\n")
+file(WRITE ${clone}/build/kavelto "${started}")
 file(CHMOD ${clone}/build/kavelto PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 function(stub dir name text)
@@ -25,12 +35,25 @@ endfunction()
 # A machine with everything: the packages and the Italian locale are there, the
 # build has nothing to do (cmake runs only the installer's scripts), and su runs
 # its command as it would for root.
-set(ready ${work}/bin-ready)
 stub(${ready} dpkg-query "echo 'install ok installed'")
 stub(${ready} locale "echo it_IT.utf8")
-# A build is noted in cmake-runs.
+# Where a command that install_race.sh runs first stops (RACE_AT names the
+# step): the first time it gets there, it reports and waits to be let go.
+stub(${ready} race-hold "[ \"\${RACE_AT:-}\" = \"$1\" ] || exit 0
+mkdir \"$RACE_HOLD/taken\" 2>/dev/null || exit 0
+echo held > \"$RACE_HOLD/held\"
+read -r go < \"$RACE_HOLD/release\"")
+# A build is noted in cmake-runs; a race may hold it.
 stub(${ready} cmake "for a in \"$@\"; do [ \"$a\" = -P ] && exec '${CMAKE_COMMAND}' \"$@\"; done
+[ \"$1\" = --build ] && '${ready}/race-hold' build
 echo \"$*\" >> '${work}/cmake-runs'")
+stub(${ready} ctest "echo '100% tests passed, 0 tests failed out of 0'")
+# The copy of an earlier version's archives (cp -a); a race may hold it.
+find_program(path_cp cp NO_CACHE REQUIRED)
+# With KILL_INSTALLER set, the copy ends the installer by a kill.
+stub(${ready} cp "[ \"$1\" = -a ] && '${ready}/race-hold' copy
+[ \"$1\" = -a ] && [ -n \"\${KILL_INSTALLER:-}\" ] && kill -KILL $PPID
+exec '${path_cp}' \"$@\"")
 stub(${ready} su "[ \"$1\" = -c ] || exit 2; exec bash -c \"$2\"")
 
 # A machine where packages are missing, the user is no administrator, and there
@@ -43,7 +66,7 @@ set(no_locale ${work}/bin-no-locale)
 stub(${no_locale} dpkg-query "echo 'install ok installed'")
 stub(${no_locale} locale "echo C.utf8")
 stub(${no_locale} id "echo 1000")
-foreach(tool bash dirname basename realpath grep sed cat)
+foreach(tool bash dirname basename realpath grep sed cat mkdir flock md5sum)
   find_program(path_${tool} ${tool} NO_CACHE REQUIRED)
   file(CREATE_LINK ${path_${tool}} ${bare}/${tool} SYMBOLIC)
   file(CREATE_LINK ${path_${tool}} ${no_locale}/${tool} SYMBOLIC)
@@ -64,11 +87,17 @@ function(run_from start)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/install_names.cmake)
 
 set(path "PATH=${ready}:$ENV{PATH}")
 
 if(DEFINED NAME_ROW)
   include(${CMAKE_CURRENT_LIST_DIR}/install_run_names.cmake)
+  execute_process(COMMAND rm -rf -- ${work})
+  return()
+endif()
+if(RACE)
+  include(${CMAKE_CURRENT_LIST_DIR}/install_run_race.cmake)
   execute_process(COMMAND rm -rf -- ${work})
   return()
 endif()
@@ -80,7 +109,9 @@ foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
             "${work}|KAVELTO_HOME=./casa/officina/|${work}/casa/officina"
             "${work}/dentro|KAVELTO_HOME=../fuori|${work}/fuori"
             "${work}/altrove|KAVELTO_HOME=${work}/assoluta|${work}/assoluta"
-            "${work}|-u;KAVELTO_HOME;HOME=${work}/utente|${work}/utente/Kavelto")
+            "${work}|-u;KAVELTO_HOME;HOME=${work}/utente|${work}/utente/Kavelto"
+            # A name is taken as it is, the line breaks that end it included.
+            "${work}|KAVELTO_HOME=officina\n\n|${work}/officina\n\n")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 start)
   list(GET parts -1 home)
@@ -90,7 +121,7 @@ foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${given} from ${start}: the run command failed (${rc}):\n${out}\n${err}")
   endif()
-  expect(${home}/kavelto "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/avviato\"\n")
+  expect(${home}/kavelto "${started}")
   expect(${home}/unins000.dll "shipped password file")
   expect(${home}/avviato "${home}/kavelto\n")
   string(FIND "${out}" "nella cartella ${home} " said)
@@ -113,6 +144,34 @@ expect_refused("${rc}" "${err}" "an unmakeable program folder"
                "Kavelto: il programma non è stato avviato.")
 if(err MATCHES "CMake Error")
   message(FATAL_ERROR "CMake's English line reached the user:\n${err}")
+endif()
+
+# What names no program folder, or one that cannot be used, is refused before
+# the build, in Italian, and nothing is made: a KAVELTO_HOME of blanks or line
+# breaks alone (not the folder the command is typed in), no HOME to find
+# ~/Kavelto in, a link to a disk not plugged in (as the folder, or as a folder
+# of its path), named as the link it is.
+file(CREATE_LINK ${work}/chiavetta-tolta ${work}/chiavetta SYMBOLIC)
+file(REMOVE ${work}/cmake-runs)
+file(GLOB_RECURSE before LIST_DIRECTORIES true ${work}/*)
+foreach(row "KAVELTO_HOME= |la variabile KAVELTO_HOME contiene solo spazi o ritorni a capo"
+            "KAVELTO_HOME=\n|la variabile KAVELTO_HOME contiene solo spazi o ritorni a capo"
+            "-u;HOME;-u;KAVELTO_HOME|la variabile HOME (la cartella dell'utente) non è impostata"
+            "KAVELTO_HOME=chiavetta|Impossibile usare la cartella del programma ${work}/chiavetta: è un collegamento a ${work}/chiavetta-tolta, che non esiste"
+            "KAVELTO_HOME=chiavetta/officina|la cartella ${work}/chiavetta è un collegamento a ${work}/chiavetta-tolta, che non esiste")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts -1 said)
+  list(REMOVE_AT parts -1)
+  file(REMOVE ${work}/cmake-runs)
+  run_from(${work} ${parts} ${path})
+  expect_refused("${rc}" "${err}" "${parts}" "${said}" "Kavelto: il programma non è stato avviato.")
+  if(err MATCHES "CMake Error|unbound" OR EXISTS ${work}/cmake-runs)
+    message(FATAL_ERROR "${parts}: English shown or the build run:\n${err}")
+  endif()
+endforeach()
+file(GLOB_RECURSE after LIST_DIRECTORIES true ${work}/*)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
 endif()
 
 # Everything under `dir`, hidden files included.
@@ -194,5 +253,46 @@ execute_process(COMMAND env ${path} bash -c "su -c ${CMAKE_MATCH_1}" WORKING_DIR
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the advised 'su -c ${CMAKE_MATCH_1}' fails from another folder (${rc}):\n${out}\n${err}")
 endif()
+
+# A file size limit (ulimit -f) that the program file is over ends no tool by
+# its signal: the install fails, says why in Italian, and leaves nothing half
+# made, in the folder or beside it; the program is not started.
+file(READ ${clone}/build/kavelto program)
+string(REPEAT "#234567890abcdef" 512 padding)  # 8 KB, over the 4 KB limit below
+file(WRITE ${clone}/build/kavelto "${program}${padding}\n")
+file(WRITE ${clone}/build/Clienti.pro "customers kept in the build folder")
+execute_process(COMMAND bash -c "ulimit -f 4\nexec \"$@\"" limited env KAVELTO_HOME=limite ${path}
+                        ${clone}/scripts/run.sh
+                WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_refused("${rc}" "${err}" "a program file over the file size limit"
+               "Impossibile copiare kavelto nella cartella del programma ${work}/limite."
+               "Causa: un file supera la dimensione massima consentita dal sistema."
+               "Kavelto: il programma non è stato avviato.")
+file(GLOB left ${work}/limite ${work}/.limite*)
+if(left)
+  message(FATAL_ERROR "a failed install over the file size limit left ${left}")
+endif()
+file(WRITE ${clone}/build/kavelto "${program}")
+
+# An installer ended by a signal (a kill) while it copies: the command says so
+# in Italian and does not start the program; the next run removes the half
+# copy it left and installs everything.
+execute_process(COMMAND env KILL_INSTALLER=1 KAVELTO_HOME=ucciso ${path} ${clone}/scripts/run.sh
+                WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_refused("${rc}" "${err}" "an installer ended by a kill"
+               "Kavelto: l'installazione nella cartella ${work}/ucciso è stata interrotta dal segnale SIGKILL."
+               "viene eliminato o completato dal prossimo avvio"
+               "Kavelto: il programma non è stato avviato.")
+run_from(${work} KAVELTO_HOME=ucciso ${path})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run after a killed installer failed (${rc}):\n${out}\n${err}")
+endif()
+expect(${work}/ucciso/Clienti.pro "customers kept in the build folder")
+expect(${work}/ucciso/avviato "${work}/ucciso/kavelto\n")
+file(GLOB left ${work}/.ucciso* ${work}/ucciso/.*)
+if(left)
+  message(FATAL_ERROR "the run after a killed installer left ${left}")
+endif()
+file(REMOVE ${clone}/build/Clienti.pro)
 
 execute_process(COMMAND rm -rf -- ${work})

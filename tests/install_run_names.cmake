@@ -5,7 +5,10 @@
 # to the folder the command is started in: the administrator's empty program
 # folder gets the archives of the build folder and the shipped files, the
 # program starts there, and the copy is told with the folders as they are. A
-# name no clone can have is given to the program folder alone.
+# name no clone can have is given to the program folder alone. The command is
+# typed twice, the second time while the first one copies the archives
+# (install_race.sh): the second one waits, naming the folder as it is, then
+# finds the folder whole.
 include(${CMAKE_CURRENT_LIST_DIR}/install_names.cmake)
 set(rows ${folder_names} ${program_folder_names})
 list(GET rows ${NAME_ROW} row)
@@ -20,22 +23,31 @@ else()
 endif()
 file(COPY ${SCRIPTS}/ DESTINATION "${named}/scripts")
 file(WRITE "${named}/data/unins000.dll" "shipped password file")
-file(WRITE "${named}/build/kavelto" "#!/bin/sh\nprintf '%s\\n' \"$0\" > \"$(dirname \"$0\")/avviato\"\n")
+file(WRITE "${named}/build/kavelto" "${started}")
 file(CHMOD "${named}/build/kavelto" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(WRITE "${named}/build/Clienti.pro" "customers kept in the build folder")
 set(home "${start}/Officina ${name}")
 # (file(MAKE_DIRECTORY) would read a backslash as a separator.)
 execute_process(COMMAND mkdir -- "${home}")
 file(RELATIVE_PATH command "${start}" "${named}/scripts/run.sh")
-execute_process(COMMAND env "KAVELTO_HOME=Officina ${name}" "${path}" "./${command}" WORKING_DIRECTORY "${start}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "'${name}': the run into an empty program folder failed (${rc}):\n${out}\n${err}")
+# (Each argument written out: a CMake list would split a name at its ";".)
+execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_race.sh ${work}
+                        "${start}" env RACE_AT=copy "KAVELTO_HOME=Officina ${name}" "${path}" "./${command}" --
+                        "${start}" env "KAVELTO_HOME=Officina ${name}" "${path}" "./${command}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE raced ERROR_VARIABLE err)
+string(FIND "${raced}" "first: ended 0\nsecond: waited\nsecond: ended 0\n" ended)
+string(FIND "${raced}" "\nKavelto: un'altra installazione è in corso nella cartella ${home}; attendo che finisca" said)
+if(NOT rc EQUAL 0 OR NOT ended EQUAL 0 OR said LESS 0)
+  message(FATAL_ERROR "'${name}': the second run did not wait for the first, or one failed (${rc}):\n${raced}\n${err}")
 endif()
 expect("${home}/avviato" "${home}/kavelto\n")
 expect("${home}/Clienti.pro" "customers kept in the build folder")
 expect("${home}/unins000.dll" "shipped password file")
-string(FIND "${out}" "\nKavelto: copia nella cartella ${home} degli archivi trovati in ${named}/build..." said)
+contents("${home}" found)
+if(NOT found STREQUAL "f Clienti.pro\nf avviato\nf kavelto\nf unins000.dll\n")
+  message(FATAL_ERROR "'${name}': the program folder is not whole:\n${found}")
+endif()
+string(FIND "${raced}" "\nKavelto: copia nella cartella ${home} degli archivi trovati in ${named}/build..." said)
 if(said LESS 0)
-  message(FATAL_ERROR "'${name}': the copy of the earlier archives is not told as it should be:\n${out}\n${err}")
+  message(FATAL_ERROR "'${name}': the copy of the earlier archives is not told as it should be:\n${raced}")
 endif()

@@ -48,6 +48,85 @@ bool holdsArchives(const QString& dir) {
     return !QDir(dir).entryList(kinds, QDir::Files).isEmpty();
 }
 
+// `path`, an absolute path, with the links of the part that exists resolved;
+// the part not made yet is kept as written below it (as `realpath -m` gives it).
+QString realPath(const QString& path) {
+    QString existing = QDir::cleanPath(path);
+    QString rest;
+    while (!QFileInfo::exists(existing) && existing != QStringLiteral("/")) {
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        rest.prepend(existing.mid(slash));
+        existing = slash > 0 ? existing.left(slash) : QStringLiteral("/");
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty()) return QDir::cleanPath(path);
+    return real == QStringLiteral("/") && !rest.isEmpty() ? rest : real + rest;
+}
+
+// True when `path` is `folder` or lies inside it.
+bool liesIn(const QString& path, const QString& folder) {
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// The example of a program folder that the messages give, with what an
+// administrator types to make it the user's.
+QString exampleFolder() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.trimmed().isEmpty()) user = QStringLiteral("<utente>");
+    return QString::fromUtf8(
+               "per esempio KAVELTO_HOME=/srv/officina, una cartella che un amministratore crea e "
+               "assegna all'utente con i comandi sudo mkdir -p /srv/officina e sudo chown %1 "
+               "/srv/officina")
+        .arg(user);
+}
+
+// Why the run command `run` does not take the workshop's folder `home` that the
+// environment names, as the installer checks it before the build: a
+// KAVELTO_HOME of blanks alone, no HOME to find ~/Kavelto in, a folder inside
+// the build folder `build` or the source folder `source` (empty when unknown),
+// compared once the links of the part that exists are resolved. Empty when it
+// takes it.
+QString refusedFolderText(const QString& home, const QString& build, const QString& source, const QString& run,
+                          const QString& named) {
+    const QString given = qEnvironmentVariable("KAVELTO_HOME");
+    if (!given.isEmpty() && given.trimmed().isEmpty())
+        return QString::fromUtf8(
+                   "\n\r\n\rLa variabile KAVELTO_HOME contiene solo spazi o ritorni a capo e non indica nessuna "
+                   "cartella: il comando\n%1\nnon la accetta. Indicare con KAVELTO_HOME la cartella del programma "
+                   "dell'officina (%2), oppure non impostarla: la cartella del programma \u00e8 allora ~/Kavelto.")
+            .arg(run, exampleFolder());
+    if (given.isEmpty() && qEnvironmentVariableIsEmpty("HOME"))
+        return QString::fromUtf8(
+                   "\n\r\n\rLa variabile HOME (la cartella dell'utente) non \u00e8 impostata, e con lei la cartella "
+                   "del programma ~/Kavelto: il comando\n%1\nnon pu\u00f2 mettervi il programma. Impostare HOME, "
+                   "oppure indicare la cartella del programma con KAVELTO_HOME (%2).")
+            .arg(run, exampleFolder());
+    const QString real = realPath(home);
+    QString where;
+    QString why;
+    if (liesIn(real, realPath(build))) {
+        where = QString::fromUtf8("sta nella cartella di compilazione");
+        why = QString::fromUtf8(
+            "quella cartella si cancella e si ricrea, e con lei andrebbero persi gli archivi "
+            "dell'officina");
+    } else if (!source.isEmpty() && liesIn(real, realPath(source))) {
+        where = QString::fromUtf8("sta nella cartella dei sorgenti del programma,\n%1").arg(source);
+        why = QString::fromUtf8("la pulizia dei sorgenti (git clean -xdf) cancellerebbe gli archivi dell'officina");
+    }
+    if (where.isEmpty()) return QString();
+    // A relative KAVELTO_HOME is taken from the folder the command is started
+    // in, by the run command as by this program.
+    const QString from = !given.isEmpty() && !given.startsWith(QLatin1Char('/'))
+                             ? QString::fromUtf8(
+                                   " (indicata dalla variabile KAVELTO_HOME, a partire dalla cartella "
+                                   "in cui si d\u00e0 il comando)")
+                             : named;
+    return QString::fromUtf8(
+               "\n\r\n\rLa cartella del programma dell'officina%1,\n%2\n%3: il comando\n%4\nnon la accetta, "
+               "perch\u00e9 %5. Indicare con KAVELTO_HOME una cartella fuori dai sorgenti del programma (%6).")
+        .arg(from, home, where, run, why, exampleFolder());
+}
+
 }  // namespace
 
 QString workshopFolder() {
@@ -76,6 +155,17 @@ QString buildFolderText(const QString& dir) {
                        "Il programma non si avvia da questa cartella e non vi salva nessun archivio: la cartella "
                        "di compilazione si cancella e si ricrea, e con lei andrebbero persi i dati dell'officina.")
                        .arg(build);
+    // The source folder the build folder belongs to, when its run command is there.
+    const QString source = QFileInfo::exists(script) ? QDir::cleanPath(build + QStringLiteral("/..")) : QString();
+    const QString refused = refusedFolderText(home, build, source, run, named);
+    if (!refused.isEmpty()) {
+        text += refused;
+        if (holdsArchives(build))
+            text += QString::fromUtf8(
+                "\n\r\n\rGli archivi salvati in questa cartella da una versione precedente vengono copiati "
+                "dal comando di avvio nella cartella del programma indicata, quando \u00e8 nuova.");
+        return text;
+    }
     if (used)
         text += QString::fromUtf8(
                     "\n\r\n\rGli archivi e le impostazioni dell'officina sono nella cartella del "

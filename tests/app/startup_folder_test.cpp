@@ -166,3 +166,62 @@ TEST_F(StartupFolderTest, AProgramFolderStarts) {
     EXPECT_FALSE(loginShown());
     EXPECT_TRUE(messages.last().contains(QString::fromUtf8("in esecuzione da questa cartella")));
 }
+
+// A program folder that the run command refuses is not one it "creates": the
+// program started from the build folder says why the command refuses it, as the
+// command's check before the build does. A relative KAVELTO_HOME is taken from
+// the folder the command is started in (here the source folder or the build
+// folder), and a path through a link is compared once the link is resolved.
+TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
+    const QString top = QDir(dir.path()).canonicalPath();
+    const struct {
+        const char* what;
+        const char* kaveltoHome;  // nullptr: not set; "@" stands for the case's folder
+        bool homeSet;
+        const char* startedIn;  // under the case's folder
+        const char* said;
+    } cases[] = {
+        {"relative, typed in the source folder", "officina", true, "sorgenti",
+         "sta nella cartella dei sorgenti del programma"},
+        {"'.' typed in the source folder", ".", true, "sorgenti", "sta nella cartella dei sorgenti del programma"},
+        {"relative, typed in the build folder", "officina", true, "sorgenti/build",
+         "sta nella cartella di compilazione"},
+        {"through a link to the source folder", "@/collegamento/officina", true, "lavoro",
+         "sta nella cartella dei sorgenti del programma"},
+        {"blanks and line breaks alone", " \n\t", true, "lavoro", "contiene solo spazi o ritorni a capo"},
+        {"no HOME", nullptr, false, "lavoro", "La variabile HOME (la cartella dell'utente) non \u00e8 impostata"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        made(QStringLiteral("rifiuto%1/sorgenti/build").arg(++n));
+        made(QStringLiteral("rifiuto%1/sorgenti/scripts").arg(n));
+        made(QStringLiteral("rifiuto%1/lavoro").arg(n));
+        const QString base = QStringLiteral("%1/rifiuto%2").arg(top).arg(n);
+        const QString build = base + QStringLiteral("/sorgenti/build");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(base + QStringLiteral("/sorgenti/scripts/run.sh"), "#!/bin/sh\n"));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"), "# CMake\n"));
+        ASSERT_TRUE(QFile::link(base + QStringLiteral("/sorgenti"), base + QStringLiteral("/collegamento")));
+        if (c.homeSet)
+            qputenv("HOME", (base + QStringLiteral("/casa")).toUtf8());
+        else
+            qunsetenv("HOME");
+        if (c.kaveltoHome)
+            qputenv("KAVELTO_HOME", QByteArray(c.kaveltoHome).replace('@', base.toUtf8()));
+        else
+            qunsetenv("KAVELTO_HOME");
+        ASSERT_TRUE(QDir::setCurrent(base + QLatin1Char('/') + QLatin1String(c.startedIn)));
+        messages.clear();
+
+        std::unique_ptr<QLockFile> lock;
+        EXPECT_FALSE(startIn(build, lock));
+
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString text = messages.shown[0].text;
+        for (const QString& s : {QString::fromUtf8(c.said), QStringLiteral("il comando\n") + base +
+                                                                QStringLiteral("/sorgenti/scripts/run.sh\nnon")})
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const char* unsaid : {"la crea il comando", "non contiene ancora", "Per aggiornare il programma"})
+            EXPECT_FALSE(text.contains(QLatin1String(unsaid))) << unsaid << "\n" << text.toStdString();
+    }
+}
