@@ -181,6 +181,8 @@ QPixmap pointerPicture() {
 
 // Whether the rule takes typing (of the characters it admits), rather than a pick.
 bool invoiceRuleTyped(InvoiceKeys rule) { return rule != InvoiceKeys::Table && rule != InvoiceKeys::Date; }
+// Where the value of a field that takes no typing comes from.
+PickedFrom pickedFrom(InvoiceKeys rule) { return rule == InvoiceKeys::Date ? PickedFrom::Calendar : PickedFrom::List; }
 
 // Runs the invoice's key rules on one field.
 class InvoiceKeyFilter : public QObject {
@@ -198,9 +200,19 @@ protected:
         // the field's rule by its validator (installInvoiceKeys).
         if (isCaretKey(k) || isModifierOnly(k)) return false;
         if (isPasteKey(k) && invoiceRuleTyped(rule_)) return false;
-        // A picked value takes no paste, nor does a paste open its picker.
-        const PickedFrom from = rule_ == InvoiceKeys::Date ? PickedFrom::Calendar : PickedFrom::List;
-        if (!invoiceRuleTyped(rule_) && refusePasteIntoPicked(field_, k, from)) return true;
+        // A picked value takes the keys every picked field shares: a paste is
+        // refused naming why and opens no picker, the copy key copies it, Esc
+        // opens nothing.
+        if (!invoiceRuleTyped(rule_)) {
+            switch (pickedFieldKey(field_, k, pickedFrom(rule_))) {
+            case PickedKey::Pass:
+                return false;
+            case PickedKey::Taken:
+                return true;
+            case PickedKey::Own:
+                break;
+            }
+        }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         switch (invoiceKeyAction(rule_, k->key(), k->text())) {
         case InvoiceKeyAction::Pass:
@@ -227,8 +239,9 @@ private:
 };
 
 // The keys of a collectability, which is chosen from its list: Backspace and
-// Delete empty it, the caret keys pass, Tab moves on, and every other key is
-// refused (a typed character named in the status text).
+// Delete empty it, the keys every picked field shares do what they do there
+// (pickedFieldKey), and every other key is refused (a typed character named in
+// the status text).
 class CollectabilityKeys : public QObject {
 public:
     explicit CollectabilityKeys(QLineEdit* field) : QObject(field), field_(field) {}
@@ -237,13 +250,15 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (isCaretKey(k) || isModifierOnly(k)) return false;
-        switch (k->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
+        switch (pickedFieldKey(field_, k, PickedFrom::List)) {
+        case PickedKey::Pass:
             return false;
+        case PickedKey::Taken:
+            return true;
+        case PickedKey::Own:
+            break;
+        }
+        switch (k->key()) {
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             field_->clear();
@@ -870,6 +885,7 @@ void TfrmFattureXML::stopBlink() {
 void TfrmFattureXML::setUpCollectability(QLineEdit* field) {
     field->setReadOnly(true);
     field->installEventFilter(new CollectabilityKeys(field));
+    refuseTextIntoPicked(field, PickedFrom::List);
     QAction* list = field->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     list->setObjectName(QStringLiteral("actEsigibilita") + field->objectName().right(2));
     connect(list, &QAction::triggered, this, [this, field] {
@@ -888,6 +904,8 @@ QStringList TfrmFattureXML::collectabilityItems() { return einvoice::collectabil
 
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
     field->installEventFilter(new InvoiceKeyFilter(field, rule, std::move(picker)));
+    // A picked value takes no text from the mouse or an input method either.
+    if (!invoiceRuleTyped(rule)) refuseTextIntoPicked(field, pickedFrom(rule));
     // A paste or a drop is held to the rule that typing is; a number or a code
     // takes one whole or not at all.
     if (invoiceRuleTyped(rule))
