@@ -40,6 +40,7 @@
 #include "dialogs/misc.h"
 #include "dialogs/partitaiva.h"
 #include "dialogs/settings_files.h"
+#include "documents/documento_rules.h"
 #include "einvoice/expfatturexml.h"
 #include "einvoice/fattura_settings.h"
 #include "einvoice/fattura_totals.h"
@@ -498,14 +499,28 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     t.lines = CardLines{
         QStringLiteral("BENI E SERVIZI"),
         {
-            F::lineEdit(txtQuant, "Quant", u("Quantit\u00e0")).amount(2).keys(KeyRule::Amount).maxWidth(80),
-            F::lineEdit(txtDescBene, "DescBene", "Descrizione").stretch(),
-            F::lineEdit(txtPrezzoUni, "PrezzoUni", "Prezzo unitario").amount(4).keys(KeyRule::Amount).maxWidth(110),
-            F::lineEdit(txtPercSconto, "PercSconto", "% Sconto").amount(2).keys(KeyRule::Amount).maxWidth(70),
-            F::lineEdit(txtImponibile, "Imponibile", "Imponibile").maxWidth(110),
-            F::lineEdit(txtPercIva, "PercIva", "% IVA").maxWidth(70),
+            // The amounts are named in their warnings as the 50-line documents
+            // name theirs: by their captions, on their line ("Quant. della linea 3").
+            F::lineEdit(txtQuant, "Quant", "Quant.")
+                .amount(2)
+                .keys(KeyRule::Amount)
+                .maxWidth(80)
+                .lineWarnsAs([](int line) { return documentoAmountCaption(DocumentoAmount::Quant, line); }),
+            F::lineEdit(txtDescBene, "DescBene", "Descrizione bene o servizio:").stretch(),
+            F::lineEdit(txtPrezzoUni, "PrezzoUni", "Prezzo unitario:")
+                .amount(4)
+                .keys(KeyRule::Amount)
+                .maxWidth(110)
+                .lineWarnsAs([](int line) { return documentoAmountCaption(DocumentoAmount::PrezzoUni, line); }),
+            F::lineEdit(txtPercSconto, "PercSconto", "% Sc.")
+                .amount(2)
+                .keys(KeyRule::Amount)
+                .maxWidth(70)
+                .lineWarnsAs([](int line) { return documentoAmountCaption(DocumentoAmount::PercSconto, line); }),
+            F::lineEdit(txtImponibile, "Imponibile", "Imponibile:").maxWidth(110),
+            F::lineEdit(txtPercIva, "PercIva", "% IVA:").maxWidth(70),
             F::lineEdit(txtEsenz, "Esenz", "Esenz.").maxWidth(60),
-            F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale").maxWidth(110),
+            F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale:").maxWidth(110),
             F::lineCommand(impLinea, "impLinea", "Magazzino",
                            [this](int line) {
                                runWithToken<TfrmImportaMagazzino>(QStringLiteral("linea") + RecordLayout::lineNo(line));
@@ -545,21 +560,6 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));
     lblTotFattura = static_cast<QLabel*>(control(QStringLiteral("TotFattura")));
     static_cast<QHBoxLayout*>(section(kHead)->layout())->insertWidget(0, chkSaldata);
-    // The captions above the line columns (the warnings of an amount name its
-    // field in full: "Quantit\u00e0 della riga 3").
-    const std::pair<QString, QString> headings[] = {
-        {u("Quantit\u00e0"), QStringLiteral("Quant.")},
-        {QStringLiteral("Descrizione"), QStringLiteral("Descrizione bene o servizio:")},
-        {QStringLiteral("Prezzo unitario"), QStringLiteral("Prezzo unitario:")},
-        {QStringLiteral("% Sconto"), QStringLiteral("% Sc.")},
-        {QStringLiteral("Imponibile"), QStringLiteral("Imponibile:")},
-        {QStringLiteral("% IVA"), QStringLiteral("% IVA:")},
-        {QStringLiteral("Prezzo totale"), QStringLiteral("Prezzo totale:")}};
-    if (QWidget* rows = detailsPanel()->findChild<QWidget*>(QStringLiteral("panRighe")))
-        for (QLabel* l : rows->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-            for (const auto& [from, to] : headings)
-                if (l->text() == from) l->setText(to);
-
     // The tabs of the six sections, under the heading strip.
     auto* tabs = new QWidget(this);
     tabs->setObjectName(QStringLiteral("panSezioni"));
