@@ -181,9 +181,13 @@ TEST_P(PickedFieldTest, NoWayInBringsTextAndEachPasteIsRefusedNamingWhy) {
     if (edit != field) EXPECT_FALSE(kvtest::pasteFromContextMenu(edit));
     EXPECT_EQ(valueOf(field), shown);
     // Where the system has no selection (the offscreen platform), the middle
-    // click cannot be tried.
-    if (!untried.isEmpty())
-        std::cout << "[          ] not tried here: " << untried.join(QStringLiteral(", ")).toStdString() << '\n';
+    // click cannot be tried: said once.
+    static bool said = false;
+    if (!untried.isEmpty() && !said) {
+        said = true;
+        std::cout << "[          ] not tried on this platform: " << untried.join(QStringLiteral(", ")).toStdString()
+                  << '\n';
+    }
 }
 
 TEST_P(PickedFieldTest, EscOpensNothingAndTheCopyKeysCopyTheValueShown) {
