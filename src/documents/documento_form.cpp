@@ -275,10 +275,14 @@ void TfrmDocumento::setUpLines() {
         // The exemption code comes from the nature picker only.
         makePickerField(
             txtEsenz[i], [this, i] { txtEsenzClick(i + 1); }, /*enterOpens=*/true);
-        // The rate is chosen from the list or emptied, never typed; choosing one
-        // (the one shown included) leaves the line's total to the next computation.
+        // The rate is chosen from the list or emptied: nothing is typed, pasted,
+        // dropped or brought by an input method into it. Choosing one (the one
+        // shown included) leaves the line's total to the next computation. A rate
+        // the program wrote (a stored document, an imported article) stays as
+        // written.
         QComboBox* rate = txtPercIva[i];
         rate->installEventFilter(this);
+        makeListOnly(rate, {});
         connect(rate, &QComboBox::editTextChanged, this, [this, i] { rateChanged(i + 1); });
         connect(rate, &QComboBox::activated, this, [this, i] { rateChanged(i + 1); });
         for (QLineEdit* e : {txtQuant[i], txtPrezzoUni[i], txtPercSconto[i]}) lineOf_[e] = i + 1;
@@ -671,37 +675,8 @@ bool TfrmDocumento::eventFilter(QObject* watched, QEvent* e) {
     const bool moves = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Return ||
                        k->key() == Qt::Key_Enter;
     if (moves) return CardForm::eventFilter(watched, e);
-    const QString t = k->text();
-    const bool typed = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F &&
-                       !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-
     // A key in a line amount makes the line's results and the document total stale.
     if (const auto l = lineOf_.find(watched); l != lineOf_.end()) invalidateLine(l->second);
-
-    // The rate: Backspace and Delete empty it, the caret keys move the caret and
-    // select, the arrows step along the list from the rate shown, nothing is typed.
-    if (auto* rate = qobject_cast<QComboBox*>(watched)) {
-        if (isCaretKey(k) && k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) return false;
-        switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            selectShownItem(rate);
-            return false;
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-            rate->setEditText(QString());
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            return false;
-        default:
-            if (typed) showFieldNotice(rate, refusedCharText(t));
-            return true;
-        }
-    }
-
     return CardForm::eventFilter(watched, e);
 }
 

@@ -40,6 +40,7 @@
 #include "dialogs/misc.h"
 #include "dialogs/partitaiva.h"
 #include "dialogs/settings_files.h"
+#include "documents/documento_rules.h"
 #include "einvoice/expfatturexml.h"
 #include "einvoice/fattura_settings.h"
 #include "einvoice/fattura_totals.h"
@@ -181,6 +182,8 @@ QPixmap pointerPicture() {
 
 // Whether the rule takes typing (of the characters it admits), rather than a pick.
 bool invoiceRuleTyped(InvoiceKeys rule) { return rule != InvoiceKeys::Table && rule != InvoiceKeys::Date; }
+// Where the value of a field that takes no typing comes from.
+PickedFrom pickedFrom(InvoiceKeys rule) { return rule == InvoiceKeys::Date ? PickedFrom::Calendar : PickedFrom::List; }
 
 // Runs the invoice's key rules on one field.
 class InvoiceKeyFilter : public QObject {
@@ -198,9 +201,19 @@ protected:
         // the field's rule by its validator (installInvoiceKeys).
         if (isCaretKey(k) || isModifierOnly(k)) return false;
         if (isPasteKey(k) && invoiceRuleTyped(rule_)) return false;
-        // A picked value takes no paste, nor does a paste open its picker.
-        const PickedFrom from = rule_ == InvoiceKeys::Date ? PickedFrom::Calendar : PickedFrom::List;
-        if (!invoiceRuleTyped(rule_) && refusePasteIntoPicked(field_, k, from)) return true;
+        // A picked value takes the keys every picked field shares: a paste is
+        // refused naming why and opens no picker, the copy key copies it, Esc
+        // opens nothing.
+        if (!invoiceRuleTyped(rule_)) {
+            switch (pickedFieldKey(field_, k, pickedFrom(rule_))) {
+            case PickedKey::Pass:
+                return false;
+            case PickedKey::Taken:
+                return true;
+            case PickedKey::Own:
+                break;
+            }
+        }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         switch (invoiceKeyAction(rule_, k->key(), k->text())) {
         case InvoiceKeyAction::Pass:
@@ -227,8 +240,9 @@ private:
 };
 
 // The keys of a collectability, which is chosen from its list: Backspace and
-// Delete empty it, the caret keys pass, Tab moves on, and every other key is
-// refused (a typed character named in the status text).
+// Delete empty it, the keys every picked field shares do what they do there
+// (pickedFieldKey), and every other key is refused (a typed character named in
+// the status text).
 class CollectabilityKeys : public QObject {
 public:
     explicit CollectabilityKeys(QLineEdit* field) : QObject(field), field_(field) {}
@@ -237,13 +251,15 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (isCaretKey(k) || isModifierOnly(k)) return false;
-        switch (k->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
+        switch (pickedFieldKey(field_, k, PickedFrom::List)) {
+        case PickedKey::Pass:
             return false;
+        case PickedKey::Taken:
+            return true;
+        case PickedKey::Own:
+            break;
+        }
+        switch (k->key()) {
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
             field_->clear();
@@ -483,14 +499,28 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     t.lines = CardLines{
         QStringLiteral("BENI E SERVIZI"),
         {
-            F::lineEdit(txtQuant, "Quant", u("Quantit\u00e0")).amount(2).keys(KeyRule::Amount).maxWidth(80),
-            F::lineEdit(txtDescBene, "DescBene", "Descrizione").stretch(),
-            F::lineEdit(txtPrezzoUni, "PrezzoUni", "Prezzo unitario").amount(4).keys(KeyRule::Amount).maxWidth(110),
-            F::lineEdit(txtPercSconto, "PercSconto", "% Sconto").amount(2).keys(KeyRule::Amount).maxWidth(70),
-            F::lineEdit(txtImponibile, "Imponibile", "Imponibile").maxWidth(110),
-            F::lineEdit(txtPercIva, "PercIva", "% IVA").maxWidth(70),
+            // The amounts are named in their warnings as the 50-line documents
+            // name theirs: by their captions, on their line ("Quant. della linea 3").
+            F::lineEdit(txtQuant, "Quant", "Quant.")
+                .amount(2)
+                .keys(KeyRule::Amount)
+                .maxWidth(80)
+                .lineWarnsAs([](int line) { return documentoAmountCaption(DocumentoAmount::Quant, line); }),
+            F::lineEdit(txtDescBene, "DescBene", "Descrizione bene o servizio:").stretch(),
+            F::lineEdit(txtPrezzoUni, "PrezzoUni", "Prezzo unitario:")
+                .amount(4)
+                .keys(KeyRule::Amount)
+                .maxWidth(110)
+                .lineWarnsAs([](int line) { return documentoAmountCaption(DocumentoAmount::PrezzoUni, line); }),
+            F::lineEdit(txtPercSconto, "PercSconto", "% Sc.")
+                .amount(2)
+                .keys(KeyRule::Amount)
+                .maxWidth(70)
+                .lineWarnsAs([](int line) { return documentoAmountCaption(DocumentoAmount::PercSconto, line); }),
+            F::lineEdit(txtImponibile, "Imponibile", "Imponibile:").maxWidth(110),
+            F::lineEdit(txtPercIva, "PercIva", "% IVA:").maxWidth(70),
             F::lineEdit(txtEsenz, "Esenz", "Esenz.").maxWidth(60),
-            F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale").maxWidth(110),
+            F::lineEdit(txtPrezzoTot, "PrezzoTot", "Prezzo totale:").maxWidth(110),
             F::lineCommand(impLinea, "impLinea", "Magazzino",
                            [this](int line) {
                                runWithToken<TfrmImportaMagazzino>(QStringLiteral("linea") + RecordLayout::lineNo(line));
@@ -530,21 +560,6 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
     lblAllImposta = static_cast<QLabel*>(control(QStringLiteral("AllImposta")));
     lblTotFattura = static_cast<QLabel*>(control(QStringLiteral("TotFattura")));
     static_cast<QHBoxLayout*>(section(kHead)->layout())->insertWidget(0, chkSaldata);
-    // The captions above the line columns (the warnings of an amount name its
-    // field in full: "Quantit\u00e0 della riga 3").
-    const std::pair<QString, QString> headings[] = {
-        {u("Quantit\u00e0"), QStringLiteral("Quant.")},
-        {QStringLiteral("Descrizione"), QStringLiteral("Descrizione bene o servizio:")},
-        {QStringLiteral("Prezzo unitario"), QStringLiteral("Prezzo unitario:")},
-        {QStringLiteral("% Sconto"), QStringLiteral("% Sc.")},
-        {QStringLiteral("Imponibile"), QStringLiteral("Imponibile:")},
-        {QStringLiteral("% IVA"), QStringLiteral("% IVA:")},
-        {QStringLiteral("Prezzo totale"), QStringLiteral("Prezzo totale:")}};
-    if (QWidget* rows = detailsPanel()->findChild<QWidget*>(QStringLiteral("panRighe")))
-        for (QLabel* l : rows->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-            for (const auto& [from, to] : headings)
-                if (l->text() == from) l->setText(to);
-
     // The tabs of the six sections, under the heading strip.
     auto* tabs = new QWidget(this);
     tabs->setObjectName(QStringLiteral("panSezioni"));
@@ -870,6 +885,7 @@ void TfrmFattureXML::stopBlink() {
 void TfrmFattureXML::setUpCollectability(QLineEdit* field) {
     field->setReadOnly(true);
     field->installEventFilter(new CollectabilityKeys(field));
+    refuseTextIntoPicked(field, PickedFrom::List);
     QAction* list = field->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     list->setObjectName(QStringLiteral("actEsigibilita") + field->objectName().right(2));
     connect(list, &QAction::triggered, this, [this, field] {
@@ -888,6 +904,8 @@ QStringList TfrmFattureXML::collectabilityItems() { return einvoice::collectabil
 
 void TfrmFattureXML::installInvoiceKeys(QLineEdit* field, InvoiceKeys rule, std::function<void()> picker) {
     field->installEventFilter(new InvoiceKeyFilter(field, rule, std::move(picker)));
+    // A picked value takes no text from the mouse or an input method either.
+    if (!invoiceRuleTyped(rule)) refuseTextIntoPicked(field, pickedFrom(rule));
     // A paste or a drop is held to the rule that typing is; a number or a code
     // takes one whole or not at all.
     if (invoiceRuleTyped(rule))

@@ -953,7 +953,9 @@ void CardForm::installLineRules() {
             if (col.keys_) addKeyFilter(c, *col.keys_);
             if (col.amount_ || col.quantity_) {
                 AmountRule rule = amountRule(col, col.field_ + RecordLayout::lineNo(static_cast<int>(i) + 1));
-                rule.caption = QStringLiteral("%1 della riga %2").arg(rule.caption).arg(i + 1);
+                const int line = static_cast<int>(i) + 1;
+                rule.caption = col.lineWarnsAs_ ? col.lineWarnsAs_(line)
+                                                : QStringLiteral("%1 della riga %2").arg(rule.caption).arg(line);
                 if (col.quantity_)
                     installQuantityField(static_cast<QLineEdit*>(c), rule);
                 else

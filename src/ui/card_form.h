@@ -227,8 +227,8 @@ public:
     CardField& onLeave(std::function<QString(const QString&)> rule) { return set(onLeave_, std::move(rule)); }
     // An amount field (amount_field.h) of `decimals` decimals, named in its
     // warnings by its caption without a closing colon (on a line: "<heading> della
-    // riga <n>"). A blank amount becomes "0,00" when `emptyAsZero`: on leaving, on a
-    // new card and when the card is stored.
+    // riga <n>", or as lineWarnsAs says). A blank amount becomes "0,00" when
+    // `emptyAsZero`: on leaving, on a new card and when the card is stored.
     CardField& amount(int decimals, bool emptyAsZero = false) {
         return set(amount_, true).set(decimals_, decimals).set(emptyAsZero_, emptyAsZero);
     }
@@ -243,6 +243,9 @@ public:
     // The name of an amount or quantity field in its warnings, where its caption
     // does not serve ("Avviso sottoscorta" for "Avviso sottoscorta n.").
     CardField& warnsAs(const QString& name) { return set(warnsAs_, name); }
+    // The name of a line column's amount on line `line` (1..N) in its warnings,
+    // where the form names its lines otherwise ("Quant. della linea 3").
+    CardField& lineWarnsAs(std::function<QString(int line)> name) { return set(lineWarnsAs_, std::move(name)); }
     // Saving refuses a blank field with `message`. Required fields are checked in
     // the table's order, or in the order of their ranks where the form gives them.
     CardField& required(const QString& message, int rank = -1) {
@@ -309,6 +312,7 @@ private:
     std::function<AmountCheck(const QString&)> leave_;
     QString blank_;
     QString warnsAs_;
+    std::function<QString(int)> lineWarnsAs_;
     QString required_;
     int requiredRank_ = -1;
     QString dateMessage_;

@@ -1,7 +1,14 @@
 #include "ui/field_helpers.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -67,10 +74,15 @@ public:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((isEnter(k) && !enterOpens_) || isTab(k) || isModifierOnly(k)) return false;
-        // The caret keys move and select in every field.
-        if (isCaretKey(k)) return false;
-        if (refusePasteIntoPicked(field_, k, from_)) return true;
+        if (isEnter(k) && !enterOpens_) return false;
+        switch (pickedFieldKey(field_, k, from_)) {
+        case PickedKey::Pass:
+            return false;
+        case PickedKey::Taken:
+            return true;
+        case PickedKey::Own:
+            break;
+        }
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
             field_->clear();
             return true;
@@ -83,6 +95,70 @@ private:
     QLineEdit* field_;
     std::function<void()> f_;
     bool enterOpens_;
+    PickedFrom from_;
+};
+
+// The text a picked field shows, or the part of it selected.
+QString shownValue(QWidget* field) {
+    QLineEdit* e = qobject_cast<QLineEdit*>(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) e = combo->lineEdit();
+    if (!e) return QString();
+    return e->hasSelectedText() ? e->selectedText() : e->text();
+}
+
+// What the mouse or an input method brings into a picked field: taken here,
+// named, and never given to the field.
+class PickedText : public QObject {
+public:
+    PickedText(QWidget* field, PickedFrom from) : QObject(field), field_(field), from_(from) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::InputMethod: {
+            const auto* im = static_cast<QInputMethodEvent*>(e);
+            if (!im->commitString().isEmpty()) refuse();
+            // A text being composed is not shown either.
+            return !im->commitString().isEmpty() || !im->preeditString().isEmpty();
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            // A middle click pastes the selection where the system has one.
+            if (static_cast<QMouseEvent*>(e)->button() != Qt::MiddleButton) return false;
+            const QClipboard* clipboard = QGuiApplication::clipboard();
+            if (e->type() == QEvent::MouseButtonRelease && clipboard->supportsSelection() &&
+                !clipboard->text(QClipboard::Selection).isEmpty())
+                refuse();
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // A text dragged over the field is let come, so that its drop is
+            // refused with the reason rather than with no word.
+            auto* d = static_cast<QDropEvent*>(e);
+            if (!d->mimeData() || !d->mimeData()->hasText()) return false;
+            d->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (!d->mimeData() || !d->mimeData()->hasText()) return false;
+            refuse();
+            // Nothing was taken: a text moved from elsewhere stays where it was.
+            d->setDropAction(Qt::IgnoreAction);
+            d->ignore();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void refuse() {
+        if (field_) showFieldNotice(field_, pastePickedText(from_));
+    }
+
+    QPointer<QWidget> field_;
     PickedFrom from_;
 };
 
@@ -182,13 +258,31 @@ void enterRuns(QWidget* field, std::function<void()> action) {
 void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens, PickedFrom from) {
     field->setReadOnly(true);
     field->installEventFilter(new PickerField(field, std::move(openPicker), enterOpens, from));
+    refuseTextIntoPicked(field, from);
 }
 
-bool refusePasteIntoPicked(QWidget* field, const QKeyEvent* key, PickedFrom from) {
-    if (!isPasteKey(key)) return false;
-    // Named, so that the paste never just vanishes nor opens a picker unasked.
-    showFieldNotice(field, pastePickedText(from));
-    return true;
+PickedKey pickedFieldKey(QWidget* field, const QKeyEvent* key, PickedFrom from) {
+    if (isPasteKey(key)) {
+        // Named, so that the paste never just vanishes nor opens a picker unasked.
+        showFieldNotice(field, pastePickedText(from));
+        return PickedKey::Taken;
+    }
+    if (key->matches(QKeySequence::Copy)) {
+        const QString value = shownValue(field);
+        if (!value.isEmpty()) QGuiApplication::clipboard()->setText(value);
+        return PickedKey::Taken;
+    }
+    if (isTab(key) || isCaretKey(key) || isModifierOnly(key) || key->key() == Qt::Key_Escape) return PickedKey::Pass;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return PickedKey::Own;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return PickedKey::Taken;
+    return PickedKey::Own;
+}
+
+void refuseTextIntoPicked(QWidget* field, PickedFrom from) {
+    auto* filter = new PickedText(field, from);
+    field->installEventFilter(filter);
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
 }
 
 void showStartWhenWritten(QWidget* field) {

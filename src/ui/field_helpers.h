@@ -31,18 +31,46 @@ void enterChain(const std::vector<QWidget*>& fields, bool cycle = false);
 // Enter runs `action`.
 void enterRuns(QWidget* field, std::function<void()> action);
 
-// A field that accepts no typing: Backspace and Delete empty it, the caret keys
-// (isCaretKey) move and select, a paste key is refused (refusePasteIntoPicked),
-// any other key (Tab excepted, and Enter unless `enterOpens`) runs `openPicker`.
-// The field is made read-only, so that nothing else (a paste from the context
-// menu, a drop) brings text into it. `from` says where its value comes from.
+// ---- Fields whose value is picked ---------------------------------------------
+//
+// A value chosen from a list or from the calendar comes from there alone: no
+// way of bringing text in (typing, a paste key, the context menu, a middle
+// click with the selection, a drop, an input method) puts text into the field,
+// and what the user meant to bring in is named in the status text. The field
+// shows its value as any field does: the caret keys move and select, and the
+// copy key copies it.
+
+// A field that accepts no typing: Backspace and Delete empty it, the keys that
+// every picked field shares do what pickedFieldKey says, and any other key
+// (Enter unless `enterOpens`) runs `openPicker`. The field is made read-only, so
+// that the context menu offers no paste, and takes no text from the mouse or an
+// input method (refuseTextIntoPicked). `from` says where its value comes from.
 void makePickerField(QLineEdit* field, std::function<void()> openPicker, bool enterOpens = false,
                      PickedFrom from = PickedFrom::List);
 
-// A paste key (isPasteKey) pressed in a field whose value is picked: the paste
-// is refused, the status text saying why (pastePickedText), and no picker opens
-// unasked. True when `key` is a paste key (which the caller then takes).
-bool refusePasteIntoPicked(QWidget* field, const QKeyEvent* key, PickedFrom from);
+// What a key pressed in a field whose value is picked does, whatever picks it
+// (a picker, a list that drops down, a list-only drop-down):
+enum class PickedKey {
+    // The key goes on as in any field: Tab, the caret keys (isCaretKey), a key
+    // that only changes the others, and Esc, which opens nothing and stays the
+    // window's (a dialog closes).
+    Pass,
+    // Done here, the caller takes the key: a paste key is refused naming why
+    // (pastePickedText), no picker opening unasked; the copy key (Ctrl+C,
+    // Ctrl+Insert) copies the value shown, or the part of it selected; another
+    // key held with Ctrl or Meta (a shortcut, not a character) does nothing.
+    Taken,
+    // The field's own: Backspace and Delete (which empty it), Enter, and the keys
+    // that pick or type (which open its picker, or are refused by a list).
+    Own
+};
+PickedKey pickedFieldKey(QWidget* field, const QKeyEvent* key, PickedFrom from);
+
+// Text that the mouse or an input method brings into a field whose value is
+// picked is refused, naming why (pastePickedText): the selection brought by a
+// middle click, a text dropped on the field, an input method's text. `field` is
+// a line edit, or a drop-down whose line edit is held to it too.
+void refuseTextIntoPicked(QWidget* field, PickedFrom from);
 
 // A text that the program writes into the field (a load, a pick, an import)
 // is shown from its start, the caret at 0, as a text the user typed is shown

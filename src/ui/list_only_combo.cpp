@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 #include "common/fixed_field.h"
-#include "ui/text_rules.h"
+#include "ui/field_helpers.h"
 
 namespace kv {
 namespace {
@@ -67,13 +67,15 @@ private:
         default:
             break;
         }
-        if (isModifierOnly(k) || isCaretKey(k)) return false;
-        // Nothing is typed or pasted: what the user meant to bring in is named.
-        if (isPasteKey(k)) {
-            showFieldNotice(combo_, QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: il valore si "
-                                                      "sceglie dall'elenco."));
+        switch (pickedFieldKey(combo_, k, PickedFrom::List)) {
+        case PickedKey::Pass:
+            return false;
+        case PickedKey::Taken:
             return true;
+        case PickedKey::Own:
+            break;
         }
+        // Nothing is typed: the character is named.
         const QString t = k->text();
         const bool typed = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F &&
                            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -117,6 +119,8 @@ void makeListOnly(QComboBox* combo, std::function<bool(const QString&)> valid) {
     auto* filter = new ListOnly(combo, std::move(valid));
     combo->installEventFilter(filter);
     combo->lineEdit()->installEventFilter(filter);
+    // Nor does the mouse or an input method bring text in.
+    refuseTextIntoPicked(combo, PickedFrom::List);
 }
 
 }  // namespace kv

@@ -1,13 +1,16 @@
 #pragma once
 // A drop-down whose value can only be picked from its list (days, months, hours
-// of the date fields that have no calendar): nothing can be typed or pasted, and
-// a character typed or a paste is named in the form's status text; Backspace
-// and Delete empty it; the caret keys (Home, End, Left, Right, Ctrl+A, with or
-// without Shift) work in its text; Up, Down, Page Up and Page Down step along the
-// list from the item it shows (Down from "08" gives "09", also after entering
-// the drop-down cleared its selection), and F4 / Alt+Down open the list there;
-// a click opens it there too. From a text that is no item of the list, Down
-// gives the first item. Every other key is dropped (Tab and Enter keep theirs).
+// of the date fields that have no calendar, a VAT rate): nothing can be typed
+// or pasted, by the keys, the context menu, a middle click, a drop or an input
+// method, and a character typed or a paste is named in the form's status text
+// (refuseTextIntoPicked); Backspace and Delete empty it; the caret keys (Home,
+// End, Left, Right, Ctrl+A, with or without Shift) work in its text, and the
+// copy key copies it (pickedFieldKey); Up, Down, Page Up and Page Down step
+// along the list from the item it shows (Down from "08" gives "09", also after
+// entering the drop-down cleared its selection), and F4 / Alt+Down open the list
+// there; a click opens it there too. From a text that is no item of the list,
+// Down gives the first item. Tab, Enter and Esc keep theirs (Esc opens nothing);
+// every other key is dropped.
 // On leaving, a text that `valid` refuses is emptied. The combo keeps its text
 // when its selection is reset, as the program's drop-downs do, so it is made
 // editable with a read-only text.

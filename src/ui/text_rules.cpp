@@ -246,7 +246,21 @@ QString pastedLine(const QString& text) {
 //    rules.
 class EntryRules : public QValidator {
 public:
-    EntryRules(QLineEdit* edit, QWidget* field) : QValidator(edit), edit_(edit), field_(field), last_(edit->text()) {}
+    EntryRules(QLineEdit* edit, QWidget* field) : QValidator(edit), edit_(edit), field_(field), last_(edit->text()) {
+        // The text selected before a change: the edit tells a new selection only
+        // once the change that replaced the old one has been validated.
+        connect(edit, &QLineEdit::selectionChanged, this, [this] {
+            if (edit_) selected_ = edit_->selectedText();
+        });
+        // A paste of the very text it replaced leaves the text as it was: the
+        // validator sees no change, but the edit signals one, and the paste went
+        // in whole.
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (!sameTextPasted_) return;
+            sameTextPasted_ = false;
+            if (field_) clearFieldNotice(field_);
+        });
+    }
 
     void refuseOutsideCp1252() { cp1252_ = true; }
     void refuse(std::function<bool(QChar)> refuses) { refusals_.push_back(std::move(refuses)); }
@@ -258,6 +272,10 @@ public:
         // The program's setText starts the edit's undo history anew; a change that
         // the user made (typing, a paste, a drop, an input method) is in it.
         const bool byUser = edit_ && edit_->isUndoAvailable();
+        // Typing one character over a selection changes the text unless the
+        // selection was that character: a text of more left as it was is a paste
+        // over the same text (taken for one once the edit signals the change).
+        sameTextPasted_ = byUser && input == last_ && selected_.size() > 1;
         bool wholePaste = false;
         if (byUser && input != last_) {
             wholePaste = takeUsersChange(input, pos, notices);
@@ -411,6 +429,8 @@ private:
     std::vector<std::function<bool(QChar)>> refusals_;
     int length_ = -1;       // the typing limit, -1 for none
     mutable QString last_;  // the text before the change being validated
+    QString selected_;      // the text selected before the change being validated
+    mutable bool sameTextPasted_ = false;
 };
 
 // The rules of the field's line edit, made the first time a rule is given.

@@ -149,7 +149,9 @@ bool isModifierOnly(const QKeyEvent* key);
 //     takes such a paste not at all.
 // The status text names every kind of character left out, what was cut off,
 // or that the paste was not inserted and why (showFieldNotice); a paste that
-// goes in whole takes back such a notice of an earlier change (clearFieldNotice).
+// goes in whole takes back such a notice of an earlier change (clearFieldNotice),
+// also one that replaces a selection of the very text it brings and so leaves
+// the field as it was.
 // No control character reaches the field.
 
 // Gives the field the rules above on pastes and drops, also where it has no

@@ -34,6 +34,7 @@
 #include "registries/clienti_record.h"
 #include "registries/trovaclienti.h"
 #include "support/test_support.h"
+#include "support/user_actions.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
 #include "ui/record_binding.h"
@@ -559,6 +560,50 @@ TEST_P(DocumentoFormTest, TheArrowsStepAlongTheRatesFromTheRateShown) {
         EXPECT_EQ(f->txtPrezzoTot[i]->text(), QString());
         f->txtQuant[i]->setFocus();
     }
+}
+
+// A rate comes from the list alone. "99" brought into the rates of lines 1 and
+// 6 every way a text can come (typed, the paste keys, the context menu, a middle
+// click with the selection, a drop, an input method) leaves each the rate picked
+// from the list: the totals use it, and the stored document holds it.
+TEST_P(DocumentoFormTest, NoWayInPutsARateTheListDoesNotOfferAndTheDocumentStoresThePickedOne) {
+    TfrmDocumento* f = open();
+    for (const DocumentoRequired& r : twin().required) RecordBinding::setText(named(f, r.control), QStringLiteral("1"));
+    f->txtData->setText(QStringLiteral("01/02/2026"));
+    toLine(f, 1);
+    const QString refused =
+        QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: il valore si sceglie dall'elenco.");
+    for (int line : {1, 6}) {
+        const size_t i = static_cast<size_t>(line - 1);
+        f->txtQuant[i]->setText(QStringLiteral("1,00"));
+        f->txtPrezzoUni[i]->setText(QStringLiteral("100,00"));
+        QComboBox* rate = f->txtPercIva[i];
+        rate->setCurrentIndex(0);
+        ASSERT_EQ(rate->currentText(), QStringLiteral("22,00"));
+        for (const kvtest::EntryWay& way : kvtest::entryWays()) {
+            SCOPED_TRACE(std::to_string(line) + " " + way.name);
+            rate->setFocus();
+            f->panInfo->clear();
+            if (!way.bring(rate, rate->lineEdit(), QStringLiteral("99"))) continue;
+            EXPECT_EQ(rate->currentText(), QStringLiteral("22,00"));
+            if (way.paste && QLatin1String(way.name) != QLatin1String("context menu"))
+                EXPECT_EQ(f->panInfo->text(), refused);
+        }
+    }
+    EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+
+    QTest::mouseClick(f->btnCalcolaTotFattura, Qt::LeftButton);
+    EXPECT_EQ(f->txtPrezzoTot[0]->text(), QStringLiteral("122,00"));
+    EXPECT_EQ(f->txtPrezzoTot[5]->text(), QStringLiteral("122,00"));
+    messages.clear();
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kInserted});
+    Archive a(archive(), documentoLayout());
+    Record r(documentoLayout());
+    ASSERT_TRUE(a.read(1, r));
+    EXPECT_EQ(r.get(QStringLiteral("PercIva01")), QStringLiteral("22,00"));
+    EXPECT_EQ(r.get(QStringLiteral("PercIva06")), QStringLiteral("22,00"));
+    EXPECT_EQ(r.get(QStringLiteral("TotFattura")), QStringLiteral("244,00"));
 }
 
 TEST_P(DocumentoFormTest, HeaderTypingFilters) {

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "common/help_page.h"
 #include "common/ini_file.h"
@@ -287,6 +290,56 @@ TEST_F(InvoiceFieldRulesTest, ARateAndANatureExcludeEachOther) {
     EXPECT_TRUE(form->txtPercIva[3]->text().isEmpty());
     QTest::keyClick(form->txtEsenz[3], Qt::Key_Delete);
     EXPECT_TRUE(form->txtEsenz[3]->text().isEmpty());
+}
+
+// A paste refused in "Regime Fiscale", then Tab Tab to "Comune" and a paste
+// that goes in whole there: the refusal is taken back, the status text showing
+// the town's own hint or nothing, also where the town already read the text
+// pasted over it.
+TEST_F(InvoiceFieldRulesTest, APasteThatGoesInWholeTakesBackTheRefusalOfAnotherField) {
+    ASSERT_TRUE(kvtest::showActive(form));
+    form->showSection(1);
+    QLineEdit* regime = form->txtRegimeFiscaleDitta;
+    QLineEdit* town = form->txtComuneDitta;
+    QLabel* status = statusLabelOf(town);
+    ASSERT_NE(status, nullptr);
+    const QString refused = QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: il valore si sceglie "
+                                              "dall'elenco.");
+    struct Way {
+        const char* name;
+        std::function<void(QLineEdit*)> paste;
+    };
+    const Way ways[] = {
+        {"Ctrl+V", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"context menu", [](QLineEdit* e) { EXPECT_TRUE(kvtest::pasteFromContextMenu(e)); }},
+    };
+    for (const char* before : {"", "Roma", "Milano"}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + " over \"" + before + "\"");
+            kvtest::activate(form);
+            town->setText(QLatin1String(before));
+            // The mouse comes over "Regime Fiscale", whose hint the line shows.
+            QTest::mouseMove(town);
+            QTest::mouseMove(regime);
+            const QString shown = status->text();
+            regime->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("RF02"));
+            QTest::keyClick(regime, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(status->text(), refused);
+            QTest::keyClick(regime, Qt::Key_Tab);
+            QWidget* next = form->focusWidget();
+            ASSERT_NE(next, nullptr);
+            QTest::keyClick(next, Qt::Key_Tab);
+            ASSERT_TRUE(kvtest::focused(town));
+            QApplication::clipboard()->setText(QStringLiteral("Milano"));
+            way.paste(town);
+            EXPECT_EQ(town->text(), QStringLiteral("Milano"));
+            const QString regimeHint = statusHintText(regime);
+            EXPECT_EQ(status->text(), !regimeHint.isEmpty() && shown == regimeHint ? statusHintText(town) : shown);
+        }
+    }
+    EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
 }
 
 TEST_F(InvoiceFieldRulesTest, TabLeavesEveryFieldAndEnterNeverMoves) {

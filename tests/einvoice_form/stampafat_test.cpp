@@ -477,7 +477,7 @@ TEST_F(StampaFatTest, ThePrintIsRefusedWhenTheTotalsCannotBeComputed) {
         const char* named;  // what the warning says
     };
     const Case cases[] = {
-        {"txtPrezzoUni01", "dieci", "Prezzo unitario della riga 1"},  // not a number
+        {"txtPrezzoUni01", "dieci", "Prezzo unitario della linea 1"},  // not a number
         {"txtQuant01", "99999999", "imponibile della linea 1"},       // a line amount no field can hold
     };
     kvtest::PrintRecorder printer;

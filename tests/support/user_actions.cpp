@@ -7,7 +7,11 @@
 #include <QMimeData>
 #include <QClipboard>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -46,6 +50,80 @@ const std::vector<PasteWay>& pasteWays() {
          }},
     };
     return ways;
+}
+
+const std::vector<EntryWay>& entryWays() {
+    static const std::vector<EntryWay> ways = {
+        {"typed", false,
+         [](QWidget* target, QLineEdit*, const QString& t) {
+             typeText(target, t);
+             return true;
+         }},
+        {"Ctrl+V", true,
+         [](QWidget* target, QLineEdit*, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+             return true;
+         }},
+        {"Shift+Insert", true,
+         [](QWidget* target, QLineEdit*, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+             return true;
+         }},
+        {"context menu", true,
+         [](QWidget* target, QLineEdit*, const QString& t) {
+             QApplication::clipboard()->setText(t);
+             pasteFromContextMenu(target);
+             return true;
+         }},
+        {"middle click", true,
+         [](QWidget*, QLineEdit* e, const QString& t) {
+             QClipboard* clipboard = QApplication::clipboard();
+             if (!clipboard->supportsSelection()) return false;
+             clipboard->setText(t, QClipboard::Selection);
+             QTest::mouseClick(e, Qt::MiddleButton, {}, e->rect().center());
+             return true;
+         }},
+        {"drop", true,
+         [](QWidget*, QLineEdit* e, const QString& t) {
+             QMimeData mime;
+             mime.setText(t);
+             const QPoint at(e->width() - 2, e->height() / 2);
+             QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &enter);
+             // As the system does, the drop comes only to a field that took the drag.
+             if (!enter.isAccepted()) return true;
+             QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(e, &drop);
+             return true;
+         }},
+        {"input method", true,
+         [](QWidget* target, QLineEdit*, const QString& t) {
+             QInputMethodEvent commit;
+             commit.setCommitString(t);
+             QApplication::sendEvent(target, &commit);
+             return true;
+         }},
+    };
+    return ways;
+}
+
+bool pasteFromContextMenu(QWidget* target) {
+    const QPoint at = target->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    // The paste item, whatever the language: the one that shows the paste key.
+    const QString key = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().endsWith(key)) paste = a;
+    const bool offered = paste && paste->isEnabled();
+    if (offered) paste->trigger();
+    menu->close();
+    return offered;
 }
 
 void typeText(QWidget* w, const QString& text) {

@@ -33,6 +33,24 @@ struct PasteWay {
 };
 const std::vector<PasteWay>& pasteWays();
 
+// Every way a user brings a text into a field: typed key by key, the paste
+// keys (Ctrl+V, Shift+Insert), the context menu (the menu a right click opens
+// there, its paste item chosen when it offers one), a middle click with the
+// text in the selection, a drop of the text at the end of the field, an input
+// method's text. `target` has the focus (a line edit, or the drop-down whose
+// line edit `edit` is). `bring` answers false where the way cannot be tried: a
+// middle click where the system has no selection (the offscreen platform).
+struct EntryWay {
+    const char* name;
+    bool paste;  // the text comes at once (every way but the typed keys)
+    std::function<bool(QWidget* target, QLineEdit* edit, const QString& text)> bring;
+};
+const std::vector<EntryWay>& entryWays();
+
+// Opens the context menu of `target` as a right click does and chooses its
+// paste item when the menu offers one (enabled); answers whether it did.
+bool pasteFromContextMenu(QWidget* target);
+
 // Presses the caret keys in a line edit holding a text of two characters or
 // more, as the user does, and checks what each does: Home, End, Left and Right
 // move the caret; with Shift they select; Ctrl+A selects the whole text, sent

@@ -6,7 +6,11 @@
 // warnings of the rules behind the cards (articles, stock, equipment, schedule).
 #include <gtest/gtest.h>
 
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <map>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -66,6 +70,146 @@ TEST(AmountCaptions, TheArticleCheckCatchesAnArticle) {
 
 // ---- The amount fields of the forms and dialogs ---------------------------
 
+// The layout that holds `w` itself, among those of its parent (nested ones
+// searched), and its index there.
+QLayout* layoutHolding(QLayout* in, QWidget* w, int* index) {
+    if (!in) return nullptr;
+    for (int i = 0; i < in->count(); ++i) {
+        QLayoutItem* item = in->itemAt(i);
+        if (item->widget() == w) {
+            *index = i;
+            return in;
+        }
+        if (QLayout* found = layoutHolding(item->layout(), w, index)) return found;
+    }
+    return nullptr;
+}
+
+QString labelText(const QWidget* w) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    return l ? l->text() : QString();
+}
+QString labelText(QLayoutItem* item) { return item ? labelText(item->widget()) : QString(); }
+
+// The number of a numbered line's label ("7."), or 0.
+int lineNumber(const QString& label) {
+    static const QRegularExpression number(QStringLiteral("^([0-9]+)\\.$"));
+    const QRegularExpressionMatch m = number.match(label.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// What the window shows for a field: its caption and, for a field on a
+// numbered line, that line's number.
+struct ShownCaption {
+    QString caption;
+    int line = 0;
+};
+
+// Among the labels placed beside `w` by position (a form without layouts): the
+// label before it on its row; when that is a line's number, the heading of its
+// column (the nearest label above it that spans its middle).
+ShownCaption placedCaption(QWidget* w) {
+    const QRect at = w->geometry();
+    const QLabel* before = nullptr;
+    const QLabel* above = nullptr;
+    for (QLabel* l : w->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect g = l->geometry();
+        if (g.center().y() >= at.top() && g.center().y() <= at.bottom() && g.right() <= at.left() + 2 &&
+            (!before || g.right() > before->geometry().right()))
+            before = l;
+        if (g.left() <= at.center().x() && g.right() >= at.center().x() && g.bottom() <= at.top() &&
+            (!above || g.bottom() > above->geometry().bottom()))
+            above = l;
+    }
+    const int line = before ? lineNumber(before->text()) : 0;
+    if (line > 0) return {above ? above->text() : QString(), line};
+    return {before ? before->text() : QString(), 0};
+}
+
+// The caption the window shows for `w`: the label naming it as its buddy; its
+// row's label in a form layout; on a numbered line of a grid ("7." first on its
+// row), the heading of its column above the first line; otherwise the label
+// before it on its row (in a layout, or by position). A field that stands in a
+// box with its buttons takes the caption of the box.
+ShownCaption shownCaption(QWidget* w) {
+    for (QWidget* at = w; at && !at->isWindow(); at = at->parentWidget()) {
+        for (QLabel* l : at->window()->findChildren<QLabel*>())
+            if (l->buddy() == at) return {l->text(), 0};
+        QWidget* parent = at->parentWidget();
+        int index = -1;
+        QLayout* holder = layoutHolding(parent->layout(), at, &index);
+        if (!holder) {
+            const ShownCaption placed = placedCaption(at);
+            if (!placed.caption.isEmpty()) return placed;
+        } else if (auto* form = qobject_cast<QFormLayout*>(holder)) {
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(at))) return {label->text(), 0};
+        } else if (auto* grid = qobject_cast<QGridLayout*>(holder)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            const int line = row > 0 ? lineNumber(labelText(grid->itemAtPosition(row, 0))) : 0;
+            if (line > 0) return {labelText(grid->itemAtPosition(0, column)), line};
+            if (column > 0 && !labelText(grid->itemAtPosition(row, column - 1)).isEmpty())
+                return {labelText(grid->itemAtPosition(row, column - 1)), 0};
+        } else if (auto* box = qobject_cast<QBoxLayout*>(holder)) {
+            if (index > 0 && !labelText(box->itemAt(index - 1)).isEmpty()) return {labelText(box->itemAt(index - 1)), 0};
+        }
+    }
+    return {};
+}
+
+// A caption as a warning names it: without a closing colon.
+QString captionAsName(const QString& caption) {
+    QString c = caption.trimmed();
+    if (c.endsWith(QLatin1Char(':'))) c.chop(1);
+    return c.trimmed();
+}
+
+// The fields whose warnings give them a name of their own, where the caption
+// shown does not read as a name: "Avviso sottoscorta n.", "Avvisa n. giorni
+// prima della scadenza:", and the rates numbered "1.", "2.", "3." under
+// "Aliquote IVA".
+const std::map<QString, QString>& ownNames() {
+    static const std::map<QString, QString> names = {
+        {QStringLiteral("txtSottoscorta"), QStringLiteral("Avviso sottoscorta")},
+        {QStringLiteral("txtAvviso"), QStringLiteral("Giorni preavviso")},
+        {QStringLiteral("txtIva01"), QStringLiteral("Aliquota IVA n. 1")},
+        {QStringLiteral("txtIva02"), QStringLiteral("Aliquota IVA n. 2")},
+        {QStringLiteral("txtIva03"), QStringLiteral("Aliquota IVA n. 3")},
+    };
+    return names;
+}
+
+// Whether the window calls its lines "Linee" where it shows them (the page
+// caption of the 50-line documents and of the invoice).
+bool callsItsLinesLinee(const QWidget* window) {
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l->isVisible() && l->text().contains(QStringLiteral("Linee"))) return true;
+    return false;
+}
+
+// Where the warning names the field by the caption the window shows for it (on
+// its line: "<caption> della linea <n>"), the empty text; otherwise what is
+// wrong.
+QString nameAgainstScreen(QLineEdit* e, const QString& warning, bool linee) {
+    static const QRegularExpression named(QString::fromUtf8("nel campo (.+) non \u00e8 un numero valido"));
+    const QString name = named.match(warning).captured(1);
+    if (name.isEmpty()) return QStringLiteral("no field named");
+    const auto own = ownNames().find(e->objectName());
+    if (own != ownNames().end()) return name == own->second ? QString() : QStringLiteral("named \"%1\"").arg(name);
+    const ShownCaption shown = shownCaption(e);
+    if (shown.caption.isEmpty()) return QStringLiteral("no caption found on screen");
+    const QString caption = captionAsName(shown.caption);
+    if (shown.line == 0)
+        return name == caption ? QString() : QStringLiteral("named \"%1\", shown \"%2\"").arg(name, shown.caption);
+    const QString word = linee ? QStringLiteral("linea") : QStringLiteral("(?:linea|riga)");
+    const QRegularExpression onLine(QStringLiteral("^%1 della %2 %3$")
+                                        .arg(QRegularExpression::escape(caption), word)
+                                        .arg(shown.line));
+    return onLine.match(name).hasMatch()
+               ? QString()
+               : QStringLiteral("named \"%1\", shown \"%2\" on line %3").arg(name, shown.caption).arg(shown.line);
+}
+
 struct AmountWindow {
     const char* name;
     // Shows the window; a dialog is owned by the pointer, a section form by Forms.
@@ -112,7 +256,9 @@ TEST_P(AmountCaptionsTest, EveryAmountFieldsWarningNamesItByItsCaption) {
     // The rows of lines made on demand are made first.
     namedControl(window.get(), QStringLiteral("txtQuant01"));
     int fields = 0;
-    QStringList wrong;  // the warnings that name a field otherwise, each once
+    QStringList wrong;     // the warnings that name a field otherwise, each once
+    QStringList notShown;  // the fields named otherwise than the window shows them
+    const bool linee = callsItsLinesLinee(window.get());
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
         if (!isAmountField(e) || e->window() != window.get()) continue;
         SCOPED_TRACE(e->objectName().toStdString());
@@ -127,10 +273,15 @@ TEST_P(AmountCaptionsTest, EveryAmountFieldsWarningNamesItByItsCaption) {
             << warning.toStdString();
         if (!namesTheFieldByItsCaption(warning))
             wrong << e->objectName() + QStringLiteral(": ") + warning.section(QLatin1Char('\n'), 0, 0);
+        // The name is the caption the window shows for the field.
+        const QString against = nameAgainstScreen(e, warning, linee);
+        if (!against.isEmpty()) notShown << e->objectName() + QStringLiteral(": ") + against;
         e->setText(before);
     }
     EXPECT_EQ(fields, c.fields);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " fields:\n" << wrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notShown.isEmpty()) << notShown.size() << " fields:\n"
+                                    << notShown.join(QLatin1Char('\n')).toStdString();
 }
 
 const AmountWindow kAmountWindows[] = {

@@ -413,6 +413,20 @@ TEST_F(PasteRulesTest, APasteThatGoesInWholeTakesBackAnEarlierRefusal) {
         way.bring(text, QStringLiteral("Filtro"));
         EXPECT_EQ(status->text(), ready);
 
+        // A paste of the very text it replaces, which leaves the field as it was
+        // (a drop adds to the text, replacing nothing).
+        if (QLatin1String(way.name) != QLatin1String("drop")) {
+            code->clear();
+            code->setFocus();
+            way.bring(code, QStringLiteral("AB"));
+            ASSERT_EQ(status->text(), notInserted("caratteri non ammessi: A, B"));
+            text->setFocus();
+            text->selectAll();
+            way.bring(text, QStringLiteral("Filtro"));
+            EXPECT_EQ(text->text(), QStringLiteral("Filtro"));
+            EXPECT_EQ(status->text(), ready);
+        }
+
         // A hint written after the refusal stays.
         code->clear();
         code->setFocus();

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "common/record_file.h"
@@ -22,6 +24,7 @@
 #include "support/test_support.h"
 #include "ui/forms.h"
 #include "workcards/importamagazzinodoc.h"
+#include "workcards/menurieplavoro.h"
 
 using namespace kv;
 
@@ -32,6 +35,8 @@ struct WaitNoticeCase {
     // Shows the window; a dialog is owned by the pointer, a section form by Forms.
     std::function<std::shared_ptr<QWidget>()> open;
     const char* button;
+    // The archive the button reads, in the program folder.
+    const char* archive;
 };
 
 void PrintTo(const WaitNoticeCase& c, std::ostream* os) { *os << c.name; }
@@ -54,6 +59,17 @@ std::shared_ptr<QWidget> formShown() {
 std::shared_ptr<QWidget> incomePeriodShown() {
     std::shared_ptr<QWidget> w = formShown<TfrmMenuRiepCosti>();
     auto* m = static_cast<TfrmMenuRiepCosti*>(w.get());
+    for (auto [combo, text] : {std::pair{m->txtGiornoInizio, "01"}, std::pair{m->txtMeseInizio, "Gennaio"},
+                               std::pair{m->txtGiornoFine, "31"}, std::pair{m->txtMeseFine, "Dicembre"}})
+        combo->setCurrentIndex(combo->findText(QLatin1String(text)));
+    return w;
+}
+
+// The work summary's menu, its interval the whole of 2026.
+std::shared_ptr<QWidget> workPeriodShown() {
+    std::shared_ptr<QWidget> w = formShown<TfrmMenuRiepLavoro>();
+    auto* m = static_cast<TfrmMenuRiepLavoro*>(w.get());
+    m->txtAnno->setText(QStringLiteral("2026"));
     for (auto [combo, text] : {std::pair{m->txtGiornoInizio, "01"}, std::pair{m->txtMeseInizio, "Gennaio"},
                                std::pair{m->txtGiornoFine, "31"}, std::pair{m->txtMeseFine, "Dicembre"}})
         combo->setCurrentIndex(combo->findText(QLatin1String(text)));
@@ -104,11 +120,44 @@ TEST_P(WaitNoticeTest, StandsWhileTheArchiveIsReadAndOnlyThen) {
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().join(' ').toStdString();
 }
 
+// A search that the archive refuses (its size cannot be read, as on a failing
+// network share) is over too: the notice stood while the archive was tried, and
+// is gone once the refusal is named. Every window that shows the notice.
+TEST_P(WaitNoticeTest, IsGoneWhenTheArchiveRefusesTheSearch) {
+    const WaitNoticeCase& c = GetParam();
+    // The archive is there, so that the search comes to read its size.
+    if (!QFile::exists(file(QLatin1String(c.archive)))) kvtest::writeFile(file(QLatin1String(c.archive)), {});
+    const std::shared_ptr<QWidget> window = c.open();
+    ASSERT_TRUE(kvtest::showActive(window.get()));
+    auto* button = window->findChild<QPushButton*>(QLatin1String(c.button));
+    auto* wait = window->findChild<QLabel*>(QStringLiteral("lblAttendere"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(wait, nullptr);
+
+    std::vector<bool> standingWhileRead;
+    kvtest::ArchiveCalls calls;
+    calls.calls().fstat = [&](int, struct ::stat*) {
+        standingWhileRead.push_back(wait->isVisible());
+        errno = EIO;
+        return -1;
+    };
+    // A summary that opens all the same is closed at once.
+    modal.scripts.push_back([](QDialog*) { return static_cast<int>(QDialog::Rejected); });
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    kvtest::settle();
+    ASSERT_FALSE(standingWhileRead.empty()) << "the archive was not read";
+    for (size_t i = 0; i < standingWhileRead.size(); ++i) EXPECT_TRUE(standingWhileRead[i]) << "reading " << i;
+    EXPECT_FALSE(messages.shown.empty()) << "no refusal named";
+    EXPECT_TRUE(wait->isHidden());
+}
+
 const WaitNoticeCase kWaitNotices[] = {
-    {"FindWindow", dialogShown<TfrmTrovaClienti>, "btnCerca"},
-    {"WarehouseImport", dialogShown<TfrmImportaMagazzinoDoc>, "btnCerca"},
-    {"PeriodPicker", incomePeriodShown, "btnVisualizza"},
-    {"SummaryMenu", formShown<TfrmMenuRiepilogo>, "btnVisualizza"},
+    {"FindWindow", dialogShown<TfrmTrovaClienti>, "btnCerca", "Clienti.pro"},
+    {"WarehouseImport", dialogShown<TfrmImportaMagazzinoDoc>, "btnCerca", "Magazzino.pro"},
+    {"PeriodPicker", incomePeriodShown, "btnVisualizza", "Archivio_Fatture.sdi"},
+    {"WorkPeriodPicker", workPeriodShown, "btnVisualizza", "2026.lav"},
+    {"SummaryMenu", formShown<TfrmMenuRiepilogo>, "btnVisualizza", "Magazzino.pro"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ReadingWindows, WaitNoticeTest, ::testing::ValuesIn(kWaitNotices),
