@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "ui/reports/card_print.h"
 #include "ui/reports/report_fonts.h"
@@ -104,6 +105,53 @@ TEST_F(CardPrintTest, ALongValuePrintsWholeInItsRowInASmallerSize) {
     // The other rows keep their size.
     ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtCampo22"), &other));
     EXPECT_DOUBLE_EQ(other->font.pointSize, 10);
+}
+
+// A value shrunk to fill its row prints no wider than the layout measured it:
+// in the exported PDF, and on a device of any other resolution (a printer, the
+// preview), each value ends inside its box, and the widest one inside the
+// title bar's right edge above it.
+TEST_F(CardPrintTest, AShrunkValueEndsInsideItsBoxOnEveryDevice) {
+    QVector<CardRow> r = rows();
+    r[0] = {QStringLiteral("Indirizzo PEC:"), QString(50, QLatin1Char('W'))};
+    r[1] = {QStringLiteral("Indirizzo:"), QStringLiteral("Via Giuseppe Garibaldi 1234, interno 56, scala B, piano 7 - "
+                                                         "10100 Torino (TO) - Italia - tel. 011 1234567")};
+    r[2] = {QStringLiteral("Codice:"), QString(60, QLatin1Char('M'))};
+    const PageModel pm = CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), r);
+    ASSERT_EQ(pm.pages.size(), 1);
+    const Page& page = pm.pages.first();
+    const PageText* wide = nullptr;
+    ASSERT_TRUE(kvtest::onPage(page, QStringLiteral("txtCampo01"), &wide));
+    ASSERT_EQ(wide->text, r[0].value);
+    // Shrunk to the box's width, on one line.
+    EXPECT_LT(wide->font.pointSize, 8);
+    EXPECT_GT(reportTextWidth(wide->font, wide->text), wide->rect.width() - 0.5);
+    const PageRect* title = nullptr;
+    ASSERT_TRUE(kvtest::onPage(page, QStringLiteral("txtTitolo"), &title));
+
+    // The export, and the same pages printed at other resolutions.
+    const struct {
+        const char* what;
+        int dpi;  // 0: the PDF export itself
+    } devices[] = {{"export", 0}, {"300 dpi", 300}, {"600 dpi", 600}, {"1200 dpi", 1200}};
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.what);
+        const QString path = file(QStringLiteral("Scheda_%1.pdf").arg(d.dpi));
+        if (d.dpi == 0) {
+            QString error;
+            ASSERT_TRUE(ReportOutput::writePdf(pm, path, {pm.title, pm.title}, &error)) << error.toStdString();
+        } else {
+            ASSERT_TRUE(kvtest::printAsPdf(pm, path, d.dpi));
+        }
+        EXPECT_TRUE(kvtest::wordsInTheirLines(pm, path));
+        const std::vector<kvtest::PdfWord> words = kvtest::pdfWords(path);
+        const auto w = std::find_if(words.begin(), words.end(),
+                                    [&](const kvtest::PdfWord& word) { return word.text == wide->text; });
+        ASSERT_NE(w, words.end());
+        EXPECT_NEAR(w->box.left(), wide->rect.left(), 0.01);
+        EXPECT_LE(w->box.right(), wide->rect.right() + 0.01);
+        EXPECT_LE(w->box.right(), title->rect.right());
+    }
 }
 
 TEST_F(CardPrintTest, PrintPreviewAndPdf) {

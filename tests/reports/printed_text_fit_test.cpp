@@ -293,7 +293,8 @@ protected:
     // The page model fits (see expectEveryLineFits) and shows each of `whole`,
     // on one line or wrapped. The PDF of it, read back with pdftotext as laid out
     // (runs of blanks read as one), holds every line of the model whole, and so
-    // each of `whole` that prints on one line.
+    // each of `whole` that prints on one line; each word of it ends inside the
+    // box of its line.
     void expectWhole(const PageModel& pm, const QStringList& whole, const QString& pdfName) {
         ASSERT_FALSE(pm.pages.isEmpty());
         expectEveryLineFits(pm);
@@ -322,6 +323,9 @@ protected:
         EXPECT_TRUE(missing.isEmpty()) << "missing from " << pdfName.toStdString() << ":\n  "
                                        << missing.join(QStringLiteral("\n  ")).toStdString() << "\nread back:\n"
                                        << pdf.toStdString();
+        // Where the file places each word: inside the line that prints it, as
+        // wide as the layout measured it.
+        EXPECT_TRUE(kvtest::wordsInTheirLines(pm, path));
     }
     // The tests' clock: 12/12/2026 10:30:00.
     QDateTime now() const { return Clock::now(); }
@@ -507,6 +511,14 @@ TEST_F(PrintedDocumentsTest, InvoiceSummary) {
                 {kTaxCode, QStringLiteral("IT60X0542811101000000123456  -   IMPORTO: ") + kAmount15,
                  QStringLiteral("Data: ") + kDate, longText(80), longText(), kAmount15},
                 QStringLiteral("Sintesi.pdf"));
+    // The summary is only printed: on printers of other resolutions too, each
+    // word stands inside its line.
+    for (const int dpi : {300, 600, 1200}) {
+        SCOPED_TRACE(dpi);
+        const QString path = file(QStringLiteral("Sintesi_%1.pdf").arg(dpi));
+        ASSERT_TRUE(kvtest::printAsPdf(pm, path, dpi));
+        EXPECT_TRUE(kvtest::wordsInTheirLines(pm, path));
+    }
 }
 
 // The town and postcode rows of the invoice summary, the issuer's and the

@@ -719,6 +719,177 @@ TEST_F(GrowingBoxTest, ACaptionWrapsWithItsValue) {
     }
 }
 
+// Where a wrapped line ends, at box widths just short of, at and just past each
+// width at which one more word or character stands on the line. A line is the
+// longest start of what is left that stands in the room: it ends between words
+// where the next word fits on a line, inside a word that does not; with the
+// next word (with its blanks) or the next character it would not stand. A
+// value whose first word is longer than a line starts on its caption's line
+// exactly when its first character stands there after the caption.
+class LineBreakTest : public kvtest::UiTest {
+protected:
+    static constexpr double kGapX = 0.5;     // the template's blank at each side of a line
+    static constexpr double kNudge = 0.001;  // mm: far below a character's width, far above the layout's slack
+
+    static const ReportFont& font() {
+        static const ReportFont f{QStringLiteral("Arial"), 8, false, false};
+        return f;
+    }
+    static double widthOf(const QString& text) { return reportTextWidth(font(), text); }
+
+    // The printed lines of `text` in a wrapped box whose lines have `room` mm;
+    // the box grows, so that every line prints at the template's size.
+    static QStringList linesOf(const PrintedText& text, double room) {
+        Report r;
+        QString error;
+        const QString json = QStringLiteral(R"({
+            "page": {"size": "A4", "margins": 10},
+            "defaults": {"font": "Arial", "size": 8},
+            "objects": [{"type": "text", "name": "txtRiga", "x": 0, "y": 0, "w": %1, "h": 4, "wrap": true,
+                         "canGrow": true}]})")
+                                 .arg(room + 2 * kGapX, 0, 'g', 17);
+        EXPECT_TRUE(r.loadJson(json.toUtf8(), &error)) << error.toStdString();
+        EXPECT_TRUE(r.setText(QStringLiteral("txtRiga"), text));
+        const Page p = r.layout().pages.first();
+        for (const PageText& t : p.texts)
+            if (t.name == QLatin1String("txtRiga")) EXPECT_DOUBLE_EQ(t.font.pointSize, font().pointSize);
+        return p.text(QStringLiteral("txtRiga")).split(QLatin1Char('\n'));
+    }
+
+    // `lines` are `text` broken into lines that stand in `room`, each the
+    // longest that does.
+    static void expectLongest(const QStringList& lines, const QString& text, double room) {
+        const auto blank = [&text](int i) { return i < text.size() && text.at(i) == QLatin1Char(' '); };
+        int pos = 0;
+        for (int i = 0; i < lines.size(); ++i) {
+            while (blank(pos)) ++pos;
+            const QString& line = lines.at(i);
+            SCOPED_TRACE("line " + std::to_string(i + 1) + ": \"" + line.toStdString() + "\"");
+            ASSERT_FALSE(line.isEmpty());
+            ASSERT_EQ(text.mid(pos, line.size()), line);
+            EXPECT_LE(widthOf(line), room + 1e-6);
+            const int end = pos + int(line.size());
+            if (i + 1 < lines.size()) {
+                // What the line would hold with one more step: the next word
+                // where it ends between words, else the next character.
+                int next = end + 1;
+                if (blank(end)) {
+                    next = end;
+                    while (blank(next)) ++next;
+                    while (next < text.size() && !blank(next)) ++next;
+                }
+                EXPECT_GT(widthOf(text.mid(pos, next - pos)), room + 1e-6)
+                    << "\"" << text.mid(pos, next - pos).toStdString() << "\" stands on the line too";
+            }
+            pos = end;
+        }
+        while (blank(pos)) ++pos;
+        EXPECT_EQ(pos, text.size()) << "the lines leave out \"" << text.mid(pos).toStdString() << "\"";
+    }
+};
+
+TEST_F(LineBreakTest, EachLineIsTheLongestThatStands) {
+    const QString words = QStringLiteral("Sostituzione pastiglie e dischi freni anteriori, controllo livelli");
+    const QString pec = QStringLiteral("amministrazione.officina.meccanica.rossi@pec.esempio.it");
+    const QString caption = QStringLiteral("Telaio:  ");
+    const QString frame = QStringLiteral("ZFA31200000123456WMWIWMWIWMWIWMWIWMWIW");
+    const struct {
+        const char* what;
+        PrintedText text;
+        QString before;          // what stands before the part whose length the widths count
+        bool betweenWords;       // the lines end between words, else between characters
+        QStringList firstLines;  // first lines whose widths are the boundaries tried
+    } cases[] = {
+        {"words",
+         words,
+         QString(),
+         true,
+         {QStringLiteral("Sostituzione pastiglie"), QStringLiteral("Sostituzione pastiglie e"),
+          QStringLiteral("Sostituzione pastiglie e dischi"), QStringLiteral("Sostituzione pastiglie e dischi freni")}},
+        {"a word longer than a line",
+         pec,
+         QString(),
+         false,
+         {pec.left(12), pec.left(13), pec.left(25), pec.left(26), pec.left(40)}},
+        {"a caption and a value longer than a line",
+         PrintedText::captioned(caption, frame),
+         caption,
+         false,
+         {frame.left(2), frame.left(3), frame.left(17), frame.left(18), frame.left(19)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = c.text.text();
+        for (int k = 0; k < c.firstLines.size(); ++k) {
+            const QString first = c.before + c.firstLines.at(k);
+            const double boundary = widthOf(first);
+            // Just short of the boundary the line holds a word or a character less.
+            const QString shorter = c.betweenWords ? first.left(first.lastIndexOf(QLatin1Char(' '))) : first.chopped(1);
+            const struct {
+                double room;
+                QString firstLine;
+            } widths[] = {{boundary - kNudge, shorter}, {boundary, first}, {boundary + kNudge, first}};
+            for (const auto& w : widths) {
+                SCOPED_TRACE("room " + std::to_string(w.room) + " mm, boundary \"" + first.toStdString() + "\"");
+                const QStringList lines = linesOf(c.text, w.room);
+                ASSERT_GT(lines.size(), 1);
+                EXPECT_EQ(lines.first(), w.firstLine.trimmed());
+                expectLongest(lines, text, w.room);
+            }
+        }
+    }
+}
+
+TEST_F(LineBreakTest, AValueLongerThanALineStartsOnItsCaptionsLineWhenItsFirstCharacterStandsThere) {
+    const QString value = QString(80, QLatin1Char('W'));
+    const double first = widthOf(value.left(1));
+    const struct {
+        const char* what;
+        QString before, caption;
+        QString apart;  // the first line where the value's first character does not stand after the caption
+    } cases[] = {
+        // The caption alone on its line, its value below it.
+        {"a caption that starts the line", QString(), QStringLiteral("Telaio: "), QStringLiteral("Telaio:")},
+        // The line breaks before the caption, which starts the next line with its value.
+        {"a caption after other text", QStringLiteral("Fiat Panda 1.2"), QStringLiteral("  Telaio: "),
+         QStringLiteral("Fiat Panda 1.2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PrintedText text = PrintedText(c.before).caption(c.caption).value(value);
+        const QString head = c.before + c.caption;
+        // The room left on the caption's line for its value, around one character.
+        const struct {
+            double left;
+            bool together;  // the first line holds the caption and the start of its value
+        } widths[] = {{first - kNudge, false},
+                      {first, true},
+                      {first + kNudge, true},
+                      {2 * first - kNudge, true},
+                      {2 * first, true}};
+        for (const auto& w : widths) {
+            SCOPED_TRACE("room for the value " + std::to_string(w.left) + " mm");
+            const double room = widthOf(head) + w.left;
+            const QStringList lines = linesOf(text, room);
+            ASSERT_GE(lines.size(), 2);
+            const std::string shown = lines.join(QStringLiteral(" | ")).toStdString();
+            if (w.together) {
+                EXPECT_TRUE(lines.first().startsWith(head) && lines.first().size() > head.size()) << shown;
+                expectLongest(lines, text.text(), room);
+                continue;
+            }
+            EXPECT_EQ(lines.first(), c.apart) << shown;
+            // What follows the caption's line: the value, whole, each line the longest.
+            if (c.before.isEmpty()) {
+                expectLongest(lines, text.text(), room);
+            } else {
+                EXPECT_TRUE(lines.at(1).startsWith(c.caption.trimmed() + QStringLiteral(" W"))) << shown;
+                expectLongest(lines.mid(1), text.text().mid(c.before.size()), room);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -12,6 +14,7 @@
 #include <cerrno>
 
 #include "common/cp1252.h"
+#include "ui/reports/report_output.h"
 
 namespace kvtest {
 
@@ -98,5 +101,93 @@ QString pdfText(const QString& path, const QStringList& options) {
 }
 
 QString pdfInfo(const QString& path) { return toolOutput(QStringLiteral("pdfinfo"), {path}); }
+
+std::vector<PdfWord> pdfWords(const QString& path) {
+    const QString xhtml = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression item(
+        QStringLiteral("<page width=|<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"([-0-9.]+)\">([^<]*)</word>"));
+    constexpr double mmPerPt = 25.4 / 72;
+    std::vector<PdfWord> words;
+    int page = -1;
+    for (auto it = item.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        const QPointF topLeft(m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt);
+        const QPointF bottomRight(m.captured(3).toDouble() * mmPerPt, m.captured(4).toDouble() * mmPerPt);
+        words.push_back({page, text, QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+::testing::AssertionResult printAsPdf(const kv::PageModel& pages, const QString& path, int dpi) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(dpi);
+    printer.setFullPage(true);
+    printer.setPageLayout(pages.pageLayout());
+    if (printer.resolution() != dpi)
+        return ::testing::AssertionFailure() << "the printer takes " << printer.resolution() << " dpi, not " << dpi;
+    if (!kv::ReportOutput::paint(pages, &printer))
+        return ::testing::AssertionFailure() << "painting on the printer did not start";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult wordsInTheirLines(const kv::PageModel& pages, const QString& path, double tolerance) {
+    const std::vector<PdfWord> words = pdfWords(path);
+    if (words.empty()) return ::testing::AssertionFailure() << "no words read from " << path.toStdString();
+    QStringList faults;
+    for (const PdfWord& w : words) {
+        if (w.page < 0 || w.page >= pages.pages.size()) {
+            faults << QStringLiteral("\"%1\" on page %2, which the model does not have").arg(w.text).arg(w.page + 1);
+            continue;
+        }
+        const QVector<kv::PageText>& texts = pages.pages.at(w.page).texts;
+        // The line holding the word: of those whose box holds its start, the one
+        // whose middle is nearest the word's.
+        int line = -1;
+        for (int i = 0; i < texts.size(); ++i) {
+            const QRectF& r = texts.at(i).rect;
+            if (texts.at(i).text.trimmed().isEmpty() || w.box.left() < r.left() - tolerance ||
+                w.box.left() >= r.right() - tolerance || w.box.center().y() < r.top() ||
+                w.box.center().y() > r.bottom())
+                continue;
+            if (line < 0 ||
+                qAbs(r.center().y() - w.box.center().y()) < qAbs(texts.at(line).rect.center().y() - w.box.center().y()))
+                line = i;
+        }
+        if (line < 0) {
+            faults << QStringLiteral("\"%1\" at %2, %3 mm: no line of the page holds it")
+                          .arg(w.text)
+                          .arg(w.box.left(), 0, 'f', 2)
+                          .arg(w.box.top(), 0, 'f', 2);
+            continue;
+        }
+        double right = texts.at(line).rect.right();
+        for (int i = line + 1; i < texts.size() && texts.at(i).continues; ++i) right = texts.at(i).rect.right();
+        if (w.box.right() > right + tolerance)
+            faults << QStringLiteral(
+                          "\"%1\" (page %2, %3: \"%4\" at %5 pt) ends at %6 mm, past its line's end at %7 mm")
+                          .arg(w.text)
+                          .arg(w.page + 1)
+                          .arg(texts.at(line).name, texts.at(line).text)
+                          .arg(texts.at(line).font.pointSize)
+                          .arg(w.box.right(), 0, 'f', 3)
+                          .arg(right, 0, 'f', 3);
+    }
+    if (faults.isEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path.toStdString() << ":\n  "
+                                         << faults.join(QStringLiteral("\n  ")).toStdString();
+}
 
 }  // namespace kvtest

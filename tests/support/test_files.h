@@ -2,13 +2,17 @@
 // Files the tests write as fixtures and read back: whole files, archives of
 // records, exported spreadsheets (HTML tables) and PDF files through the
 // poppler command-line tools.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 #include "common/record_file.h"
 #include "common/record_layout.h"
+#include "ui/reports/page_model.h"
 
 namespace kvtest {
 
@@ -58,5 +62,27 @@ QString pdfText(const QString& path, const QStringList& options = {});
 
 // What pdfinfo says of a PDF file (title, subject, pages, page size).
 QString pdfInfo(const QString& path);
+
+// A word of a PDF file where pdftotext -bbox finds it: its page (0 the first)
+// and the box of its glyphs, in millimetres from the paper's top-left corner.
+// The box's ends are where the first glyph starts and the last one's advance
+// ends, as the file places them.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> pdfWords(const QString& path);
+
+// Paints `pages` as a printer of `dpi` dots per inch receives them (the
+// printing path, QPrinter), into the PDF file `path`.
+::testing::AssertionResult printAsPdf(const kv::PageModel& pages, const QString& path, int dpi);
+
+// Whether each word of the PDF file written from `pages` prints inside the line
+// of the page model that holds it (the text on its page whose box holds the
+// word's start and its height's middle): from the line's left end to its right
+// end, or to the right end of the parts that continue the line, within
+// `tolerance` millimetres. A word that no line holds fails too.
+::testing::AssertionResult wordsInTheirLines(const kv::PageModel& pages, const QString& path, double tolerance = 0.01);
 
 }  // namespace kvtest

@@ -1,6 +1,7 @@
 #include "ui/reports/report_fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -8,12 +9,10 @@
 namespace kv {
 
 namespace {
-constexpr double kMeasureDpi = 1200.0;
-
 const QImage& measureDevice() {
     static const QImage device = [] {
         QImage img(1, 1, QImage::Format_ARGB32);
-        const int dpm = qRound(kMeasureDpi / 0.0254);
+        const int dpm = qRound(kReportTextDpi / 0.0254);
         img.setDotsPerMeterX(dpm);
         img.setDotsPerMeterY(dpm);
         return img;
@@ -21,7 +20,7 @@ const QImage& measureDevice() {
     return device;
 }
 
-double toMm(double px) { return px * 25.4 / kMeasureDpi; }
+double toMm(double px) { return px * 25.4 / kReportTextDpi; }
 
 bool isMonospace(const QString& family) {
     static const QStringList mono = {QStringLiteral("courier new"), QStringLiteral("courier"),
@@ -69,6 +68,9 @@ QFont reportQFont(const ReportFont& font) {
     f.setItalic(font.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    // The pixels Qt resolves the point size to at the text resolution, fixed, so
+    // that a device of another resolution draws the very font measured.
+    f.setPixelSize(qMax(1, QFontInfo(QFont(f, &measureDevice())).pixelSize()));
     return f;
 }
 

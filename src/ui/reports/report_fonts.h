@@ -1,7 +1,8 @@
 #pragma once
 // Fonts of the report layer: the families that templates name are mapped onto
-// the fonts installed, and text is measured at a fixed high resolution so that
-// layout does not depend on the screen or the printer.
+// the fonts installed, and text is measured and drawn at one fixed resolution, so
+// that layout does not depend on the screen or the printer and every device draws
+// a text exactly as wide as the layout measured it.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
@@ -17,7 +18,14 @@ namespace kv {
 // missing, DejaVu Sans (DejaVu Sans Mono for a monospaced family).
 QString reportFamily(const QString& family);
 
-// The font to draw a report font with.
+// The resolution, in dots per inch, that texts are measured and drawn at.
+constexpr double kReportTextDpi = 1200;
+
+// The font to measure and draw a report font with. Its size is a whole number of
+// pixels at kReportTextDpi, the one that resolution gives the font's point size:
+// a device of another resolution would round the point size to its own pixels
+// and draw every text wider or narrower than measured. It is drawn by a painter
+// whose unit is a dot at kReportTextDpi (see ReportOutput::paintPage).
 QFont reportQFont(const ReportFont& font);
 
 // Width of a text in millimetres.

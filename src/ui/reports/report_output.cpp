@@ -77,13 +77,18 @@ void ReportOutput::paintPage(QPainter& p, const Page& page, double sx, double sy
         p.setPen(QPen(l.color, l.width * s, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QLineF(l.line.x1() * sx, l.line.y1() * sy, l.line.x2() * sx, l.line.y2() * sy));
     }
+    // Texts are drawn in dots of the resolution they were measured at, in the
+    // fonts measured (fixed in pixels of it): on any device each text is as wide
+    // as the layout found it, not rounded to the device's own pixel sizes.
+    const double ts = kReportTextDpi / 25.4;
+    p.scale(sx / ts, sy / ts);
     for (const PageText& t : page.texts) {
         if (t.text.isEmpty()) continue;
         // The layout has fitted the text to its box: nothing is clipped, so that a
         // printer's rounding can never shave a character.
         p.setFont(reportQFont(t.font));
         p.setPen(t.color);
-        p.drawText(toDevice(t.rect, sx, sy), int(t.align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
+        p.drawText(toDevice(t.rect, ts, ts), int(t.align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
                    t.text);
     }
     p.restore();
