@@ -205,14 +205,7 @@ protected:
         // refused naming why and opens no picker, the copy key copies it, Esc
         // opens nothing.
         if (!invoiceRuleTyped(rule_)) {
-            switch (pickedFieldKey(field_, k, pickedFrom(rule_))) {
-            case PickedKey::Pass:
-                return false;
-            case PickedKey::Taken:
-                return true;
-            case PickedKey::Own:
-                break;
-            }
+            if (const auto taken = sharedPickedKey(field_, k, pickedFrom(rule_))) return *taken;
         }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         switch (invoiceKeyAction(rule_, k->key(), k->text())) {
@@ -251,14 +244,7 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        switch (pickedFieldKey(field_, k, PickedFrom::List)) {
-        case PickedKey::Pass:
-            return false;
-        case PickedKey::Taken:
-            return true;
-        case PickedKey::Own:
-            break;
-        }
+        if (const auto taken = sharedPickedKey(field_, k, PickedFrom::List)) return *taken;
         switch (k->key()) {
         case Qt::Key_Backspace:
         case Qt::Key_Delete:

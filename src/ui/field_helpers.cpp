@@ -75,14 +75,7 @@ public:
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (isEnter(k) && !enterOpens_) return false;
-        switch (pickedFieldKey(field_, k, from_)) {
-        case PickedKey::Pass:
-            return false;
-        case PickedKey::Taken:
-            return true;
-        case PickedKey::Own:
-            break;
-        }
+        if (const auto taken = sharedPickedKey(field_, k, from_)) return *taken;
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) {
             field_->clear();
             return true;
@@ -276,6 +269,18 @@ PickedKey pickedFieldKey(QWidget* field, const QKeyEvent* key, PickedFrom from) 
     if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return PickedKey::Own;
     if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return PickedKey::Taken;
     return PickedKey::Own;
+}
+
+std::optional<bool> sharedPickedKey(QWidget* field, const QKeyEvent* key, PickedFrom from) {
+    switch (pickedFieldKey(field, key, from)) {
+    case PickedKey::Pass:
+        return false;
+    case PickedKey::Taken:
+        return true;
+    case PickedKey::Own:
+        break;
+    }
+    return std::nullopt;
 }
 
 void refuseTextIntoPicked(QWidget* field, PickedFrom from) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "ui/text_rules.h"
@@ -65,6 +66,9 @@ enum class PickedKey {
     Own
 };
 PickedKey pickedFieldKey(QWidget* field, const QKeyEvent* key, PickedFrom from);
+// The same, as a key filter answers it: whether the filter takes the key (Taken)
+// or lets it go on (Pass), or nothing when the key is the field's own.
+std::optional<bool> sharedPickedKey(QWidget* field, const QKeyEvent* key, PickedFrom from);
 
 // Text that the mouse or an input method brings into a field whose value is
 // picked is refused, naming why (pastePickedText): the selection brought by a

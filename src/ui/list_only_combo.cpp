@@ -67,14 +67,7 @@ private:
         default:
             break;
         }
-        switch (pickedFieldKey(combo_, k, PickedFrom::List)) {
-        case PickedKey::Pass:
-            return false;
-        case PickedKey::Taken:
-            return true;
-        case PickedKey::Own:
-            break;
-        }
+        if (const auto taken = sharedPickedKey(combo_, k, PickedFrom::List)) return *taken;
         // Nothing is typed: the character is named.
         const QString t = k->text();
         const bool typed = !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F &&
