@@ -22,6 +22,8 @@ esac
 home="$(realpath -m -s -- "$home")"
 
 cd "$(dirname "$0")/.."
+# A source folder whose path the build tools cannot take is refused first.
+scripts/check_source_folder.sh "$PWD" || exit 1
 
 # Runs the installer on the program folder with the options given. It says what
 # failed in Italian; CMake's own line before it ("CMake Error at ...") and the

@@ -13,6 +13,8 @@
 # only where there are processors enough to keep the whole run short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A source folder whose path the build tools cannot take is refused first.
+scripts/check_source_folder.sh "$PWD" || exit 1
 
 jobs="$(nproc)"
 plain=1
@@ -89,7 +91,8 @@ if [ "$sanitized" = 1 ]; then
   # its stack) are built into them (tests/test_main.cpp).
   echo "== Compilazione e test con AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/"
   # -O1 with line tables only: stacks keep their file and line, and the build takes far less time.
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
+  ./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKAVELTO_SANITIZE=ON \
+    -DKAVELTO_BENCH=OFF
   cmake --build build-asan -j "$jobs"
   # The install checks run the scripts, not the program: the sanitizers add nothing
   # to them, so they run once, in build/ when the tests ran there.
