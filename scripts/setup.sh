@@ -9,7 +9,7 @@ set -euo pipefail
 # The print templates name Arial and Courier New: fonts-liberation2 gives their
 # metric-compatible Liberation Sans and Liberation Mono (DejaVu is the fallback).
 PACKAGES=(
-  build-essential cmake pkg-config lld ninja-build
+  build-essential cmake pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev
   libqt6opengl6-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   libsodium-dev zlib1g-dev

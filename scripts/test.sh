@@ -91,8 +91,7 @@ if [ "$sanitized" = 1 ]; then
   # its stack) are built into them (tests/test_main.cpp).
   echo "== Compilazione e test con AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/"
   # -O1 with line tables only: stacks keep their file and line, and the build takes far less time.
-  ./scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKAVELTO_SANITIZE=ON \
-    -DKAVELTO_BENCH=OFF
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
   cmake --build build-asan -j "$jobs"
   # The install checks run the scripts, not the program: the sanitizers add nothing
   # to them, so they run once, in build/ when the tests ran there.

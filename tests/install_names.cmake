@@ -15,11 +15,11 @@ set(folder_names
     "Off*ci?a"
     "<close> Rossi <open>"
     " Città dell'Officina "
-    "`x` (y) & 'z' = 1:2")
+    "`x` \$HOME (y) & 'z'")
 
 # Names that only the program folder is given: no clone can be in a folder whose
-# path holds a backslash, ";", "$", a double quote, a line break or a bracket
-# without its pair, which CMake and Ninja cannot build in
+# path holds a backslash, ";", a double quote, "${", a line break or a bracket
+# without its pair, which CMake and make cannot build in
 # (scripts/check_source_folder.sh refuses it), so neither can its build folder.
 set(program_folder_names
     "Officina <backslash> Rossi"

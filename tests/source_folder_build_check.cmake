@@ -18,9 +18,9 @@ cmake_minimum_required(VERSION 3.21)
 set(work "${CMAKE_CURRENT_BINARY_DIR}/source_folder_build_check")
 execute_process(COMMAND rm -rf -- "${work}")
 
-# Blanks at both ends, brackets, "*" and "?", quotes, parentheses, "&", "=",
-# ":", a tab and accented letters.
-set(name " Officina [Rossi] (copia) & l'altra `x` = 1:2 *?~%{}^@,+! \t città ")
+# Blanks at both ends, brackets, "*" and "?", an apostrophe and a backquote,
+# parentheses, "&", "=", "$" and accented letters.
+set(name " Officina [Rossi] (copia) & l'altra `x` = 1 $HOME $) *?~%{}^@,+! città ")
 set(clone "${work}/${name}/kavelto")
 # A folder that the clone's path read as a pattern finds instead of the clone:
 # one of the letters in brackets, anything for "*" and "?".
@@ -70,6 +70,14 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "building failed (${rc}):\n${out}\n${err}")
+endif()
+# A second build finds nothing to do: the build knows the files it made and
+# the headers they read, by their names.
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build"
+                        --target kavelto_core_resources kavelto_ui_resources kavelto_core_autogen
+                RESULT_VARIABLE rc OUTPUT_VARIABLE again ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR again MATCHES "Building CXX|Compiling the resources")
+  message(FATAL_ERROR "a second build did the work again (${rc}):\n${again}\n${err}")
 endif()
 glob_escape("${clone}/build" build)
 file(GLOB_RECURSE objects "${build}/*/qrc_*.cpp.o")

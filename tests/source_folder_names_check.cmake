@@ -9,21 +9,25 @@
 # A row is a folder name, what is said of it ("" for a name that is let
 # through) and the folder said to hold it, when not the whole name (a name with
 # "/" is two folders). "<semicolon>", "<open>", "<close>", "<backslash>", "<lf>",
-# "<cr>" and "<latin1>" stand for ";", "[", "]", "\", a line break, a carriage
-# return and a byte that is not UTF-8 text, which a CMake list would not keep as
-# they are.
+# "<cr>", "<tab>" and "<latin1>" stand for ";", "[", "]", "\", a line break, a
+# carriage return, a tab and a byte that is not UTF-8 text, which a CMake list
+# would not keep as they are (or that are hard to see).
 cmake_minimum_required(VERSION 3.21)
 set(rows
     "Officina \"Rossi\"" "il carattere \"\"\"" ""
     "Officina #1" "il carattere \"#\"" ""
-    "Officina $HOME" "il carattere \"$\"" ""
+    "Officina $(HOME)" "il carattere \"$\" seguito da \"(\"" ""
+    "Officina \${HOME}" "il carattere \"$\" seguito da \"{\"" ""
+    "Officina \$ENV{HOME}" "il carattere \"$\" seguito da \"ENV{\"" ""
+    "Officina 1:2" "il carattere \":\"" ""
+    "Officina<tab>Rossi" "una tabulazione" ""
     "Rossi<semicolon>Bianchi" "il carattere \"<semicolon>\"" ""
     "<Officina>" "il carattere \"<\"" ""
     "Officina > Rossi" "il carattere \">\"" ""
     "Officina <backslash> Rossi" "il carattere \"<backslash>\"" ""
     "Rossi | Bianchi" "il carattere \"|\"" ""
     "Officina/due<lf>righe" "un a capo" ""
-    "due<cr>righe" "un ritorno a capo (CR)" ""
+    "due<cr>righe" "un ritorno carrello (CR)" ""
     "Officina <open>vecchia" "una parentesi \"<open>\" senza la sua \"<close>\"" ""
     "<close> vecchia <close> <open>/Rossi" "una parentesi \"<close>\" senza la sua \"<open>\""
         "<close> vecchia <close> <open>"
@@ -32,7 +36,7 @@ set(rows
     "Officina <open>Rossi<close> (copia) & l'altra" "" ""
     "<close> Rossi <open>" "" ""
     "a<open>/b<close>" "" ""
-    " Città, `x` = 1:2 *?~%{}^@+! " "" "")
+    " Città, `x` = 1 $HOME $) $ {} *?~%{}^@+! " "" "")
 
 set(work "${CMAKE_CURRENT_BINARY_DIR}/source_folder_names_check")
 execute_process(COMMAND rm -rf -- "${work}")
@@ -51,7 +55,7 @@ set(ENV{PATH} "${work}/bin:$ENV{PATH}")
 string(ASCII 224 latin1)  # "à" in Latin-1
 # The text that `text` stands for.
 function(unmark text out)
-  foreach(mark "<semicolon>|;" "<open>|[" "<close>|]" "<backslash>|\\" "<lf>|\n" "<cr>|\r" "<latin1>|${latin1}")
+  foreach(mark "<semicolon>|;" "<open>|[" "<close>|]" "<backslash>|\\" "<lf>|\n" "<cr>|\r" "<tab>|\t" "<latin1>|${latin1}")
     string(FIND "${mark}" "|" bar)
     string(SUBSTRING "${mark}" 0 ${bar} from)
     math(EXPR bar "${bar} + 1")
@@ -109,7 +113,8 @@ foreach(i RANGE ${last})
     if(EXISTS "${work}/ran" OR NOT out STREQUAL "")
       message(FATAL_ERROR "${what}: the command went on before refusing the folder:\n${out}\n${err}")
     endif()
-    if(NOT err MATCHES "Spostare o rinominare la cartella dei sorgenti")
+    string(FIND "${err}" "Rinominare la cartella ${folder} o spostare altrove la cartella dei sorgenti" at)
+    if(at LESS 0)
       message(FATAL_ERROR "${what}: the refusal does not say what to do:\n${err}")
     endif()
   endforeach()
