@@ -48,6 +48,8 @@ fi
 home="${home%$'\n'x}"
 
 cd "$(dirname "$0")/.."
+# A source folder whose path the build tools cannot take is refused first.
+scripts/check_source_folder.sh "$PWD" || exit 1
 . scripts/lock.sh
 
 # A file size limit (ulimit -f) ends a program that writes past it by the

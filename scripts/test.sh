@@ -13,6 +13,8 @@
 # only where there are processors enough to keep the whole run short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A source folder whose path the build tools cannot take is refused first.
+scripts/check_source_folder.sh "$PWD" || exit 1
 
 jobs="$(nproc)"
 plain=1

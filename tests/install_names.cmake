@@ -13,20 +13,22 @@ set(folder_names
     "Officina"
     "Officina [Rossi]"
     "Off*ci?a"
-    "Officina <open>vecchia"
     "<close> Rossi <open>"
-    "Rossi<semicolon>Bianchi"
-    "a<semicolon><open>b"
     " Città dell'Officina "
-    "\$HOME \${PWD} \"Rossi\" `x` \$(y) 'z'"
-    "due\nrighe")
+    "`x` \$HOME (y) & 'z'")
 
-# Names that only the program folder is given: cmake runs no script from a
-# folder whose path holds a backslash (it reads one as a separator), so neither
-# the clone nor its build folder can be there.
+# Names that only the program folder is given: no clone can be in a folder whose
+# path holds a backslash, ";", a double quote, "${", a line break or a bracket
+# without its pair, which CMake and make cannot build in
+# (scripts/check_source_folder.sh refuses it), so neither can its build folder.
 set(program_folder_names
     "Officina <backslash> Rossi"
-    "Rossi<backslash>")
+    "Rossi<backslash>"
+    "Officina <open>vecchia"
+    "Rossi<semicolon>Bianchi"
+    "a<semicolon><open>b"
+    "\$HOME \${PWD} \"Rossi\" `x` \$(y) 'z'"
+    "due\nrighe")
 
 # The folder name that `row` of folder_names or program_folder_names writes.
 function(folder_name row out)
