@@ -291,6 +291,14 @@ void TfrmDocumento::setUpLines() {
     fillRates();
 }
 
+// A window that goes while a rate has the focus takes the focus from it inside
+// QWidget's destructor, after this form's own parts are gone; the drop-down may
+// then report the item its text names. Nothing of this form answers by then.
+TfrmDocumento::~TfrmDocumento() {
+    if (!txtPercIva.made()) return;
+    for (QComboBox* rate : txtPercIva) disconnect(rate, nullptr, this, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Showing, clearing, closing.
 

@@ -145,6 +145,7 @@ public slots:
 
 protected:
     TfrmDocumento(DocumentoKind kind, QWidget* parent);
+    ~TfrmDocumento() override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
