@@ -286,8 +286,18 @@ std::optional<bool> sharedPickedKey(QWidget* field, const QKeyEvent* key, Picked
 void refuseTextIntoPicked(QWidget* field, PickedFrom from) {
     auto* filter = new PickedText(field, from);
     field->installEventFilter(filter);
-    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
-        combo->lineEdit()->installEventFilter(filter);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) {
+        edit = combo->lineEdit();
+        edit->installEventFilter(filter);
+    }
+    // A refusal no longer stands once the field has a new value. (A field being
+    // destroyed takes nothing back.)
+    if (edit)
+        QObject::connect(edit, &QLineEdit::textChanged, filter,
+                         [field = QPointer<QWidget>(field), kind = field->metaObject()] {
+                             if (stillWhole(field, kind)) clearFieldNotice(field);
+                         });
 }
 
 void showStartWhenWritten(QWidget* field) {

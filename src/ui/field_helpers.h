@@ -73,7 +73,9 @@ std::optional<bool> sharedPickedKey(QWidget* field, const QKeyEvent* key, Picked
 // Text that the mouse or an input method brings into a field whose value is
 // picked is refused, naming why (pastePickedText): the selection brought by a
 // middle click, a text dropped on the field, an input method's text. `field` is
-// a line edit, or a drop-down whose line edit is held to it too.
+// a line edit, or a drop-down whose line edit is held to it too. A value that
+// then comes in (picked, emptied) takes back such a refusal, as a paste that
+// goes in whole does elsewhere.
 void refuseTextIntoPicked(QWidget* field, PickedFrom from);
 
 // A text that the program writes into the field (a load, a pick, an import)

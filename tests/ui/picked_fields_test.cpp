@@ -219,6 +219,28 @@ TEST_P(PickedFieldTest, EscOpensNothingAndTheCopyKeysCopyTheValueShown) {
     EXPECT_EQ(modal.unexpected, 0);
 }
 
+// A refused paste is named until the field gets a value: a pick from the list
+// by the keys, or the value a picker writes, takes the refusal back.
+TEST_P(PickedFieldTest, AValuePickedAfterARefusedPasteTakesTheRefusalBack) {
+    const PickedFieldCase& c = GetParam();
+    field->setFocus();
+    clearNotices(field);
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(noticeAbout(field), pastePickedText(c.from));
+    const QString before = valueOf(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        QTest::keyClick(field, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        closePopups();
+    } else {
+        lineEditOf(field)->setText(c.from == PickedFrom::Calendar ? QStringLiteral("02/03/2026")
+                                                                  : QStringLiteral("X2 - Altro valore"));
+    }
+    ASSERT_NE(valueOf(field), before);
+    EXPECT_NE(noticeAbout(field), pastePickedText(c.from));
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
 const PickedFieldCase kPickedFields[] = {
     // The 50-line documents: the date, a line's rate and exemption code.
     {"DDTData", pickedForm<TfrmDDT>, "txtData", PickedFrom::Calendar},
