@@ -327,10 +327,15 @@ void TfrmDocumento::showEvent(QShowEvent* e) {
     PulisciScheda();
 }
 
+QStringList TfrmDocumento::offeredRates() const {
+    QStringList rates;
+    for (const QLabel* l : memIva) rates << l->text().trimmed();
+    return rates;
+}
+
 void TfrmDocumento::fillRates() {
     if (!txtPercIva.made()) return;  // the rows take the rates when they are made
-    QStringList rates;
-    for (QLabel* l : memIva) rates << l->text().trimmed();
+    const QStringList rates = offeredRates();
     for (QComboBox* c : txtPercIva) {
         // The list is rebuilt only when it differs: the text and the selection
         // end up the same either way.
@@ -634,6 +639,10 @@ void TfrmDocumento::setArticle(int line, const ImportedArticle& article) {
     txtPrezzoUni[i]->setText(article.prezzo);
     // A rate other than the line's runs the rate's reaction, as one picked by hand.
     txtPercIva[i]->setEditText(article.percIva);
+    // A rate the line's list does not offer stays as the article gives it, and
+    // the user is told to correct it, as the invoice's imports tell.
+    const QString warning = documentoImportedRateWarning(*twin_, article.percIva, line, offeredRates());
+    if (!warning.isEmpty()) Messages::warning(warning, this);
 }
 
 void TfrmDocumento::setExemption(int line, const QString& code) {

@@ -156,6 +156,8 @@ private:
     void revealField(QWidget* f);
     void showCustomerSection();
     void showLinesPage(int page);
+    // The rates every line's list offers: the three of the settings.
+    QStringList offeredRates() const;
     void fillRates();
     void installAmounts();
     void installAmount(QLineEdit* e, DocumentoAmount family, int line);

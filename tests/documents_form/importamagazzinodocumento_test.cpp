@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "common/archive.h"
+#include "common/ini_file.h"
+#include "dialogs/settings_files.h"
 #include "documento_fixtures.h"
 #include "documents/ddt.h"
 #include "documents/importamagazzinodocumento.h"
@@ -126,6 +128,84 @@ TEST_P(ImportaMagazzinoDocumentoTest, TheStockOfTheChosenArticleDropsAndItsLineR
     EXPECT_EQ(f->txtDescBene[1]->text(), QStringLiteral("Filtro olio"));
     EXPECT_EQ(f->txtPrezzoUni[1]->text(), QStringLiteral("12,50"));
     EXPECT_EQ(f->txtPercIva[1]->currentText(), QStringLiteral("10"));
+}
+
+// The rate an article brings into its line is compared with the rates of the
+// settings (here 22,00, 10,00 and 4,00): one they do not give stays as the
+// article has it, and the user is told to correct the line before saving; a rate
+// they give, in any text that reads as it, or no rate, says nothing.
+TEST_P(ImportaMagazzinoDocumentoTest, ARateTheSettingsDoNotGiveIsImportedWithAWarning) {
+    IniFile ini(AliquoteIva::file());
+    ASSERT_TRUE(ini.writeStrings(AliquoteIva::section(), {{AliquoteIva::key(1), QStringLiteral("22,00")},
+                                                          {AliquoteIva::key(2), QStringLiteral("10,00")},
+                                                          {AliquoteIva::key(3), QStringLiteral("4,00")}}));
+    struct Case {
+        const char* rate;  // the article's stored rate
+        int line;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"99,00", 1, true}, {"5,00", 23, true},  {"abc", 50, true},   {"0,00", 8, true},
+        {"22,00", 2, false}, {"10", 3, false},   {"4,0", 41, false},  {"", 9, false},
+    };
+    const QString singular = ddt() ? QStringLiteral("DDT") : QStringLiteral("preventivo");
+    TfrmDocumento* f = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rate) + " into line " + std::to_string(c.line));
+        kvtest::writeRecords(warehouse(), magazzinoLayout(),
+                             {{{"Codice", "ART-01"},
+                               {"Descrizione", "Articolo"},
+                               {"Prezzo", "10,00"},
+                               {"PercIva", c.rate},
+                               {"Giacenza", "5"}}});
+        messages.clear();
+        // From the customer section, so that the lines open on their first page.
+        QTest::mouseClick(f->btnCondizioni, Qt::LeftButton);
+        importInto(f, c.line, [&](TfrmImportaMagazzinoDoc* d) {
+            QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+            ASSERT_EQ(d->lstRecords->count(), 1);
+            d->lstRecords->setCurrentRow(0);
+            QTest::mouseClick(d->btnNonAggiornare, Qt::LeftButton);
+        });
+        const size_t i = static_cast<size_t>(c.line - 1);
+        EXPECT_EQ(f->txtDescBene[i]->text(), QStringLiteral("Articolo"));
+        EXPECT_EQ(f->txtPercIva[i]->currentText(), QLatin1String(c.rate));
+        if (!c.warned) {
+            EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].text,
+                  QString::fromUtf8("Attenzione: l'aliquota IVA \"%1\" della riga %2 non \u00e8 tra quelle previste "
+                                    "nelle impostazioni. Correggere la riga prima di salvare il %3.")
+                      .arg(QLatin1String(c.rate), RecordLayout::lineNo(c.line), singular));
+    }
+}
+
+// A stored document whose line holds a rate the settings do not give opens as
+// it was stored, with no warning: only an import is told.
+TEST_P(ImportaMagazzinoDocumentoTest, AStoredRateTheSettingsDoNotGiveOpensAsStored) {
+    const QString archive = file(documentoTwin(GetParam()).archiveFile);
+    kvtest::writeDocuments(archive, {{{"Numero", "7"},
+                                      {"DescBene01", "Articolo"},
+                                      {"PercIva01", "99,00"},
+                                      {"PercIva12", "abc"},
+                                      {"PercIva02", "22,00"}}});
+    TfrmDocumento* f = open();
+    messages.clear();
+    QTest::mouseClick(f->cmdUltimo, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+    EXPECT_EQ(f->txtNumero->text(), QStringLiteral("7"));
+    EXPECT_EQ(f->txtPercIva[0]->currentText(), QStringLiteral("99,00"));
+    EXPECT_EQ(f->txtPercIva[1]->currentText(), QStringLiteral("22,00"));
+    EXPECT_EQ(f->txtPercIva[11]->currentText(), QStringLiteral("abc"));
+    // Its lines shown, the rates are still as stored, and nothing is said.
+    QTest::mouseClick(f->btnBeni, Qt::LeftButton);
+    QTest::mouseClick(f->btnAvanti, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+    EXPECT_EQ(f->txtPercIva[0]->currentText(), QStringLiteral("99,00"));
+    EXPECT_EQ(f->txtPercIva[11]->currentText(), QStringLiteral("abc"));
 }
 
 // Archives in their stored order and the order of the codes each form lists

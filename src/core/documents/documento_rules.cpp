@@ -4,6 +4,7 @@
 #include "common/save_file.h"
 #include "common/text.h"
 #include "dialogs/settings_files.h"
+#include "einvoice/fattura_imports.h"
 
 namespace kv {
 
@@ -176,6 +177,14 @@ AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text) {
     AmountCheck c = checkAmount(text, r.decimals, r.capacity);
     if (c.status != AmountCheck::Ok) c.text = text;  // kept as typed
     return c;
+}
+
+QString documentoImportedRateWarning(const DocumentoTwin& twin, const QString& rate, int line,
+                                     const QStringList& offered) {
+    einvoice::VatRates rates;
+    for (size_t k = 0; k < rates.rate.size(); ++k) rates.rate[k] = offered.value(static_cast<int>(k));
+    return unconfiguredRateWarning(trimmed(rate), line, rates,
+                                   QStringLiteral("Correggere la riga prima di salvare il %1.").arg(twin.singular));
 }
 
 QString documentoSettingsReadFailure() {

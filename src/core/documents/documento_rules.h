@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -103,6 +104,16 @@ QString documentoAmountCaption(DocumentoAmount family, int line);
 // exponent or does not fit the field is TooLarge: the text comes back as typed,
 // the field keeps it and the caller warns, naming the field (documentoAmountCaption).
 AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text);
+
+// ---- Warehouse import -----------------------------------------------------------
+
+// The warning about an article's VAT rate `rate` that a warehouse import wrote
+// into line `line` (1..50) when it is none of the rates `offered` by the line's
+// list (the three of the settings), compared by value: the invoice's imports'
+// first sentence, then what to do before the document is saved ("Correggere la
+// riga prima di salvare il DDT."). Empty for an empty rate and an offered one.
+QString documentoImportedRateWarning(const DocumentoTwin& twin, const QString& rate, int line,
+                                     const QStringList& offered);
 
 // ---- Settings -----------------------------------------------------------------
 

@@ -22,28 +22,20 @@ struct RateCheck {
     QString warning;  // empty when the line's VAT data are sound
 };
 
+const QString kBeforeXml = QStringLiteral("Correggere la riga prima di creare il file XML.");
+
 RateCheck checkRate(const QString& stored, const QString& nature, int line, const einvoice::VatRates& rates) {
     RateCheck out{stored, {}};
     double value = 0;
-    const bool readable = !stored.isEmpty() && readNumber(stored, &value);
-    if (readable && value == 0) out.rate.clear();
-    if (!out.rate.isEmpty()) {
-        bool known = false;
-        for (const QString& r : rates.rate) {
-            double configured = 0;
-            if (readable && readNumber(r, &configured) && configured == value) known = true;
-        }
-        if (!known)
-            out.warning = QStringLiteral(
-                              "Attenzione: l'aliquota IVA \"%1\" della riga %2 non \u00e8 tra quelle "
-                              "previste nelle impostazioni. Correggere la riga prima di creare il file XML.")
-                              .arg(stored, RecordLayout::lineNo(line));
-        else if (!nature.isEmpty())
-            out.warning = QStringLiteral(
-                              "Attenzione: la riga %1 indica sia un'aliquota IVA sia una natura di "
-                              "esenzione (%2). Correggere la riga prima di creare il file XML.")
-                              .arg(RecordLayout::lineNo(line), nature);
-    }
+    if (!stored.isEmpty() && readNumber(stored, &value) && value == 0) out.rate.clear();
+    if (out.rate.isEmpty()) return out;
+    out.warning = unconfiguredRateWarning(stored, line, rates, kBeforeXml);
+    if (out.warning.isEmpty() && !nature.isEmpty())
+        out.warning = QStringLiteral(
+                          "Attenzione: la riga %1 indica sia un'aliquota IVA sia una natura di "
+                          "esenzione (%2). ")
+                          .arg(RecordLayout::lineNo(line), nature) +
+                      kBeforeXml;
     return out;
 }
 
@@ -59,6 +51,22 @@ QString InvoiceFill::value(const QString& name) const {
     for (const auto& [f, v] : fields)
         if (f == name) return v;
     return QString();
+}
+
+QString unconfiguredRateWarning(const QString& rate, int line, const einvoice::VatRates& rates,
+                                const QString& remedy) {
+    if (rate.isEmpty()) return QString();
+    double value = 0;
+    if (readNumber(rate, &value))
+        for (const QString& r : rates.rate) {
+            double configured = 0;
+            if (readNumber(r, &configured) && configured == value) return QString();
+        }
+    return QStringLiteral(
+               "Attenzione: l'aliquota IVA \"%1\" della riga %2 non \u00e8 tra quelle previste nelle "
+               "impostazioni. ")
+               .arg(rate, RecordLayout::lineNo(line)) +
+           remedy;
 }
 
 InvoiceFill workCardImport(const Record& card) {

@@ -32,6 +32,15 @@ struct InvoiceFill {
     QString value(const QString& field) const;
 };
 
+// The warning about a line's VAT rate `rate` (trimmed) that none of the
+// configured `rates` gives, compared by value ("22" is "22,00"): "Attenzione:
+// l'aliquota IVA "99,00" della riga 01 non è tra quelle previste nelle
+// impostazioni." followed by `remedy`, what the user must do about it where the
+// rate came in. Empty for an empty rate and for a configured one. The invoice's
+// imports end it with "Correggere la riga prima di creare il file XML."; every
+// other import of a rate into a line says it with this same first sentence.
+QString unconfiguredRateWarning(const QString& rate, int line, const einvoice::VatRates& rates, const QString& remedy);
+
 // A work card of a year's archive into invoice lines 1 to 20: quantity,
 // description, unit price and discount come from the card (trimmed); the
 // taxable amount, VAT rate, nature and total of each of those lines are emptied,
