@@ -179,18 +179,10 @@ const std::map<QString, QString>& ownNames() {
     return names;
 }
 
-// Whether the window calls its lines "Linee" where it shows them (the page
-// caption of the 50-line documents and of the invoice).
-bool callsItsLinesLinee(const QWidget* window) {
-    for (const QLabel* l : window->findChildren<QLabel*>())
-        if (l->isVisible() && l->text().contains(QStringLiteral("Linee"))) return true;
-    return false;
-}
-
 // Where the warning names the field by the caption the window shows for it (on
-// its line: "<caption> della linea <n>"), the empty text; otherwise what is
-// wrong.
-QString nameAgainstScreen(QLineEdit* e, const QString& warning, bool linee) {
+// its line: "<caption> della <lineWord> <n>", the word the window calls its
+// lines by), the empty text; otherwise what is wrong.
+QString nameAgainstScreen(QLineEdit* e, const QString& warning, const char* lineWord) {
     static const QRegularExpression named(QString::fromUtf8("nel campo (.+) non \u00e8 un numero valido"));
     const QString name = named.match(warning).captured(1);
     if (name.isEmpty()) return QStringLiteral("no field named");
@@ -201,13 +193,13 @@ QString nameAgainstScreen(QLineEdit* e, const QString& warning, bool linee) {
     const QString caption = captionAsName(shown.caption);
     if (shown.line == 0)
         return name == caption ? QString() : QStringLiteral("named \"%1\", shown \"%2\"").arg(name, shown.caption);
-    const QString word = linee ? QStringLiteral("linea") : QStringLiteral("(?:linea|riga)");
-    const QRegularExpression onLine(QStringLiteral("^%1 della %2 %3$")
-                                        .arg(QRegularExpression::escape(caption), word)
-                                        .arg(shown.line));
-    return onLine.match(name).hasMatch()
-               ? QString()
-               : QStringLiteral("named \"%1\", shown \"%2\" on line %3").arg(name, shown.caption).arg(shown.line);
+    if (!lineWord) return QStringLiteral("on line %1 of a window with no word for its lines").arg(shown.line);
+    const QString expected = QStringLiteral("%1 della %2 %3").arg(caption, QLatin1String(lineWord)).arg(shown.line);
+    return name == expected ? QString()
+                            : QStringLiteral("named \"%1\", shown \"%2\" on line %3, expected \"%4\"")
+                                  .arg(name, shown.caption)
+                                  .arg(shown.line)
+                                  .arg(expected);
 }
 
 struct AmountWindow {
@@ -215,6 +207,9 @@ struct AmountWindow {
     // Shows the window; a dialog is owned by the pointer, a section form by Forms.
     std::function<std::shared_ptr<QWidget>()> open;
     int fields;  // how many amount fields it has, its lines made
+    // The word its warnings call a line by ("Quant. della linea 3"): each window
+    // has its own, and no other is taken. Null for a window without lines.
+    const char* lineWord = nullptr;
 };
 
 void PrintTo(const AmountWindow& w, std::ostream* os) { *os << w.name; }
@@ -258,7 +253,6 @@ TEST_P(AmountCaptionsTest, EveryAmountFieldsWarningNamesItByItsCaption) {
     int fields = 0;
     QStringList wrong;     // the warnings that name a field otherwise, each once
     QStringList notShown;  // the fields named otherwise than the window shows them
-    const bool linee = callsItsLinesLinee(window.get());
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
         if (!isAmountField(e) || e->window() != window.get()) continue;
         SCOPED_TRACE(e->objectName().toStdString());
@@ -274,7 +268,7 @@ TEST_P(AmountCaptionsTest, EveryAmountFieldsWarningNamesItByItsCaption) {
         if (!namesTheFieldByItsCaption(warning))
             wrong << e->objectName() + QStringLiteral(": ") + warning.section(QLatin1Char('\n'), 0, 0);
         // The name is the caption the window shows for the field.
-        const QString against = nameAgainstScreen(e, warning, linee);
+        const QString against = nameAgainstScreen(e, warning, c.lineWord);
         if (!against.isEmpty()) notShown << e->objectName() + QStringLiteral(": ") + against;
         e->setText(before);
     }
@@ -289,12 +283,12 @@ const AmountWindow kAmountWindows[] = {
     {"Magazzino", formShown<TfrmMagazzino>, 6},
     {"Attrezzature", formShown<TfrmAttrezzature>, 2},
     {"Scadenzario", scheduleShown, 2},
-    {"Lavoro", formShown<TfrmLavoro>, 1 + 3 * 20},
-    {"FattureXML", formShown<TfrmFattureXML>, 3 + 3 * 50},
-    {"DDT", formShown<TfrmDDT>, 3 + 3 * 50},
-    {"Preventivi", formShown<TfrmPreventivi>, 3 + 3 * 50},
-    {"PreventiviBrevi", formShown<TfrmPreventiviBrevi>, 1 + 3 * 30},
-    {"DDTBrevi", formShown<TfrmDDTBrevi>, 1 + 3 * 30},
+    {"Lavoro", formShown<TfrmLavoro>, 1 + 3 * 20, "riga"},
+    {"FattureXML", formShown<TfrmFattureXML>, 3 + 3 * 50, "linea"},
+    {"DDT", formShown<TfrmDDT>, 3 + 3 * 50, "linea"},
+    {"Preventivi", formShown<TfrmPreventivi>, 3 + 3 * 50, "linea"},
+    {"PreventiviBrevi", formShown<TfrmPreventiviBrevi>, 1 + 3 * 30, "linea"},
+    {"DDTBrevi", formShown<TfrmDDTBrevi>, 1 + 3 * 30, "linea"},
     {"AliquoteIva", dialogShown<TfrmAliquoteIva>, 3},
     {"GiacenzaAggiungi", [] { return stockShown(StockChange::Add); }, 2},
     {"GiacenzaSottrai", [] { return stockShown(StockChange::Subtract); }, 2},
