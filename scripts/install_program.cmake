@@ -45,6 +45,13 @@
 # archives that got there, and the earlier ones would never be copied again. A
 # run cut off while it moved the files in finds .archivi.pronti and ends the move.
 #
+# One install at a time works in a program folder: this installer holds the
+# folder's lock (scripts/lock.sh) however it is started, the run command, the
+# test command's checks or a call as above. One started while another install
+# works there says so and waits for it to end. The lock is held on the folder
+# that holds the program folder, by its real path: one lock for the folder
+# however its path is written, for every user.
+#
 # Failures are told in Italian, with their cause.
 foreach(var BUILD DATA DST)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")

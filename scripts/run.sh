@@ -95,7 +95,7 @@ installer() {
 # for each other: the test command holds build/'s, and its checks run
 # installers, which take the lock of their program folder.)
 mkdir -p build 2>/dev/null || true  # what stands in its place is named by hold_lock
-hold_lock build "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
+hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
 
 echo "Kavelto: controllo dei pacchetti necessari..."
 ./scripts/setup.sh
