@@ -45,6 +45,13 @@
 # archives that got there, and the earlier ones would never be copied again. A
 # run cut off while it moved the files in finds .archivi.pronti and ends the move.
 #
+# One install at a time works in a program folder: this installer holds the
+# folder's lock (scripts/lock.sh) however it is started, the run command, the
+# test command's checks or a call as above. One started while another install
+# works there says so and waits for it to end. The lock is held on the folder
+# that holds the program folder, by its real path: one lock for the folder
+# however its path is written, for every user.
+#
 # Failures are told in Italian, with their cause.
 foreach(var BUILD DATA DST)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -333,6 +340,62 @@ endif()
 
 if(CHECK_ONLY)
   return()
+endif()
+
+# From here on the installer works in the program folder, and holds its lock
+# (scripts/lock.sh: the one of the folder that holds it, by its real path). The
+# run command has it already, and says so in KAVELTO_LOCK_HELD; a call of its
+# own takes it through lock.sh and runs again under it, waiting, and saying so,
+# while another install works there. Its output passes as it comes; the failure
+# of the run under the lock is told as that run tells it.
+parent_of("${dst_real}" lock_dir)
+if(NOT "$ENV{KAVELTO_LOCK_HELD}" STREQUAL lock_dir)
+  # The run under the lock ignores the signal of a file size limit (ulimit -f)
+  # as the run command does: its writes then fail and it says why in Italian.
+  # One ended by another signal (a kill) is told without the shell's English.
+  # CMake's own lines of its failure ("CMake Error at ...", the call stack) go,
+  # and the lines of its text, which CMake laid out, are joined back: this
+  # run's failure says that text again. (Each path an argument of its own;
+  # those passed to cmake between single quotes, which it takes off.)
+  execute_process(COMMAND bash -c [=[
+. "$1" && hold_program_folder_lock "$2" || exit 1
+home="$2"
+shift 2
+trap '' XFSZ
+{ err="$("$@" 2>&1 1>&3 3>&-)"; } 3>&1 && rc=0 || rc=$?
+if [ "$rc" -gt 128 ]; then
+  printf '%s\n' "$err" >&2
+  echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
+  echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dalla prossima, che la ripete." >&2
+elif [ "$rc" -ne 0 ] && [[ "$err" == *"CMake Error at "* ]]; then
+  printf '%s\n' "$err" | awk '
+    /^CMake Error at / { next }
+    /^Call Stack / { stack = 1; next }
+    stack && /^  / { next }
+    { stack = 0 }
+    /^    / { if (text != "") print text; text = ""; print substr($0, 3); next }
+    /^  / { text = (text == "" ? "" : text " ") substr($0, 3); next }
+    { if (text != "") print text; text = "" }
+    END { if (text != "") print text }' >&2
+elif [ -n "$err" ]; then
+  printf '%s\n' "$err" >&2
+fi
+exit "$rc"]=]
+                          kavelto-lock "${CMAKE_CURRENT_LIST_DIR}/lock.sh" "${DST}"
+                          "${CMAKE_COMMAND}" "-DBUILD='${BUILD}'" "-DDATA='${DATA}'" "-DDST='${DST}'"
+                          -P "${CMAKE_CURRENT_LIST_FILE}"
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  string(STRIP "${err}" err)
+  if(rc EQUAL 0)
+    if(NOT err STREQUAL "")
+      message(NOTICE "${err}")
+    endif()
+    return()
+  endif()
+  if(err STREQUAL "")
+    set(err "Installazione nella cartella del programma ${DST} non riuscita (${rc}).")
+  endif()
+  message(FATAL_ERROR "${err}")
 endif()
 
 if(NOT EXISTS "${BUILD}/kavelto")

@@ -85,15 +85,17 @@ installer() {
   if [ -n "$err" ]; then printf '%s\n' "$err" >&2; fi
 }
 
-# From the check of the program folder to the start of the program, this run
-# alone builds in build/ (nor does the test command) and installs into the
-# program folder (from this source folder or any other).
-# (The locks are taken in one order by every command, the program folder's
-# before build/'s, so that no two commands wait for each other.)
-program_folder_lock "$home"
-hold_lock "$lock_file" "un'altra installazione è in corso nella cartella $home"
-mkdir -p build
-hold_lock build "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
+# From the set-up of the machine to the start of the program, this run alone
+# builds in build/ (nor does the test command); from the check of the program
+# folder on, it alone installs into the program folder (from this source folder
+# or any other, nor does an installer called directly). The program folder's
+# lock is taken once the folder passed the check: the folder that holds it, whose
+# lock it is, may have to be made. (The locks are taken in one order by every
+# command, build/'s before the program folder's, so that no two commands wait
+# for each other: the test command holds build/'s, and its checks run
+# installers, which take the lock of their program folder.)
+mkdir -p build 2>/dev/null || true  # what stands in its place is named by hold_lock
+hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
 
 echo "Kavelto: controllo dei pacchetti necessari..."
 ./scripts/setup.sh
@@ -102,6 +104,7 @@ echo "Kavelto: controllo dei pacchetti necessari..."
 # inside build/, one that cannot be written) is refused before the build, not
 # minutes after it.
 installer -DCHECK_ONLY=ON
+hold_program_folder_lock "$home"
 
 echo "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
 ./scripts/configure.sh

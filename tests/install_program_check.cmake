@@ -12,7 +12,7 @@ execute_process(COMMAND rm -rf -- ${work})
 # folder of its own.
 set(clone ${work}/clone)
 get_filename_component(scripts ${SCRIPT} DIRECTORY)
-file(COPY ${SCRIPT} ${scripts}/install_data.cmake DESTINATION ${clone}/scripts)
+file(COPY ${SCRIPT} ${scripts}/install_data.cmake ${scripts}/lock.sh DESTINATION ${clone}/scripts)
 file(WRITE ${clone}/CMakeLists.txt "project(kavelto)\n")
 set(SCRIPT ${clone}/scripts/install_program.cmake)
 file(MAKE_DIRECTORY ${work}/build ${work}/data ${work}/home)

@@ -29,7 +29,7 @@ second=("$@")
 
 rm -f -- "$fifos/held" "$fifos/release"
 rm -rf -- "$fifos/taken"
-mkfifo "$fifos/held" "$fifos/release"
+mkfifo -m 0666 "$fifos/held" "$fifos/release"  # (for a command run as another user too)
 # Open for reading and writing: no open of the other side blocks, and what is
 # written waits in the pipe until it is read.
 exec 6<>"$fifos/held" 7<>"$fifos/release"

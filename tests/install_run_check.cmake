@@ -6,10 +6,13 @@
 # of the program there, and what it says when it cannot go on.
 # Each folder name of install_names.cmake is tried by a test of its own
 # (NAME_ROW, its place in the table), in a folder of its own, so that the names
-# run side by side; so does the test of two commands at once (RACE,
-# install_run_race.cmake). The test without either tries everything else.
+# run side by side; so do the test of two commands at once (RACE,
+# install_run_race.cmake) and that of the program folder's lock (LOCKS,
+# install_lock_check.cmake). The test without any tries everything else.
 if(RACE)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_race)
+elseif(LOCKS)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/install_lock)
 else()
   set(work ${CMAKE_CURRENT_BINARY_DIR}/install_run_check${NAME_ROW})
 endif()
@@ -98,6 +101,11 @@ if(DEFINED NAME_ROW)
 endif()
 if(RACE)
   include(${CMAKE_CURRENT_LIST_DIR}/install_run_race.cmake)
+  execute_process(COMMAND rm -rf -- ${work})
+  return()
+endif()
+if(LOCKS)
+  include(${CMAKE_CURRENT_LIST_DIR}/install_lock_check.cmake)
   execute_process(COMMAND rm -rf -- ${work})
   return()
 endif()

@@ -5,10 +5,10 @@
 # to the folder the command is started in: the administrator's empty program
 # folder gets the archives of the build folder and the shipped files, the
 # program starts there, and the copy is told with the folders as they are. A
-# name no clone can have is given to the program folder alone. The command is
-# typed twice, the second time while the first one copies the archives
-# (install_race.sh): the second one waits, naming the folder as it is, then
-# finds the folder whole.
+# name no clone can have is given to the program folder alone. While the
+# command copies the archives, the installer is called directly on the same
+# folder (install_race.sh): it meets the run command's lock, waits, naming the
+# folder as it is, then finds the folder whole.
 include(${CMAKE_CURRENT_LIST_DIR}/install_names.cmake)
 set(rows ${folder_names} ${program_folder_names})
 list(GET rows ${NAME_ROW} row)
@@ -33,12 +33,13 @@ file(RELATIVE_PATH command "${start}" "${named}/scripts/run.sh")
 # (Each argument written out: a CMake list would split a name at its ";".)
 execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_race.sh ${work}
                         "${start}" env RACE_AT=copy "KAVELTO_HOME=Officina ${name}" "${path}" "./${command}" --
-                        "${start}" env "KAVELTO_HOME=Officina ${name}" "${path}" "./${command}"
+                        "${start}" env "${path}" ${CMAKE_COMMAND} "-DBUILD='${named}/build'"
+                        "-DDATA='${named}/data'" "-DDST='Officina ${name}'" -P "${named}/scripts/install_program.cmake"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE raced ERROR_VARIABLE err)
 string(FIND "${raced}" "first: ended 0\nsecond: waited\nsecond: ended 0\n" ended)
 string(FIND "${raced}" "\nKavelto: un'altra installazione è in corso nella cartella ${home}; attendo che finisca" said)
 if(NOT rc EQUAL 0 OR NOT ended EQUAL 0 OR said LESS 0)
-  message(FATAL_ERROR "'${name}': the second run did not wait for the first, or one failed (${rc}):\n${raced}\n${err}")
+  message(FATAL_ERROR "'${name}': the installer did not wait for the run, or one failed (${rc}):\n${raced}\n${err}")
 endif()
 expect("${home}/avviato" "${home}/kavelto\n")
 expect("${home}/Clienti.pro" "customers kept in the build folder")

@@ -21,9 +21,11 @@ string(CONCAT whole "d Documenti_Allegati\nf 2026.sca\nf Clienti.pro\nf Document
        "f avviato\nf kavelto\nf unins000.dll\n")
 set(n 0)
 #
+# (The second run command from the same source folder waits for build/, whose
+# lock every command takes before the program folder's.)
 # The program a run started holds neither lock: the next run, an update, does
 # not wait for it to be closed (the program keeps one copy per folder itself).
-foreach(row "the run command twice|copy|${clone}|run|${clone}|un'altra installazione è in corso nella cartella @"
+foreach(row "the run command twice|copy|${clone}|run|${clone}|un altro comando (di avvio o di test) sta usando la cartella di compilazione ${clone}/build"
             "from two source folders|copy|${clone}|run|${other}|un'altra installazione è in corso nella cartella @"
             "the test command, then the run command|test|${clone}|run|${clone}|un altro comando (di avvio o di test) sta usando la cartella di compilazione ${clone}/build"
             "the program running, then the run command|program|${clone}|run|${clone}|-")
@@ -74,3 +76,65 @@ foreach(row "the run command twice|copy|${clone}|run|${clone}|un'altra installaz
   endforeach()
 endforeach()
 
+
+# A place every user can write is never used for a lock: what another user put
+# at the names the lock files once had in /run/lock, a FIFO (whose opening
+# would wait forever for a writer) or a link (which would have a file made
+# where it leads), changes nothing. The FIFO has a writer waiting on it, which
+# notes when anything opens it.
+if(IS_DIRECTORY /run/lock)
+  foreach(kind fifo link)
+    set(home "${work}/piantato ${kind}/Officina")
+    file(MAKE_DIRECTORY "${work}/piantato ${kind}")
+    string(MD5 sum "${home}")
+    set(old "/run/lock/kavelto-cartella-${sum}.lock")
+    set(noted "${work}/piantato-${kind}-aperto")
+    execute_process(COMMAND bash -c [=[
+kind="$1" old="$2" noted="$3"
+shift 3
+rm -f -- "$old" "$noted"
+if [ "$kind" = fifo ]; then
+  mkfifo -m 0666 "$old" || exit 2
+  (exec 3>"$old"; echo opened > "$noted") &
+  writer=$!
+else
+  ln -s "$noted" "$old" || exit 2
+fi
+"$@" > "$noted.log" 2>&1
+rc=$?
+opened=no
+if [ -e "$noted" ]; then opened=yes; fi
+if [ "$kind" = fifo ]; then
+  exec 4<>"$old"  # lets the writer go when nothing opened the FIFO
+  wait "$writer"
+  exec 4<&-
+fi
+rm -f -- "$old" "$noted"
+echo "ended $rc, opened $opened"
+cat "$noted.log"]=] plant "${kind}" "${old}" "${noted}" env "KAVELTO_HOME=${home}" ${path} "${clone}/scripts/run.sh"
+                    WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended 0, opened no\n")
+      message(FATAL_ERROR "a ${kind} at ${old} changed what the run command did (${rc}):\n${out}\n${err}")
+    endif()
+    expect("${home}/avviato" "${home}/kavelto\n")
+  endforeach()
+else()
+  message(STATUS "No /run/lock on this machine: nothing is planted there.")
+endif()
+
+# What stands in the place of build/ instead of a folder, a FIFO or a file,
+# stops the run command at once (it waits for no writer), named in Italian
+# with what to do.
+file(RENAME "${clone}/build" "${clone}/build.vera")
+foreach(kind "un canale di comunicazione (FIFO)|mkfifo" "un file|touch")
+  string(REPLACE "|" ";" parts "${kind}")
+  list(GET parts 0 standing)
+  list(GET parts 1 make)
+  execute_process(COMMAND ${make} "${clone}/build")
+  run_from(${work} KAVELTO_HOME=${work}/non-avviato ${path})
+  expect_refused("${rc}" "${err}" "${standing} in the place of build/"
+                 "Kavelto: impossibile usare la cartella ${clone}/build: al suo posto c'è ${standing}."
+                 "Spostare altrove o eliminare ${clone}/build, poi avviare di nuovo.")
+  file(REMOVE "${clone}/build")
+endforeach()
+file(RENAME "${clone}/build.vera" "${clone}/build")
