@@ -135,30 +135,33 @@ QString blockingJournalText(const QString& path) {
     // off, which only the program can put back. It is given back to this user, or
     // the program is run as its owner; moved or deleted, it would leave the
     // archive with that record half old and half new.
-    const auto anotherUsers = [&](const char* what) {
+    const auto anotherUsers = [&](const char* what, const char* ifMoved) {
         const QString owner = RecordFile::blockingJournalOwner(path);
         const QString me = accountName(::geteuid());
         return QString::fromUtf8(
                    "L'archivio \u00e8 bloccato dal file \"%1\" che si trova nella stessa cartella: %2\n\r\n\r"
                    "Per sbloccare l'archivio, restituire il file all'utente \"%3\", con cui il programma \u00e8 "
                    "avviato ora (ad esempio con il comando: sudo chown %3 %4), e riprovare; oppure avviare il "
-                   "programma una volta come utente \"%5\", che rimette a posto l'archivio. Non spostare n\u00e9 "
-                   "cancellare il file: l'archivio resterebbe con una scheda in parte vecchia e in parte nuova.")
+                   "programma una volta come utente \"%5\". Non spostare n\u00e9 cancellare il file: %6")
             .arg(name, QString::fromUtf8(what).arg(owner), me,
-                 shellQuoted(QDir::toNativeSeparators(QFileInfo(journal).absoluteFilePath())), owner);
+                 shellQuoted(QDir::toNativeSeparators(QFileInfo(journal).absoluteFilePath())), owner,
+                 QString::fromUtf8(ifMoved));
     };
     switch (RecordFile::blockingJournalKind(path)) {
     case JournalBlock::OtherUsersJournal:
         return anotherUsers(
             "\u00e8 il file con cui il programma ripristina l'archivio dopo un salvataggio non concluso, scritto dal "
             "programma avviato come utente \"%1\" (ad esempio con sudo), e contiene i dati dell'archivio com'erano "
-            "prima di quel salvataggio.");
+            "prima di quel salvataggio.",
+            "senza di esso l'archivio resterebbe con una scheda in parte vecchia e in parte nuova.");
     case JournalBlock::OtherUsersUnreadable:
         return anotherUsers(
             "\u00e8 un file dell'utente \"%1\" che il programma non pu\u00f2 leggere. Pu\u00f2 essere il file con "
             "cui il programma ripristina l'archivio dopo un salvataggio non concluso, scritto dal programma avviato "
             "come utente \"%1\" (ad esempio con sudo): in tal caso contiene i dati dell'archivio com'erano prima di "
-            "quel salvataggio.");
+            "quel salvataggio.",
+            "se \u00e8 quel file, senza di esso l'archivio resterebbe con una scheda in parte vecchia e in parte "
+            "nuova.");
     case JournalBlock::CannotAsk:
         return ownFile("il sistema non riesce a dire se il file c'\u00e8.");
     case JournalBlock::Unreadable:
