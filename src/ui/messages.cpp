@@ -103,8 +103,8 @@ QString archiveErrorText(const QString& path) {
 
 QString recordNotSavedText(const QString& what, const QString& path) {
     const QString journal = blockingJournalText(path);
-    // Blocked by its journal, the archive was not touched: what blocks it comes
-    // first, without the causes of a failed write, which do not apply.
+    // Blocked by its journal, no record was written: what blocks it comes first,
+    // without the causes of a failed write, which do not apply.
     if (!journal.isEmpty()) {
         // The archive's file as it is: untouched, or, when it did not exist yet,
         // not made (or made and left empty, when it could not be removed again).

@@ -997,7 +997,8 @@ TEST_F(RecordFileTest, AWriteWhoseJournalCannotBeRemovedIsTakenBack) {
             EXPECT_EQ(RecordFile::blockingJournal(path()), times == 0 ? journal : QString());
             // It may still hold what a roll back needs: the message says to leave it.
             if (times == 0)
-                EXPECT_TRUE(blockingJournalText(path()).contains(QString::fromUtf8("Non spostare n\u00e9 cancellare il file")))
+                EXPECT_TRUE(
+                    blockingJournalText(path()).contains(QString::fromUtf8("Non spostare n\u00e9 cancellare il file")))
                     << blockingJournalText(path()).toStdString();
             injectByName(guard, {NameFault::Stat, ".jrn", 1, 1});
             EXPECT_FALSE(f.write(3, rec('C')));
@@ -1236,7 +1237,8 @@ TEST_F(RecordFileTest, AFileAtTheJournalsPlaceThatIsNotTheProgramsIsKeptAndBlock
         {"a header for more bytes than a record", journalHeader(24, 0, 16), false},
         {"a header for fewer bytes than the write covers", journalHeader(24, 8, 4), false},
         {"a header for bytes past the old end", journalHeader(16, 24, 0), false},
-        {"a header, then more bytes than it says", journalHeader(16, 16, 0) + QByteArray(4, 'c') + QByteArray(8, 'x'), false},
+        {"a header, then more bytes than it says", journalHeader(16, 16, 0) + QByteArray(4, 'c') + QByteArray(8, 'x'),
+         false},
         {"a header of the earlier version for less than a record",
          QByteArray("KVJRNL01") + littleEndian(8, 8) + littleEndian(5, 4), false},
     };
@@ -1366,8 +1368,8 @@ TEST_F(RecordFileTest, AJournalOfAnotherUserBlocksTheArchiveAndSaysHowToGiveItBa
         QByteArray givenBack;  // the archive once the journal is given back
     } cases[] = {
         {"a whole journal", whole, false, JournalBlock::OtherUsersJournal, before},
-        {"a whole journal of the earlier version", earlierJournal(8, rec('N')), false,
-         JournalBlock::OtherUsersJournal, rec('a') + rec('N')},
+        {"a whole journal of the earlier version", earlierJournal(8, rec('N')), false, JournalBlock::OtherUsersJournal,
+         rec('a') + rec('N')},
         {"a file that cannot be read", whole, true, JournalBlock::OtherUsersUnreadable, before},
     };
     const QByteArray cutOff = rec('a') + "NNNNbbbb";
@@ -1376,10 +1378,9 @@ TEST_F(RecordFileTest, AJournalOfAnotherUserBlocksTheArchiveAndSaysHowToGiveItBa
         EXPECT_EQ(RecordFile::blockingJournalKind(path()), c.kind);
         EXPECT_EQ(RecordFile::blockingJournalOwner(path()), them);
         const QString text = blockingJournalText(path());
-        for (const QString& part :
-             {QStringLiteral("\"Prova.pro.jrn\""), QStringLiteral("\"%1\"").arg(them),
-              QStringLiteral("sudo chown %1 '%2'").arg(me, journal),
-              QString::fromUtf8("Non spostare n\u00e9 cancellare il file")})
+        for (const QString& part : {QStringLiteral("\"Prova.pro.jrn\""), QStringLiteral("\"%1\"").arg(them),
+                                    QStringLiteral("sudo chown %1 '%2'").arg(me, journal),
+                                    QString::fromUtf8("Non spostare n\u00e9 cancellare il file")})
             EXPECT_TRUE(text.contains(part)) << text.toStdString() << "\ndoes not say: " << part.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("non ha creato"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("spostarlo in un'altra cartella"))) << text.toStdString();

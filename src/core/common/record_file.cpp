@@ -112,8 +112,7 @@ bool parseJournal(const QByteArray& entry, int recordSize, JournalEntry* out) {
         const quint64 pos = getLE(entry.constData() + 8, 8);
         const quint64 size = getLE(entry.constData() + 16, 4);
         if (pos > kMaxPosition || size == 0 || size > quint64(recordSize) ||
-            quint64(entry.size()) != kReplayHeaderSize + size ||
-            !checksumHolds(entry, kReplayHeaderSize))
+            quint64(entry.size()) != kReplayHeaderSize + size || !checksumHolds(entry, kReplayHeaderSize))
             return false;
         out->replay = true;
         out->position = static_cast<qint64>(pos);
@@ -295,9 +294,7 @@ struct FoundJournal {
 bool startsAJournal(const QByteArray& bytes, int recordSize) {
     const qint64 n = bytes.size();
     const char* p = bytes.constData();
-    const auto markUpTo = [&](const char* mark) {
-        return std::equal(p, p + std::min<qint64>(n, sizeof kMagic), mark);
-    };
+    const auto markUpTo = [&](const char* mark) { return std::equal(p, p + std::min<qint64>(n, sizeof kMagic), mark); };
     const quint64 record = static_cast<quint64>(recordSize);
     if (markUpTo(kMagic)) {
         if (n < 16) return true;
