@@ -15,6 +15,7 @@
 #include "app/password.h"
 #include "app/targets.h"
 #include "common/program_folder.h"
+#include "common/save_file.h"
 #include "ui/alert_sound.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
@@ -241,6 +242,9 @@ bool startIn(const QString& dir, std::unique_ptr<QLockFile>& lock) {
 }
 
 int runKavelto(int argc, char** argv) {
+    // A save past the file-size limit (ulimit -f) fails and is told, as on a full
+    // disk, instead of ending the program with what the user typed.
+    failWritesPastTheFileSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavelto"));
     QApplication::setApplicationVersion(QStringLiteral("9.0"));

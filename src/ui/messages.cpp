@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "common/record_file.h"
 #include "common/record_scan.h"
 #include "common/save_file.h"
 
@@ -102,14 +103,28 @@ QString archiveErrorText(const QString& path) {
 
 QString recordNotSavedText(const QString& what, const QString& path) {
     const QString journal = blockingJournalText(path);
-    // Blocked by its journal, the archive was not touched: what blocks it comes
-    // first, without the causes of a failed write, which do not apply.
-    if (!journal.isEmpty())
-        return QString::fromUtf8(
-                   "Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\", che \u00e8 rimasto "
-                   "com'era.")
-                   .arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())) +
+    // Blocked by its journal, no record was written: what blocks it comes first,
+    // without the causes of a failed write, which do not apply.
+    if (!journal.isEmpty()) {
+        // The archive's file as it is: untouched, or, when it did not exist yet,
+        // not made (or made and left empty, when it could not be removed again).
+        const char* state = "che \u00e8 rimasto com'era.";
+        switch (RecordFile::blockedArchiveState(path)) {
+        case BlockedArchive::AsItWas:
+            break;
+        case BlockedArchive::NotCreated:
+            state = "che non esisteva ancora, non \u00e8 stato creato. Nessun altro file \u00e8 stato modificato.";
+            break;
+        case BlockedArchive::LeftEmpty:
+            state =
+                "che non esisteva ancora, \u00e8 stato creato ma \u00e8 rimasto vuoto. Nessun altro file \u00e8 "
+                "stato modificato.";
+            break;
+        }
+        return QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\", %3")
+                   .arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), QString::fromUtf8(state)) +
                QStringLiteral("\n\r\n\r") + journal;
+    }
     return archiveErrorText() + QStringLiteral("\n\r\n\r") +
            saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
                               .arg(what, QFileInfo(path).fileName()),

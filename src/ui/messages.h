@@ -50,8 +50,9 @@ QString archiveErrorText(const QString& path = QString());
 // what was not saved in the caller's words ("la scheda cliente"), the archive's
 // file and the likely causes, as a failed whole-file save says them. When the
 // journal beside the archive is what kept it from being written, the message
-// says what was not saved, that the archive's file (by its full path) is as it
-// was, and names that journal: none of the usual causes.
+// says what was not saved, what became of the archive's file (by its full path:
+// as it was; or, when it did not exist yet, not created, or created and left
+// empty) and names that journal: none of the usual causes.
 QString recordNotSavedText(const QString& what, const QString& path);
 
 // The notice of a section or command that this version does not have yet.

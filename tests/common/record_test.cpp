@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <pwd.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -506,6 +508,13 @@ QByteArray earlierJournal(qint64 position, const QByteArray& bytes) {
     return QByteArray("KVJRNL01") + fields + littleEndian(crc32(fields + bytes), 4) + bytes;
 }
 
+// The first 28 bytes of a journal's header, up to its checksum: the mark, the
+// archive's size before a write, the write's position and the number of old
+// bytes that follow.
+QByteArray journalHeader(quint64 oldSize, quint64 position, quint64 count) {
+    return QByteArray("KVJRNL02") + littleEndian(oldSize, 8) + littleEndian(position, 8) + littleEndian(count, 4);
+}
+
 }  // namespace
 
 TEST_F(RecordFileTest, AJournalLeftBehindTakesItsWriteBackOnTheNextOpen) {
@@ -611,7 +620,6 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
         {"header cut", entry.left(10)},
         {"record cut", entry.left(entry.size() - 1)},
         {"byte changed", flipped},
-        {"longer", entry + "x"},
         {"past the end of the file", beyondTheEnd},
         {"old bytes past the end of the file", thirdOfThree},
         {"old bytes of a longer file", secondOfALongerFile},
@@ -619,6 +627,8 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
         {"earlier version, byte changed", earlierFlipped},
         {"earlier version, past the end of the file", earlierJournal(24, rec('N'))},
         {"a part of the mark", entry.left(3)},
+        {"the first byte of the mark", entry.left(1)},
+        {"the header, none of the record", entry.left(32)},
         {"zeros, as long as the journal (its bytes lost to a power cut)", QByteArray(entry.size(), '\0')},
     };
     const QByteArray before = rec('a') + rec('b');
@@ -985,6 +995,11 @@ TEST_F(RecordFileTest, AWriteWhoseJournalCannotBeRemovedIsTakenBack) {
             EXPECT_EQ(kvtest::readFile(path()), before);
             // A journal the roll back then removed keeps the archive from nothing.
             EXPECT_EQ(RecordFile::blockingJournal(path()), times == 0 ? journal : QString());
+            // It may still hold what a roll back needs: the message says to leave it.
+            if (times == 0)
+                EXPECT_TRUE(
+                    blockingJournalText(path()).contains(QString::fromUtf8("Non spostare n\u00e9 cancellare il file")))
+                    << blockingJournalText(path()).toStdString();
             injectByName(guard, {NameFault::Stat, ".jrn", 1, 1});
             EXPECT_FALSE(f.write(3, rec('C')));
         }
@@ -1209,10 +1224,23 @@ TEST_F(RecordFileTest, AFileAtTheJournalsPlaceThatIsNotTheProgramsIsKeptAndBlock
     } cases[] = {
         {"a text of another owner", "Clienti di prova", true},
         {"an empty file of another owner", QByteArray(), true},
-        {"a whole journal of another owner", whole, true},
         {"a text", "Clienti di prova", false},
         {"a text holding the journal's mark after its start", "x" + whole, false},
         {"zeros, more than a journal of this archive holds", QByteArray(32 + 8 + 1, '\0'), false},
+        // Longer than a journal of this archive (its header and one record) ever is,
+        // whatever it begins with.
+        {"a whole journal, then one byte more", whole + "x", false},
+        {"the mark, then more than a journal of this archive holds", "KVJRNL02" + QByteArray(33, 'x'), false},
+        {"the first byte of the mark, then more than a journal holds", "K" + QByteArray(40, '\0'), false},
+        // The mark, then what no write of this archive puts in a journal's header.
+        {"a header for bytes that start inside a record", journalHeader(16, 3, 8), false},
+        {"a header for more bytes than a record", journalHeader(24, 0, 16), false},
+        {"a header for fewer bytes than the write covers", journalHeader(24, 8, 4), false},
+        {"a header for bytes past the old end", journalHeader(16, 24, 0), false},
+        {"a header, then more bytes than it says", journalHeader(16, 16, 0) + QByteArray(4, 'c') + QByteArray(8, 'x'),
+         false},
+        {"a header of the earlier version for less than a record",
+         QByteArray("KVJRNL01") + littleEndian(8, 8) + littleEndian(5, 4), false},
     };
     const QString says = QString::fromUtf8("\u00e8 un file che il programma non ha creato.");
     const auto expectBlocked = [&](const QByteArray& bytes) {
@@ -1234,6 +1262,7 @@ TEST_F(RecordFileTest, AFileAtTheJournalsPlaceThatIsNotTheProgramsIsKeptAndBlock
             EXPECT_FALSE(f.open());
             EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
             expectBlocked(c.bytes);
+            EXPECT_EQ(RecordFile::blockedArchiveState(path()), BlockedArchive::AsItWas);
             EXPECT_EQ(kvtest::readFile(path()), before);
             ASSERT_TRUE(QFile::remove(journal));
         }
@@ -1257,8 +1286,235 @@ TEST_F(RecordFileTest, AFileAtTheJournalsPlaceThatIsNotTheProgramsIsKeptAndBlock
             EXPECT_FALSE(f.open());
             expectBlocked(c.bytes);
             EXPECT_FALSE(QFileInfo::exists(path()));
+            EXPECT_EQ(RecordFile::blockedArchiveState(path()), BlockedArchive::NotCreated);
             ASSERT_TRUE(QFile::remove(journal));
         }
+    }
+}
+
+namespace {
+
+// The bytes this process has read so far (read and pread calls), or -1 when the
+// system does not say.
+qint64 bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+// A file at the journal's place that is longer than a journal of the archive can
+// be (its header and one record) is no journal of the program's, whatever it
+// begins with: it is kept, it blocks the archive as a file the program did not
+// create, and no more of it is read than a journal holds (a file of 1000 MB read
+// whole would take as much memory).
+TEST_F(RecordFileTest, AFileAtTheJournalsPlaceLongerThanAnyJournalIsNeitherReadNorRemoved) {
+    const QByteArray before = rec('a') + rec('b');
+    const QString journal = RecordFile::journalPathOf(path());
+    bool readCounted = true;
+    for (const qint64 size : {qint64(1000) << 20, qint64(1200) << 20}) {
+        SCOPED_TRACE(::testing::Message() << (size >> 20) << " MB beginning with the journal's mark");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        {
+            // Sparse: it takes no room on the disk.
+            QFile f(journal);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write("KVJRNL02"), 8);
+            ASSERT_TRUE(f.flush());
+            ASSERT_EQ(::ftruncate(f.handle(), size), 0);
+        }
+        const qint64 readBefore = bytesReadSoFar();
+        RecordFile f(path(), 8);
+        EXPECT_FALSE(f.open());
+        const qint64 readAfter = bytesReadSoFar();
+        EXPECT_EQ(RecordFile::blockingJournalKind(path()), JournalBlock::Foreign);
+        EXPECT_TRUE(blockingJournalText(path()).contains(QString::fromUtf8("che il programma non ha creato")))
+            << blockingJournalText(path()).toStdString();
+        EXPECT_EQ(QFileInfo(journal).size(), size);
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        if (readBefore < 0 || readAfter < 0)
+            readCounted = false;
+        else
+            EXPECT_LT(readAfter - readBefore, 1 << 20) << "bytes read by the open";
+        ASSERT_TRUE(QFile::remove(journal));
+    }
+    if (!readCounted) GTEST_SKIP() << "the system does not count the bytes read (/proc/self/io): not checked";
+}
+
+// A whole journal of the program's, written by another user (the program run
+// under sudo and cut off in a save), holds the old bytes of the record that save
+// left half written. It is kept and blocks the archive; the message says what it
+// is, whose, how to give it back to this user or to use it as that user, and
+// never to move or delete it. So does a file of another user that cannot be read,
+// which may be such a journal. Given back, it takes the record back whole.
+TEST_F(RecordFileTest, AJournalOfAnotherUserBlocksTheArchiveAndSaysHowToGiveItBack) {
+    EXPECT_EQ(accountName(0), QStringLiteral("root"));
+    const QByteArray before = rec('a') + rec('b');
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    const QByteArray whole = journalOf(path(), 2, rec('N'));
+    ASSERT_FALSE(whole.isEmpty());
+    const QString journal = RecordFile::journalPathOf(path());
+    const QByteArray journalName = QFile::encodeName(journal);
+    const QString me = accountName(::geteuid());
+    const QString them = accountName(::geteuid() + 1);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool unreadable;
+        JournalBlock kind;
+        QByteArray givenBack;  // the archive once the journal is given back
+    } cases[] = {
+        {"a whole journal", whole, false, JournalBlock::OtherUsersJournal, before},
+        {"a whole journal of the earlier version", earlierJournal(8, rec('N')), false, JournalBlock::OtherUsersJournal,
+         rec('a') + rec('N')},
+        {"a file that cannot be read", whole, true, JournalBlock::OtherUsersUnreadable, before},
+    };
+    const QByteArray cutOff = rec('a') + "NNNNbbbb";
+    const auto expectBlocked = [&](const auto& c) {
+        EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+        EXPECT_EQ(RecordFile::blockingJournalKind(path()), c.kind);
+        EXPECT_EQ(RecordFile::blockingJournalOwner(path()), them);
+        const QString text = blockingJournalText(path());
+        for (const QString& part : {QStringLiteral("\"Prova.pro.jrn\""), QStringLiteral("\"%1\"").arg(them),
+                                    QStringLiteral("sudo chown %1 '%2'").arg(me, journal),
+                                    QString::fromUtf8("Non spostare n\u00e9 cancellare il file")})
+            EXPECT_TRUE(text.contains(part)) << text.toStdString() << "\ndoes not say: " << part.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("non ha creato"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("spostarlo in un'altra cartella"))) << text.toStdString();
+        EXPECT_EQ(kvtest::readFile(journal), c.bytes);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), cutOff));
+        {
+            JournalOfAnotherOwner owner(path());
+            if (c.unreadable)
+                owner.guard.calls().open = [journalName](const char* name, int flags) {
+                    if (journalName != name) return ::open(name, flags);
+                    errno = EACCES;
+                    return -1;
+                };
+            {
+                SCOPED_TRACE("found by a write");
+                RecordFile f(path(), 8);
+                ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+                ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, c.bytes));
+                EXPECT_FALSE(f.write(1, rec('x')));
+                expectBlocked(c);
+                EXPECT_EQ(kvtest::readFile(path()), cutOff);
+            }
+            SCOPED_TRACE("found by an open");
+            RecordFile f(path(), 8);
+            EXPECT_FALSE(f.open());
+            expectBlocked(c);
+            EXPECT_EQ(kvtest::readFile(path()), cutOff);
+        }
+        // Given back to this user, as the message says.
+        RecordFile g(path(), 8);
+        ASSERT_TRUE(g.open()) << g.errorString().toStdString();
+        g.close();
+        EXPECT_EQ(kvtest::readFile(path()), c.givenBack);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+}
+
+namespace {
+
+// How a child process ran under a limit on the size of the files it writes.
+struct LimitedRun {
+    bool exited = false;  // it ended by itself (not by a signal)
+    int status = 0;
+    QString error;  // what the step said: empty when it succeeded
+};
+
+// Runs `step` in a child process that may make no file longer than `limit`
+// bytes, as under "ulimit -f", once the program's start-up setting for it is
+// made; the step returns its error text, which the child sends back.
+LimitedRun runUnderFileSizeLimit(rlim_t limit, const std::function<QString()>& step) {
+    LimitedRun out;
+    int ends[2];
+    if (::pipe(ends) != 0) return out;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return out;
+    }
+    if (pid == 0) {
+        ::close(ends[0]);
+        failWritesPastTheFileSizeLimit();
+        const struct rlimit rl = {limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(2);
+        const QByteArray said = "said:" + step().toUtf8();
+        if (::write(ends[1], said.constData(), size_t(said.size())) != said.size()) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    QByteArray said;
+    char buf[512];
+    for (;;) {
+        const ssize_t n = ::read(ends[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        said.append(buf, int(n));
+    }
+    ::close(ends[0]);
+    ::waitpid(pid, &out.status, 0);
+    out.exited = WIFEXITED(out.status) && WEXITSTATUS(out.status) == 0 && said.startsWith("said:");
+    out.error = QString::fromUtf8(said.mid(5));
+    return out;
+}
+
+}  // namespace
+
+// A write past the system's limit on file sizes (ulimit -f) fails as on a full
+// disk, with the system's reason, and leaves every file as it was: the append of
+// a record, the journal of an overwrite, a whole-file save. The program goes on.
+TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
+    constexpr int kSize = 64;
+    const QByteArray before = rec('a', kSize) + rec('b', kSize);
+    const QString settings = dir.filePath(QStringLiteral("Prova.ini"));
+    const QByteArray oldSettings("[Prova]\nValore=1\n");
+    const auto recordStep = [this](qint64 k) {
+        return [this, k]() -> QString {
+            RecordFile f(path(), kSize);
+            if (!f.open()) return QStringLiteral("open: ") + f.errorString();
+            const bool done = k == 0 ? f.append(rec('N', kSize)) != 0 : f.write(k, rec('N', kSize));
+            return done ? QString() : f.errorString();
+        };
+    };
+    const struct {
+        const char* what;
+        rlim_t limit;
+        std::function<QString()> step;
+    } cases[] = {
+        // The journal of an append (its header) fits; the record does not.
+        {"an append", 2 * kSize + 20, recordStep(0)},
+        // The journal of an overwrite holds a record and does not fit.
+        {"the journal of an overwrite", 80, recordStep(1)},
+        {"a whole-file save", 100,
+         [&settings] {
+             QString why;
+             return saveWholeFile(settings, QByteArray(200, 'x'), &why) ? QString() : why;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(settings, oldSettings));
+        const LimitedRun run = runUnderFileSizeLimit(c.limit, c.step);
+        ASSERT_TRUE(run.exited) << (WIFSIGNALED(run.status) ? "ended by signal " : "ended with status ")
+                                << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : WEXITSTATUS(run.status));
+        EXPECT_TRUE(run.error.contains(qt_error_string(EFBIG)))
+            << "\"" << run.error.toStdString() << "\" does not say " << qt_error_string(EFBIG).toStdString();
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        EXPECT_FALSE(QFileInfo::exists(RecordFile::journalPathOf(path())));
+        EXPECT_EQ(kvtest::readFile(settings), oldSettings);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+            << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -1317,7 +1573,7 @@ TEST_F(RecordFileTest, AJournalOfTheProgramThatCannotBeReadIsKeptAndSaysWhatToDo
         EXPECT_EQ(RecordFile::blockingJournalKind(path()), JournalBlock::Unreadable);
         const QString text = blockingJournalText(path());
         EXPECT_TRUE(text.contains(QStringLiteral("permesso di lettura"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("non cancellarlo"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8("non cancellarlo n\u00e9 spostarlo"))) << text.toStdString();
         EXPECT_EQ(kvtest::readFile(journal), pending);
         EXPECT_EQ(kvtest::readFile(path()), before);
     }

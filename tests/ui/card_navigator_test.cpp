@@ -220,6 +220,55 @@ TEST_F(CardNavigatorTest, AJournalThatBlocksTheArchiveIsNamed) {
     EXPECT_FALSE(archiveErrorText(archive).contains(QStringLiteral("jrn")));
 }
 
+// The first card saved where the archive does not exist yet and its journal's
+// place is taken (a folder there): the archive is not made, and the message says
+// so, not that the archive's file stayed as it was; where the file just made
+// cannot be removed again, that it was made empty. Nothing else changes.
+TEST_F(CardNavigatorTest, AFirstCardNotSavedForItsJournalsPlaceSaysTheArchiveWasNotMade) {
+    const QString archive = file(QStringLiteral("Prova.pro"));
+    const QString journal = RecordFile::journalPathOf(archive);
+    const QByteArray archiveName = QFile::encodeName(archive);
+    ASSERT_FALSE(QFileInfo::exists(archive));
+    ASSERT_TRUE(QDir().mkdir(journal));
+    const struct {
+        const char* what;
+        bool removalFails;
+        const char* says;
+        bool made;
+    } cases[] = {
+        {"the file made is removed", false, "che non esisteva ancora, non \u00e8 stato creato", false},
+        {"the file made cannot be removed", true,
+         "che non esisteva ancora, \u00e8 stato creato ma \u00e8 rimasto vuoto", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::ArchiveCalls calls;
+        if (c.removalFails)
+            calls.calls().unlink = [archiveName](const char* name) {
+                if (archiveName != name) return ::unlink(name);
+                errno = EIO;
+                return -1;
+            };
+        messages.clear();
+        lblPosizione->clear();
+        txtNome->setText(QStringLiteral("primo"));
+        EXPECT_FALSE(nav->save());
+        const QString saved = messages.last();
+        EXPECT_TRUE(
+            saved.startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\", %3")
+                                 .arg(nav->cardName, QDir::toNativeSeparators(archive), QString::fromUtf8(c.says))))
+            << saved.toStdString();
+        EXPECT_TRUE(saved.contains(QString::fromUtf8("Nessun altro file \u00e8 stato modificato.")))
+            << saved.toStdString();
+        EXPECT_FALSE(saved.contains(QStringLiteral("com'era"))) << saved.toStdString();
+        EXPECT_TRUE(saved.endsWith(QStringLiteral("\n\r\n\r") + blockingJournalText(archive))) << saved.toStdString();
+        EXPECT_EQ(QFileInfo::exists(archive), c.made);
+        if (c.made) EXPECT_EQ(QFileInfo(archive).size(), 0);
+        EXPECT_TRUE(QFileInfo(journal).isDir());
+        EXPECT_TRUE(lblPosizione->text().isEmpty());
+    }
+}
+
 // An archive that ends with a partial record is named as damaged, with its file
 // and the position of the incomplete record: in place of the empty archive's
 // notice when it holds no whole record, and otherwise once, after the card is

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,7 +33,11 @@ constexpr char kMagic[8] = {'K', 'V', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr int kHeaderSize = 32;
 constexpr char kReplayMagic[8] = {'K', 'V', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr int kReplayHeaderSize = 24;
-constexpr qint64 kMaxJournalBytes = qint64(1) << 30;
+
+// The longest journal of an archive of records of `recordSize` bytes: a write
+// covers one record at most, so its journal holds its header and that record's
+// bytes (the earlier format's header is the shorter).
+qint64 longestJournal(int recordSize) { return kHeaderSize + qint64(recordSize); }
 
 quint32 crc32(const char* data, qint64 size, quint32 crc = 0) {
     static const std::array<quint32, 256> table = [] {
@@ -85,15 +90,16 @@ bool checksumHolds(const QByteArray& entry, int header) {
     return crc == getLE(entry.constData() + header - 4, 4);
 }
 
-// A journal written to its end. A journal cut short by a kill, or damaged, is not
-// complete: the write it was made for had not started.
-bool parseJournal(const QByteArray& entry, JournalEntry* out) {
+// A journal written to its end, for a write of at most a record of `recordSize`
+// bytes. A journal cut short by a kill, or damaged, is not complete: the write it
+// was made for had not started.
+bool parseJournal(const QByteArray& entry, int recordSize, JournalEntry* out) {
     constexpr quint64 kMaxPosition = quint64(std::numeric_limits<qint64>::max()) / 2;
     if (entry.size() >= kHeaderSize && std::equal(kMagic, kMagic + 8, entry.constData())) {
         const quint64 oldSize = getLE(entry.constData() + 8, 8);
         const quint64 pos = getLE(entry.constData() + 16, 8);
         const quint64 size = getLE(entry.constData() + 24, 4);
-        if (oldSize > kMaxPosition || pos > oldSize || pos + size > oldSize ||
+        if (oldSize > kMaxPosition || pos > oldSize || pos + size > oldSize || size > quint64(recordSize) ||
             quint64(entry.size()) != kHeaderSize + size || !checksumHolds(entry, kHeaderSize))
             return false;
         out->replay = false;
@@ -105,8 +111,8 @@ bool parseJournal(const QByteArray& entry, JournalEntry* out) {
     if (entry.size() >= kReplayHeaderSize && std::equal(kReplayMagic, kReplayMagic + 8, entry.constData())) {
         const quint64 pos = getLE(entry.constData() + 8, 8);
         const quint64 size = getLE(entry.constData() + 16, 4);
-        if (pos > kMaxPosition || size == 0 || quint64(entry.size()) != kReplayHeaderSize + size ||
-            !checksumHolds(entry, kReplayHeaderSize))
+        if (pos > kMaxPosition || size == 0 || size > quint64(recordSize) ||
+            quint64(entry.size()) != kReplayHeaderSize + size || !checksumHolds(entry, kReplayHeaderSize))
             return false;
         out->replay = true;
         out->position = static_cast<qint64>(pos);
@@ -245,6 +251,8 @@ bool syncFolderOf(const QString& path, QString* why) {
 struct Blocked {
     QString journal;
     JournalBlock kind = JournalBlock::None;
+    uid_t owner = ::geteuid();
+    BlockedArchive archive = BlockedArchive::AsItWas;
 };
 
 QHash<QString, Blocked>& blockedArchives() {
@@ -272,36 +280,69 @@ struct FoundJournal {
     bool whole = false;
     JournalEntry entry;
     JournalBlock kind = JournalBlock::None;
+    uid_t owner = 0;
     QString why;
 };
 
-// The first bytes of the journal that this program writes, or wrote in its
-// earlier format, or a part of them.
-bool beginsAsAJournal(const QByteArray& bytes) {
-    const size_t n = std::min<size_t>(static_cast<size_t>(bytes.size()), sizeof kMagic);
-    return std::equal(bytes.constData(), bytes.constData() + n, kMagic) ||
-           std::equal(bytes.constData(), bytes.constData() + n, kReplayMagic);
+// Whether `bytes`, the first bytes of a file, are as far as they go the start of
+// a journal that a write on an archive of records of `recordSize` bytes makes:
+// the mark, then header fields that such a write puts there (a position at the
+// start of a record, no further than the old end; the number of old bytes that
+// the write covers, a record's or what is left of the file), then no more bytes
+// than that number. The earlier format (whose journals are still found after an
+// upgrade) held a whole record at the start of one.
+bool startsAJournal(const QByteArray& bytes, int recordSize) {
+    const qint64 n = bytes.size();
+    const char* p = bytes.constData();
+    const auto markUpTo = [&](const char* mark) { return std::equal(p, p + std::min<qint64>(n, sizeof kMagic), mark); };
+    const quint64 record = static_cast<quint64>(recordSize);
+    if (markUpTo(kMagic)) {
+        if (n < 16) return true;
+        const quint64 oldSize = getLE(p + 8, 8);
+        if (oldSize > quint64(std::numeric_limits<qint64>::max()) / 2) return false;
+        if (n < 24) return true;
+        const quint64 position = getLE(p + 16, 8);
+        if (position % record != 0 || position > oldSize) return false;
+        if (n < 28) return true;
+        const quint64 covered = getLE(p + 24, 4);
+        return covered == std::min(record, oldSize - position) && quint64(n) <= kHeaderSize + covered;
+    }
+    if (markUpTo(kReplayMagic)) {
+        if (n < 16) return true;
+        if (getLE(p + 8, 8) % record != 0) return false;
+        if (n < 20) return true;
+        const quint64 size = getLE(p + 16, 4);
+        return size == record && quint64(n) <= kReplayHeaderSize + size;
+    }
+    return false;
 }
 
-// A journal of this program that is not whole: made and cut short before its
-// first bytes were written (empty), cut short or damaged after them (it begins
-// with the journal's mark, or a part of it), or left by a power cut before the
-// system wrote its bytes (nothing but zeros, no longer than a journal of this
-// archive's records). Nothing else is taken for one.
+// A journal of this program that is not whole, left by a write cut off before
+// the archive was touched: what such a write can leave, and nothing else.
+// A journal is one new file, its header and old bytes written by write() until
+// the system has taken them all, then synced before the archive is touched. The
+// system may take any part of them in one write() (a file-size limit, a full
+// disk, a signal), and a kill between two leaves that part; a power cut may
+// leave the file at any size it had, its bytes written or still zeros. So the
+// file is empty, or holds nothing but zeros, or is the start of such a journal
+// (even its first byte alone); and it is never longer than the journal of a
+// write on this archive: its header and one record. A file longer than that,
+// or whose header says what no write of this archive says, was not written by
+// this program and is left where it is.
 bool cutShortJournal(const QByteArray& bytes, qint64 size, int recordSize) {
-    if (size == 0) return true;
-    if (beginsAsAJournal(bytes)) return true;
-    return size <= kHeaderSize + recordSize && bytes.size() == size &&
-           std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == '\0'; });
+    if (bytes.size() != size || size > longestJournal(recordSize)) return false;
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == '\0'; })) return true;
+    return startsAJournal(bytes, recordSize);
 }
 
 // Reads the file at the journal's place that `named` (what its own name, asked
-// for through the calls in use, is) describes: the whole of it, or its first
-// bytes when it is larger than any journal. It is opened without following a
-// link and without waiting on a pipe, and only the file asked about is read.
-// Returns None, or what stands there when it cannot be read.
-JournalBlock readJournalFile(const QString& journal, const struct ::stat& named, QByteArray* bytes, qint64* size,
-                             QString* why) {
+// for through the calls in use, is) describes, when it is no longer than
+// `longest` bytes: a file larger than any journal is not read at all. It is
+// opened without following a link and without waiting on a pipe, and only the
+// file asked about is read. Returns None, or what stands there when it cannot be
+// read or is too long for a journal.
+JournalBlock readJournalFile(const QString& journal, const struct ::stat& named, qint64 longest, QByteArray* bytes,
+                             qint64* size, QString* why) {
     const int fd = RecordFileCalls::current().open(QFile::encodeName(journal).constData(),
                                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -321,9 +362,14 @@ JournalBlock readJournalFile(const QString& journal, const struct ::stat& named,
         // Another file took the name while it was asked about.
         *why = QStringLiteral("replaced while being read");
         kind = JournalBlock::Foreign;
+    } else if (st.st_size > longest) {
+        *why = QStringLiteral("longer than a journal of this archive");
+        kind = JournalBlock::Foreign;
     } else {
         *size = static_cast<qint64>(st.st_size);
-        const qint64 want = *size <= kHeaderSize + kMaxJournalBytes ? *size : qint64(sizeof kMagic);
+        // One byte more than the size: a file that grew since is not taken for a
+        // whole journal.
+        const qint64 want = *size + 1;
         bytes->resize(static_cast<int>(want));
         qint64 done = 0;
         while (done < want) {
@@ -368,23 +414,42 @@ FoundJournal findJournal(const QString& journal, int recordSize) {
         out.kind = blockOf(st);
         return out;
     }
-    // The program makes its journals as the user it runs as.
-    if (st.st_uid != ::geteuid()) {
-        out.why = QStringLiteral("a file of another owner");
+    // The program makes its journals as the user it runs as; one run as another
+    // user (under sudo, say) makes them as that user, and only a run as that user
+    // may take them back or remove them.
+    out.owner = st.st_uid;
+    const bool anotherUsers = st.st_uid != ::geteuid();
+    if (st.st_size > longestJournal(recordSize)) {
+        out.why = QStringLiteral("longer than a journal of this archive");
         out.kind = JournalBlock::Foreign;
         return out;
     }
     QByteArray bytes;
     qint64 size = 0;
-    out.kind = readJournalFile(journal, st, &bytes, &size, &out.why);
+    out.kind = readJournalFile(journal, st, longestJournal(recordSize), &bytes, &size, &out.why);
+    if (out.kind == JournalBlock::Unreadable && anotherUsers) out.kind = JournalBlock::OtherUsersUnreadable;
     if (out.kind != JournalBlock::None) return out;
-    if (bytes.size() == size && parseJournal(bytes, &out.entry)) {
+    if (bytes.size() == size && parseJournal(bytes, recordSize, &out.entry)) {
+        if (anotherUsers) {
+            // It holds the old bytes of a write cut off: the archive is not used
+            // until it is given back to this user and taken back.
+            out.why = QStringLiteral("a journal of another user");
+            out.kind = JournalBlock::OtherUsersJournal;
+            return out;
+        }
         out.is = FoundJournal::Is::Ours;
         out.whole = true;
         return out;
     }
-    if (cutShortJournal(bytes, size, recordSize)) {
+    // A journal of another user cut short held nothing of the archive, but only
+    // what this program's user wrote is removed.
+    if (!anotherUsers && cutShortJournal(bytes, size, recordSize)) {
         out.is = FoundJournal::Is::Ours;
+        return out;
+    }
+    if (anotherUsers) {
+        out.why = QStringLiteral("a file of another user, not a whole journal of this program");
+        out.kind = JournalBlock::Foreign;
         return out;
     }
     out.why = QStringLiteral("not a journal of this program");
@@ -393,6 +458,17 @@ FoundJournal findJournal(const QString& journal, int recordSize) {
 }
 
 }  // namespace
+
+QString accountName(uid_t uid) {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 16384));
+    struct ::passwd entry {};
+    struct ::passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
 
 RecordFileCalls RecordFileCalls::system() {
     RecordFileCalls calls;
@@ -425,15 +501,23 @@ JournalBlock RecordFile::blockingJournalKind(const QString& path) {
     return blockedArchives().value(archiveKey(path)).kind;
 }
 
+QString RecordFile::blockingJournalOwner(const QString& path) {
+    return accountName(blockedArchives().value(archiveKey(path)).owner);
+}
+
+BlockedArchive RecordFile::blockedArchiveState(const QString& path) {
+    return blockedArchives().value(archiveKey(path)).archive;
+}
+
 bool RecordFile::fail(const QString& what) {
     error_ = what + QStringLiteral(": ") + file_.errorString();
     return false;
 }
 
-bool RecordFile::journalFails(const QString& why, JournalBlock kind) {
+bool RecordFile::journalFails(const QString& why, JournalBlock kind, uid_t owner) {
     const QString journal = journalPathOf(path_);
     error_ = journalError(journal, why);
-    blockedArchives().insert(archiveKey(path_), Blocked{journal, kind});
+    blockedArchives().insert(archiveKey(path_), Blocked{journal, kind, owner});
     return false;
 }
 
@@ -442,7 +526,8 @@ bool RecordFile::removeJournal(bool* gone) {
     const QByteArray name = QFile::encodeName(journal);
     if (gone) *gone = false;
     if (RecordFileCalls::current().unlink(name.constData()) != 0 && errno != ENOENT && errno != ENOTDIR)
-        return journalFails(QStringLiteral("cannot remove: ") + systemError(errno), JournalBlock::NotRemovable);
+        return journalFails(QStringLiteral("cannot remove: ") + systemError(errno), JournalBlock::NotRemovable,
+                            ::geteuid());
     if (gone) *gone = true;
     // A journal of old bytes that came back after a power cut would take back a
     // write already reported as done: the removal is done once it is on the disk.
@@ -462,7 +547,7 @@ bool RecordFile::recoverJournal(int fd) {
     if (found.is == FoundJournal::Is::Nothing) return true;
     // Anything but a journal of this program (a folder, a link, a pipe, a file
     // of someone else's) is left where it is: what it holds is not known.
-    if (found.is == FoundJournal::Is::Other) return journalFails(found.why, found.kind);
+    if (found.is == FoundJournal::Is::Other) return journalFails(found.why, found.kind, found.owner);
     if (found.whole) {
         const JournalEntry& entry = found.entry;
         QString why;
@@ -496,7 +581,7 @@ bool RecordFile::dropJournalOfMissingArchive() {
     // A folder, a file that is no journal of this program, or one that cannot be
     // read, stays, and stops the new archive.
     const bool special = found.kind == JournalBlock::Link || found.kind == JournalBlock::NotAFile;
-    if (found.is == FoundJournal::Is::Other && !special) return journalFails(found.why, found.kind);
+    if (found.is == FoundJournal::Is::Other && !special) return journalFails(found.why, found.kind, found.owner);
     return removeJournal();
 }
 
@@ -532,7 +617,12 @@ bool RecordFile::open() {
         // which it would be taken for: the new, empty archive goes again.
         if (!dropJournalOfMissingArchive()) {
             file_.close();
-            RecordFileCalls::current().unlink(QFile::encodeName(path_).constData());
+            const bool removed = RecordFileCalls::current().unlink(QFile::encodeName(path_).constData()) == 0;
+            // What is said of the save that wanted it tells the archive's state as it
+            // is: it was not made, or it was and stays, empty.
+            const auto blocked = blockedArchives().find(archiveKey(path_));
+            if (blocked != blockedArchives().end())
+                blocked->archive = removed ? BlockedArchive::NotCreated : BlockedArchive::LeftEmpty;
             return false;
         }
     }

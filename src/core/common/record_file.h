@@ -62,10 +62,13 @@ struct RecordFileCalls {
 // written over the file as it always was. The file's own format does not change.
 //
 // Only a journal of this program is rolled back or removed: a file of the
-// program's user that is a whole journal, or one cut short (empty, beginning
-// with the journal's mark or with a part of it, or holding nothing but zeros,
-// as a power cut may leave a journal not yet on the disk). Any other file there
-// is left as it is and keeps the archive from being used; so does a folder. A
+// program's user that is a whole journal, or one cut short (empty, holding
+// nothing but zeros, as a power cut may leave a journal not yet on the disk, or
+// the start of a journal of this archive, its header's fields as a write makes
+// them), no longer than a journal of this archive ever is: its header and one
+// record. Nothing longer is read. Any other file there is left as it is and
+// keeps the archive from being used; so does a folder, and so does a whole
+// journal of another user, which holds the old bytes of a write cut off. A
 // link, a pipe or another special file standing for the journal of an archive
 // that does not exist yet is removed: nothing was ever written through it.
 // What stands in the place of an archive's journal and keeps the archive from
@@ -79,8 +82,25 @@ enum class JournalBlock {
     Folder,
     NotAFile,  // a pipe, a device, a socket
     Appeared,  // a file that appeared while the journal was being made
-    Foreign,   // a file that is no journal of this program, or of another owner
+    Foreign,   // a file that is no journal of this program (nor a part of one)
+    // A whole journal of this program written by another user (the program run
+    // under sudo, say): it holds the old bytes of a write cut off, and only a
+    // run as that user, or the file given back to this one, can put them back.
+    OtherUsersJournal,
+    // A file of another user that cannot be read: it may be such a journal.
+    OtherUsersUnreadable,
 };
+
+// What became of an archive that its journal's place kept from being used.
+enum class BlockedArchive {
+    AsItWas,     // it was there, and was not touched
+    NotCreated,  // it did not exist and was not created
+    LeftEmpty,   // it did not exist: it was made, empty, and could not be removed again
+};
+
+// The name of the user numbered `uid`, or the number itself when the system
+// knows no name for it.
+QString accountName(uid_t uid);
 
 class RecordFile {
 public:
@@ -121,6 +141,10 @@ public:
     static QString blockingJournal(const QString& path);
     // What that journal is, or None.
     static JournalBlock blockingJournalKind(const QString& path);
+    // The user that owns that journal (accountName).
+    static QString blockingJournalOwner(const QString& path);
+    // What became of the archive itself.
+    static BlockedArchive blockedArchiveState(const QString& path);
 
 private:
     bool fail(const QString& what);
@@ -134,7 +158,7 @@ private:
     bool removeJournal(bool* gone = nullptr);
     // A failure of the journal itself: error_ names it and the reason, and the
     // journal is kept as what stops the archive.
-    bool journalFails(const QString& why, JournalBlock kind);
+    bool journalFails(const QString& why, JournalBlock kind, uid_t owner);
     bool rollBackPending();
     // Removes what stands at the journal's place of an archive just created, when
     // it is this program's journal or a link or special file; anything else stops

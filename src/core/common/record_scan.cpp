@@ -1,7 +1,9 @@
 #include "common/record_scan.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cstring>
+#include <unistd.h>
 
 #include "common/archive.h"
 #include "common/record_file.h"
@@ -72,6 +74,13 @@ QString partialRecordText(const QString& path, qint64 position) {
         .arg(position);
 }
 
+// `text` as one word for the shell, between single quotes.
+QString shellQuoted(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 }  // namespace
 
 QString partialRecordAdvice(const QString& newRecord) {
@@ -121,18 +130,51 @@ QString blockingJournalText(const QString& path) {
                    "com'\u00e8; per usare l'archivio occorre spostarlo in un'altra cartella.")
             .arg(name, QString::fromUtf8(what));
     };
+    // A file of another user that is, or may be, the program's own journal, made
+    // by a run as that user: it may hold the record as it was before a save cut
+    // off, which only the program can put back. It is given back to this user, or
+    // the program is run as its owner; moved or deleted, it would leave the
+    // archive with that record half old and half new.
+    const auto anotherUsers = [&](const char* what, const char* ifMoved) {
+        const QString owner = RecordFile::blockingJournalOwner(path);
+        const QString me = accountName(::geteuid());
+        return QString::fromUtf8(
+                   "L'archivio \u00e8 bloccato dal file \"%1\" che si trova nella stessa cartella: %2\n\r\n\r"
+                   "Per sbloccare l'archivio, restituire il file all'utente \"%3\", con cui il programma \u00e8 "
+                   "avviato ora (ad esempio con il comando: sudo chown %3 %4), e riprovare; oppure avviare il "
+                   "programma una volta come utente \"%5\". Non spostare n\u00e9 cancellare il file: %6")
+            .arg(name, QString::fromUtf8(what).arg(owner), me,
+                 shellQuoted(QDir::toNativeSeparators(QFileInfo(journal).absoluteFilePath())), owner,
+                 QString::fromUtf8(ifMoved));
+    };
     switch (RecordFile::blockingJournalKind(path)) {
+    case JournalBlock::OtherUsersJournal:
+        return anotherUsers(
+            "\u00e8 il file con cui il programma ripristina l'archivio dopo un salvataggio non concluso, scritto dal "
+            "programma avviato come utente \"%1\" (ad esempio con sudo), e contiene i dati dell'archivio com'erano "
+            "prima di quel salvataggio.",
+            "senza di esso l'archivio resterebbe con una scheda in parte vecchia e in parte nuova.");
+    case JournalBlock::OtherUsersUnreadable:
+        return anotherUsers(
+            "\u00e8 un file dell'utente \"%1\" che il programma non pu\u00f2 leggere. Pu\u00f2 essere il file con "
+            "cui il programma ripristina l'archivio dopo un salvataggio non concluso, scritto dal programma avviato "
+            "come utente \"%1\" (ad esempio con sudo): in tal caso contiene i dati dell'archivio com'erano prima di "
+            "quel salvataggio.",
+            "se \u00e8 quel file, senza di esso l'archivio resterebbe con una scheda in parte vecchia e in parte "
+            "nuova.");
     case JournalBlock::CannotAsk:
         return ownFile("il sistema non riesce a dire se il file c'\u00e8.");
     case JournalBlock::Unreadable:
         // It may hold the old record of a save cut off: it is read, never deleted.
         return ownFile(
             "il file non pu\u00f2 essere letto. Ridare al file il permesso di lettura e riprovare; non "
-            "cancellarlo, perch\u00e9 contiene i dati per riportare l'archivio com'era prima di quel salvataggio.");
+            "cancellarlo n\u00e9 spostarlo in un'altra cartella, perch\u00e9 contiene i dati per riportare "
+            "l'archivio com'era prima di quel salvataggio.");
     case JournalBlock::NotRemovable:
         return ownFile(
             "il file non pu\u00f2 essere rimosso. Accertarsi di possedere i privilegi di scrittura nella "
-            "cartella.");
+            "cartella e riprovare. Non spostare n\u00e9 cancellare il file: pu\u00f2 contenere i dati per "
+            "riportare l'archivio com'era prima di quel salvataggio.");
     case JournalBlock::Link:
         return inItsPlace("\u00e8 un collegamento, che il programma non segue.");
     case JournalBlock::Folder:

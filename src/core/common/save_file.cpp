@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,6 +72,15 @@ bool syncFolderOf(const QString& path, SaveFault fault, QString* why) {
 
 }  // namespace
 
+void failWritesPastTheFileSizeLimit() {
+    // Ignored, the signal leaves the write to fail with EFBIG, which every save
+    // reports as it reports a full disk.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 void setSaveFileFault(std::function<SaveFault(const QString&)> f) { fault() = std::move(f); }
 
 void setSaveFileFault(std::nullptr_t) { fault() = nullptr; }
@@ -110,7 +120,16 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
         if (error) *error = f.errorString();
         return false;
     }
-    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+    // A write the system cuts short (a full disk, the limit on file sizes) is
+    // reported by Qt as a count of bytes short, with no reason: the rest is
+    // written again, and the write that finds no room then says why.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) break;
+        written += n;
+    }
+    if (written != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
         if (error) *error = f.errorString();
         f.cancelWriting();
         return false;

@@ -19,6 +19,12 @@ namespace kv {
 // that cannot sync at all is taken as it is.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Makes a write that would take a file past the system's limit on file sizes
+// (ulimit -f) fail with the system's reason (EFBIG), as a full disk does, where
+// the system would otherwise end the program (SIGXFSZ) with the write half done
+// and nothing said. The program calls it once, at its start.
+void failWritesPastTheFileSizeLimit();
+
 // Told of every save whose new file took the old one's place but whose folder the
 // system did not put on the disk, with the file's path. The user interface sets
 // it once, to say so (unconfirmedSaveText).
