@@ -315,6 +315,22 @@ listing(${work} after)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
 endif()
+# A folder beside the source or the build folder whose name begins with theirs
+# lies outside them: it is taken, checked only and installed into.
+foreach(given "${clone}-dati" "${work}/old/build2" "${work}/old/build-officina/Kavelto")
+  foreach(mode ON OFF)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${given}
+                            -DCHECK_ONLY=${mode} -P ${SCRIPT}
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "'${given}' beside the source or build folder is refused (only checked: ${mode}):\n${err}")
+    endif()
+  endforeach()
+  expect(${given}/kavelto "new program")
+  file(REMOVE_RECURSE ${given})
+endforeach()
+file(REMOVE_RECURSE ${work}/old/build-officina)
+
 # What to do instead is said.
 execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=officina -P ${SCRIPT}
                 WORKING_DIRECTORY ${clone} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
