@@ -4,5 +4,16 @@
 # Line tables only (-g1): stacks keep their file and line, and the build takes a
 # third less.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# Started through a link to this file, the command works in the source folder
+# the link leads to: each link of the script's own name is followed, the
+# folders of the path to it are kept as they are written.
+self="$0"
+while [ -L "$self" ]; do
+  target="$(readlink -- "$self")"
+  case "$target" in
+    /*) self="$target" ;;
+    *) self="$(dirname -- "$self")/$target" ;;
+  esac
+done
+cd "$(dirname -- "$self")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" > /dev/null

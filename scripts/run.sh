@@ -47,7 +47,18 @@ if ! home="$(realpath -m -s -- "$home" 2>/dev/null && echo x)"; then
 fi
 home="${home%$'\n'x}"
 
-cd "$(dirname "$0")/.."
+# Started through a link (~/bin/kavelto-avvio to this file), the command works
+# in the source folder the link leads to: each link of the script's own name is
+# followed, the folders of the path to it are kept as they are written.
+self="$0"
+while [ -L "$self" ]; do
+  target="$(readlink -- "$self")"
+  case "$target" in
+    /*) self="$target" ;;
+    *) self="$(dirname -- "$self")/$target" ;;
+  esac
+done
+cd "$(dirname -- "$self")/.."
 # A source folder whose path the build tools cannot take is refused first.
 scripts/check_source_folder.sh "$PWD" || exit 1
 . scripts/lock.sh
@@ -59,6 +70,36 @@ scripts/check_source_folder.sh "$PWD" || exit 1
 # installer says why in Italian and removes its part copy. The program gets the
 # system's default back.
 trap '' XFSZ
+
+# A run ended by a signal (Ctrl+C, a kill of this command, the terminal
+# closed) says so, what it was doing and what it leaves, and does not start the
+# program. Ctrl+C and a closed terminal end the step at work (the build, the
+# installer) with the command; a kill of the command alone is answered once the
+# step has ended, so that it never cuts the install short. What a step cut off
+# leaves half done, the next run removes or completes.
+step=""
+interrupted() {
+  local sig="$1" how=""
+  trap '' INT TERM HUP
+  case "$sig" in
+    INT) how=" (Ctrl+C)" ;;
+    HUP) how=" (il terminale è stato chiuso)" ;;
+  esac
+  echo "Kavelto: il comando è stato interrotto dal segnale SIG$sig$how${step:+ durante $step}." >&2
+  case "$step" in
+    "l'installazione"*)
+      echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2 ;;
+    "la compilazione"*)
+      echo "Kavelto: il prossimo avvio riprende la compilazione da dove si è fermata." >&2 ;;
+  esac
+  echo "Kavelto: il programma non è stato avviato." >&2
+  # Ended by the same signal, as the shell that started the command expects.
+  trap - "$sig"
+  kill -s "$sig" "$$"
+}
+for sig in INT TERM HUP; do
+  trap "interrupted $sig" "$sig"
+done
 
 # Runs the installer on the program folder with the options given. It says what
 # failed in Italian; CMake's own line before it ("CMake Error at ...") and the
@@ -98,25 +139,51 @@ mkdir -p build 2>/dev/null || true  # what stands in its place is named by hold_
 hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
 
 echo "Kavelto: controllo dei pacchetti necessari..."
+step="il controllo dei pacchetti necessari"
 ./scripts/setup.sh
 
 # A folder that cannot be the program folder (one inside the source folder or
 # inside build/, one that cannot be written) is refused before the build, not
 # minutes after it.
+step="il controllo della cartella del programma $home"
 installer -DCHECK_ONLY=ON
 hold_program_folder_lock "$home"
 
 echo "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
+step="la compilazione del programma in build/"
 ./scripts/configure.sh
-cmake --build build --target kavelto -j "$(nproc)"
+# The build's messages are shown as they come; a file over the size limit set
+# for the user (ulimit -f) ends the compiler or the linker with the system's
+# English words alone ("File size limit exceeded", make's "Error 153"), so the
+# messages are read for them too.
+set +e
+{ cmake --build build --target kavelto -j "$(nproc)" 2>&1 1>&3 3>&- \
+    | awk '{ print > "/dev/stderr"; fflush("/dev/stderr") }
+           /File size limit exceeded|File too large/ { over = 1 }
+           END { exit over ? 3 : 0 }' 3>&-
+  built=("${PIPESTATUS[@]}"); } 3>&1
+set -e
+if [ "${built[0]}" -ne 0 ]; then
+  limit="$(ulimit -f)"
+  if [ "${built[1]}" -eq 3 ] && [ "$limit" != unlimited ]; then
+    echo "Kavelto: la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di $limit blocchi da 1024 byte." >&2
+    echo "Kavelto: togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo." >&2
+  else
+    echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
+  fi
+  echo "Kavelto: il programma non è stato avviato." >&2
+  exit 1
+fi
 
 echo "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
+step="l'installazione nella cartella $home"
 installer
+step=""
 
 # The locks go before the program starts: the program has a lock of its own
 # (one copy per program folder), and one held for as long as it runs would keep
 # the next update waiting until it is closed.
 echo "Kavelto: avvio del programma."
 release_locks
-trap - XFSZ
+trap - XFSZ INT TERM HUP
 exec "$home/kavelto"

@@ -12,7 +12,18 @@
 # take about twice as long as the plain run alone, so by default they run together
 # only where there are processors enough to keep the whole run short.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# Started through a link to this file, the command works in the source folder
+# the link leads to: each link of the script's own name is followed, the
+# folders of the path to it are kept as they are written.
+self="$0"
+while [ -L "$self" ]; do
+  target="$(readlink -- "$self")"
+  case "$target" in
+    /*) self="$target" ;;
+    *) self="$(dirname -- "$self")/$target" ;;
+  esac
+done
+cd "$(dirname -- "$self")/.."
 # A source folder whose path the build tools cannot take is refused first.
 scripts/check_source_folder.sh "$PWD" || exit 1
 

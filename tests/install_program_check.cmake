@@ -221,6 +221,47 @@ foreach(row "${work}/a-file/Kavelto|al posto della cartella ${work}/a-file c'è 
 endforeach()
 expect(${work}/a-file "not a folder")
 
+# Everything under `dir`, hidden files, folders and links included.
+function(listing dir out)
+  file(GLOB_RECURSE found LIST_DIRECTORIES true FOLLOW_SYMLINKS RELATIVE ${dir} ${dir}/*)
+  list(SORT found)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# On an update (a workshop's folder: no earlier archives to copy), a folder
+# standing at a program file's place stops it before any program file is
+# replaced, wherever that file comes in the install: the folder is left as it
+# was, and what is in the way is named, with what to do.
+file(WRITE ${work}/update/build/kavelto "new program")
+file(WRITE ${work}/update/build/kavelto_sound.so "new player")
+file(WRITE ${work}/update/build/Guida.pdf "new manual")
+foreach(name kavelto kavelto_sound.so Guida.pdf)
+  set(dst ${work}/update/Kavelto)
+  file(REMOVE_RECURSE ${dst})
+  file(WRITE ${dst}/Clienti.pro "the workshop's customers")
+  foreach(other kavelto kavelto_sound.so Guida.pdf)
+    file(WRITE ${dst}/${other} "old ${other}")
+  endforeach()
+  file(REMOVE ${dst}/${name})
+  file(MAKE_DIRECTORY ${dst}/${name})
+  listing(${dst} before)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/update/build -DDATA=${work}/data -DDST=${dst}
+                          -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  expect_refused("${rc}" "${err}" "a folder at ${name}'s place"
+                 "Impossibile aggiornare il programma nella cartella del programma ${dst}"
+                 "la cartella è rimasta come era" "Spostare altrove ${dst}/${name}"
+                 "Causa: al posto del file ${dst}/${name} c'è una cartella.")
+  listing(${dst} after)
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "a folder at ${name}'s place: the folder changed:\nbefore: ${before}\nafter: ${after}")
+  endif()
+  foreach(other kavelto kavelto_sound.so Guida.pdf)
+    if(NOT other STREQUAL name)
+      expect(${dst}/${other} "old ${other}")
+    endif()
+  endforeach()
+endforeach()
+
 # The build folder is no place for the program folder: deleting it would take
 # the workshop's archives.
 foreach(dst ${work}/old/build ${work}/old/build/officina)
@@ -229,13 +270,6 @@ endforeach()
 if(EXISTS ${work}/old/build/officina)
   message(FATAL_ERROR "a program folder was made in the build folder")
 endif()
-
-# Everything under `dir`, hidden files, folders and links included.
-function(listing dir out)
-  file(GLOB_RECURSE found LIST_DIRECTORIES true FOLLOW_SYMLINKS RELATIVE ${dir} ${dir}/*)
-  list(SORT found)
-  set(${out} "${found}" PARENT_SCOPE)
-endfunction()
 
 # Nor is the source folder, the one holding the installer's folder, or a folder
 # in it: `git clean -xdf` there would take the workshop's archives. A relative
@@ -281,6 +315,22 @@ listing(${work} after)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
 endif()
+# A folder beside the source or the build folder whose name begins with theirs
+# lies outside them: it is taken, checked only and installed into.
+foreach(given "${clone}-dati" "${work}/old/build2" "${work}/old/build-officina/Kavelto")
+  foreach(mode ON OFF)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${given}
+                            -DCHECK_ONLY=${mode} -P ${SCRIPT}
+                    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "'${given}' beside the source or build folder is refused (only checked: ${mode}):\n${err}")
+    endif()
+  endforeach()
+  expect(${given}/kavelto "new program")
+  file(REMOVE_RECURSE ${given})
+endforeach()
+file(REMOVE_RECURSE ${work}/old/build-officina)
+
 # What to do instead is said.
 execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=officina -P ${SCRIPT}
                 WORKING_DIRECTORY ${clone} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)

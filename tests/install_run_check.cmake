@@ -49,7 +49,21 @@ read -r go < \"$RACE_HOLD/release\"")
 # A build is noted in cmake-runs; a race may hold it.
 stub(${ready} cmake "for a in \"$@\"; do [ \"$a\" = -P ] && exec '${CMAKE_COMMAND}' \"$@\"; done
 [ \"$1\" = --build ] && '${ready}/race-hold' build
+[ \"$1\" = --build ] && [ -n \"\${BUILD_FAILS:-}\" ] && exec bash '${ready}/build-fails' \"$2\"
 echo \"$*\" >> '${work}/cmake-runs'")
+# A build that fails as the build tools tell it, in English: BUILD_FAILS=limit
+# writes a file over a file size limit (the tools run their commands with the
+# system's default for the signal SIGXFSZ), BUILD_FAILS=error fails to compile.
+file(WRITE ${ready}/build-fails [=[
+if [ "$BUILD_FAILS" = limit ]; then
+  env --default-signal=XFSZ head -c 8192 /dev/zero > "$1/kavelto.o"
+  echo "gmake[2]: *** [CMakeFiles/kavelto.dir/build.make:97: kavelto] Error $?" >&2
+else
+  echo "main.cpp:1:1: error: 'x' does not name a type" >&2
+  echo "gmake[2]: *** [CMakeFiles/kavelto.dir/build.make:76: main.cpp.o] Error 1" >&2
+fi
+exit 2
+]=])
 stub(${ready} ctest "echo '100% tests passed, 0 tests failed out of 0'")
 # The copy of an earlier version's archives (cp -a); a race may hold it.
 find_program(path_cp cp NO_CACHE REQUIRED)
@@ -143,6 +157,36 @@ if(NOT inside STREQUAL "build;data;scripts")
   message(FATAL_ERROR "the run command made folders in the source folder: ${inside}")
 endif()
 
+# The commands started through a link to them (~/bin/kavelto-avvio), from any
+# folder: the link leads to the source folder, whether it names its file by a
+# full path or one relative to the link's folder, and through another link.
+file(MAKE_DIRECTORY ${work}/bin ${work}/lontano)
+file(CREATE_LINK ${clone}/scripts/run.sh ${work}/bin/kavelto-avvio SYMBOLIC)
+file(RELATIVE_PATH relative ${work}/bin ${clone}/scripts/run.sh)
+file(CREATE_LINK ${relative} ${work}/bin/avvio-relativo SYMBOLIC)
+file(CREATE_LINK kavelto-avvio ${work}/bin/avvio-di-avvio SYMBOLIC)
+file(RELATIVE_PATH relative ${work}/bin ${clone}/scripts/test.sh)
+file(CREATE_LINK ${relative} ${work}/bin/kavelto-test SYMBOLIC)
+foreach(link kavelto-avvio avvio-relativo avvio-di-avvio kavelto-test)
+  set(home ${work}/collegata-${link})
+  set(options "")
+  if(link STREQUAL "kavelto-test")
+    set(options --plain)
+  endif()
+  execute_process(COMMAND env KAVELTO_HOME=${home} ${path} ${work}/bin/${link} ${options}
+                  WORKING_DIRECTORY ${work}/lontano RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "started through the link ${link}: it failed (${rc}):\n${out}\n${err}")
+  endif()
+  if(link STREQUAL "kavelto-test")
+    if(NOT out MATCHES "100% tests passed")
+      message(FATAL_ERROR "started through the link ${link}: no test was run:\n${out}\n${err}")
+    endif()
+  else()
+    expect(${home}/avviato "${home}/kavelto\n")
+  endif()
+endforeach()
+
 # A program folder that cannot be made is said in Italian, without CMake's own
 # English line, and the program is not started.
 file(WRITE ${work}/un-file "not a folder")
@@ -165,6 +209,9 @@ file(GLOB_RECURSE before LIST_DIRECTORIES true ${work}/*)
 foreach(row "KAVELTO_HOME= |la variabile KAVELTO_HOME contiene solo spazi o ritorni a capo"
             "KAVELTO_HOME=\n|la variabile KAVELTO_HOME contiene solo spazi o ritorni a capo"
             "-u;HOME;-u;KAVELTO_HOME|la variabile HOME (la cartella dell'utente) non è impostata"
+            # An empty HOME is none, as an empty KAVELTO_HOME is.
+            "-u;KAVELTO_HOME;HOME=|la variabile HOME (la cartella dell'utente) non è impostata"
+            "HOME=;KAVELTO_HOME=|la variabile HOME (la cartella dell'utente) non è impostata"
             "KAVELTO_HOME=chiavetta|Impossibile usare la cartella del programma ${work}/chiavetta: è un collegamento a ${work}/chiavetta-tolta, che non esiste"
             "KAVELTO_HOME=chiavetta/officina|la cartella ${work}/chiavetta è un collegamento a ${work}/chiavetta-tolta, che non esiste")
   string(REPLACE "|" ";" parts "${row}")
@@ -262,6 +309,26 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the advised 'su -c ${CMAKE_MATCH_1}' fails from another folder (${rc}):\n${out}\n${err}")
 endif()
 
+# A build that fails is told in Italian after the build tools' own English
+# messages, and the program is not started; one that a file size limit set for
+# the user (ulimit -f) stopped says so, with what to do.
+foreach(row "limit|ulimit -f 4|la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi|togliere il limite (nel terminale: ulimit -f unlimited"
+            "error|:|la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 fault)
+  list(GET parts 1 limit)
+  list(SUBLIST parts 2 -1 said)
+  execute_process(COMMAND bash -c "${limit}\nexec \"$@\"" limited env BUILD_FAILS=${fault} KAVELTO_HOME=fallita
+                          ${path} ${clone}/scripts/run.sh
+                  WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect_refused("${rc}" "${err}" "a build that fails (${fault})" ${said}
+                 "Kavelto: il programma non è stato avviato.")
+  if(EXISTS ${work}/fallita)
+    message(FATAL_ERROR "a build that fails (${fault}): the program folder was made")
+  endif()
+endforeach()
+file(REMOVE ${clone}/build/kavelto.o)
+
 # A file size limit (ulimit -f) that the program file is over ends no tool by
 # its signal: the install fails, says why in Italian, and leaves nothing half
 # made, in the folder or beside it; the program is not started.
@@ -301,6 +368,42 @@ file(GLOB left ${work}/.ucciso* ${work}/ucciso/.*)
 if(left)
   message(FATAL_ERROR "the run after a killed installer left ${left}")
 endif()
+
+# The run command itself ended by a signal while the installer copies: Ctrl+C
+# or the terminal closed, which end the installer with it, or a kill of the
+# command alone, which answers once the installer has ended. It says so in
+# Italian, with what it was doing and what that leaves, and does not start the
+# program; the next run installs everything.
+foreach(row "INT|group|SIGINT (Ctrl+C)" "TERM|command|SIGTERM" "HUP|group|SIGHUP (il terminale è stato chiuso)")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 sig)
+  list(GET parts 1 whom)
+  list(GET parts 2 named)
+  set(home ${work}/segnale-${sig})
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_signal.sh ${work} ${sig} ${whom} ${work}
+                          env RACE_AT=copy KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
+    message(FATAL_ERROR "SIG${sig} to the run command: it was not held, or ended well (${rc}):\n${out}\n${err}")
+  endif()
+  expect_refused(1 "${out}" "SIG${sig} to the run command"
+                 "Kavelto: il comando è stato interrotto dal segnale ${named} durante l'installazione nella cartella ${home}."
+                 "viene eliminato o completato dal prossimo avvio"
+                 "Kavelto: il programma non è stato avviato.")
+  if(EXISTS ${home}/avviato)
+    message(FATAL_ERROR "SIG${sig} to the run command: the program was started")
+  endif()
+  run_from(${work} KAVELTO_HOME=${home} ${path})
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the run after SIG${sig} failed (${rc}):\n${out}\n${err}")
+  endif()
+  expect(${home}/Clienti.pro "customers kept in the build folder")
+  expect(${home}/avviato "${home}/kavelto\n")
+  file(GLOB left ${work}/.segnale-${sig}* ${home}/.*)
+  if(left)
+    message(FATAL_ERROR "the run after SIG${sig} left ${left}")
+  endif()
+endforeach()
 file(REMOVE ${clone}/build/Clienti.pro)
 
 execute_process(COMMAND rm -rf -- ${work})

@@ -7,11 +7,17 @@
 #     file pattern that holds the clone's path, and nothing else: not none
 #     (brackets read as a pattern find no folder), not those of another folder
 #     the pattern would find (a decoy beside the clone);
-#   - the resources (.qrc) of both libraries, compiled by Qt's rcc in a rule of
-#     the build and then by the compiler;
-#   - the moc run of the core library, CMake's own rule.
-# The test programs and the manual need the whole program compiled first: the
-# check would take many minutes.
+#   - every rule of the build's own that runs a command (add_custom_command and
+#     add_custom_target in CMakeLists.txt and tests/CMakeLists.txt), each run
+#     for real: the resources (.qrc) of both libraries, compiled by Qt's rcc
+#     and then by the compiler; the program's copy of the shipped files beside
+#     it (after its link); the manual, written by its tool (make_guida) and
+#     copied beside the program; the copy of the sound player beside the
+#     alert-sound tests (test_schedule_form);
+#   - the moc runs, CMake's own rule.
+# Those rules need the program compiled: it is, once, without optimization or
+# debugging information (the folder's name is what is tried, not the code), on
+# the two processors the check is given. That is the most of the check's time.
 #
 # SOURCE is the source folder; the check works in its own folder of the build.
 cmake_minimum_required(VERSION 3.21)
@@ -65,18 +71,27 @@ execute_process(COMMAND "${clone}/scripts/configure.sh"
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring failed (${rc}):\n${out}\n${err}")
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build"
-                        --target kavelto_core_resources kavelto_ui_resources kavelto_core_autogen
+# The code compiled as fast as it can be: the rules are what is tried.
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${clone}" -B "${clone}/build"
+                        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "configuring without optimization failed (${rc}):\n${out}\n${err}")
+endif()
+# The targets that run every rule of the build: the program (its resources,
+# its copy of the shipped files, the manual and its copy), the alert-sound
+# tests (the copy of the sound player). Two processors, as the test is given.
+set(targets kavelto_core_resources kavelto_ui_resources kavelto_core_autogen kavelto guida_pdf test_schedule_form)
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build" -j 2 --target ${targets}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "building failed (${rc}):\n${out}\n${err}")
 endif()
 # A second build finds nothing to do: the build knows the files it made and
 # the headers they read, by their names.
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build"
-                        --target kavelto_core_resources kavelto_ui_resources kavelto_core_autogen
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build" --target ${targets}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE again ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR again MATCHES "Building CXX|Compiling the resources")
+if(NOT rc EQUAL 0 OR again MATCHES "Building CXX|Compiling the resources|Linking|Writing the user manual")
   message(FATAL_ERROR "a second build did the work again (${rc}):\n${again}\n${err}")
 endif()
 glob_escape("${clone}/build" build)
@@ -84,6 +99,23 @@ file(GLOB_RECURSE objects "${build}/*/qrc_*.cpp.o")
 if(objects STREQUAL "")
   message(FATAL_ERROR "no resource was compiled:\n${out}")
 endif()
+# What each rule makes is there: the shipped files beside the program, the
+# manual (a PDF file), the sound player beside the alert-sound tests; a program
+# file starts as one (ELF), the manual as a PDF file.
+foreach(pair "kavelto|7f454c46" "unins000.dll|" "Avviso.mp3|" "Guida.pdf|25504446" "tests/kavelto_sound.so|7f454c46")
+  string(REPLACE "|" ";" parts "${pair}")
+  list(GET parts 0 made)
+  list(GET parts 1 start)
+  if(NOT EXISTS "${clone}/build/${made}")
+    message(FATAL_ERROR "the build did not make build/${made}:\n${out}\n${err}")
+  endif()
+  if(NOT start STREQUAL "")
+    file(READ "${clone}/build/${made}" head LIMIT 4 HEX)
+    if(NOT head STREQUAL start)
+      message(FATAL_ERROR "build/${made} is not what its rule makes: it starts with the bytes ${head}")
+    endif()
+  endif()
+endforeach()
 
 # Each test program and benchmark has the sources git lists in its folder, and
 # no other.

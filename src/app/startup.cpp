@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "app/avvio.h"
 #include "app/password.h"
 #include "app/targets.h"
@@ -81,12 +84,84 @@ QString exampleFolder() {
         .arg(user);
 }
 
+// The name of the user the program runs as, as `id -un` gives it.
+QString userName() {
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    const QString user = qEnvironmentVariable("USER");
+    return user.trimmed().isEmpty() ? QStringLiteral("<utente>") : user;
+}
+
+// `path` between single quotes, as the shell takes it back.
+QString shellQuoted(QString path) {
+    return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// What the link `path` holds, as written.
+QString linkText(const QString& path) {
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target.data(), target.size());
+    return n < 0 ? QFileInfo(path).symLinkTarget() : QFile::decodeName(target.left(n));
+}
+
+// Why the installer cannot make or use the program folder `home` (absolute),
+// in the words of its check before the build: a link to what is not there (a
+// disk not plugged in) as the folder or as a folder of its path, a file
+// standing where the folder or a folder of its path should be, and a folder
+// the user cannot write (the folder, or the nearest folder of its path that
+// exists, where it would be made). Empty when it can be used.
+QString unusableFolderText(const QString& home) {
+    QString probe = home;
+    while (!QFileInfo::exists(probe)) {
+        if (QFileInfo(probe).isSymLink()) {
+            const QString target = linkText(probe);
+            const QString place =
+                probe == home ? QString::fromUtf8("\u00e8 un collegamento a %1, che non esiste").arg(target)
+                              : QString::fromUtf8("la cartella %1 \u00e8 un collegamento a %2, che non esiste")
+                                    .arg(probe, target);
+            return QString::fromUtf8(
+                       "Impossibile usare la cartella del programma %1: %2 (un disco non collegato?). Collegare il "
+                       "disco, oppure indicare un'altra cartella con KAVELTO_HOME.")
+                .arg(home, place);
+        }
+        const qsizetype slash = probe.lastIndexOf(QLatin1Char('/'));
+        const QString up = slash > 0 ? probe.left(slash) : QStringLiteral("/");
+        if (up == probe) break;
+        probe = up;
+    }
+    const QFileInfo found(probe);
+    if (found.exists() && !found.isDir()) {
+        const QString place = probe == home
+                                  ? QString::fromUtf8("al suo posto c'\u00e8 un file")
+                                  : QString::fromUtf8("al posto della cartella %1 c'\u00e8 un file").arg(probe);
+        return QString::fromUtf8(
+                   "Impossibile creare la cartella del programma %1: %2. Spostare altrove quel file oppure "
+                   "indicare un'altra cartella con KAVELTO_HOME.")
+            .arg(home, place);
+    }
+    if (::access(QFile::encodeName(probe).constData(), W_OK | X_OK) == 0) return QString();
+    const QString user = userName();
+    const QString quoted = shellQuoted(home);
+    if (probe == home)
+        return QString::fromUtf8(
+                   "Impossibile scrivere nella cartella del programma %1: l'utente %2 non ha il permesso di "
+                   "scrivervi, oppure il disco \u00e8 in sola lettura. Un amministratore la assegna all'utente con "
+                   "il comando\n  sudo chown %2 %3\noppure indicare un'altra cartella con KAVELTO_HOME.")
+            .arg(home, user, quoted);
+    return QString::fromUtf8(
+               "Impossibile creare la cartella del programma %1: l'utente %2 non ha il permesso di scrivere nella "
+               "cartella %3, oppure il disco \u00e8 in sola lettura. Un amministratore crea la cartella del "
+               "programma e la assegna all'utente con i comandi\n  sudo mkdir -p %4\n  sudo chown %2 %4\noppure "
+               "indicare un'altra cartella con KAVELTO_HOME.")
+        .arg(home, user, probe, quoted);
+}
+
 // Why the run command `run` does not take the workshop's folder `home` that the
 // environment names, as the installer checks it before the build: a
 // KAVELTO_HOME of blanks alone, no HOME to find ~/Kavelto in, a folder inside
 // the build folder `build` or the source folder `source` (empty when unknown),
-// compared once the links of the part that exists are resolved. Empty when it
-// takes it.
+// compared once the links of the part that exists are resolved, a folder it
+// cannot make or use. Empty when it takes it.
 QString refusedFolderText(const QString& home, const QString& build, const QString& source, const QString& run,
                           const QString& named) {
     const QString given = qEnvironmentVariable("KAVELTO_HOME");
@@ -114,7 +189,6 @@ QString refusedFolderText(const QString& home, const QString& build, const QStri
         where = QString::fromUtf8("sta nella cartella dei sorgenti del programma,\n%1").arg(source);
         why = QString::fromUtf8("la pulizia dei sorgenti (git clean -xdf) cancellerebbe gli archivi dell'officina");
     }
-    if (where.isEmpty()) return QString();
     // A relative KAVELTO_HOME is taken from the folder the command is started
     // in, by the run command as by this program.
     const QString from = !given.isEmpty() && !given.startsWith(QLatin1Char('/'))
@@ -122,6 +196,16 @@ QString refusedFolderText(const QString& home, const QString& build, const QStri
                                    " (indicata dalla variabile KAVELTO_HOME, a partire dalla cartella "
                                    "in cui si d\u00e0 il comando)")
                              : named;
+    if (where.isEmpty()) {
+        // A folder the installer cannot make or use: the program says what the
+        // run command would, not that the command makes it.
+        const QString unusable = unusableFolderText(home);
+        if (unusable.isEmpty()) return QString();
+        return QString::fromUtf8(
+                   "\n\r\n\rLa cartella del programma dell'officina%1,\n%2\nnon si pu\u00f2 usare: il comando\n%3\n"
+                   "non la accetta, e dice:\n%4")
+            .arg(from, home, run, unusable);
+    }
     return QString::fromUtf8(
                "\n\r\n\rLa cartella del programma dell'officina%1,\n%2\n%3: il comando\n%4\nnon la accetta, "
                "perch\u00e9 %5. Indicare con KAVELTO_HOME una cartella fuori dai sorgenti del programma (%6).")

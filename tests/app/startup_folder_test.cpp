@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "app/password.h"
 #include "app/startup.h"
 #include "common/program_folder.h"
@@ -169,27 +171,42 @@ TEST_F(StartupFolderTest, AProgramFolderStarts) {
 
 // A program folder that the run command refuses is not one it "creates": the
 // program started from the build folder says why the command refuses it, as the
-// command's check before the build does. A relative KAVELTO_HOME is taken from
-// the folder the command is started in (here the source folder or the build
-// folder), and a path through a link is compared once the link is resolved.
+// command's check before the build does, in the same words. A relative
+// KAVELTO_HOME is taken from the folder the command is started in (here the
+// source folder or the build folder), and a path through a link is compared
+// once the link is resolved. An empty HOME is none.
 TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
     const QString top = QDir(dir.path()).canonicalPath();
     const struct {
         const char* what;
         const char* kaveltoHome;  // nullptr: not set; "@" stands for the case's folder
-        bool homeSet;
-        const char* startedIn;  // under the case's folder
-        const char* said;
+        const char* home;         // HOME, under the case's folder; nullptr: not set
+        const char* startedIn;    // under the case's folder
+        const char* said;         // "@" stands for the case's folder
     } cases[] = {
-        {"relative, typed in the source folder", "officina", true, "sorgenti",
+        {"relative, typed in the source folder", "officina", "casa", "sorgenti",
          "sta nella cartella dei sorgenti del programma"},
-        {"'.' typed in the source folder", ".", true, "sorgenti", "sta nella cartella dei sorgenti del programma"},
-        {"relative, typed in the build folder", "officina", true, "sorgenti/build",
+        {"'.' typed in the source folder", ".", "casa", "sorgenti", "sta nella cartella dei sorgenti del programma"},
+        {"relative, typed in the build folder", "officina", "casa", "sorgenti/build",
          "sta nella cartella di compilazione"},
-        {"through a link to the source folder", "@/collegamento/officina", true, "lavoro",
+        {"through a link to the source folder", "@/collegamento/officina", "casa", "lavoro",
          "sta nella cartella dei sorgenti del programma"},
-        {"blanks and line breaks alone", " \n\t", true, "lavoro", "contiene solo spazi o ritorni a capo"},
-        {"no HOME", nullptr, false, "lavoro", "La variabile HOME (la cartella dell'utente) non \u00e8 impostata"},
+        {"blanks and line breaks alone", " \n\t", "casa", "lavoro", "contiene solo spazi o ritorni a capo"},
+        {"no HOME", nullptr, nullptr, "lavoro", "La variabile HOME (la cartella dell'utente) non \u00e8 impostata"},
+        {"an empty HOME", nullptr, "", "lavoro", "La variabile HOME (la cartella dell'utente) non \u00e8 impostata"},
+        {"an empty HOME and KAVELTO_HOME", "", "", "lavoro",
+         "La variabile HOME (la cartella dell'utente) non \u00e8 impostata"},
+        {"a link to a disk not plugged in", "@/chiavetta", "casa", "lavoro",
+         "Impossibile usare la cartella del programma @/chiavetta: \u00e8 un collegamento a @/tolta, che non "
+         "esiste (un disco non collegato?). Collegare il disco, oppure indicare un'altra cartella con KAVELTO_HOME."},
+        {"a folder of its path a link to a disk not plugged in", "chiavetta/officina", "casa", "lavoro/..",
+         "Impossibile usare la cartella del programma @/chiavetta/officina: la cartella @/chiavetta \u00e8 un "
+         "collegamento a @/tolta, che non esiste (un disco non collegato?)."},
+        {"a file in the way of a folder of its path", "@/un-file/officina", "casa", "lavoro",
+         "Impossibile creare la cartella del programma @/un-file/officina: al posto della cartella @/un-file "
+         "c'\u00e8 un file. Spostare altrove quel file oppure indicare un'altra cartella con KAVELTO_HOME."},
+        {"a file in the folder's place", "@/un-file", "casa", "lavoro",
+         "Impossibile creare la cartella del programma @/un-file: al suo posto c'\u00e8 un file."},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -201,9 +218,11 @@ TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
         const QString build = base + QStringLiteral("/sorgenti/build");
         ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(base + QStringLiteral("/sorgenti/scripts/run.sh"), "#!/bin/sh\n"));
         ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"), "# CMake\n"));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(base + QStringLiteral("/un-file"), "not a folder"));
         ASSERT_TRUE(QFile::link(base + QStringLiteral("/sorgenti"), base + QStringLiteral("/collegamento")));
-        if (c.homeSet)
-            qputenv("HOME", (base + QStringLiteral("/casa")).toUtf8());
+        ASSERT_TRUE(QFile::link(base + QStringLiteral("/tolta"), base + QStringLiteral("/chiavetta")));
+        if (c.home)
+            qputenv("HOME", *c.home ? (base + QLatin1Char('/') + QLatin1String(c.home)).toUtf8() : QByteArray());
         else
             qunsetenv("HOME");
         if (c.kaveltoHome)
@@ -218,10 +237,74 @@ TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
 
         ASSERT_EQ(messages.shown.size(), 1u);
         const QString text = messages.shown[0].text;
-        for (const QString& s : {QString::fromUtf8(c.said), QStringLiteral("il comando\n") + base +
-                                                                QStringLiteral("/sorgenti/scripts/run.sh\nnon")})
+        for (const QString& s : {QString::fromUtf8(c.said).replace(QLatin1Char('@'), base),
+                                 QStringLiteral("il comando\n") + base + QStringLiteral("/sorgenti/scripts/run.sh\nnon")})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const char* unsaid : {"la crea il comando", "non contiene ancora", "Per aggiornare il programma"})
             EXPECT_FALSE(text.contains(QLatin1String(unsaid))) << unsaid << "\n" << text.toStdString();
+    }
+}
+
+// A program folder the user cannot write, or whose nearest folder that exists
+// the user cannot write, is refused with what an administrator types, in the
+// run command's words. Root writes anywhere: the case cannot be tried as root.
+TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "run as root, who can write in any folder: a closed folder cannot be tried";
+    const QString base = QDir(dir.path()).canonicalPath();
+    made(QStringLiteral("sorgenti/build"));
+    made(QStringLiteral("sorgenti/scripts"));
+    const QString build = base + QStringLiteral("/sorgenti/build");
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(base + QStringLiteral("/sorgenti/scripts/run.sh"), "#!/bin/sh\n"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"), "# CMake\n"));
+    const QString closed = made(QStringLiteral("chiusa"));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner));
+    const struct {
+        const char* folder;
+        const char* said;  // "@" stands for the test's folder
+    } cases[] = {
+        {"chiusa", "Impossibile scrivere nella cartella del programma @/chiusa: l'utente "},
+        {"chiusa/officina",
+         "Impossibile creare la cartella del programma @/chiusa/officina: l'utente "},
+        {"chiusa/officina", "non ha il permesso di scrivere nella cartella @/chiusa, oppure il disco \u00e8 in sola "
+                            "lettura. Un amministratore crea la cartella del programma e la assegna all'utente con "
+                            "i comandi\n  sudo mkdir -p '@/chiusa/officina'\n  sudo chown "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        qputenv("KAVELTO_HOME", (base + QLatin1Char('/') + QLatin1String(c.folder)).toUtf8());
+        messages.clear();
+        std::unique_ptr<QLockFile> lock;
+        EXPECT_FALSE(startIn(build, lock));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString text = messages.shown[0].text;
+        const QString said = QString::fromUtf8(c.said).replace(QLatin1Char('@'), base);
+        EXPECT_TRUE(text.contains(said)) << said.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("la crea il comando"))) << text.toStdString();
+    }
+    QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A folder beside the source folder whose name begins with its name
+// ("<clone>-dati") lies outside it: the run command takes it, and the program
+// says that the command makes it.
+TEST_F(StartupFolderTest, AFolderBesideTheSourceFolderIsTaken) {
+    const QString base = QDir(dir.path()).canonicalPath();
+    made(QStringLiteral("sorgenti/build"));
+    made(QStringLiteral("sorgenti/scripts"));
+    const QString build = base + QStringLiteral("/sorgenti/build");
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(base + QStringLiteral("/sorgenti/scripts/run.sh"), "#!/bin/sh\n"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"), "# CMake\n"));
+    qputenv("HOME", (base + QStringLiteral("/casa")).toUtf8());
+    for (const char* given : {"@/sorgenti-dati", "../sorgenti-dati", "@/sorgenti2/officina"}) {
+        SCOPED_TRACE(given);
+        qputenv("KAVELTO_HOME", QByteArray(given).replace('@', base.toUtf8()));
+        ASSERT_TRUE(QDir::setCurrent(base + QStringLiteral("/sorgenti")));
+        messages.clear();
+        std::unique_ptr<QLockFile> lock;
+        EXPECT_FALSE(startIn(build, lock));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString text = messages.shown[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("non esiste ancora: la crea il comando"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("non la accetta"))) << text.toStdString();
     }
 }
