@@ -6,6 +6,9 @@ set -euo pipefail
 # Qt 6.4's media player plays through GStreamer: plugins-base gives its
 # decoding pipeline and the ALSA output, plugins-good the MP3 decoder (mpg123)
 # and the PulseAudio output, so the schedule's alert "Avviso.mp3" is heard.
+# Xvfb is the X server that the test command starts for the tests that need
+# one (the selection a middle click pastes); qt6-qpa-plugins gives Qt's X11
+# platform they run on.
 # The print templates name Arial and Courier New: fonts-liberation2 gives their
 # metric-compatible Liberation Sans and Liberation Mono (DejaVu is the fallback).
 PACKAGES=(
@@ -17,6 +20,7 @@ PACKAGES=(
   libxml2-utils poppler-utils iso-codes
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  xvfb
 )
 
 # Commands that change the system run as root: directly when this script is run

@@ -16,9 +16,11 @@ extern "C" __attribute__((used, visibility("default"))) const char* __ubsan_defa
     return "halt_on_error=1:print_stacktrace=1";
 }
 // The system's sound libraries keep allocations of their own to the end of the
-// program (the alert-sound tests load them): not ours to free.
+// program (the alert-sound tests load them): not ours to free. So does the
+// D-Bus library that Qt's X11 platform loads (the tests run under an X server,
+// ui.x11.*): a Qt program that only shows a field there leaks 1 KB in it.
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\nleak:libgst\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
+    return "leak:libpulse.so\nleak:libgst\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libdbus-1.so\n";
 }
 #endif
 

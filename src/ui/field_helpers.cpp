@@ -91,12 +91,15 @@ private:
     PickedFrom from_;
 };
 
-// The text a picked field shows, or the part of it selected.
+// The value a picked field shows, or the part of it selected, without the
+// blanks that pad it to the size of its record field ("N4  " is copied "N4").
 QString shownValue(QWidget* field) {
     QLineEdit* e = qobject_cast<QLineEdit*>(field);
     if (auto* combo = qobject_cast<QComboBox*>(field)) e = combo->lineEdit();
     if (!e) return QString();
-    return e->hasSelectedText() ? e->selectedText() : e->text();
+    QString value = e->hasSelectedText() ? e->selectedText() : e->text();
+    while (!value.isEmpty() && value.back() == QLatin1Char(' ')) value.chop(1);
+    return value;
 }
 
 // What the mouse or an input method brings into a picked field: taken here,
@@ -202,13 +205,15 @@ private:
 
 class Hint : public QObject {
 public:
-    Hint(QWidget* control, QLabel* status, QString hint) : QObject(control), status_(status), hint_(std::move(hint)) {}
+    Hint(QWidget* control, QLabel* status, QString hint)
+        : QObject(control), control_(control), status_(status), hint_(std::move(hint)) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Enter && status_) status_->setText(hint_);
+        if (e->type() == QEvent::Enter && status_) showStatusHint(control_, status_, hint_);
         return false;
     }
 
 private:
+    QWidget* control_;
     QPointer<QLabel> status_;
     QString hint_;
 };

@@ -58,7 +58,8 @@ enum class PickedKey {
     Pass,
     // Done here, the caller takes the key: a paste key is refused naming why
     // (pastePickedText), no picker opening unasked; the copy key (Ctrl+C,
-    // Ctrl+Insert) copies the value shown, or the part of it selected; another
+    // Ctrl+Insert) copies the value shown, or the part of it selected, without
+    // the blanks that pad it to the size of its record field; another
     // key held with Ctrl or Meta (a shortcut, not a character) does nothing.
     Taken,
     // The field's own: Backspace and Delete (which empty it), Enter, and the keys

@@ -1,10 +1,12 @@
 #include "ui/list_only_combo.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "common/fixed_field.h"
 #include "ui/field_helpers.h"
@@ -28,6 +30,10 @@ public:
             // The list opened by a click shows the item the combo shows.
             selectShownItem(combo_);
             break;
+        case QEvent::ChildPolished:
+            // The list, made when it first drops down, is ready to be shown.
+            watchList();
+            break;
         case QEvent::FocusOut: {
             const auto reason = static_cast<QFocusEvent*>(e)->reason();
             // The list popping up or the window losing the focus is not leaving the field.
@@ -42,7 +48,33 @@ public:
         return false;
     }
 
+    // The keys go to the list while it is dropped down: a paste key there is
+    // refused as in the closed drop-down, naming why, the list staying open.
+    // (The list itself is made only when first dropped down: a form with many
+    // such drop-downs makes none of them before.)
+    void watchList() {
+        QAbstractItemView* list = combo_->findChild<QAbstractItemView*>();
+        if (!list || list->property("kvListOnlyWatched").toBool()) return;
+        list->setProperty("kvListOnlyWatched", true);
+        // The keys come to the list, or to the frame around it that drops down.
+        list->installEventFilter(&listKeys_);
+        if (QWidget* frame = list->parentWidget(); frame && frame != combo_) frame->installEventFilter(&listKeys_);
+    }
+
 private:
+    class ListKeys : public QObject {
+    public:
+        explicit ListKeys(QComboBox* combo) : combo_(combo) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::KeyPress || !combo_ || !isPasteKey(static_cast<QKeyEvent*>(e))) return false;
+            showFieldNotice(combo_, pastePickedText(PickedFrom::List));
+            return true;
+        }
+
+    private:
+        QPointer<QComboBox> combo_;
+    };
+
     bool key(QKeyEvent* k) {
         switch (k->key()) {
         case Qt::Key_Tab:
@@ -84,6 +116,7 @@ private:
     QComboBox* combo_;
     const QMetaObject* kind_;
     std::function<bool(const QString&)> valid_;
+    ListKeys listKeys_{combo_};
 };
 
 }  // namespace
@@ -112,6 +145,7 @@ void makeListOnly(QComboBox* combo, std::function<bool(const QString&)> valid) {
     auto* filter = new ListOnly(combo, std::move(valid));
     combo->installEventFilter(filter);
     combo->lineEdit()->installEventFilter(filter);
+    filter->watchList();  // a list made already
     // Nor does the mouse or an input method bring text in.
     refuseTextIntoPicked(combo, PickedFrom::List);
 }

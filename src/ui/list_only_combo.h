@@ -3,7 +3,7 @@
 // of the date fields that have no calendar, a VAT rate): nothing can be typed
 // or pasted, by the keys, the context menu, a middle click, a drop or an input
 // method, and a character typed or a paste is named in the form's status text
-// (refuseTextIntoPicked); Backspace and Delete empty it; the caret keys (Home,
+// (refuseTextIntoPicked), a paste key also while the list is dropped down; Backspace and Delete empty it; the caret keys (Home,
 // End, Left, Right, Ctrl+A, with or without Shift) work in its text, and the
 // copy key copies it (pickedFieldKey); Up, Down, Page Up and Page Down step
 // along the list from the item it shows (Down from "08" gives "09", also after

@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -34,10 +35,28 @@ const char* const kCodeProperty = "kvHoldsCode";
 // said before it.
 const char* const kNoticeProperty = "kvFieldNotice";
 const char* const kBeforeNoticeProperty = "kvBeforeFieldNotice";
-// On a status text: the hint of the field that notice was about. On a control:
-// its hint.
+// On a status text: whether what it said before that notice was a hint, the
+// field the notice is about, and the hint it shows (while its text is that).
+// On a control: its hint.
 const char* const kBeforeNoticeHintProperty = "kvBeforeNoticeHint";
+const char* const kNoticeFieldProperty = "kvNoticeField";
+const char* const kHintShownProperty = "kvHintShown";
 const char* const kStatusHintProperty = "kvStatusHint";
+
+// The field a notice or a hint is about: a drop-down's line edit stands for the
+// drop-down.
+const QWidget* ownerOf(const QWidget* w) {
+    auto* combo = w ? qobject_cast<const QComboBox*>(w->parentWidget()) : nullptr;
+    return combo && combo->lineEdit() == w ? combo : w;
+}
+
+// The field the notice on view in `status` is about, or nullptr when the line
+// shows no notice. (Only compared, never used: the field may be gone.)
+const QObject* noticeFieldOf(const QLabel* status) {
+    const QVariant shown = status->property(kNoticeProperty);
+    if (!shown.isValid() || shown.toString() != status->text()) return nullptr;
+    return reinterpret_cast<const QObject*>(status->property(kNoticeFieldProperty).value<quintptr>());
+}
 
 QLineEdit* editOf(QWidget* field) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) return e;
@@ -260,6 +279,44 @@ public:
             sameTextPasted_ = false;
             if (field_) clearFieldNotice(field_);
         });
+        // How a change arrives tells a paste from typing (arrivals below): the
+        // edit's own events, and a drop-down's, which hands its keys and its
+        // context menu to its edit.
+        edit->installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(edit->parentWidget()); combo && combo->lineEdit() == edit)
+            combo->installEventFilter(this);
+    }
+
+    // Notes how the change that the event may bring arrives: the paste keys, a
+    // drop, a middle click (the selection), the context menu (its paste item) or
+    // an input method's text of more than one character bring a paste, whatever
+    // it holds; a typed key brings typing. Anything else the user does first
+    // ends what was noted.
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            pasting_ = isPasteKey(static_cast<QKeyEvent*>(e));
+            break;
+        case QEvent::MouseButtonRelease:
+            pasting_ = static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton;
+            break;
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            pasting_ = true;
+            break;
+        case QEvent::InputMethod:
+            pasting_ = static_cast<QInputMethodEvent*>(e)->commitString().size() > 1;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            pasting_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
     }
 
     void refuseOutsideCp1252() { cp1252_ = true; }
@@ -275,7 +332,9 @@ public:
         // Typing one character over a selection changes the text unless the
         // selection was that character: a text of more left as it was is a paste
         // over the same text (taken for one once the edit signals the change).
-        sameTextPasted_ = byUser && input == last_ && selected_.size() > 1;
+        // A paste, told by how it arrived, of the very text selected changes
+        // nothing either; without knowing how, more than one character.
+        sameTextPasted_ = byUser && input == last_ && selected_.size() > (pasting_ ? 0 : 1);
         bool wholePaste = false;
         if (byUser && input != last_) {
             wholePaste = takeUsersChange(input, pos, notices);
@@ -303,9 +362,12 @@ private:
         // An undo (a step that can be redone) gives back what the field held: it
         // is neither trimmed nor cut.
         const bool undo = edit_->isRedoAvailable();
-        // One character is a key typed; more at once are a paste, a drop or an
-        // input method's text, taken as a paste.
-        const bool paste = !undo && brought.size() > 1;
+        // A change that arrived as a paste (the paste keys, the context menu, a
+        // drop, a middle click) is one, whatever it brings: one character, or a
+        // text whose start or end is the text it replaces. Otherwise one
+        // character is a key typed, and more at once an input method's text (or
+        // the program pasting), taken as a paste.
+        const bool paste = !undo && !brought.isEmpty() && (pasting_ || brought.size() > 1);
 
         // 1-2. A paste is made one line and trimmed.
         QString inserted = paste ? pastedLine(brought) : brought;
@@ -431,6 +493,7 @@ private:
     mutable QString last_;  // the text before the change being validated
     QString selected_;      // the text selected before the change being validated
     mutable bool sameTextPasted_ = false;
+    bool pasting_ = false;  // the change being made arrived as a paste
 };
 
 // The rules of the field's line edit, made the first time a rule is given.
@@ -471,10 +534,13 @@ void showFieldNotice(QWidget* field, const QString& text) {
         const QVariant shown = status->property(kNoticeProperty);
         if (!shown.isValid() || shown.toString() != status->text()) {
             status->setProperty(kBeforeNoticeProperty, status->text());
-            status->setProperty(kBeforeNoticeHintProperty, statusHintText(field));
+            const bool hint =
+                !status->text().isEmpty() && status->property(kHintShownProperty).toString() == status->text();
+            status->setProperty(kBeforeNoticeHintProperty, hint);
         }
         status->setText(text);
         status->setProperty(kNoticeProperty, text);
+        status->setProperty(kNoticeFieldProperty, QVariant::fromValue(reinterpret_cast<quintptr>(ownerOf(field))));
         return;
     }
     showNoticeAt(field, text);
@@ -486,13 +552,14 @@ void clearFieldNotice(QWidget* field) {
         // A text written since (a hint, a message) is not the notice's to take back.
         if (shown.isValid() && shown.toString() == status->text()) {
             QString before = status->property(kBeforeNoticeProperty).toString();
-            // The hint of the refused field is not the hint of the field taking the
-            // notice back: that field's own hint (or none) is given instead.
-            const QString refusedHint = status->property(kBeforeNoticeHintProperty).toString();
-            if (!refusedHint.isEmpty() && before == refusedHint) before = statusHintText(field);
+            // A hint shown before belongs to the control the mouse was over then
+            // (the refused field, a button beside it): the field taking the notice
+            // back gives its own hint (or none) instead.
+            if (status->property(kBeforeNoticeHintProperty).toBool()) before = statusHintText(field);
             status->setText(before);
         }
         status->setProperty(kNoticeProperty, QVariant());
+        status->setProperty(kNoticeFieldProperty, QVariant());
         status->setProperty(kBeforeNoticeProperty, QVariant());
         status->setProperty(kBeforeNoticeHintProperty, QVariant());
     }
@@ -500,6 +567,13 @@ void clearFieldNotice(QWidget* field) {
 }
 
 void setStatusHintText(QWidget* control, const QString& hint) { control->setProperty(kStatusHintProperty, hint); }
+
+void showStatusHint(const QWidget* control, QLabel* status, const QString& hint) {
+    if (!status) return;
+    if (const QObject* about = noticeFieldOf(status); about && about == ownerOf(control)) return;
+    status->setText(hint);
+    status->setProperty(kHintShownProperty, hint);
+}
 
 QString statusHintText(const QWidget* control) {
     if (!control) return QString();

@@ -42,16 +42,23 @@ void showFieldNotice(QWidget* field, const QString& text);
 // beside a field goes away. A paste or a drop that goes in whole does so, so
 // that the refusal of an earlier one does not stay as if it were about it.
 //
-// A hint (statusHintText) belongs to its field: when the line showed the hint of
-// the field the notice was about, a notice taken back by another field gives
-// the line that other field's hint, or nothing when it has none: a refusal
-// taken back never leaves the hint of the field the focus has left.
+// A hint belongs to the control the mouse was over: when the line showed a
+// hint (showStatusHint) before the notice, taking the notice back gives the
+// line the hint (statusHintText) of the field taking it back, or nothing when
+// it has none: a refusal taken back never brings back the hint of another
+// control (the field the focus has left, or a button beside it).
 void clearFieldNotice(QWidget* field);
 // The hint that moving the mouse over `control` writes into its window's status
 // text (addStatusHint), kept with the control; empty when it has none. A combo's
 // hint stands for its line edit too.
 void setStatusHintText(QWidget* control, const QString& hint);
 QString statusHintText(const QWidget* control);
+// Writes the hint of `control` (the mouse having come over it) into `status`,
+// unless the line shows a notice about that very control: the notice says what
+// just happened there (a text dropped on the field and refused, after which the
+// system tells the field that the mouse is over it), and stays until another
+// control's hint, a message or a new value replaces it.
+void showStatusHint(const QWidget* control, QLabel* status, const QString& hint);
 // "Carattere non ammesso: à" (a blank is named "spazio", a tab "tabulazione",
 // a line break "a capo", any other control character "carattere di
 // controllo"). `c` may be a whole character outside the basic plane (two UTF-16
@@ -131,9 +138,12 @@ bool isModifierOnly(const QKeyEvent* key);
 //
 // Every rule below that checks the user's changes shares the field's one
 // validator, which sees each change (typing, a paste by keys or from the
-// context menu, a drop) before the field shows it. A paste or a drop (more than
-// one character brought in at once) gives what typing the same characters
-// would, in this order:
+// context menu, a drop) before the field shows it. A paste is told from typing
+// by how it arrives (the paste keys, the context menu, a drop, a middle click,
+// an input method's text of more than one character), whatever it brings: one
+// character, or a text that shares its start with the text it replaces, is a
+// paste too. A paste gives what typing the same characters would, in this
+// order:
 //  1. a tab or a line break (a run of them, with the blanks around them) becomes
 //     one blank: a field holds one line, and words pasted from several lines
 //     stay apart;

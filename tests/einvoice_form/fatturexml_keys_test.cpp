@@ -294,8 +294,8 @@ TEST_F(InvoiceFieldRulesTest, ARateAndANatureExcludeEachOther) {
 
 // A paste refused in "Regime Fiscale", then Tab Tab to "Comune" and a paste
 // that goes in whole there: the refusal is taken back, the status text showing
-// the town's own hint or nothing, also where the town already read the text
-// pasted over it.
+// the town's own hint or nothing (never the hint the mouse had brought before
+// the refusal), also where the town already read the text pasted over it.
 TEST_F(InvoiceFieldRulesTest, APasteThatGoesInWholeTakesBackTheRefusalOfAnotherField) {
     ASSERT_TRUE(kvtest::showActive(form));
     form->showSection(1);
@@ -335,8 +335,9 @@ TEST_F(InvoiceFieldRulesTest, APasteThatGoesInWholeTakesBackTheRefusalOfAnotherF
             QApplication::clipboard()->setText(QStringLiteral("Milano"));
             way.paste(town);
             EXPECT_EQ(town->text(), QStringLiteral("Milano"));
-            const QString regimeHint = statusHintText(regime);
-            EXPECT_EQ(status->text(), !regimeHint.isEmpty() && shown == regimeHint ? statusHintText(town) : shown);
+            // The hint the line showed belongs to the control the mouse was over
+            // (the refused field, or a command beside it): it does not come back.
+            EXPECT_EQ(status->text(), shown.isEmpty() ? QString() : statusHintText(town));
         }
     }
     EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();

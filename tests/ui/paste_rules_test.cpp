@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -459,13 +460,20 @@ TEST_F(PasteRulesTest, APasteThatGoesInWholeTakesBackAnEarlierRefusal) {
 // text shows the hint of the field that has the focus, or nothing when it has
 // none, never the hint of the field refused. Taken back in the field refused,
 // its own hint comes back.
+// The same when the mouse was over a button beside the refused field (its
+// picker) rather than over the field: the button's hint is not the hint of the
+// field with the focus either.
 TEST_F(PasteRulesTest, ATakenBackRefusalShowsTheHintOfTheFieldWithTheFocus) {
     QLineEdit* code = pastePostCode(layout);
+    auto* picker = new QPushButton(QStringLiteral("..."), form.get());
+    layout->addWidget(picker);
     QLineEdit* text = pasteFreeText(layout);
     QLineEdit* address = pasteAddress(layout);
     const QString codeHint = QStringLiteral("Codice di avviamento postale.");
+    const QString pickerHint = QStringLiteral("Seleziona il codice dall'elenco.");
     const QString textHint = QStringLiteral("Descrizione del bene.");
     addStatusHint(code, status, codeHint);
+    addStatusHint(picker, status, pickerHint);
     addStatusHint(text, status, textHint);
     struct Case {
         QLineEdit* to;
@@ -473,24 +481,27 @@ TEST_F(PasteRulesTest, ATakenBackRefusalShowsTheHintOfTheFieldWithTheFocus) {
         QString shown;
     };
     const Case cases[] = {
-        {text, "Olio", textHint},    // another field, with a hint of its own
+        {text, "Olio", textHint},   // another field, with a hint of its own
         {address, "Via Roma", {}},  // another field, without one
         {code, "00184", codeHint},  // the field refused
     };
     for (const kvtest::PasteWay& way : kvtest::pasteWays()) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(way.name) + " into " + c.to->objectName().toStdString());
-            for (QLineEdit* e : {code, text, address}) e->clear();
-            QTest::mouseMove(address);  // the mouse comes to the field from elsewhere
-            QTest::mouseMove(code);
-            ASSERT_EQ(status->text(), codeHint);
-            code->setFocus();
-            way.bring(code, QStringLiteral("AB"));
-            ASSERT_EQ(status->text(), notInserted("caratteri non ammessi: A, B"));
-            c.to->setFocus(Qt::TabFocusReason);
-            way.bring(c.to, QString::fromUtf8(c.pasted));
-            EXPECT_EQ(c.to->text(), QString::fromUtf8(c.pasted));
-            EXPECT_EQ(status->text(), c.shown);
+            for (QWidget* hovered : {static_cast<QWidget*>(code), static_cast<QWidget*>(picker)}) {
+                SCOPED_TRACE(std::string(way.name) + " into " + c.to->objectName().toStdString() +
+                             (hovered == picker ? ", the mouse over the picker" : ""));
+                for (QLineEdit* e : {code, text, address}) e->clear();
+                QTest::mouseMove(address);  // the mouse comes to the control from elsewhere
+                QTest::mouseMove(hovered);
+                ASSERT_EQ(status->text(), hovered == picker ? pickerHint : codeHint);
+                code->setFocus();
+                way.bring(code, QStringLiteral("AB"));
+                ASSERT_EQ(status->text(), notInserted("caratteri non ammessi: A, B"));
+                c.to->setFocus(Qt::TabFocusReason);
+                way.bring(c.to, QString::fromUtf8(c.pasted));
+                EXPECT_EQ(c.to->text(), QString::fromUtf8(c.pasted));
+                EXPECT_EQ(status->text(), c.shown);
+            }
         }
     }
 }
@@ -514,13 +525,135 @@ TEST_F(PasteRulesTest, OnACardTheRefusedFieldsHintDoesNotOutliveTheRefusal) {
     date->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("01/02/2026"));
     QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(cardStatus->text().startsWith(QStringLiteral("Il testo incollato"))) << cardStatus->text().toStdString();
+    ASSERT_TRUE(cardStatus->text().startsWith(QStringLiteral("Il testo incollato")))
+        << cardStatus->text().toStdString();
     type->setFocus(Qt::TabFocusReason);
     QApplication::clipboard()->setText(QStringLiteral(" Ponte sollevatore "));
     QTest::keyClick(type, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(type->text(), QStringLiteral("Ponte sollevatore"));
     EXPECT_EQ(cardStatus->text(), QString());
     EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+}
+
+// On the invoice the mouse was over the picker button of the document type, a
+// paste into the type is refused, then one into the document number goes in
+// whole: the status text never shows the button's hint again.
+TEST_F(PasteRulesTest, OnTheInvoiceThePickerButtonsHintDoesNotComeBack) {
+    auto* invoice = Forms::get<TfrmFattureXML>();
+    invoice->show();
+    ASSERT_TRUE(kvtest::showActive(invoice));
+    invoice->showSection(1);
+    auto* button = namedControl(invoice, QStringLiteral("impTipoDocumento"));
+    auto* type = qobject_cast<QLineEdit*>(namedControl(invoice, QStringLiteral("txtTipoDocumento")));
+    auto* number = qobject_cast<QLineEdit*>(namedControl(invoice, QStringLiteral("txtNumero")));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(number, nullptr);
+    QLabel* invoiceStatus = statusLabelOf(type);
+    ASSERT_NE(invoiceStatus, nullptr);
+    QTest::mouseMove(number);
+    QTest::mouseMove(button);
+    const QString buttonHint = QString::fromUtf8("Seleziona il tipo di documento dall'elenco.");
+    ASSERT_EQ(invoiceStatus->text(), buttonHint);
+    type->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("TD01"));
+    QTest::keyClick(type, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(invoiceStatus->text(), pastePickedText(PickedFrom::List));
+    number->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral("FT12"));
+    QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(number->text(), QStringLiteral("FT12"));
+    EXPECT_EQ(invoiceStatus->text(), statusHintText(number));
+    EXPECT_NE(invoiceStatus->text(), buttonHint);
+    EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+}
+
+// A paste is told from typing by how it arrives (the paste keys, the context
+// menu, a drop), never by what it brings: a whole paste of one character, or of
+// a text that shares its start or its end with the text it replaces, is a paste
+// that goes in whole and takes back an earlier refusal. (A middle click is
+// tried where the system has a selection, below; an input method's one
+// character is a composed key, typed.)
+struct WholePasteCase {
+    const char* name;
+    const char* before;  // the field's text
+    const char* pasted;
+    const char* after;
+    bool replaces;  // the paste replaces the whole text, selected (else it goes at the end)
+};
+
+const WholePasteCase kWholePastes[] = {
+    {"one character into an empty field", "", "7", "7", false},
+    {"one character after the text", "0018", "4", "00184", false},
+    {"one character over the same one", "7", "7", "7", true},
+    {"the same start", "00001", "00007", "00007", true},
+    {"the same end", "10001", "20001", "20001", true},
+    {"the same text", "00184", "00184", "00184", true},
+};
+
+void expectWholePastesTakeBackTheRefusal(QLineEdit* code, QLabel* status,
+                                         const std::vector<const kvtest::EntryWay*>& ways) {
+    const QString ready = QStringLiteral("Pronto.");
+    for (const kvtest::EntryWay* way : ways) {
+        for (const WholePasteCase& c : kWholePastes) {
+            // A drop and a middle click put the text where the mouse is, replacing nothing.
+            const QLatin1String name(way->name);
+            if (c.replaces && (name == QLatin1String("drop") || name == QLatin1String("middle click"))) continue;
+            SCOPED_TRACE(std::string(way->name) + ", " + c.name);
+            status->setText(ready);
+            code->setText(QString::fromUtf8(c.before));
+            code->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("AB"));
+            QTest::keyClick(code, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(status->text(), notInserted("caratteri non ammessi: A, B"));
+            if (c.replaces)
+                code->selectAll();
+            else
+                code->end(false);
+            ASSERT_TRUE(way->bring(code, code, QString::fromUtf8(c.pasted)));
+            EXPECT_EQ(code->text(), QString::fromUtf8(c.after));
+            EXPECT_EQ(status->text(), ready);
+        }
+    }
+}
+
+TEST_F(PasteRulesTest, AWholePasteIsToldByHowItArrivesNotByWhatItBrings) {
+    QLineEdit* code = pastePostCode(layout);
+    std::vector<const kvtest::EntryWay*> ways;
+    for (const kvtest::EntryWay& way : kvtest::entryWays()) {
+        const QLatin1String name(way.name);
+        if (way.paste && name != QLatin1String("middle click") && name != QLatin1String("input method"))
+            ways.push_back(&way);
+    }
+    ASSERT_EQ(ways.size(), 4u) << "Ctrl+V, Shift+Insert, the context menu, a drop";
+    expectWholePastesTakeBackTheRefusal(code, status, ways);
+    // Typing stays typing: a key typed after a refusal is no paste.
+    status->setText(QStringLiteral("Pronto."));
+    code->setText(QStringLiteral("0018"));
+    code->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("AB"));
+    QTest::keyClick(code, Qt::Key_V, Qt::ControlModifier);
+    code->end(false);
+    QTest::keyClick(code, Qt::Key_4);
+    EXPECT_EQ(code->text(), QStringLiteral("00184"));
+    EXPECT_EQ(status->text(), notInserted("caratteri non ammessi: A, B"));
+}
+
+// The same by a middle click with the selection, where the system has one
+// (X11): run under an X server by the test entry ui.x11.MiddleClick; elsewhere
+// said to be skipped, never passed.
+TEST_F(PasteRulesTest, MiddleClickOfAWholeTextIsAPaste) {
+    if (!QApplication::clipboard()->supportsSelection()) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) FAIL() << "the X server offers no selection";
+        GTEST_SKIP() << "the platform \"" << QGuiApplication::platformName().toStdString()
+                     << "\" has no selection to paste: the test entry ui.x11.MiddleClick runs this under an X server";
+    }
+    QLineEdit* code = pastePostCode(layout);
+    const kvtest::EntryWay* middle = nullptr;
+    for (const kvtest::EntryWay& way : kvtest::entryWays())
+        if (QLatin1String(way.name) == QLatin1String("middle click")) middle = &way;
+    ASSERT_NE(middle, nullptr);
+    expectWholePastesTakeBackTheRefusal(code, status, {middle});
 }
 
 // A value chosen from the calendar or from a list takes no paste: a text pasted
@@ -635,8 +768,7 @@ const PickedValueCase kPickedValues[] = {
     {"FattureXMLStatoLiquidazioneDitta", formShown<TfrmFattureXML>, "txtStatoLiquidazioneDitta", "txtCausale", false,
      "kv::TfrmCodici"},
     {"FattureXMLPaeseCliente", formShown<TfrmFattureXML>, "txtPaeseCliente", "txtCausale", false, "kv::TfrmCodici"},
-    {"FattureXMLNazioneCliente", formShown<TfrmFattureXML>, "txtNazioneCliente", "txtCausale", false,
-     "kv::TfrmCodici"},
+    {"FattureXMLNazioneCliente", formShown<TfrmFattureXML>, "txtNazioneCliente", "txtCausale", false, "kv::TfrmCodici"},
     {"FattureXMLCondizioniPagamento", formShown<TfrmFattureXML>, "txtCondizioniPagamento", "txtCausale", false,
      "kv::TfrmCodici"},
     {"FattureXMLModalitaPagamento", formShown<TfrmFattureXML>, "txtModalitaPagamento", "txtCausale", false,

@@ -8,14 +8,18 @@
 // a paste.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEnterEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <iostream>
 
@@ -181,40 +185,118 @@ TEST_P(PickedFieldTest, NoWayInBringsTextAndEachPasteIsRefusedNamingWhy) {
     if (edit != field) EXPECT_FALSE(kvtest::pasteFromContextMenu(edit));
     EXPECT_EQ(valueOf(field), shown);
     // Where the system has no selection (the offscreen platform), the middle
-    // click cannot be tried: said once.
+    // click cannot be tried here: said once, with where it is tried.
     static bool said = false;
     if (!untried.isEmpty() && !said) {
         said = true;
         std::cout << "[          ] not tried on this platform: " << untried.join(QStringLiteral(", ")).toStdString()
-                  << '\n';
+                  << " (tried under an X server by the test entry ui.x11.MiddleClick)\n";
     }
 }
 
+// The middle click pastes the selection where the system has one (X11): the
+// text put into the selection is refused, named, and the field keeps its
+// value. Run under an X server by the test entry ui.x11.MiddleClick; elsewhere
+// said to be skipped, never passed.
+TEST_P(PickedFieldTest, MiddleClickWithTheSelectionIsRefusedNamingWhy) {
+    const PickedFieldCase& c = GetParam();
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) FAIL() << "the X server offers no selection";
+        GTEST_SKIP() << "the platform \"" << QGuiApplication::platformName().toStdString()
+                     << "\" has no selection to paste: the test entry ui.x11.MiddleClick runs this under an X server";
+    }
+    QLineEdit* edit = lineEditOf(field);
+    const QString shown = valueOf(field);
+    for (const char* selected : {"99", "7", " 12/12/2026 "}) {
+        SCOPED_TRACE(selected);
+        field->setFocus();
+        clearNotices(field);
+        clipboard->setText(QString::fromUtf8(selected), QClipboard::Selection);
+        ASSERT_EQ(clipboard->text(QClipboard::Selection), QString::fromUtf8(selected));
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, edit->rect().center());
+        closePopups();
+        kvtest::settle();
+        EXPECT_EQ(valueOf(field), shown);
+        EXPECT_EQ(noticeAbout(field), pastePickedText(c.from));
+        EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+        modal.opened.clear();
+    }
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+// A text dropped on the field is refused and named; the system then tells the
+// field that the mouse is over it (the drag has ended there): the field's hint
+// does not take the place of the refusal, which says what just happened.
+TEST_P(PickedFieldTest, ARefusedDropStaysNamedWhenTheDragEndsOverTheField) {
+    const PickedFieldCase& c = GetParam();
+    QLineEdit* edit = lineEditOf(field);
+    const kvtest::EntryWay* drop = nullptr;
+    for (const kvtest::EntryWay& way : kvtest::entryWays())
+        if (QLatin1String(way.name) == QLatin1String("drop")) drop = &way;
+    ASSERT_NE(drop, nullptr);
+    const QString shown = valueOf(field);
+    field->setFocus();
+    clearNotices(field);
+    ASSERT_TRUE(drop->bring(field, edit, QStringLiteral("01/02/2026")));
+    ASSERT_EQ(noticeAbout(field), pastePickedText(c.from));
+    // The mouse is over the field: it enters the field and what holds it.
+    const QPoint at = edit->rect().center();
+    for (QWidget* w : {field, static_cast<QWidget*>(edit)}) {
+        const QPoint local = w->mapFromGlobal(edit->mapToGlobal(at));
+        QEnterEvent enter(local, local, edit->mapToGlobal(at));
+        QApplication::sendEvent(w, &enter);
+        if (w == edit) break;
+    }
+    EXPECT_EQ(noticeAbout(field), pastePickedText(c.from));
+    EXPECT_EQ(valueOf(field), shown);
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+// A value loaded from a record comes padded with blanks to the size of its
+// record field ("N4  "): the copy keys copy the value without them, as it was
+// given, whether the field shows it so or as picked.
 TEST_P(PickedFieldTest, EscOpensNothingAndTheCopyKeysCopyTheValueShown) {
     const QString shown = valueOf(field);
     ASSERT_FALSE(shown.isEmpty());
-    struct Key {
-        const char* name;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        bool copies;
-    };
-    const Key keys[] = {
-        {"Esc", Qt::Key_Escape, Qt::NoModifier, false},
-        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, true},
-        {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, true},
-    };
-    for (const Key& k : keys) {
-        SCOPED_TRACE(k.name);
-        field->setFocus();
-        QApplication::clipboard()->setText(QStringLiteral("prima"));
-        QTest::keyClick(field, k.key, k.modifiers);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        closePopups();
-        EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
-        modal.opened.clear();
-        EXPECT_EQ(valueOf(field), shown);
-        EXPECT_EQ(QApplication::clipboard()->text(), k.copies ? shown : QStringLiteral("prima"));
+    // The value without the blanks at its end (a value cut to its field may end
+    // in one).
+    QString copied = shown;
+    while (copied.endsWith(QLatin1Char(' '))) copied.chop(1);
+    for (const bool padded : {false, true}) {
+        SCOPED_TRACE(padded ? "padded to its record field" : "as picked");
+        if (padded) {
+            const QString loaded = shown + QStringLiteral("  ");
+            if (auto* combo = qobject_cast<QComboBox*>(field))
+                combo->setEditText(loaded);
+            else
+                lineEditOf(field)->setText(loaded);
+            ASSERT_EQ(lineEditOf(field)->text(), loaded);
+        }
+        const QString value = valueOf(field);
+        struct Key {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            bool copies;
+        };
+        const Key keys[] = {
+            {"Esc", Qt::Key_Escape, Qt::NoModifier, false},
+            {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, true},
+            {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, true},
+        };
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.name);
+            field->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("prima"));
+            QTest::keyClick(field, k.key, k.modifiers);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            closePopups();
+            EXPECT_TRUE(modal.opened.isEmpty()) << modal.opened.join(' ').toStdString();
+            modal.opened.clear();
+            EXPECT_EQ(valueOf(field), value);
+            EXPECT_EQ(QApplication::clipboard()->text(), k.copies ? copied : QStringLiteral("prima"));
+        }
     }
     EXPECT_EQ(modal.unexpected, 0);
 }
@@ -265,8 +347,7 @@ const PickedFieldCase kPickedFields[] = {
     {"FattureXMLPercIva01", [] { return invoiceSection(3); }, "txtPercIva01", PickedFrom::List},
     {"FattureXMLEsenz01", [] { return invoiceSection(3); }, "txtEsenz01", PickedFrom::List},
     {"FattureXMLRepEsigibilita01", [] { return invoiceSection(4); }, "RepEsigibilita01", PickedFrom::List},
-    {"FattureXMLCondizioniPagamento", [] { return invoiceSection(6); }, "txtCondizioniPagamento",
-     PickedFrom::List},
+    {"FattureXMLCondizioniPagamento", [] { return invoiceSection(6); }, "txtCondizioniPagamento", PickedFrom::List},
     {"FattureXMLModalitaPagamento", [] { return invoiceSection(6); }, "txtModalitaPagamento", PickedFrom::List},
     {"FattureXMLDataDDT", [] { return invoiceSection(6); }, "txtDataDDT", PickedFrom::Calendar},
     // The 30-line transport document's date, the equipment's next check.
@@ -286,6 +367,54 @@ const PickedFieldCase kPickedFields[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, PickedFieldTest, ::testing::ValuesIn(kPickedFields),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A list dropped down ------------------------------------------------------
+
+class DroppedDownListTest : public PickedFieldTest {};
+
+// While its list is dropped down the keys go to the list: a paste key there is
+// refused as in the closed drop-down, named, and the value stays.
+TEST_P(DroppedDownListTest, APasteKeyIsRefusedNamingWhy) {
+    auto* combo = qobject_cast<QComboBox*>(field);
+    ASSERT_NE(combo, nullptr) << "a drop-down";
+    const QString shown = valueOf(field);
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}};
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        field->setFocus();
+        clearNotices(field);
+        QApplication::clipboard()->setText(QStringLiteral("99"));
+        combo->showPopup();
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr) << "the list drops down";
+        ASSERT_TRUE(list->isAncestorOf(combo->view()));
+        // As the keyboard sends it: to the window of the list.
+        QTest::keyClick(list->windowHandle(), k.key, k.modifiers);
+        EXPECT_EQ(noticeAbout(field), pastePickedText(PickedFrom::List));
+        EXPECT_EQ(QApplication::activePopupWidget(), list) << "the list stays open";
+        closePopups();
+        EXPECT_EQ(valueOf(field), shown);
+    }
+    EXPECT_EQ(modal.unexpected, 0);
+}
+
+const PickedFieldCase kDroppedDownLists[] = {
+    {"DDTPercIva01", documentLines<TfrmDDT>, "txtPercIva01", PickedFrom::List},
+    {"MagazzinoPercIva", pickedForm<TfrmMagazzino>, "txtPercIva", PickedFrom::List},
+    {"ScadenzarioGiorno", scheduleCard, "txtGiorno", PickedFrom::List},
+    {"ScadenzarioMinutiApp", scheduleCard, "txtMinutiApp", PickedFrom::List},
+    {"RiepCostiMeseFine", pickedForm<TfrmMenuRiepCosti>, "txtMeseFine", PickedFrom::List},
+    {"RiepLavoroGiornoFine", pickedForm<TfrmMenuRiepLavoro>, "txtGiornoFine", PickedFrom::List},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, DroppedDownListTest, ::testing::ValuesIn(kDroppedDownLists),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Drop-downs that take typing ---------------------------------------------
