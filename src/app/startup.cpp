@@ -266,6 +266,7 @@ struct LockPlace {
     bool writerGone = false;  // Left: the copy of this machine that wrote it no longer runs
     uid_t owner = 0;          // the file's owner
     const char* what = "";    // NotALock: what stands there, in words
+    const char* that = "";    // NotALock: the same, named again
     int fd = -1;              // Left: the file, open and under this process's flock, until removed
     int error = 0;            // Unknown: the system's error
 };
@@ -286,6 +287,7 @@ LockPlace inspectLock(const QByteArray& name) {
         out.what = S_ISDIR(st.st_mode)   ? "una cartella"
                    : S_ISLNK(st.st_mode) ? "un collegamento"
                                          : "un file speciale (non un file comune)";
+        out.that = S_ISDIR(st.st_mode) ? "quella cartella" : S_ISLNK(st.st_mode) ? "quel collegamento" : "quel file";
         return out;
     }
     // Never through a link, and never waiting (a pipe put there meanwhile).
@@ -304,15 +306,16 @@ LockPlace inspectLock(const QByteArray& name) {
     // A copy that runs holds its lock file under flock(), as one making it does
     // before it has written a byte; only a file system that takes no flock()
     // (some network disks) leaves this unknown.
-    bool flocked = true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK || errno == EINTR) {
-            ::close(fd);
-            out.kind = LockPlace::Running;
-            return out;
-        }
-        flocked = false;
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        out.kind = LockPlace::Running;
+        return out;
     }
+    const bool flocked = locked == 0;
     QByteArray content(4096, '\0');
     qsizetype got = 0;
     while (got < content.size()) {
@@ -414,7 +417,7 @@ QString runningCopyText() {
         "Chiudere l'altra copia del programma prima di avviarne una nuova.");
 }
 
-// What an administrator types to give the folder of `path` to this user.
+// What an administrator types to give `folder` to this user.
 QString giveFolderAdvice(const QString& folder) {
     return QString::fromUtf8(
                "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
@@ -491,9 +494,9 @@ QString lockPlaceText(const QString& path, const LockPlace& place) {
         return QString::fromUtf8(kNoStart) +
                QString::fromUtf8(
                    "Al posto del file\n%1\nche impedisce a due copie del programma di lavorare insieme sugli "
-                   "stessi archivi, c'\u00e8 %2, che il programma non ha creato e lascia com'\u00e8. Spostarlo in "
-                   "un'altra cartella, poi avviare di nuovo il programma.")
-                   .arg(path, QString::fromUtf8(place.what));
+                   "stessi archivi, c'\u00e8 %2, che il programma non ha creato e lascia com'\u00e8. Spostare "
+                   "altrove %3, poi avviare di nuovo il programma.")
+                   .arg(path, QString::fromUtf8(place.what), QString::fromUtf8(place.that));
     case LockPlace::Unknown:
         return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a leggere ") +
                QString::fromUtf8(kLockFile).arg(path) +

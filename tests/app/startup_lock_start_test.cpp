@@ -384,7 +384,8 @@ TEST_F(LockedStartTest, ALockLeftBehindIsTakenAndOneThatCannotBeIsNamed) {
             LockAfter::Removed, {kNoStart, "il limite impostato con ulimit -f."}),
         LockCase{"a folder in the lock's place", LockOwner::None}.withAFolderInItsPlace().isRefused(
             LockAfter::Kept, {kNoStart, "Al posto del file\n@/Kavelto.lock\nche impedisce",
-                              "c'\u00e8 una cartella, che il programma non ha creato e lascia com'\u00e8."}),
+                              "c'\u00e8 una cartella, che il programma non ha creato e lascia com'\u00e8. Spostare altrove "
+                              "quella cartella, poi avviare di nuovo il programma."}),
     };
     runCases(cases);
 }
