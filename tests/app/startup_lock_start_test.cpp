@@ -106,6 +106,8 @@ struct ChildStart {
     std::vector<std::pair<int, QString>> shown;  // each message's kind and text
     std::string describe() const {
         std::string out = reported ? "" : "the child did not report; ";
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            out += "ended with status " + std::to_string(WEXITSTATUS(status)) + "; ";
         if (WIFSIGNALED(status)) out += "ended by signal " + std::to_string(WTERMSIG(status)) + "; ";
         for (const auto& m : shown) out += "[" + std::to_string(m.first) + "] " + m.second.toStdString() + "\n";
         return out;
@@ -261,15 +263,19 @@ protected:
         if (c.rmlockFolder) ASSERT_TRUE(QDir().mkdir(lockPath + QStringLiteral(".rmlock")));
         if (c.folderInPlace) ASSERT_TRUE(QDir().mkdir(lockPath));
         const qint64 gone = endedPid();
+        // The lock left behind, then the folder's permissions: a folder the
+        // user cannot write is closed once the lock is in it.
         const auto prepare = [&] {
-            if (!c.content) return;
-            const int fd = ::open(lockName.constData(), O_WRONLY | O_CREAT | O_EXCL, c.lockMode);
-            const QByteArray bytes = c.content(::getpid(), gone);
-            if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) ::_exit(5);
-            ::close(fd);
-            if (asRoot && c.owner == LockOwner::User && ::chown(lockName.constData(), user, group) != 0) ::_exit(6);
+            if (c.content) {
+                const int fd = ::open(lockName.constData(), O_WRONLY | O_CREAT | O_EXCL, c.lockMode);
+                const QByteArray bytes = c.content(::getpid(), gone);
+                if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) ::_exit(5);
+                ::close(fd);
+                if (asRoot && c.owner == LockOwner::User && ::chown(lockName.constData(), user, group) != 0)
+                    ::_exit(6);
+            }
+            if (::chmod(QFile::encodeName(dir).constData(), c.folderMode) != 0) ::_exit(7);
         };
-        ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), c.folderMode), 0);
         const ChildStart run = startInChild(dir, prepare, c.fileSizeLimit);
         ASSERT_TRUE(run.reported) << run.describe();
         // The bytes the child wrote as the lock left behind.
