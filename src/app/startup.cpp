@@ -206,7 +206,9 @@ QString refusedFolderText(const QString& home, const QString& build, const QStri
 // The program folder's lock file is QLockFile's: the pid of the copy that holds
 // it, the name of its program file, the host name, the machine id and the boot
 // id, one a line. A copy holds its lock file open under flock() for as long as it
-// runs, and the system lets that go with the process, however it ends.
+// runs, and the system lets that go with the process, however it ends; the flock
+// is seen whoever asks, also from another PID namespace (a copy started in a
+// container on the same folder), where the pid in the file names nothing.
 
 // What a lock file's lines say of the copy that wrote it.
 enum class Writer {

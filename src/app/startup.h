@@ -33,7 +33,7 @@ bool startIn(const QString& dir, std::unique_ptr<QLockFile>& lock);
 // number another program has taken since), one whose owner cannot be read (an
 // empty or damaged file) and one written on another machine. A copy that runs
 // holds its lock under flock(); a lock whose process lives (another user's
-// process included) is taken for a running copy's. Returns false, with what the
+// process included) counts as a running copy's. Returns false, with what the
 // program says in `refusal`, when a running copy holds the lock, and when no
 // lock can be had: a lock that cannot be read or removed, something else at its
 // place, or a folder where no lock can be written (no permission, a full disk, a
