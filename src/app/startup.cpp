@@ -11,13 +11,21 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <limits>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/avvio.h"
 #include "app/password.h"
 #include "app/targets.h"
 #include "common/program_folder.h"
+#include "common/record_file.h"
 #include "common/save_file.h"
 #include "ui/alert_sound.h"
 #include "ui/forms.h"
@@ -25,23 +33,6 @@
 
 namespace kv {
 namespace {
-
-// True when the lock file names its owner and the owner is a process of this
-// machine. The file holds the owner's pid, program name, host name, machine id and
-// boot id, one a line, as QLockFile writes them.
-bool ownerIsOnThisMachine(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QList<QByteArray> lines = f.read(4096).split('\n');
-    bool ok = false;
-    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
-    if (!ok || pid <= 0) return false;
-    const QByteArray hostId = lines.value(3).trimmed();
-    const QByteArray ourId = QSysInfo::machineUniqueId();
-    if (!hostId.isEmpty() && !ourId.isEmpty()) return hostId == ourId;
-    const QString host = QString::fromUtf8(lines.value(2).trimmed());
-    return host.isEmpty() || host == QSysInfo::machineHostName();
-}
 
 // The archives and settings that a workshop's use leaves in a folder (those the
 // run command copies into a new program folder, and whose absence makes an
@@ -212,6 +203,359 @@ QString refusedFolderText(const QString& home, const QString& build, const QStri
         .arg(from, home, where, run, why, exampleFolder());
 }
 
+// The program folder's lock file is QLockFile's: the pid of the copy that holds
+// it, the name of its program file, the host name, the machine id and the boot
+// id, one a line. A copy holds its lock file open under flock() for as long as it
+// runs, and the system lets that go with the process, however it ends; the flock
+// is seen whoever asks, also from another PID namespace (a copy started in a
+// container on the same folder), where the pid in the file names nothing.
+
+// What a lock file's lines say of the copy that wrote it.
+enum class Writer {
+    Lives,      // a process of this machine that may be that copy
+    Gone,       // a copy of this machine that no longer runs
+    Elsewhere,  // a copy of another machine (a folder carried on a USB stick)
+    Unnamed,    // no owner can be read (an empty or damaged file)
+};
+
+Writer writerOf(const QByteArray& content) {
+    const QList<QByteArray> lines = content.split('\n');
+    bool ok = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return Writer::Unnamed;
+    const QByteArray hostId = lines.value(3).trimmed();
+    const QByteArray ourId = QSysInfo::machineUniqueId();
+    const QByteArray host = lines.value(2).trimmed();
+    const bool here = !hostId.isEmpty() && !ourId.isEmpty()
+                          ? hostId == ourId
+                          : host.isEmpty() || host == QSysInfo::machineHostName().toUtf8();
+    if (!here) return Writer::Elsewhere;
+    // Written before the machine last started: every process of then has ended.
+    const QByteArray bootId = lines.value(4).trimmed();
+    const QByteArray ourBoot = QSysInfo::bootUniqueId();
+    if (!bootId.isEmpty() && !ourBoot.isEmpty() && bootId != ourBoot) return Writer::Gone;
+    // A process of another user answers "not permitted": it lives.
+    if (::kill(pid_t(pid), 0) != 0) return errno == ESRCH ? Writer::Gone : Writer::Lives;
+    // The number may have gone to another program since that copy ended: the
+    // program file the process runs tells them apart, where the system shows it
+    // (for a process of this user; for any, to root). Where it does not, the
+    // process is taken for the copy.
+    const QByteArray proc = "/proc/" + QByteArray::number(pid);
+    struct ::stat st {};
+    if (::lstat(proc.constData(), &st) != 0) return Writer::Lives;
+    QByteArray exe(PATH_MAX, '\0');
+    const ssize_t n = ::readlink((proc + "/exe").constData(), exe.data(), size_t(exe.size()));
+    // A process without a program file has ended (a zombie) or is the kernel's own.
+    if (n < 0) return errno == ENOENT ? Writer::Gone : Writer::Lives;
+    exe.truncate(n);
+    // A program file replaced while it runs (an update) is shown so.
+    if (exe.endsWith(" (deleted)")) exe.chop(10);
+    const QByteArray name = lines.value(1);
+    return name.isEmpty() || exe.mid(exe.lastIndexOf('/') + 1) == name ? Writer::Lives : Writer::Gone;
+}
+
+// What stands at the lock file's place once the lock could not be made there.
+struct LockPlace {
+    enum Kind {
+        Free,        // nothing any more: the lock is tried again
+        Running,     // a copy that runs holds it (or one making it now, or a
+                     // process that may be that copy)
+        Left,        // a lock no copy that runs holds: it is to be removed
+        Unreadable,  // a file this user may not read: who holds it is not known
+        NotALock,    // a folder, a link, a pipe: nothing the program made
+        Unknown,     // the system did not let it be read (error)
+    } kind = Free;
+    bool writerGone = false;  // Left: the copy of this machine that wrote it no longer runs
+    uid_t owner = 0;          // the file's owner
+    const char* what = "";    // NotALock: what stands there, in words
+    const char* that = "";    // NotALock: the same, named again
+    int fd = -1;              // Left: the file, open and under this process's flock, until removed
+    int error = 0;            // Unknown: the system's error
+};
+
+LockPlace inspectLock(const QByteArray& name) {
+    LockPlace out;
+    struct ::stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            out.kind = LockPlace::Unknown;
+            out.error = errno;
+        }
+        return out;
+    }
+    out.owner = st.st_uid;
+    if (!S_ISREG(st.st_mode)) {
+        out.kind = LockPlace::NotALock;
+        out.what = S_ISDIR(st.st_mode)   ? "una cartella"
+                   : S_ISLNK(st.st_mode) ? "un collegamento"
+                                         : "un file speciale (non un file comune)";
+        out.that = S_ISDIR(st.st_mode) ? "quella cartella" : S_ISLNK(st.st_mode) ? "quel collegamento" : "quel file";
+        return out;
+    }
+    // Never through a link, and never waiting (a pipe put there meanwhile).
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) return out;  // removed or replaced meanwhile: asked again
+        out.kind = errno == EACCES ? LockPlace::Unreadable : LockPlace::Unknown;
+        out.error = errno;
+        return out;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return out;  // replaced meanwhile: asked again
+    }
+    out.owner = st.st_uid;
+    // A copy that runs holds its lock file under flock(), as one making it does
+    // before it has written a byte; only a file system that takes no flock()
+    // (some network disks) leaves this unknown.
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        out.kind = LockPlace::Running;
+        return out;
+    }
+    const bool flocked = locked == 0;
+    QByteArray content(4096, '\0');
+    qsizetype got = 0;
+    while (got < content.size()) {
+        const ssize_t n = ::pread(fd, content.data() + got, size_t(content.size() - got), got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.kind = LockPlace::Unknown;
+            out.error = errno;
+            ::close(fd);
+            return out;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    content.truncate(got);
+    switch (writerOf(content)) {
+    case Writer::Lives:
+        ::close(fd);
+        out.kind = LockPlace::Running;
+        return out;
+    case Writer::Gone:
+        out.writerGone = true;
+        break;
+    case Writer::Elsewhere:
+    case Writer::Unnamed:
+        // Without flock() a copy making its file now cannot be told from an
+        // empty one, nor one of another machine that runs from a shared disk.
+        if (!flocked) {
+            ::close(fd);
+            out.kind = LockPlace::Running;
+            return out;
+        }
+        break;
+    }
+    out.kind = LockPlace::Left;
+    out.fd = fd;
+    return out;
+}
+
+// Removes the lock file `place` holds open, if it is still the one at `name`
+// (no other copy can remove it meanwhile: each takes the file's flock() first).
+// 0, or the system's error; ENOENT when another file is there now.
+int removeLeftLock(const QByteArray& name, LockPlace& place) {
+    struct ::stat held {};
+    struct ::stat now {};
+    int error = 0;
+    if (::fstat(place.fd, &held) != 0 || ::lstat(name.constData(), &now) != 0)
+        error = errno;
+    else if (now.st_dev != held.st_dev || now.st_ino != held.st_ino)
+        error = ENOENT;
+    else if (::unlink(name.constData()) != 0)
+        error = errno;
+    ::close(place.fd);
+    place.fd = -1;
+    return error;
+}
+
+// The bytes of a lock file of this process, as QLockFile writes them.
+QByteArray lockFileContent() {
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
+// Why no lock file can be made at `name`, asked again of the system: a file is
+// made there and a lock file's bytes written into it, then it is removed. 0 when
+// that succeeds now. Held under flock() meanwhile, as a lock file being made is,
+// so a copy starting at the same moment does not take it for a lock left behind.
+int lockWriteError(const QByteArray& name) {
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    const QByteArray bytes = lockFileContent();
+    int error = 0;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    ::unlink(name.constData());
+    ::close(fd);
+    return error;
+}
+
+const char* const kNoStart = "Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella.\n\r\n\r";
+// The lock file, by its full path, and what it is for.
+const char* const kLockFile =
+    "il file\n%1\nche impedisce a due copie del programma di lavorare insieme sugli stessi archivi";
+
+QString runningCopyText() {
+    return QString::fromUtf8(
+        "Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.\n\r\n\r"
+        "Chiudere l'altra copia del programma prima di avviarne una nuova.");
+}
+
+// What an administrator types to give `folder` to this user.
+QString giveFolderAdvice(const QString& folder) {
+    return QString::fromUtf8(
+               "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
+               "poi avviare di nuovo il programma.")
+        .arg(userName(), shellQuoted(folder));
+}
+
+QString readOnlyAdvice() {
+    return QString::fromUtf8(
+        "Il programma deve poter scrivere nella sua cartella: collegare il disco in modo che si possa scrivere, "
+        "poi avviare di nuovo il programma.");
+}
+
+// Removing a lock file loses nothing: it holds no data of the workshop.
+QString removeAdvice(const QString& path, bool writerGone) {
+    const QString command = QString::fromUtf8("un amministratore toglie il file con il comando\n  sudo rm %1\n"
+                                              "poi avviare di nuovo il programma. Il file non contiene dati "
+                                              "dell'officina.")
+                                .arg(shellQuoted(path));
+    return writerGone ? command.left(1).toUpper() + command.mid(1)
+                      : QString::fromUtf8("Se nessuna copia del programma \u00e8 aperta, ") + command;
+}
+
+// The lock file at `path` that no copy of this machine that runs holds, and
+// that the system did not let this user remove (`error`).
+QString leftLockText(const QString& path, const LockPlace& place, int error) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString owner = accountName(place.owner);
+    const QString whose =
+        place.writerGone
+            ? QString::fromUtf8("Lo ha lasciato il programma avviato come utente \"%1\", che non \u00e8 pi\u00f9 in "
+                                "esecuzione.")
+                  .arg(owner)
+            : QString::fromUtf8("Il file \u00e8 dell'utente \"%1\" e nessuna copia del programma lo tiene aperto "
+                                "su questo computer.")
+                  .arg(owner);
+    QString why;
+    QString advice;
+    struct ::stat st {};
+    if (error == EACCES) {
+        why = QString::fromUtf8("l'utente \"%1\" non ha il permesso di scrivere nella cartella %2")
+                  .arg(userName(), folder);
+        // Once the folder is this user's, the program removes the file itself.
+        advice = QString::fromUtf8(
+                     "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
+                     "poi avviare di nuovo il programma, che toglie da s\u00e9 il file rimasto.")
+                     .arg(userName(), shellQuoted(folder));
+    } else if (error == EROFS) {
+        why = QString::fromUtf8("il disco \u00e8 in sola lettura");
+        advice = readOnlyAdvice();
+    } else {
+        if (error == EPERM && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & S_ISVTX))
+            why = QString::fromUtf8("nella cartella %1 ogni utente pu\u00f2 togliere solo i propri file").arg(folder);
+        else
+            why = QString::fromUtf8("il sistema risponde: %1").arg(qt_error_string(error));
+        advice = removeAdvice(path, place.writerGone);
+    }
+    return QString::fromUtf8(kNoStart) +
+           QString::fromUtf8("Nella cartella \u00e8 rimasto ") + QString::fromUtf8(kLockFile).arg(path) +
+           QString::fromUtf8(". %1 Il programma non pu\u00f2 toglierlo: %2.\n\r\n\r%3").arg(whose, why, advice);
+}
+
+// What stands at the lock file's place, and keeps the program from starting.
+QString lockPlaceText(const QString& path, const LockPlace& place) {
+    switch (place.kind) {
+    case LockPlace::Unreadable:
+        return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella c'\u00e8 ") +
+               QString::fromUtf8(kLockFile).arg(path) +
+               QString::fromUtf8(
+                   ". Il file \u00e8 dell'utente \"%1\" e l'utente \"%2\" non ha il permesso di leggerlo: il "
+                   "programma non pu\u00f2 sapere se quella copia \u00e8 ancora in esecuzione.\n\r\n\r%3")
+                   .arg(accountName(place.owner), userName(), removeAdvice(path, false));
+    case LockPlace::NotALock:
+        return QString::fromUtf8(kNoStart) +
+               QString::fromUtf8(
+                   "Al posto del file\n%1\nche impedisce a due copie del programma di lavorare insieme sugli "
+                   "stessi archivi, c'\u00e8 %2, che il programma non ha creato e lascia com'\u00e8. Spostare "
+                   "altrove %3, poi avviare di nuovo il programma.")
+                   .arg(path, QString::fromUtf8(place.what), QString::fromUtf8(place.that));
+    case LockPlace::Unknown:
+        return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a leggere ") +
+               QString::fromUtf8(kLockFile).arg(path) +
+               QString::fromUtf8(": il sistema risponde: %1.\n\r\n\rAvviare di nuovo il programma.")
+                   .arg(qt_error_string(place.error));
+    default:
+        return runningCopyText();
+    }
+}
+
+// No lock file can be made at `path`: the system's reason (`error`), in words,
+// and what to do.
+QString lockNotMadeText(const QString& path, int error) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QString why;
+    QString advice;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        why = QString::fromUtf8("l'utente \"%1\" non ha il permesso di scrivere nella cartella %2")
+                  .arg(userName(), folder);
+        advice = giveFolderAdvice(folder);
+        break;
+    case EROFS:
+        why = QString::fromUtf8("il disco \u00e8 in sola lettura");
+        advice = readOnlyAdvice();
+        break;
+    case ENOSPC:
+        why = QString::fromUtf8("il disco \u00e8 pieno");
+        advice = QString::fromUtf8("Liberare spazio sul disco, poi avviare di nuovo il programma.");
+        break;
+    case EDQUOT:
+        why = QString::fromUtf8("l'utente \"%1\" ha esaurito lo spazio che gli \u00e8 concesso sul disco")
+                  .arg(userName());
+        advice = QString::fromUtf8(
+            "Liberare spazio sul disco, o chiedere a un amministratore di concederne di pi\u00f9, poi avviare di "
+            "nuovo il programma.");
+        break;
+    case EFBIG:
+        why = QString::fromUtf8(
+                  "il file supererebbe la dimensione massima che l'utente \"%1\" pu\u00f2 scrivere, il limite "
+                  "impostato con ulimit -f")
+                  .arg(userName());
+        advice = QString::fromUtf8(
+            "Togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo il programma da quel "
+            "terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo.");
+        break;
+    default:
+        why = error == 0 ? QString::fromUtf8("il sistema non lo ha permesso")
+                         : QString::fromUtf8("il sistema risponde: %1").arg(qt_error_string(error));
+        advice = QString::fromUtf8("Avviare di nuovo il programma.");
+        break;
+    }
+    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a creare ") +
+           QString::fromUtf8(kLockFile).arg(path) + QString::fromUtf8(": %1.\n\r\n\r%2").arg(why, advice);
+}
+
 }  // namespace
 
 QString workshopFolder() {
@@ -285,19 +629,40 @@ QString buildFolderText(const QString& dir) {
     return text;
 }
 
-bool takeProgramLock(QLockFile& lock) {
+bool takeProgramLock(QLockFile& lock, QString* refusal) {
     lock.setStaleLockTime(0);
+    const QString path = lock.fileName();
+    const QByteArray name = QFile::encodeName(path);
+    // What stands in the way when no attempt succeeds: a copy that keeps
+    // making the file anew is one starting now.
+    QString why = runningCopyText();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        // tryLock removes by itself the lock of a copy of this machine that no longer runs.
+        // tryLock removes by itself the lock of a copy of this machine that no
+        // longer runs, when this user may write that file.
         if (lock.tryLock(0)) return true;
-        if (lock.error() != QLockFile::LockFailedError) return true;  // no lock to be had: start without
-        // A copy of this machine that runs holds it.
-        if (ownerIsOnThisMachine(lock.fileName())) return false;
-        // An owner that cannot be read (an empty or damaged file) or one of another
-        // machine (a folder carried on a USB stick). The removal fails while a copy
-        // holds the file open, as one starting this very moment does.
-        if (!lock.removeStaleLockFile() && QFile::exists(lock.fileName())) return false;
+        if (lock.error() != QLockFile::LockFailedError) {
+            // No lock file can be made: the program does not start without one,
+            // or a second copy could start beside it.
+            const int error = lockWriteError(name);
+            if (error == EEXIST) continue;  // one made meanwhile: asked again
+            why = lockNotMadeText(path, error);
+            if (error == 0) continue;  // it can be made now
+            break;
+        }
+        LockPlace place = inspectLock(name);
+        if (place.kind == LockPlace::Free) continue;
+        if (place.kind != LockPlace::Left) {
+            why = lockPlaceText(path, place);
+            break;
+        }
+        // Left by a copy that no longer runs, of this user or another (root's,
+        // after a run with sudo): the folder's write permission lets it go.
+        const int error = removeLeftLock(name, place);
+        if (error == 0 || error == ENOENT) continue;
+        why = leftLockText(path, place, error);
+        break;
     }
+    if (refusal) *refusal = why;
     return false;
 }
 
@@ -311,11 +676,10 @@ bool startIn(const QString& dir, std::unique_ptr<QLockFile>& lock) {
 
     // Two copies appending to one archive would lose records.
     lock = std::make_unique<QLockFile>(ProgramFolder::file(QStringLiteral("Kavelto.lock")));
-    if (!takeProgramLock(*lock)) {
+    QString refusal;
+    if (!takeProgramLock(*lock, &refusal)) {
         lock.reset();
-        Messages::refusal(
-            QString::fromUtf8("Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.\n\r\n\r"
-                              "Chiudere l'altra copia del programma prima di avviarne una nuova."));
+        Messages::refusal(refusal);
         return false;
     }
 

@@ -1,0 +1,520 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/password.h"
+#include "app/startup.h"
+#include "common/record_file.h"
+#include "common/save_file.h"
+#include "support/test_files.h"
+#include "support/test_support.h"
+#include "ui/forms.h"
+
+using namespace kv;
+
+namespace {
+
+// Who owns the lock file a case leaves in the program folder.
+enum class LockOwner { None, User, Root };
+// What is at the lock file's place once the program has tried to start.
+enum class LockAfter { Kept, Taken, Removed };
+
+// A program folder with a lock file left in it, and what the program does and
+// says when it starts there.
+struct LockCase {
+    const char* what;
+    LockOwner owner;
+    // The lock's bytes, made in the child that starts the program, before it
+    // becomes the program's user: `self` is that child's own number, `gone` the
+    // number of a process that has ended.
+    std::function<QByteArray(qint64 self, qint64 gone)> content;
+    mode_t lockMode = 0644;
+    mode_t folderMode = 0755;
+    bool folderOfRoot = false;   // the folder is root's
+    bool runningCopy = false;    // a copy of the program holds the lock now
+    bool rmlockFolder = false;   // a folder stands where QLockFile removes a lock left behind from
+    bool folderInPlace = false;  // a folder stands at the lock's place
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    bool starts = false;
+    LockAfter after = LockAfter::Kept;
+    std::vector<const char*> says;  // "@" stands for the folder, "$" for the user's name
+
+    LockCase& inFolder(mode_t mode, bool ofRoot = false) {
+        folderMode = mode;
+        folderOfRoot = ofRoot;
+        return *this;
+    }
+    LockCase& readableByItsOwnerAlone() {
+        lockMode = 0600;
+        return *this;
+    }
+    LockCase& heldByACopyThatRuns() {
+        runningCopy = true;
+        return *this;
+    }
+    LockCase& withAFolderWhereQLockFileRemovesFrom() {
+        rmlockFolder = true;
+        return *this;
+    }
+    LockCase& withAFolderInItsPlace() {
+        folderInPlace = true;
+        return *this;
+    }
+    LockCase& underFileSizeLimit(rlim_t limit) {
+        fileSizeLimit = limit;
+        return *this;
+    }
+    LockCase& isTaken() {
+        starts = true;
+        after = LockAfter::Taken;
+        return *this;
+    }
+    LockCase& isRefused(LockAfter then, std::vector<const char*> parts) {
+        after = then;
+        says = std::move(parts);
+        return *this;
+    }
+};
+
+// What a start from a folder did in a child process.
+struct ChildStart {
+    bool reported = false;
+    int status = 0;
+    qint64 pid = 0;
+    bool started = false;
+    bool loginShown = false;
+    std::vector<std::pair<int, QString>> shown;  // each message's kind and text
+    std::string describe() const {
+        std::string out = reported ? "" : "the child did not report; ";
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            out += "ended with status " + std::to_string(WEXITSTATUS(status)) + "; ";
+        if (WIFSIGNALED(status)) out += "ended by signal " + std::to_string(WTERMSIG(status)) + "; ";
+        for (const auto& m : shown) out += "[" + std::to_string(m.first) + "] " + m.second.toStdString() + "\n";
+        return out;
+    }
+};
+
+// The start of the program from its folder, as the workshop's user makes it:
+// the user the tests run as, or, when they run as root (who may write in any
+// folder), a user of no privilege. Each start runs in a child process, so that it
+// may become that user and run under a file size limit.
+class LockedStartTest : public kvtest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        asRoot = ::geteuid() == 0;
+        user = ::geteuid();
+        group = ::getegid();
+        if (asRoot) {
+            const passwd* pw = ::getpwnam("nobody");
+            user = pw ? pw->pw_uid : 65534;
+            group = pw ? pw->pw_gid : 65534;
+            // That user must reach the folders: not under a home of root's.
+            base = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/kavelto-blocco-XXXXXX"));
+        } else {
+            base = std::make_unique<QTemporaryDir>();
+        }
+        ASSERT_TRUE(base->isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(base->path()).constData(), 0755), 0);
+    }
+    void TearDown() override {
+        // Every folder writable again, so that the test's folder goes.
+        for (const QString& made : folders)
+            ::chmod(QFile::encodeName(made).constData(), 0755);
+        UiTest::TearDown();
+    }
+
+    // A folder for a case, the user's own (or root's).
+    QString folder(const QString& name, bool ofRoot) {
+        const QString path = base->path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+        if (asRoot && !ofRoot) EXPECT_EQ(::chown(QFile::encodeName(path).constData(), user, group), 0);
+        folders << path;
+        return path;
+    }
+
+    // The bytes of a lock file of a copy numbered `pid` of this machine, running
+    // the program file `program`, since the start `boot` of the machine.
+    static QByteArray lockOf(qint64 pid, const QByteArray& program = "kavelto",
+                             const QByteArray& boot = QSysInfo::bootUniqueId()) {
+        return QByteArray::number(pid) + '\n' + program + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' +
+               QSysInfo::machineUniqueId() + '\n' + boot + '\n';
+    }
+    // The name of the test's program file, as a lock file of it names it.
+    static QByteArray thisProgram() {
+        return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    }
+    // The number of a process that has ended, as the copy killed during a save.
+    static qint64 endedPid() {
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return pid;
+    }
+
+    // Starts the program from `dir` in a child process, as the workshop's user,
+    // after `prepare` (run there as the test's user), under `limit`.
+    ChildStart startInChild(const QString& dir, const std::function<void()>& prepare,
+                            rlim_t limit = RLIM_INFINITY) {
+        ChildStart out;
+        int ends[2];
+        if (::pipe(ends) != 0) return out;
+        const pid_t pid = ::fork();
+        if (pid < 0) return out;
+        if (pid == 0) {
+            ::close(ends[0]);
+            if (prepare) prepare();
+            if (asRoot && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0))
+                ::_exit(2);
+            // As the program does at its start.
+            failWritesPastTheFileSizeLimit();
+            const struct rlimit rl = {limit, limit};
+            if (limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(3);
+            messages.clear();
+            std::unique_ptr<QLockFile> lock;
+            const bool started = startIn(dir, lock);
+            auto* login = Forms::existing<TfrmPassword>();
+            QByteArray said;
+            QDataStream stream(&said, QIODevice::WriteOnly);
+            stream << started << bool(login && login->isVisible()) << quint32(messages.shown.size());
+            for (const auto& m : messages.shown) stream << qint32(m.kind) << m.text;
+            qsizetype done = 0;
+            while (done < said.size()) {
+                const ssize_t n = ::write(ends[1], said.constData() + done, size_t(said.size() - done));
+                if (n <= 0) ::_exit(4);
+                done += n;
+            }
+            // The lock stays as a copy killed now leaves it.
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        out.pid = pid;
+        QByteArray said;
+        char buf[4096];
+        for (;;) {
+            // A start that hangs fails the test, long after any start has ended.
+            pollfd p = {ends[0], POLLIN, 0};
+            const int ready = ::poll(&p, 1, 120000);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) {
+                ::kill(pid, SIGKILL);
+                break;
+            }
+            const ssize_t n = ::read(ends[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            said.append(buf, n);
+        }
+        ::close(ends[0]);
+        ::waitpid(pid, &out.status, 0);
+        if (!WIFEXITED(out.status) || WEXITSTATUS(out.status) != 0) return out;
+        QDataStream stream(said);
+        quint32 count = 0;
+        stream >> out.started >> out.loginShown >> count;
+        for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+            qint32 kind = 0;
+            QString text;
+            stream >> kind >> text;
+            out.shown.emplace_back(kind, text);
+        }
+        out.reported = stream.status() == QDataStream::Ok;
+        return out;
+    }
+
+    // Runs each case in a folder of its own; a case that fails does not stop the others.
+    void runCases(const std::vector<LockCase>& cases) {
+        int n = 0;
+        for (const LockCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            runCase(c, QStringLiteral("caso%1").arg(++n));
+        }
+    }
+    void runCase(const LockCase& c, const QString& name) {
+        const QString dir = folder(name, c.folderOfRoot);
+        const QString lockPath = dir + QStringLiteral("/Kavelto.lock");
+        const QByteArray lockName = QFile::encodeName(lockPath);
+        // A copy that runs holds its lock in this process, as long as the case lasts.
+        QLockFile running(lockPath);
+        if (c.runningCopy) {
+            ASSERT_TRUE(running.tryLock(0));
+            if (asRoot && c.owner == LockOwner::User) ASSERT_EQ(::chown(lockName.constData(), user, group), 0);
+        }
+        if (c.rmlockFolder) ASSERT_TRUE(QDir().mkdir(lockPath + QStringLiteral(".rmlock")));
+        if (c.folderInPlace) ASSERT_TRUE(QDir().mkdir(lockPath));
+        const qint64 gone = endedPid();
+        // The lock left behind, then the folder's permissions: a folder the
+        // user cannot write is closed once the lock is in it.
+        const auto prepare = [&] {
+            if (c.content) {
+                const int fd = ::open(lockName.constData(), O_WRONLY | O_CREAT | O_EXCL, c.lockMode);
+                const QByteArray bytes = c.content(::getpid(), gone);
+                if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) ::_exit(5);
+                ::close(fd);
+                if (asRoot && c.owner == LockOwner::User && ::chown(lockName.constData(), user, group) != 0)
+                    ::_exit(6);
+            }
+            if (::chmod(QFile::encodeName(dir).constData(), c.folderMode) != 0) ::_exit(7);
+        };
+        const ChildStart run = startInChild(dir, prepare, c.fileSizeLimit);
+        ASSERT_TRUE(run.reported) << run.describe();
+        // The bytes the child wrote as the lock left behind.
+        const QByteArray made = c.content ? c.content(run.pid, gone) : QByteArray();
+        EXPECT_EQ(run.started, c.starts) << run.describe();
+        EXPECT_EQ(run.loginShown, c.starts) << run.describe();
+        if (c.starts) {
+            EXPECT_TRUE(run.shown.empty()) << run.describe();
+        } else {
+            ASSERT_EQ(run.shown.size(), 1u) << run.describe();
+            EXPECT_EQ(run.shown[0].first, int(Messages::Kind::Refusal));
+            const QString text = run.shown[0].second;
+            for (const char* part : c.says) {
+                const QString said = QString::fromUtf8(part)
+                                         .replace(QLatin1Char('@'), dir)
+                                         .replace(QLatin1Char('$'), accountName(user));
+                EXPECT_TRUE(text.contains(said)) << "does not say: " << said.toStdString() << "\n"
+                                                 << text.toStdString();
+            }
+        }
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        struct ::stat st {};
+        const bool there = ::lstat(lockName.constData(), &st) == 0;
+        switch (c.after) {
+        case LockAfter::Kept:
+            ASSERT_TRUE(there);
+            if (c.folderInPlace)
+                EXPECT_TRUE(S_ISDIR(st.st_mode));
+            else if (!c.runningCopy)
+                EXPECT_EQ(kvtest::readFile(lockPath), made);
+            break;
+        case LockAfter::Taken: {
+            // The child's own lock, as a copy killed now leaves it.
+            ASSERT_TRUE(there);
+            EXPECT_EQ(st.st_uid, user);
+            qint64 owner = 0;
+            QLockFile(lockPath).getLockInfo(&owner, nullptr, nullptr);
+            EXPECT_EQ(owner, run.pid);
+            break;
+        }
+        case LockAfter::Removed:
+            EXPECT_FALSE(there);
+            break;
+        }
+        // Nothing else was made or left in the folder.
+        QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral("Kavelto.lock"));
+        left.removeAll(QStringLiteral("Kavelto.lock.rmlock"));
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        if (c.runningCopy) running.unlock();
+    }
+
+    bool asRoot = false;
+    uid_t user = 0;
+    gid_t group = 0;
+    std::unique_ptr<QTemporaryDir> base;
+    QStringList folders;
+};
+
+const char* const kRunning = "Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.";
+const char* const kNoStart = "Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella.";
+
+}  // namespace
+
+// The lock files the workshop's user can meet in a folder of its own: a copy
+// that runs keeps the program from starting, one that no longer runs does not;
+// where no lock file can be made or removed, the program does not start and says
+// why and what to do.
+TEST_F(LockedStartTest, ALockLeftBehindIsTakenAndOneThatCannotBeIsNamed) {
+    const auto ended = [](qint64, qint64 gone) { return lockOf(gone); };
+    const auto self = [](qint64 pid, qint64) { return lockOf(pid); };
+    // The number of a process of this program that lives now, in a lock written
+    // before the machine last started.
+    const auto beforeRestart = [](qint64 pid, qint64) { return lockOf(pid, thisProgram(), "0123-4567"); };
+    const std::vector<LockCase> cases = {
+        LockCase{"a copy that no longer runs", LockOwner::User, ended}.isTaken(),
+        LockCase{"a copy that runs", LockOwner::User}.heldByACopyThatRuns().isRefused(LockAfter::Kept, {kRunning}),
+        // The number of a copy that ended, taken since by another program of this user.
+        LockCase{"a number another program took since", LockOwner::User, self}.isTaken(),
+        LockCase{"written before the machine last started", LockOwner::User, beforeRestart}.isTaken(),
+        // Where QLockFile itself cannot remove a lock left behind.
+        LockCase{"a folder where QLockFile removes a lock from", LockOwner::User, ended}
+            .withAFolderWhereQLockFileRemovesFrom()
+            .isTaken(),
+        LockCase{"a copy that runs, in a folder the user cannot write", LockOwner::User}
+            .heldByACopyThatRuns()
+            .inFolder(0555)
+            .isRefused(LockAfter::Kept, {kRunning}),
+        LockCase{"a copy that no longer runs, in a folder the user cannot write", LockOwner::User, ended}
+            .inFolder(0555)
+            .isRefused(LockAfter::Kept,
+                       {kNoStart, "\u00e8 rimasto il file\n@/Kavelto.lock\nche impedisce",
+                        "Lo ha lasciato il programma avviato come utente \"$\", che non \u00e8 pi\u00f9 in esecuzione.",
+                        "Il programma non pu\u00f2 toglierlo: l'utente \"$\" non ha il permesso di scrivere nella "
+                        "cartella @.",
+                        "sudo chown $ '@'\npoi avviare di nuovo il programma, che toglie da s\u00e9 il file "
+                        "rimasto."}),
+        LockCase{"no lock, in a folder the user cannot write", LockOwner::None}
+            .inFolder(0555)
+            .isRefused(LockAfter::Removed,
+                       {kNoStart, "Il programma non riesce a creare il file\n@/Kavelto.lock\nche impedisce",
+                        "l'utente \"$\" non ha il permesso di scrivere nella cartella @.", "sudo chown $ '@'\n"}),
+        // ulimit -f 0: not even the few bytes of a lock can be written. The lock
+        // left behind goes; the program still does not start.
+        LockCase{"a copy that no longer runs, under a file size limit", LockOwner::User, ended}
+            .underFileSizeLimit(0)
+            .isRefused(LockAfter::Removed,
+                       {kNoStart, "Il programma non riesce a creare il file\n@/Kavelto.lock\n",
+                        "il limite impostato con ulimit -f.", "ulimit -f unlimited"}),
+        LockCase{"no lock, under a file size limit", LockOwner::None}.underFileSizeLimit(0).isRefused(
+            LockAfter::Removed, {kNoStart, "il limite impostato con ulimit -f."}),
+        LockCase{"a folder in the lock's place", LockOwner::None}.withAFolderInItsPlace().isRefused(
+            LockAfter::Kept, {kNoStart, "Al posto del file\n@/Kavelto.lock\nche impedisce",
+                              "c'\u00e8 una cartella, che il programma non ha creato e lascia com'\u00e8. Spostare altrove "
+                              "quella cartella, poi avviare di nuovo il programma."}),
+    };
+    runCases(cases);
+}
+
+// The lock files that a run as root leaves in the user's folder (`sudo
+// ./kavelto`, killed during a save): the folder's write permission lets the
+// user remove one whose process has ended. One that cannot be read or removed is
+// named with its owner and what an administrator types. Making root's files
+// needs root: as another user the case cannot be tried.
+TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe) {
+    if (!asRoot) GTEST_SKIP() << "not run as root: no file of root's can be made for the user to meet";
+    const auto ended = [](qint64, qint64 gone) { return lockOf(gone); };
+    const std::vector<LockCase> cases = {
+        LockCase{"root's copy that no longer runs", LockOwner::Root, ended}.isTaken(),
+        LockCase{"root's copy that runs", LockOwner::Root}.heldByACopyThatRuns().isRefused(LockAfter::Kept,
+                                                                                           {kRunning}),
+        // Another user's process answers "not permitted": it lives.
+        LockCase{"the number of a process of root's that lives", LockOwner::Root,
+                 [](qint64, qint64) { return lockOf(1); }}
+            .isRefused(LockAfter::Kept, {kRunning}),
+        LockCase{"root's, whose number a program of the user took since", LockOwner::Root,
+                 [](qint64 pid, qint64) { return lockOf(pid); }}
+            .isTaken(),
+        LockCase{"root's that the user cannot read", LockOwner::Root, ended}.readableByItsOwnerAlone().isRefused(
+            LockAfter::Kept,
+            {kNoStart, "c'\u00e8 il file\n@/Kavelto.lock\nche impedisce",
+             "Il file \u00e8 dell'utente \"root\" e l'utente \"$\" non ha il permesso di leggerlo",
+             "Se nessuna copia del programma \u00e8 aperta, un amministratore toglie il file con il comando\n"
+             "  sudo rm '@/Kavelto.lock'\n"}),
+        LockCase{"root's copy that no longer runs, in a folder of root's", LockOwner::Root, ended}
+            .inFolder(0755, true)
+            .isRefused(LockAfter::Kept,
+                       {kNoStart, "Lo ha lasciato il programma avviato come utente \"root\", che non \u00e8 pi\u00f9",
+                        "l'utente \"$\" non ha il permesso di scrivere nella cartella @.", "sudo chown $ '@'\n"}),
+        LockCase{"root's copy that no longer runs, in a folder where each removes only its own files",
+                 LockOwner::Root, ended}
+            .inFolder(01777, true)
+            .isRefused(LockAfter::Kept,
+                       {kNoStart, "nella cartella @ ogni utente pu\u00f2 togliere solo i propri file.",
+                        "Un amministratore toglie il file con il comando\n  sudo rm '@/Kavelto.lock'\n"}),
+    };
+    runCases(cases);
+}
+
+// A full disk and a read-only disk: the lock left behind goes where it can, and
+// where the program cannot make its own lock, it does not start and says why. Mounting a small disk needs root: elsewhere the case cannot be tried.
+TEST_F(LockedStartTest, ADiskThatIsFullOrReadOnlyIsNamed) {
+    if (!asRoot) GTEST_SKIP() << "not run as root: no small or read-only disk can be mounted";
+    const QString dir = folder(QStringLiteral("disco"), false);
+    const QByteArray place = QFile::encodeName(dir);
+    const QByteArray options = "size=64k,mode=0755,uid=" + QByteArray::number(user) +
+                               ",gid=" + QByteArray::number(group);
+    if (::mount("tmpfs", place.constData(), "tmpfs", 0, options.constData()) != 0)
+        GTEST_SKIP() << "cannot mount a small disk here (" << std::strerror(errno) << "): the case is not tried";
+    struct Unmount {
+        QByteArray place;
+        ~Unmount() { ::umount2(place.constData(), MNT_DETACH); }
+    } unmount{place};
+    const QString lockPath = dir + QStringLiteral("/Kavelto.lock");
+    const QByteArray lockName = QFile::encodeName(lockPath);
+    const QByteArray left = lockOf(endedPid());
+    const auto leaveLock = [&] {
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(lockPath, left));
+        ASSERT_EQ(::chown(lockName.constData(), user, group), 0);
+    };
+    const auto expectRefused = [&](const ChildStart& run, std::vector<QString> parts) {
+        ASSERT_TRUE(run.reported) << run.describe();
+        EXPECT_FALSE(run.started);
+        ASSERT_EQ(run.shown.size(), 1u) << run.describe();
+        parts.push_back(QString::fromUtf8(kNoStart));
+        for (const QString& part : parts)
+            EXPECT_TRUE(run.shown[0].second.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                           << run.shown[0].second.toStdString();
+    };
+    QFile filler(dir + QStringLiteral("/pieno"));
+    const auto fill = [&filler] {
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append));
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+    };
+    {
+        // The lock left behind goes, and the room it leaves takes the new one.
+        SCOPED_TRACE("a full disk with a lock left behind");
+        ASSERT_NO_FATAL_FAILURE(leaveLock());
+        ASSERT_NO_FATAL_FAILURE(fill());
+        const ChildStart run = startInChild(dir, {});
+        ASSERT_TRUE(run.reported) << run.describe();
+        EXPECT_TRUE(run.started) << run.describe();
+        EXPECT_TRUE(run.shown.empty()) << run.describe();
+        qint64 owner = 0;
+        EXPECT_TRUE(QLockFile(lockPath).getLockInfo(&owner, nullptr, nullptr));
+        EXPECT_EQ(owner, run.pid);
+    }
+    {
+        SCOPED_TRACE("a full disk");
+        ASSERT_TRUE(QFile::remove(lockPath));
+        ASSERT_NO_FATAL_FAILURE(fill());
+        const ChildStart run = startInChild(dir, {});
+        expectRefused(run, {QString::fromUtf8("Il programma non riesce a creare il file\n%1\n").arg(lockPath),
+                            QString::fromUtf8(": il disco \u00e8 pieno.\n\r\n\rLiberare spazio sul disco")});
+        EXPECT_FALSE(QFileInfo::exists(lockPath));
+        ASSERT_TRUE(filler.remove());
+    }
+    {
+        SCOPED_TRACE("a read-only disk with a lock left behind");
+        ASSERT_NO_FATAL_FAILURE(leaveLock());
+        ASSERT_EQ(::mount(nullptr, place.constData(), nullptr, MS_REMOUNT | MS_RDONLY, options.constData()), 0)
+            << std::strerror(errno);
+        const ChildStart run = startInChild(dir, {});
+        expectRefused(run, {QString::fromUtf8("Il programma non pu\u00f2 toglierlo: il disco \u00e8 in sola lettura."),
+                            QString::fromUtf8("collegare il disco in modo che si possa scrivere")});
+        EXPECT_EQ(kvtest::readFile(lockPath), left);
+    }
+    {
+        SCOPED_TRACE("a read-only disk");
+        ASSERT_EQ(::mount(nullptr, place.constData(), nullptr, MS_REMOUNT, options.constData()), 0);
+        ASSERT_TRUE(QFile::remove(lockPath));
+        ASSERT_EQ(::mount(nullptr, place.constData(), nullptr, MS_REMOUNT | MS_RDONLY, options.constData()), 0);
+        const ChildStart run = startInChild(dir, {});
+        expectRefused(run, {QString::fromUtf8("Il programma non riesce a creare il file\n%1\n").arg(lockPath),
+                            QString::fromUtf8(": il disco \u00e8 in sola lettura.")});
+        EXPECT_FALSE(QFileInfo::exists(lockPath));
+    }
+}
