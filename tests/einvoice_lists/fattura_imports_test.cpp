@@ -186,9 +186,22 @@ TEST(ArticleImport, DescriptionPriceAndRateIntoTheNamedLine) {
     EXPECT_TRUE(articleImport(a, 0, QString(), kRates).fields.empty());
     // The line's own nature stays; a rate beside it is flagged.
     EXPECT_EQ(articleImport(a, 7, QStringLiteral("N4"), kRates).flaggedLines, std::vector<int>{7});
-    // A "0" rate becomes an empty rate; an unknown one is flagged.
+    // A "0" rate becomes an empty rate, which the line's nature stands beside; a
+    // line without a nature is flagged, as the data check refuses a line with
+    // neither. An unknown rate is flagged.
     const Record zero(magazzinoLayout(), articleBytes(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("0")));
-    EXPECT_EQ(articleImport(zero, 3, QString(), kRates).value("PercIva03"), QString(""));
+    const InvoiceFill exempt = articleImport(zero, 3, QStringLiteral("N4"), kRates);
+    EXPECT_EQ(exempt.value("PercIva03"), QString(""));
+    EXPECT_TRUE(exempt.flaggedLines.empty());
+    EXPECT_TRUE(exempt.value("Esenz03").isNull());  // the nature is left alone
+    const InvoiceFill noNature = articleImport(zero, 3, QString(), kRates);
+    EXPECT_EQ(noNature.value("PercIva03"), QString(""));
+    EXPECT_EQ(noNature.flaggedLines, std::vector<int>{3});
+    EXPECT_EQ(noNature.warnings,
+              QStringList{QString::fromUtf8(
+                  "Attenzione: l'aliquota IVA \"0\" della riga 03 vale zero: la riga \u00e8 stata importata senza "
+                  "aliquota, perch\u00e9 una riga senza IVA si indica con la sua natura di esenzione. Indicare la "
+                  "natura di esenzione della riga prima di creare il file XML.")});
     const Record odd(magazzinoLayout(), articleBytes(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("21")));
     EXPECT_EQ(articleImport(odd, 3, QString(), kRates).flaggedLines, std::vector<int>{3});
     EXPECT_EQ(articleImportListLine(a),
