@@ -278,6 +278,10 @@ struct FoundJournal {
     };
     Is is = Is::Nothing;
     bool whole = false;
+    // A whole journal whose header is one that a write on this archive makes
+    // (startsAJournal): a whole journal of records of another size, or of a write
+    // off a record's start, was made for another archive.
+    bool headerFits = false;
     JournalEntry entry;
     JournalBlock kind = JournalBlock::None;
     uid_t owner = 0;
@@ -333,6 +337,20 @@ bool cutShortJournal(const QByteArray& bytes, qint64 size, int recordSize) {
     if (bytes.size() != size || size > longestJournal(recordSize)) return false;
     if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == '\0'; })) return true;
     return startsAJournal(bytes, recordSize);
+}
+
+// Whether an archive of `size` bytes is one that the write a whole journal was
+// made for could have left: a write of this program starts at the old size,
+// may have put any part of its record (an overwrite leaves the size as it was,
+// an append may have taken the file up to its record's end), and nothing but
+// the roll back, which ends at the old size, makes it shorter. The earlier
+// format does not hold the old size: its write started at its position, so the
+// file is at least that long. Any other size is another file (a copy put back
+// in its place, a file cut short by something else), and the journal's roll
+// back would cut it or mix its records.
+bool leftByItsWrite(const JournalEntry& e, int recordSize, qint64 size) {
+    if (e.replay) return size >= e.position;
+    return size >= e.oldSize && size <= std::max(e.oldSize, e.position + qint64(recordSize));
 }
 
 // Reads the file at the journal's place that `named` (what its own name, asked
@@ -439,6 +457,7 @@ FoundJournal findJournal(const QString& journal, int recordSize) {
         }
         out.is = FoundJournal::Is::Ours;
         out.whole = true;
+        out.headerFits = startsAJournal(bytes, recordSize);
         return out;
     }
     // A journal of another user cut short held nothing of the archive, but only
@@ -556,16 +575,27 @@ bool RecordFile::recoverJournal(int fd) {
             error_ = QStringLiteral("journal: ") + why;
             return false;
         }
-        bool done = true;
-        if (entry.replay) {
-            // The earlier format: the write is done again. An append that no longer
-            // fits is dropped whole.
-            if (entry.position <= size) done = putAt(fd, entry.position, entry.bytes, &why) && syncHandle(fd, &why);
-        } else if (size >= entry.oldSize) {
-            // The write that did not end in success is taken back. A file shorter
-            // than it was before that write is not the file the journal was made for.
-            done = rollBack(fd, entry, size, &why);
+        // Only the archive the journal was made for is rolled back: a journal
+        // whose header no write on this archive makes, or beside an archive of a
+        // size its write could not have left, is kept as it is, and so is the
+        // archive, which it keeps from being used until the user says which of
+        // the two is to be kept.
+        if (!found.headerFits || !leftByItsWrite(entry, recordSize_, size)) {
+            const QString what =
+                entry.replay ? QStringLiteral("a write of %1 bytes at %2").arg(entry.bytes.size()).arg(entry.position)
+                             : QStringLiteral("a write at %1 on %2 bytes").arg(entry.position).arg(entry.oldSize);
+            return journalFails(QStringLiteral("made for another archive (%1, for records of %2 bytes; the archive "
+                                               "holds %3 bytes)")
+                                    .arg(what)
+                                    .arg(recordSize_)
+                                    .arg(size),
+                                JournalBlock::NotThisArchive, found.owner);
         }
+        // The earlier format: the write is done again. This one: the write that
+        // did not end in success is taken back.
+        const bool done = entry.replay ? putAt(fd, entry.position, entry.bytes, &why) &&
+                                             syncHandle(fd, &why)
+                                       : rollBack(fd, entry, size, &why);
         if (!done) {
             error_ = QStringLiteral("journal roll back: ") + why;
             return false;
