@@ -108,20 +108,20 @@ QString recordNotSavedText(const QString& what, const QString& path) {
     if (!journal.isEmpty()) {
         // The archive's file as it is: untouched, or, when it did not exist yet,
         // not made (or made and left empty, when it could not be removed again).
-        const char* state = "che \u00e8 rimasto com'era.";
+        const char* state = ", che \u00e8 rimasto com'era.";
         switch (RecordFile::blockedArchiveState(path)) {
         case BlockedArchive::AsItWas:
             break;
         case BlockedArchive::NotCreated:
-            state = "che non esisteva ancora, non \u00e8 stato creato. Nessun altro file \u00e8 stato modificato.";
+            state = ": il file non esisteva ancora e non \u00e8 stato creato. Nessun altro file \u00e8 stato modificato.";
             break;
         case BlockedArchive::LeftEmpty:
             state =
-                "che non esisteva ancora, \u00e8 stato creato ma \u00e8 rimasto vuoto. Nessun altro file \u00e8 "
-                "stato modificato.";
+                ": il file non esisteva ancora ed \u00e8 stato creato, ma \u00e8 rimasto vuoto. Nessun altro file "
+                "\u00e8 stato modificato.";
             break;
         }
-        return QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\", %3")
+        return QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\"%3")
                    .arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), QString::fromUtf8(state)) +
                QStringLiteral("\n\r\n\r") + journal;
     }
