@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <cerrno>
 
 #include "common/record_file.h"
 #include "common/record_scan.h"
@@ -95,6 +96,13 @@ QString archiveErrorText(const QString& path) {
     // about the folder's privileges does not apply: the journal is named instead.
     const QString journal = path.isEmpty() ? QString() : blockingJournalText(path);
     if (!journal.isEmpty()) return text + QStringLiteral("\n\r\n\r") + journal;
+    // Nor does it when a write was refused for the limit on file sizes: the
+    // limit is named, with how to lift it.
+    if (!path.isEmpty() && lastSaveError(path) == EFBIG) {
+        QString cause = fileSizeLimitText();
+        cause[0] = cause[0].toUpper();
+        return text + QStringLiteral("\n\r\n\r") + cause;
+    }
     return text +
            QString::fromUtf8(
                "\n\r\n\r"
@@ -113,7 +121,8 @@ QString recordNotSavedText(const QString& what, const QString& path) {
         case BlockedArchive::AsItWas:
             break;
         case BlockedArchive::NotCreated:
-            state = ": il file non esisteva ancora e non \u00e8 stato creato. Nessun altro file \u00e8 stato modificato.";
+            state =
+                ": il file non esisteva ancora e non \u00e8 stato creato. Nessun altro file \u00e8 stato modificato.";
             break;
         case BlockedArchive::LeftEmpty:
             state =
@@ -125,6 +134,9 @@ QString recordNotSavedText(const QString& what, const QString& path) {
                    .arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), QString::fromUtf8(state)) +
                QStringLiteral("\n\r\n\r") + journal;
     }
+    // A write refused for the limit on file sizes is no question of rights:
+    // the limit alone is named (saveFailedText).
+    if (lastSaveError(path) == EFBIG) return notSavedText(what, path);
     return archiveErrorText() + QStringLiteral("\n\r\n\r") +
            saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
                               .arg(what, QFileInfo(path).fileName()),

@@ -863,6 +863,69 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
     }
 }
 
+// A write of the archive that the system answers by taking nothing, with no
+// reason, fails at once, never asked again (it could take nothing for ever): the
+// save is refused, says so, and the archive is as it was, in this run and after
+// the next open. When the write takes nothing once and then works again, the
+// failed save is still a failure, and the old bytes go back at once.
+TEST_F(RecordFileTest, AWriteThatTakesNothingFailsAtOnceAndLeavesTheArchiveAsItWas) {
+    // The record's write, then for an overwrite the write of the old bytes:
+    // when every write takes nothing, that one fails the same way, and the
+    // journal stays for the next open; otherwise it puts them back. An append
+    // is taken back by cutting the file, with no write.
+    const struct {
+        const char* what;
+        qint64 k;          // 4: an append
+        int nothingTimes;  // the archive's writes that take nothing, from the first; 0: every one
+        int writes;        // the archive's writes asked for
+        bool journalStays;
+    } cases[] = {
+        {"overwrite, every write takes nothing", 2, 0, 2, true},
+        {"append, every write takes nothing", 4, 0, 1, false},
+        {"overwrite, the first write takes nothing", 2, 1, 2, false},
+        {"append, the first write takes nothing", 4, 1, 1, false},
+    };
+    // Taking nothing again and again, the fake write gives up after this many
+    // calls with a reason of its own, so that a loop that asks again fails the
+    // test instead of hanging it.
+    constexpr int kGivesUpAfter = 100;
+    const QByteArray before = rec('a') + rec('b') + rec('c');
+    const QString journal = RecordFile::journalPathOf(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        auto calls = std::make_shared<int>(0);
+        {
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(f.open());
+            kvtest::ArchiveCalls guard;
+            guard.calls().write = [calls, c](int fd, const void* data, size_t size) -> ssize_t {
+                ++*calls;
+                if (*calls > kGivesUpAfter) {
+                    errno = EIO;
+                    return -1;
+                }
+                if (c.nothingTimes == 0 || *calls <= c.nothingTimes) return 0;
+                return ::write(fd, data, size);
+            };
+            EXPECT_FALSE(c.k == 4 ? f.append(rec('N')) != 0 : f.write(c.k, rec('N')));
+            EXPECT_TRUE(f.errorString().contains(QStringLiteral("nothing written"))) << f.errorString().toStdString();
+            EXPECT_FALSE(f.errorString().contains(qt_error_string(EIO))) << f.errorString().toStdString();
+            // No reason from the system: the message gives the usual causes.
+            EXPECT_EQ(f.errorNumber(), 0);
+            EXPECT_EQ(lastSaveError(path()), 0);
+            EXPECT_EQ(*calls, c.writes);
+            EXPECT_EQ(kvtest::readFile(path()), before);
+            EXPECT_EQ(QFileInfo::exists(journal), c.journalStays);
+        }
+        RecordFile g(path(), 8);
+        ASSERT_TRUE(g.open()) << g.errorString().toStdString();
+        g.close();
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+}
+
 // A write whose record is on the disk and whose journal is removed, but whose
 // folder the system then does not sync, is done: nothing is written over the
 // record again (there is no journal on the disk any more to take such a write
@@ -1576,33 +1639,45 @@ LimitedRun runUnderFileSizeLimit(rlim_t limit, const std::function<QString()>& s
 // A write past the system's limit on file sizes (ulimit -f) fails as on a full
 // disk, with the system's reason, and leaves every file as it was: the append of
 // a record, the journal of an overwrite, a whole-file save. The program goes on.
+// The message of the failed save names that limit, as it is now, and how to
+// lift it, in place of the usual causes: the reason's number (EFBIG) comes with
+// the failure, whatever language the system speaks.
 TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
-    constexpr int kSize = 64;
+    constexpr int kSize = 1536;
     const QByteArray before = rec('a', kSize) + rec('b', kSize);
     const QString settings = dir.filePath(QStringLiteral("Prova.ini"));
     const QByteArray oldSettings("[Prova]\nValore=1\n");
-    const auto recordStep = [this](qint64 k) {
-        return [this, k]() -> QString {
+    // The step's error, then, after a line feed, the message of its failure.
+    const auto told = [](const QString& error, const QString& file) {
+        return error.isEmpty() ? QString()
+                               : error + QLatin1Char('\n') + saveFailedText(QStringLiteral("Non salvato."), file);
+    };
+    const auto recordStep = [this, told](qint64 k) {
+        return [this, k, told]() -> QString {
             RecordFile f(path(), kSize);
             if (!f.open()) return QStringLiteral("open: ") + f.errorString();
             const bool done = k == 0 ? f.append(rec('N', kSize)) != 0 : f.write(k, rec('N', kSize));
-            return done ? QString() : f.errorString();
+            if (!done && f.errorNumber() != EFBIG) return QStringLiteral("no EFBIG: ") + f.errorString();
+            return done ? QString() : told(f.errorString(), path());
         };
+    };
+    const auto wholeFileStep = [&settings, told] {
+        QString why;
+        return saveWholeFile(settings, QByteArray(4000, 'x'), &why) ? QString() : told(why, settings);
     };
     const struct {
         const char* what;
         rlim_t limit;
         std::function<QString()> step;
+        const char* now;  // the limit as the message gives it
     } cases[] = {
         // The journal of an append (its header) fits; the record does not.
-        {"an append", 2 * kSize + 20, recordStep(0)},
+        {"an append", 4096, recordStep(0), "ora di 4 blocchi da 1024 byte"},
         // The journal of an overwrite holds a record and does not fit.
-        {"the journal of an overwrite", 80, recordStep(1)},
-        {"a whole-file save", 100,
-         [&settings] {
-             QString why;
-             return saveWholeFile(settings, QByteArray(200, 'x'), &why) ? QString() : why;
-         }},
+        {"the journal of an overwrite", 1024, recordStep(1), "ora di 1 blocco da 1024 byte"},
+        {"a whole-file save", 3072, wholeFileStep, "ora di 3 blocchi da 1024 byte"},
+        // A limit that "ulimit -f" cannot set, in bytes.
+        {"a whole-file save, a limit in bytes", 100, wholeFileStep, "ora di 100 byte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1611,8 +1686,20 @@ TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
         const LimitedRun run = runUnderFileSizeLimit(c.limit, c.step);
         ASSERT_TRUE(run.exited) << (WIFSIGNALED(run.status) ? "ended by signal " : "ended with status ")
                                 << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : WEXITSTATUS(run.status));
-        EXPECT_TRUE(run.error.contains(qt_error_string(EFBIG)))
-            << "\"" << run.error.toStdString() << "\" does not say " << qt_error_string(EFBIG).toStdString();
+        const QString error = run.error.section(QLatin1Char('\n'), 0, 0);
+        const QString message = run.error.section(QLatin1Char('\n'), 1);
+        EXPECT_TRUE(error.contains(qt_error_string(EFBIG)))
+            << "\"" << error.toStdString() << "\" does not say " << qt_error_string(EFBIG).toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Non salvato.\n\r\n\rIl file \""))) << message.toStdString();
+        for (const char* says :
+             {"non \u00e8 stato scritto perch\u00e9 un file ha superato la dimensione massima che questo utente "
+              "pu\u00f2 scrivere (il limite impostato con ulimit -f, ",
+              c.now,
+              "): togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo il programma da quel "
+              "terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo."})
+            EXPECT_TRUE(message.contains(QString::fromUtf8(says)))
+                << message.toStdString() << "\ndoes not say " << says;
+        EXPECT_FALSE(message.contains(QStringLiteral("Possibili cause"))) << message.toStdString();
         EXPECT_EQ(kvtest::readFile(path()), before);
         EXPECT_FALSE(QFileInfo::exists(RecordFile::journalPathOf(path())));
         EXPECT_EQ(kvtest::readFile(settings), oldSettings);

@@ -143,6 +143,11 @@ public:
     bool scan(const std::function<bool(qint64 k, const char* data)>& visit, qint64 first = 1);
 
     QString errorString() const { return error_; }
+    // The system's reason (errno) of the last failure of a write of the file or
+    // of its journal, or 0 when the failure had none. A failed open, write or
+    // append also leaves it as the save's reason of the file's path
+    // (lastSaveError), which a successful one clears.
+    int errorNumber() const { return errorNumber_; }
 
     // The journal beside an archive: "<archive>.jrn".
     static QString journalPathOf(const QString& path);
@@ -171,6 +176,8 @@ private:
     // journal is kept as what stops the archive.
     bool journalFails(const QString& why, JournalBlock kind, uid_t owner);
     bool rollBackPending();
+    bool writeRecord(qint64 k, const QByteArray& record);
+    bool openFile();
     // Removes what stands at the journal's place of an archive just created, when
     // it is this program's journal or a link or special file; anything else stops
     // the archive.
@@ -182,6 +189,7 @@ private:
     int recordSize_;
     QFile file_;
     mutable QString error_;
+    int errorNumber_ = 0;
 };
 
 }  // namespace kv
