@@ -423,7 +423,7 @@ TEST(DocumentoImportaMagazzino, AnArticlesRateIsTakenAsTheInvoiceTakesIt) {
         const char* rate;
         const char* nature;
     } cases[] = {
-        {"0,00", ""}, {"0", ""},     {"0,00", "N4"}, {"22,00", ""}, {"22", ""},
+        {"0,00", ""},    {"0", ""},     {"0,00", "N4"}, {"22,00", ""}, {"22", ""},
         {"22,00", "N4"}, {"99,00", ""}, {"abc", ""},    {"", ""},      {"", "N4"},
     };
     for (const auto& c : cases) {
@@ -432,8 +432,8 @@ TEST(DocumentoImportaMagazzino, AnArticlesRateIsTakenAsTheInvoiceTakesIt) {
             const QString rate = QString::fromUtf8(c.rate);
             const QString written = importedRate(rate);
             const QString beside = written.isEmpty() ? QString::fromUtf8(c.nature) : QString();
-            const InvoiceFill invoice = articleImport(QStringLiteral("Articolo"), QStringLiteral("10,00"), rate, 7,
-                                                      beside, rates);
+            const InvoiceFill invoice =
+                articleImport(QStringLiteral("Articolo"), QStringLiteral("10,00"), rate, 7, beside, rates);
             EXPECT_EQ(invoice.value(QStringLiteral("PercIva07")), written);
             const QString document = documentoImportedRateWarning(*twin, rate, 7, offered, beside);
             ASSERT_EQ(document.isEmpty(), invoice.warnings.isEmpty()) << document.toStdString();

@@ -147,7 +147,7 @@ TEST_P(ImportaMagazzinoDocumentoTest, ARateTheSettingsDoNotGiveIsImportedWithAWa
     struct Case {
         const char* rate;  // the article's stored rate
         int line;
-        const char* nature;  // the line's exemption nature before the import
+        const char* nature;   // the line's exemption nature before the import
         const char* written;  // the line's rate and nature after it
         const char* natureAfter;
         Warned warned;

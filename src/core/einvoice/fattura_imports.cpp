@@ -23,6 +23,8 @@ struct RateCheck {
 };
 
 const QString kBeforeXml = QStringLiteral("Correggere la riga prima di creare il file XML.");
+const QString kNatureBeforeXml =
+    QStringLiteral("Indicare la natura di esenzione della riga prima di creare il file XML.");
 
 // Whether a rate reads as a number, and that number is zero.
 bool zeroRate(const QString& rate) {
@@ -206,10 +208,7 @@ InvoiceFill articleImport(const QString& descrizione, const QString& prezzo, con
     const RateCheck c = checkRate(trimmed(percIva), trimmed(lineNature), line, rates);
     flag(out, line, c.warning);
     // A zero rate comes in as no rate: the line needs its exemption nature.
-    if (trimmed(lineNature).isEmpty())
-        flag(out, line,
-             zeroRateWarning(trimmed(percIva), line,
-                             QStringLiteral("Indicare la natura di esenzione della riga prima di creare il file XML.")));
+    if (trimmed(lineNature).isEmpty()) flag(out, line, zeroRateWarning(trimmed(percIva), line, kNatureBeforeXml));
     out.fields.emplace_back(fatturaLineField(QStringLiteral("DescBene"), line), trimmed(descrizione));
     out.fields.emplace_back(fatturaLineField(QStringLiteral("PrezzoUni"), line), trimmed(prezzo));
     out.fields.emplace_back(fatturaLineField(QStringLiteral("PercIva"), line), c.rate);
