@@ -2,6 +2,10 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
+
 #include "documents/documento_record.h"
 #include "support/test_files.h"
 #include "einvoice/fattura_imports.h"
@@ -321,6 +325,31 @@ TEST(ArticleImport, TheStockUpdateWritesTheReReadArticleAtItsPosition) {
     w = writeStockUpdate(path, 2, line2, QStringLiteral("4"));
     EXPECT_FALSE(w.ok);
     EXPECT_EQ(kvtest::readFile(path), before);
+
+    // The archive's write refused: for the limit on file sizes, that limit is
+    // named with how to lift it; otherwise the folder's rights. Nothing is written.
+    for (const int error : {EFBIG, EACCES}) {
+        SCOPED_TRACE(error);
+        // The record's write fails; the old bytes then go back.
+        kvtest::ArchiveCalls calls;
+        auto failed = std::make_shared<bool>(false);
+        calls.calls().write = [error, failed](int fd, const void* data, size_t size) -> ssize_t {
+            if (*failed) return ::write(fd, data, size);
+            *failed = true;
+            errno = error;
+            return -1;
+        };
+        w = writeStockUpdate(path, 2, line2, QStringLiteral("1"));
+        EXPECT_FALSE(w.ok);
+        EXPECT_TRUE(w.message.startsWith(
+            QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.\n\r\n\r")))
+            << w.message.toStdString();
+        EXPECT_EQ(w.message.contains(QStringLiteral("Un file ha superato la dimensione massima")), error == EFBIG)
+            << w.message.toStdString();
+        EXPECT_EQ(w.message.contains(QStringLiteral("privilegi di scrittura")), error != EFBIG)
+            << w.message.toStdString();
+        EXPECT_EQ(kvtest::readFile(path), before);
+    }
 
     w = writeStockUpdate(path, 2, line2, QStringLiteral("1"));
     ASSERT_TRUE(w.ok) << w.message.toStdString();

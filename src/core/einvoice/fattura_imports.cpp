@@ -1,9 +1,12 @@
 #include "einvoice/fattura_imports.h"
 
+#include <cerrno>
+
 #include "common/archive.h"
 #include "common/fixed_field.h"
 #include "common/list_text.h"
 #include "common/numbers.h"
+#include "common/save_file.h"
 #include "common/text.h"
 #include "documents/documento_record.h"
 #include "einvoice/fattura_record.h"
@@ -290,10 +293,17 @@ StockWrite writeStockUpdate(const QString& path, qint64 position, const QString&
         return out;
     }
     if (archive.save(position, out.update.article) != position) {
-        out.message = QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.") +
-                      QStringLiteral(
-                          "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
-                          "installazione del programma.");
+        out.message = QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.");
+        // A write refused for the limit on file sizes is no question of rights.
+        if (lastSaveError(path) == EFBIG) {
+            QString cause = fileSizeLimitText();
+            cause[0] = cause[0].toUpper();
+            out.message += QStringLiteral("\n\r\n\r") + cause;
+        } else {
+            out.message += QStringLiteral(
+                "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
+                "installazione del programma.");
+        }
         return out;
     }
     out.ok = true;
