@@ -30,6 +30,7 @@
 #include "documents/importamagazzinodocumento.h"
 #include "documents/stampadocumento.h"
 #include "documents/trovadocumento.h"
+#include "einvoice/fattura_imports.h"
 #include "einvoice/fattura_settings.h"
 #include "registries/clienti_views.h"
 #include "registries/trovaclienti.h"
@@ -638,10 +639,14 @@ void TfrmDocumento::setArticle(int line, const ImportedArticle& article) {
     txtDescBene[i]->setText(article.descrizione);
     txtPrezzoUni[i]->setText(article.prezzo);
     // A rate other than the line's runs the rate's reaction, as one picked by hand.
-    txtPercIva[i]->setEditText(article.percIva);
+    // A zero rate comes in as no rate, as in the invoice's import of the same
+    // article, and so keeps the line's exemption nature.
+    txtPercIva[i]->setEditText(importedRate(article.percIva));
     // A rate the line's list does not offer stays as the article gives it, and
-    // the user is told to correct it, as the invoice's imports tell.
-    const QString warning = documentoImportedRateWarning(*twin_, article.percIva, line, offeredRates());
+    // the user is told, as the invoice's imports tell; so is a zero rate on a
+    // line without a nature.
+    const QString warning =
+        documentoImportedRateWarning(*twin_, article.percIva, line, offeredRates(), txtEsenz[i]->text());
     if (!warning.isEmpty()) Messages::warning(warning, this);
 }
 

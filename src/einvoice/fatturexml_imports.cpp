@@ -42,8 +42,10 @@ void TfrmFattureXML::importArticle(int line, const QString& descrizione, const Q
     if (line < 1 || line > kFatturaLines) return;
     const size_t i = static_cast<size_t>(line - 1);
     // A rate that changes the line's text empties the line's nature; the nature
-    // stays beside the rate only when the rate text is the one already there.
-    const QString nature = trimmed(percIva) == txtPercIva[i]->text() ? txtEsenz[i]->text() : QString();
+    // stays beside the rate when the rate text is the one already there, and
+    // when the import writes no rate (a zero rate comes in as none).
+    const QString rate = importedRate(percIva);
+    const QString nature = rate.isEmpty() || rate == txtPercIva[i]->text() ? txtEsenz[i]->text() : QString();
     applyImport(articleImport(descrizione, prezzo, percIva, line, nature, vatRates()));
 }
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <cerrno>
 
 #include "common/record_file.h"
 #include "common/record_scan.h"
@@ -95,6 +96,13 @@ QString archiveErrorText(const QString& path) {
     // about the folder's privileges does not apply: the journal is named instead.
     const QString journal = path.isEmpty() ? QString() : blockingJournalText(path);
     if (!journal.isEmpty()) return text + QStringLiteral("\n\r\n\r") + journal;
+    // Nor does it when a write was refused for the limit on file sizes: the
+    // limit is named, with how to lift it.
+    if (!path.isEmpty() && lastSaveError(path) == EFBIG) {
+        QString cause = fileSizeLimitText();
+        cause[0] = cause[0].toUpper();
+        return text + QStringLiteral("\n\r\n\r") + cause;
+    }
     return text +
            QString::fromUtf8(
                "\n\r\n\r"
@@ -108,23 +116,27 @@ QString recordNotSavedText(const QString& what, const QString& path) {
     if (!journal.isEmpty()) {
         // The archive's file as it is: untouched, or, when it did not exist yet,
         // not made (or made and left empty, when it could not be removed again).
-        const char* state = "che \u00e8 rimasto com'era.";
+        const char* state = ", che \u00e8 rimasto com'era.";
         switch (RecordFile::blockedArchiveState(path)) {
         case BlockedArchive::AsItWas:
             break;
         case BlockedArchive::NotCreated:
-            state = "che non esisteva ancora, non \u00e8 stato creato. Nessun altro file \u00e8 stato modificato.";
+            state =
+                ": il file non esisteva ancora e non \u00e8 stato creato. Nessun altro file \u00e8 stato modificato.";
             break;
         case BlockedArchive::LeftEmpty:
             state =
-                "che non esisteva ancora, \u00e8 stato creato ma \u00e8 rimasto vuoto. Nessun altro file \u00e8 "
-                "stato modificato.";
+                ": il file non esisteva ancora ed \u00e8 stato creato, ma \u00e8 rimasto vuoto. Nessun altro file "
+                "\u00e8 stato modificato.";
             break;
         }
-        return QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\", %3")
+        return QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\"%3")
                    .arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), QString::fromUtf8(state)) +
                QStringLiteral("\n\r\n\r") + journal;
     }
+    // A write refused for the limit on file sizes is no question of rights:
+    // the limit alone is named (saveFailedText).
+    if (lastSaveError(path) == EFBIG) return notSavedText(what, path);
     return archiveErrorText() + QStringLiteral("\n\r\n\r") +
            saveFailedText(QString::fromUtf8("Non \u00e8 stato possibile salvare %1 nel file \"%2\".")
                               .arg(what, QFileInfo(path).fileName()),

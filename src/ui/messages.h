@@ -43,7 +43,9 @@ private:
 // The standard message of an archive that cannot be opened, read or written,
 // naming the archive by its file name when `path` is given; when the journal
 // beside it is what kept the archive from being used, that journal is named in
-// place of the advice about the folder's privileges.
+// place of the advice about the folder's privileges; so is the limit on file
+// sizes (fileSizeLimitText), when the last write of the archive was refused for
+// it (lastSaveError EFBIG).
 QString archiveErrorText(const QString& path = QString());
 
 // The message of a record that could not be stored: the archive message, then
@@ -52,7 +54,9 @@ QString archiveErrorText(const QString& path = QString());
 // journal beside the archive is what kept it from being written, the message
 // says what was not saved, what became of the archive's file (by its full path:
 // as it was; or, when it did not exist yet, not created, or created and left
-// empty) and names that journal: none of the usual causes.
+// empty) and names that journal: none of the usual causes. A record refused
+// for the limit on file sizes is told as a failed whole-file save of the
+// archive is (notSavedText), naming that limit alone.
 QString recordNotSavedText(const QString& what, const QString& path);
 
 // The notice of a section or command that this version does not have yet.

@@ -597,18 +597,6 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
     ASSERT_GT(entry.size(), 8);
     QByteArray flipped = entry;
     flipped[flipped.size() - 3] = 'X';
-    // An append to three records, found beside a file of two.
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeArchive(path(), {rec('a'), rec('b'), rec('c')}));
-    const QByteArray beyondTheEnd = journalOf(path(), 4, rec('N'));
-    ASSERT_FALSE(beyondTheEnd.isEmpty());
-    // Overwrites of a file longer than the one found, whose old bytes a roll back
-    // would put past its end or over its records: of the third record of three, and
-    // of the second record of a file of two and a partial one.
-    const QByteArray thirdOfThree = journalOf(path(), 3, rec('N'));
-    ASSERT_GT(thirdOfThree.size(), 8);
-    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('x') + rec('y') + "zzz"));
-    const QByteArray secondOfALongerFile = journalOf(path(), 2, rec('N'));
-    ASSERT_GT(secondOfALongerFile.size(), 8);
     const QByteArray earlier = earlierJournal(0, rec('N'));
     QByteArray earlierFlipped = earlier;
     earlierFlipped[earlierFlipped.size() - 3] = 'X';
@@ -620,12 +608,8 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
         {"header cut", entry.left(10)},
         {"record cut", entry.left(entry.size() - 1)},
         {"byte changed", flipped},
-        {"past the end of the file", beyondTheEnd},
-        {"old bytes past the end of the file", thirdOfThree},
-        {"old bytes of a longer file", secondOfALongerFile},
         {"earlier version, record cut", earlier.left(earlier.size() - 1)},
         {"earlier version, byte changed", earlierFlipped},
-        {"earlier version, past the end of the file", earlierJournal(24, rec('N'))},
         {"a part of the mark", entry.left(3)},
         {"the first byte of the mark", entry.left(1)},
         {"the header, none of the record", entry.left(32)},
@@ -640,6 +624,125 @@ TEST_F(RecordFileTest, AJournalCutShortIsDroppedAndTheFileLeftAsItIs) {
         f.close();
         EXPECT_EQ(kvtest::readFile(path()), before) << c.what;
         EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path()))) << c.what;
+    }
+}
+
+namespace {
+
+// A whole journal, its checksum right, whatever its fields say: the archive's
+// size before a write, the write's position and the old bytes it covers.
+QByteArray wholeJournal(quint64 oldSize, quint64 position, const QByteArray& oldBytes) {
+    const QByteArray header = journalHeader(oldSize, position, quint64(oldBytes.size()));
+    return header + littleEndian(crc32(header.mid(8) + oldBytes), 4) + oldBytes;
+}
+
+}  // namespace
+
+// A whole journal is rolled back only onto the archive its write was made on: its
+// header must be one a write on this archive makes, and the archive's size one
+// that write could have left (from the old size to the end of its record). A
+// copy of the archive put back in its place after a save was cut off, longer or
+// shorter than that, and a journal of records of another size or of a write
+// inside a record, are not rolled back (that would cut records off or mix them):
+// both files stay byte for byte, the archive is blocked, whether an open or a
+// write finds the journal, and the message names the two files, says what the
+// journal holds and that neither was changed. Once the journal is taken away,
+// the archive is used as it is.
+TEST_F(RecordFileTest, AWholeJournalIsRolledBackOnlyOntoAnArchiveItsWriteCouldHaveLeft) {
+    const QString journal = RecordFile::journalPathOf(path());
+    const QByteArray two = rec('a') + rec('b');
+    const QByteArray three = two + rec('c');
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), three));
+    const QByteArray overwrite = journalOf(path(), 2, rec('N'));
+    ASSERT_EQ(overwrite, wholeJournal(24, 8, rec('b')));
+    const QByteArray append = journalOf(path(), 4, rec('N'));
+    ASSERT_EQ(append, wholeJournal(24, 24, QByteArray()));
+    const QByteArray lastOfThree = journalOf(path(), 3, rec('N'));
+    ASSERT_EQ(lastOfThree, wholeJournal(24, 16, rec('c')));
+    // Writes on the same file taken as records of 4 bytes: inside a record of 8,
+    // and at its start, covering half of it.
+    const QByteArray smallInside = journalOf(path(), 2, QByteArray(4, 'N'));
+    ASSERT_EQ(smallInside, wholeJournal(24, 4, "aaaa"));
+    const QByteArray smallAtAStart = journalOf(path(), 3, QByteArray(4, 'N'));
+    ASSERT_EQ(smallAtAStart, wholeJournal(24, 8, "bbbb"));
+    // An overwrite of a file of two records and a part.
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), rec('x') + rec('y') + "zzz"));
+    const QByteArray ofALongerFile = journalOf(path(), 2, rec('N'));
+    ASSERT_EQ(ofALongerFile, wholeJournal(19, 8, rec('y')));
+    QByteArray ten;
+    for (char c = '0'; c <= '9'; ++c) ten += rec(c);
+    const struct {
+        const char* what;
+        QByteArray journal;
+        QByteArray archive;
+        bool rolledBack;
+    } cases[] = {
+        {"a copy of ten records put back after an overwrite", overwrite, ten, false},
+        {"a copy of ten records put back after an append", append, ten, false},
+        {"a copy longer than the append's record could make it", append, three + rec('N') + "x", false},
+        {"a copy shorter than the file before an overwrite", overwrite, two, false},
+        {"a copy shorter than the file before an append", append, two, false},
+        {"a copy that ends where the overwritten record began", lastOfThree, two, false},
+        {"a copy shorter than a file with a partial record", ofALongerFile, two, false},
+        {"records of another size: a write inside a record", smallInside, three, false},
+        {"records of another size: a part of a record", smallAtAStart, three, false},
+        {"a write inside a record", wholeJournal(24, 4, rec('b')), three, false},
+        {"earlier version: a write inside a record", earlierJournal(4, rec('N')), three, false},
+        {"earlier version: a record of another size", earlierJournal(8, QByteArray(4, 'N')), three, false},
+        {"earlier version: a write past the end of the file", earlierJournal(24, rec('N')), two, false},
+        // What the journal's own write could have left is rolled back, as ever.
+        {"an overwrite cut half way", overwrite, rec('a') + "NNNNbbbb" + rec('c'), true},
+        {"an overwrite written whole", overwrite, rec('a') + rec('N') + rec('c'), true},
+        {"an append cut half way", append, three + "NNN", true},
+        {"an append written whole", append, three + rec('N'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), c.archive));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, c.journal));
+        RecordFile f(path(), 8);
+        if (c.rolledBack) {
+            ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+            f.close();
+            EXPECT_EQ(kvtest::readFile(path()), three);
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            continue;
+        }
+        const auto expectBlocked = [&] {
+            EXPECT_TRUE(f.errorString().contains(journal)) << f.errorString().toStdString();
+            EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
+            EXPECT_EQ(RecordFile::blockingJournalKind(path()), JournalBlock::NotThisArchive);
+            const QString text = blockingJournalText(path());
+            for (const char* says :
+                 {"L'archivio \"Prova.pro\" non corrisponde al file \"Prova.pro.jrn\"",
+                  "contiene i dati per riportarlo com'era prima di quel salvataggio",
+                  "Il programma non ha modificato n\u00e9 l'archivio n\u00e9 il file \"Prova.pro.jrn\".",
+                  "spostare il file \"Prova.pro.jrn\" in un'altra cartella e conservarlo, senza cancellarlo"})
+                EXPECT_TRUE(text.contains(QString::fromUtf8(says))) << text.toStdString();
+            EXPECT_EQ(kvtest::readFile(path()), c.archive);
+            EXPECT_EQ(kvtest::readFile(journal), c.journal);
+        };
+        {
+            SCOPED_TRACE("found by an open");
+            EXPECT_FALSE(f.open());
+            expectBlocked();
+        }
+        {
+            SCOPED_TRACE("found by a write");
+            ASSERT_TRUE(QFile::remove(journal));
+            ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, c.journal));
+            EXPECT_FALSE(f.write(1, rec('N')));
+            EXPECT_EQ(f.append(rec('N')), 0);
+            expectBlocked();
+            f.close();
+        }
+        // Taken away (kept elsewhere), it stops nothing.
+        ASSERT_TRUE(QFile::remove(journal));
+        ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+        EXPECT_TRUE(RecordFile::blockingJournal(path()).isEmpty());
+        f.close();
+        EXPECT_EQ(kvtest::readFile(path()), c.archive);
     }
 }
 
@@ -757,6 +860,69 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
         g.close();
         EXPECT_EQ(kvtest::readFile(path()), before);
         EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+// A write of the archive that the system answers by taking nothing, with no
+// reason, fails at once, never asked again (it could take nothing for ever): the
+// save is refused, says so, and the archive is as it was, in this run and after
+// the next open. When the write takes nothing once and then works again, the
+// failed save is still a failure, and the old bytes go back at once.
+TEST_F(RecordFileTest, AWriteThatTakesNothingFailsAtOnceAndLeavesTheArchiveAsItWas) {
+    // The record's write, then for an overwrite the write of the old bytes:
+    // when every write takes nothing, that one fails the same way, and the
+    // journal stays for the next open; otherwise it puts them back. An append
+    // is taken back by cutting the file, with no write.
+    const struct {
+        const char* what;
+        qint64 k;          // 4: an append
+        int nothingTimes;  // the archive's writes that take nothing, from the first; 0: every one
+        int writes;        // the archive's writes asked for
+        bool journalStays;
+    } cases[] = {
+        {"overwrite, every write takes nothing", 2, 0, 2, true},
+        {"append, every write takes nothing", 4, 0, 1, false},
+        {"overwrite, the first write takes nothing", 2, 1, 2, false},
+        {"append, the first write takes nothing", 4, 1, 1, false},
+    };
+    // Taking nothing again and again, the fake write gives up after this many
+    // calls with a reason of its own, so that a loop that asks again fails the
+    // test instead of hanging it.
+    constexpr int kGivesUpAfter = 100;
+    const QByteArray before = rec('a') + rec('b') + rec('c');
+    const QString journal = RecordFile::journalPathOf(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        auto calls = std::make_shared<int>(0);
+        {
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(f.open());
+            kvtest::ArchiveCalls guard;
+            guard.calls().write = [calls, c](int fd, const void* data, size_t size) -> ssize_t {
+                ++*calls;
+                if (*calls > kGivesUpAfter) {
+                    errno = EIO;
+                    return -1;
+                }
+                if (c.nothingTimes == 0 || *calls <= c.nothingTimes) return 0;
+                return ::write(fd, data, size);
+            };
+            EXPECT_FALSE(c.k == 4 ? f.append(rec('N')) != 0 : f.write(c.k, rec('N')));
+            EXPECT_TRUE(f.errorString().contains(QStringLiteral("nothing written"))) << f.errorString().toStdString();
+            EXPECT_FALSE(f.errorString().contains(qt_error_string(EIO))) << f.errorString().toStdString();
+            // No reason from the system: the message gives the usual causes.
+            EXPECT_EQ(f.errorNumber(), 0);
+            EXPECT_EQ(lastSaveError(path()), 0);
+            EXPECT_EQ(*calls, c.writes);
+            EXPECT_EQ(kvtest::readFile(path()), before);
+            EXPECT_EQ(QFileInfo::exists(journal), c.journalStays);
+        }
+        RecordFile g(path(), 8);
+        ASSERT_TRUE(g.open()) << g.errorString().toStdString();
+        g.close();
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        EXPECT_FALSE(QFileInfo::exists(journal));
     }
 }
 
@@ -1473,33 +1639,45 @@ LimitedRun runUnderFileSizeLimit(rlim_t limit, const std::function<QString()>& s
 // A write past the system's limit on file sizes (ulimit -f) fails as on a full
 // disk, with the system's reason, and leaves every file as it was: the append of
 // a record, the journal of an overwrite, a whole-file save. The program goes on.
+// The message of the failed save names that limit, as it is now, and how to
+// lift it, in place of the usual causes: the reason's number (EFBIG) comes with
+// the failure, whatever language the system speaks.
 TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
-    constexpr int kSize = 64;
+    constexpr int kSize = 1536;
     const QByteArray before = rec('a', kSize) + rec('b', kSize);
     const QString settings = dir.filePath(QStringLiteral("Prova.ini"));
     const QByteArray oldSettings("[Prova]\nValore=1\n");
-    const auto recordStep = [this](qint64 k) {
-        return [this, k]() -> QString {
+    // The step's error, then, after a line feed, the message of its failure.
+    const auto told = [](const QString& error, const QString& file) {
+        return error.isEmpty() ? QString()
+                               : error + QLatin1Char('\n') + saveFailedText(QStringLiteral("Non salvato."), file);
+    };
+    const auto recordStep = [this, told](qint64 k) {
+        return [this, k, told]() -> QString {
             RecordFile f(path(), kSize);
             if (!f.open()) return QStringLiteral("open: ") + f.errorString();
             const bool done = k == 0 ? f.append(rec('N', kSize)) != 0 : f.write(k, rec('N', kSize));
-            return done ? QString() : f.errorString();
+            if (!done && f.errorNumber() != EFBIG) return QStringLiteral("no EFBIG: ") + f.errorString();
+            return done ? QString() : told(f.errorString(), path());
         };
+    };
+    const auto wholeFileStep = [&settings, told] {
+        QString why;
+        return saveWholeFile(settings, QByteArray(4000, 'x'), &why) ? QString() : told(why, settings);
     };
     const struct {
         const char* what;
         rlim_t limit;
         std::function<QString()> step;
+        const char* now;  // the limit as the message gives it
     } cases[] = {
         // The journal of an append (its header) fits; the record does not.
-        {"an append", 2 * kSize + 20, recordStep(0)},
+        {"an append", 4096, recordStep(0), "ora di 4 blocchi da 1024 byte"},
         // The journal of an overwrite holds a record and does not fit.
-        {"the journal of an overwrite", 80, recordStep(1)},
-        {"a whole-file save", 100,
-         [&settings] {
-             QString why;
-             return saveWholeFile(settings, QByteArray(200, 'x'), &why) ? QString() : why;
-         }},
+        {"the journal of an overwrite", 1024, recordStep(1), "ora di 1 blocco da 1024 byte"},
+        {"a whole-file save", 3072, wholeFileStep, "ora di 3 blocchi da 1024 byte"},
+        // A limit that "ulimit -f" cannot set, in bytes.
+        {"a whole-file save, a limit in bytes", 100, wholeFileStep, "ora di 100 byte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1508,8 +1686,20 @@ TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
         const LimitedRun run = runUnderFileSizeLimit(c.limit, c.step);
         ASSERT_TRUE(run.exited) << (WIFSIGNALED(run.status) ? "ended by signal " : "ended with status ")
                                 << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : WEXITSTATUS(run.status));
-        EXPECT_TRUE(run.error.contains(qt_error_string(EFBIG)))
-            << "\"" << run.error.toStdString() << "\" does not say " << qt_error_string(EFBIG).toStdString();
+        const QString error = run.error.section(QLatin1Char('\n'), 0, 0);
+        const QString message = run.error.section(QLatin1Char('\n'), 1);
+        EXPECT_TRUE(error.contains(qt_error_string(EFBIG)))
+            << "\"" << error.toStdString() << "\" does not say " << qt_error_string(EFBIG).toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Non salvato.\n\r\n\rIl file \""))) << message.toStdString();
+        for (const char* says :
+             {"non \u00e8 stato scritto perch\u00e9 un file ha superato la dimensione massima che questo utente "
+              "pu\u00f2 scrivere (il limite impostato con ulimit -f, ",
+              c.now,
+              "): togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo il programma da quel "
+              "terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo."})
+            EXPECT_TRUE(message.contains(QString::fromUtf8(says)))
+                << message.toStdString() << "\ndoes not say " << says;
+        EXPECT_FALSE(message.contains(QStringLiteral("Possibili cause"))) << message.toStdString();
         EXPECT_EQ(kvtest::readFile(path()), before);
         EXPECT_FALSE(QFileInfo::exists(RecordFile::journalPathOf(path())));
         EXPECT_EQ(kvtest::readFile(settings), oldSettings);

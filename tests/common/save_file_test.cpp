@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -237,4 +238,82 @@ TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
     }
     setSaveFileFault(nullptr);
     setUnconfirmedSaveListener(nullptr);
+}
+
+// A write of the new file that the system answers by taking nothing, with no
+// reason, fails the save at once, never asked again (it could take nothing for
+// ever), whether it would do so every time or once only: the old file stays, no
+// new file is left, and the failure gives no system reason, so that the message
+// gives the usual causes.
+TEST(SaveFileFaultTest, AWriteThatTakesNothingFailsAtOnceAndKeepsTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Kavelto.ini"));
+    // Taking nothing again and again, the fake write gives up after this many
+    // calls with a reason of its own, so that a loop that asks again fails the
+    // test instead of hanging it.
+    constexpr int kGivesUpAfter = 100;
+    for (const int nothingTimes : {0, 1}) {  // 0: every write takes nothing
+        SCOPED_TRACE(nothingTimes == 0 ? "every write" : "the first write");
+        ASSERT_TRUE(saveWholeFile(path, "vecchio"));
+        auto calls = std::make_shared<int>(0);
+        setSaveFileWrite([calls, nothingTimes](int fd, const void* data, size_t size) -> ssize_t {
+            ++*calls;
+            if (*calls > kGivesUpAfter) {
+                errno = EIO;
+                return -1;
+            }
+            if (nothingTimes == 0 || *calls <= nothingTimes) return 0;
+            return ::write(fd, data, size);
+        });
+        QString error;
+        EXPECT_FALSE(saveWholeFile(path, "nuovo", &error));
+        setSaveFileWrite(nullptr);
+        EXPECT_EQ(*calls, 1);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains(qt_error_string(EIO))) << error.toStdString();
+        EXPECT_EQ(lastSaveError(path), 0);
+        EXPECT_TRUE(notSavedText(QStringLiteral("le impostazioni"), path).contains(QStringLiteral("Possibili cause")));
+        EXPECT_EQ(kvtest::readFile(path), QByteArray("vecchio"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kavelto.ini")});
+    }
+}
+
+// A save refused because the new file would grow past the limit on file sizes
+// (EFBIG) is told with that cause alone, by the reason's number, whatever the
+// system's words; the next save of the file that succeeds, or fails otherwise,
+// is told as ever.
+TEST(SaveFileFaultTest, AFileSizeLimitIsToldAsTheCause) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Dorvessa.ini"));
+    const QString lead = QStringLiteral("Attenzione: non salvato.");
+    const QString usual = saveFailedText(lead, path);
+    ASSERT_TRUE(usual.contains(QStringLiteral("Possibili cause")));
+    ASSERT_TRUE(saveWholeFile(path, "vecchio"));
+    setSaveFileFault([](const QString&) { return SaveFault::FileSizeLimit; });
+    QString error;
+    EXPECT_FALSE(saveWholeFile(path, "nuovo", &error));
+    EXPECT_TRUE(error.contains(qt_error_string(EFBIG))) << error.toStdString();
+    EXPECT_EQ(lastSaveError(path), EFBIG);
+    EXPECT_EQ(kvtest::readFile(path), QByteArray("vecchio"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Dorvessa.ini")});
+    EXPECT_EQ(saveFailedText(lead, path),
+              lead +
+                  QString::fromUtf8("\n\r\n\rIl file \"%1\" non \u00e8 stato scritto perch\u00e9 ")
+                      .arg(QDir::toNativeSeparators(path)) +
+                  fileSizeLimitText());
+    EXPECT_TRUE(fileSizeLimitText().startsWith(QStringLiteral("un file ha superato la dimensione massima che ")));
+    // Another file's message is not changed by it.
+    EXPECT_TRUE(
+        saveFailedText(lead, dir.filePath(QStringLiteral("Altro.ini"))).contains(QStringLiteral("Possibili cause")));
+    setSaveFileFault([](const QString&) { return SaveFault::DiskFull; });
+    EXPECT_FALSE(saveWholeFile(path, "nuovo"));
+    EXPECT_EQ(saveFailedText(lead, path), usual);
+    setSaveFileFault([](const QString&) { return SaveFault::FileSizeLimit; });
+    EXPECT_FALSE(saveWholeFile(path, "nuovo"));
+    setSaveFileFault(nullptr);
+    EXPECT_TRUE(saveWholeFile(path, "nuovo"));
+    EXPECT_EQ(lastSaveError(path), 0);
+    EXPECT_EQ(saveFailedText(lead, path), usual);
 }

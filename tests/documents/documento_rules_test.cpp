@@ -11,6 +11,7 @@
 #include "common/program_folder.h"
 #include "dialogs/settings_files.h"
 #include "documents/documento_rules.h"
+#include "einvoice/fattura_imports.h"
 #include "einvoice/fattura_settings.h"
 #include "support/test_files.h"
 
@@ -405,4 +406,43 @@ TEST_F(DocumentoFolder, TheSellerIsTheSectionTheInvoiceSettingsKeep) {
     const QString failure = documentoSellerWriteFailure();
     EXPECT_TRUE(failure.startsWith(QStringLiteral("Attenzione:")));
     EXPECT_TRUE(failure.contains(QStringLiteral("Dorvessa.ini")));
+}
+
+// ---- Warehouse import ----
+
+// An article's rate comes into a 50-line document's line as the invoice's import
+// of the same article brings it into an invoice line: the same rate is written
+// (a zero rate as none, beside the line's nature), and a warning is given in the
+// same cases, with the same first sentence; only what to do next differs. The
+// nature is the one the line has beside the rate written: a rate written takes
+// the nature's place.
+TEST(DocumentoImportaMagazzino, AnArticlesRateIsTakenAsTheInvoiceTakesIt) {
+    const einvoice::VatRates rates;  // 22,00 10,00 5,00
+    const QStringList offered{rates.rate[0], rates.rate[1], rates.rate[2]};
+    const struct {
+        const char* rate;
+        const char* nature;
+    } cases[] = {
+        {"0,00", ""},    {"0", ""},     {"0,00", "N4"}, {"22,00", ""}, {"22", ""},
+        {"22,00", "N4"}, {"99,00", ""}, {"abc", ""},    {"", ""},      {"", "N4"},
+    };
+    for (const auto& c : cases) {
+        for (const DocumentoTwin* twin : {&ddt(), &pre()}) {
+            SCOPED_TRACE(std::string(c.rate) + " beside \"" + c.nature + "\" in the " + twin->singular.toStdString());
+            const QString rate = QString::fromUtf8(c.rate);
+            const QString written = importedRate(rate);
+            const QString beside = written.isEmpty() ? QString::fromUtf8(c.nature) : QString();
+            const InvoiceFill invoice =
+                articleImport(QStringLiteral("Articolo"), QStringLiteral("10,00"), rate, 7, beside, rates);
+            EXPECT_EQ(invoice.value(QStringLiteral("PercIva07")), written);
+            const QString document = documentoImportedRateWarning(*twin, rate, 7, offered, beside);
+            ASSERT_EQ(document.isEmpty(), invoice.warnings.isEmpty()) << document.toStdString();
+            if (document.isEmpty()) continue;
+            const QString& said = invoice.warnings.front();
+            const qsizetype firstSentence = said.indexOf(QStringLiteral(". ")) + 1;
+            ASSERT_GT(firstSentence, 0) << said.toStdString();
+            EXPECT_EQ(document.left(firstSentence), said.left(firstSentence)) << document.toStdString();
+            EXPECT_NE(document, said);
+        }
+    }
 }

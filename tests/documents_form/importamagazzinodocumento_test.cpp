@@ -132,21 +132,39 @@ TEST_P(ImportaMagazzinoDocumentoTest, TheStockOfTheChosenArticleDropsAndItsLineR
 
 // The rate an article brings into its line is compared with the rates of the
 // settings (here 22,00, 10,00 and 4,00): one they do not give stays as the
-// article has it, and the user is told to correct the line before saving; a rate
-// they give, in any text that reads as it, or no rate, says nothing.
+// article has it, and the user is told that the line was imported with it, that
+// the document can be saved so, and to correct the rate if it is wrong; a rate
+// they give, in any text that reads as it, or no rate, says nothing. A rate of
+// zero comes in as no rate, as the invoice's import of the same article takes
+// it: the line keeps its exemption nature, and where it has none the user is
+// told that the line needs one before it goes into an invoice.
 TEST_P(ImportaMagazzinoDocumentoTest, ARateTheSettingsDoNotGiveIsImportedWithAWarning) {
     IniFile ini(AliquoteIva::file());
     ASSERT_TRUE(ini.writeStrings(AliquoteIva::section(), {{AliquoteIva::key(1), QStringLiteral("22,00")},
                                                           {AliquoteIva::key(2), QStringLiteral("10,00")},
                                                           {AliquoteIva::key(3), QStringLiteral("4,00")}}));
+    enum Warned { Nothing, NotInTheSettings, Zero };
     struct Case {
         const char* rate;  // the article's stored rate
         int line;
-        bool warned;
+        const char* nature;   // the line's exemption nature before the import
+        const char* written;  // the line's rate and nature after it
+        const char* natureAfter;
+        Warned warned;
     };
     const Case cases[] = {
-        {"99,00", 1, true}, {"5,00", 23, true},  {"abc", 50, true},   {"0,00", 8, true},
-        {"22,00", 2, false}, {"10", 3, false},   {"4,0", 41, false},  {"", 9, false},
+        {"99,00", 1, "", "99,00", "", NotInTheSettings},
+        {"5,00", 23, "", "5,00", "", NotInTheSettings},
+        {"abc", 50, "", "abc", "", NotInTheSettings},
+        {"0,00", 8, "", "", "", Zero},
+        {"0", 11, "", "", "", Zero},
+        {"0,00", 12, "N4", "", "N4", Nothing},
+        {"22,00", 2, "", "22,00", "", Nothing},
+        {"10", 3, "", "10", "", Nothing},
+        {"4,0", 41, "", "4,0", "", Nothing},
+        {"", 9, "", "", "", Nothing},
+        // A rate takes the place of the line's nature.
+        {"22,00", 13, "N4", "22,00", "", Nothing},
     };
     const QString singular = ddt() ? QStringLiteral("DDT") : QStringLiteral("preventivo");
     TfrmDocumento* f = open();
@@ -158,6 +176,9 @@ TEST_P(ImportaMagazzinoDocumentoTest, ARateTheSettingsDoNotGiveIsImportedWithAWa
                                {"Prezzo", "10,00"},
                                {"PercIva", c.rate},
                                {"Giacenza", "5"}}});
+        const size_t i = static_cast<size_t>(c.line - 1);
+        if (*c.nature != '\0') f->setExemption(c.line, QString::fromUtf8(c.nature));
+        ASSERT_EQ(f->txtEsenz[i]->text(), QString::fromUtf8(c.nature));
         messages.clear();
         // From the customer section, so that the lines open on their first page.
         QTest::mouseClick(f->btnCondizioni, Qt::LeftButton);
@@ -167,19 +188,29 @@ TEST_P(ImportaMagazzinoDocumentoTest, ARateTheSettingsDoNotGiveIsImportedWithAWa
             d->lstRecords->setCurrentRow(0);
             QTest::mouseClick(d->btnNonAggiornare, Qt::LeftButton);
         });
-        const size_t i = static_cast<size_t>(c.line - 1);
         EXPECT_EQ(f->txtDescBene[i]->text(), QStringLiteral("Articolo"));
-        EXPECT_EQ(f->txtPercIva[i]->currentText(), QLatin1String(c.rate));
-        if (!c.warned) {
+        EXPECT_EQ(f->txtPercIva[i]->currentText(), QString::fromUtf8(c.written));
+        EXPECT_EQ(f->txtEsenz[i]->text(), QString::fromUtf8(c.natureAfter));
+        if (c.warned == Nothing) {
             EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
             continue;
         }
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        const QString line = RecordLayout::lineNo(c.line);
         EXPECT_EQ(messages.shown[0].text,
-                  QString::fromUtf8("Attenzione: l'aliquota IVA \"%1\" della riga %2 non \u00e8 tra quelle previste "
-                                    "nelle impostazioni. Correggere la riga prima di salvare il %3.")
-                      .arg(QLatin1String(c.rate), RecordLayout::lineNo(c.line), singular));
+                  c.warned == Zero
+                      ? QString::fromUtf8("Attenzione: l'aliquota IVA \"%1\" della riga %2 vale zero: la riga \u00e8 "
+                                          "stata importata senza aliquota, perch\u00e9 una riga senza IVA si indica "
+                                          "con la sua natura di esenzione. Il %3 pu\u00f2 essere salvato "
+                                          "cos\u00ec; prima di importarlo in una fattura, indicare la natura di "
+                                          "esenzione della riga.")
+                            .arg(QLatin1String(c.rate), line, singular)
+                      : QString::fromUtf8("Attenzione: l'aliquota IVA \"%1\" della riga %2 non \u00e8 tra quelle "
+                                          "previste nelle impostazioni. La riga \u00e8 stata importata con questa "
+                                          "aliquota e il %3 pu\u00f2 essere salvato cos\u00ec; se l'aliquota non "
+                                          "\u00e8 corretta, correggerla nella riga.")
+                            .arg(QLatin1String(c.rate), line, singular));
     }
 }
 

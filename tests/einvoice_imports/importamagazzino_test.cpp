@@ -156,6 +156,23 @@ TEST_F(ImportaMagazzinoTest, WithoutTheUpdateTheArchiveStaysByteForByte) {
     EXPECT_TRUE(messages.last().contains(QStringLiteral("\"7\" della riga 07"))) << messages.last().toStdString();
 }
 
+// An article of zero VAT comes in as no rate, as into a 50-line document: beside
+// a nature, the line keeps it (above); a line without one is named, since the
+// data check refuses a line with neither a rate nor a nature.
+TEST_F(ImportaMagazzinoTest, AZeroRateOnALineWithoutANatureIsNamed) {
+    writeWarehouse();
+    setLine(7, {QStringLiteral("3"), QStringLiteral("Vecchia"), QStringLiteral("1,00"), QStringLiteral("5"),
+                QStringLiteral("2,85"), QStringLiteral("22"), QString(), QStringLiteral("2,85")});
+    importArticle(QStringLiteral("BOLLO"), QString(),
+                  [](TfrmImportaMagazzino* d) { QTest::mouseClick(d->btnNonAggiornare, Qt::LeftButton); });
+    EXPECT_EQ(line(7), (QStringList{"3", "Bollo", "2,00", "5", "2,85", "", "", ""}));
+    EXPECT_EQ(messages.texts(),
+              QStringList{QString::fromUtf8(
+                  "Attenzione: l'aliquota IVA \"0\" della riga 07 vale zero: la riga \u00e8 stata importata senza "
+                  "aliquota, perch\u00e9 una riga senza IVA si indica con la sua natura di esenzione. Indicare la "
+                  "natura di esenzione della riga prima di creare il file XML.")});
+}
+
 TEST_F(ImportaMagazzinoTest, EachLineButtonNamesItsOwnLine) {
     const QStringList tokens = TfrmImportaMagazzino::targets().tokens();
     ASSERT_EQ(tokens.size(), 50);

@@ -2,6 +2,10 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
+
 #include "documents/documento_record.h"
 #include "support/test_files.h"
 #include "einvoice/fattura_imports.h"
@@ -186,9 +190,22 @@ TEST(ArticleImport, DescriptionPriceAndRateIntoTheNamedLine) {
     EXPECT_TRUE(articleImport(a, 0, QString(), kRates).fields.empty());
     // The line's own nature stays; a rate beside it is flagged.
     EXPECT_EQ(articleImport(a, 7, QStringLiteral("N4"), kRates).flaggedLines, std::vector<int>{7});
-    // A "0" rate becomes an empty rate; an unknown one is flagged.
+    // A "0" rate becomes an empty rate, which the line's nature stands beside; a
+    // line without a nature is flagged, as the data check refuses a line with
+    // neither. An unknown rate is flagged.
     const Record zero(magazzinoLayout(), articleBytes(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("0")));
-    EXPECT_EQ(articleImport(zero, 3, QString(), kRates).value("PercIva03"), QString(""));
+    const InvoiceFill exempt = articleImport(zero, 3, QStringLiteral("N4"), kRates);
+    EXPECT_EQ(exempt.value("PercIva03"), QString(""));
+    EXPECT_TRUE(exempt.flaggedLines.empty());
+    EXPECT_TRUE(exempt.value("Esenz03").isNull());  // the nature is left alone
+    const InvoiceFill noNature = articleImport(zero, 3, QString(), kRates);
+    EXPECT_EQ(noNature.value("PercIva03"), QString(""));
+    EXPECT_EQ(noNature.flaggedLines, std::vector<int>{3});
+    EXPECT_EQ(noNature.warnings,
+              QStringList{QString::fromUtf8(
+                  "Attenzione: l'aliquota IVA \"0\" della riga 03 vale zero: la riga \u00e8 stata importata senza "
+                  "aliquota, perch\u00e9 una riga senza IVA si indica con la sua natura di esenzione. Indicare la "
+                  "natura di esenzione della riga prima di creare il file XML.")});
     const Record odd(magazzinoLayout(), articleBytes(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("21")));
     EXPECT_EQ(articleImport(odd, 3, QString(), kRates).flaggedLines, std::vector<int>{3});
     EXPECT_EQ(articleImportListLine(a),
@@ -308,6 +325,31 @@ TEST(ArticleImport, TheStockUpdateWritesTheReReadArticleAtItsPosition) {
     w = writeStockUpdate(path, 2, line2, QStringLiteral("4"));
     EXPECT_FALSE(w.ok);
     EXPECT_EQ(kvtest::readFile(path), before);
+
+    // The archive's write refused: for the limit on file sizes, that limit is
+    // named with how to lift it; otherwise the folder's rights. Nothing is written.
+    for (const int error : {EFBIG, EACCES}) {
+        SCOPED_TRACE(error);
+        // The record's write fails; the old bytes then go back.
+        kvtest::ArchiveCalls calls;
+        auto failed = std::make_shared<bool>(false);
+        calls.calls().write = [error, failed](int fd, const void* data, size_t size) -> ssize_t {
+            if (*failed) return ::write(fd, data, size);
+            *failed = true;
+            errno = error;
+            return -1;
+        };
+        w = writeStockUpdate(path, 2, line2, QStringLiteral("1"));
+        EXPECT_FALSE(w.ok);
+        EXPECT_TRUE(w.message.startsWith(
+            QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.\n\r\n\r")))
+            << w.message.toStdString();
+        EXPECT_EQ(w.message.contains(QStringLiteral("Un file ha superato la dimensione massima")), error == EFBIG)
+            << w.message.toStdString();
+        EXPECT_EQ(w.message.contains(QStringLiteral("privilegi di scrittura")), error != EFBIG)
+            << w.message.toStdString();
+        EXPECT_EQ(kvtest::readFile(path), before);
+    }
 
     w = writeStockUpdate(path, 2, line2, QStringLiteral("1"));
     ASSERT_TRUE(w.ok) << w.message.toStdString();

@@ -236,9 +236,9 @@ TEST_F(CardNavigatorTest, AFirstCardNotSavedForItsJournalsPlaceSaysTheArchiveWas
         const char* says;
         bool made;
     } cases[] = {
-        {"the file made is removed", false, "che non esisteva ancora, non \u00e8 stato creato", false},
+        {"the file made is removed", false, "il file non esisteva ancora e non \u00e8 stato creato.", false},
         {"the file made cannot be removed", true,
-         "che non esisteva ancora, \u00e8 stato creato ma \u00e8 rimasto vuoto", true},
+         "il file non esisteva ancora ed \u00e8 stato creato, ma \u00e8 rimasto vuoto.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,7 +255,7 @@ TEST_F(CardNavigatorTest, AFirstCardNotSavedForItsJournalsPlaceSaysTheArchiveWas
         EXPECT_FALSE(nav->save());
         const QString saved = messages.last();
         EXPECT_TRUE(
-            saved.startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\", %3")
+            saved.startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file \"%2\": %3")
                                  .arg(nav->cardName, QDir::toNativeSeparators(archive), QString::fromUtf8(c.says))))
             << saved.toStdString();
         EXPECT_TRUE(saved.contains(QString::fromUtf8("Nessun altro file \u00e8 stato modificato.")))

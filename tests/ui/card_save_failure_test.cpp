@@ -4,13 +4,16 @@
 // position.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <cerrno>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -148,6 +151,62 @@ TEST_P(CardSaveFailureTest, ANewCardNotWrittenIsNamedWithItsFileAndNothingIsStor
     failWrites(calls);
     save();
     expectNotSavedMessage();
+    EXPECT_TRUE(form->lblPosizione->text().trimmed().isEmpty());
+    EXPECT_EQ(QFile(archive).size(), 0);
+    EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".jrn")));
+}
+
+namespace {
+
+// The limit on the size of the files this process writes, as "ulimit -f" sets
+// it, while it lives: `bytes`, or the hard limit when that is lower.
+struct FileSizeLimit {
+    struct rlimit before {};
+    rlim_t now = 0;
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit limit = before;
+        limit.rlim_cur = before.rlim_max == RLIM_INFINITY ? bytes : std::min(bytes, before.rlim_max);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) now = limit.rlim_cur;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &before); }
+};
+
+}  // namespace
+
+// A card whose record or journal the system refuses because its file would grow
+// past the limit on file sizes (EFBIG) is told with that limit as the cause,
+// with how to lift it, and no word of rights or of the usual causes; the archive
+// keeps what it held.
+TEST_P(CardSaveFailureTest, ACardRefusedForTheFileSizeLimitNamesTheLimit) {
+    fillRequired();
+    const FileSizeLimit limit(rlim_t(1) << 30);
+    ASSERT_EQ(limit.now % 1024, 0u);
+    {
+        kvtest::ArchiveCalls calls;
+        calls.calls().write = [](int, const void*, size_t) -> ssize_t {
+            errno = EFBIG;
+            return -1;
+        };
+        save();
+    }
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(QLatin1Char('|')).toStdString();
+    {
+        const QString text = messages.last();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8("Attenzione: non \u00e8 stato possibile salvare %1 nel file "
+                                                      "\"%2\".\n\r\n\rIl file \"%3\" non \u00e8 stato scritto "
+                                                      "perch\u00e9 un file ha superato la dimensione massima")
+                                        .arg(QString::fromUtf8(GetParam().what), QLatin1String(GetParam().archive),
+                                             QDir::toNativeSeparators(archive))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(il limite impostato con ulimit -f, ora di %1 blocchi da 1024 byte)")
+                                      .arg(quint64(limit.now / 1024))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ulimit -f unlimited"))) << text.toStdString();
+        for (const char* not_said : {"privilegi", "Possibili cause", "il sistema non permette"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(not_said))) << not_said;
+        EXPECT_FALSE(text.contains(qt_error_string(EFBIG))) << text.toStdString();
+    }
     EXPECT_TRUE(form->lblPosizione->text().trimmed().isEmpty());
     EXPECT_EQ(QFile(archive).size(), 0);
     EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".jrn")));

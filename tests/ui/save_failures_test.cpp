@@ -1,13 +1,15 @@
 // Every whole-file save of the program (settings, exports, PDF, XML, logo,
-// password) in a folder that does not allow writing and on a full disk: the user
-// is told in Italian what was not saved, in which file and why it may have
-// failed, never the system's own text, and the previous file stays as it was.
+// password) in a folder that does not allow writing, on a full disk and past the
+// limit on file sizes: the user is told in Italian what was not saved, in which
+// file and why it may have failed, never the system's own text, and the
+// previous file stays as it was.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -219,8 +221,13 @@ TEST_P(SaveFailureTest, SaysWhatWasNotSavedWhereAndWhy) {
     const QString message = failures.front();
     EXPECT_EQ(message, saveFailedText(QString::fromUtf8(site().lead), path));
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path)));
+    // A file that would have grown past the limit on file sizes names that
+    // limit alone; any other failure the usual causes.
+    const bool limit = fault == SaveFault::FileSizeLimit;
+    EXPECT_EQ(message.contains(fileSizeLimitText()), limit) << message.toStdString();
     for (const char* cause : {"aperto in un altro programma", "non consente la scrittura", "il disco \u00e8 pieno"})
-        EXPECT_TRUE(message.contains(QString::fromUtf8(cause))) << cause;
+        EXPECT_EQ(message.contains(QString::fromUtf8(cause)), !limit) << cause;
+    EXPECT_FALSE(message.contains(qt_error_string(EFBIG))) << message.toStdString();
     for (const char* system : {"Permission denied", "No space left on device"})
         EXPECT_FALSE(message.contains(QLatin1String(system))) << system;
     EXPECT_EQ(kvtest::readFile(path), before);
@@ -271,11 +278,14 @@ INSTANTIATE_TEST_SUITE_P(EverySave, UnconfirmedSaveTest, ::testing::ValuesIn(sav
 
 INSTANTIATE_TEST_SUITE_P(EverySave, SaveFailureTest,
                          ::testing::Combine(::testing::ValuesIn(saveSites()),
-                                            ::testing::Values(SaveFault::ReadOnlyFolder, SaveFault::DiskFull)),
+                                            ::testing::Values(SaveFault::ReadOnlyFolder, SaveFault::DiskFull,
+                                                              SaveFault::FileSizeLimit)),
                          [](const ::testing::TestParamInfo<SaveCase>& info) {
+                             const SaveFault fault = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == SaveFault::DiskFull ? "_DiscoPieno"
-                                                                                    : "_CartellaProtetta");
+                                    (fault == SaveFault::DiskFull        ? "_DiscoPieno"
+                                     : fault == SaveFault::FileSizeLimit ? "_LimiteDimensioneFile"
+                                                                         : "_CartellaProtetta");
                          });
 
 }  // namespace

@@ -127,16 +127,20 @@ QString systemError(int code) { return qt_error_string(code); }
 // Writes every byte of `bytes` at the handle's position through `write`. A
 // write the system cuts short goes on with the rest, so that a full disk is told
 // by the write that finds no room, with the system's reason, never as a count
-// of bytes short.
+// of bytes short. A write that takes nothing at all, with no reason, fails at
+// once: asked again, the system could go on taking nothing for ever. `error`,
+// when given, receives the reason's number (errno), or 0 when there is none.
 bool writeAll(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
-              QString* why) {
+              QString* why, int* error = nullptr) {
     const char* p = bytes.constData();
     size_t left = static_cast<size_t>(bytes.size());
     while (left > 0) {
         const ssize_t n = write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            *why = QStringLiteral("write: ") + (n < 0 ? systemError(errno) : QStringLiteral("nothing written"));
+            const int code = n < 0 ? errno : 0;
+            *why = QStringLiteral("write: ") + (n < 0 ? systemError(code) : QStringLiteral("nothing written"));
+            if (error) *error = code;
             return false;
         }
         p += n;
@@ -166,15 +170,17 @@ qint64 sizeOf(int fd, QString* why) {
     return static_cast<qint64>(st.st_size);
 }
 
-bool putAt(int fd, qint64 position, const QByteArray& bytes, QString* why) {
+bool putAt(int fd, qint64 position, const QByteArray& bytes, QString* why, int* error = nullptr) {
     const RecordFileCalls& calls = RecordFileCalls::current();
     const off_t at = calls.lseek(fd, static_cast<off_t>(position), SEEK_SET);
     if (at != static_cast<off_t>(position)) {
-        *why = QStringLiteral("seek: ") +
-               (at < 0 ? systemError(errno) : QStringLiteral("the file is at another position"));
+        const int code = at < 0 ? errno : 0;
+        *why =
+            QStringLiteral("seek: ") + (at < 0 ? systemError(code) : QStringLiteral("the file is at another position"));
+        if (error) *error = code;
         return false;
     }
-    return writeAll(calls.write, fd, bytes, why);
+    return writeAll(calls.write, fd, bytes, why, error);
 }
 
 bool cutTo(int fd, qint64 size, QString* why) {
@@ -187,9 +193,10 @@ bool cutTo(int fd, qint64 size, QString* why) {
 }
 
 // Puts the archive back as a journal of old bytes says it was: those bytes at
-// their position, and the old size.
-bool rollBack(int fd, const JournalEntry& e, qint64 currentSize, QString* why) {
-    if (!e.bytes.isEmpty() && !putAt(fd, e.position, e.bytes, why)) return false;
+// their position, and the old size. `error` receives the number of the reason
+// a write of those bytes failed for.
+bool rollBack(int fd, const JournalEntry& e, qint64 currentSize, QString* why, int* error = nullptr) {
+    if (!e.bytes.isEmpty() && !putAt(fd, e.position, e.bytes, why, error)) return false;
     if (currentSize > e.oldSize && !cutTo(fd, e.oldSize, why)) return false;
     return syncHandle(fd, why);
 }
@@ -278,6 +285,10 @@ struct FoundJournal {
     };
     Is is = Is::Nothing;
     bool whole = false;
+    // A whole journal whose header is one that a write on this archive makes
+    // (startsAJournal): a whole journal of records of another size, or of a write
+    // off a record's start, was made for another archive.
+    bool headerFits = false;
     JournalEntry entry;
     JournalBlock kind = JournalBlock::None;
     uid_t owner = 0;
@@ -333,6 +344,20 @@ bool cutShortJournal(const QByteArray& bytes, qint64 size, int recordSize) {
     if (bytes.size() != size || size > longestJournal(recordSize)) return false;
     if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == '\0'; })) return true;
     return startsAJournal(bytes, recordSize);
+}
+
+// Whether an archive of `size` bytes is one that the write a whole journal was
+// made for could have left: a write of this program starts at the old size,
+// may have put any part of its record (an overwrite leaves the size as it was,
+// an append may have taken the file up to its record's end), and nothing but
+// the roll back, which ends at the old size, makes it shorter. The earlier
+// format does not hold the old size: its write started at its position, so the
+// file is at least that long. Any other size is another file (a copy put back
+// in its place, a file cut short by something else), and the journal's roll
+// back would cut it or mix its records.
+bool leftByItsWrite(const JournalEntry& e, int recordSize, qint64 size) {
+    if (e.replay) return size >= e.position;
+    return size >= e.oldSize && size <= std::max(e.oldSize, e.position + qint64(recordSize));
 }
 
 // Reads the file at the journal's place that `named` (what its own name, asked
@@ -439,6 +464,7 @@ FoundJournal findJournal(const QString& journal, int recordSize) {
         }
         out.is = FoundJournal::Is::Ours;
         out.whole = true;
+        out.headerFits = startsAJournal(bytes, recordSize);
         return out;
     }
     // A journal of another user cut short held nothing of the archive, but only
@@ -556,16 +582,27 @@ bool RecordFile::recoverJournal(int fd) {
             error_ = QStringLiteral("journal: ") + why;
             return false;
         }
-        bool done = true;
-        if (entry.replay) {
-            // The earlier format: the write is done again. An append that no longer
-            // fits is dropped whole.
-            if (entry.position <= size) done = putAt(fd, entry.position, entry.bytes, &why) && syncHandle(fd, &why);
-        } else if (size >= entry.oldSize) {
-            // The write that did not end in success is taken back. A file shorter
-            // than it was before that write is not the file the journal was made for.
-            done = rollBack(fd, entry, size, &why);
+        // Only the archive the journal was made for is rolled back: a journal
+        // whose header no write on this archive makes, or beside an archive of a
+        // size its write could not have left, is kept as it is, and so is the
+        // archive, which it keeps from being used until the user says which of
+        // the two is to be kept.
+        if (!found.headerFits || !leftByItsWrite(entry, recordSize_, size)) {
+            const QString what =
+                entry.replay ? QStringLiteral("a write of %1 bytes at %2").arg(entry.bytes.size()).arg(entry.position)
+                             : QStringLiteral("a write at %1 on %2 bytes").arg(entry.position).arg(entry.oldSize);
+            return journalFails(QStringLiteral("made for another archive (%1, for records of %2 bytes; the archive "
+                                               "holds %3 bytes)")
+                                    .arg(what)
+                                    .arg(recordSize_)
+                                    .arg(size),
+                                JournalBlock::NotThisArchive, found.owner);
         }
+        // The earlier format: the write is done again. This one: the write that
+        // did not end in success is taken back.
+        const bool done = entry.replay
+                              ? putAt(fd, entry.position, entry.bytes, &why, &errorNumber_) && syncHandle(fd, &why)
+                              : rollBack(fd, entry, size, &why, &errorNumber_);
         if (!done) {
             error_ = QStringLiteral("journal roll back: ") + why;
             return false;
@@ -586,6 +623,13 @@ bool RecordFile::dropJournalOfMissingArchive() {
 }
 
 bool RecordFile::open() {
+    errorNumber_ = 0;
+    const bool opened = openFile();
+    setLastSaveError(path_, opened ? 0 : errorNumber_);
+    return opened;
+}
+
+bool RecordFile::openFile() {
     close();
     blockedArchives().remove(archiveKey(path_));
     struct ::stat st {};
@@ -694,9 +738,9 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
     }
     // Written by the system's own call, byte count checked: a write cut short by a
     // full disk goes on until the system says why it cannot.
-    bool ok =
-        writeAll([](int to, const void* data, size_t size) { return ::write(to, data, size); }, fd, entry, &why) &&
-        syncHandle(fd, &why);
+    bool ok = writeAll([](int to, const void* data, size_t size) { return ::write(to, data, size); }, fd, entry, &why,
+                       &errorNumber_) &&
+              syncHandle(fd, &why);
     ::close(fd);
     // The journal is there for a power cut only once the folder's list of names,
     // which holds it, is on the disk too.
@@ -716,6 +760,13 @@ bool RecordFile::rollBackPending() {
 }
 
 bool RecordFile::write(qint64 k, const QByteArray& record) {
+    errorNumber_ = 0;
+    const bool written = writeRecord(k, record);
+    setLastSaveError(path_, written ? 0 : errorNumber_);
+    return written;
+}
+
+bool RecordFile::writeRecord(qint64 k, const QByteArray& record) {
     if (!file_.isOpen()) {
         error_ = QStringLiteral("not open");
         return false;
@@ -743,7 +794,7 @@ bool RecordFile::write(qint64 k, const QByteArray& record) {
         return false;
     }
     if (!writeJournal(oldSize, position, oldBytes)) return false;
-    const bool written = putAt(fd, position, record, &why) && syncHandle(fd, &why);
+    const bool written = putAt(fd, position, record, &why, &errorNumber_) && syncHandle(fd, &why);
     bool journalGone = false;
     if (written && removeJournal(&journalGone)) return true;
     if (written && journalGone) {
@@ -774,10 +825,11 @@ bool RecordFile::write(qint64 k, const QByteArray& record) {
 }
 
 qint64 RecordFile::append(const QByteArray& record) {
-    if (!rollBackPending()) return 0;
-    const qint64 n = count();
-    if (n < 0) return 0;
-    return write(n + 1, record) ? n + 1 : 0;
+    errorNumber_ = 0;
+    qint64 n = -1;
+    const bool written = rollBackPending() && (n = count()) >= 0 && writeRecord(n + 1, record);
+    setLastSaveError(path_, written ? 0 : errorNumber_);
+    return written ? n + 1 : 0;
 }
 
 bool RecordFile::scan(const std::function<bool(qint64, const char*)>& visit, qint64 first) {

@@ -60,6 +60,10 @@ struct RecordFileCalls {
 // journal back and with it the old record. A journal cut short itself is dropped: the file was not touched
 // yet. A journal in the earlier format, which held the new bytes of its write, is
 // written over the file as it always was. The file's own format does not change.
+// A whole journal is rolled back only onto the file it was made for: its header
+// is one a write on this file makes, and the file's size one its write could
+// have left (from the old size up to the write's end); any other whole journal
+// is kept, with the file, and keeps the file from being used (NotThisArchive).
 //
 // Only a journal of this program is rolled back or removed: a file of the
 // program's user that is a whole journal, or one cut short (empty, holding
@@ -89,6 +93,13 @@ enum class JournalBlock {
     OtherUsersJournal,
     // A file of another user that cannot be read: it may be such a journal.
     OtherUsersUnreadable,
+    // A whole journal of this program that the archive beside it was not left
+    // by: its header is not one a write on this archive makes (another record
+    // size, a position inside a record), or the archive's size is not one its
+    // write could have left (a copy put back in the archive's place). Rolled
+    // back, it would cut the archive or mix its records; both files stay as they
+    // are. It holds what puts back the archive it was made for.
+    NotThisArchive,
 };
 
 // What became of an archive that its journal's place kept from being used.
@@ -132,6 +143,11 @@ public:
     bool scan(const std::function<bool(qint64 k, const char* data)>& visit, qint64 first = 1);
 
     QString errorString() const { return error_; }
+    // The system's reason (errno) of the last failure of a write of the file or
+    // of its journal, or 0 when the failure had none. A failed open, write or
+    // append also leaves it as the save's reason of the file's path
+    // (lastSaveError), which a successful one clears.
+    int errorNumber() const { return errorNumber_; }
 
     // The journal beside an archive: "<archive>.jrn".
     static QString journalPathOf(const QString& path);
@@ -160,6 +176,8 @@ private:
     // journal is kept as what stops the archive.
     bool journalFails(const QString& why, JournalBlock kind, uid_t owner);
     bool rollBackPending();
+    bool writeRecord(qint64 k, const QByteArray& record);
+    bool openFile();
     // Removes what stands at the journal's place of an archive just created, when
     // it is this program's journal or a link or special file; anything else stops
     // the archive.
@@ -171,6 +189,7 @@ private:
     int recordSize_;
     QFile file_;
     mutable QString error_;
+    int errorNumber_ = 0;
 };
 
 }  // namespace kv

@@ -185,6 +185,26 @@ QString blockingJournalText(const QString& path) {
         return inItsPlace("\u00e8 un file comparso mentre il programma salvava, che il programma non ha creato.");
     case JournalBlock::Foreign:
         return inItsPlace("\u00e8 un file che il programma non ha creato.");
+    case JournalBlock::NotThisArchive: {
+        // The program's own journal, made for another archive than the one now
+        // beside it (a copy put back in its place, say): rolled back, it would
+        // spoil this one; it holds what puts back the other. Which of the two is
+        // to be kept only the user knows: either way, nothing is lost.
+        const QString archive = QFileInfo(path).fileName();
+        return QString::fromUtf8(
+                   "L'archivio \"%1\" non corrisponde al file \"%2\" che si trova nella stessa cartella. Il file "
+                   "\"%2\" \u00e8 quello con cui il programma ripristina l'archivio dopo un salvataggio non "
+                   "concluso e contiene i dati per riportarlo com'era prima di quel salvataggio, ma l'archivio "
+                   "\"%1\" non \u00e8 quello su cui il salvataggio era iniziato (ad esempio \u00e8 stato sostituito "
+                   "con una copia di riserva) e ripristinarlo da quel file lo rovinerebbe. Il programma non ha "
+                   "modificato n\u00e9 l'archivio n\u00e9 il file \"%2\".\n\r\n\r"
+                   "Se l'archivio \"%1\" \u00e8 quello da usare, spostare il file \"%2\" in un'altra cartella e "
+                   "conservarlo, senza cancellarlo: contiene i dati dell'archivio su cui il salvataggio era "
+                   "iniziato. Se invece l'archivio \"%1\" ha preso per errore il posto di quello, rimettere al suo "
+                   "posto l'archivio su cui il salvataggio era iniziato, lasciando il file \"%2\" dov'\u00e8, e "
+                   "riprovare: il programma lo riporter\u00e0 com'era prima del salvataggio.")
+            .arg(archive, name);
+    }
     case JournalBlock::None:
         break;
     }

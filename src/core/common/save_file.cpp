@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kv {
@@ -17,6 +19,39 @@ std::function<SaveFault(const QString&)>& fault() {
 std::function<void(const QString&)>& unconfirmedListener() {
     static std::function<void(const QString&)> l;
     return l;
+}
+std::function<ssize_t(int, const void*, size_t)>& testWrite() {
+    static std::function<ssize_t(int, const void*, size_t)> w;
+    return w;
+}
+// The reason of the last failed save of each file, by its full path.
+QHash<QString, int>& saveErrors() {
+    static QHash<QString, int> errors;
+    return errors;
+}
+QString fileKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// Writes every byte of `bytes` to `fd` through `write`. A write the system cuts
+// short (a full disk, the limit on file sizes) goes on with the rest, so that the
+// write that finds no room says why; a write that takes nothing, with no reason,
+// fails at once, as asked again it could take nothing for ever. On failure `why`
+// holds the reason and `error` its number (0 when the system gave none).
+bool writeEvery(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
+                QString* why, int* error) {
+    const char* p = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *error = n < 0 ? errno : 0;
+            *why = n < 0 ? qt_error_string(*error) : QStringLiteral("nothing written");
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
 }
 // Syncs `fd` (its data only when `dataOnly`), retried when a signal cuts it
 // short; a test's `injected` error stands for the system's answer. A file
@@ -81,6 +116,17 @@ void failWritesPastTheFileSizeLimit() {
     ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+int lastSaveError(const QString& path) { return saveErrors().value(fileKey(path)); }
+
+void setLastSaveError(const QString& path, int error) {
+    if (error == 0)
+        saveErrors().remove(fileKey(path));
+    else
+        saveErrors().insert(fileKey(path), error);
+}
+
+void setSaveFileWrite(std::function<ssize_t(int, const void*, size_t)> write) { testWrite() = std::move(write); }
+
 void setSaveFileFault(std::function<SaveFault(const QString&)> f) { fault() = std::move(f); }
 
 void setSaveFileFault(std::nullptr_t) { fault() = nullptr; }
@@ -96,6 +142,7 @@ void setSaveFileFault(std::function<bool(const QString&)> allow) {
 }
 
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    setLastSaveError(path, 0);
     const SaveFault injected = fault() ? fault()(path) : SaveFault::None;
     switch (injected) {
     case SaveFault::None:
@@ -103,12 +150,15 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
     case SaveFault::SyncUnsupported:
     case SaveFault::FolderSyncFails:
     case SaveFault::FolderSyncUnsupported:
+    case SaveFault::FileSizeLimit:
         break;
     case SaveFault::ReadOnlyFolder:
         if (error) *error = QStringLiteral("Permission denied");
+        setLastSaveError(path, EACCES);
         return false;
     case SaveFault::DiskFull:
         if (error) *error = QStringLiteral("No space left on device");
+        setLastSaveError(path, ENOSPC);
         return false;
     }
     QSaveFile f(path);
@@ -120,24 +170,30 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
         if (error) *error = f.errorString();
         return false;
     }
-    // A write the system cuts short (a full disk, the limit on file sizes) is
-    // reported by Qt as a count of bytes short, with no reason: the rest is
-    // written again, and the write that finds no room then says why.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += n;
-    }
-    if (written != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
-        if (error) *error = f.errorString();
+    // The bytes go to the new file by the system's own call, so that a refusal
+    // comes with its reason's number (EFBIG for the limit on file sizes), which
+    // the message of the failure tells the cause by. Qt's write would give a
+    // write the system cuts short as a count of bytes short, with no reason.
+    std::function<ssize_t(int, const void*, size_t)> write = [](int fd, const void* data, size_t size) {
+        return ::write(fd, data, size);
+    };
+    if (testWrite()) write = testWrite();
+    if (injected == SaveFault::FileSizeLimit)
+        write = [](int, const void*, size_t) -> ssize_t {
+            errno = EFBIG;
+            return -1;
+        };
+    QString why;
+    int code = 0;
+    if (!writeEvery(write, f.handle(), bytes, &why, &code) || f.error() != QFileDevice::NoError) {
+        if (error) *error = why.isEmpty() ? f.errorString() : why;
+        setLastSaveError(path, code);
         f.cancelWriting();
         return false;
     }
     // The new file goes on the disk before it replaces the old one: the commit
     // syncs too, but takes no notice of a sync that fails, and would put a file
     // the disk may not hold in the old one's place.
-    QString why;
     if (!syncNewFile(f.handle(), injected, &why)) {
         if (error) *error = why;
         f.cancelWriting();
@@ -169,8 +225,34 @@ QString unconfirmedSaveText(const QString& path) {
         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
+QString fileSizeLimitText() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        // No limit on this user now (lifted since, or the file system's own
+        // largest file): what the limit was cannot be said.
+        return QString::fromUtf8("un file ha superato la dimensione massima che il sistema consente di scrivere.");
+    // "ulimit -f" counts blocks of 1024 bytes; a limit set in bytes by other
+    // means is told in bytes.
+    const rlim_t bytes = limit.rlim_cur;
+    const QString now = bytes % 1024 == 0
+                            ? (bytes == 1024 ? QStringLiteral("1 blocco da 1024 byte")
+                                             : QStringLiteral("%1 blocchi da 1024 byte").arg(quint64(bytes / 1024)))
+                            : QStringLiteral("%1 byte").arg(quint64(bytes));
+    return QString::fromUtf8(
+               "un file ha superato la dimensione massima che questo utente pu\u00f2 scrivere (il limite impostato "
+               "con ulimit -f, ora di %1): togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di "
+               "nuovo il programma da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), "
+               "chiedergli di toglierlo.")
+        .arg(now);
+}
+
 QString saveFailedText(const QString& lead, const QString& path) {
     const QFileInfo file(path);
+    if (lastSaveError(path) == EFBIG)
+        return lead +
+               QString::fromUtf8("\n\r\n\rIl file \"%1\" non \u00e8 stato scritto perch\u00e9 ")
+                   .arg(QDir::toNativeSeparators(file.absoluteFilePath())) +
+               fileSizeLimitText();
     return lead +
            QString::fromUtf8(
                "\n\r\n\rIl file \"%1\" non \u00e8 stato scritto. Possibili cause: il file \u00e8 aperto in un altro "

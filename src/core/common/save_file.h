@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <sys/types.h>
 
 namespace kv {
 
@@ -38,20 +39,39 @@ void tellUnconfirmedSave(const QString& path);
 // is best made again.
 QString unconfirmedSaveText(const QString& path);
 
+// The system's reason (errno) of the last save of `path` that failed: of a
+// whole-file save of it, or of an open or a record written in a record file of
+// that path (its own write or its journal's); 0 when that save succeeded, when
+// its failure came with no reason, or when no save of it was made. The message
+// of a failed save tells a cause by it, never by the system's words.
+int lastSaveError(const QString& path);
+// Kept by the saves themselves.
+void setLastSaveError(const QString& path, int error);
+
+// The cause of a save that the system refused because a file would have grown
+// past the size this user may write (EFBIG): the limit in force (ulimit -f) and
+// how to lift it, in the run command's words: "un file ha superato la dimensione
+// massima che questo utente può scrivere (...)". Starts in lower case.
+QString fileSizeLimitText();
+
 // The message of a whole-file save that failed: `lead` says, in the command's
 // own words, what was not saved; the message goes on with the file, by its full
 // path, and the likely causes (the file open in another program, a folder that
-// does not allow writing, a full disk). No system text reaches the user.
+// does not allow writing, a full disk). When the save failed because a file
+// would have grown past the size limit (lastSaveError is EFBIG), that is the
+// cause it names, with how to lift it (fileSizeLimitText). No system text
+// reaches the user.
 QString saveFailedText(const QString& lead, const QString& path);
 // The same with the usual lead, "Attenzione: non è stato possibile salvare
 // <what> nel file "<name>".".
 QString notSavedText(const QString& what, const QString& path);
 
 // How a test makes a save fail: as in a folder that does not allow writing (the
-// file cannot be created) or on a full disk (its bytes cannot be written); or how
-// the sync of the new file, once written, or of its folder, once the new file is
-// in place, answers: refused (EIO), or not supported by the file system (EINVAL),
-// which is no failure.
+// file cannot be created), on a full disk (its bytes cannot be written) or under
+// a limit on file sizes (every write of the new file is refused with EFBIG); or
+// how the sync of the new file, once written, or of its folder, once the new
+// file is in place, answers: refused (EIO), or not supported by the file system
+// (EINVAL), which is no failure.
 enum class SaveFault {
     None,
     ReadOnlyFolder,
@@ -59,7 +79,8 @@ enum class SaveFault {
     SyncFails,
     SyncUnsupported,
     FolderSyncFails,
-    FolderSyncUnsupported
+    FolderSyncUnsupported,
+    FileSizeLimit
 };
 // Tests make chosen writes fail: the hook sees each path and says how its write
 // fails.
@@ -68,5 +89,9 @@ void setSaveFileFault(std::function<SaveFault(const QString& path)> fault);
 void setSaveFileFault(std::function<bool(const QString& path)> allow);
 // Removes the hook.
 void setSaveFileFault(std::nullptr_t);
+// Tests put their own write() in place of the system's for the bytes of the new
+// file of a whole-file save (one that takes nothing, say); nullptr gives the
+// system's back.
+void setSaveFileWrite(std::function<ssize_t(int fd, const void* data, size_t size)> write);
 
 }  // namespace kv

@@ -180,11 +180,22 @@ AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text) {
 }
 
 QString documentoImportedRateWarning(const DocumentoTwin& twin, const QString& rate, int line,
-                                     const QStringList& offered) {
+                                     const QStringList& offered, const QString& lineNature) {
+    if (importedRate(rate).isEmpty()) {
+        if (!trimmed(lineNature).isEmpty()) return QString();
+        return zeroRateWarning(trimmed(rate), line,
+                               QString::fromUtf8("Il %1 pu\u00f2 essere salvato cos\u00ec; prima di importarlo in una "
+                                                 "fattura, indicare la natura di esenzione della riga.")
+                                   .arg(twin.singular));
+    }
     einvoice::VatRates rates;
     for (size_t k = 0; k < rates.rate.size(); ++k) rates.rate[k] = offered.value(static_cast<int>(k));
+    // The save takes the line as it is: the rate stays until the user changes it.
     return unconfiguredRateWarning(trimmed(rate), line, rates,
-                                   QStringLiteral("Correggere la riga prima di salvare il %1.").arg(twin.singular));
+                                   QString::fromUtf8("La riga \u00e8 stata importata con questa aliquota e il %1 "
+                                                     "pu\u00f2 essere salvato cos\u00ec; se l'aliquota non \u00e8 "
+                                                     "corretta, correggerla nella riga.")
+                                       .arg(twin.singular));
 }
 
 QString documentoSettingsReadFailure() {

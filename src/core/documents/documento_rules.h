@@ -107,13 +107,20 @@ AmountCheck leaveDocumentoAmount(DocumentoAmount family, const QString& text);
 
 // ---- Warehouse import -----------------------------------------------------------
 
-// The warning about an article's VAT rate `rate` that a warehouse import wrote
-// into line `line` (1..50) when it is none of the rates `offered` by the line's
-// list (the three of the settings), compared by value: the invoice's imports'
-// first sentence, then what to do before the document is saved ("Correggere la
-// riga prima di salvare il DDT."). Empty for an empty rate and an offered one.
+// The warning about an article's VAT rate `rate` that a warehouse import brought
+// into line `line` (1..50), whose exemption nature, once the rate is written, is
+// `lineNature`. The rate is written as the invoice's imports write it
+// (importedRate): a rate that reads as zero comes in as no rate, beside the
+// line's nature, and where the line has none it is told as the invoice's import
+// tells it (zeroRateWarning), with that the document can be saved so and needs
+// the nature before it goes into an invoice. Any other rate is written as the
+// article has it; when it is none of the rates `offered` by the line's list (the
+// three of the settings), compared by value, the invoice's imports' first
+// sentence follows, then that the line was imported with that rate, that the
+// document can be saved so, and to correct the rate if it is wrong. Empty for an
+// empty rate, an offered one, and a zero rate beside a nature.
 QString documentoImportedRateWarning(const DocumentoTwin& twin, const QString& rate, int line,
-                                     const QStringList& offered);
+                                     const QStringList& offered, const QString& lineNature);
 
 // ---- Settings -----------------------------------------------------------------
 

@@ -1,9 +1,12 @@
 #include "einvoice/fattura_imports.h"
 
+#include <cerrno>
+
 #include "common/archive.h"
 #include "common/fixed_field.h"
 #include "common/list_text.h"
 #include "common/numbers.h"
+#include "common/save_file.h"
 #include "common/text.h"
 #include "documents/documento_record.h"
 #include "einvoice/fattura_record.h"
@@ -23,11 +26,17 @@ struct RateCheck {
 };
 
 const QString kBeforeXml = QStringLiteral("Correggere la riga prima di creare il file XML.");
+const QString kNatureBeforeXml =
+    QStringLiteral("Indicare la natura di esenzione della riga prima di creare il file XML.");
+
+// Whether a rate reads as a number, and that number is zero.
+bool zeroRate(const QString& rate) {
+    double value = 0;
+    return !rate.isEmpty() && readNumber(rate, &value) && value == 0;
+}
 
 RateCheck checkRate(const QString& stored, const QString& nature, int line, const einvoice::VatRates& rates) {
-    RateCheck out{stored, {}};
-    double value = 0;
-    if (!stored.isEmpty() && readNumber(stored, &value) && value == 0) out.rate.clear();
+    RateCheck out{importedRate(stored), {}};
     if (out.rate.isEmpty()) return out;
     out.warning = unconfiguredRateWarning(stored, line, rates, kBeforeXml);
     if (out.warning.isEmpty() && !nature.isEmpty())
@@ -65,6 +74,20 @@ QString unconfiguredRateWarning(const QString& rate, int line, const einvoice::V
     return QStringLiteral(
                "Attenzione: l'aliquota IVA \"%1\" della riga %2 non \u00e8 tra quelle previste nelle "
                "impostazioni. ")
+               .arg(rate, RecordLayout::lineNo(line)) +
+           remedy;
+}
+
+QString importedRate(const QString& stored) {
+    const QString rate = trimmed(stored);
+    return zeroRate(rate) ? QString("") : rate;
+}
+
+QString zeroRateWarning(const QString& rate, int line, const QString& remedy) {
+    if (!zeroRate(rate)) return QString();
+    return QString::fromUtf8(
+               "Attenzione: l'aliquota IVA \"%1\" della riga %2 vale zero: la riga \u00e8 stata importata senza "
+               "aliquota, perch\u00e9 una riga senza IVA si indica con la sua natura di esenzione. ")
                .arg(rate, RecordLayout::lineNo(line)) +
            remedy;
 }
@@ -187,6 +210,8 @@ InvoiceFill articleImport(const QString& descrizione, const QString& prezzo, con
     if (line < 1 || line > kFatturaLines) return out;
     const RateCheck c = checkRate(trimmed(percIva), trimmed(lineNature), line, rates);
     flag(out, line, c.warning);
+    // A zero rate comes in as no rate: the line needs its exemption nature.
+    if (trimmed(lineNature).isEmpty()) flag(out, line, zeroRateWarning(trimmed(percIva), line, kNatureBeforeXml));
     out.fields.emplace_back(fatturaLineField(QStringLiteral("DescBene"), line), trimmed(descrizione));
     out.fields.emplace_back(fatturaLineField(QStringLiteral("PrezzoUni"), line), trimmed(prezzo));
     out.fields.emplace_back(fatturaLineField(QStringLiteral("PercIva"), line), c.rate);
@@ -268,10 +293,17 @@ StockWrite writeStockUpdate(const QString& path, qint64 position, const QString&
         return out;
     }
     if (archive.save(position, out.update.article) != position) {
-        out.message = QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.") +
-                      QStringLiteral(
-                          "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
-                          "installazione del programma.");
+        out.message = QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.");
+        // A write refused for the limit on file sizes is no question of rights.
+        if (lastSaveError(path) == EFBIG) {
+            QString cause = fileSizeLimitText();
+            cause[0] = cause[0].toUpper();
+            out.message += QStringLiteral("\n\r\n\r") + cause;
+        } else {
+            out.message += QStringLiteral(
+                "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
+                "installazione del programma.");
+        }
         return out;
     }
     out.ok = true;

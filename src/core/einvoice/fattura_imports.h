@@ -41,6 +41,20 @@ struct InvoiceFill {
 // other import of a rate into a line says it with this same first sentence.
 QString unconfiguredRateWarning(const QString& rate, int line, const einvoice::VatRates& rates, const QString& remedy);
 
+// The rate an import writes into a line for a stored rate: the rate trimmed,
+// and no rate for one that reads as zero ("0", "0,00"). An electronic invoice
+// takes a line without VAT only with an exemption nature beside no rate (the
+// data check refuses a zero rate), so an article or a document line of zero
+// VAT comes in as such a line, and keeps the nature its line has.
+QString importedRate(const QString& stored);
+
+// The warning about a line's VAT rate `rate` (trimmed) that reads as zero and
+// was imported as no rate into a line that has no exemption nature: "Attenzione:
+// l'aliquota IVA "0,00" della riga 08 vale zero: la riga è stata importata senza
+// aliquota, perché una riga senza IVA si indica con la sua natura di
+// esenzione." followed by `remedy`. Empty for any other rate.
+QString zeroRateWarning(const QString& rate, int line, const QString& remedy);
+
 // A work card of a year's archive into invoice lines 1 to 20: quantity,
 // description, unit price and discount come from the card (trimmed); the
 // taxable amount, VAT rate, nature and total of each of those lines are emptied,
@@ -85,8 +99,11 @@ int articleImportLine(const QString& token);
 
 // A warehouse article into invoice line `line` (1..50): its description, price
 // and VAT rate, trimmed. The rate is checked as in documentImport against the
-// line's nature `lineNature` (the line's exemption code, which the import
-// leaves alone). line 0 writes nothing.
+// line's nature `lineNature` (the line's exemption code as it stands beside the
+// rate written, which the import leaves alone); a rate that reads as zero is
+// written as no rate, and where the line has no nature it is flagged with
+// zeroRateWarning, since the data check refuses a line with neither. line 0
+// writes nothing.
 InvoiceFill articleImport(const Record& article, int line, const QString& lineNature, const einvoice::VatRates& rates);
 // The same from the article's three texts as the import dialog hands them.
 InvoiceFill articleImport(const QString& descrizione, const QString& prezzo, const QString& percIva, int line,
