@@ -69,8 +69,8 @@ set(stage "")
 set(known_causes
     "No space left on device|il disco è pieno"
     "Disk quota exceeded|è esaurito lo spazio su disco concesso all'utente"
-    "File too large|un file supera la dimensione massima consentita dal sistema"
-    "SIGXFSZ|un file supera la dimensione massima consentita dal sistema"
+    "File too large|<limit>"
+    "SIGXFSZ|<limit>"
     "Permission denied|permesso negato: l'utente non può scrivere o leggere una cartella o un file"
     "Operation not permitted|operazione non permessa dal sistema"
     "Read-only file system|il disco è in sola lettura"
@@ -82,6 +82,11 @@ set(known_causes
     "Input/output error|errore di lettura o scrittura del disco"
     "Too many levels of symbolic links|i collegamenti del percorso rimandano l'uno all'altro senza fine"
     "File name too long|un nome di file o di cartella è troppo lungo")
+
+# The advice on the disk that failures give, left out when a file size limit
+# is the cause: the disk is not what stopped the copy then.
+set(causes "Controllare che la cartella che la contiene esista e sia scrivibile e che il disco non sia pieno.")
+set(disk_full "Controllare che il disco non sia pieno, poi avviare di nuovo.")
 
 function(fail text detail)
   if(NOT stage STREQUAL "")
@@ -107,7 +112,29 @@ function(fail text detail)
     endforeach()
     if(said)
       list(REMOVE_DUPLICATES said)
+      list(FIND said "<limit>" over)
+      if(over GREATER_EQUAL 0)
+        # A file over the size limit set for this user (ulimit -f): the limit
+        # is named with its value, and how to lift it; the disk, when it is
+        # the one cause, is not what to look at.
+        execute_process(COMMAND bash -c "ulimit -f" OUTPUT_VARIABLE blocks OUTPUT_STRIP_TRAILING_WHITESPACE
+                        ERROR_QUIET)
+        if(blocks MATCHES "^[0-9]+$")
+          string(CONCAT limit "un file ha superato la dimensione massima che questo utente può scrivere: il "
+                 "limite impostato con ulimit -f, ora di ${blocks} blocchi da 1024 byte. Togliere il limite (nel "
+                 "terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa "
+                 "l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo")
+        else()
+          set(limit "un file supera la dimensione massima consentita dal sistema")
+        endif()
+        list(LENGTH said causes_found)
+        if(causes_found EQUAL 1)
+          string(REPLACE " ${causes}" "" text "${text}")
+          string(REPLACE " ${disk_full}" "" text "${text}")
+        endif()
+      endif()
       list(JOIN said "; " said)
+      string(REPLACE "<limit>" "${limit}" said "${said}")
       set(text "${text}\nCausa: ${said}.")
     else()
       set(text "${text}\nCausa indicata dal sistema: ${detail}")
@@ -693,8 +720,6 @@ if(NOT EXISTS "${BUILD}/kavelto")
   message(FATAL_ERROR "Programma non compilato: manca ${BUILD}/kavelto")
 endif()
 
-set(causes "Controllare che la cartella che la contiene esista e sia scrivibile e che il disco non sia pieno.")
-
 # find's test of the earlier version's files in BUILD: its archives and
 # settings, the password file, the logo, and what the program wrote there by
 # default (spreadsheet exports, PDF files, invoice files), with the attachments.
@@ -772,8 +797,7 @@ if(NOT EXISTS "${DST}")
   if(NOT earlier STREQUAL "")
     string(CONCAT text "Impossibile copiare nella nuova cartella del programma ${DST} gli archivi della "
            "versione precedente trovati in ${BUILD}. La cartella del programma non è stata creata, perché il "
-           "programma non parta con una parte sola degli archivi: ${kept} Controllare che il disco non sia "
-           "pieno, poi avviare di nuovo.")
+           "programma non parta con una parte sola degli archivi: ${kept} ${disk_full}")
     set(unchanged " La cartella del programma non è stata creata: ${kept}")
     copy_earlier("${earlier}" "${stage}" "${text}")
   endif()
@@ -851,7 +875,7 @@ else()
     set(target "${stage}")
     set(also "${DST}")
     string(CONCAT text "${failed} La cartella del programma è rimasta come era, perché il programma non parta con "
-           "una parte sola degli archivi: ${kept} Controllare che il disco non sia pieno, poi avviare di nuovo.")
+           "una parte sola degli archivi: ${kept} ${disk_full}")
     set(unchanged " La cartella del programma è rimasta come era: ${kept}")
     copy_earlier("${earlier}" "${copying}" "${text}")
   endif()

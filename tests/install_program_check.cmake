@@ -527,7 +527,8 @@ file(MAKE_DIRECTORY ${work}/srv/cut)
 set(prefix bash -c "trap '' XFSZ\nulimit -f 4\nexec \"$@\"" limited)
 install_fails(${work}/srv/cut "Impossibile copiare nella cartella del programma ${work}/srv/cut gli archivi"
               "La cartella del programma è rimasta come era" "il prossimo avvio ripete la copia"
-              "Causa: un file supera la dimensione massima consentita dal sistema.")
+              "Causa: un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi da 1024 byte. Togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo.")
+expect_unsaid("${err}" "a copy over the file size limit" "disco")
 unset(prefix)
 listing(${work}/srv/cut left)
 if(left)

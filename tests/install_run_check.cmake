@@ -340,9 +340,10 @@ execute_process(COMMAND bash -c "ulimit -f 4\nexec \"$@\"" limited env KAVELTO_H
                         ${clone}/scripts/run.sh
                 WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_refused("${rc}" "${err}" "a program file over the file size limit"
-               "Impossibile copiare kavelto nella cartella del programma ${work}/limite."
-               "Causa: un file supera la dimensione massima consentita dal sistema."
+               "Impossibile copiare kavelto nella cartella del programma ${work}/limite. La cartella del programma non è stata creata"
+               "Causa: un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi da 1024 byte. Togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo."
                "Kavelto: il programma non è stato avviato.")
+expect_unsaid("${err}" "a program file over the file size limit" "disco")
 file(GLOB left ${work}/limite ${work}/.limite*)
 if(left)
   message(FATAL_ERROR "a failed install over the file size limit left ${left}")
