@@ -670,7 +670,8 @@ parent_of("${dst_real}" lock_dir)
 if(NOT "$ENV{KAVELTO_LOCK_HELD}" STREQUAL lock_dir)
   # The run under the lock ignores the signal of a file size limit (ulimit -f)
   # as the run command does: its writes then fail and it says why in Italian.
-  # One ended by another signal (a kill) is told without the shell's English.
+  # One ended by another signal (a kill, Ctrl+C) is told without the shell's
+  # English.
   # CMake's own lines of its failure ("CMake Error at ...", the call stack) go,
   # and the lines of its text, which CMake laid out, are joined back: this
   # run's failure says that text again. (Each path an argument of its own;
@@ -680,8 +681,32 @@ if(NOT "$ENV{KAVELTO_LOCK_HELD}" STREQUAL lock_dir)
 home="$2"
 shift 2
 trap '' XFSZ
-{ err="$("$@" 2>&1 1>&3 3>&-)"; } 3>&1 && rc=0 || rc=$?
-if [ "$rc" -gt 128 ]; then
+# Ctrl+C (or the terminal closed) ends the cmake that called this run as soon
+# as the run ends, what this shell says through it unread: that end is told on
+# that cmake's own error output (the terminal), opened while it runs. (A pipe
+# is opened for reading and writing: opened for writing alone, it could wait
+# for a reader.)
+told="/proc/$PPID/fd/2"
+if [ -p "$told" ]; then
+  { exec 9<>"$told"; } 2>/dev/null || exec 9>&2
+else
+  { exec 9>>"$told"; } 2>/dev/null || exec 9>&2
+fi
+signalled=""
+for sig in INT HUP TERM; do
+  trap "signalled=$sig" "$sig"
+done
+{ err="$("$@" 2>&1 1>&3 3>&- 9>&-)"; } 3>&1 && rc=0 || rc=$?
+if [ -n "$signalled" ] && [ "$rc" -ne 0 ]; then
+  case "$signalled" in
+    INT) how=" (Ctrl+C)" ;;
+    HUP) how=" (il terminale è stato chiuso)" ;;
+    *) how="" ;;
+  esac
+  { echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$signalled$how."
+    echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dalla prossima, che la ripete."
+  } >&9 2>/dev/null
+elif [ "$rc" -gt 128 ]; then
   printf '%s\n' "$err" >&2
   echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
   echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dalla prossima, che la ripete." >&2

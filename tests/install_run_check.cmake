@@ -405,6 +405,34 @@ foreach(row "INT|group|SIGINT (Ctrl+C)" "TERM|command|SIGTERM" "HUP|group|SIGHUP
     message(FATAL_ERROR "the run after SIG${sig} left ${left}")
   endif()
 endforeach()
+
+# The installer called directly (`cmake ... -P scripts/install_program.cmake`),
+# cut by Ctrl+C while it copies: the cmake typed ends at once, and what was cut,
+# with what the next install does with it, is said in Italian all the same. The
+# next call installs everything and leaves nothing of the cut one.
+set(home ${work}/diretta)
+set(direct ${CMAKE_COMMAND} "-DBUILD='${clone}/build'" "-DDATA='${clone}/data'" "-DDST='${home}'"
+           -P ${clone}/scripts/install_program.cmake)
+execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_signal.sh ${work} INT group ${work}
+                        env RACE_AT=copy ${path} ${direct}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
+  message(FATAL_ERROR "Ctrl+C to a direct installer call: it was not held, or ended well (${rc}):\n${out}\n${err}")
+endif()
+expect_refused(1 "${out}" "Ctrl+C to a direct installer call"
+               "Kavelto: l'installazione nella cartella ${home} è stata interrotta dal segnale SIGINT (Ctrl+C)."
+               "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dalla prossima, che la ripete.")
+execute_process(COMMAND env ${path} ${direct} WORKING_DIRECTORY ${work}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the direct call after Ctrl+C failed (${rc}):\n${out}\n${err}")
+endif()
+expect(${home}/Clienti.pro "customers kept in the build folder")
+expect(${home}/kavelto "${started}")
+file(GLOB left ${work}/.diretta* ${home}/.*)
+if(left)
+  message(FATAL_ERROR "the direct call after Ctrl+C left ${left}")
+endif()
 file(REMOVE ${clone}/build/Clienti.pro)
 
 execute_process(COMMAND rm -rf -- ${work})
