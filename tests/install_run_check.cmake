@@ -50,11 +50,20 @@ read -r go < \"$RACE_HOLD/release\"")
 stub(${ready} cmake "for a in \"$@\"; do [ \"$a\" = -P ] && exec '${CMAKE_COMMAND}' \"$@\"; done
 [ \"$1\" = --build ] && '${ready}/race-hold' build
 [ \"$1\" = --build ] && [ -n \"\${BUILD_FAILS:-}\" ] && exec bash '${ready}/build-fails' \"$2\"
-echo \"$*\" >> '${work}/cmake-runs'")
-# A build that fails as the build tools tell it, in English: BUILD_FAILS=limit
-# writes a file over a file size limit (the tools run their commands with the
-# system's default for the signal SIGXFSZ), BUILD_FAILS=error fails to compile.
-file(WRITE ${ready}/build-fails [=[
+echo \"$*\" >> '${work}/cmake-runs'
+pwd -P >> '${work}/cmake-folders'")
+# A build that fails as the build tools tell it: BUILD_FAILS=limit writes a
+# file of the build over a file size limit (the tools run their commands with
+# the system's default for the signal SIGXFSZ), which the shell tells in the
+# language of the desktop, and make ends with its own status;
+# BUILD_FAILS=signal is itself ended by that signal, over a file outside the
+# build folder; BUILD_FAILS=error fails to compile.
+file(WRITE ${ready}/build-fails "
+if [ \"$BUILD_FAILS\" = signal ]; then
+  exec env --default-signal=XFSZ head -c 8192 /dev/zero > '${work}/fuori.o'
+fi
+")
+file(APPEND ${ready}/build-fails [=[
 if [ "$BUILD_FAILS" = limit ]; then
   env --default-signal=XFSZ head -c 8192 /dev/zero > "$1/kavelto.o"
   echo "gmake[2]: *** [CMakeFiles/kavelto.dir/build.make:97: kavelto] Error $?" >&2
@@ -183,6 +192,37 @@ foreach(link kavelto-avvio avvio-relativo avvio-di-avvio kavelto-test)
       message(FATAL_ERROR "started through the link ${link}: no test was run:\n${out}\n${err}")
     endif()
   else()
+    expect(${home}/avviato "${home}/kavelto\n")
+  endif()
+endforeach()
+
+# The commands started through a link to the scripts/ folder itself
+# (collegamenti/s to the clone's scripts/, named relative to the link's
+# folder): each works in the real source folder, not in the link's folder that
+# ".." of the path as written names.
+file(MAKE_DIRECTORY ${work}/collegamenti)
+file(RELATIVE_PATH relative ${work}/collegamenti ${clone}/scripts)
+file(CREATE_LINK ${relative} ${work}/collegamenti/s SYMBOLIC)
+execute_process(COMMAND realpath -- ${clone} OUTPUT_VARIABLE real_clone OUTPUT_STRIP_TRAILING_WHITESPACE)
+foreach(script run.sh test.sh build.sh configure.sh)
+  set(home ${work}/collegata-${script})
+  set(options "")
+  if(script STREQUAL "test.sh")
+    set(options --plain)
+  endif()
+  file(REMOVE ${work}/cmake-folders)
+  execute_process(COMMAND env KAVELTO_HOME=${home} ${path} ${work}/collegamenti/s/${script} ${options}
+                  WORKING_DIRECTORY ${work}/lontano RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(folders "")
+  if(EXISTS ${work}/cmake-folders)
+    file(READ ${work}/cmake-folders folders)
+  endif()
+  string(REPLACE "${real_clone}\n" "" others "${folders}")
+  if(NOT rc EQUAL 0 OR folders STREQUAL "" OR NOT others STREQUAL "")
+    message(FATAL_ERROR "${script} through a link to the scripts folder: it failed, or built elsewhere than in "
+                        "${real_clone} (${rc}):\n${folders}\n${out}\n${err}")
+  endif()
+  if(script STREQUAL "run.sh")
     expect(${home}/avviato "${home}/kavelto\n")
   endif()
 endforeach()
