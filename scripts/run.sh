@@ -158,21 +158,34 @@ hold_program_folder_lock "$home"
 echo "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
 step="la compilazione del programma in build/"
 ./scripts/configure.sh
-# The build's messages are shown as they come; a file over the size limit set
-# for the user (ulimit -f) ends the compiler or the linker with the system's
-# English words alone ("File size limit exceeded", make's "Error 153"), so the
-# messages are read for them too.
+# The build's messages are shown as they come. A file over the size limit set
+# for the user (ulimit -f) ends the compiler or the linker by the signal
+# SIGXFSZ (the build runs its tools with the signal's default), which the build
+# tools tell in the desktop's language, and make ends with its own status. The
+# limit is then told by what it leaves: the build ended by that signal itself,
+# or a file the build wrote whose size is the limit to the byte. (A file is
+# taken from a second before the build started: a file's time is kept to the
+# clock's coarse tick.) Where neither shows, the limit is still named, as the
+# cause to look for in the build's messages.
+limit="$(ulimit -f)"
+started="$(date +%s)"
 set +e
-{ cmake --build build --target kavelto -j "$(nproc)" 2>&1 1>&3 3>&- \
-    | awk '{ print > "/dev/stderr"; fflush("/dev/stderr") }
-           /File size limit exceeded|File too large/ { over = 1 }
-           END { exit over ? 3 : 0 }' 3>&-
-  built=("${PIPESTATUS[@]}"); } 3>&1
+cmake --build build --target kavelto -j "$(nproc)"
+built=$?
 set -e
-if [ "${built[0]}" -ne 0 ]; then
-  limit="$(ulimit -f)"
-  if [ "${built[1]}" -eq 3 ] && [ "$limit" != unlimited ]; then
-    echo "Kavelto: la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di $limit blocchi da 1024 byte." >&2
+if [ "$built" -ne 0 ]; then
+  if [ "$limit" != unlimited ]; then
+    over=""
+    if [ "$built" -eq $((128 + $(kill -l XFSZ))) ] \
+       || [ -n "$(find build -newermt "@$((started - 1))" -type f -size "$((limit * 1024))c" -print -quit 2>/dev/null)" ]; then
+      over=1
+    fi
+    if [ -n "$over" ]; then
+      echo "Kavelto: la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di $limit blocchi da 1024 byte." >&2
+    else
+      echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
+      echo "Kavelto: per questo utente è impostato un limite alla dimensione dei file (ulimit -f, ora di $limit blocchi da 1024 byte): se i messaggi qui sopra dicono che un file lo ha superato, è quella la causa." >&2
+    fi
     echo "Kavelto: togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo." >&2
   else
     echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2

@@ -349,29 +349,52 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the advised 'su -c ${CMAKE_MATCH_1}' fails from another folder (${rc}):\n${out}\n${err}")
 endif()
 
-# A build that fails is told in Italian after the build tools' own English
-# messages, and the program is not started; one that a file size limit set for
-# the user (ulimit -f) stopped says so, with what to do.
-foreach(row "limit|ulimit -f 4|la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi|togliere il limite (nel terminale: ulimit -f unlimited"
-            "error|:|la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché")
-  string(REPLACE "|" ";" parts "${row}")
-  list(GET parts 0 fault)
-  list(GET parts 1 limit)
-  list(SUBLIST parts 2 -1 said)
-  execute_process(COMMAND bash -c "${limit}\nexec \"$@\"" limited env BUILD_FAILS=${fault} KAVELTO_HOME=fallita
-                          ${path} ${clone}/scripts/run.sh
-                  WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  expect_refused("${rc}" "${err}" "a build that fails (${fault})" ${said}
-                 "Kavelto: il programma non è stato avviato.")
-  if(EXISTS ${work}/fallita)
-    message(FATAL_ERROR "a build that fails (${fault}): the program folder was made")
-  endif()
+# A build that fails is told in Italian after the build tools' own messages,
+# and the program is not started. One that a file size limit set for the user
+# (ulimit -f) stopped says so, with what to do: told by the status of the
+# build, ended by the signal of the limit, or by a file of the build cut at the
+# limit, never by the tools' words, which come in the desktop's language (the
+# workshop's is Italian). One that failed for another cause under a limit
+# names the limit as the cause to look for; without a limit, it is not named.
+execute_process(COMMAND locale -a OUTPUT_VARIABLE locales)
+if(NOT locales MATCHES "(^|\n)it_IT\\.utf8(\n|$)")
+  message(FATAL_ERROR "the it_IT.UTF-8 locale is missing (scripts/setup.sh makes it): the run command's Italian "
+                      "desktop cannot be tried")
+endif()
+set(stopped "la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi")
+set(lift "togliere il limite (nel terminale: ulimit -f unlimited")
+set(failed "la compilazione del programma in build/ non è riuscita")
+set(why "i messaggi qui sopra dicono perché")
+set(maybe "è impostato un limite alla dimensione dei file (ulimit -f, ora di 4 blocchi da 1024 byte)")
+foreach(language C.UTF-8 it_IT.UTF-8)
+  foreach(row "limit|ulimit -f 4|${stopped}&${lift}|${failed}"
+              "signal|ulimit -f 4|${stopped}&${lift}|${failed}"
+              "error|ulimit -f 4|${failed}&${why}&${maybe}&${lift}|${stopped}"
+              "error|:|${failed}&${why}|ulimit")
+    string(REPLACE "|" ";" parts "${row}")
+    list(GET parts 0 fault)
+    list(GET parts 1 limit)
+    list(GET parts 2 said)
+    list(GET parts 3 unsaid)
+    string(REPLACE "&" ";" said "${said}")
+    string(REPLACE "&" ";" unsaid "${unsaid}")
+    set(what "a build that fails (${fault}, ${limit}, ${language})")
+    execute_process(COMMAND bash -c "${limit}\nexec \"$@\"" limited env LANG=${language} LC_ALL=${language}
+                            BUILD_FAILS=${fault} KAVELTO_HOME=fallita ${path} ${clone}/scripts/run.sh
+                    WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    expect_refused("${rc}" "${err}" "${what}" ${said} "Kavelto: il programma non è stato avviato.")
+    expect_unsaid("${err}" "${what}" ${unsaid})
+    if(EXISTS ${work}/fallita)
+      message(FATAL_ERROR "${what}: the program folder was made")
+    endif()
+    file(REMOVE ${clone}/build/kavelto.o ${work}/fuori.o)
+  endforeach()
 endforeach()
-file(REMOVE ${clone}/build/kavelto.o)
 
 # A file size limit (ulimit -f) that the program file is over ends no tool by
-# its signal: the install fails, says why in Italian, and leaves nothing half
-# made, in the folder or beside it; the program is not started.
+# its signal: the install fails, says why in Italian (the limit, its value and
+# how to lift it, not the disk), and leaves nothing half made, in the folder or
+# beside it; the program is not started.
 file(READ ${clone}/build/kavelto program)
 string(REPEAT "#234567890abcdef" 512 padding)  # 8 KB, over the 4 KB limit below
 file(WRITE ${clone}/build/kavelto "${program}${padding}\n")
