@@ -67,6 +67,17 @@ case "$here" in /*) ;; *) here="$OLDPWD/$here" ;; esac
 [ . -ef "$here/.." ] || cd -P -- "$here/.."
 # A source folder whose path the build tools cannot take is refused first.
 scripts/check_source_folder.sh "$PWD" || exit 1
+
+# The program opens a window: with no graphical display in this terminal (an
+# `su -`, an SSH session, a text console) it could not, and Qt would end it in
+# English, after the whole build and install. That is said first, and nothing
+# is done. (A platform chosen with QT_QPA_PLATFORM needs no display.)
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Kavelto: in questo terminale non c'è uno schermo grafico (le variabili DISPLAY e WAYLAND_DISPLAY non sono impostate, come dopo su -, in una sessione SSH o in una console di testo): il programma non potrebbe aprire la sua finestra." >&2
+  echo "Kavelto: avviare il comando da un terminale del desktop (oppure, da un altro computer, con ssh -X)." >&2
+  echo "Kavelto: il programma non è stato avviato." >&2
+  exit 1
+fi
 . scripts/lock.sh
 
 # A file size limit (ulimit -f) ends a program that writes past it by the

@@ -20,6 +20,9 @@ endif()
 execute_process(COMMAND rm -rf -- ${work})
 set(clone "${work}/kavelto dell'officina")
 file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
+# The program is started on a desktop: the run command refuses to build one
+# that could open no window. (The stand-in program opens none.)
+set(ENV{DISPLAY} ":0")
 file(WRITE ${clone}/data/unins000.dll "shipped password file")
 # The built program: it notes that it was started, and from where; a race
 # (install_race.sh) may hold it while it runs. (Its folder is taken from its
@@ -268,6 +271,25 @@ file(GLOB_RECURSE after LIST_DIRECTORIES true ${work}/*)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
 endif()
+
+# With no graphical display in the terminal (no DISPLAY and no
+# WAYLAND_DISPLAY: an `su -`, an SSH session, a text console) the program could
+# open no window: that is said in Italian, before anything is done (nothing is
+# set up, built or installed). A Wayland display alone is a display.
+file(REMOVE ${work}/cmake-runs)
+run_from(${work} -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM KAVELTO_HOME=senza-schermo ${path})
+expect_refused("${rc}" "${err}" "no display"
+               "Kavelto: in questo terminale non c'è uno schermo grafico (le variabili DISPLAY e WAYLAND_DISPLAY non sono impostate, come dopo su -, in una sessione SSH o in una console di testo): il programma non potrebbe aprire la sua finestra."
+               "Kavelto: avviare il comando da un terminale del desktop (oppure, da un altro computer, con ssh -X)."
+               "Kavelto: il programma non è stato avviato.")
+if(NOT out STREQUAL "" OR EXISTS ${work}/cmake-runs OR EXISTS ${work}/senza-schermo)
+  message(FATAL_ERROR "no display: the command went on (set-up, build or install):\n${out}\n${err}")
+endif()
+run_from(${work} -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-0 KAVELTO_HOME=wayland ${path})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "a Wayland display alone: the run command failed (${rc}):\n${out}\n${err}")
+endif()
+expect(${work}/wayland/avviato "${work}/wayland/kavelto\n")
 
 # Everything under `dir`, hidden files included.
 function(listing dir out)
