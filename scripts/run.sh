@@ -207,8 +207,17 @@ fi
 
 echo "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
 step="l'installazione nella cartella $home"
+# The first-access password is the shipped password file's: it is said when
+# the install put that file into the program folder (a new folder, an
+# administrator's empty one), not when the folder has one of its own already,
+# nor when an earlier version's own password file was copied in.
+password_there=""
+if [ -e "$home/unins000.dll" ] || [ -L "$home/unins000.dll" ]; then password_there=1; fi
 installer
 step=""
+if [ -z "$password_there" ] && cmp -s -- data/unins000.dll "$home/unins000.dll"; then
+  echo "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave \"lucernapolvere\" (scritta senza le virgolette); la si può poi cambiare dal programma."
+fi
 
 # The locks go before the program starts: the program has a lock of its own
 # (one copy per program folder), and one held for as long as it runs would keep

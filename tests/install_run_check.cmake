@@ -136,6 +136,11 @@ if(LOCKS)
   return()
 endif()
 
+# What the run command says of the first-access password file it puts into a
+# new program folder.
+string(CONCAT password "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave "
+       "\"lucernapolvere\" (scritta senza le virgolette); la si può poi cambiare dal programma.")
+
 # Where the program folder is made, by where the command was started and the
 # KAVELTO_HOME given: a relative one is taken from the folder the command was
 # started in, as any path typed there is; none gives ~/Kavelto.
@@ -162,7 +167,20 @@ foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
   if(said LESS 0)
     message(FATAL_ERROR "${given} from ${start}: the folder is not named as ${home}:\n${out}")
   endif()
+  # A new program folder: the first-access password is said, once.
+  string(FIND "${out}" "${password}" said)
+  string(FIND "${out}" "${password}" last REVERSE)
+  if(said LESS 0 OR NOT said EQUAL last)
+    message(FATAL_ERROR "${given} from ${start}: the first-access password is not said once:\n${out}")
+  endif()
 endforeach()
+# A later run into the same folder, which has its password file, does not say it.
+run_from(${start} ${given} ${path})
+string(FIND "${out}" "lucernapolvere" said)
+if(NOT rc EQUAL 0 OR said GREATER_EQUAL 0)
+  message(FATAL_ERROR "${given} from ${start}, a second time: it failed, or said the first-access password "
+                      "(${rc}):\n${out}\n${err}")
+endif()
 # Nothing went into the source folder but into the one folder asked for.
 file(GLOB inside RELATIVE ${clone} ${clone}/*)
 if(NOT inside STREQUAL "build;data;scripts")
@@ -339,7 +357,21 @@ string(FIND "${out}" "\nKavelto: copia nella cartella ${work}/srv/officina degli
 if(said LESS 0 OR "${out}${err}" MATCHES "(^|\n)-- ")
   message(FATAL_ERROR "the copy of the earlier archives is not told as it should be:\n${out}\n${err}")
 endif()
-file(REMOVE ${clone}/build/Clienti.pro)
+# The folder got the shipped password file: the first-access password is said.
+# Not so when the earlier version's own password file came with its archives.
+string(FIND "${out}" "${password}" said)
+if(said LESS 0)
+  message(FATAL_ERROR "the first-access password is not said for the administrator's empty folder:\n${out}")
+endif()
+file(WRITE ${clone}/build/unins000.dll "the workshop's own password")
+run_from(${work} KAVELTO_HOME=${work}/propria ${path})
+expect(${work}/propria/unins000.dll "the workshop's own password")
+string(FIND "${out}" "lucernapolvere" said)
+if(NOT rc EQUAL 0 OR said GREATER_EQUAL 0)
+  message(FATAL_ERROR "the earlier version's own password file copied: the run failed, or said the first-access "
+                      "password (${rc}):\n${out}\n${err}")
+endif()
+file(REMOVE ${clone}/build/Clienti.pro ${clone}/build/unins000.dll)
 
 # No administrator rights and no sudo: nothing is announced as being installed
 # or generated; what is missing is said, with what to do.
