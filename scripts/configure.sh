@@ -6,7 +6,10 @@
 set -euo pipefail
 # Started through a link to this file, the command works in the source folder
 # the link leads to: each link of the script's own name is followed, the
-# folders of the path to it are kept as they are written.
+# folders of the path to it are kept as they are written (build/ keeps the
+# source folder's path as it was first written). Where that path's ".." is not
+# the folder the system reaches (a link to scripts/ itself, whose ".." as
+# written is the link's own folder), the real source folder is taken.
 self="$0"
 while [ -L "$self" ]; do
   target="$(readlink -- "$self")"
@@ -15,5 +18,8 @@ while [ -L "$self" ]; do
     *) self="$(dirname -- "$self")/$target" ;;
   esac
 done
-cd "$(dirname -- "$self")/.."
+here="$(dirname -- "$self")"
+cd -- "$here/.."
+case "$here" in /*) ;; *) here="$OLDPWD/$here" ;; esac
+[ . -ef "$here/.." ] || cd -P -- "$here/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" > /dev/null

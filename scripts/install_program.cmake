@@ -69,8 +69,8 @@ set(stage "")
 set(known_causes
     "No space left on device|il disco è pieno"
     "Disk quota exceeded|è esaurito lo spazio su disco concesso all'utente"
-    "File too large|un file supera la dimensione massima consentita dal sistema"
-    "SIGXFSZ|un file supera la dimensione massima consentita dal sistema"
+    "File too large|<limit>"
+    "SIGXFSZ|<limit>"
     "Permission denied|permesso negato: l'utente non può scrivere o leggere una cartella o un file"
     "Operation not permitted|operazione non permessa dal sistema"
     "Read-only file system|il disco è in sola lettura"
@@ -82,6 +82,11 @@ set(known_causes
     "Input/output error|errore di lettura o scrittura del disco"
     "Too many levels of symbolic links|i collegamenti del percorso rimandano l'uno all'altro senza fine"
     "File name too long|un nome di file o di cartella è troppo lungo")
+
+# The advice on the disk that failures give, left out when a file size limit
+# is the cause: the disk is not what stopped the copy then.
+set(causes "Controllare che la cartella che la contiene esista e sia scrivibile e che il disco non sia pieno.")
+set(disk_full "Controllare che il disco non sia pieno, poi avviare di nuovo.")
 
 function(fail text detail)
   if(NOT stage STREQUAL "")
@@ -107,7 +112,29 @@ function(fail text detail)
     endforeach()
     if(said)
       list(REMOVE_DUPLICATES said)
+      list(FIND said "<limit>" over)
+      if(over GREATER_EQUAL 0)
+        # A file over the size limit set for this user (ulimit -f): the limit
+        # is named with its value, and how to lift it; the disk, when it is
+        # the one cause, is not what to look at.
+        execute_process(COMMAND bash -c "ulimit -f" OUTPUT_VARIABLE blocks OUTPUT_STRIP_TRAILING_WHITESPACE
+                        ERROR_QUIET)
+        if(blocks MATCHES "^[0-9]+$")
+          string(CONCAT limit "un file ha superato la dimensione massima che questo utente può scrivere: il "
+                 "limite impostato con ulimit -f, ora di ${blocks} blocchi da 1024 byte. Togliere il limite (nel "
+                 "terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa "
+                 "l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo")
+        else()
+          set(limit "un file supera la dimensione massima consentita dal sistema")
+        endif()
+        list(LENGTH said causes_found)
+        if(causes_found EQUAL 1)
+          string(REPLACE " ${causes}" "" text "${text}")
+          string(REPLACE " ${disk_full}" "" text "${text}")
+        endif()
+      endif()
       list(JOIN said "; " said)
+      string(REPLACE "<limit>" "${limit}" said "${said}")
       set(text "${text}\nCausa: ${said}.")
     else()
       set(text "${text}\nCausa indicata dal sistema: ${detail}")
@@ -288,42 +315,333 @@ if(inside)
   message(FATAL_ERROR "${text}")
 endif()
 
-# A file standing in the folder's place, or in that of a folder of its path,
-# stops its making (root too): it is named. So is a link there that leads
-# nowhere (one to a disk not plugged in): the folder cannot be made through it.
-set(probe "${DST}")
-while(NOT EXISTS "${probe}")
-  if(IS_SYMLINK "${probe}")
-    file(READ_SYMLINK "${probe}" target)
-    if(probe STREQUAL DST)
-      set(place "è un collegamento a ${target}, che non esiste")
-    else()
-      set(place "la cartella ${probe} è un collegamento a ${target}, che non esiste")
-    endif()
-    message(FATAL_ERROR "Impossibile usare la cartella del programma ${DST}: ${place} (un disco non collegato?). "
-                        "Collegare il disco, oppure indicare un'altra cartella con KAVELTO_HOME.")
+# Only this user and root are trusted with the program folder. Whoever owns a
+# link on its path chooses where the program and the archives go; whoever can
+# write the folder can change the program, the archives and the first-access
+# password file in it; whoever can write the folder that holds it can put a
+# folder or a link of their own in its place, before a run or after it, unless
+# that folder's sticky bit keeps each user to their own names (as in /tmp). A
+# folder of the path not made yet will be made in the nearest one that is,
+# which is held to the same rules. All of it is checked on the disk, each link
+# followed as the system follows it, before anything is written.
+#
+# One shell looks at the disk for all the checks that follow (it runs before
+# every build and install). It prints fields (take_field): "link", the link,
+# where it leads and its owner's user id, for the first link of another user on
+# the path; otherwise "walked", then where the walk got (its links resolved: the
+# program folder itself when it exists, else the nearest folder of its path
+# that does), "whole" or "part" to tell which, the owner, group and permissions
+# of that folder and of the one that holds it ("-" for what is no folder), this
+# user's id; then, for the path as written, the nearest part of it that exists
+# (the "probe"), what it is ("folder", "link" for a link that leads nowhere,
+# "fifo", "socket", "device", "file"), where such a link leads, and "yes" or
+# "no": whether the user may use it (read, write and enter the program folder;
+# write and enter the folder it is made in). A folder the user cannot list
+# (left to root by a `sudo` run, mode 0700) is there all the same: CMake's
+# EXISTS would take it for missing.
+execute_process(COMMAND bash -c [=[
+export LC_ALL=C  # lengths in bytes
+field() { printf '%s %s' "${#1}" "$1"; }
+dst="$1" rest="$1" reached="" whole=whole hops=0
+while :; do
+  while [ "${rest#/}" != "$rest" ]; do rest="${rest#/}"; done
+  [ -n "$rest" ] || break
+  name="${rest%%/*}"
+  if [ "$name" = "$rest" ]; then rest=""; else rest="${rest#*/}"; fi
+  case "$name" in
+    .) continue ;;
+    ..) reached="${reached%/*}"; continue ;;
+  esac
+  next="$reached/$name"
+  if [ -L "$next" ]; then
+    hops=$((hops + 1))
+    # Links that lead to each other: the folder cannot be made there, as
+    # making it says.
+    if [ "$hops" -gt 40 ]; then whole=part; break; fi
+    owner="$(stat -c %u -- "$next")" || exit 1
+    target="$(readlink -- "$next" && echo x)" || exit 1
+    target="${target%$'\n'x}"
+    if [ "$owner" != "$EUID" ] && [ "$owner" != 0 ]; then
+      field link; field "$next"; field "$target"; field "$owner"
+      exit 0
+    fi
+    case "$target" in /*) reached="" ;; esac
+    rest="$target/$rest"
+    continue
+  fi
+  if [ ! -e "$next" ]; then whole=part; break; fi
+  reached="$next"
+done
+holder="${reached%/*}"
+if [ -z "$reached" ]; then reached=/; fi
+if [ -z "$holder" ]; then holder=/; fi
+field walked; field "$reached"; field "$whole"
+if [ -d "$reached" ]; then
+  stated="$(stat -L -c '%u %g %a' -- "$reached" "$holder" && echo x)" || exit 1
+  stated="${stated%$'\n'x}"
+  field "${stated%%$'\n'*}"; field "${stated#*$'\n'}"
+else
+  field -; field -
+fi
+field "$EUID"
+probe="$dst" kind="" target=""
+while [ ! -e "$probe" ]; do
+  if [ -L "$probe" ]; then
+    kind=link
+    target="$(readlink -- "$probe" && echo x)" || exit 1
+    target="${target%$'\n'x}"
+    break
+  fi
+  up="${probe%/*}"
+  if [ -z "$up" ]; then up=/; fi
+  if [ "$up" = "$probe" ]; then break; fi
+  probe="$up"
+done
+if [ -n "$kind" ]; then :
+elif [ -d "$probe" ]; then kind=folder
+elif [ -p "$probe" ]; then kind=fifo
+elif [ -S "$probe" ]; then kind=socket
+elif [ -b "$probe" ] || [ -c "$probe" ]; then kind=device
+else kind=file
+fi
+usable=no
+if [ "$probe" = "$dst" ]; then
+  if [ -r "$probe" ] && [ -w "$probe" ] && [ -x "$probe" ]; then usable=yes; fi
+elif [ -w "$probe" ] && [ -x "$probe" ]; then
+  usable=yes
+fi
+field "$probe"; field "$kind"; field "$target"; field "$usable"
+]=] kavelto-check "${DST}" RESULT_VARIABLE rc OUTPUT_VARIABLE walked ERROR_VARIABLE err)
+check("Impossibile leggere il percorso della cartella del programma ${DST}." "${rc}" "${err}")
+
+# Takes the first field of the variable named `fields_var` (as the shell above
+# prints them: the field's length in bytes, a blank, the field) into the
+# variable named `field_var`. (Lengths keep apart fields that may hold any
+# character a folder's name can, line breaks included.)
+function(take_field fields_var field_var)
+  if(NOT "${${fields_var}}" MATCHES "^([0-9]+) ")
+    message(FATAL_ERROR "Impossibile leggere il percorso della cartella del programma ${DST}.")
   endif()
-  parent_of("${probe}" up)
-  if(up STREQUAL probe)
-    break()
-  endif()
-  set(probe "${up}")
-endwhile()
-if(EXISTS "${probe}" AND NOT IS_DIRECTORY "${probe}/.")
-  if(probe STREQUAL DST)
-    set(place "al suo posto c'è un file")
+  string(LENGTH "${CMAKE_MATCH_0}" skip)
+  string(SUBSTRING "${${fields_var}}" ${skip} ${CMAKE_MATCH_1} field)
+  math(EXPR skip "${skip} + ${CMAKE_MATCH_1}")
+  string(SUBSTRING "${${fields_var}}" ${skip} -1 rest)
+  set(${field_var} "${field}" PARENT_SCOPE)
+  set(${fields_var} "${rest}" PARENT_SCOPE)
+endfunction()
+
+# The name of the user `id` (a number), or the number itself when it has none.
+function(user_named id out)
+  execute_process(COMMAND getent passwd "${id}" RESULT_VARIABLE rc OUTPUT_VARIABLE line ERROR_QUIET)
+  if(rc EQUAL 0 AND line MATCHES "^([^:\n]+):")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   else()
-    set(place "al posto della cartella ${probe} c'è un file")
+    set(${out} "${id}" PARENT_SCOPE)
   endif()
-  message(FATAL_ERROR "Impossibile creare la cartella del programma ${DST}: ${place}. Spostare altrove quel "
-                      "file oppure indicare un'altra cartella con KAVELTO_HOME.")
+endfunction()
+
+take_field(walked kind)
+if(kind STREQUAL "link")
+  take_field(walked planted)
+  take_field(walked planted_target)
+  take_field(walked planted_owner)
+  user_named("${planted_owner}" planted_owner)
+  shell_quoted("${planted}" quoted)
+  if(planted STREQUAL DST)
+    set(place "è un collegamento che appartiene all'utente ${planted_owner} e porta a ${planted_target}")
+  else()
+    string(CONCAT place "la cartella ${planted} del suo percorso è un collegamento che appartiene all'utente "
+           "${planted_owner} e porta a ${planted_target}")
+  endif()
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(uid STREQUAL "0")
+    set(trusted "dell'amministratore (root)")
+  else()
+    set(trusted "dell'utente ${user} o dell'amministratore (root)")
+  endif()
+  message(FATAL_ERROR "Impossibile usare la cartella del programma ${DST}: ${place}. Sono accettati solo i "
+                      "collegamenti ${trusted}: chi possiede un collegamento sceglie dove vanno il programma e gli "
+                      "archivi dell'officina. Indicare un'altra cartella con KAVELTO_HOME, oppure chiedere a un "
+                      "amministratore di controllare il collegamento ed eliminarlo, se non serve, con il "
+                      "comando\n  sudo rm ${quoted}")
+endif()
+take_field(walked reached)
+take_field(walked walk_end)
+take_field(walked reached_stat)
+take_field(walked holder_stat)
+take_field(walked uid)
+take_field(walked probe)
+take_field(walked probe_kind)
+take_field(walked probe_target)
+take_field(walked usable)
+if(uid STREQUAL "0")
+  set(trusted "dell'amministratore (root)")
+else()
+  set(trusted "dell'utente ${user} o dell'amministratore (root)")
+endif()
+
+# Who besides this user and root can write a folder whose owner, group and
+# permissions stat gave as `stated` ("%u %g %a"): its owner's name into
+# `owner_out` when the owner is another user (empty otherwise); into
+# `whom_out`, said in Italian, every user when the permissions let all of them
+# write, the users of its group when they let the group write and the group
+# holds a user other than this one and root (empty otherwise); into
+# `sticky_out` whether its sticky bit keeps each user from the names of the
+# others; into `mine_out` whether it is this user's.
+function(writers_of stated owner_out whom_out sticky_out mine_out)
+  if(NOT stated MATCHES "^([0-9]+) ([0-9]+) ([0-7]+)$")
+    message(FATAL_ERROR "Impossibile leggere il proprietario e i permessi delle cartelle del percorso ${DST}.")
+  endif()
+  set(owner "${CMAKE_MATCH_1}")
+  set(group "${CMAKE_MATCH_2}")
+  # (stat gives the permissions without the zeros they begin with: 0 for 0000.)
+  string(PREPEND CMAKE_MATCH_3 "000")
+  string(REGEX MATCH "([0-7])[0-7]([0-7])([0-7])$" bits "${CMAKE_MATCH_3}")
+  set(special "${CMAKE_MATCH_1}")
+  set(group_bits "${CMAKE_MATCH_2}")
+  set(other_bits "${CMAKE_MATCH_3}")
+  set(named "")
+  if(NOT owner STREQUAL uid AND NOT owner STREQUAL "0")
+    user_named("${owner}" named)
+  endif()
+  set(whom "")
+  math(EXPR all "${other_bits} & 2")
+  math(EXPR grouped "${group_bits} & 2")
+  if(all)
+    set(whom "tutti gli utenti")
+  elseif(grouped)
+    # The group's users: those it lists, and those whose own group it is.
+    execute_process(COMMAND bash -c [=[
+me="$(getent passwd "$2" | cut -d: -f1)"
+IFS=, read -r -a listed <<< "$(getent group "$1" | cut -d: -f4)"
+for name in "${listed[@]}"; do
+  if [ -n "$name" ] && [ "$name" != "$me" ] && [ "$name" != root ]; then exit 0; fi
+done
+getent passwd | awk -F: -v g="$1" -v u="$2" '$4 == g && $3 != u && $3 != 0 { found = 1 } END { exit !found }'
+]=] kavelto-group "${group}" "${uid}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+    if(rc EQUAL 0)
+      execute_process(COMMAND getent group "${group}" RESULT_VARIABLE rc OUTPUT_VARIABLE line ERROR_QUIET)
+      if(rc EQUAL 0 AND line MATCHES "^([^:\n]+):")
+        set(group "${CMAKE_MATCH_1}")
+      endif()
+      set(whom "gli utenti del gruppo ${group}")
+    endif()
+  endif()
+  math(EXPR sticky "${special} & 1")
+  set(${owner_out} "${named}" PARENT_SCOPE)
+  set(${whom_out} "${whom}" PARENT_SCOPE)
+  if(sticky)
+    set(${sticky_out} TRUE PARENT_SCOPE)
+  else()
+    set(${sticky_out} FALSE PARENT_SCOPE)
+  endif()
+  if(owner STREQUAL uid)
+    set(${mine_out} TRUE PARENT_SCOPE)
+  else()
+    set(${mine_out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(holder "")
+if(walk_end STREQUAL "whole" AND NOT reached STREQUAL "/" AND NOT reached_stat STREQUAL "-")
+  # The program folder: this user's or root's, written by no one else, in a
+  # folder where no one else can put another in its place.
+  shell_quoted("${reached}" quoted)
+  writers_of("${reached_stat}" owner whom sticky mine)
+  if(NOT owner STREQUAL "")
+    message(FATAL_ERROR "Impossibile usare la cartella del programma ${DST}: appartiene all'utente ${owner}. Sono "
+                        "accettate solo le cartelle ${trusted}: chi possiede la cartella può cambiare il programma "
+                        "e gli archivi dell'officina. Indicare un'altra cartella con KAVELTO_HOME; se è davvero la "
+                        "cartella dell'officina, un amministratore la assegna all'utente con il comando\n  sudo "
+                        "chown -R ${user} ${quoted}")
+  endif()
+  if(NOT whom STREQUAL "")
+    if(mine)
+      set(advice "Toglierne il permesso agli altri utenti con il comando\n  chmod go-w ${quoted}\n")
+    else()
+      string(CONCAT advice "Un amministratore la assegna all'utente e ne toglie il permesso agli altri con i "
+             "comandi\n  sudo chown ${user} ${quoted}\n  sudo chmod go-w ${quoted}\n")
+    endif()
+    message(FATAL_ERROR "Impossibile usare la cartella del programma ${DST}: possono scrivervi anche ${whom}, che "
+                        "potrebbero cambiare il programma e gli archivi dell'officina. ${advice}oppure indicare "
+                        "un'altra cartella con KAVELTO_HOME.")
+  endif()
+  parent_of("${reached}" holder)
+  set(head "Impossibile usare la cartella del programma ${DST}:")
+  set(of_holder "la cartella che la contiene, ${holder},")
+  set(in_holder "nella cartella che la contiene, ${holder},")
+  set(replaced "la cartella del programma")
+elseif(walk_end STREQUAL "part" AND NOT reached_stat STREQUAL "-")
+  # The folder the program folder will be made in.
+  set(holder "${reached}")
+  set(holder_stat "${reached_stat}")
+  set(head "Impossibile creare la cartella del programma ${DST}:")
+  set(of_holder "la cartella ${holder}, dove andrebbe creata,")
+  set(in_holder "nella cartella ${holder}, dove andrebbe creata,")
+  set(replaced "la cartella del programma, una volta creata,")
+endif()
+if(NOT holder STREQUAL "" AND NOT holder_stat STREQUAL "-")
+  writers_of("${holder_stat}" owner whom sticky mine)
+  if(NOT owner STREQUAL "")
+    message(FATAL_ERROR "${head} ${of_holder} appartiene all'utente ${owner}, che potrebbe sostituire ${replaced} "
+                        "con una sua. Indicare un'altra cartella con KAVELTO_HOME, ${example_folder}.")
+  endif()
+  if(NOT whom STREQUAL "" AND NOT sticky)
+    # The sticky bit keeps each user to their own names in it.
+    shell_quoted("${holder}" quoted)
+    if(mine)
+      set(advice "Renderla sicura con il comando\n  chmod +t ${quoted}\n")
+    else()
+      set(advice "Un amministratore la rende sicura con il comando\n  sudo chmod +t ${quoted}\n")
+    endif()
+    message(FATAL_ERROR "${head} ${in_holder} possono scrivere anche ${whom}, che potrebbero sostituire ${replaced} "
+                        "con una loro. ${advice}(ciascuno vi potrà allora spostare o eliminare solo le cartelle "
+                        "sue), oppure indicare un'altra cartella con KAVELTO_HOME.")
+  endif()
+endif()
+
+# A link there that leads nowhere (one to a disk not plugged in), as the folder
+# or as a folder of its path: the folder cannot be made through it.
+if(probe_kind STREQUAL "link")
+  if(probe STREQUAL DST)
+    set(place "è un collegamento a ${probe_target}, che non esiste")
+  else()
+    set(place "la cartella ${probe} è un collegamento a ${probe_target}, che non esiste")
+  endif()
+  message(FATAL_ERROR "Impossibile usare la cartella del programma ${DST}: ${place} (un disco non collegato?). "
+                      "Collegare il disco, oppure indicare un'altra cartella con KAVELTO_HOME.")
+endif()
+
+# What stands in the folder's place, or in that of a folder of its path, and is
+# no folder, stops its making (root too): it is named, in the words of
+# scripts/lock.sh for what stands where a folder should be.
+if(NOT probe_kind STREQUAL "folder")
+  set(away "${probe}")
+  if(probe_kind STREQUAL "fifo")
+    set(what "un canale di comunicazione (FIFO)")
+  elseif(probe_kind STREQUAL "socket")
+    set(what "un canale di comunicazione (socket)")
+  elseif(probe_kind STREQUAL "device")
+    set(what "un dispositivo")
+  else()
+    set(what "un file")
+    set(away "quel file")
+  endif()
+  if(probe STREQUAL DST)
+    set(place "al suo posto c'è ${what}")
+  else()
+    set(place "al posto della cartella ${probe} c'è ${what}")
+  endif()
+  message(FATAL_ERROR "Impossibile creare la cartella del programma ${DST}: ${place}. Spostare altrove ${away} "
+                      "oppure indicare un'altra cartella con KAVELTO_HOME.")
 endif()
 
 # The folder the install writes in: the program folder, or the folder of its
 # path that exists, where it is made. One the user cannot write is refused here,
-# before the build, not after it; what an administrator types is said.
-execute_process(COMMAND test -w "${probe}" -a -x "${probe}" RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
+# before the build, not after it; what an administrator types is said. The
+# program folder must be one the user can read as well: one the user cannot
+# even list (left to root by a `sudo` run) would be taken for missing.
+if(NOT usable STREQUAL "yes")
   shell_quoted("${DST}" quoted)
   if(probe STREQUAL DST)
     message(FATAL_ERROR "Impossibile scrivere nella cartella del programma ${DST}: l'utente ${user} non ha il "
@@ -352,7 +670,8 @@ parent_of("${dst_real}" lock_dir)
 if(NOT "$ENV{KAVELTO_LOCK_HELD}" STREQUAL lock_dir)
   # The run under the lock ignores the signal of a file size limit (ulimit -f)
   # as the run command does: its writes then fail and it says why in Italian.
-  # One ended by another signal (a kill) is told without the shell's English.
+  # One ended by another signal (a kill, Ctrl+C) is told without the shell's
+  # English.
   # CMake's own lines of its failure ("CMake Error at ...", the call stack) go,
   # and the lines of its text, which CMake laid out, are joined back: this
   # run's failure says that text again. (Each path an argument of its own;
@@ -362,8 +681,32 @@ if(NOT "$ENV{KAVELTO_LOCK_HELD}" STREQUAL lock_dir)
 home="$2"
 shift 2
 trap '' XFSZ
-{ err="$("$@" 2>&1 1>&3 3>&-)"; } 3>&1 && rc=0 || rc=$?
-if [ "$rc" -gt 128 ]; then
+# Ctrl+C (or the terminal closed) ends the cmake that called this run as soon
+# as the run ends, what this shell says through it unread: that end is told on
+# that cmake's own error output (the terminal), opened while it runs. (A pipe
+# is opened for reading and writing: opened for writing alone, it could wait
+# for a reader.)
+told="/proc/$PPID/fd/2"
+if [ -p "$told" ]; then
+  { exec 9<>"$told"; } 2>/dev/null || exec 9>&2
+else
+  { exec 9>>"$told"; } 2>/dev/null || exec 9>&2
+fi
+signalled=""
+for sig in INT HUP TERM; do
+  trap "signalled=$sig" "$sig"
+done
+{ err="$("$@" 2>&1 1>&3 3>&- 9>&-)"; } 3>&1 && rc=0 || rc=$?
+if [ -n "$signalled" ] && [ "$rc" -ne 0 ]; then
+  case "$signalled" in
+    INT) how=" (Ctrl+C)" ;;
+    HUP) how=" (il terminale è stato chiuso)" ;;
+    *) how="" ;;
+  esac
+  { echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$signalled$how."
+    echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dalla prossima, che la ripete."
+  } >&9 2>/dev/null
+elif [ "$rc" -gt 128 ]; then
   printf '%s\n' "$err" >&2
   echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
   echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dalla prossima, che la ripete." >&2
@@ -401,8 +744,6 @@ endif()
 if(NOT EXISTS "${BUILD}/kavelto")
   message(FATAL_ERROR "Programma non compilato: manca ${BUILD}/kavelto")
 endif()
-
-set(causes "Controllare che la cartella che la contiene esista e sia scrivibile e che il disco non sia pieno.")
 
 # find's test of the earlier version's files in BUILD: its archives and
 # settings, the password file, the logo, and what the program wrote there by
@@ -481,8 +822,7 @@ if(NOT EXISTS "${DST}")
   if(NOT earlier STREQUAL "")
     string(CONCAT text "Impossibile copiare nella nuova cartella del programma ${DST} gli archivi della "
            "versione precedente trovati in ${BUILD}. La cartella del programma non è stata creata, perché il "
-           "programma non parta con una parte sola degli archivi: ${kept} Controllare che il disco non sia "
-           "pieno, poi avviare di nuovo.")
+           "programma non parta con una parte sola degli archivi: ${kept} ${disk_full}")
     set(unchanged " La cartella del programma non è stata creata: ${kept}")
     copy_earlier("${earlier}" "${stage}" "${text}")
   endif()
@@ -560,7 +900,7 @@ else()
     set(target "${stage}")
     set(also "${DST}")
     string(CONCAT text "${failed} La cartella del programma è rimasta come era, perché il programma non parta con "
-           "una parte sola degli archivi: ${kept} Controllare che il disco non sia pieno, poi avviare di nuovo.")
+           "una parte sola degli archivi: ${kept} ${disk_full}")
     set(unchanged " La cartella del programma è rimasta come era: ${kept}")
     copy_earlier("${earlier}" "${copying}" "${text}")
   endif()

@@ -49,7 +49,10 @@ home="${home%$'\n'x}"
 
 # Started through a link (~/bin/kavelto-avvio to this file), the command works
 # in the source folder the link leads to: each link of the script's own name is
-# followed, the folders of the path to it are kept as they are written.
+# followed, the folders of the path to it are kept as they are written (build/
+# keeps the source folder's path as it was first written). Where that path's
+# ".." is not the folder the system reaches (a link to scripts/ itself, whose
+# ".." as written is the link's own folder), the real source folder is taken.
 self="$0"
 while [ -L "$self" ]; do
   target="$(readlink -- "$self")"
@@ -58,9 +61,23 @@ while [ -L "$self" ]; do
     *) self="$(dirname -- "$self")/$target" ;;
   esac
 done
-cd "$(dirname -- "$self")/.."
+here="$(dirname -- "$self")"
+cd -- "$here/.."
+case "$here" in /*) ;; *) here="$OLDPWD/$here" ;; esac
+[ . -ef "$here/.." ] || cd -P -- "$here/.."
 # A source folder whose path the build tools cannot take is refused first.
 scripts/check_source_folder.sh "$PWD" || exit 1
+
+# The program opens a window: with no graphical display in this terminal (an
+# `su -`, an SSH session, a text console) it could not, and Qt would end it in
+# English, after the whole build and install. That is said first, and nothing
+# is done. (A platform chosen with QT_QPA_PLATFORM needs no display.)
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Kavelto: in questo terminale non c'è uno schermo grafico (le variabili DISPLAY e WAYLAND_DISPLAY non sono impostate, come dopo su -, in una sessione SSH o in una console di testo): il programma non potrebbe aprire la sua finestra." >&2
+  echo "Kavelto: avviare il comando da un terminale del desktop (oppure, da un altro computer, con ssh -X)." >&2
+  echo "Kavelto: il programma non è stato avviato." >&2
+  exit 1
+fi
 . scripts/lock.sh
 
 # A file size limit (ulimit -f) ends a program that writes past it by the
@@ -152,21 +169,34 @@ hold_program_folder_lock "$home"
 echo "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
 step="la compilazione del programma in build/"
 ./scripts/configure.sh
-# The build's messages are shown as they come; a file over the size limit set
-# for the user (ulimit -f) ends the compiler or the linker with the system's
-# English words alone ("File size limit exceeded", make's "Error 153"), so the
-# messages are read for them too.
+# The build's messages are shown as they come. A file over the size limit set
+# for the user (ulimit -f) ends the compiler or the linker by the signal
+# SIGXFSZ (the build runs its tools with the signal's default), which the build
+# tools tell in the desktop's language, and make ends with its own status. The
+# limit is then told by what it leaves: the build ended by that signal itself,
+# or a file the build wrote whose size is the limit to the byte. (A file is
+# taken from a second before the build started: a file's time is kept to the
+# clock's coarse tick.) Where neither shows, the limit is still named, as the
+# cause to look for in the build's messages.
+limit="$(ulimit -f)"
+started="$(date +%s)"
 set +e
-{ cmake --build build --target kavelto -j "$(nproc)" 2>&1 1>&3 3>&- \
-    | awk '{ print > "/dev/stderr"; fflush("/dev/stderr") }
-           /File size limit exceeded|File too large/ { over = 1 }
-           END { exit over ? 3 : 0 }' 3>&-
-  built=("${PIPESTATUS[@]}"); } 3>&1
+cmake --build build --target kavelto -j "$(nproc)"
+built=$?
 set -e
-if [ "${built[0]}" -ne 0 ]; then
-  limit="$(ulimit -f)"
-  if [ "${built[1]}" -eq 3 ] && [ "$limit" != unlimited ]; then
-    echo "Kavelto: la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di $limit blocchi da 1024 byte." >&2
+if [ "$built" -ne 0 ]; then
+  if [ "$limit" != unlimited ]; then
+    over=""
+    if [ "$built" -eq $((128 + $(kill -l XFSZ))) ] \
+       || [ -n "$(find build -newermt "@$((started - 1))" -type f -size "$((limit * 1024))c" -print -quit 2>/dev/null)" ]; then
+      over=1
+    fi
+    if [ -n "$over" ]; then
+      echo "Kavelto: la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di $limit blocchi da 1024 byte." >&2
+    else
+      echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
+      echo "Kavelto: per questo utente è impostato un limite alla dimensione dei file (ulimit -f, ora di $limit blocchi da 1024 byte): se i messaggi qui sopra dicono che un file lo ha superato, è quella la causa." >&2
+    fi
     echo "Kavelto: togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo." >&2
   else
     echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
@@ -177,8 +207,17 @@ fi
 
 echo "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
 step="l'installazione nella cartella $home"
+# The first-access password is the shipped password file's: it is said when
+# the install put that file into the program folder (a new folder, an
+# administrator's empty one), not when the folder has one of its own already,
+# nor when an earlier version's own password file was copied in.
+password_there=""
+if [ -e "$home/unins000.dll" ] || [ -L "$home/unins000.dll" ]; then password_there=1; fi
 installer
 step=""
+if [ -z "$password_there" ] && cmp -s -- data/unins000.dll "$home/unins000.dll"; then
+  echo "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave \"lucernapolvere\" (scritta senza le virgolette); la si può poi cambiare dal programma."
+fi
 
 # The locks go before the program starts: the program has a lock of its own
 # (one copy per program folder), and one held for as long as it runs would keep

@@ -34,3 +34,16 @@ function(expect_refused rc output what)
     endif()
   endforeach()
 endfunction()
+
+# expect_unsaid(<output> <what> <text>...): <output> says none of the <text>s,
+# blanks and line breaks compared as one blank, as expect_refused does.
+function(expect_unsaid output what)
+  string(REGEX REPLACE "[ \n]+" " " joined "${output}")
+  foreach(text ${ARGN})
+    string(REGEX REPLACE "[ \n]+" " " text "${text}")
+    string(FIND "${joined}" "${text}" at)
+    if(at GREATER_EQUAL 0)
+      message(FATAL_ERROR "${what}: '${text}' said, and should not be:\n${output}")
+    endif()
+  endforeach()
+endfunction()

@@ -152,24 +152,27 @@ endfunction()
 
 # An installation from the earlier build folder that fails (run through the
 # command in `prefix`, if any): the command fails and says each of the texts
-# after dst, in Italian (CMake's wrapped lines are joined back).
+# after dst, in Italian (CMake's wrapped lines are joined back, and blanks are
+# compared as one, as expect_refused compares them).
 function(install_fails dst)
   execute_process(COMMAND ${prefix} ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${dst}
                           -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(rc EQUAL 0)
     message(FATAL_ERROR "an install into ${dst} that could not be done reported success")
   endif()
-  string(REGEX REPLACE "\n +" " " err "${err}")
+  string(REGEX REPLACE "[ \n]+" " " err "${err}")
   # Each cause is told in Italian, not in the system's own words.
   if(err MATCHES "Causa indicata dal sistema")
     message(FATAL_ERROR "install into ${dst}: the cause is told in the system's own words:\n${err}")
   endif()
   foreach(said ${ARGN})
+    string(REGEX REPLACE "[ \n]+" " " said "${said}")
     string(FIND "${err}" "${said}" at)
     if(at LESS 0)
       message(FATAL_ERROR "install into ${dst}: '${said}' not said:\n${err}")
     endif()
   endforeach()
+  set(err "${err}" PARENT_SCOPE)
 endfunction()
 
 # The earlier version's archives are copied whole or not at all. A copy that
@@ -209,17 +212,35 @@ endif()
 
 # A program folder that cannot be made (a file stands where a folder of its path
 # should be, or where the folder itself should be, which stops root too) is
-# named, in Italian, with the file in the way, and nothing is made.
+# named, in Italian, with what is in the way: a file, a FIFO, a socket, a
+# device (made by root alone). Nothing is made.
 file(WRITE ${work}/a-file "not a folder")
+execute_process(COMMAND mkfifo ${work}/a-fifo RESULT_VARIABLE made_fifo)
+execute_process(COMMAND perl -MIO::Socket::UNIX -e "IO::Socket::UNIX->new(Local => $ARGV[0], Listen => 1) or die"
+                        ${work}/a-socket RESULT_VARIABLE made_socket)
+execute_process(COMMAND mknod ${work}/a-device c 1 3 RESULT_VARIABLE made_device OUTPUT_QUIET ERROR_QUIET)
+if(NOT made_fifo EQUAL 0 OR NOT made_socket EQUAL 0)
+  message(FATAL_ERROR "cannot make a FIFO or a socket to stand in the program folder's place")
+endif()
+set(fifo "un canale di comunicazione (FIFO)")
 foreach(row "${work}/a-file/Kavelto|al posto della cartella ${work}/a-file c'è un file"
             "${work}/a-file/sub/Kavelto|al posto della cartella ${work}/a-file c'è un file"
-            "${work}/a-file|al suo posto c'è un file")
+            "${work}/a-file|al suo posto c'è un file. Spostare altrove quel file"
+            "${work}/a-fifo|al suo posto c'è ${fifo}. Spostare altrove ${work}/a-fifo"
+            "${work}/a-fifo/Kavelto|al posto della cartella ${work}/a-fifo c'è ${fifo}. Spostare altrove ${work}/a-fifo"
+            "${work}/a-socket|al suo posto c'è un canale di comunicazione (socket)"
+            "${work}/a-device|al suo posto c'è un dispositivo")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 dst)
   list(GET parts 1 cause)
+  if(dst MATCHES "a-device$" AND NOT made_device EQUAL 0)
+    message(STATUS "Not root: no device can be made, and a device in the program folder's place is not tried.")
+    continue()
+  endif()
   install_fails(${dst} "Impossibile creare la cartella del programma ${dst}: ${cause}")
 endforeach()
 expect(${work}/a-file "not a folder")
+file(REMOVE ${work}/a-fifo ${work}/a-socket ${work}/a-device)
 
 # Everything under `dir`, hidden files, folders and links included.
 function(listing dir out)
@@ -351,6 +372,11 @@ file(REMOVE ${work}/to-clone ${work}/to-build ${work}/dangling)
 # who writes anywhere, the installer runs as the user nobody.
 file(CREATE_LINK ${work}/unplugged/usb ${work}/usb SYMBOLIC)
 file(MAKE_DIRECTORY ${work}/closed)
+# Left to root by a `sudo` run (mode 0700), with the workshop's archives or
+# empty: the user can neither list it nor write it. (A user's own folder of
+# mode 0000 stands for it where the test is no root.)
+file(WRITE ${work}/shut/Clienti.pro "the workshop's customers")
+file(MAKE_DIRECTORY ${work}/shut-empty)
 set(as_user "")
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(uid STREQUAL "0")
@@ -360,15 +386,19 @@ if(uid STREQUAL "0")
     message(STATUS "The user nobody cannot read ${SCRIPT}: a folder that cannot be written is not tried.")
     set(as_user "-")
   endif()
+  file(CHMOD ${work}/shut ${work}/shut-empty PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 else()
   file(CHMOD ${work}/closed PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  execute_process(COMMAND chmod 0000 ${work}/shut ${work}/shut-empty)
 endif()
 set(link_said "(un disco non collegato?). Collegare il disco, oppure indicare un'altra cartella con KAVELTO_HOME.")
 listing(${work} before)
 foreach(row "${work}/usb|Impossibile usare la cartella del programma ${work}/usb: è un collegamento a ${work}/unplugged/usb, che non esiste ${link_said}"
             "${work}/usb/officina|Impossibile usare la cartella del programma ${work}/usb/officina: la cartella ${work}/usb è un collegamento a ${work}/unplugged/usb, che non esiste ${link_said}"
             "${work}/closed|user|Impossibile scrivere nella cartella del programma ${work}/closed: l'utente|sudo chown "
-            "${work}/closed/officina|user|Impossibile creare la cartella del programma ${work}/closed/officina: l'utente|non ha il permesso di scrivere nella cartella ${work}/closed|sudo mkdir -p '${work}/closed/officina'")
+            "${work}/closed/officina|user|Impossibile creare la cartella del programma ${work}/closed/officina: l'utente|non ha il permesso di scrivere nella cartella ${work}/closed|sudo mkdir -p '${work}/closed/officina'"
+            "${work}/shut|user|Impossibile scrivere nella cartella del programma ${work}/shut: l'utente|sudo chown "
+            "${work}/shut-empty|user|Impossibile scrivere nella cartella del programma ${work}/shut-empty: l'utente|sudo chown ")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 dst)
   list(REMOVE_AT parts 0)
@@ -393,7 +423,16 @@ if(NOT before STREQUAL after)
   message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
 endif()
 file(REMOVE ${work}/usb)
-file(CHMOD ${work}/closed DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(CHMOD ${work}/closed ${work}/shut ${work}/shut-empty PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+expect(${work}/shut/Clienti.pro "the workshop's customers")
+file(GLOB left ${work}/shut-empty/* ${work}/shut-empty/.*)
+if(left)
+  message(FATAL_ERROR "an empty folder the user cannot read was filled: ${left}")
+endif()
+file(REMOVE_RECURSE ${work}/shut ${work}/shut-empty)
+
+# Whose folders the installer takes (install_program_owners.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/install_program_owners.cmake)
 
 # A full disk while the shipped files are copied is told in Italian, however
 # the copy's message is laid out: a cmake run under the installer gives it
@@ -488,7 +527,8 @@ file(MAKE_DIRECTORY ${work}/srv/cut)
 set(prefix bash -c "trap '' XFSZ\nulimit -f 4\nexec \"$@\"" limited)
 install_fails(${work}/srv/cut "Impossibile copiare nella cartella del programma ${work}/srv/cut gli archivi"
               "La cartella del programma è rimasta come era" "il prossimo avvio ripete la copia"
-              "Causa: un file supera la dimensione massima consentita dal sistema.")
+              "Causa: un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi da 1024 byte. Togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo.")
+expect_unsaid("${err}" "a copy over the file size limit" "disco")
 unset(prefix)
 listing(${work}/srv/cut left)
 if(left)

@@ -118,7 +118,8 @@ foreach(kind existing new)
     expect_refused("${rc}" "${err}" "${what}, ${too_big} too big"
                    "Impossibile copiare ${too_big} nella cartella del programma ${dst}." "${state}"
                    "il prossimo avvio ripete la copia"
-                   "Causa: un file supera la dimensione massima consentita dal sistema.")
+                   "Causa: un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi da 1024 byte. Togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo.")
+    expect_unsaid("${err}" "${what}, ${too_big} too big" "disco")
     contents("${work}/names" after)
     if(NOT before STREQUAL after)
       message(FATAL_ERROR "${what}, ${too_big} too big: a failed install left part of itself:\n"

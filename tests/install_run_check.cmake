@@ -20,6 +20,9 @@ endif()
 execute_process(COMMAND rm -rf -- ${work})
 set(clone "${work}/kavelto dell'officina")
 file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
+# The program is started on a desktop: the run command refuses to build one
+# that could open no window. (The stand-in program opens none.)
+set(ENV{DISPLAY} ":0")
 file(WRITE ${clone}/data/unins000.dll "shipped password file")
 # The built program: it notes that it was started, and from where; a race
 # (install_race.sh) may hold it while it runs. (Its folder is taken from its
@@ -50,11 +53,20 @@ read -r go < \"$RACE_HOLD/release\"")
 stub(${ready} cmake "for a in \"$@\"; do [ \"$a\" = -P ] && exec '${CMAKE_COMMAND}' \"$@\"; done
 [ \"$1\" = --build ] && '${ready}/race-hold' build
 [ \"$1\" = --build ] && [ -n \"\${BUILD_FAILS:-}\" ] && exec bash '${ready}/build-fails' \"$2\"
-echo \"$*\" >> '${work}/cmake-runs'")
-# A build that fails as the build tools tell it, in English: BUILD_FAILS=limit
-# writes a file over a file size limit (the tools run their commands with the
-# system's default for the signal SIGXFSZ), BUILD_FAILS=error fails to compile.
-file(WRITE ${ready}/build-fails [=[
+echo \"$*\" >> '${work}/cmake-runs'
+pwd -P >> '${work}/cmake-folders'")
+# A build that fails as the build tools tell it: BUILD_FAILS=limit writes a
+# file of the build over a file size limit (the tools run their commands with
+# the system's default for the signal SIGXFSZ), which the shell tells in the
+# language of the desktop, and make ends with its own status;
+# BUILD_FAILS=signal is itself ended by that signal, over a file outside the
+# build folder; BUILD_FAILS=error fails to compile.
+file(WRITE ${ready}/build-fails "
+if [ \"$BUILD_FAILS\" = signal ]; then
+  exec env --default-signal=XFSZ head -c 8192 /dev/zero > '${work}/fuori.o'
+fi
+")
+file(APPEND ${ready}/build-fails [=[
 if [ "$BUILD_FAILS" = limit ]; then
   env --default-signal=XFSZ head -c 8192 /dev/zero > "$1/kavelto.o"
   echo "gmake[2]: *** [CMakeFiles/kavelto.dir/build.make:97: kavelto] Error $?" >&2
@@ -124,6 +136,11 @@ if(LOCKS)
   return()
 endif()
 
+# What the run command says of the first-access password file it puts into a
+# new program folder.
+string(CONCAT password "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave "
+       "\"lucernapolvere\" (scritta senza le virgolette); la si può poi cambiare dal programma.")
+
 # Where the program folder is made, by where the command was started and the
 # KAVELTO_HOME given: a relative one is taken from the folder the command was
 # started in, as any path typed there is; none gives ~/Kavelto.
@@ -150,7 +167,20 @@ foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
   if(said LESS 0)
     message(FATAL_ERROR "${given} from ${start}: the folder is not named as ${home}:\n${out}")
   endif()
+  # A new program folder: the first-access password is said, once.
+  string(FIND "${out}" "${password}" said)
+  string(FIND "${out}" "${password}" last REVERSE)
+  if(said LESS 0 OR NOT said EQUAL last)
+    message(FATAL_ERROR "${given} from ${start}: the first-access password is not said once:\n${out}")
+  endif()
 endforeach()
+# A later run into the same folder, which has its password file, does not say it.
+run_from(${start} ${given} ${path})
+string(FIND "${out}" "lucernapolvere" said)
+if(NOT rc EQUAL 0 OR said GREATER_EQUAL 0)
+  message(FATAL_ERROR "${given} from ${start}, a second time: it failed, or said the first-access password "
+                      "(${rc}):\n${out}\n${err}")
+endif()
 # Nothing went into the source folder but into the one folder asked for.
 file(GLOB inside RELATIVE ${clone} ${clone}/*)
 if(NOT inside STREQUAL "build;data;scripts")
@@ -183,6 +213,37 @@ foreach(link kavelto-avvio avvio-relativo avvio-di-avvio kavelto-test)
       message(FATAL_ERROR "started through the link ${link}: no test was run:\n${out}\n${err}")
     endif()
   else()
+    expect(${home}/avviato "${home}/kavelto\n")
+  endif()
+endforeach()
+
+# The commands started through a link to the scripts/ folder itself
+# (collegamenti/s to the clone's scripts/, named relative to the link's
+# folder): each works in the real source folder, not in the link's folder that
+# ".." of the path as written names.
+file(MAKE_DIRECTORY ${work}/collegamenti)
+file(RELATIVE_PATH relative ${work}/collegamenti ${clone}/scripts)
+file(CREATE_LINK ${relative} ${work}/collegamenti/s SYMBOLIC)
+execute_process(COMMAND realpath -- ${clone} OUTPUT_VARIABLE real_clone OUTPUT_STRIP_TRAILING_WHITESPACE)
+foreach(script run.sh test.sh build.sh configure.sh)
+  set(home ${work}/collegata-${script})
+  set(options "")
+  if(script STREQUAL "test.sh")
+    set(options --plain)
+  endif()
+  file(REMOVE ${work}/cmake-folders)
+  execute_process(COMMAND env KAVELTO_HOME=${home} ${path} ${work}/collegamenti/s/${script} ${options}
+                  WORKING_DIRECTORY ${work}/lontano RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(folders "")
+  if(EXISTS ${work}/cmake-folders)
+    file(READ ${work}/cmake-folders folders)
+  endif()
+  string(REPLACE "${real_clone}\n" "" others "${folders}")
+  if(NOT rc EQUAL 0 OR folders STREQUAL "" OR NOT others STREQUAL "")
+    message(FATAL_ERROR "${script} through a link to the scripts folder: it failed, or built elsewhere than in "
+                        "${real_clone} (${rc}):\n${folders}\n${out}\n${err}")
+  endif()
+  if(script STREQUAL "run.sh")
     expect(${home}/avviato "${home}/kavelto\n")
   endif()
 endforeach()
@@ -228,6 +289,25 @@ file(GLOB_RECURSE after LIST_DIRECTORIES true ${work}/*)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
 endif()
+
+# With no graphical display in the terminal (no DISPLAY and no
+# WAYLAND_DISPLAY: an `su -`, an SSH session, a text console) the program could
+# open no window: that is said in Italian, before anything is done (nothing is
+# set up, built or installed). A Wayland display alone is a display.
+file(REMOVE ${work}/cmake-runs)
+run_from(${work} -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM KAVELTO_HOME=senza-schermo ${path})
+expect_refused("${rc}" "${err}" "no display"
+               "Kavelto: in questo terminale non c'è uno schermo grafico (le variabili DISPLAY e WAYLAND_DISPLAY non sono impostate, come dopo su -, in una sessione SSH o in una console di testo): il programma non potrebbe aprire la sua finestra."
+               "Kavelto: avviare il comando da un terminale del desktop (oppure, da un altro computer, con ssh -X)."
+               "Kavelto: il programma non è stato avviato.")
+if(NOT out STREQUAL "" OR EXISTS ${work}/cmake-runs OR EXISTS ${work}/senza-schermo)
+  message(FATAL_ERROR "no display: the command went on (set-up, build or install):\n${out}\n${err}")
+endif()
+run_from(${work} -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-0 KAVELTO_HOME=wayland ${path})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "a Wayland display alone: the run command failed (${rc}):\n${out}\n${err}")
+endif()
+expect(${work}/wayland/avviato "${work}/wayland/kavelto\n")
 
 # Everything under `dir`, hidden files included.
 function(listing dir out)
@@ -277,7 +357,21 @@ string(FIND "${out}" "\nKavelto: copia nella cartella ${work}/srv/officina degli
 if(said LESS 0 OR "${out}${err}" MATCHES "(^|\n)-- ")
   message(FATAL_ERROR "the copy of the earlier archives is not told as it should be:\n${out}\n${err}")
 endif()
-file(REMOVE ${clone}/build/Clienti.pro)
+# The folder got the shipped password file: the first-access password is said.
+# Not so when the earlier version's own password file came with its archives.
+string(FIND "${out}" "${password}" said)
+if(said LESS 0)
+  message(FATAL_ERROR "the first-access password is not said for the administrator's empty folder:\n${out}")
+endif()
+file(WRITE ${clone}/build/unins000.dll "the workshop's own password")
+run_from(${work} KAVELTO_HOME=${work}/propria ${path})
+expect(${work}/propria/unins000.dll "the workshop's own password")
+string(FIND "${out}" "lucernapolvere" said)
+if(NOT rc EQUAL 0 OR said GREATER_EQUAL 0)
+  message(FATAL_ERROR "the earlier version's own password file copied: the run failed, or said the first-access "
+                      "password (${rc}):\n${out}\n${err}")
+endif()
+file(REMOVE ${clone}/build/Clienti.pro ${clone}/build/unins000.dll)
 
 # No administrator rights and no sudo: nothing is announced as being installed
 # or generated; what is missing is said, with what to do.
@@ -309,29 +403,52 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the advised 'su -c ${CMAKE_MATCH_1}' fails from another folder (${rc}):\n${out}\n${err}")
 endif()
 
-# A build that fails is told in Italian after the build tools' own English
-# messages, and the program is not started; one that a file size limit set for
-# the user (ulimit -f) stopped says so, with what to do.
-foreach(row "limit|ulimit -f 4|la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi|togliere il limite (nel terminale: ulimit -f unlimited"
-            "error|:|la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché")
-  string(REPLACE "|" ";" parts "${row}")
-  list(GET parts 0 fault)
-  list(GET parts 1 limit)
-  list(SUBLIST parts 2 -1 said)
-  execute_process(COMMAND bash -c "${limit}\nexec \"$@\"" limited env BUILD_FAILS=${fault} KAVELTO_HOME=fallita
-                          ${path} ${clone}/scripts/run.sh
-                  WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  expect_refused("${rc}" "${err}" "a build that fails (${fault})" ${said}
-                 "Kavelto: il programma non è stato avviato.")
-  if(EXISTS ${work}/fallita)
-    message(FATAL_ERROR "a build that fails (${fault}): the program folder was made")
-  endif()
+# A build that fails is told in Italian after the build tools' own messages,
+# and the program is not started. One that a file size limit set for the user
+# (ulimit -f) stopped says so, with what to do: told by the status of the
+# build, ended by the signal of the limit, or by a file of the build cut at the
+# limit, never by the tools' words, which come in the desktop's language (the
+# workshop's is Italian). One that failed for another cause under a limit
+# names the limit as the cause to look for; without a limit, it is not named.
+execute_process(COMMAND locale -a OUTPUT_VARIABLE locales)
+if(NOT locales MATCHES "(^|\n)it_IT\\.utf8(\n|$)")
+  message(FATAL_ERROR "the it_IT.UTF-8 locale is missing (scripts/setup.sh makes it): the run command's Italian "
+                      "desktop cannot be tried")
+endif()
+set(stopped "la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi")
+set(lift "togliere il limite (nel terminale: ulimit -f unlimited")
+set(failed "la compilazione del programma in build/ non è riuscita")
+set(why "i messaggi qui sopra dicono perché")
+set(maybe "è impostato un limite alla dimensione dei file (ulimit -f, ora di 4 blocchi da 1024 byte)")
+foreach(language C.UTF-8 it_IT.UTF-8)
+  foreach(row "limit|ulimit -f 4|${stopped}&${lift}|${failed}"
+              "signal|ulimit -f 4|${stopped}&${lift}|${failed}"
+              "error|ulimit -f 4|${failed}&${why}&${maybe}&${lift}|${stopped}"
+              "error|:|${failed}&${why}|ulimit")
+    string(REPLACE "|" ";" parts "${row}")
+    list(GET parts 0 fault)
+    list(GET parts 1 limit)
+    list(GET parts 2 said)
+    list(GET parts 3 unsaid)
+    string(REPLACE "&" ";" said "${said}")
+    string(REPLACE "&" ";" unsaid "${unsaid}")
+    set(what "a build that fails (${fault}, ${limit}, ${language})")
+    execute_process(COMMAND bash -c "${limit}\nexec \"$@\"" limited env LANG=${language} LC_ALL=${language}
+                            BUILD_FAILS=${fault} KAVELTO_HOME=fallita ${path} ${clone}/scripts/run.sh
+                    WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    expect_refused("${rc}" "${err}" "${what}" ${said} "Kavelto: il programma non è stato avviato.")
+    expect_unsaid("${err}" "${what}" ${unsaid})
+    if(EXISTS ${work}/fallita)
+      message(FATAL_ERROR "${what}: the program folder was made")
+    endif()
+    file(REMOVE ${clone}/build/kavelto.o ${work}/fuori.o)
+  endforeach()
 endforeach()
-file(REMOVE ${clone}/build/kavelto.o)
 
 # A file size limit (ulimit -f) that the program file is over ends no tool by
-# its signal: the install fails, says why in Italian, and leaves nothing half
-# made, in the folder or beside it; the program is not started.
+# its signal: the install fails, says why in Italian (the limit, its value and
+# how to lift it, not the disk), and leaves nothing half made, in the folder or
+# beside it; the program is not started.
 file(READ ${clone}/build/kavelto program)
 string(REPEAT "#234567890abcdef" 512 padding)  # 8 KB, over the 4 KB limit below
 file(WRITE ${clone}/build/kavelto "${program}${padding}\n")
@@ -340,9 +457,10 @@ execute_process(COMMAND bash -c "ulimit -f 4\nexec \"$@\"" limited env KAVELTO_H
                         ${clone}/scripts/run.sh
                 WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_refused("${rc}" "${err}" "a program file over the file size limit"
-               "Impossibile copiare kavelto nella cartella del programma ${work}/limite."
-               "Causa: un file supera la dimensione massima consentita dal sistema."
+               "Impossibile copiare kavelto nella cartella del programma ${work}/limite. La cartella del programma non è stata creata"
+               "Causa: un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di 4 blocchi da 1024 byte. Togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo."
                "Kavelto: il programma non è stato avviato.")
+expect_unsaid("${err}" "a program file over the file size limit" "disco")
 file(GLOB left ${work}/limite ${work}/.limite*)
 if(left)
   message(FATAL_ERROR "a failed install over the file size limit left ${left}")
@@ -404,6 +522,34 @@ foreach(row "INT|group|SIGINT (Ctrl+C)" "TERM|command|SIGTERM" "HUP|group|SIGHUP
     message(FATAL_ERROR "the run after SIG${sig} left ${left}")
   endif()
 endforeach()
+
+# The installer called directly (`cmake ... -P scripts/install_program.cmake`),
+# cut by Ctrl+C while it copies: the cmake typed ends at once, and what was cut,
+# with what the next install does with it, is said in Italian all the same. The
+# next call installs everything and leaves nothing of the cut one.
+set(home ${work}/diretta)
+set(direct ${CMAKE_COMMAND} "-DBUILD='${clone}/build'" "-DDATA='${clone}/data'" "-DDST='${home}'"
+           -P ${clone}/scripts/install_program.cmake)
+execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_signal.sh ${work} INT group ${work}
+                        env RACE_AT=copy ${path} ${direct}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
+  message(FATAL_ERROR "Ctrl+C to a direct installer call: it was not held, or ended well (${rc}):\n${out}\n${err}")
+endif()
+expect_refused(1 "${out}" "Ctrl+C to a direct installer call"
+               "Kavelto: l'installazione nella cartella ${home} è stata interrotta dal segnale SIGINT (Ctrl+C)."
+               "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dalla prossima, che la ripete.")
+execute_process(COMMAND env ${path} ${direct} WORKING_DIRECTORY ${work}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the direct call after Ctrl+C failed (${rc}):\n${out}\n${err}")
+endif()
+expect(${home}/Clienti.pro "customers kept in the build folder")
+expect(${home}/kavelto "${started}")
+file(GLOB left ${work}/.diretta* ${home}/.*)
+if(left)
+  message(FATAL_ERROR "the direct call after Ctrl+C left ${left}")
+endif()
 file(REMOVE ${clone}/build/Clienti.pro)
 
 execute_process(COMMAND rm -rf -- ${work})

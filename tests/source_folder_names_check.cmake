@@ -87,7 +87,9 @@ foreach(i RANGE ${last})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "row ${i}: cannot make the clone")
   endif()
-  file(CREATE_LINK "${SCRIPTS}" "${clone}/scripts" SYMBOLIC)
+  # (A copy: a link to the scripts folder would lead the commands to the real
+  # source folder, the one the link names.)
+  execute_process(COMMAND cp -R -- "${SCRIPTS}" "${clone}/scripts")
 
   # A name the tools take: the check the commands start with lets it through
   # in silence (the other install checks run the commands on such a clone).
@@ -124,7 +126,7 @@ endforeach()
 # name is fine, the folder it leads to is not.
 set(target "${work}/link/Officina #2")
 execute_process(COMMAND mkdir -p -- "${target}/kavelto")
-file(CREATE_LINK "${SCRIPTS}" "${target}/kavelto/scripts" SYMBOLIC)
+execute_process(COMMAND cp -R -- "${SCRIPTS}" "${target}/kavelto/scripts")
 file(CREATE_LINK "${target}" "${work}/link/officina" SYMBOLIC)
 file(REMOVE "${work}/ran")
 execute_process(COMMAND "${work}/link/officina/kavelto/scripts/run.sh"
