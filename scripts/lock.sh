@@ -4,16 +4,42 @@
 # A second command waits for the first, saying so; it then finds the folder as
 # the first one left it, whole.
 #
-# A lock is flock's, held on an open descriptor of a folder: the system lets it
-# go when the command ends however it ends (Ctrl+C, a kill, a crash), so no lock
-# is ever left behind to be cleared by hand. No lock file is made anywhere: a
-# file in a place every user can write (/run/lock, /tmp) could be put there
-# first by another user, as a FIFO that blocks its opening, a link that leads
-# the file elsewhere, or a file the user cannot read.
+# A lock is flock's, on a folder. No lock file is made anywhere: a file in a
+# place every user can write (/run/lock, /tmp) could be put there first by
+# another user, as a FIFO that blocks its opening, a link that leads the file
+# elsewhere, or a file the user cannot read.
+#
+# Any user who can read a folder can take its lock too, and keep it for as long
+# as he likes. So a command that finds the lock taken looks for who holds it
+# (the system lists each lock with the process that took it, /proc/locks): it
+# waits only for a command of this program run by this user or by root, and
+# refuses at once anything else, naming the process, its user and what to do.
+# While it waits it keeps looking: once the command it waited for has ended,
+# whoever holds the lock next is judged again.
+#
+# For the holder to be known to every user, the lock is taken by a process that
+# lives as long as the command: a `flock` that takes it and then runs a waiter,
+# with the mark "kavelto-lock" and the folder on its command line, which any
+# user can read (/proc/PID/cmdline). The waiter says "held" once the lock is
+# taken and then reads from a pipe whose writing end only the command and what
+# it starts hold: the lock goes when the last of them ends, however it ends
+# (Ctrl+C, a kill, a crash), or when release_locks lets it go. None is ever
+# left behind to be cleared by hand.
 
-# The descriptors of the locks taken, to be closed before the command hands
-# over to the program it starts.
+# For each lock taken: the descriptors "WRITE READ OUTPUT" of its keeper, the
+# writing and reading ends of the pipe its waiter reads and the output it
+# reports on.
 lock_fds=()
+
+# The waiter that the keeping flock runs once it holds the lock, and the mark
+# that follows it on the command line, before the folder: a process of flock
+# with that mark and that folder is a keeper of this program.
+lock_waiter='echo held; read -r _'
+lock_mark=kavelto-lock
+
+# The status flock ends with when another process holds the lock (an exit
+# status no other failure of flock gives).
+lock_busy=75
 
 # What stands at `path` instead of a folder, said in Italian, into `standing`.
 what_stands() {
@@ -31,38 +57,297 @@ what_stands() {
   fi
 }
 
-# Takes the lock of the folder `dir` for as long as this command runs. When
-# another command holds it, says that `what` is going on and waits until it
-# ends. Ends the command, saying why in Italian and what to do, when the lock
-# cannot be had at all.
-hold_lock() {
-  local dir="$1" what="$2" fd rc standing
-  # The "/." makes the opening fail at once on anything that is not a folder (a
-  # FIFO would keep it waiting for a writer forever), and opening a folder can
-  # make nothing.
-  if ! { exec {fd}<"$dir/."; } 2>/dev/null; then
-    if [ ! -e "$dir" ] && [ ! -L "$dir" ]; then
-      echo "Kavelto: impossibile usare la cartella $dir: non esiste, oppure l'utente $(id -un 2>/dev/null || id -u) non ha il permesso di raggiungerla. Controllare che il disco che la contiene sia collegato e che l'utente possa aprire le cartelle del suo percorso, poi avviare di nuovo." >&2
-    elif [ ! -d "$dir" ]; then
-      what_stands "$dir"
-      echo "Kavelto: impossibile usare la cartella $dir: al suo posto c'è $standing. Spostare altrove o eliminare $dir, poi avviare di nuovo." >&2
-    else
-      echo "Kavelto: impossibile leggere la cartella $dir: l'utente $(id -un 2>/dev/null || id -u) non ha il permesso di leggerla. Un amministratore lo concede con il comando" >&2
-      printf "  sudo chmod a+rx '%s'\n" "${dir//\'/\'\\\'\'}" >&2
+# Ends the command when the folder `dir` cannot be opened, saying why in
+# Italian and what to do. The "/." makes the opening fail at once on anything
+# that is not a folder (a FIFO would keep it waiting for a writer forever), and
+# opening a folder can make nothing.
+lock_folder_opens() {
+  local dir="$1" fd standing
+  if { exec {fd}<"$dir/."; } 2>/dev/null; then
+    exec {fd}<&-
+    return 0
+  fi
+  if [ ! -e "$dir" ] && [ ! -L "$dir" ]; then
+    echo "Kavelto: impossibile usare la cartella $dir: non esiste, oppure l'utente $(id -un 2>/dev/null || id -u) non ha il permesso di raggiungerla. Controllare che il disco che la contiene sia collegato e che l'utente possa aprire le cartelle del suo percorso, poi avviare di nuovo." >&2
+  elif [ ! -d "$dir" ]; then
+    what_stands "$dir"
+    echo "Kavelto: impossibile usare la cartella $dir: al suo posto c'è $standing. Spostare altrove o eliminare $dir, poi avviare di nuovo." >&2
+  else
+    echo "Kavelto: impossibile leggere la cartella $dir: l'utente $(id -un 2>/dev/null || id -u) non ha il permesso di leggerla. Un amministratore lo concede con il comando" >&2
+    printf "  sudo chmod a+rx '%s'\n" "${dir//\'/\'\\\'\'}" >&2
+  fi
+  exit 1
+}
+
+# Starts a keeper of the lock of the folder `dir` (absolute), flock with the
+# options given (-n: not to wait; -w 1: to wait a second at most), its waiter
+# reading from the descriptor `from`. Into `keeper_out`, the descriptor of its
+# output; into `said`, its first line: "held" once it holds the lock, or
+# "ended STATUS" when it ended without it. The keeper keeps none of the
+# descriptors of the other locks, nor the pipe's writing end `to`: it ends with
+# the command, not with another keeper.
+lock_keeper() {
+  local dir="$1" from="$2" to="$3"
+  shift 3
+  exec {keeper_out}< <(
+    exec 2>/dev/null
+    for fd in "${lock_fds[@]}" "$to"; do
+      exec {fd}>&-
+    done
+    status=0
+    flock "$@" -o -E "$lock_busy" -- "$dir/." bash -c "$lock_waiter" "$lock_mark" "$dir" <&"$from" || status=$?
+    echo "ended $status"
+  )
+  IFS= read -r said <&"$keeper_out" || said="ended"
+}
+
+# The user of the user id `uid`, by name where the system has one.
+user_named() {
+  id -nu "$1" 2>/dev/null || echo "$1"
+}
+
+# A pattern of grep for the line of a descriptor's information
+# (/proc/PID/fdinfo/FD) that tells it holds a lock of flock on an inode of
+# number `ino`: "lock:	1: FLOCK  ADVISORY  WRITE 1234 fe:00:5341630 0 EOF".
+lock_line() {
+  printf '%s' "^lock:[[:space:]]+[0-9]+:[[:space:]]+FLOCK[[:space:]].*[[:space:]][0-9a-f]+:[0-9a-f]+:$1[[:space:]]"
+}
+
+# Whether the process `pid` holds, through one of its descriptors, a lock on the
+# folder whose "device:inode" is `devino` (the inode being `ino`): 0 it does, 1
+# it does not, 2 this user may not read its descriptors.
+lock_held_by() {
+  local pid="$1" devino="$2" ino="$3" file fd found files
+  files=("/proc/$pid/fdinfo/"*)
+  [ -e "${files[0]}" ] || return 2
+  # (grep's status is not read: a descriptor closed meanwhile is an error of its own.)
+  found="$(grep -lsE "$(lock_line "$ino")" "${files[@]}" 2>/dev/null)" || true
+  while IFS= read -r file; do
+    [ -n "$file" ] || continue
+    fd="${file##*/}"
+    if [ "$(stat -L -c '%d:%i' -- "/proc/$pid/fd/$fd" 2>/dev/null)" = "$devino" ]; then
+      return 0
     fi
+  done <<< "$found"
+  return 1
+}
+
+# Tells who holds the lock of the folder `dir`, whose "device:inode" is
+# `devino`, among the processes `pid...` that the system lists as its holders:
+# into `holder_pid`, `holder_uid`, `holder_cmd` (its command line, shown) and
+# `holder_kind`: "ours" for a keeper of this program run by this user or by
+# root, "other" for any other process. Returns 1 when none of them is a living
+# process that holds it.
+lock_holder_among() {
+  local dir="$1" devino="$2" ino="$3" pid status uid euid rest args=() last
+  shift 3
+  for pid in "$@"; do
+    [ "$pid" -gt 0 ] 2>/dev/null || continue
+    # A process that has ended, or is ending (a zombie, which no longer holds
+    # anything), holds nothing.
+    status="$(cat "/proc/$pid/status" 2>/dev/null)" || continue
+    [[ "$status" =~ (^|$'\n')State:[[:space:]]*[ZX] ]] && continue
+    [[ "$status" =~ (^|$'\n')Uid:[[:space:]]*([0-9]+)[[:space:]]+([0-9]+) ]] || continue
+    uid="${BASH_REMATCH[2]}"
+    euid="${BASH_REMATCH[3]}"
+    args=()
+    mapfile -d '' args 2>/dev/null < "/proc/$pid/cmdline" || true
+    [ ${#args[@]} -gt 0 ] || continue
+    last=$((${#args[@]} - 1))
+    # A keeper of this program: its folder is this one.
+    if [ "$last" -ge 2 ] && [ "${args[0]##*/}" = flock ] && [ "${args[last - 1]}" = "$lock_mark" ] \
+       && [ "$(stat -L -c '%d:%i' -- "${args[last]}/." 2>/dev/null)" = "$devino" ]; then
+      :
+    else
+      # Any other process: one whose descriptors this user can read must hold
+      # the lock through one of them (its number may have passed to another
+      # process since the one the system lists ended).
+      lock_held_by "$pid" "$devino" "$ino" && rest=0 || rest=$?
+      [ "$rest" -ne 1 ] || continue
+      last=-1
+    fi
+    holder_pid="$pid"
+    holder_uid="$uid"
+    holder_cmd="${args[*]}"
+    holder_cmd="${holder_cmd//[[:cntrl:]]/ }"
+    if [ ${#holder_cmd} -gt 300 ]; then holder_cmd="${holder_cmd:0:300}…"; fi
+    if [ "$last" -ge 0 ] && { [ "$uid" = "$UID" ] || [ "$uid" = 0 ]; } \
+       && { [ "$euid" = "$UID" ] || [ "$euid" = 0 ]; }; then
+      holder_kind=ours
+    else
+      holder_kind=other
+    fi
+    return 0
+  done
+  return 1
+}
+
+# The processes the system lists as holders of a lock of flock on the inode
+# `ino` of the device `key` ("MAJ:MIN" as /proc/locks writes it), into
+# `listed`: those on that device first, then those on an inode of the same
+# number on any other (some file systems list a device of their own, btrfs; a
+# lock there is the folder's only if its holder proves it). Into
+# `holder_key`, the "MAJ:MIN:INODE" of the first lock listed. Returns 1 when
+# the list cannot be read.
+lock_listed() {
+  local key="$1:$2" ino="$2" locks n type mode rw pid dev rest others=()
+  listed=()
+  # (Read at once: the list changes as locks come and go, and a read in parts
+  # could miss a line.)
+  locks="$(cat /proc/locks 2>/dev/null)" || return 1
+  # "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5341630 0 EOF"; one waiting for the
+  # lock is listed after "->".
+  while read -r n type mode rw pid dev rest; do
+    [ "$type" = FLOCK ] || continue
+    if [ "$dev" = "$key" ]; then
+      listed+=("$pid")
+      holder_key="$dev"
+    elif [[ "$dev" == *":$ino" ]]; then
+      others+=("$pid")
+      if [ -z "$holder_key" ]; then holder_key="$dev"; fi
+    fi
+  done <<< "$locks"
+  listed+=("${others[@]}")
+}
+
+# Finds who holds the lock of the folder `dir` (absolute, one that opens): see
+# lock_holder_among. `holder_kind` is "none" when the system lists no holder,
+# or when the one it listed let the lock go meanwhile, and "unknown" when this
+# user cannot see the holder (a process of another user that keeps the lock
+# through a descriptor it was given); `holder_key` is then the folder's
+# "MAJ:MIN:INODE" as the system lists its locks.
+lock_holder() {
+  local dir="$1" maj min ino devino key listed=() before files file candidates=()
+  holder_kind=none holder_pid="" holder_uid="" holder_cmd="" holder_key=""
+  read -r maj min ino devino < <(stat -L -c '%Hd %Ld %i %d:%i' -- "$dir/." 2>/dev/null) || return 0
+  key="$(printf '%02x:%02x' "$maj" "$min")"
+  if ! lock_listed "$key" "$ino"; then
+    holder_kind=unknown
+    return 0
+  fi
+  [ ${#listed[@]} -gt 0 ] || return 0
+  if lock_holder_among "$dir" "$devino" "$ino" "${listed[@]}"; then
+    return 0
+  fi
+  # The process the system lists has ended, and the lock passed with its
+  # descriptor to another one (flock(1) run in a shell that keeps the
+  # descriptor): each process whose descriptors this user can read is looked
+  # into (root reads them all).
+  before="${listed[*]}"
+  files="$(printf '%s\0' /proc/[0-9]*/fdinfo/* 2>/dev/null \
+             | xargs -0 -r grep -lsE "$(lock_line "$ino")" 2>/dev/null)" || true
+  while IFS= read -r file; do
+    [ -n "$file" ] || continue
+    file="${file#/proc/}"
+    candidates+=("${file%%/*}")
+  done <<< "$files"
+  if [ ${#candidates[@]} -gt 0 ] && lock_holder_among "$dir" "$devino" "$ino" "${candidates[@]}"; then
+    return 0
+  fi
+  # A holder that has just ended, and the lock with it, is none; one the system
+  # still lists is one this user cannot see.
+  if lock_listed "$key" "$ino" && [ "${listed[*]}" = "$before" ]; then
+    holder_kind=unknown
+  fi
+}
+
+# Ends the command, refusing to wait for the holder of the lock of `dir` found by
+# lock_holder, that is no command of this program run by this user or by root:
+# names it and says what to do. `doing` says what the command cannot do.
+lock_refused() {
+  local dir="$1" doing="$2" me sudo=""
+  me="$(id -un 2>/dev/null || id -u)"
+  if [ "$EUID" -ne 0 ]; then sudo="sudo "; fi
+  if [ "$holder_kind" = unknown ]; then
+    echo "Kavelto: impossibile $doing: il blocco della cartella $dir è tenuto da un processo che l'utente $me non può vedere (di un altro utente). Un amministratore trova il processo, con il suo utente e il suo comando, con il comando" >&2
+    printf "  %ssh -c 'grep -lrs \" %s \" /proc/[0-9]*/fdinfo | cut -d/ -f3 | sort -u | xargs -r -n1 ps -o user=,pid=,args= -p'\n" \
+           "$sudo" "$holder_key" >&2
+    echo "Kavelto: chiudere quel processo (o chiedere a un amministratore di terminarlo), poi avviare di nuovo." >&2
     exit 1
   fi
-  lock_fds+=("$fd")
-  flock -n "$fd" 2>/dev/null && rc=0 || rc=$?
-  if [ "$rc" -eq 1 ]; then
-    echo "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
-    flock "$fd" 2>/dev/null && rc=0 || rc=$?
+  local user
+  user="$(user_named "$holder_uid")"
+  echo "Kavelto: impossibile $doing: il blocco della cartella $dir è tenuto dal processo $holder_pid dell'utente $user, che non è un comando di Kavelto di questo utente né dell'amministratore (root):" >&2
+  printf '  %s\n' "$holder_cmd" >&2
+  if [ "$holder_uid" = "$UID" ]; then
+    echo "Kavelto: chiudere quel programma, oppure terminarlo con il comando" >&2
+  else
+    echo "Kavelto: chiedere all'utente $user di chiudere quel programma, oppure terminarlo come amministratore con il comando" >&2
   fi
-  if [ "$rc" -ne 0 ]; then
-    # flock fails on a folder of a disk that does not take locks (some network disks).
-    echo "Kavelto: impossibile bloccare la cartella $dir, che impedisce a due comandi di lavorare insieme nella stessa cartella: il disco che la contiene non lo consente (un disco di rete?). Indicare con KAVELTO_HOME una cartella su un disco di questo computer." >&2
-    exit 1
-  fi
+  if [ "$holder_uid" = "$UID" ]; then sudo=""; fi
+  printf '  %skill %s\n' "$sudo" "$holder_pid" >&2
+  echo "Kavelto: poi avviare di nuovo." >&2
+  exit 1
+}
+
+# Takes the lock of the folder `dir` for as long as this command runs. When a
+# command of this program run by this user or by root holds it, says that
+# `what` is going on and waits until it ends; any other holder is refused (see
+# above), saying that the command cannot `doing` (by default: work in `dir`).
+# Ends the command, saying why in Italian and what to do, when the lock cannot
+# be had at all.
+hold_lock() {
+  local dir="$1" what="$2" doing="${3:-}"
+  case "$dir" in
+    /*) ;;
+    *) dir="$PWD/$dir" ;;
+  esac
+  if [ -z "$doing" ]; then doing="lavorare nella cartella $dir"; fi
+  lock_folder_opens "$dir"
+  # The pipe the waiter reads: one descriptor open on both of its ends, then one
+  # for each end (Linux opens a pipe again through /dev/fd).
+  local both to from keeper_out said waiting=0 unseen=0 unlisted=0 mode=(-n)
+  exec {both}<> <(:)
+  exec {from}<"/dev/fd/$both" {to}>"/dev/fd/$both"
+  exec {both}<&-
+  while :; do
+    lock_keeper "$dir" "$from" "$to" "${mode[@]}"
+    if [ "$said" = held ]; then
+      break
+    fi
+    exec {keeper_out}<&-
+    if [ "$said" != "ended $lock_busy" ]; then
+      # What stands at the folder's place may have changed meanwhile.
+      lock_folder_opens "$dir"
+      # flock fails on a folder of a disk that does not take locks (some network disks).
+      echo "Kavelto: impossibile bloccare la cartella $dir, che impedisce a due comandi di lavorare insieme nella stessa cartella: il disco che la contiene non lo consente (un disco di rete?). Indicare con KAVELTO_HOME una cartella su un disco di questo computer." >&2
+      exit 1
+    fi
+    lock_holder "$dir"
+    case "$holder_kind" in
+      ours)
+        unseen=0 unlisted=0
+        if [ "$waiting" = 0 ]; then
+          echo "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
+          waiting=1
+        fi
+        ;;
+      other) lock_refused "$dir" "$doing" ;;
+      unknown)
+        # A holder this user cannot see: refused once it is still unseen at
+        # the next try (one that was ending is gone by then).
+        unseen=$((unseen + 1))
+        if [ "$unseen" -ge 2 ]; then
+          lock_refused "$dir" "$doing"
+        fi
+        ;;
+      *)
+        # It let the lock go meanwhile: tried again. A lock that is taken at
+        # every try while the system lists no holder of it (one on another
+        # computer, through a network disk) is refused as one that cannot be
+        # seen.
+        unlisted=$((unlisted + 1))
+        if [ "$unlisted" -ge 5 ]; then
+          holder_kind=unknown
+          lock_refused "$dir" "$doing"
+        fi
+        ;;
+    esac
+    # The next try waits a second at most for the lock: the holder is then
+    # looked for again, for as long as the wait lasts.
+    mode=(-w 1)
+  done
+  lock_fds+=("$to" "$from" "$keeper_out")
 }
 
 # The folder whose lock is the program folder `home`'s (an absolute path), into
@@ -86,36 +371,75 @@ program_folder_lock_dir() {
   if [ -z "$lock_dir" ]; then lock_dir=/; fi
 }
 
+# Why the folder `dir` could not be made, told by the state of the nearest
+# folder of its path that exists, into `cause`; empty when that state does not
+# tell it.
+unmade_folder_cause() {
+  local dir="$1" near standing options
+  cause=""
+  near="$dir"
+  while [ "$near" != / ] && [ -n "$near" ] && [ ! -e "$near" ] && [ ! -L "$near" ]; do
+    near="${near%/*}"
+    if [ -z "$near" ]; then near=/; fi
+  done
+  if [ ! -d "$near" ]; then
+    what_stands "$near"
+    cause="al posto della cartella $near del suo percorso c'è $standing"
+  elif [ ! -w "$near" ] || [ ! -x "$near" ]; then
+    options="$(findmnt -n -o OPTIONS -T "$near" 2>/dev/null)" || options=""
+    if [[ ",$options," == *,ro,* ]]; then
+      cause="il disco è in sola lettura"
+    else
+      cause="l'utente $(id -un 2>/dev/null || id -u) non ha il permesso di scrivere nella cartella $near"
+    fi
+  else
+    # No block left (for this user: root may use those kept for it), or no
+    # inode on a file system that counts them.
+    local free kept inodes free_inodes
+    read -r free kept inodes free_inodes < <(stat -f -c '%a %f %c %d' -- "$near" 2>/dev/null) || return 0
+    if [ "$EUID" -eq 0 ]; then free="$kept"; fi
+    if [ "$free" = 0 ] || { [ "$inodes" != 0 ] && [ "$free_inodes" = 0 ]; }; then
+      cause="il disco è pieno"
+    fi
+  fi
+}
+
 # Takes the lock of the program folder `home` (an absolute path, one the
 # installer's check accepted) for as long as this command runs; the folder that
 # holds it is made first if missing. KAVELTO_LOCK_HELD then tells the installer
 # run under this command which lock is held already: it does not wait for the
 # command that started it.
 hold_program_folder_lock() {
-  local home="$1" lock_dir
+  local home="$1" lock_dir said cause
   program_folder_lock_dir "$home"
-  local said cause
-  if [ ! -d "$lock_dir/." ] && ! said="$(LC_ALL=C mkdir -p -- "$lock_dir" 2>&1)"; then
-    case "$said" in
-      *"Permission denied"*) cause="l'utente $(id -un 2>/dev/null || id -u) non ha il permesso di scrivere nella cartella che la contiene" ;;
-      *"Read-only file system"*) cause="il disco è in sola lettura" ;;
-      *"No space left"*|*"quota exceeded"*) cause="il disco è pieno" ;;
-      *"Not a directory"*|*"File exists"*) cause="al posto di una cartella del suo percorso c'è un file" ;;
-      *) cause="$said" ;;
-    esac
+  if [ ! -d "$lock_dir/." ] && ! said="$(mkdir -p -- "$lock_dir" 2>&1)"; then
+    # Told by the state of the folders; when that tells nothing, in the
+    # system's own words.
+    unmade_folder_cause "$lock_dir"
+    if [ -z "$cause" ]; then cause="$said"; fi
     echo "Kavelto: impossibile creare la cartella $lock_dir, che contiene la cartella del programma $home: $cause. Indicare un'altra cartella con KAVELTO_HOME, oppure rimediare e avviare di nuovo." >&2
     exit 1
   fi
-  hold_lock "$lock_dir" "un'altra installazione è in corso nella cartella $home"
+  hold_lock "$lock_dir" "un'altra installazione è in corso nella cartella $home" \
+            "installare nella cartella $home"
   export KAVELTO_LOCK_HELD="$lock_dir"
 }
 
-# Closes the descriptors of the locks taken: a program started next does not
-# hold them for as long as it runs.
+# Lets the locks taken go, and waits until each keeper has ended: a program
+# started next holds none of them for as long as it runs.
 release_locks() {
-  local fd
-  for fd in "${lock_fds[@]}"; do
-    exec {fd}<&-
+  local i to from out line
+  for ((i = 0; i < ${#lock_fds[@]}; i += 3)); do
+    to="${lock_fds[i]}"
+    from="${lock_fds[i + 1]}"
+    out="${lock_fds[i + 2]}"
+    # The line lets the waiter go even while a process this command started
+    # still holds the pipe's writing end; this command keeps the reading end,
+    # so that the writing never fails.
+    echo go >&"$to"
+    exec {to}>&-
+    while IFS= read -r line <&"$out"; do :; done
+    exec {out}<&- {from}<&-
   done
   lock_fds=()
   unset KAVELTO_LOCK_HELD

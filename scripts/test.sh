@@ -47,14 +47,16 @@ esac
 
 # This command alone builds in each build folder it uses, for the whole run:
 # neither a second test command nor the run command builds there meanwhile.
+# (What stands at a build folder's place instead of a folder, mkdir cannot
+# replace: hold_lock names it.)
 . scripts/lock.sh
 if [ "$plain" = 1 ]; then
-  mkdir -p build
-  hold_lock build "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
+  mkdir -p build 2>/dev/null || true
+  hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
 fi
 if [ "$sanitized" = 1 ]; then
-  mkdir -p build-asan
-  hold_lock build-asan "un altro comando di test sta usando la cartella di compilazione $PWD/build-asan"
+  mkdir -p build-asan 2>/dev/null || true
+  hold_lock "$PWD/build-asan" "un altro comando di test sta usando la cartella di compilazione $PWD/build-asan"
 fi
 
 ./scripts/setup.sh

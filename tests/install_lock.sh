@@ -2,34 +2,38 @@
 # One command started several times at once on one program folder, as several
 # terminals (or scripts) give it:
 #
-#   install_lock.sh HOLD LOGS N COMMAND...
+#   install_lock.sh LOCK_SH HOLD LOGS N COMMAND...
 #
-# With HOLD a folder, this script first takes that folder's lock (flock, as the
-# installer takes the one of the folder that holds the program folder), then
-# starts the N commands, reads the output of each as it comes, and once every
-# one has said that it waits for another installation (or has ended) lets the
-# lock go. With HOLD "-" the N commands simply start together. Each step
-# follows what the commands report, never a time.
+# With HOLD a folder, this script first takes that folder's lock as a command of
+# the program does (LOCK_SH, scripts/lock.sh, whose lock the installer takes on
+# the folder that holds the program folder), then starts the N commands, reads
+# the output of each as it comes, and once every one has said that it waits
+# for another installation (or has ended) lets the lock go. With HOLD "-" the N
+# commands simply start together. Each step follows what the commands report,
+# never a time.
 #
 # Prints, for each command i, "i: waited" or "i: did not wait" (with HOLD a
 # folder), then "i: ended <status>"; each output is in LOGS/i.log.
 set -u
-hold="$1"
-logs="$2"
-n="$3"
-shift 3
+lock_sh="$1"
+hold="$2"
+logs="$3"
+n="$4"
+shift 4
 
-lock=""
+held=""
 if [ "$hold" != - ]; then
-  exec {lock}<"$hold/."
-  flock "$lock"
+  . "$lock_sh"
+  hold_lock "$hold" "the test holds the lock" > /dev/null || exit 1
+  held=1
 fi
 
 fds=()
 for i in $(seq 1 "$n"); do
   : > "$logs/$i.log"
-  if [ -n "$lock" ]; then
-    exec {fd}< <(exec {lock}<&-; "$@" 2>&1; echo "ended $?")
+  if [ -n "$held" ]; then
+    # (The commands keep nothing of the lock held here.)
+    exec {fd}< <(for f in "${lock_fds[@]}"; do exec {f}<&-; done; "$@" 2>&1; echo "ended $?")
   else
     exec {fd}< <("$@" 2>&1; echo "ended $?")
   fi
@@ -42,7 +46,7 @@ for i in $(seq 1 "$n"); do
   fd="${fds[$((i - 1))]}"
   waited[i]="did not wait"
   ended[i]=""
-  if [ -n "$lock" ]; then
+  if [ -n "$held" ]; then
     while IFS= read -r line <&"$fd"; do
       case "$line" in
         "ended "*) ended[i]="$line"; break ;;
@@ -54,8 +58,8 @@ for i in $(seq 1 "$n"); do
     done
   fi
 done
-if [ -n "$lock" ]; then
-  exec {lock}<&-
+if [ -n "$held" ]; then
+  release_locks
 fi
 for i in $(seq 1 "$n"); do
   fd="${fds[$((i - 1))]}"

@@ -67,4 +67,30 @@ foreach(with passing failing)
   endif()
 endforeach()
 
+# What stands at the place of a build folder instead of a folder (a file, a
+# FIFO, a link that leads nowhere) stops the test command at once, named in
+# Italian with what to do, and no tool's own words (mkdir's, which speak the
+# user's language) reach the user.
+file(WRITE ${clone}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)\nproject(kavelto NONE)\nenable_testing()\n")
+foreach(folder "build|--plain" "build-asan|--sanitize")
+  string(REPLACE "|" ";" parts "${folder}")
+  list(GET parts 0 name)
+  list(GET parts 1 option)
+  foreach(kind "un file|touch" "un canale di comunicazione (FIFO)|mkfifo"
+               "un collegamento a ${work}/nessuna-parte che non porta a una cartella|ln|-s|${work}/nessuna-parte")
+    string(REPLACE "|" ";" parts "${kind}")
+    list(GET parts 0 standing)
+    list(SUBLIST parts 1 -1 make)
+    file(REMOVE_RECURSE ${clone}/${name})
+    execute_process(COMMAND ${make} ${clone}/${name})
+    execute_process(COMMAND env PATH=${bin}:$ENV{PATH} ${clone}/scripts/test.sh ${option} WORKING_DIRECTORY ${work}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    set(said "Kavelto: impossibile usare la cartella ${clone}/${name}: al suo posto c'è ${standing}. Spostare altrove o eliminare ${clone}/${name}, poi avviare di nuovo.\n")
+    if(rc EQUAL 0 OR NOT err STREQUAL said OR NOT out STREQUAL "")
+      message(FATAL_ERROR "${standing} at the place of ${name}/: not said as it should be (${rc}):\n${out}\n${err}")
+    endif()
+    file(REMOVE ${clone}/${name})
+  endforeach()
+endforeach()
+
 file(REMOVE_RECURSE ${work})
