@@ -201,8 +201,8 @@ QString unusableFolderText(const QString& home) {
     const QString user = userName();
     const QString trusted = me == 0 ? QString::fromUtf8("dell'amministratore (root)")
                                     : QString::fromUtf8("dell'utente %1 o dell'amministratore (root)").arg(user);
-    const QString unreadable = QString::fromUtf8("Impossibile leggere il percorso della cartella del programma %1.")
-                                   .arg(home);
+    const QString unreadable =
+        QString::fromUtf8("Impossibile leggere il percorso della cartella del programma %1.").arg(home);
     const QByteArray dst = QFile::encodeName(home);
 
     // The path walked name by name, each link followed where it leads, up to the
@@ -246,12 +246,12 @@ QString unusableFolderText(const QString& home) {
                 const QString planted = QFile::decodeName(next);
                 const QString to = QFile::decodeName(target);
                 const QString place =
-                    next == dst
-                        ? QString::fromUtf8("\u00e8 un collegamento che appartiene all'utente %1 e porta a %2")
-                              .arg(owner, to)
-                        : QString::fromUtf8("la cartella %1 del suo percorso \u00e8 un collegamento che appartiene "
-                                            "all'utente %2 e porta a %3")
-                              .arg(planted, owner, to);
+                    next == dst ? QString::fromUtf8("\u00e8 un collegamento che appartiene all'utente %1 e porta a %2")
+                                      .arg(owner, to)
+                                : QString::fromUtf8(
+                                      "la cartella %1 del suo percorso \u00e8 un collegamento che appartiene "
+                                      "all'utente %2 e porta a %3")
+                                      .arg(planted, owner, to);
                 return QString::fromUtf8(
                            "Impossibile usare la cartella del programma %1: %2. Sono accettati solo i collegamenti "
                            "%3: chi possiede un collegamento sceglie dove vanno il programma e gli archivi "
@@ -335,8 +335,7 @@ QString unusableFolderText(const QString& home) {
             const QString quoted = shellQuoted(holder);
             const QString advice =
                 writers.mine ? QString::fromUtf8("Renderla sicura con il comando\n  chmod +t %1\n").arg(quoted)
-                             : QString::fromUtf8("Un amministratore la rende sicura con il comando\n  sudo chmod +t "
-                                                 "%1\n")
+                             : QString::fromUtf8("Un amministratore la rende sicura con il comando\n  sudo chmod +t %1\n")
                                    .arg(quoted);
             return QString::fromUtf8(
                        "%1 %2 possono scrivere anche %3, che potrebbero sostituire %4 con una loro. %5(ciascuno vi "
@@ -359,10 +358,10 @@ QString unusableFolderText(const QString& home) {
             QByteArray target;
             if (!linkBytes(probe, &target)) return unreadable;
             const QString to = QFile::decodeName(target);
-            const QString place =
-                probe == dst ? QString::fromUtf8("\u00e8 un collegamento a %1, che non esiste").arg(to)
-                             : QString::fromUtf8("la cartella %1 \u00e8 un collegamento a %2, che non esiste")
-                                   .arg(QFile::decodeName(probe), to);
+            const QString place = probe == dst
+                                      ? QString::fromUtf8("\u00e8 un collegamento a %1, che non esiste").arg(to)
+                                      : QString::fromUtf8("la cartella %1 \u00e8 un collegamento a %2, che non esiste")
+                                            .arg(QFile::decodeName(probe), to);
             return QString::fromUtf8(
                        "Impossibile usare la cartella del programma %1: %2 (un disco non collegato?). Collegare il "
                        "disco, oppure indicare un'altra cartella con KAVELTO_HOME.")

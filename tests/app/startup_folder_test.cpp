@@ -48,9 +48,8 @@ InstallerVerdict installerVerdict(const QString& build, const QString& home) {
     InstallerVerdict out;
     QProcess cmake;
     cmake.start(QStringLiteral(KAVELTO_CMAKE),
-                {QStringLiteral("-DBUILD=") + build, QStringLiteral("-DDATA=") + build,
-                 QStringLiteral("-DDST=") + home, QStringLiteral("-DCHECK_ONLY=ON"), QStringLiteral("-P"),
-                 QStringLiteral(KAVELTO_INSTALLER)});
+                {QStringLiteral("-DBUILD=") + build, QStringLiteral("-DDATA=") + build, QStringLiteral("-DDST=") + home,
+                 QStringLiteral("-DCHECK_ONLY=ON"), QStringLiteral("-P"), QStringLiteral(KAVELTO_INSTALLER)});
     if (!cmake.waitForStarted(60000)) return out;
     out.ran = true;
     // A check that never ends fails the row, not the whole run.
@@ -200,7 +199,6 @@ protected:
 };
 
 }  // namespace
-
 
 // The program started from the folder it was built in (`./build/kavelto`) does
 // not run there: nothing is made in that folder, not even the lock, so no card
