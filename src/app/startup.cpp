@@ -334,9 +334,10 @@ QString unusableFolderText(const QString& home) {
         if (!writers.whom.isEmpty() && !writers.sticky) {
             const QString quoted = shellQuoted(holder);
             const QString advice =
-                writers.mine ? QString::fromUtf8("Renderla sicura con il comando\n  chmod +t %1\n").arg(quoted)
-                             : QString::fromUtf8("Un amministratore la rende sicura con il comando\n  sudo chmod +t %1\n")
-                                   .arg(quoted);
+                writers.mine
+                    ? QString::fromUtf8("Renderla sicura con il comando\n  chmod +t %1\n").arg(quoted)
+                    : QString::fromUtf8("Un amministratore la rende sicura con il comando\n  sudo chmod +t %1\n")
+                          .arg(quoted);
             return QString::fromUtf8(
                        "%1 %2 possono scrivere anche %3, che potrebbero sostituire %4 con una loro. %5(ciascuno vi "
                        "potr\u00e0 allora spostare o eliminare solo le cartelle sue), oppure indicare un'altra "
