@@ -18,8 +18,9 @@ bool isBuildFolder(const QString& dir);
 
 // What the program started from the build folder `dir` says: that it does not
 // run there, and where the workshop's program folder is; or, for a folder the
-// run command refuses (one in the source or build folder, none named at all),
-// why it refuses it, as its check before the build does.
+// run command refuses (one in the source or build folder, none named at all, one
+// it cannot make or use, or that another user owns or could change), why it
+// refuses it, as its check before the build does, in the same words.
 QString buildFolderText(const QString& dir);
 
 // The start from the program folder `dir`, once the application is made: not

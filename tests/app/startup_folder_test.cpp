@@ -4,9 +4,18 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include "app/password.h"
 #include "app/startup.h"
@@ -19,6 +28,62 @@ using namespace kv;
 using kvtest::UiTest;
 
 namespace {
+
+// `text` with each run of blanks and line breaks made one blank: the installer's
+// message comes laid out again by cmake, its lines broken at any blank.
+QString blanksAsOne(const QString& text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return QString(text).replace(blanks, QStringLiteral(" ")).trimmed();
+}
+
+// What the installer's own check before the build (the one the run command
+// makes) says of the program folder `home`: whether it refuses it, and its text.
+struct InstallerVerdict {
+    bool ran = false;  // false where cmake cannot be started
+    bool refused = false;
+    QString said;
+};
+
+InstallerVerdict installerVerdict(const QString& build, const QString& home) {
+    InstallerVerdict out;
+    QProcess cmake;
+    cmake.start(QStringLiteral(KAVELTO_CMAKE),
+                {QStringLiteral("-DBUILD=") + build, QStringLiteral("-DDATA=") + build, QStringLiteral("-DDST=") + home,
+                 QStringLiteral("-DCHECK_ONLY=ON"), QStringLiteral("-P"), QStringLiteral(KAVELTO_INSTALLER)});
+    if (!cmake.waitForStarted(60000)) return out;
+    out.ran = true;
+    // A check that never ends fails the row, not the whole run.
+    if (!cmake.waitForFinished(120000)) {
+        cmake.kill();
+        cmake.waitForFinished(-1);
+        ADD_FAILURE() << "the installer's check did not end";
+        return out;
+    }
+    const QString err = QString::fromUtf8(cmake.readAllStandardError());
+    out.refused = cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0;
+    // "CMake Error at <script>:<line> (message):", then the text; a message
+    // given in a function ends with the call stack.
+    const qsizetype at = err.indexOf(QStringLiteral("CMake Error at "));
+    const qsizetype start = at < 0 ? -1 : err.indexOf(QStringLiteral(":\n"), at);
+    out.said = start < 0 ? err : err.mid(start + 2);
+    const qsizetype stack = out.said.indexOf(QStringLiteral("\nCall Stack"));
+    if (stack >= 0) out.said.truncate(stack);
+    return out;
+}
+
+// A program folder the run command is asked to use (under the test's folder),
+// and the sentence of the installer's check that the program says of it;
+// nullptr when the folder is taken. In the sentence "@" stands for the test's
+// folder, {io} for the user the test runs as, {estraneo} and {gruppo} for the
+// other user and that user's group.
+struct RefusalRow {
+    const char* folder;
+    const char* said;
+};
+
+// The user whose folders and links the tests put on a program folder's path
+// when they run as root.
+constexpr uid_t kStrangerUid = 65534;
 
 // The start from a folder, with the environment and the current folder that the
 // program would see put back afterwards.
@@ -61,6 +126,70 @@ protected:
     bool loginShown() const {
         auto* login = Forms::existing<TfrmPassword>();
         return login && login->isVisible();
+    }
+    // A source folder under the test's folder, with its run command and its
+    // build folder; the build folder's path.
+    QString sourceFolder() const {
+        made(QStringLiteral("sorgenti/build"));
+        made(QStringLiteral("sorgenti/scripts"));
+        const QString source = QDir(dir.path()).canonicalPath() + QStringLiteral("/sorgenti");
+        kvtest::writeFile(source + QStringLiteral("/scripts/run.sh"), "#!/bin/sh\n");
+        kvtest::writeFile(source + QStringLiteral("/build/CMakeCache.txt"), "# CMake\n");
+        return source + QStringLiteral("/build");
+    }
+    // What the program started from `build` says with KAVELTO_HOME set to `home`.
+    QString saidOf(const QString& build, const QString& home) {
+        qputenv("KAVELTO_HOME", QFile::encodeName(home));
+        messages.clear();
+        std::unique_ptr<QLockFile> lock;
+        EXPECT_FALSE(startIn(build, lock));
+        EXPECT_FALSE(lock);
+        EXPECT_EQ(messages.shown.size(), 1u);
+        return messages.shown.empty() ? QString() : messages.shown[0].text;
+    }
+    // For each row, the program started from `build` refuses the folder with the
+    // installer's sentence, or takes it; and the installer's own check, where
+    // cmake can be started, takes or refuses it as well, in the same words.
+    // False when cmake could not be started.
+    bool expectRows(const QString& build, std::initializer_list<RefusalRow> rows) {
+        const QString base = QDir(dir.path()).canonicalPath();
+        // (Each name copied at once: the next look-up overwrites the entry.)
+        const passwd* stranger = ::getpwuid(kStrangerUid);
+        const QString strangerName = stranger ? QString::fromLocal8Bit(stranger->pw_name) : QString();
+        const group* theirs = stranger ? ::getgrgid(stranger->pw_gid) : nullptr;
+        const QString groupName = theirs ? QString::fromLocal8Bit(theirs->gr_name) : QString();
+        const passwd* me = ::getpwuid(::geteuid());
+        const QString names[][2] = {
+            {QStringLiteral("@"), base},
+            {QStringLiteral("{io}"), me ? QString::fromLocal8Bit(me->pw_name) : QString()},
+            {QStringLiteral("{estraneo}"), strangerName},
+            {QStringLiteral("{gruppo}"), groupName},
+        };
+        bool cmakeRan = true;
+        for (const RefusalRow& row : rows) {
+            const QString home = base + QLatin1Char('/') + QLatin1String(row.folder);
+            SCOPED_TRACE(row.folder);
+            const QString text = saidOf(build, home);
+            if (row.said) {
+                QString said = QString::fromUtf8(row.said);
+                for (const auto& name : names) said.replace(name[0], name[1]);
+                EXPECT_TRUE(text.contains(said)) << said.toStdString() << "\n" << text.toStdString();
+            } else {
+                EXPECT_FALSE(text.contains(QStringLiteral("non la accetta"))) << text.toStdString();
+            }
+            const InstallerVerdict check = installerVerdict(build, home);
+            if (!check.ran) {
+                cmakeRan = false;
+                continue;
+            }
+            EXPECT_EQ(check.refused, row.said != nullptr) << check.said.toStdString();
+            if (check.refused) {
+                const QString told = QStringLiteral("non la accetta, e dice:\n");
+                const qsizetype at = text.indexOf(told);
+                EXPECT_EQ(blanksAsOne(at < 0 ? text : text.mid(at + told.size())), blanksAsOne(check.said));
+            }
+        }
+        return cmakeRan;
     }
 
     QString savedCurrent;
@@ -245,9 +374,10 @@ TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
     }
 }
 
-// A program folder the user cannot write, or whose nearest folder that exists
-// the user cannot write, is refused with what an administrator types, in the
-// run command's words. Root writes anywhere: the case cannot be tried as root.
+// A program folder the user cannot write, or cannot read, or whose nearest
+// folder that exists the user cannot write, is refused with what an
+// administrator types, in the run command's words. Root writes and reads
+// anywhere: the case cannot be tried as root.
 TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
     if (geteuid() == 0) GTEST_SKIP() << "run as root, who can write in any folder: a closed folder cannot be tried";
     const QString base = QDir(dir.path()).canonicalPath();
@@ -281,7 +411,18 @@ TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
         EXPECT_TRUE(text.contains(said)) << said.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("la crea il comando"))) << text.toStdString();
     }
+    // A program folder the user may write and enter but not read (not even list)
+    // is one the installer cannot use either.
+    const QString mute = made(QStringLiteral("muta"));
+    ASSERT_TRUE(QFile::setPermissions(mute, QFile::WriteOwner | QFile::ExeOwner));
+    const bool compared = expectRows(
+        build, {{"muta",
+                 "Impossibile scrivere nella cartella del programma @/muta: l'utente {io} non ha il permesso di "
+                 "scrivervi, oppure il disco \u00e8 in sola lettura. Un amministratore la assegna all'utente con il "
+                 "comando\n  sudo chown {io} '@/muta'\noppure indicare un'altra cartella con KAVELTO_HOME."}});
+    QFile::setPermissions(mute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
 }
 
 // A folder beside the source folder whose name begins with its name
@@ -307,4 +448,156 @@ TEST_F(StartupFolderTest, AFolderBesideTheSourceFolderIsTaken) {
         EXPECT_TRUE(text.contains(QStringLiteral("non esiste ancora: la crea il comando"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("non la accetta"))) << text.toStdString();
     }
+}
+
+// A folder that other users could change, or that stands in a folder where they
+// could put one of theirs in its place, is refused as the installer's check
+// refuses it: a program folder all users can write; one in a folder all users
+// can write without the sticky bit, made already or to be made, also reached
+// through a link (the folder that holds it is named by where the link leads);
+// in a sticky folder, as /tmp is, it is taken. What stands at its place, or at
+// that of a folder of its path, and is no folder is named as what it is.
+TEST_F(StartupFolderTest, AFolderOthersCouldChangeIsNamedAsRefused) {
+    const QString build = sourceFolder();
+    const QString base = QDir(dir.path()).canonicalPath();
+    const auto at = [&](const char* name) { return QFile::encodeName(base + QLatin1Char('/') + QLatin1String(name)); };
+    made(QStringLiteral("aperta"));
+    made(QStringLiteral("comune/Kavelto"));
+    made(QStringLiteral("condivisa/Kavelto"));
+    ASSERT_EQ(::chmod(at("aperta"), 0777), 0);
+    ASSERT_EQ(::chmod(at("comune"), 0777), 0);
+    ASSERT_EQ(::chmod(at("condivisa"), 01777), 0);
+    ASSERT_EQ(::symlink("comune", at("via")), 0);
+    ASSERT_EQ(::mkfifo(at("canale"), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", at("nulla")), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = at("presa");
+    ASSERT_LT(size_t(socketPath.size()), sizeof(address.sun_path)) << "the test's folder has too long a path";
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ::close(listening);
+
+    const bool compared = expectRows(
+        build,
+        {
+            {"aperta",
+             "Impossibile usare la cartella del programma @/aperta: possono scrivervi anche tutti gli utenti, che "
+             "potrebbero cambiare il programma e gli archivi dell'officina. Toglierne il permesso agli altri utenti "
+             "con il comando\n  chmod go-w '@/aperta'\noppure indicare un'altra cartella con KAVELTO_HOME."},
+            {"comune/Kavelto",
+             "Impossibile usare la cartella del programma @/comune/Kavelto: nella cartella che la contiene, "
+             "@/comune, possono scrivere anche tutti gli utenti, che potrebbero sostituire la cartella del "
+             "programma con una loro. Renderla sicura con il comando\n  chmod +t '@/comune'\n(ciascuno vi "
+             "potr\u00e0 allora spostare o eliminare solo le cartelle sue), oppure indicare un'altra cartella con "
+             "KAVELTO_HOME."},
+            {"via/Kavelto",
+             "Impossibile usare la cartella del programma @/via/Kavelto: nella cartella che la contiene, @/comune, "
+             "possono scrivere anche tutti gli utenti"},
+            {"comune/Nuova/officina",
+             "Impossibile creare la cartella del programma @/comune/Nuova/officina: nella cartella @/comune, dove "
+             "andrebbe creata, possono scrivere anche tutti gli utenti, che potrebbero sostituire la cartella del "
+             "programma, una volta creata, con una loro. Renderla sicura con il comando\n  chmod +t '@/comune'\n"
+             "(ciascuno vi potr\u00e0 allora spostare o eliminare solo le cartelle sue), oppure indicare un'altra "
+             "cartella con KAVELTO_HOME."},
+            {"condivisa/Kavelto", nullptr},
+            {"condivisa/Nuova", nullptr},
+            {"canale",
+             "Impossibile creare la cartella del programma @/canale: al suo posto c'\u00e8 un canale di "
+             "comunicazione (FIFO). Spostare altrove @/canale oppure indicare un'altra cartella con KAVELTO_HOME."},
+            {"presa/officina",
+             "Impossibile creare la cartella del programma @/presa/officina: al posto della cartella @/presa "
+             "c'\u00e8 un canale di comunicazione (socket). Spostare altrove @/presa oppure indicare un'altra "
+             "cartella con KAVELTO_HOME."},
+            {"nulla",
+             "Impossibile creare la cartella del programma @/nulla: al suo posto c'\u00e8 un dispositivo. Spostare "
+             "altrove @/nulla oppure indicare un'altra cartella con KAVELTO_HOME."},
+        });
+    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
+}
+
+// As root, the folders and links of another user (nobody) on the program
+// folder's path are refused as the installer's check refuses them, naming
+// their owner: a link at the folder's place, at a folder of its path, and one
+// reached through root's links, a ".." of a link's target taken from where the
+// link before it leads (as the system takes it: the folder a reading of the
+// path as written would reach is taken); a folder of theirs, as the program
+// folder, as the folder it is made in (before it is said that all users can
+// write it) and as the folder that holds it; a folder whose group holds that
+// user and can write it. Root's own links are taken.
+TEST_F(StartupFolderTest, AFolderOrLinkOfAnotherUserIsNamedAsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root: the folders and links of another user cannot be made";
+    const passwd* stranger = ::getpwuid(kStrangerUid);
+    if (!stranger) GTEST_SKIP() << "no user numbered 65534 (nobody) on this system";
+    const gid_t theirGroup = stranger->pw_gid;
+    const QString build = sourceFolder();
+    const QString base = QDir(dir.path()).canonicalPath();
+    const auto at = [&](const char* name) { return QFile::encodeName(base + QLatin1Char('/') + QLatin1String(name)); };
+    const QByteArray theirs = at("theirs");
+    for (const char* folder : {"theirs", "estranei", "lontano/dentro", "estraneo", "loro/mia", "gruppo"})
+        made(QLatin1String(folder));
+    ASSERT_EQ(::chown(theirs, kStrangerUid, theirGroup), 0);
+    for (const char* link : {"estranei/Kavelto", "estranei/sopra", "lontano/estraneo"}) {
+        ASSERT_EQ(::symlink(theirs, at(link)), 0) << link;
+        ASSERT_EQ(::lchown(at(link), kStrangerUid, theirGroup), 0) << link;
+    }
+    ASSERT_EQ(::symlink("estranei", at("mio")), 0);
+    ASSERT_EQ(::symlink("lontano/dentro", at("vicino")), 0);
+    ASSERT_EQ(::symlink("vicino/../estraneo", at("passa")), 0);
+    ASSERT_EQ(::symlink("lontano/dentro", at("radice")), 0);
+    ASSERT_EQ(::chown(at("loro"), kStrangerUid, theirGroup), 0);
+    ASSERT_EQ(::chmod(at("loro"), 0777), 0);
+    ASSERT_EQ(::chown(at("gruppo"), 0, theirGroup), 0);
+    ASSERT_EQ(::chmod(at("gruppo"), 0775), 0);
+
+    const bool compared = expectRows(
+        build,
+        {
+            {"estranei/Kavelto",
+             "Impossibile usare la cartella del programma @/estranei/Kavelto: \u00e8 un collegamento che appartiene "
+             "all'utente {estraneo} e porta a @/theirs. Sono accettati solo i collegamenti dell'amministratore "
+             "(root): chi possiede un collegamento sceglie dove vanno il programma e gli archivi dell'officina. "
+             "Indicare un'altra cartella con KAVELTO_HOME, oppure chiedere a un amministratore di controllare il "
+             "collegamento ed eliminarlo, se non serve, con il comando\n  sudo rm '@/estranei/Kavelto'"},
+            {"estranei/sopra/Kavelto",
+             "Impossibile usare la cartella del programma @/estranei/sopra/Kavelto: la cartella @/estranei/sopra "
+             "del suo percorso \u00e8 un collegamento che appartiene all'utente {estraneo} e porta a @/theirs. Sono "
+             "accettati solo i collegamenti dell'amministratore (root)"},
+            {"mio/Kavelto",
+             "Impossibile usare la cartella del programma @/mio/Kavelto: la cartella @/estranei/Kavelto del suo "
+             "percorso \u00e8 un collegamento che appartiene all'utente {estraneo} e porta a @/theirs."},
+            {"passa",
+             "Impossibile usare la cartella del programma @/passa: la cartella @/lontano/estraneo del suo percorso "
+             "\u00e8 un collegamento che appartiene all'utente {estraneo} e porta a @/theirs."},
+            {"loro",
+             "Impossibile usare la cartella del programma @/loro: appartiene all'utente {estraneo}. Sono accettate "
+             "solo le cartelle dell'amministratore (root): chi possiede la cartella pu\u00f2 cambiare il programma "
+             "e gli archivi dell'officina. Indicare un'altra cartella con KAVELTO_HOME; se \u00e8 davvero la "
+             "cartella dell'officina, un amministratore la assegna all'utente con il comando\n  sudo chown -R {io} "
+             "'@/loro'"},
+            {"loro/Kavelto",
+             "Impossibile creare la cartella del programma @/loro/Kavelto: la cartella @/loro, dove andrebbe "
+             "creata, appartiene all'utente {estraneo}, che potrebbe sostituire la cartella del programma, una "
+             "volta creata, con una sua. Indicare un'altra cartella con KAVELTO_HOME, per esempio "
+             "KAVELTO_HOME=/srv/officina (una cartella che un amministratore crea e assegna all'utente con i "
+             "comandi sudo mkdir -p /srv/officina e sudo chown {io} /srv/officina)."},
+            {"loro/mia",
+             "Impossibile usare la cartella del programma @/loro/mia: la cartella che la contiene, @/loro, "
+             "appartiene all'utente {estraneo}, che potrebbe sostituire la cartella del programma con una sua."},
+            {"gruppo",
+             "Impossibile usare la cartella del programma @/gruppo: possono scrivervi anche gli utenti del gruppo "
+             "{gruppo}, che potrebbero cambiare il programma e gli archivi dell'officina. Toglierne il permesso agli "
+             "altri utenti con il comando\n  chmod go-w '@/gruppo'\noppure indicare un'altra cartella con "
+             "KAVELTO_HOME."},
+            {"gruppo/Kavelto",
+             "Impossibile creare la cartella del programma @/gruppo/Kavelto: nella cartella @/gruppo, dove "
+             "andrebbe creata, possono scrivere anche gli utenti del gruppo {gruppo}, che potrebbero sostituire la "
+             "cartella del programma, una volta creata, con una loro. Renderla sicura con il comando\n  chmod +t "
+             "'@/gruppo'\n"},
+            {"radice", nullptr},
+            {"estraneo", nullptr},
+        });
+    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
 }
