@@ -371,65 +371,90 @@ file(REMOVE ${work}/to-clone ${work}/to-build ${work}/dangling)
 # that exists the user cannot write, says what an administrator types. As root,
 # who writes anywhere, the installer runs as the user nobody.
 file(CREATE_LINK ${work}/unplugged/usb ${work}/usb SYMBOLIC)
-file(MAKE_DIRECTORY ${work}/closed)
-# Left to root by a `sudo` run (mode 0700), with the workshop's archives or
-# empty: the user can neither list it nor write it. (A user's own folder of
-# mode 0000 stands for it where the test is no root.)
-file(WRITE ${work}/shut/Clienti.pro "the workshop's customers")
-file(MAKE_DIRECTORY ${work}/shut-empty)
+# The folders the user is refused lie in `open`: this test's folder, or, as
+# root, a folder under /tmp that the user nobody can reach (this test's folder
+# may lie in one that other users cannot enter, as root's home does), with a
+# copy of what the installer reads.
+set(open ${work})
+set(user_script ${SCRIPT})
+set(user_build ${work}/old/build)
+set(user_data ${work}/data)
 set(as_user "")
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(uid STREQUAL "0")
   set(as_user setpriv --reuid=65534 --regid=65534 --clear-groups)
-  execute_process(COMMAND ${as_user} test -r ${SCRIPT} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(STATUS "The user nobody cannot read ${SCRIPT}: a folder that cannot be written is not tried.")
-    set(as_user "-")
-  endif()
-  file(CHMOD ${work}/shut ${work}/shut-empty PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  execute_process(COMMAND mktemp -d /tmp/kavelto-closed-XXXXXX OUTPUT_VARIABLE open OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(scripts_dir ${SCRIPT} DIRECTORY)
+  file(COPY ${scripts_dir}/ DESTINATION ${open}/clone/scripts)
+  file(COPY ${work}/old/build/kavelto DESTINATION ${open}/build)
+  file(COPY ${work}/data/unins000.dll DESTINATION ${open}/data)
+  execute_process(COMMAND chmod -R a+rX ${open})
+  get_filename_component(script_name ${SCRIPT} NAME)
+  set(user_script ${open}/clone/scripts/${script_name})
+  set(user_build ${open}/build)
+  set(user_data ${open}/data)
+endif()
+file(MAKE_DIRECTORY ${open}/closed)
+# Left to root by a `sudo` run (mode 0700), with the workshop's archives or
+# empty: the user can neither list it nor write it. (A user's own folder of
+# mode 0000 stands for it where the test is no root.)
+file(WRITE ${open}/shut/Clienti.pro "the workshop's customers")
+file(MAKE_DIRECTORY ${open}/shut-empty)
+if(uid STREQUAL "0")
+  file(CHMOD ${open}/shut ${open}/shut-empty PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 else()
-  file(CHMOD ${work}/closed PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
-  execute_process(COMMAND chmod 0000 ${work}/shut ${work}/shut-empty)
+  file(CHMOD ${open}/closed PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  execute_process(COMMAND chmod 0000 ${open}/shut ${open}/shut-empty)
 endif()
 set(link_said "(un disco non collegato?). Collegare il disco, oppure indicare un'altra cartella con KAVELTO_HOME.")
 listing(${work} before)
+listing(${open} open_before)
 foreach(row "${work}/usb|Impossibile usare la cartella del programma ${work}/usb: è un collegamento a ${work}/unplugged/usb, che non esiste ${link_said}"
             "${work}/usb/officina|Impossibile usare la cartella del programma ${work}/usb/officina: la cartella ${work}/usb è un collegamento a ${work}/unplugged/usb, che non esiste ${link_said}"
-            "${work}/closed|user|Impossibile scrivere nella cartella del programma ${work}/closed: l'utente|sudo chown "
-            "${work}/closed/officina|user|Impossibile creare la cartella del programma ${work}/closed/officina: l'utente|non ha il permesso di scrivere nella cartella ${work}/closed|sudo mkdir -p '${work}/closed/officina'"
-            "${work}/shut|user|Impossibile scrivere nella cartella del programma ${work}/shut: l'utente|sudo chown "
-            "${work}/shut-empty|user|Impossibile scrivere nella cartella del programma ${work}/shut-empty: l'utente|sudo chown ")
+            "${open}/closed|user|Impossibile scrivere nella cartella del programma ${open}/closed: l'utente|sudo chown "
+            "${open}/closed/officina|user|Impossibile creare la cartella del programma ${open}/closed/officina: l'utente|non ha il permesso di scrivere nella cartella ${open}/closed|sudo mkdir -p '${open}/closed/officina'"
+            "${open}/shut|user|Impossibile scrivere nella cartella del programma ${open}/shut: l'utente|sudo chown "
+            "${open}/shut-empty|user|Impossibile scrivere nella cartella del programma ${open}/shut-empty: l'utente|sudo chown ")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 dst)
   list(REMOVE_AT parts 0)
   set(run_as "")
+  set(installer ${SCRIPT})
+  set(from_build ${work}/old/build)
+  set(from_data ${work}/data)
   list(GET parts 0 who)
   if(who STREQUAL "user")
     list(REMOVE_AT parts 0)
-    if(as_user STREQUAL "-")
-      continue()
-    endif()
     set(run_as ${as_user})
+    set(installer ${user_script})
+    set(from_build ${user_build})
+    set(from_data ${user_data})
   endif()
   foreach(mode ON OFF)
-    execute_process(COMMAND ${run_as} ${CMAKE_COMMAND} -DBUILD=${work}/old/build -DDATA=${work}/data -DDST=${dst}
-                            -DCHECK_ONLY=${mode} -P ${SCRIPT}
+    execute_process(COMMAND ${run_as} ${CMAKE_COMMAND} -DBUILD=${from_build} -DDATA=${from_data} -DDST=${dst}
+                            -DCHECK_ONLY=${mode} -P ${installer}
                     RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
     expect_refused("${rc}" "${err}" "'${dst}' (only checked: ${mode})" ${parts})
   endforeach()
 endforeach()
 listing(${work} after)
-if(NOT before STREQUAL after)
-  message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\nafter: ${after}")
+listing(${open} open_after)
+if(NOT before STREQUAL after OR NOT open_before STREQUAL open_after)
+  message(FATAL_ERROR "a refused program folder was made:\nbefore: ${before}\n${open_before}\n"
+                      "after: ${after}\n${open_after}")
 endif()
 file(REMOVE ${work}/usb)
-file(CHMOD ${work}/closed ${work}/shut ${work}/shut-empty PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-expect(${work}/shut/Clienti.pro "the workshop's customers")
-file(GLOB left ${work}/shut-empty/* ${work}/shut-empty/.*)
+file(CHMOD ${open}/closed ${open}/shut ${open}/shut-empty PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+expect(${open}/shut/Clienti.pro "the workshop's customers")
+file(GLOB left ${open}/shut-empty/* ${open}/shut-empty/.*)
 if(left)
   message(FATAL_ERROR "an empty folder the user cannot read was filled: ${left}")
 endif()
-file(REMOVE_RECURSE ${work}/shut ${work}/shut-empty)
+if(open STREQUAL work)
+  file(REMOVE_RECURSE ${work}/closed ${work}/shut ${work}/shut-empty)
+else()
+  execute_process(COMMAND rm -rf -- ${open})
+endif()
 
 # Whose folders the installer takes (install_program_owners.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/install_program_owners.cmake)
