@@ -688,8 +688,24 @@ QString runningCopyText() {
         "Chiudere l'altra copia del programma prima di avviarne una nuova.");
 }
 
+// True when `folder` is this user's own: the user gives it back its write
+// permission, no administrator is needed.
+bool ownFolder(const QString& folder) {
+    struct ::stat st {};
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
+// What the user types to write again in a folder of the user's own whose write
+// permission was taken away.
+QString ownFolderAdvice(const QString& folder, const char* after) {
+    return QString::fromUtf8("Dare all'utente il permesso di scrivere nella cartella con il comando\n  chmod u+w %1\n"
+                             "poi avviare di nuovo il programma%2.")
+        .arg(shellQuoted(folder), QString::fromUtf8(after));
+}
+
 // What an administrator types to give `folder` to this user.
 QString giveFolderAdvice(const QString& folder) {
+    if (ownFolder(folder)) return ownFolderAdvice(folder, "");
     return QString::fromUtf8(
                "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
                "poi avviare di nuovo il programma.")
@@ -732,7 +748,10 @@ QString leftLockText(const QString& path, const LockPlace& place, int error) {
         why = QString::fromUtf8("l'utente \"%1\" non ha il permesso di scrivere nella cartella %2")
                   .arg(userName(), folder);
         // Once the folder is this user's, the program removes the file itself.
-        advice = QString::fromUtf8(
+        if (ownFolder(folder))
+            advice = ownFolderAdvice(folder, ", che toglie da s\u00e9 il file rimasto");
+        else
+            advice = QString::fromUtf8(
                      "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
                      "poi avviare di nuovo il programma, che toglie da s\u00e9 il file rimasto.")
                      .arg(userName(), shellQuoted(folder));

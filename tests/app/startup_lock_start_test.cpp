@@ -372,13 +372,14 @@ TEST_F(LockedStartTest, ALockLeftBehindIsTakenAndOneThatCannotBeIsNamed) {
                         "Lo ha lasciato il programma avviato come utente \"$\", che non \u00e8 pi\u00f9 in esecuzione.",
                         "Il programma non pu\u00f2 toglierlo: l'utente \"$\" non ha il permesso di scrivere nella "
                         "cartella @.",
-                        "sudo chown $ '@'\npoi avviare di nuovo il programma, che toglie da s\u00e9 il file "
-                        "rimasto."}),
+                        // The folder is the user's own: no administrator is needed.
+                        "Dare all'utente il permesso di scrivere nella cartella con il comando\n  chmod u+w '@'\n"
+                        "poi avviare di nuovo il programma, che toglie da s\u00e9 il file rimasto."}),
         LockCase{"no lock, in a folder the user cannot write", LockOwner::None}
             .inFolder(0555)
             .isRefused(LockAfter::Removed,
                        {kNoStart, "Il programma non riesce a creare il file\n@/Kavelto.lock\nche impedisce",
-                        "l'utente \"$\" non ha il permesso di scrivere nella cartella @.", "sudo chown $ '@'\n"}),
+                        "l'utente \"$\" non ha il permesso di scrivere nella cartella @.", "  chmod u+w '@'\n"}),
         // ulimit -f 0: not even the few bytes of a lock can be written. The lock
         // left behind goes; the program still does not start.
         LockCase{"a copy that no longer runs, under a file size limit", LockOwner::User, ended}
