@@ -210,22 +210,7 @@ protected:
         }
         ::close(ends[1]);
         out.pid = pid;
-        QByteArray said;
-        char buf[4096];
-        for (;;) {
-            // A start that hangs fails the test, long after any start has ended.
-            pollfd p = {ends[0], POLLIN, 0};
-            const int ready = ::poll(&p, 1, 120000);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready == 0) {
-                ::kill(pid, SIGKILL);
-                break;
-            }
-            const ssize_t n = ::read(ends[0], buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            said.append(buf, n);
-        }
+        const QByteArray said = kvtest::readChildPipe(ends[0], pid);
         ::close(ends[0]);
         ::waitpid(pid, &out.status, 0);
         if (!WIFEXITED(out.status) || WEXITSTATUS(out.status) != 0) return out;

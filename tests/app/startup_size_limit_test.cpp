@@ -16,6 +16,7 @@
 
 #include "app/startup.h"
 #include "common/save_file.h"
+#include "support/test_files.h"
 
 using namespace kv;
 
@@ -96,22 +97,7 @@ TEST(ProgramStartTest, ASavePastTheFileSizeLimitFailsWithTheSystemsReasonFromThe
         ::_exit(5);
     }
     ::close(ends[1]);
-    QByteArray said;
-    char buf[512];
-    for (;;) {
-        // A start that hangs fails the test, long after any start has ended.
-        pollfd p = {ends[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, 120000);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) {
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        const ssize_t n = ::read(ends[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        said.append(buf, n);
-    }
+    const QByteArray said = kvtest::readChildPipe(ends[0], pid);
     ::close(ends[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

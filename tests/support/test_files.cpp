@@ -12,11 +12,33 @@
 #include <QTextTable>
 
 #include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
 
 #include "common/cp1252.h"
 #include "ui/reports/report_output.h"
 
 namespace kvtest {
+
+QByteArray readChildPipe(int fd, pid_t pid) {
+    QByteArray said;
+    char buf[4096];
+    for (;;) {
+        pollfd p = {fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 120000);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        said.append(buf, n);
+    }
+    return said;
+}
 
 QByteArray readFile(const QString& path) {
     QFile f(path);

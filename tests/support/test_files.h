@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 #include <vector>
 
 #include "common/record_file.h"
@@ -28,6 +29,12 @@ void appendToFile(const QString& path, const QByteArray& bytes);
 // Writes an archive of these records, in this order.
 void writeArchive(const QString& path, const std::vector<QByteArray>& records);
 void writeArchive(const QString& path, const std::vector<kv::Record>& records);
+
+// What a child process (`pid`) writes on the pipe end `fd` until it closes it,
+// which the pipe then is. A child that writes nothing for two minutes, long
+// after any step of a test has ended, is killed and its reading stops there:
+// the test then fails on what it lacks, and never hangs.
+QByteArray readChildPipe(int fd, pid_t pid);
 
 // Other system calls for the record files' archives (kv::RecordFileCalls) while
 // it lives; the system's own come back after.

@@ -124,29 +124,17 @@ bool parseJournal(const QByteArray& entry, int recordSize, JournalEntry* out) {
 
 QString systemError(int code) { return qt_error_string(code); }
 
-// Writes every byte of `bytes` at the handle's position through `write`. A
-// write the system cuts short goes on with the rest, so that a full disk is told
-// by the write that finds no room, with the system's reason, never as a count
-// of bytes short. A write that takes nothing at all, with no reason, fails at
-// once: asked again, the system could go on taking nothing for ever. `error`,
-// when given, receives the reason's number (errno), or 0 when there is none.
+// Writes every byte of `bytes` at the handle's position through `write`, as
+// writeEvery does (a write cut short goes on with the rest, one that takes
+// nothing fails at once); the reason names the call. `error`, when given,
+// receives the reason's number (errno), or 0 when there is none.
 bool writeAll(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
               QString* why, int* error = nullptr) {
-    const char* p = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : 0;
-            *why = QStringLiteral("write: ") + (n < 0 ? systemError(code) : QStringLiteral("nothing written"));
-            if (error) *error = code;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
+    int code = 0;
+    if (writeEvery(write, fd, bytes, why, &code)) return true;
+    *why = QStringLiteral("write: ") + *why;
+    if (error) *error = code;
+    return false;
 }
 
 // Asks the system to put the bytes of the file open on `fd` (the archive or its

@@ -31,28 +31,6 @@ QHash<QString, int>& saveErrors() {
 }
 QString fileKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// Writes every byte of `bytes` to `fd` through `write`. A write the system cuts
-// short (a full disk, the limit on file sizes) goes on with the rest, so that the
-// write that finds no room says why; a write that takes nothing, with no reason,
-// fails at once, as asked again it could take nothing for ever. On failure `why`
-// holds the reason and `error` its number (0 when the system gave none).
-bool writeEvery(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
-                QString* why, int* error) {
-    const char* p = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *error = n < 0 ? errno : 0;
-            *why = n < 0 ? qt_error_string(*error) : QStringLiteral("nothing written");
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
 // Syncs `fd` (its data only when `dataOnly`), retried when a signal cuts it
 // short; a test's `injected` error stands for the system's answer. A file
 // system that cannot sync (EINVAL, ENOTSUP, EROFS) is no failure; any other
@@ -106,6 +84,24 @@ bool syncFolderOf(const QString& path, SaveFault fault, QString* why) {
 }
 
 }  // namespace
+
+bool writeEvery(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
+                QString* why, int* error) {
+    const char* p = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *error = n < 0 ? errno : 0;
+            *why = n < 0 ? qt_error_string(*error) : QStringLiteral("nothing written");
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 void failWritesPastTheFileSizeLimit() {
     // Ignored, the signal leaves the write to fail with EFBIG, which every save

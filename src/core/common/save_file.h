@@ -20,6 +20,15 @@ namespace kv {
 // that cannot sync at all is taken as it is.
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Writes every byte of `bytes` to `fd` through `write` (the system's own, or a
+// test's). A write the system cuts short (a full disk, the limit on file sizes)
+// goes on with the rest, so that the write that finds no room says why; a write
+// that takes nothing, with no reason, fails at once, as asked again it could take
+// nothing for ever. On failure `why` holds the reason and `error` its number (0
+// when the system gave none).
+bool writeEvery(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
+                QString* why, int* error);
+
 // Makes a write that would take a file past the system's limit on file sizes
 // (ulimit -f) fail with the system's reason (EFBIG), as a full disk does, where
 // the system would otherwise end the program (SIGXFSZ) with the write half done
