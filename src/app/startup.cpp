@@ -104,17 +104,24 @@ bool linkBytes(const QByteArray& path, QByteArray* target) {
     }
 }
 
+// The system's entry of the group numbered `gid`, its texts kept in `buffer`;
+// null when there is none, or when it cannot be read.
+const struct ::group* groupEntry(gid_t gid, struct ::group* entry, std::vector<char>& buffer) {
+    struct ::group* found = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(gid, entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (size_t(1) << 24))
+        buffer.resize(buffer.size() * 2);
+    return error == 0 ? found : nullptr;
+}
+
 // The name of the group numbered `gid`, or the number itself when the system
 // knows no name for it.
 QString groupName(gid_t gid) {
     std::vector<char> buffer(16384);
     struct ::group entry {};
-    struct ::group* found = nullptr;
-    int error = 0;
-    while ((error = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
-           buffer.size() < (size_t(1) << 24))
-        buffer.resize(buffer.size() * 2);
-    if (error == 0 && found && found->gr_name && *found->gr_name) return QString::fromLocal8Bit(found->gr_name);
+    const struct ::group* found = groupEntry(gid, &entry, buffer);
+    if (found && found->gr_name && *found->gr_name) return QString::fromLocal8Bit(found->gr_name);
     return QString::number(gid);
 }
 
@@ -131,12 +138,8 @@ bool groupHoldsOthers(gid_t gid) {
             myName = found->pw_name;
     }
     struct ::group entry {};
-    struct ::group* found = nullptr;
-    int error = 0;
-    while ((error = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
-           buffer.size() < (size_t(1) << 24))
-        buffer.resize(buffer.size() * 2);
-    if (error == 0 && found && found->gr_mem) {
+    const struct ::group* found = groupEntry(gid, &entry, buffer);
+    if (found && found->gr_mem) {
         for (char** member = found->gr_mem; *member; ++member) {
             const QByteArray name(*member);
             if (!name.isEmpty() && name != myName && name != "root") return true;
