@@ -55,9 +55,13 @@ need_root() {
   exit 1
 }
 
+# One question to the package database for all of them (it runs at every start
+# of the run command): a package it does not know, or knows but has not
+# installed, is missing.
+installed="$(dpkg-query -W -f='${Package}\t${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)"
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [[ $'\n'"$installed"$'\n' != *$'\n'"$p"$'\t'"install ok installed"$'\n'* ]]; then
     missing+=("$p")
   fi
 done

@@ -41,7 +41,8 @@ endfunction()
 # A machine with everything: the packages and the Italian locale are there, the
 # build has nothing to do (cmake runs only the installer's scripts), and su runs
 # its command as it would for root.
-stub(${ready} dpkg-query "echo 'install ok installed'")
+# Every package asked for is installed, as dpkg-query -W -f='${Package}\t${Status}\n' says it.
+stub(${ready} dpkg-query "for p in \"$@\"; do case \"$p\" in -*) ;; *) printf '%s\\tinstall ok installed\\n' \"$p\" ;; esac; done")
 stub(${ready} locale "echo it_IT.utf8")
 # Where a command that install_race.sh runs first stops (RACE_AT names the
 # step): the first time it gets there, it reports and waits to be let go.
@@ -90,15 +91,21 @@ stub(${ready} su "[ \"$1\" = -c ] || exit 2; exec bash -c \"$2\"")
 set(bare ${work}/bin-bare)
 stub(${bare} dpkg-query "exit 1")
 stub(${bare} id "echo 1000")
+# The same machine where one package was removed (its settings kept, as
+# `apt-get remove` leaves it) and the database knows nothing of another.
+set(one_missing ${work}/bin-one-missing)
+stub(${one_missing} dpkg-query "for p in \"$@\"; do case \"$p\" in -*|xvfb) ;; lld) printf '%s\\tdeinstall ok config-files\\n' \"$p\" ;; *) printf '%s\\tinstall ok installed\\n' \"$p\" ;; esac; done")
+stub(${one_missing} id "echo 1000")
 # The same machine with every package but without the Italian locale.
 set(no_locale ${work}/bin-no-locale)
-stub(${no_locale} dpkg-query "echo 'install ok installed'")
+stub(${no_locale} dpkg-query "for p in \"$@\"; do case \"$p\" in -*) ;; *) printf '%s\\tinstall ok installed\\n' \"$p\" ;; esac; done")
 stub(${no_locale} locale "echo C.utf8")
 stub(${no_locale} id "echo 1000")
 foreach(tool bash dirname basename realpath grep sed cat mkdir flock md5sum)
   find_program(path_${tool} ${tool} NO_CACHE REQUIRED)
   file(CREATE_LINK ${path_${tool}} ${bare}/${tool} SYMBOLIC)
   file(CREATE_LINK ${path_${tool}} ${no_locale}/${tool} SYMBOLIC)
+  file(CREATE_LINK ${path_${tool}} ${one_missing}/${tool} SYMBOLIC)
 endforeach()
 
 # Runs `env ARGN <the run command>` from `start`, the command named from there.
@@ -376,6 +383,7 @@ file(REMOVE ${clone}/build/Clienti.pro ${clone}/build/unins000.dll)
 # No administrator rights and no sudo: nothing is announced as being installed
 # or generated; what is missing is said, with what to do.
 foreach(row "${bare}|mancano i pacchetti build-essential cmake pkg-config|Installazione pacchetti mancanti"
+            "${one_missing}|mancano i pacchetti lld xvfb.|Installazione pacchetti mancanti"
             "${no_locale}|manca la localizzazione it_IT.UTF-8|Generazione della localizzazione")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 bin)

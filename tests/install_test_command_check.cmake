@@ -10,7 +10,9 @@ set(clone "${work}/kavelto dell'officina")
 file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
 
 set(bin ${work}/bin)
-file(WRITE ${bin}/dpkg-query "#!/bin/sh\necho 'install ok installed'\n")
+# Every package asked for is installed.
+file(WRITE ${bin}/dpkg-query
+     "#!/bin/sh\nfor p in \"$@\"; do case \"$p\" in -*) ;; *) printf '%s\\tinstall ok installed\\n' \"$p\" ;; esac; done\n")
 file(WRITE ${bin}/locale "#!/bin/sh\necho it_IT.utf8\n")
 file(CHMOD ${bin}/dpkg-query ${bin}/locale PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
