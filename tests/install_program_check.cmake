@@ -234,7 +234,7 @@ foreach(row "${work}/a-file/Kavelto|al posto della cartella ${work}/a-file c'è 
   list(GET parts 0 dst)
   list(GET parts 1 cause)
   if(dst MATCHES "a-device$" AND NOT made_device EQUAL 0)
-    message(STATUS "Not root: no device can be made, and a device in the program folder's place is not tried.")
+    list(APPEND not_tried "no device can be made, and a device in the program folder's place is not tried")
     continue()
   endif()
   install_fails(${dst} "Impossibile creare la cartella del programma ${dst}: ${cause}")
@@ -606,3 +606,10 @@ foreach(what copying moving)
     message(FATAL_ERROR "a cut-off copy into an existing folder (${what}) left ${left}")
   endif()
 endforeach()
+
+# What a user who is not root cannot try is said, and the check is listed among
+# the skipped tests with it (the rest of it has passed).
+if(not_tried)
+  list(JOIN not_tried "; " not_tried)
+  message("Skipped: not root: ${not_tried}.")
+endif()

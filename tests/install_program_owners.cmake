@@ -50,7 +50,7 @@ endforeach()
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT uid STREQUAL "0")
-  message(STATUS "Not root: the folders and links of another user are not tried.")
+  list(APPEND not_tried "the folders and links of another user are not tried")
   return()
 endif()
 
