@@ -98,11 +98,8 @@ QString archiveErrorText(const QString& path) {
     if (!journal.isEmpty()) return text + QStringLiteral("\n\r\n\r") + journal;
     // Nor does it when a write was refused for the limit on file sizes: the
     // limit is named, with how to lift it.
-    if (!path.isEmpty() && lastSaveError(path) == EFBIG) {
-        QString cause = fileSizeLimitText();
-        cause[0] = cause[0].toUpper();
-        return text + QStringLiteral("\n\r\n\r") + cause;
-    }
+    if (!path.isEmpty() && lastSaveError(path) == EFBIG)
+        return text + QStringLiteral("\n\r\n\r") + fileSizeLimitSentence();
     return text +
            QString::fromUtf8(
                "\n\r\n\r"

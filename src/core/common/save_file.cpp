@@ -242,6 +242,12 @@ QString fileSizeLimitText() {
         .arg(now);
 }
 
+QString fileSizeLimitSentence() {
+    QString text = fileSizeLimitText();
+    text[0] = text.at(0).toUpper();
+    return text;
+}
+
 QString saveFailedText(const QString& lead, const QString& path) {
     const QFileInfo file(path);
     if (lastSaveError(path) == EFBIG)

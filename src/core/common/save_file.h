@@ -62,6 +62,8 @@ void setLastSaveError(const QString& path, int error);
 // how to lift it, in the run command's words: "un file ha superato la dimensione
 // massima che questo utente può scrivere (...)". Starts in lower case.
 QString fileSizeLimitText();
+// The same as a sentence of its own ("Un file ha superato ...").
+QString fileSizeLimitSentence();
 
 // The message of a whole-file save that failed: `lead` says, in the command's
 // own words, what was not saved; the message goes on with the file, by its full

@@ -296,9 +296,7 @@ StockWrite writeStockUpdate(const QString& path, qint64 position, const QString&
         out.message = QStringLiteral("Attenzione: il sistema non permette di aggiornare la giacenza in archivio.");
         // A write refused for the limit on file sizes is no question of rights.
         if (lastSaveError(path) == EFBIG) {
-            QString cause = fileSizeLimitText();
-            cause[0] = cause[0].toUpper();
-            out.message += QStringLiteral("\n\r\n\r") + cause;
+            out.message += QStringLiteral("\n\r\n\r") + fileSizeLimitSentence();
         } else {
             out.message += QStringLiteral(
                 "\n\r\n\rAccertarsi di possedere i privilegi di scrittura nella cartella di "
