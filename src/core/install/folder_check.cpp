@@ -1,0 +1,655 @@
+#include "install/folder_check.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+
+#include "install/folder_entries.h"
+#include "install/words.h"
+
+namespace kv::install {
+
+std::string FolderCheck::name() const { return missing.empty() ? baseName(chain.back().path) : missing.back(); }
+
+std::string FolderCheck::resolved() const {
+    std::string path = chain.back().path;
+    for (const std::string& name : missing) path = joinPath(path, name);
+    return path;
+}
+
+const Reached* FolderCheck::holder() const {
+    if (missing.size() == 1) return &chain.back();
+    if (missing.empty() && chain.size() >= 2) return &chain[chain.size() - 2];
+    return nullptr;
+}
+
+const Reached* FolderCheck::folder() const { return missing.empty() ? &chain.back() : nullptr; }
+
+std::string absolutePath(const std::string& given) {
+    std::string path = given;
+    if (path.empty() || path[0] != '/') {
+        std::string here;
+        for (size_t size = PATH_MAX;; size *= 2) {
+            here.resize(size);
+            if (::getcwd(here.data(), size)) {
+                here.resize(std::char_traits<char>::length(here.c_str()));
+                break;
+            }
+            if (errno != ERANGE) {
+                here = ".";
+                break;
+            }
+        }
+        path = here + "/" + path;
+    }
+    std::vector<std::string> names;
+    for (const std::string& name : splitPath(path)) {
+        if (name == ".") continue;
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+            continue;
+        }
+        names.push_back(name);
+    }
+    std::string out;
+    for (const std::string& name : names) out += "/" + name;
+    return out.empty() ? "/" : out;
+}
+
+std::string sourceOfBuild(const std::string& build) {
+    std::ifstream cache(build + "/CMakeCache.txt");
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);)
+        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+    return {};
+}
+
+std::string exampleFolder() {
+    return "per esempio KAVELTO_HOME=/srv/officina (una cartella che un amministratore crea e assegna all'utente "
+           "con i comandi sudo mkdir -p /srv/officina e sudo chown " +
+           userName(::geteuid()) + " /srv/officina)";
+}
+
+std::string trustedOwners(bool folders) {
+    const std::string kind = folders ? "le cartelle " : "i collegamenti ";
+    if (::geteuid() == 0) return kind + "dell'amministratore (root)";
+    return kind + "dell'utente " + userName(::geteuid()) + " o dell'amministratore (root)";
+}
+
+namespace {
+
+// One name still to walk, and the link of the path as written that it comes
+// from, when it does (what a link to a disk not plugged in is named by).
+struct Name {
+    std::string name;
+    bool fromLink = false;
+    std::string link;         // where that link lies, as reached
+    std::string target;       // what it holds
+    bool linkIsLast = false;  // that link is the program folder itself, as written
+};
+
+// Why the walk stopped before the end of the path.
+enum class Stop { None, ForeignLink, Loop, Unreadable, CannotEnter, Dangling, NotFolder };
+
+// What the walk went through.
+struct Walk {
+    FolderCheck out;
+    std::vector<std::pair<std::string, struct stat>> visited;  // every folder opened, in order
+    Stop stop = Stop::None;
+    std::string at;      // the link, folder or file the walk stopped at
+    std::string target;  // the link's target (ForeignLink, Dangling)
+    uid_t owner = 0;     // the link's owner (ForeignLink)
+    bool last = false;   // the place stopped at is the program folder itself
+    struct stat st {};   // what stands there (NotFolder, CannotEnter)
+    int error = 0;       // Unreadable
+};
+
+bool readLinkAt(int fd, std::string* target) {
+    for (size_t size = 256;; size *= 2) {
+        target->resize(size);
+        const ssize_t n = ::readlinkat(fd, "", target->data(), size);
+        if (n < 0) return false;
+        if (size_t(n) < size) {
+            target->resize(size_t(n));
+            return true;
+        }
+    }
+}
+
+// Walks `path` from "/" as the system resolves it, a name at a time.
+Walk walkPath(const std::string& path) {
+    Walk w;
+    const uid_t me = ::geteuid();
+    Reached root;
+    root.fd = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    root.path = "/";
+    if (!root.fd || ::fstat(root.fd.get(), &root.st) != 0) {
+        w.stop = Stop::Unreadable;
+        w.at = "/";
+        w.error = errno;
+        w.out.chain.push_back(std::move(root));
+        return w;
+    }
+    w.visited.emplace_back(root.path, root.st);
+    w.out.chain.push_back(std::move(root));
+    std::vector<Reached>& chain = w.out.chain;
+    std::vector<std::string>& missing = w.out.missing;
+
+    std::deque<Name> rest;
+    for (const std::string& name : splitPath(path)) {
+        Name written;
+        written.name = name;
+        rest.push_back(written);
+    }
+    int hops = 0;
+    while (!rest.empty()) {
+        const Name n = rest.front();
+        rest.pop_front();
+        if (n.name == ".") continue;
+        if (n.name == "..") {
+            if (!missing.empty())
+                missing.pop_back();
+            else if (chain.size() > 1)
+                chain.pop_back();
+            continue;
+        }
+        if (!missing.empty()) {
+            missing.push_back(n.name);
+            continue;
+        }
+        const Reached& top = chain.back();
+        const std::string here = joinPath(top.path, n.name);
+        Fd opened(::openat(top.fd.get(), n.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!opened) {
+            const int error = errno;
+            if (error == ENOENT && n.fromLink) {
+                w.stop = Stop::Dangling;
+                w.at = n.link;
+                w.target = n.target;
+                w.last = n.linkIsLast;
+            } else if (error == ENOENT) {
+                missing.push_back(n.name);
+                continue;
+            } else if (error == EACCES) {
+                w.stop = Stop::CannotEnter;
+                w.at = top.path;
+                w.st = top.st;
+            } else {
+                w.stop = Stop::Unreadable;
+                w.at = here;
+                w.error = error;
+            }
+            return w;
+        }
+        struct stat st {};
+        if (::fstat(opened.get(), &st) != 0) {
+            w.stop = Stop::Unreadable;
+            w.at = here;
+            w.error = errno;
+            return w;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            std::string target;
+            if (!readLinkAt(opened.get(), &target)) {
+                w.stop = Stop::Unreadable;
+                w.at = here;
+                w.error = errno;
+                return w;
+            }
+            // Whoever owns a link on the path chooses where the program and
+            // the archives go: another user's is never followed.
+            if (st.st_uid != me && st.st_uid != 0) {
+                w.stop = Stop::ForeignLink;
+                w.at = here;
+                w.target = target;
+                w.owner = st.st_uid;
+                w.last = rest.empty() && !n.fromLink;
+                return w;
+            }
+            if (++hops > 40) {
+                w.stop = Stop::Loop;
+                w.at = here;
+                return w;
+            }
+            Name from;
+            from.fromLink = true;
+            from.link = n.fromLink ? n.link : here;
+            from.target = n.fromLink ? n.target : target;
+            from.linkIsLast = n.fromLink ? n.linkIsLast : rest.empty();
+            const std::vector<std::string> names = splitPath(target);
+            for (auto it = names.rbegin(); it != names.rend(); ++it) {
+                from.name = *it;
+                rest.push_front(from);
+            }
+            if (!target.empty() && target[0] == '/') chain.resize(1);
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            w.visited.emplace_back(here, st);
+            chain.push_back({std::move(opened), here, st});
+            continue;
+        }
+        w.stop = Stop::NotFolder;
+        w.at = here;
+        w.st = st;
+        w.last = rest.empty();
+        return w;
+    }
+    return w;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Who besides this user and root can write a folder.
+struct Writers {
+    std::string owner;    // its owner's name, when it is another user's
+    std::string whom;     // in words, who else can write it; empty when no one
+    bool sticky = false;  // its sticky bit keeps each user from the names of the others
+    bool mine = false;    // it is this user's
+};
+
+Writers writersOf(const struct stat& st) {
+    Writers out;
+    const uid_t me = ::geteuid();
+    if (st.st_uid != me && st.st_uid != 0) out.owner = userName(st.st_uid);
+    if (st.st_mode & S_IWOTH)
+        out.whom = "tutti gli utenti";
+    else if ((st.st_mode & S_IWGRP) && groupHoldsOthers(st.st_gid, me))
+        out.whom = "gli utenti del gruppo " + groupName(st.st_gid);
+    out.sticky = st.st_mode & S_ISVTX;
+    out.mine = st.st_uid == me;
+    return out;
+}
+
+// The archives and settings that a workshop's use leaves in a folder.
+bool isArchiveName(const std::string& name) {
+    for (const char* end : {".pro", ".sdi", ".lav", ".sca", ".jrn", ".ini"})
+        if (endsWith(name, end)) return true;
+    return false;
+}
+
+bool holdsArchives(int folderFd) {
+    bool found = false;
+    forEachEntry(folderFd, [&](const std::string& name, const struct stat& st) {
+        if (!S_ISDIR(st.st_mode) && isArchiveName(name)) found = true;
+        return !found;
+    });
+    return found;
+}
+
+// Whether this user may use the folder `r` as `mode` (R_OK, W_OK, X_OK) asks,
+// as the system would let it (its permissions, access lists, a disk mounted
+// read-only); the system's refusal in `error`.
+bool mayUse(const Reached& r, int mode, int* error) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(r.fd.get());
+    if (::faccessat(AT_FDCWD, proc.c_str(), mode, AT_EACCESS) == 0) return true;
+    *error = errno;
+    if (*error != ENOENT) return false;
+    // No /proc: the permissions alone.
+    const uid_t me = ::geteuid();
+    if (me == 0) return true;
+    mode_t bits = r.st.st_mode;
+    int granted = 0;
+    if (r.st.st_uid == me)
+        granted = (bits >> 6) & 7;
+    else if (r.st.st_gid == ::getegid())
+        granted = (bits >> 3) & 7;
+    else
+        granted = bits & 7;
+    *error = EACCES;
+    return (granted & mode) == mode;
+}
+
+// The first file or folder under the folder `fd` (depth first, at most a few
+// levels down) that belongs to another user than this one; the lock file of a
+// run of the program is none of the install's business.
+bool foreignEntry(int fd, const std::string& path, int depth, std::string* found, uid_t* owner) {
+    const uid_t me = ::geteuid();
+    bool hit = false;
+    forEachEntry(fd, [&](const std::string& name, const struct stat& st) {
+        if (depth == 0 && name == "Kavelto.lock") return true;
+        const std::string here = joinPath(path, name);
+        if (st.st_uid != me) {
+            *found = here;
+            *owner = st.st_uid;
+            hit = true;
+            return false;
+        }
+        if (S_ISDIR(st.st_mode) && depth < 8) {
+            Fd inner(::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (inner && foreignEntry(inner.get(), here, depth + 1, found, owner)) {
+                hit = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    return hit;
+}
+
+// Whether the folder `fd` holds anything, or cannot be listed.
+bool notEmpty(int fd) {
+    bool any = false;
+    if (!forEachEntry(fd, [&](const std::string&, const struct stat&) {
+            any = true;
+            return false;
+        }))
+        return true;
+    return any;
+}
+
+std::string withStop(std::string text) {
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
+}
+
+class Judge {
+public:
+    Judge(const std::string& given, Walk& w, const std::vector<Forbidden>& forbidden)
+        : given_(given), w_(w), forbidden_(forbidden), me_(::geteuid()), user_(userName(me_)) {}
+
+    std::string verdict() {
+        std::string why;
+        if (!(why = containment()).empty()) return why;
+        if (!(why = stopped({Stop::ForeignLink, Stop::Loop, Stop::Unreadable})).empty()) return why;
+        if (!(why = trust()).empty()) return why;
+        if (!(why = stopped({Stop::CannotEnter, Stop::Dangling, Stop::NotFolder})).empty()) return why;
+        if (!(why = usable()).empty()) return why;
+        return contents();
+    }
+
+private:
+    const FolderCheck& out() const { return w_.out; }
+    bool exists() const { return w_.stop == Stop::None && out().exists(); }
+
+    // The source and build folders: their clean-up would take the archives.
+    std::string containment() {
+        for (const Forbidden& f : forbidden_) {
+            struct stat st {};
+            if (f.path.empty() || ::stat(f.path.c_str(), &st) != 0) continue;
+            const auto& chain = out().chain;
+            for (size_t k = 0; k < chain.size(); ++k) {
+                if (!sameFile(chain[k].st, st)) continue;
+                const bool itself = exists() && k + 1 == chain.size();
+                if (f.kind == Forbidden::Build)
+                    return "La cartella del programma " + given_ + " non può stare nella cartella di compilazione " +
+                           f.path +
+                           ": cancellando quella cartella si perderebbero gli archivi dell'officina. Indicare "
+                           "un'altra cartella con KAVELTO_HOME.";
+                std::string text = "La cartella del programma " + given_ +
+                                   (itself ? " è la cartella dei sorgenti del programma"
+                                           : " sta nella cartella dei sorgenti del programma " + f.path) +
+                                   ": la pulizia dei sorgenti (git clean -xdf) cancellerebbe gli archivi "
+                                   "dell'officina. Indicare con KAVELTO_HOME una cartella fuori da " +
+                                   f.path + ", " + exampleFolder();
+                const char* home = std::getenv("HOME");
+                if (home && *home) {
+                    const std::string usual = absolutePath(std::string(home) + "/Kavelto");
+                    Walk other = walkPath(usual);
+                    Judge judge(usual, other, forbidden_);
+                    if (judge.containment().empty())
+                        text += ", oppure non indicarla: la cartella del programma è allora " + std::string(home) +
+                                "/Kavelto";
+                }
+                text += ".";
+                if (exists()) {
+                    Fd listed(::openat(chain.back().fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                    if (listed && holdsArchives(listed.get()))
+                        text += " La cartella " + given_ +
+                                " contiene già archivi dell'officina: spostarla prima fuori da " + f.path +
+                                ", poi indicarla con KAVELTO_HOME.";
+                }
+                return text;
+            }
+        }
+        return {};
+    }
+
+    std::string stopped(std::initializer_list<Stop> which) {
+        bool mine = false;
+        for (Stop s : which) mine = mine || s == w_.stop;
+        if (!mine) return {};
+        switch (w_.stop) {
+        case Stop::ForeignLink: {
+            const std::string owner = userName(w_.owner);
+            const std::string place =
+                w_.last ? "è un collegamento che appartiene all'utente " + owner + " e porta a " + w_.target
+                        : "la cartella " + w_.at + " del suo percorso è un collegamento che appartiene all'utente " +
+                              owner + " e porta a " + w_.target;
+            return "Impossibile usare la cartella del programma " + given_ + ": " + place + ". Sono accettati solo " +
+                   trustedOwners(false) +
+                   ": chi possiede un collegamento sceglie dove vanno il programma e gli archivi dell'officina. "
+                   "Indicare un'altra cartella con KAVELTO_HOME, oppure chiedere a un amministratore di "
+                   "controllare il collegamento ed eliminarlo, se non serve, con il comando\n  sudo rm " +
+                   shellQuoted(w_.at);
+        }
+        case Stop::Loop:
+            return "Impossibile usare la cartella del programma " + given_ + ": " + causeOf(ELOOP) + " (da " + w_.at +
+                   "). Indicare un'altra cartella con KAVELTO_HOME.";
+        case Stop::Unreadable:
+            return "Impossibile leggere il percorso della cartella del programma " + given_ + " (" + w_.at +
+                   ").\nCausa: " + withStop(causeOf(w_.error));
+        case Stop::CannotEnter: {
+            const std::string quoted = shellQuoted(w_.at);
+            std::string text = "Impossibile raggiungere la cartella del programma " + given_ + ": l'utente " + user_ +
+                               " non ha il permesso di entrare nella cartella " + w_.at + " del suo percorso (" +
+                               (w_.st.st_uid == me_ ? "sua" : "dell'utente " + userName(w_.st.st_uid)) + ", permessi " +
+                               modeText(w_.st.st_mode) + "). ";
+            if (w_.st.st_uid == me_)
+                text += "Ridarsi il permesso con il comando\n  chmod u+x " + quoted + "\n";
+            else
+                text +=
+                    "Un amministratore permette agli utenti di attraversarla (senza poterne leggere il "
+                    "contenuto) con il comando\n  sudo chmod o+x " +
+                    quoted + "\n";
+            return text + "oppure indicare un'altra cartella con KAVELTO_HOME, " + exampleFolder() + ".";
+        }
+        case Stop::Dangling: {
+            const std::string place =
+                w_.last ? "è un collegamento a " + w_.target + ", che non esiste"
+                        : "la cartella " + w_.at + " è un collegamento a " + w_.target + ", che non esiste";
+            return "Impossibile usare la cartella del programma " + given_ + ": " + place +
+                   " (un disco non collegato?). Collegare il disco, oppure indicare un'altra cartella con "
+                   "KAVELTO_HOME.";
+        }
+        case Stop::NotFolder: {
+            std::string what = "un file";
+            std::string away = "quel file";
+            if (S_ISFIFO(w_.st.st_mode))
+                what = "un canale di comunicazione (FIFO)";
+            else if (S_ISSOCK(w_.st.st_mode))
+                what = "un canale di comunicazione (socket)";
+            else if (S_ISBLK(w_.st.st_mode) || S_ISCHR(w_.st.st_mode))
+                what = "un dispositivo";
+            if (what != "un file") away = w_.at;
+            const std::string place =
+                w_.last ? "al suo posto c'è " + what : "al posto della cartella " + w_.at + " c'è " + what;
+            return "Impossibile creare la cartella del programma " + given_ + ": " + place + ". Spostare altrove " +
+                   away + " oppure indicare un'altra cartella con KAVELTO_HOME.";
+        }
+        default:
+            return {};
+        }
+    }
+
+    // Every folder the walk went through: this user's or root's, and written by
+    // no one else (the program folder) or by no one else without the sticky bit.
+    std::string trust() {
+        const auto& chain = out().chain;
+        const bool whole = exists();
+        const struct stat* folder = whole && chain.size() > 1 ? &chain.back().st : nullptr;
+        const struct stat* holder =
+            whole ? (chain.size() > 1 ? &chain[chain.size() - 2].st : nullptr) : &chain.back().st;
+        const std::string head =
+            (whole ? "Impossibile usare la cartella del programma " : "Impossibile creare la cartella del programma ") +
+            given_ + ":";
+        const std::string replaced =
+            whole ? "la cartella del programma" : "la cartella del programma, una volta creata,";
+
+        if (folder) {
+            const Writers writers = writersOf(*folder);
+            const std::string path = chain.back().path;
+            const std::string quoted = shellQuoted(path);
+            if (!writers.owner.empty()) {
+                if (me_ == 0)
+                    return head + " appartiene all'utente " + writers.owner +
+                           ". L'amministratore (root) installa il programma solo nelle cartelle sue, perché gli "
+                           "archivi restino dell'utente che li usa: se è la cartella dell'officina dell'utente " +
+                           writers.owner + ", dare il comando come quell'utente (nel suo terminale, oppure dopo su - " +
+                           writers.owner + "); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
+                return head + " appartiene all'utente " + writers.owner + ". Sono accettate solo " +
+                       trustedOwners(true) +
+                       ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Indicare "
+                       "un'altra cartella con KAVELTO_HOME; se è davvero la cartella dell'officina, un "
+                       "amministratore la assegna all'utente con il comando\n  sudo chown -R " +
+                       user_ + " " + quoted;
+            }
+            if (!writers.whom.empty()) {
+                const std::string advice =
+                    writers.mine
+                        ? "Toglierne il permesso agli altri utenti con il comando\n  chmod go-w " + quoted + "\n"
+                        : "Un amministratore la assegna all'utente e ne toglie il permesso agli altri con i "
+                          "comandi\n  sudo chown " +
+                              user_ + " " + quoted + "\n  sudo chmod go-w " + quoted + "\n";
+                return head + " possono scrivervi anche " + writers.whom +
+                       ", che potrebbero cambiare il programma e gli archivi dell'officina. " + advice +
+                       "oppure indicare un'altra cartella con KAVELTO_HOME.";
+            }
+        }
+        if (holder) {
+            const std::string path = whole ? chain[chain.size() - 2].path : chain.back().path;
+            const std::string of = whole ? "la cartella che la contiene, " + path + ","
+                                         : "la cartella " + path + ", dove andrebbe creata,";
+            const std::string in = whole ? "nella cartella che la contiene, " + path + ","
+                                         : "nella cartella " + path + ", dove andrebbe creata,";
+            const std::string why = folderOnPath(*holder, path, head, of, in, replaced);
+            if (!why.empty()) return why;
+        }
+        for (const auto& [path, st] : w_.visited) {
+            if ((folder && sameFile(st, *folder)) || (holder && sameFile(st, *holder))) continue;
+            const std::string why = folderOnPath(st, path, head, "la cartella " + path + " del suo percorso",
+                                                 "nella cartella " + path + " del suo percorso", replaced);
+            if (!why.empty()) return why;
+        }
+        return {};
+    }
+
+    // A folder above the program folder: `of` and `in` name it in the message.
+    std::string folderOnPath(const struct stat& st, const std::string& path, const std::string& head,
+                             const std::string& of, const std::string& in, const std::string& replaced) {
+        const Writers writers = writersOf(st);
+        if (!writers.owner.empty()) {
+            std::string text = head + " " + of + " appartiene all'utente " + writers.owner +
+                               ", che potrebbe sostituire " + replaced + " con una sua.";
+            if (me_ == 0)
+                text += " Se è la cartella dell'officina dell'utente " + writers.owner +
+                        ", dare il comando come quell'utente (nel suo terminale, oppure dopo su - " + writers.owner +
+                        "); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
+            else
+                text += " Indicare un'altra cartella con KAVELTO_HOME, " + exampleFolder() + ".";
+            return text;
+        }
+        if (!writers.whom.empty() && !writers.sticky) {
+            const std::string quoted = shellQuoted(path);
+            const std::string advice =
+                writers.mine ? "Renderla sicura con il comando\n  chmod +t " + quoted + "\n"
+                             : "Un amministratore la rende sicura con il comando\n  sudo chmod +t " + quoted + "\n";
+            return head + " " + in + " possono scrivere anche " + writers.whom + ", che potrebbero sostituire " +
+                   replaced + " con una loro. " + advice +
+                   "(ciascuno vi potrà allora spostare o eliminare solo le cartelle sue), oppure indicare un'altra "
+                   "cartella con KAVELTO_HOME.";
+        }
+        return {};
+    }
+
+    // The folder the install writes in: the program folder (read, write and
+    // enter), or the folder of its path that exists, where it is made (write
+    // and enter).
+    std::string usable() {
+        const Reached& top = out().chain.back();
+        int error = 0;
+        if (out().exists()) {
+            if (mayUse(top, R_OK | W_OK | X_OK, &error)) return {};
+            const std::string quoted = shellQuoted(top.path);
+            if (error == EROFS)
+                return "Impossibile scrivere nella cartella del programma " + given_ +
+                       ": il disco che la contiene è in sola lettura. Collegare il disco in modo che si possa "
+                       "scrivere, oppure indicare un'altra cartella con KAVELTO_HOME.";
+            std::string text = "Impossibile scrivere nella cartella del programma " + given_ + ": l'utente " + user_ +
+                               " non ha il permesso di leggerla, scrivervi o entrarvi (" +
+                               (top.st.st_uid == me_ ? "è sua" : "è dell'utente " + userName(top.st.st_uid)) +
+                               ", permessi " + modeText(top.st.st_mode) + "). ";
+            if (top.st.st_uid == me_)
+                return text + "Ridarsi i permessi con il comando\n  chmod u+rwx " + quoted +
+                       "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+            // Its files must become the user's too when it holds any (or
+            // cannot even be listed): the program writes its archives there.
+            Fd listed(::openat(top.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            const bool recursive = !listed || notEmpty(listed.get());
+            text += std::string("Un amministratore la assegna all'utente") +
+                    (recursive ? ", con tutto quello che contiene," : "") + " con " +
+                    ((top.st.st_mode & 0700) == 0700 ? "il comando\n  sudo chown " : "i comandi\n  sudo chown ") +
+                    (recursive ? "-R " : "") + user_ + " " + quoted + "\n";
+            if ((top.st.st_mode & 0700) != 0700) text += "  sudo chmod u+rwx " + quoted + "\n";
+            return text + "oppure indicare un'altra cartella con KAVELTO_HOME.";
+        }
+        if (mayUse(top, W_OK | X_OK, &error)) return {};
+        const std::string quoted = shellQuoted(given_);
+        if (error == EROFS)
+            return "Impossibile creare la cartella del programma " + given_ + ": la cartella " + top.path +
+                   ", dove andrebbe creata, sta su un disco in sola lettura. Collegare il disco in modo che si possa "
+                   "scrivere, oppure indicare un'altra cartella con KAVELTO_HOME.";
+        if (top.st.st_uid == me_)
+            return "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
+                   " non ha il permesso di scrivere nella cartella " + top.path + " (è sua, permessi " +
+                   modeText(top.st.st_mode) + "). Ridarsi il permesso con il comando\n  chmod u+wx " +
+                   shellQuoted(top.path) + "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+        return "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
+               " non ha il permesso di scrivere nella cartella " + top.path +
+               ". Un amministratore crea la cartella del programma e la assegna all'utente con i comandi\n  sudo "
+               "mkdir -p " +
+               quoted + "\n  sudo chown " + user_ + " " + quoted +
+               "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+    }
+
+    // A program folder of the user that holds files the user cannot write (a
+    // run as root left them): the program could not save its archives there.
+    std::string contents() {
+        if (me_ == 0 || !out().exists()) return {};
+        const Reached& top = out().chain.back();
+        Fd listed(::openat(top.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        std::string found;
+        uid_t owner = 0;
+        if (!listed || !foreignEntry(listed.get(), top.path, 0, &found, &owner)) return {};
+        return "Impossibile usare la cartella del programma " + given_ + ": contiene file che l'utente " + user_ +
+               " non può modificare, come " + found + ", che appartiene all'utente " + userName(owner) +
+               " (un comando dato come amministratore?). Un amministratore restituisce all'utente la cartella e "
+               "tutto quello che contiene con il comando\n  sudo chown -R " +
+               user_ + " " + shellQuoted(top.path) + "\npoi avviare di nuovo.";
+    }
+
+    const std::string& given_;
+    Walk& w_;
+    const std::vector<Forbidden>& forbidden_;
+    const uid_t me_;
+    const std::string user_;
+};
+
+}  // namespace
+
+FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbidden>& forbidden) {
+    Walk w = walkPath(path);
+    Judge judge(path, w, forbidden);
+    w.out.refusal = judge.verdict();
+    return std::move(w.out);
+}
+
+}  // namespace kv::install

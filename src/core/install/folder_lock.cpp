@@ -1,0 +1,361 @@
+#include "install/folder_lock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "install/fd.h"
+#include "install/folder_entries.h"
+#include "install/words.h"
+
+namespace kv::install {
+
+std::function<void()> lockWaitStep;
+
+namespace {
+
+std::string readWhole(const std::string& path, bool* ok = nullptr) {
+    std::ifstream in(path, std::ios::binary);
+    if (ok) *ok = bool(in);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> commandLine(pid_t pid) {
+    const std::string raw = readWhole("/proc/" + std::to_string(pid) + "/cmdline");
+    std::vector<std::string> args;
+    std::string arg;
+    for (char c : raw) {
+        if (c == '\0') {
+            args.push_back(arg);
+            arg.clear();
+        } else {
+            arg += c;
+        }
+    }
+    if (!arg.empty()) args.push_back(arg);
+    return args;
+}
+
+std::string readLink(const std::string& path) {
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return {};
+    target.resize(size_t(n));
+    return target;
+}
+
+// The processes whose descriptor `/proc/PID/fd/N` holds a lock of flock on
+// the file `st` names (its "lock:" line in fdinfo, and the descriptor's file
+// the same as `st`'s). Only the processes this user may look into are seen
+// (root sees them all).
+std::set<pid_t> processesHolding(const struct stat& st) {
+    std::set<pid_t> found;
+    const std::string ino = ":" + std::to_string(st.st_ino) + " ";
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return found;
+    while (const dirent* e = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(e->d_name, &end, 10);
+        if (pid <= 0 || *end) continue;
+        const std::string base = "/proc/" + std::string(e->d_name);
+        DIR* infos = ::opendir((base + "/fdinfo").c_str());
+        if (!infos) continue;
+        while (const dirent* f = ::readdir(infos)) {
+            if (f->d_name[0] == '.') continue;
+            const std::string info = readWhole(base + "/fdinfo/" + f->d_name);
+            bool locks = false;
+            std::istringstream lines(info);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("lock:", 0) == 0 && line.find(" FLOCK ") != std::string::npos &&
+                    (line + " ").find(ino) != std::string::npos)
+                    locks = true;
+            if (!locks) continue;
+            struct stat held {};
+            if (::stat((base + "/fd/" + f->d_name).c_str(), &held) == 0 && held.st_dev == st.st_dev &&
+                held.st_ino == st.st_ino)
+                found.insert(pid_t(pid));
+        }
+        ::closedir(infos);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// The process `pid` as a holder; false when it has ended (or is ending).
+bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
+    const std::string base = "/proc/" + std::to_string(pid);
+    bool ok = false;
+    const std::string status = readWhole(base + "/status", &ok);
+    if (!ok || status.empty()) return false;
+    std::istringstream lines(status);
+    bool uids = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("State:", 0) == 0 && line.find_first_of("ZX", 6) != std::string::npos &&
+            line.find_first_not_of(" \t", 6) == line.find_first_of("ZX", 6))
+            return false;
+        if (line.rfind("Uid:", 0) == 0) {
+            std::istringstream fields(line.substr(4));
+            unsigned long real = 0, effective = 0;
+            fields >> real >> effective;
+            out->uid = uid_t(real);
+            out->euid = uid_t(effective);
+            uids = true;
+        }
+    }
+    if (!uids) return false;
+    out->pid = pid;
+    const std::vector<std::string> args = commandLine(pid);
+    std::string shown;
+    for (const std::string& arg : args) shown += (shown.empty() ? "" : " ") + arg;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (shown.size() > 300) shown = shown.substr(0, 300) + "…";
+    out->command = shown;
+
+    // An install of Kavelto: the installer, known by its program file where the
+    // system shows it, by its command line otherwise.
+    std::string program = baseName(readLink(base + "/exe"));
+    if (endsWith(program, " (deleted)")) program.resize(program.size() - 10);
+    if (program.empty() && !args.empty()) program = baseName(args[0]);
+    if (program == "kavelto-installa" && args.size() >= 2) {
+        out->install = true;
+        out->folder = args.back();
+        if (out->folder.empty() || out->folder[0] != '/') {
+            const std::string cwd = readLink(base + "/cwd");
+            if (!cwd.empty()) out->folder = joinPath(cwd, out->folder);
+        }
+    }
+    // The keeper of a lock of the run and test commands (scripts/lock.sh):
+    // flock with the mark "kavelto-lock" and the folder last.
+    if (args.size() >= 3 && baseName(args[0]) == "flock" && args[args.size() - 2] == "kavelto-lock") {
+        struct stat st {};
+        if (::stat((args.back() + "/.").c_str(), &st) == 0 && st.st_dev == folder.st_dev &&
+            st.st_ino == folder.st_ino) {
+            out->install = true;
+            out->folder = args.back();
+        }
+    }
+    return true;
+}
+
+// The children of the process `pid`, and theirs, as the system lists them.
+void descendants(pid_t pid, std::set<pid_t>* out, int depth = 0) {
+    if (depth > 16) return;
+    const std::string base = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    std::istringstream children(readWhole(base));
+    for (long child = 0; children >> child;)
+        if (out->insert(pid_t(child)).second) descendants(pid_t(child), out, depth + 1);
+}
+
+bool fdinfoReadable(pid_t pid) {
+    DIR* infos = ::opendir(("/proc/" + std::to_string(pid) + "/fdinfo").c_str());
+    if (!infos) return false;
+    ::closedir(infos);
+    return true;
+}
+
+}  // namespace
+
+LockHolders findLockHolders(int fd) {
+    LockHolders out;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return out;
+    char key[64];
+    std::snprintf(key, sizeof key, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev), (unsigned long)st.st_ino);
+    out.key = key;
+    // The system's list: "1: FLOCK  ADVISORY  WRITE 1234 fe:00:5341630 0 EOF";
+    // one waiting for the lock is listed after "->". Some file systems list a
+    // device of their own (btrfs): a lock on an inode of the same number counts
+    // when its holder proves it, or cannot be looked into.
+    const std::string locks = readWhole("/proc/locks");
+    std::istringstream lines(locks);
+    const std::string ino = ":" + std::to_string(st.st_ino);
+    std::set<pid_t> listed;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string n, type, mode, rw, dev;
+        long pid = 0;
+        fields >> n >> type;
+        if (type != "FLOCK") continue;
+        fields >> mode >> rw >> pid >> dev;
+        if (pid > 0 && endsWith(dev, ino)) listed.insert(pid_t(pid));
+    }
+    out.listed = !listed.empty();
+    // The processes that hold it: those whose descriptors show it (all of
+    // them for root), and, of those the system lists, any this user cannot
+    // look into, with the processes it started, which may have been handed
+    // the lock (flock(1) runs its command with the descriptor open).
+    std::set<pid_t> holders = processesHolding(st);
+    for (pid_t pid : listed) {
+        if (fdinfoReadable(pid)) continue;
+        std::set<pid_t> family{pid};
+        descendants(pid, &family);
+        for (pid_t p : family)
+            if (!fdinfoReadable(p)) holders.insert(p);
+    }
+    for (pid_t pid : holders) {
+        LockHolder holder;
+        if (describe(pid, st, &holder)) out.seen.push_back(holder);
+    }
+    return out;
+}
+
+namespace {
+
+// One of ours: an install of this user, or of root.
+bool ours(const LockHolder& h) {
+    const uid_t me = ::geteuid();
+    return h.install && (h.uid == me || h.uid == 0) && (h.euid == me || h.euid == 0);
+}
+
+std::string refusedFor(const LockHolders& holders, const std::string& path, const LockTalk& talk) {
+    const uid_t me = ::geteuid();
+    const std::string user = userName(me);
+    // Root meeting a user's install: it is that user's, to be waited for.
+    for (const LockHolder& h : holders.seen) {
+        if (h.install && me == 0 && h.uid != 0) {
+            return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+                   " è in corso l'installazione dell'utente " + userName(h.uid) + " (processo " +
+                   std::to_string(h.pid) + ", nella cartella " + h.folder +
+                   "). Attendere che finisca, poi avviare di nuovo.";
+        }
+    }
+    std::string text = "Kavelto: impossibile " + talk.doing + ": il blocco della cartella " + path;
+    std::vector<const LockHolder*> others;
+    for (const LockHolder& h : holders.seen)
+        if (!ours(h)) others.push_back(&h);
+    const bool several = others.size() > 1;
+    text += several ? " è tenuto dai processi seguenti, che non sono comandi di Kavelto di questo utente né "
+                      "dell'amministratore (root):\n"
+                    : " è tenuto dal processo " + std::to_string(others[0]->pid) + " dell'utente " +
+                          userName(others[0]->uid) +
+                          ", che non è un comando di Kavelto di questo utente né dell'amministratore (root):\n";
+    bool foreign = false;
+    std::string pids;
+    for (const LockHolder* h : others) {
+        if (several)
+            text +=
+                "  processo " + std::to_string(h->pid) + " dell'utente " + userName(h->uid) + ": " + h->command + "\n";
+        else
+            text += "  " + h->command + "\n";
+        foreign = foreign || h->uid != me;
+        pids += " " + std::to_string(h->pid);
+    }
+    const std::string sudo = foreign && me != 0 ? "sudo " : "";
+    if (foreign && me != 0) {
+        std::string whom;
+        for (const LockHolder* h : others)
+            if (h->uid != me && whom.find(userName(h->uid)) == std::string::npos)
+                whom += (whom.empty() ? "" : ", ") + userName(h->uid);
+        text += "Kavelto: chiedere all'utente " + whom + " di chiudere " +
+                (several ? "quei programmi" : "quel programma") + ", oppure terminarl" + (several ? "i" : "o") +
+                " come amministratore con il comando\n";
+    } else {
+        text += std::string("Kavelto: chiudere ") + (several ? "quei programmi" : "quel programma") +
+                ", oppure terminarl" + (several ? "i" : "o") + " con il comando\n";
+    }
+    text += "  " + sudo + "kill" + pids + "\nKavelto: poi avviare di nuovo.";
+    return text;
+}
+
+std::string unseenFor(const LockHolders& holders, const std::string& path, const LockTalk& talk) {
+    const uid_t me = ::geteuid();
+    const std::string sudo = me != 0 ? "sudo " : "";
+    return "Kavelto: impossibile " + talk.doing + ": il blocco della cartella " + path +
+           " è tenuto da un processo che l'utente " + userName(me) +
+           " non può vedere (di un altro utente). Un amministratore trova il processo, con il suo utente e il suo "
+           "comando, con il comando\n  " +
+           sudo + "sh -c 'grep -lrs \" " + holders.key +
+           " \" /proc/[0-9]*/fdinfo | cut -d/ -f3 | sort -u | xargs -r -n1 ps -o user=,pid=,args= -p'\n"
+           "Kavelto: chiudere quel processo (o chiedere a un amministratore di terminarlo), poi avviare di nuovo.";
+}
+
+void pause(long milliseconds) {
+    struct timespec t {};
+    t.tv_sec = milliseconds / 1000;
+    t.tv_nsec = (milliseconds % 1000) * 1000000L;
+    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {}
+}
+
+bool tryLock(int fd, int* error) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        *error = errno;
+        return false;
+    }
+}
+
+}  // namespace
+
+LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk, std::string* refusal) {
+    bool told = false;
+    int unseen = 0;
+    int unlisted = 0;
+    for (;;) {
+        int error = 0;
+        if (tryLock(fd, &error)) return LockOutcome::Held;
+        if (error != EWOULDBLOCK) {
+            // A disk that takes no locks (some network disks).
+            *refusal = "Kavelto: impossibile bloccare la cartella " + path +
+                       ", che impedisce a due installazioni di lavorare insieme nella stessa cartella: il disco che "
+                       "la contiene non lo consente (un disco di rete?). Indicare con KAVELTO_HOME una cartella su "
+                       "un disco di questo computer.";
+            return LockOutcome::Refused;
+        }
+        const LockHolders holders = findLockHolders(fd);
+        bool others = false;
+        const LockHolder* install = nullptr;
+        for (const LockHolder& h : holders.seen) {
+            if (ours(h)) {
+                if (!install) install = &h;
+            } else {
+                others = true;
+            }
+        }
+        if (others) {
+            *refusal = refusedFor(holders, path, talk);
+            return LockOutcome::Refused;
+        }
+        if (install) {
+            unseen = unlisted = 0;
+            if (!told) {
+                talk.say("Kavelto: un'altra installazione è in corso nella cartella " + install->folder +
+                         "; attendo che finisca… (Ctrl+C per annullare)");
+                told = true;
+            }
+        } else if (holders.listed) {
+            // A holder this user cannot see: refused once it is still unseen
+            // at the next look (one that was ending is gone by then).
+            if (++unseen >= 2) {
+                *refusal = unseenFor(holders, path, talk);
+                return LockOutcome::Refused;
+            }
+        } else if (++unlisted >= 5) {
+            // Taken at every try while the system lists no holder of it: one
+            // on another computer, through a network disk.
+            *refusal = unseenFor(holders, path, talk);
+            return LockOutcome::Refused;
+        }
+        // The next look after a second at most; the lock is tried meanwhile.
+        for (int i = 0; i < 10; ++i) {
+            if (tryLock(fd, &error)) return LockOutcome::Held;
+            pause(100);
+        }
+        if (lockWaitStep) lockWaitStep();
+    }
+}
+
+}  // namespace kv::install

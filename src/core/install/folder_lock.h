@@ -1,0 +1,54 @@
+#pragma once
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The lock that keeps two installs out of one program folder: the system's
+// flock() on the folder that holds it, taken on the descriptor the folder check
+// opened. Any user who can read a folder can take its lock too, and keep it:
+// so an install that finds it taken looks for who holds it, waits only for an
+// install of Kavelto run by this user or by root, and refuses anything else at
+// once, naming the process that holds it. The lock goes with the process,
+// however it ends: none is ever left to clear.
+namespace kv::install {
+
+// A process that holds the lock, as /proc shows it.
+struct LockHolder {
+    pid_t pid = 0;
+    uid_t uid = 0;         // real user
+    uid_t euid = 0;        // effective user
+    std::string command;   // its command line, shown (control characters made blanks, cut at 300)
+    bool install = false;  // an install of Kavelto (kavelto-installa, or the run command's keeper)
+    std::string folder;    // for an install: the folder it works in, as its command line says
+};
+
+struct LockHolders {
+    std::vector<LockHolder> seen;  // the processes that hold it, as far as this user can see
+    bool listed = false;           // the system lists a lock of flock on the folder
+    std::string key;               // the folder as the system's list of locks names it ("MAJ:MIN:INODE")
+};
+
+// Who holds a lock of flock on the folder open on `fd`.
+LockHolders findLockHolders(int fd);
+
+// Where an install's waiting and refusals are told.
+struct LockTalk {
+    std::function<void(const std::string&)> say;  // a line for the terminal
+    std::string doing;                            // what cannot be done: "installare nella cartella X"
+};
+
+enum class LockOutcome { Held, Refused };
+
+// Takes the lock of the folder open on `fd` (for reading), named `path` in
+// messages, for as long as `fd` stays open. While an install of this user or
+// of root holds it, says so once and waits, judging the holder again every
+// second; anything else is refused at once, with what to do, in `refusal`.
+LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk, std::string* refusal);
+
+// Test seam: called before each new look at the holders while waiting (the
+// tests release the holder from here, or count the looks).
+extern std::function<void()> lockWaitStep;
+
+}  // namespace kv::install

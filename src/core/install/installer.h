@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// Puts a built program into the workshop's program folder: the program files
+// of the build folder (the program, its sound player, its manual) replace the
+// older ones, and what a new installation ships is copied only where the
+// folder lacks it. The archives and settings already there are never written,
+// moved or removed.
+//
+// Earlier versions kept the archives in the build folder itself. When the
+// program folder is new (it does not exist, or holds no archive and no
+// settings file), the archives, settings, password file, logo, attachments and
+// the files the program wrote there are copied into it first, whole or not at
+// all, and the program files and the shipped ones go with them: a new folder
+// is filled under a temporary name beside its place (".Kavelto.nuova") and
+// takes its name once everything is in it; an existing one gets everything in
+// a hidden folder of its own (".archivi.copia", renamed ".archivi.pronti" once
+// whole), whose files are then moved in, each by a rename. A run cut off
+// leaves what the next one removes (a part copy) or completes (a whole one).
+//
+// The folder is checked first (install/folder_check.h) and then used only
+// through the descriptors the check opened; one install at a time works in
+// it, under the lock of the folder that holds it (install/folder_lock.h).
+namespace kv::install {
+
+struct InstallRequest {
+    std::string target;  // the program folder, absolute, as the user named it
+    std::string build;   // the build folder: the program files, and an earlier version's archives
+    std::string data;    // the files a new installation ships
+    std::string source;  // the source folder the build folder was made from
+    bool checkOnly = false;
+};
+
+struct InstallTalk {
+    std::function<void(const std::string&)> say;   // what the install is doing
+    std::function<void(const std::string&)> fail;  // why it could not, whole messages
+};
+
+// 0 when the program is in place (or, checking only, when the folder can be
+// the program folder); 1 when it is not, a message having said why.
+int install(const InstallRequest& request, const InstallTalk& talk);
+
+// Test seam: called at each step of the install with its name ("checked",
+// "locked", "copied kavelto", ...).
+extern std::function<void(const std::string&)> installStep;
+
+}  // namespace kv::install

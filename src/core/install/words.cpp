@@ -1,0 +1,157 @@
+#include "install/words.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace kv::install {
+
+std::string shellQuoted(const std::string& path) {
+    std::string out = "'";
+    for (char c : path) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+std::string userName(uid_t uid) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (size_t(1) << 24))
+        buffer.resize(buffer.size() * 2);
+    if (error == 0 && found && found->pw_name && *found->pw_name) return found->pw_name;
+    return std::to_string(uid);
+}
+
+namespace {
+
+// The system's entry of the group `gid`, its texts kept in `buffer`; null when
+// there is none, or when it cannot be read.
+const struct group* groupEntry(gid_t gid, struct group* entry, std::vector<char>& buffer) {
+    struct group* found = nullptr;
+    int error = 0;
+    while ((error = ::getgrgid_r(gid, entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (size_t(1) << 24))
+        buffer.resize(buffer.size() * 2);
+    return error == 0 ? found : nullptr;
+}
+
+}  // namespace
+
+std::string groupName(gid_t gid) {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    const struct group* found = groupEntry(gid, &entry, buffer);
+    if (found && found->gr_name && *found->gr_name) return found->gr_name;
+    return std::to_string(gid);
+}
+
+bool groupHoldsOthers(gid_t gid, uid_t me) {
+    const std::string myName = userName(me);
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    const struct group* found = groupEntry(gid, &entry, buffer);
+    if (found && found->gr_mem) {
+        for (char** member = found->gr_mem; *member; ++member) {
+            const std::string name(*member);
+            if (!name.empty() && name != myName && name != "root") return true;
+        }
+    }
+    bool held = false;
+    ::setpwent();
+    for (;;) {
+        struct passwd user {};
+        struct passwd* next = nullptr;
+        const int failed = ::getpwent_r(&user, buffer.data(), buffer.size(), &next);
+        if (failed == ERANGE && buffer.size() < (size_t(1) << 24)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (failed != 0 || !next) break;
+        if (user.pw_gid == gid && user.pw_uid != me && user.pw_uid != 0) {
+            held = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return held;
+}
+
+std::string modeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", unsigned(mode & 07777));
+    return text;
+}
+
+std::string fileSizeLimitNow() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {};
+    // "ulimit -f" counts blocks of 1024 bytes; a limit set in bytes by other
+    // means is told in bytes.
+    const unsigned long long bytes = limit.rlim_cur;
+    if (bytes % 1024 != 0) return "il limite impostato con ulimit -f, ora di " + std::to_string(bytes) + " byte";
+    const unsigned long long blocks = bytes / 1024;
+    return "il limite impostato con ulimit -f, ora di " + std::to_string(blocks) +
+           (blocks == 1 ? " blocco da 1024 byte" : " blocchi da 1024 byte");
+}
+
+std::string fileSizeLimitAdvice() {
+    return "Aprire un nuovo terminale e avviare di nuovo da lì: il limite impostato con ulimit -f vale solo per il "
+           "terminale in cui è stato dato, dove un utente spesso non lo può più togliere. Se il limite c'è anche "
+           "nel nuovo terminale, lo fissa l'amministratore (in /etc/security/limits.conf): chiedergli di toglierlo.";
+}
+
+std::string causeOf(int error) {
+    switch (error) {
+    case ENOSPC:
+        return "il disco è pieno";
+    case EDQUOT:
+        return "è esaurito lo spazio su disco concesso all'utente";
+    case EFBIG: {
+        const std::string now = fileSizeLimitNow();
+        if (now.empty()) return "un file supera la dimensione massima consentita dal sistema";
+        return "un file ha superato la dimensione massima che questo utente può scrivere: " + now + ". " +
+               fileSizeLimitAdvice();
+    }
+    case EACCES:
+    case EPERM:
+        return "permesso negato: l'utente non può scrivere o leggere una cartella o un file";
+    case EROFS:
+        return "il disco è in sola lettura";
+    case ENOTDIR:
+        return "al posto di una cartella c'è un file";
+    case EISDIR:
+        return "al posto di un file c'è una cartella";
+    case ENOTEMPTY:
+        return "una cartella da sostituire non è vuota";
+    case EEXIST:
+        return "esiste già un file con lo stesso nome";
+    case ENOENT:
+        return "un file o una cartella non esiste (un disco tolto?)";
+    case EIO:
+        return "errore di lettura o scrittura del disco";
+    case ELOOP:
+        return "i collegamenti del percorso rimandano l'uno all'altro senza fine";
+    case ENAMETOOLONG:
+        return "un nome di file o di cartella è troppo lungo";
+    case EXDEV:
+        return "i file stanno su due dischi diversi";
+    case ENOMEM:
+        return "la memoria del computer è esaurita";
+    default:
+        return std::string("il sistema risponde: ") + std::strerror(error);
+    }
+}
+
+}  // namespace kv::install

@@ -1,0 +1,39 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+// What the installer and the program's folder check say of users, groups,
+// paths and the system's errors, in Italian. Plain C++: the installer is
+// built before the program and links nothing of Qt.
+namespace kv::install {
+
+// `path` between single quotes, as the shell takes it back.
+std::string shellQuoted(const std::string& path);
+
+// The name of the user `uid`, or its number when the system knows no name.
+std::string userName(uid_t uid);
+
+// The name of the group `gid`, or its number when the system knows no name.
+std::string groupName(gid_t gid);
+
+// True when the group `gid` holds a user other than `me` and root: one it
+// lists as a member, or one whose own group it is.
+bool groupHoldsOthers(gid_t gid, uid_t me);
+
+// Permissions as chmod writes them ("0755", "1777").
+std::string modeText(mode_t mode);
+
+// The cause of a failure the system reported as `error`, in Italian, to follow
+// "Causa: " (no full stop at its end). The file size limit (EFBIG) is told with
+// its value and how to lift it.
+std::string causeOf(int error);
+
+// The file size limit set for this user (ulimit -f) in words, with its value,
+// or empty when none is set now.
+std::string fileSizeLimitNow();
+
+// How to lift the file size limit: a new terminal, or the administrator.
+std::string fileSizeLimitAdvice();
+
+}  // namespace kv::install

@@ -1,0 +1,103 @@
+// kavelto-installa: puts the program built in the folder this file lies in
+// into the workshop's program folder.
+//
+//   build/kavelto-installa [--controlla] CARTELLA
+//
+// The program files come from the build folder, the files a new installation
+// ships from the data/ folder of the source folder that build folder was
+// made from. With --controlla it only says whether CARTELLA can be the program
+// folder (the run command asks before it spends minutes on the build). A
+// relative CARTELLA is taken from the folder the command runs in.
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include <limits.h>
+#include <unistd.h>
+
+#include "install/folder_check.h"
+#include "install/folder_entries.h"
+#include "install/installer.h"
+
+namespace {
+
+// What a signal that ends the install says, made before it can come: a
+// handler may only write.
+std::string interruptedText[NSIG];
+
+void interrupted(int sig) {
+    const std::string& text = interruptedText[sig];
+    if (!text.empty()) {
+        ssize_t ignored = ::write(2, text.data(), text.size());
+        (void)ignored;
+    }
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void tellInterruptions(const std::string& target) {
+    const struct {
+        int sig;
+        const char* name;
+        const char* how;
+    } signals[] = {{SIGINT, "SIGINT", " (Ctrl+C)"},
+                   {SIGTERM, "SIGTERM", ""},
+                   {SIGHUP, "SIGHUP", " (il terminale è stato chiuso)"}};
+    for (const auto& s : signals) {
+        interruptedText[s.sig] = "\nKavelto: l'installazione nella cartella " + target +
+                                 " è stata interrotta dal segnale " + s.name + s.how +
+                                 ".\nKavelto: quello che l'installazione ha lasciato a metà viene eliminato o "
+                                 "completato dalla prossima, che la ripete.\n";
+        struct sigaction action {};
+        action.sa_handler = interrupted;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(s.sig, &action, nullptr);
+    }
+}
+
+// The folder this program file lies in.
+std::string ownFolder() {
+    std::string self(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+    if (n <= 0) return {};
+    self.resize(size_t(n));
+    const size_t slash = self.rfind('/');
+    return slash == 0 ? "/" : self.substr(0, slash);
+}
+
+void tell(std::ostream& out, const std::string& text) { out << text << std::endl; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    kv::install::InstallRequest request;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--controlla") == 0) {
+        request.checkOnly = true;
+        first = 2;
+    }
+    if (argc != first + 1 || argv[first][0] == '\0') {
+        std::cerr << "Uso: " << argv[0] << " [--controlla] CARTELLA\n"
+                  << "Mette il programma compilato nella cartella del programma CARTELLA.\n";
+        return 2;
+    }
+    // A write past the file size limit (ulimit -f) fails with its reason, which
+    // is told, instead of ending this program in the middle of a copy.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    request.target = kv::install::absolutePath(argv[first]);
+    request.build = ownFolder();
+    request.source = kv::install::sourceOfBuild(request.build);
+    if (request.source.empty()) request.source = KAVELTO_SOURCE_DIR;
+    request.data = kv::install::joinPath(request.source, "data");
+    tellInterruptions(request.target);
+
+    kv::install::InstallTalk talk;
+    talk.say = [](const std::string& text) { tell(std::cout, text); };
+    talk.fail = [](const std::string& text) { tell(std::cerr, text); };
+    return kv::install::install(request, talk);
+}

@@ -1,0 +1,424 @@
+// Whether a folder can be the workshop's program folder: every folder of its
+// path and every link on the way this user's or root's, none that others can
+// write (the program folder at all, the others without the sticky bit),
+// nothing but a folder at its place, a folder the user can use; each refusal in
+// Italian with what to do, and the advice works when it is followed.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "install/folder_entries.h"
+#include "install/words.h"
+#include "install_support.h"
+
+namespace kvinstall {
+namespace {
+
+// Who runs a check: the user the tests run as, or (as root) the user nobody.
+enum class Who { Me, Nobody };
+
+struct CheckRow {
+    const char* what;
+    std::string path;  // below the test's folder ("@" stands for it in texts)
+    Who who;
+    std::vector<std::string> said;  // every text the refusal holds; none: the folder is taken
+    bool rootOnly = false;          // needs root to make another user's files, or a device
+};
+
+std::string expand(const std::string& text, const std::string& base) {
+    std::string out;
+    for (char c : text) out += c == '@' ? base : std::string(1, c);
+    return out;
+}
+
+void makeSocket(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+}
+
+class FolderCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(tmp.path().empty());
+        const std::string p = tmp.path();
+        // No folder: a file, a FIFO, a socket, a device at the place.
+        writeText(p + "/a-file", "not a folder");
+        ASSERT_EQ(::mkfifo((p + "/a-fifo").c_str(), 0644), 0);
+        makeSocket(p + "/a-socket");
+        if (root()) ASSERT_EQ(::mknod((p + "/a-device").c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);
+        // A link to a disk not plugged in.
+        makeLink(p + "/unplugged/usb", p + "/usb");
+        // Folders all users can write, with and without the sticky bit; one
+        // reached through this user's link.
+        makeFolder(p + "/open", 0777);
+        makeFolder(p + "/common/Kavelto");
+        setMode(p + "/common", 0777);
+        makeLink(p + "/common", p + "/via");
+        makeFolder(p + "/w777/sub/Kav");
+        setMode(p + "/w777", 0777);
+        makeFolder(p + "/sticky", 01777);
+        makeFolder(p + "/real");
+        makeLink(p + "/real", p + "/mylink");
+        if (!root()) return;
+        // Another user's things (nobody's), and root's folders nobody cannot use.
+        makeFolder(p + "/theirs");
+        giveTo(p + "/theirs", kNobody, kNobody);
+        makeLink(p + "/theirs", p + "/sticky/Kavelto");
+        makeLink(p + "/theirs", p + "/sticky/above");
+        makeFolder(p + "/rootdir");
+        makeLink(p + "/rootdir", p + "/sticky/toroot");
+        for (const char* link : {"/sticky/Kavelto", "/sticky/above", "/sticky/toroot"})
+            giveTo(p + link, kNobody, kNobody);
+        makeFolder(p + "/sticky/open", 0777);
+        writeText(p + "/sticky/open/unins000.dll", "nobody's password");
+        giveTo(p + "/sticky/open", kNobody, kNobody);
+        giveTo(p + "/sticky/open/unins000.dll", kNobody, kNobody);
+        makeFolder(p + "/grouped", 0775);
+        giveTo(p + "/grouped", 0, kNobody);
+        setMode(p + "/grouped", 0775);
+        makeFolder(p + "/cond/mario");
+        giveTo(p + "/cond", kNobody, kNobody);
+        makeFolder(p + "/utente");
+        giveTo(p + "/utente", kNobody, kNobody);
+        makeFolder(p + "/closed");
+        writeText(p + "/shut/Clienti.pro", "the workshop's customers");
+        setMode(p + "/shut", 0700);
+        makeFolder(p + "/shut-empty", 0700);
+        makeFolder(p + "/root700", 0700);
+        makeFolder(p + "/noread", 0300);
+        giveTo(p + "/noread", kNobody, kNobody);
+        writeText(p + "/mine/Clienti.pro", "the workshop's customers");
+        giveTo(p + "/mine", kNobody, kNobody);
+        makeFolder(p + "/srv/officina");
+        giveTo(p + "/srv/officina", kNobody, kNobody);
+    }
+
+    Outcome check(const std::string& path, Who who) {
+        Child child;
+        child.asNobody = who == Who::Nobody && root();
+        return runCheck(path, {}, child);
+    }
+
+    TempFolder tmp;
+};
+
+TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
+    const std::string fifo = "un canale di comunicazione (FIFO)";
+    const std::string usb =
+        "(un disco non collegato?). Collegare il disco, oppure indicare un'altra cartella con "
+        "KAVELTO_HOME.";
+    const std::string links = "Sono accettati solo i collegamenti dell'amministratore (root)";
+    const std::vector<CheckRow> rows = {
+        {"a file at a folder of its path",
+         "@/a-file/Kavelto",
+         Who::Me,
+         {"Impossibile creare la cartella del programma @/a-file/Kavelto: al posto della cartella @/a-file c'è un "
+          "file."}},
+        {"a file two folders up", "@/a-file/sub/Kavelto", Who::Me, {"al posto della cartella @/a-file c'è un file"}},
+        {"a file at its place", "@/a-file", Who::Me, {"al suo posto c'è un file. Spostare altrove quel file"}},
+        {"a FIFO at its place", "@/a-fifo", Who::Me, {"al suo posto c'è " + fifo + ". Spostare altrove @/a-fifo"}},
+        {"a FIFO above",
+         "@/a-fifo/Kavelto",
+         Who::Me,
+         {"al posto della cartella @/a-fifo c'è " + fifo + ". Spostare altrove @/a-fifo"}},
+        {"a socket", "@/a-socket", Who::Me, {"al suo posto c'è un canale di comunicazione (socket)"}},
+        {"a device", "@/a-device", Who::Me, {"al suo posto c'è un dispositivo"}, true},
+        {"a link to a disk not plugged in",
+         "@/usb",
+         Who::Me,
+         {"Impossibile usare la cartella del programma @/usb: è un collegamento a @/unplugged/usb, che non esiste " +
+          usb}},
+        {"a folder of its path is that link",
+         "@/usb/officina",
+         Who::Me,
+         {"Impossibile usare la cartella del programma @/usb/officina: la cartella @/usb è un collegamento a "
+          "@/unplugged/usb, che non esiste " +
+          usb}},
+        {"all users write it",
+         "@/open",
+         Who::Me,
+         {"Impossibile usare la cartella del programma @/open: possono scrivervi anche tutti gli utenti, che "
+          "potrebbero cambiare il programma e gli archivi dell'officina.",
+          "chmod go-w '@/open'", "oppure indicare un'altra cartella con KAVELTO_HOME."}},
+        {"all users write the folder that holds it",
+         "@/common/Kavelto",
+         Who::Me,
+         {"Impossibile usare la cartella del programma @/common/Kavelto: nella cartella che la contiene, @/common, "
+          "possono scrivere anche tutti gli utenti, che potrebbero sostituire la cartella del programma",
+          "chmod +t '@/common'"}},
+        {"all users write the folder it is made in",
+         "@/common/Nuova",
+         Who::Me,
+         {"Impossibile creare la cartella del programma @/common/Nuova: nella cartella @/common, dove andrebbe "
+          "creata, possono scrivere anche tutti gli utenti",
+          "chmod +t '@/common'"}},
+        {"the folder that holds it, through a link",
+         "@/via/Kavelto",
+         Who::Me,
+         {"nella cartella che la contiene, @/common, possono scrivere anche tutti gli utenti"}},
+        {"all users write a folder further up",
+         "@/w777/sub/Kav",
+         Who::Me,
+         {"Impossibile usare la cartella del programma @/w777/sub/Kav: nella cartella @/w777 del suo percorso "
+          "possono scrivere anche tutti gli utenti, che potrebbero sostituire la cartella del programma",
+          "chmod +t '@/w777'"}},
+        {"a new folder in a sticky folder", "@/sticky/KavTest", Who::Me, {}},
+        {"this user's own link", "@/mylink", Who::Me, {}},
+        {"another user's link at its place",
+         "@/sticky/Kavelto",
+         Who::Me,
+         {"Impossibile usare la cartella del programma @/sticky/Kavelto: è un collegamento che appartiene "
+          "all'utente nobody e porta a @/theirs.",
+          links, "sudo rm '@/sticky/Kavelto'"},
+         true},
+        {"another user's link above it",
+         "@/sticky/above/Kavelto",
+         Who::Me,
+         {"la cartella @/sticky/above del suo percorso è un collegamento che appartiene all'utente nobody e porta "
+          "a @/theirs.",
+          links, "sudo rm '@/sticky/above'"},
+         true},
+        {"another user's link to root's folder",
+         "@/sticky/toroot",
+         Who::Me,
+         {"è un collegamento che appartiene all'utente nobody e porta a @/rootdir."},
+         true},
+        {"another user's folder at its place, for root",
+         "@/sticky/open",
+         Who::Me,
+         {"Impossibile usare la cartella del programma @/sticky/open: appartiene all'utente nobody.",
+          "dare il comando come quell'utente"},
+         true},
+        {"another user's folder it would be made in",
+         "@/sticky/open/Kavelto",
+         Who::Me,
+         {"Impossibile creare la cartella del programma @/sticky/open/Kavelto: la cartella @/sticky/open, dove "
+          "andrebbe creata, appartiene all'utente nobody"},
+         true},
+        {"a folder whose group holds another user",
+         "@/grouped",
+         Who::Me,
+         {"Impossibile usare la cartella del programma @/grouped: possono scrivervi anche gli utenti del gruppo "},
+         true},
+        {"another user's folder further up",
+         "@/cond/mario/Kavelto",
+         Who::Me,
+         {"Impossibile creare la cartella del programma @/cond/mario/Kavelto: la cartella @/cond del suo percorso "
+          "appartiene all'utente nobody"},
+         true},
+        {"a user's folder, for root",
+         "@/utente",
+         Who::Me,
+         {"appartiene all'utente nobody",
+          "dare il comando come quell'utente (nel suo terminale, oppure dopo su - "
+          "nobody)"},
+         true},
+        {"root's folder the user cannot write",
+         "@/closed",
+         Who::Nobody,
+         {"Impossibile scrivere nella cartella del programma @/closed: l'utente nobody",
+          "sudo chown nobody '@/closed'"},
+         true},
+        {"root's folder it would be made in",
+         "@/closed/officina",
+         Who::Nobody,
+         {"Impossibile creare la cartella del programma @/closed/officina: l'utente nobody non ha il permesso di "
+          "scrivere nella cartella @/closed",
+          "sudo mkdir -p '@/closed/officina'", "sudo chown nobody '@/closed/officina'"},
+         true},
+        {"root's folder left by sudo, with archives",
+         "@/shut",
+         Who::Nobody,
+         {"Impossibile scrivere nella cartella del programma @/shut: l'utente nobody", "sudo chown -R nobody '@/shut'"},
+         true},
+        {"root's empty folder left by sudo",
+         "@/shut-empty",
+         Who::Nobody,
+         {"Impossibile scrivere nella cartella del programma @/shut-empty: l'utente nobody", "sudo chown -R nobody"},
+         true},
+        {"a folder the user writes and enters but cannot read",
+         "@/noread",
+         Who::Nobody,
+         {"Impossibile scrivere nella cartella del programma @/noread: l'utente nobody non ha il permesso di "
+          "leggerla",
+          "chmod u+rwx '@/noread'"},
+         true},
+        {"a root folder of mode 0700 above it",
+         "@/root700/officina",
+         Who::Nobody,
+         {"Impossibile raggiungere la cartella del programma @/root700/officina: l'utente nobody non ha il "
+          "permesso di entrare nella cartella @/root700",
+          "sudo chmod o+x '@/root700'"},
+         true},
+        {"the user's folder holding root's files",
+         "@/mine",
+         Who::Nobody,
+         {"Impossibile usare la cartella del programma @/mine: contiene file che l'utente nobody non può "
+          "modificare, come @/mine/Clienti.pro, che appartiene all'utente root",
+          "sudo chown -R nobody '@/mine'"},
+         true},
+        {"an administrator's folder given to the user", "@/srv/officina", Who::Nobody, {}, true},
+    };
+    std::vector<std::string> skipped;
+    for (const CheckRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.rootOnly && !root()) {
+            skipped.push_back(row.what);
+            continue;
+        }
+        const std::string path = expand(row.path, tmp.path());
+        const std::string before = listing(tmp.path());
+        const Outcome out = check(path, row.who);
+        if (row.said.empty()) {
+            EXPECT_EQ(out.rc, 0) << out.failed;
+        } else {
+            EXPECT_EQ(out.rc, 1);
+            for (const std::string& text : row.said)
+                EXPECT_NE(flat(out.failed).find(flat(expand(text, tmp.path()))), std::string::npos)
+                    << expand(text, tmp.path()) << "\n"
+                    << out.failed;
+        }
+        EXPECT_EQ(listing(tmp.path()), before);
+    }
+    if (!skipped.empty()) {
+        std::string list;
+        for (const std::string& s : skipped) list += (list.empty() ? "" : "; ") + s;
+        GTEST_SKIP() << "Not root: another user's folders and links, and a device, cannot be made: " << list;
+    }
+}
+
+// The commands a refusal gives (its lines indented by two blanks), run as it
+// says: "sudo ..." as root, the rest as the user.
+void followAdvice(const std::string& refusal, Who who) {
+    std::istringstream lines(refusal);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) != 0) continue;
+        std::string command = line.substr(2);
+        const bool sudo = command.rfind("sudo ", 0) == 0;
+        if (sudo) command = command.substr(5);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!sudo && who == Who::Nobody) {
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                    ::setresuid(kNobody, kNobody, kNobody) != 0)
+                    ::_exit(97);
+            }
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    }
+}
+
+// Advice works when it is followed: each refusal's commands, typed as it
+// says, lead to a folder the user installs into, whose files are the user's.
+TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
+    if (!root()) GTEST_SKIP() << "Not root: the administrator's commands cannot be run.";
+    Workshop w(tmp / "work");
+    setMode(w.base, 0755);
+    ::system(("chmod -R a+rX '" + w.base + "'").c_str());
+    writeText(tmp / "left/Clienti.pro", "the workshop's customers");
+    writeText(tmp / "left/unins000.dll", "the workshop's own password");
+    giveTo(tmp / "left", kNobody, kNobody);  // its files left to root by a run as root
+    for (const std::string& target :
+         {tmp / "root700/officina", tmp / "shut", tmp / "closed/officina", tmp / "noread", tmp / "left"}) {
+        SCOPED_TRACE(target);
+        Child nobody;
+        nobody.asNobody = true;
+        Outcome out;
+        int rounds = 0;
+        for (; rounds < 4; ++rounds) {
+            out = runInstall(w.request(target), nobody);
+            if (out.rc != 1) break;
+            ASSERT_NO_FATAL_FAILURE(followAdvice(out.failed, Who::Nobody));
+        }
+        ASSERT_EQ(out.rc, 0) << "still refused after " << rounds << " rounds of advice:\n" << out.failed;
+        EXPECT_EQ(readText(target + "/kavelto"), "new program");
+        std::string foreign;
+        std::istringstream files(listing(target));
+        for (std::string line; std::getline(files, line);) {
+            struct stat st {};
+            const std::string path = target + "/" + line.substr(2);
+            if (::lstat(path.c_str(), &st) == 0 && st.st_uid != kNobody) foreign += path + "\n";
+        }
+        EXPECT_EQ(foreign, "") << "files the user cannot change are left";
+    }
+}
+
+// Root is never told to take a user's folder: a run as root on it is refused
+// with no command that would give it to root, and the user's own run, told to
+// get its files back, ends with the workshop able to save a customer.
+TEST_F(FolderCheckTest, RootIsToldToRunTheCommandAsTheUser) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's folder cannot be made.";
+    const Outcome out = check(tmp / "utente", Who::Me);
+    EXPECT_EQ(out.rc, 1);
+    EXPECT_EQ(out.failed.find("chown"), std::string::npos) << out.failed;
+}
+
+// The path is used as it was walked: "." and ".." as the system takes them (a
+// ".." after a link goes up from where the link leads), and every folder that
+// the walk went through is judged, the one that holds a link included.
+TEST_F(FolderCheckTest, APathIsWalkedAsTheSystemWalksIt) {
+    makeFolder(tmp / "a/b");
+    makeLink(tmp / "a/b", tmp / "jump");
+    // "jump/.." is a, not the test's folder.
+    const kv::install::FolderCheck check = kv::install::checkProgramFolder(tmp / "jump/../Kav");
+    EXPECT_EQ(check.refusal, "");
+    EXPECT_EQ(check.resolved(), tmp / "a/Kav");
+    EXPECT_EQ(check.name(), "Kav");
+    ASSERT_NE(check.holder(), nullptr);
+    EXPECT_EQ(check.holder()->path, tmp / "a");
+
+    // A link that lives in a folder all users can write: they could change it.
+    makeFolder(tmp / "lax", 0777);
+    makeLink(tmp / "a", tmp / "lax/to-a");
+    const kv::install::FolderCheck lax = kv::install::checkProgramFolder(tmp / "lax/to-a/Kav");
+    EXPECT_NE(lax.refusal.find("nella cartella " + tmp / "lax" + " del suo percorso possono scrivere anche tutti"),
+              std::string::npos)
+        << lax.refusal;
+
+    // Links that lead to each other.
+    makeLink(tmp / "loop2", tmp / "loop1");
+    makeLink(tmp / "loop1", tmp / "loop2");
+    const kv::install::FolderCheck loop = kv::install::checkProgramFolder(tmp / "loop1/Kav");
+    EXPECT_NE(loop.refusal.find("rimandano l'uno all'altro senza fine"), std::string::npos) << loop.refusal;
+}
+
+// A relative program folder is taken from the folder the command runs in,
+// and "." and ".." as written, as the run command takes them.
+TEST(AbsolutePathTest, IsMadeFromTheCurrentFolderAsWritten) {
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    const std::string cwd = here;
+    const struct {
+        std::string given, want;
+    } rows[] = {
+        {"/srv/officina", "/srv/officina"},
+        {"/srv//officina/", "/srv/officina"},
+        {"/srv/./a/../officina", "/srv/officina"},
+        {"officina", cwd == "/" ? "/officina" : cwd + "/officina"},
+        {"/Officina [Rossi] ", "/Officina [Rossi] "},
+        {"/due\nrighe\n", "/due\nrighe\n"},
+        {"/..", "/"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(kv::install::absolutePath(row.given), row.want) << row.given;
+}
+
+}  // namespace
+}  // namespace kvinstall

@@ -1,0 +1,300 @@
+#include "install_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "install/folder_entries.h"
+
+namespace kvinstall {
+
+namespace {
+
+// The child's report: records of a kind letter, a length and the bytes.
+void report(int fd, char kind, const std::string& text) {
+    const std::string record = std::string(1, kind) + std::to_string(text.size()) + ":" + text;
+    const char* data = record.data();
+    size_t left = record.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        left -= size_t(n);
+    }
+}
+
+void becomeNobody() {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0)
+        ::_exit(97);
+}
+
+// Runs `work` in a child set up as `child` says, and reads its report.
+Outcome inChild(const Child& child, const std::function<int(int)>& work) {
+    int pipes[2];
+    if (::pipe2(pipes, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "no fork";
+        return {};
+    }
+    if (pid == 0) {
+        ::close(pipes[0]);
+        const int out = pipes[1];
+        if (child.asNobody) becomeNobody();
+        if (child.fileLimit >= 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {rlim_t(child.fileLimit), rlim_t(child.fileLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(98);
+        }
+        const std::string killAt = child.killAt;
+        kv::install::installStep = [out, killAt](const std::string& step) {
+            report(out, 'p', step);
+            if (!killAt.empty() && step == killAt) ::raise(SIGKILL);
+        };
+        if (child.before) child.before();
+        const int rc = work(out);
+        report(out, 'r', std::to_string(rc));
+        ::_exit(0);
+    }
+    ::close(pipes[1]);
+    std::string raw;
+    char buf[4096];
+    for (;;) {
+        pollfd p = {pipes[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, 120000);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            ::kill(pid, SIGKILL);
+            ADD_FAILURE() << "the child reported nothing for two minutes and was killed";
+            break;
+        }
+        const ssize_t n = ::read(pipes[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        raw.append(buf, size_t(n));
+    }
+    ::close(pipes[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    Outcome out;
+    if (WIFSIGNALED(status)) out.signal = WTERMSIG(status);
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        ADD_FAILURE() << "the child could not be set up (" << WEXITSTATUS(status) << ")";
+    for (size_t at = 0; at < raw.size();) {
+        const char kind = raw[at];
+        const size_t colon = raw.find(':', at);
+        if (colon == std::string::npos) break;
+        const size_t size = std::stoul(raw.substr(at + 1, colon - at - 1));
+        const std::string text = raw.substr(colon + 1, size);
+        at = colon + 1 + size;
+        if (kind == 'p') out.steps.push_back(text);
+        if (kind == 's') out.said += text + "\n";
+        if (kind == 'f') out.failed += text + "\n";
+        if (kind == 'r') out.rc = std::stoi(text);
+    }
+    return out;
+}
+
+}  // namespace
+
+Outcome runInstall(const kv::install::InstallRequest& request, const Child& child) {
+    return inChild(child, [&](int out) {
+        kv::install::InstallTalk talk;
+        talk.say = [out](const std::string& text) { report(out, 's', text); };
+        talk.fail = [out](const std::string& text) { report(out, 'f', text); };
+        return kv::install::install(request, talk);
+    });
+}
+
+Outcome runCheck(const std::string& path, const std::vector<kv::install::Forbidden>& forbidden, const Child& child) {
+    return inChild(child, [&](int out) {
+        const kv::install::FolderCheck check = kv::install::checkProgramFolder(path, forbidden);
+        if (!check.refusal.empty()) report(out, 'f', check.refusal);
+        return check.refusal.empty() ? 0 : 1;
+    });
+}
+
+bool root() { return ::geteuid() == 0; }
+
+std::string flat(const std::string& text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty()) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+TempFolder::TempFolder() {
+    char name[] = "/tmp/kavelto-install-XXXXXX";
+    if (!::mkdtemp(name)) {
+        ADD_FAILURE() << "no temporary folder";
+        return;
+    }
+    path_ = name;
+    ::chmod(path_.c_str(), 0755);
+}
+
+TempFolder::~TempFolder() {
+    if (!path_.empty()) removeAll(path_);
+}
+
+void makeFolder(const std::string& path, mode_t mode) {
+    std::string at;
+    for (const std::string& name : kv::install::splitPath(path)) {
+        at += "/" + name;
+        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST) FAIL() << "cannot make " << at << ": " << errno;
+    }
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        struct stat st {};
+        if (::stat(path.substr(0, slash).c_str(), &st) != 0) ASSERT_NO_FATAL_FAILURE(makeFolder(path.substr(0, slash)));
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(out) << "cannot write " << path;
+    out << text;
+    out.close();
+    ASSERT_TRUE(out) << "cannot write " << path;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void makeLink(const std::string& target, const std::string& path) {
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path << ": " << std::strerror(errno);
+}
+
+void giveTo(const std::string& path, uid_t uid, gid_t gid) {
+    ASSERT_EQ(::lchown(path.c_str(), uid, gid), 0) << path << ": " << std::strerror(errno);
+}
+
+void setMode(const std::string& path, mode_t mode) {
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path << ": " << std::strerror(errno);
+}
+
+namespace {
+
+void removeIn(int dir, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        ::fchmodat(dir, name.c_str(), 0700, 0);
+        const int inner = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner >= 0) {
+            std::vector<std::string> names;
+            kv::install::forEachEntry(inner, [&](const std::string& n, const struct stat&) {
+                names.push_back(n);
+                return true;
+            });
+            for (const std::string& n : names) removeIn(inner, n);
+            ::close(inner);
+        }
+        ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+    } else {
+        ::unlinkat(dir, name.c_str(), 0);
+    }
+}
+
+void listIn(int dir, const std::string& below, std::vector<std::string>* lines) {
+    std::vector<std::pair<std::string, struct stat>> entries;
+    kv::install::forEachEntry(dir, [&](const std::string& name, const struct stat& st) {
+        entries.emplace_back(name, st);
+        return true;
+    });
+    for (const auto& [name, st] : entries) {
+        const std::string path = below.empty() ? name : below + "/" + name;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlinkat(dir, name.c_str(), target, sizeof target);
+            lines->push_back("l " + path + " -> " + std::string(target, n > 0 ? size_t(n) : 0));
+        } else if (S_ISDIR(st.st_mode)) {
+            lines->push_back("d " + path);
+            const int inner = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner >= 0) {
+                listIn(inner, path, lines);
+                ::close(inner);
+            }
+        } else {
+            lines->push_back("f " + path);
+        }
+    }
+}
+
+}  // namespace
+
+void removeAll(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    removeIn(dir, path.substr(slash + 1));
+    ::close(dir);
+}
+
+std::string listing(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return "<missing>";
+    std::vector<std::string> lines;
+    listIn(fd, "", &lines);
+    ::close(fd);
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+Workshop::Workshop(const std::string& at) : base(at), build(at + "/build"), data(at + "/data"), clone(at + "/clone") {
+    writeText(build + "/kavelto", "new program");
+    writeText(build + "/kavelto_sound.so", "new player");
+    writeText(build + "/Guida.pdf", "new manual");
+    writeText(build + "/CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=" + clone + "\n");
+    writeText(data + "/unins000.dll", "shipped password file");
+    writeText(data + "/Avviso.mp3", "shipped sound");
+    writeText(clone + "/CMakeLists.txt", "project(kavelto)\n");
+    ::chmod(build.c_str(), 0755);
+}
+
+kv::install::InstallRequest Workshop::request(const std::string& target, bool checkOnly) const {
+    kv::install::InstallRequest r;
+    r.target = kv::install::absolutePath(target);
+    r.build = build;
+    r.data = data;
+    r.source = clone;
+    r.checkOnly = checkOnly;
+    return r;
+}
+
+}  // namespace kvinstall

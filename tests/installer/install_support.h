@@ -1,0 +1,88 @@
+#pragma once
+// What the installer's tests share: a workshop's folders made under /tmp (the
+// user nobody must reach them when the tests run as root, and the clone may lie
+// in a folder no other user can enter), and the install run in a child process,
+// as this user, as the user nobody, under a file size limit, or killed at a
+// step of its own.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "install/folder_check.h"
+#include "install/installer.h"
+
+namespace kvinstall {
+
+constexpr uid_t kNobody = 65534;
+
+// What an install (or a check) in a child process did.
+struct Outcome {
+    int rc = -1;                     // its status; -1 when it did not end by itself
+    int signal = 0;                  // the signal that ended it
+    std::string said;                // what it said of its work
+    std::string failed;              // what it said of its failure
+    std::vector<std::string> steps;  // the steps it reported
+};
+
+// How a child runs.
+struct Child {
+    bool asNobody = false;         // becomes the user nobody first (the tests run as root)
+    long long fileLimit = -1;      // a file size limit in bytes (ulimit -f), the signal ignored as the installer does
+    std::string killAt;            // the step at which it kills itself (SIGKILL), as a power cut would end it
+    std::function<void()> before;  // anything more the child does first
+};
+
+// Runs the install in a child. Every wait has its own limit: a child that
+// reports nothing for two minutes is killed, and the outcome says so.
+Outcome runInstall(const kv::install::InstallRequest& request, const Child& child = {});
+
+// The refusal of the folder check of `path`, run in a child ("" when taken).
+Outcome runCheck(const std::string& path, const std::vector<kv::install::Forbidden>& forbidden = {},
+                 const Child& child = {});
+
+// True when the tests run as root, who can make the user nobody's files.
+bool root();
+
+// `text` with each run of blanks and line breaks made one blank.
+std::string flat(const std::string& text);
+
+// A folder under /tmp, 0755, removed with the object (as root, whatever it holds).
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Files and folders, each failure fatal to the test (wrap in ASSERT_NO_FATAL_FAILURE).
+void writeText(const std::string& path, const std::string& text);  // makes its folders
+std::string readText(const std::string& path);                     // "<missing>" when it cannot be read
+void makeFolder(const std::string& path, mode_t mode = 0755);      // and its parents
+void makeLink(const std::string& target, const std::string& path);
+void giveTo(const std::string& path, uid_t uid, gid_t gid);  // lchown
+void setMode(const std::string& path, mode_t mode);
+void removeAll(const std::string& path);
+
+// Everything under `dir`, one line a file, folder or link ("f name", "d name",
+// "l name -> target"), sorted, hidden ones included; "<missing>" when none.
+std::string listing(const std::string& dir);
+
+// A built program and what a new installation ships, in `base`: build/ with the
+// program files (and a CMakeCache.txt naming `base`/clone as its source), data/
+// with the shipped files, clone/ standing for the source folder.
+struct Workshop {
+    explicit Workshop(const std::string& base);
+    std::string base, build, data, clone;
+    kv::install::InstallRequest request(const std::string& target, bool checkOnly = false) const;
+};
+
+}  // namespace kvinstall
