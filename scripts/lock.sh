@@ -1,6 +1,8 @@
-# Read by run.sh, test.sh and the installer (install_program.cmake): the locks
-# that keep two commands from working in one folder at once (two terminals, a
-# second start typed while the first one builds, an installer called directly).
+# Read by run.sh and test.sh: the lock that keeps two commands from building in
+# one build folder at once (two terminals, a second start typed while the first
+# one builds). The program folder's lock is the installer's own
+# (build/kavelto-installa, src/core/install/folder_lock.h), taken on the same
+# kind of lock, so that either sees the other's.
 # A second command waits for the first, saying so; it then finds the folder as
 # the first one left it, whole.
 #
@@ -350,81 +352,6 @@ hold_lock() {
   lock_fds+=("$to" "$from" "$keeper_out")
 }
 
-# The folder whose lock is the program folder `home`'s (an absolute path), into
-# `lock_dir`: the folder that holds it, by its real path. A folder's own inode is
-# the same however its path is written (through a link, with "..") and for
-# every user, root included; only whoever may write the folder above it can
-# put anything in its place. (The program folder itself would not do: a new one
-# is filled under another name and renamed into place, which changes the
-# inode its lock is held on. Two program folders side by side share one lock,
-# which costs no more than a short wait.) The installer finds the same folder
-# (install_program.cmake).
-program_folder_lock_dir() {
-  local real
-  # (A command's output loses the line breaks that end it: the "x" after it keeps them.)
-  if real="$(realpath -m -- "$1" 2>/dev/null && echo x)"; then
-    real="${real%$'\n'x}"
-  else
-    real="$1"  # a loop of links: the installer refuses the folder anyway
-  fi
-  lock_dir="${real%/*}"
-  if [ -z "$lock_dir" ]; then lock_dir=/; fi
-}
-
-# Why the folder `dir` could not be made, told by the state of the nearest
-# folder of its path that exists, into `cause`; empty when that state does not
-# tell it.
-unmade_folder_cause() {
-  local dir="$1" near standing options
-  cause=""
-  near="$dir"
-  while [ "$near" != / ] && [ -n "$near" ] && [ ! -e "$near" ] && [ ! -L "$near" ]; do
-    near="${near%/*}"
-    if [ -z "$near" ]; then near=/; fi
-  done
-  if [ ! -d "$near" ]; then
-    what_stands "$near"
-    cause="al posto della cartella $near del suo percorso c'è $standing"
-  elif [ ! -w "$near" ] || [ ! -x "$near" ]; then
-    options="$(findmnt -n -o OPTIONS -T "$near" 2>/dev/null)" || options=""
-    if [[ ",$options," == *,ro,* ]]; then
-      cause="il disco è in sola lettura"
-    else
-      cause="l'utente $(id -un 2>/dev/null || id -u) non ha il permesso di scrivere nella cartella $near"
-    fi
-  else
-    # No block left (for this user: root may use those kept for it), or no
-    # inode on a file system that counts them.
-    local free kept inodes free_inodes
-    read -r free kept inodes free_inodes < <(stat -f -c '%a %f %c %d' -- "$near" 2>/dev/null) || return 0
-    if [ "$EUID" -eq 0 ]; then free="$kept"; fi
-    if [ "$free" = 0 ] || { [ "$inodes" != 0 ] && [ "$free_inodes" = 0 ]; }; then
-      cause="il disco è pieno"
-    fi
-  fi
-}
-
-# Takes the lock of the program folder `home` (an absolute path, one the
-# installer's check accepted) for as long as this command runs; the folder that
-# holds it is made first if missing. KAVELTO_LOCK_HELD then tells the installer
-# run under this command which lock is held already: it does not wait for the
-# command that started it.
-hold_program_folder_lock() {
-  local home="$1" lock_dir said cause
-  program_folder_lock_dir "$home"
-  if [ ! -d "$lock_dir/." ] && ! said="$(mkdir -p -- "$lock_dir" 2>&1)"; then
-    # Told by the state of the folders; when that tells nothing, in the
-    # system's own words.
-    unmade_folder_cause "$lock_dir"
-    if [ -z "$cause" ]; then cause="$said"; fi
-    echo "Kavelto: impossibile creare la cartella $lock_dir, che contiene la cartella del programma $home: $cause. Indicare un'altra cartella con KAVELTO_HOME, oppure rimediare e avviare di nuovo." >&2
-    exit 1
-  fi
-  hold_lock "$lock_dir" "un'altra installazione è in corso nella cartella $home" \
-            "installare nella cartella $home"
-  export KAVELTO_LOCK_HELD="$lock_dir"
-}
-
 # Lets the locks taken go, and waits until each keeper has ended: a program
 # started next holds none of them for as long as it runs.
 release_locks() {
@@ -442,5 +369,4 @@ release_locks() {
     exec {out}<&- {from}<&-
   done
   lock_fds=()
-  unset KAVELTO_LOCK_HELD
 }

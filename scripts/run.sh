@@ -9,8 +9,9 @@
 # there (kavelto, kavelto_sound.so, Guida.pdf) and adds what a new installation
 # ships where it is missing.
 #
-# One run at a time works in build/ and in the program folder: a second one
-# waits for the first, saying so (scripts/lock.sh).
+# One run at a time works in build/: a second one waits for the first, saying
+# so (scripts/lock.sh). One install at a time works in a program folder: the
+# installer holds that folder's lock itself.
 set -euo pipefail
 
 # A relative KAVELTO_HOME names a folder of the one the command was started in,
@@ -79,14 +80,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 . scripts/lock.sh
-
-# A file size limit (ulimit -f) ends a program that writes past it by the
-# signal SIGXFSZ: the installer would end in the middle of a copy, with nothing
-# said and its part copy left behind. Ignored, the signal makes the installer's
-# own writes fail (the tools it runs get it back, and it names their end): the
-# installer says why in Italian and removes its part copy. The program gets the
-# system's default back.
-trap '' XFSZ
+. scripts/file_limit.sh
 
 # A run ended by a signal (Ctrl+C, a kill of this command, the terminal
 # closed) says so, what it was doing and what it leaves, and does not start the
@@ -118,40 +112,27 @@ for sig in INT TERM HUP; do
   trap "interrupted $sig" "$sig"
 done
 
-# Runs the installer on the program folder with the options given. It says what
-# failed in Italian; CMake's own line before it ("CMake Error at ...") and the
-# call stack after it are left out. Each folder goes between single quotes, which
-# cmake takes off: it drops the blanks that end a -D value otherwise.
+# Runs the installer that the build put beside the program (build/kavelto-installa)
+# on the program folder, with the options given. It says what it does and, in
+# Italian, why it fails; it holds the program folder's lock itself, on the folder
+# that holds it, for as long as it works there.
 installer() {
-  local err rc=0
-  { err="$(cmake -DBUILD="'$PWD/build'" -DDATA="'$PWD/data'" -DDST="'$home'" "$@" \
-             -P scripts/install_program.cmake 2>&1 1>&3 3>&-)" || rc=$?; } 3>&1
+  local rc=0
+  "$PWD/build/kavelto-installa" "$@" "$home" || rc=$?
   if [ "$rc" -gt 128 ]; then
-    # Ended by a signal (a kill, the machine short of memory): a copy cut off
-    # stays under its temporary name, which the next run removes before it
-    # copies again; a move of a whole copy cut off, the next run ends.
-    printf '%s\n' "$err" >&2
+    # Ended by a signal (a kill, the machine short of memory): what it cut off
+    # the next run removes or completes.
     echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
     echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
-    echo "Kavelto: il programma non è stato avviato." >&2
-    exit 1
-  elif [ "$rc" -ne 0 ]; then
-    printf '%s\n' "$err" | sed -e '/^CMake Error at /d' -e '/^Call Stack /,/^$/d' -e 's/^  //' >&2
+  fi
+  if [ "$rc" -ne 0 ]; then
     echo "Kavelto: il programma non è stato avviato." >&2
     exit 1
   fi
-  if [ -n "$err" ]; then printf '%s\n' "$err" >&2; fi
 }
 
 # From the set-up of the machine to the start of the program, this run alone
-# builds in build/ (nor does the test command); from the check of the program
-# folder on, it alone installs into the program folder (from this source folder
-# or any other, nor does an installer called directly). The program folder's
-# lock is taken once the folder passed the check: the folder that holds it, whose
-# lock it is, may have to be made. (The locks are taken in one order by every
-# command, build/'s before the program folder's, so that no two commands wait
-# for each other: the test command holds build/'s, and its checks run
-# installers, which take the lock of their program folder.)
+# builds in build/ (nor does the test command).
 mkdir -p build 2>/dev/null || true  # what stands in its place is named by hold_lock
 hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
 
@@ -159,48 +140,30 @@ echo "Kavelto: controllo dei pacchetti necessari..."
 step="il controllo dei pacchetti necessari"
 ./scripts/setup.sh
 
-# A folder that cannot be the program folder (one inside the source folder or
-# inside build/, one that cannot be written) is refused before the build, not
-# minutes after it.
+# A file size limit (ulimit -f) smaller than the files the build writes would
+# stop it half way: said before it starts.
+refuse_small_file_limit "il programma non è stato avviato"
+
+# The installer is built first (a few seconds: it needs nothing of the
+# program), and says whether the program folder can be used: a folder that
+# cannot (one inside the source folder or inside build/, one that cannot be
+# written, one that other users could change) is refused before the build,
+# not minutes after it.
+step="la compilazione del programma in build/"
+./scripts/configure.sh
+if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/installa.log 2>&1; then
+  cat build/installa.log >&2
+  echo "Kavelto: la compilazione del programma di installazione in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
+  echo "Kavelto: il programma non è stato avviato." >&2
+  exit 1
+fi
 step="il controllo della cartella del programma $home"
-installer -DCHECK_ONLY=ON
-hold_program_folder_lock "$home"
+installer --controlla
 
 echo "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
 step="la compilazione del programma in build/"
-./scripts/configure.sh
-# The build's messages are shown as they come. A file over the size limit set
-# for the user (ulimit -f) ends the compiler or the linker by the signal
-# SIGXFSZ (the build runs its tools with the signal's default), which the build
-# tools tell in the desktop's language, and make ends with its own status. The
-# limit is then told by what it leaves: the build ended by that signal itself,
-# or a file the build wrote whose size is the limit to the byte. (A file is
-# taken from a second before the build started: a file's time is kept to the
-# clock's coarse tick.) Where neither shows, the limit is still named, as the
-# cause to look for in the build's messages.
-limit="$(ulimit -f)"
-started="$(date +%s)"
-set +e
-cmake --build build --target kavelto -j "$(nproc)"
-built=$?
-set -e
-if [ "$built" -ne 0 ]; then
-  if [ "$limit" != unlimited ]; then
-    over=""
-    if [ "$built" -eq $((128 + $(kill -l XFSZ))) ] \
-       || [ -n "$(find build -newermt "@$((started - 1))" -type f -size "$((limit * 1024))c" -print -quit 2>/dev/null)" ]; then
-      over=1
-    fi
-    if [ -n "$over" ]; then
-      echo "Kavelto: la compilazione si è fermata perché un file ha superato la dimensione massima che questo utente può scrivere: il limite impostato con ulimit -f, ora di $limit blocchi da 1024 byte." >&2
-    else
-      echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
-      echo "Kavelto: per questo utente è impostato un limite alla dimensione dei file (ulimit -f, ora di $limit blocchi da 1024 byte): se i messaggi qui sopra dicono che un file lo ha superato, è quella la causa." >&2
-    fi
-    echo "Kavelto: togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo." >&2
-  else
-    echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
-  fi
+if ! cmake --build build --target kavelto -j "$(nproc)"; then
+  echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
@@ -219,10 +182,10 @@ if [ -z "$password_there" ] && cmp -s -- data/unins000.dll "$home/unins000.dll";
   echo "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave \"lucernapolvere\" (scritta senza le virgolette); la si può poi cambiare dal programma."
 fi
 
-# The locks go before the program starts: the program has a lock of its own
-# (one copy per program folder), and one held for as long as it runs would keep
-# the next update waiting until it is closed.
+# The lock of build/ goes before the program starts: the next update does not
+# wait for the program to be closed (the program has a lock of its own, one
+# copy per program folder).
 echo "Kavelto: avvio del programma."
 release_locks
-trap - XFSZ INT TERM HUP
+trap - INT TERM HUP
 exec "$home/kavelto"

@@ -61,6 +61,11 @@ fi
 
 ./scripts/setup.sh
 
+# A file size limit (ulimit -f) smaller than the files the build writes would
+# stop it half way: said before it starts.
+. scripts/file_limit.sh
+refuse_small_file_limit "i test non sono stati eseguiti"
+
 # Runs every test of the build folder $1; the command ends when one fails. ctest
 # shows the output of a failed test only: each skipped test's reason, the lines
 # it printed on skipping, is then taken from the run's log
