@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,8 +66,10 @@ Outcome inChild(const Child& child, const std::function<int(int)>& work) {
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(98);
         }
         const std::string killAt = child.killAt;
-        kv::install::installStep = [out, killAt](const std::string& step) {
+        const auto atStep = child.atStep;
+        kv::install::installStep = [out, killAt, atStep](const std::string& step) {
             report(out, 'p', step);
+            if (atStep) atStep(step);
             if (!killAt.empty() && step == killAt) ::raise(SIGKILL);
         };
         if (child.before) child.before();
@@ -75,6 +78,7 @@ Outcome inChild(const Child& child, const std::function<int(int)>& work) {
         ::_exit(0);
     }
     ::close(pipes[1]);
+    if (child.inParent) child.inParent();
     std::string raw;
     char buf[4096];
     for (;;) {
@@ -115,6 +119,17 @@ Outcome inChild(const Child& child, const std::function<int(int)>& work) {
 
 }  // namespace
 
+void asNobody(const std::function<void()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        becomeNobody();
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+}
+
 Outcome runInstall(const kv::install::InstallRequest& request, const Child& child) {
     return inChild(child, [&](int out) {
         kv::install::InstallTalk talk;
@@ -133,6 +148,86 @@ Outcome runCheck(const std::string& path, const std::vector<kv::install::Forbidd
 }
 
 bool root() { return ::geteuid() == 0; }
+
+Holder::Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst) {
+    int release[2];
+    int held[2];
+    if (::pipe(release) != 0 || ::pipe(held) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return;
+    }
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        ADD_FAILURE() << "no fork";
+        return;
+    }
+    if (pid_ == 0) {
+        if (asNobody) becomeNobody();
+        ::dup2(release[0], 4);
+        ::dup2(held[1], 5);
+        if (takeFirst) {
+            const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::dup2(fd, 3) != 3) ::_exit(96);
+        }
+        for (int fd = 6; fd < 1024; ++fd) ::close(fd);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(release[0]);
+    ::close(held[1]);
+    release_ = release[1];
+    // Its word that it holds the lock, within two minutes.
+    char said[8] = {};
+    pollfd p = {held[0], POLLIN, 0};
+    if (::poll(&p, 1, 120000) <= 0 || ::read(held[0], said, sizeof said - 1) <= 0)
+        ADD_FAILURE() << "the holder did not take the lock of " << dir;
+    ::close(held[0]);
+}
+
+Holder::~Holder() {
+    if (pid_ > 0) release();
+}
+
+void Holder::release() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+    forget();
+}
+
+void Holder::forget() {
+    release_ = -1;
+    if (pid_ <= 0) return;
+    int status = 0;
+    for (int i = 0; i < 1200; ++i) {  // two minutes, then it is killed
+        const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == pid_ || (r < 0 && errno != EINTR)) {
+            pid_ = -1;
+            return;
+        }
+        ::usleep(100000);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    ADD_FAILURE() << "the holder did not end once released";
+}
+
+std::string bashNamed(const std::string& dir, const std::string& name) {
+    const std::string path = dir + "/" + name;
+    std::ifstream in("/bin/bash", std::ios::binary);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    out.close();
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+void giveAllToNobody(const std::string& path) {
+    ::system(("chown -R 65534:65534 '" + path + "'").c_str());
+}
 
 std::string flat(const std::string& text) {
     std::string out;

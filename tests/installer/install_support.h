@@ -32,8 +32,13 @@ struct Child {
     bool asNobody = false;         // becomes the user nobody first (the tests run as root)
     long long fileLimit = -1;      // a file size limit in bytes (ulimit -f), the signal ignored as the installer does
     std::string killAt;            // the step at which it kills itself (SIGKILL), as a power cut would end it
-    std::function<void()> before;  // anything more the child does first
+    std::function<void()> before;    // anything more the child does first
+    std::function<void()> inParent;  // what the test does once the child is started
+    std::function<void(const std::string&)> atStep;  // what the child does at each step of the install
 };
+
+// Runs `work` as the user nobody in a child of its own, and waits for it.
+void asNobody(const std::function<void()>& work);
 
 // Runs the install in a child. Every wait has its own limit: a child that
 // reports nothing for two minutes is killed, and the outcome says so.
@@ -42,6 +47,31 @@ Outcome runInstall(const kv::install::InstallRequest& request, const Child& chil
 // The refusal of the folder check of `path`, run in a child ("" when taken).
 Outcome runCheck(const std::string& path, const std::vector<kv::install::Forbidden>& forbidden = {},
                  const Child& child = {});
+
+// A process that holds the lock of flock on the folder `dir` until release():
+// `program` run with `args` (its file descriptor 4 a pipe it may read until
+// released, 5 one it writes "held" on once it holds the lock). With `takeFirst`
+// the lock is taken before the program starts, on its descriptor 3; else the
+// program takes it itself (flock(1)).
+class Holder {
+public:
+    Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst);
+    ~Holder();
+    pid_t pid() const { return pid_; }
+    int releaseFd() const { return release_; }
+    void release();   // closes the pipe it reads, and waits for it to end
+    void forget();    // the test closed the pipe elsewhere: only waits
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+};
+
+// A copy of bash named `name` in `dir` (a program file of that name for /proc).
+std::string bashNamed(const std::string& dir, const std::string& name);
+
+// The user nobody becomes the owner of everything under `path` (and of it).
+void giveAllToNobody(const std::string& path);
 
 // True when the tests run as root, who can make the user nobody's files.
 bool root();

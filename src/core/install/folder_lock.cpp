@@ -126,9 +126,10 @@ bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
 
     // An install of Kavelto: the installer, known by its program file where the
     // system shows it, by its command line otherwise.
-    std::string program = baseName(readLink(base + "/exe"));
+    const std::string exe = readLink(base + "/exe");
+    std::string program = exe.empty() ? std::string() : baseName(exe);
     if (endsWith(program, " (deleted)")) program.resize(program.size() - 10);
-    if (program.empty() && !args.empty()) program = baseName(args[0]);
+    if (program.empty() && !args.empty() && !args[0].empty()) program = baseName(args[0]);
     if (program == "kavelto-installa" && args.size() >= 2) {
         out->install = true;
         out->folder = args.back();
