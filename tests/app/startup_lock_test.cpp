@@ -309,24 +309,41 @@ TEST_F(ProgramLockTest, TemporaryFilesOfCopiesEndedMidwayAreRemoved) {
 
 namespace {
 
+// The steps of a copy's attempt, as it reports them: the three where it may stop
+// (ProgramLock::Step, in that order), and its end.
+constexpr int kFound = 1, kMade = 2, kLocked = 3, kDone = 4;
+
+int stepNumber(ProgramLock::Step step) {
+    switch (step) {
+    case ProgramLock::Step::Found:
+        return kFound;
+    case ProgramLock::Step::Made:
+        return kMade;
+    case ProgramLock::Step::Locked:
+        return kLocked;
+    }
+    return 0;
+}
+
 // One copy's report of its progress to the test, written whole to a pipe in one
 // write (shorter than PIPE_BUF, so never mixed with another copy's).
 struct CopyReport {
     qint32 copy = 0;
-    qint32 step = 0;  // 1: lock file made, 2: under flock(), 3: done
+    qint32 step = 0;
     qint32 locked = 0;
     qint32 refusedAsRunning = 0;
     quint64 device = 0;
     quint64 inode = 0;  // the lock file it holds
 };
 
-// The copy's side of the race: its number, where it reports, and the gates it
-// waits at (each opens, for every copy at once, when the test closes its end).
+// A copy's side, in its own process: its number, where it reports, the steps it
+// stops at, and the gates it waits at there (each opens, for every copy at once,
+// when the test closes its end).
 struct RacingCopy {
     static inline int copy = 0;
     static inline int reports = -1;
-    static inline int madeGate = -1;
-    static inline int lockedGate = -1;
+    static inline int gates[kDone] = {};  // by step number; kDone's: the end of the test
+    static inline unsigned stops = 0;     // a bit for each step number
 
     static void report(const CopyReport& r) {
         while (::write(reports, &r, sizeof r) < 0 && errno == EINTR) {}
@@ -340,56 +357,56 @@ struct RacingCopy {
         }
     }
     static void pause(ProgramLock::Step step) {
+        const int number = stepNumber(step);
+        if (!(stops & (1u << number))) return;
         CopyReport r;
         r.copy = copy;
-        r.step = step == ProgramLock::Step::Made ? 1 : 2;
+        r.step = number;
         report(r);
-        waitAt(step == ProgramLock::Step::Made ? madeGate : lockedGate);
+        waitAt(gates[number]);
     }
 };
 
-// What the copies of a race did.
-struct RaceOutcome {
-    std::string failure;  // why the race could not be run or ended badly; empty when it ran
-    std::vector<CopyReport> done;
-    int winners() const {
-        return int(std::count_if(done.begin(), done.end(), [](const CopyReport& r) { return r.locked != 0; }));
+// Copies of the program, each in a process of its own, that try to take the lock
+// of one folder, and stop where the test says until it lets them go on. Each
+// copy keeps what it took until the test ends them all (finish).
+class Copies {
+public:
+    explicit Copies(QString folder) : folder_(std::move(folder)) {
+        bool made = ::pipe(reports_) == 0;
+        for (auto& gate : gates_) made = made && ::pipe(gate) == 0;
+        if (!made) failure_ = "no pipe";
     }
-};
+    ~Copies() { finish(); }
+    Copies(const Copies&) = delete;
+    Copies& operator=(const Copies&) = delete;
 
-// Starts `copies` copies at once, each in a process of its own, that try to take
-// the lock of `folder`. With `paused`, each copy stops once it has made its lock
-// file, until every copy has made its own (or ended); then once it holds it
-// under flock(), until every copy does. Each copy keeps what it took until
-// every copy has ended its attempt, and `check` has looked at the folder.
-RaceOutcome race(const QString& folder, int copies, bool paused, const std::function<void()>& check) {
-    RaceOutcome out;
-    int reports[2], made[2], locked[2], end[2];
-    if (::pipe(reports) != 0 || ::pipe(made) != 0 || ::pipe(locked) != 0 || ::pipe(end) != 0) {
-        out.failure = "no pipe";
-        return out;
-    }
-    std::vector<pid_t> children;
-    for (int i = 0; i < copies; ++i) {
+    // Starts the next copy, which stops at each step of `stops` until that step's
+    // gate opens (open).
+    bool start(std::initializer_list<ProgramLock::Step> stops) {
+        if (!failure_.empty()) return false;
+        const int copy = int(children_.size());
         const pid_t pid = ::fork();
-        if (pid < 0) break;
+        if (pid < 0) {
+            failure_ = "fork failed";
+            return false;
+        }
         if (pid == 0) {
             // A copy that hangs ends here, and the test fails on its missing report.
             ::alarm(120);
-            ::close(reports[0]);
-            ::close(made[1]);
-            ::close(locked[1]);
-            ::close(end[1]);
-            RacingCopy::copy = i;
-            RacingCopy::reports = reports[1];
-            RacingCopy::madeGate = made[0];
-            RacingCopy::lockedGate = locked[0];
-            ProgramLock::stepHook = paused ? &RacingCopy::pause : nullptr;
-            ProgramLock lock(folder);
+            ::close(reports_[0]);
+            for (auto& gate : gates_)
+                if (gate[1] >= 0) ::close(gate[1]);
+            RacingCopy::copy = copy;
+            RacingCopy::reports = reports_[1];
+            for (int step = 1; step < kDone; ++step) RacingCopy::gates[step] = gates_[step][0];
+            for (const ProgramLock::Step step : stops) RacingCopy::stops |= 1u << stepNumber(step);
+            ProgramLock::stepHook = &RacingCopy::pause;
+            ProgramLock lock(folder_);
             QString refusal;
             CopyReport r;
-            r.copy = i;
-            r.step = 3;
+            r.copy = copy;
+            r.step = kDone;
             r.locked = takeProgramLock(lock, &refusal);
             r.refusedAsRunning = refusal == runningCopyText();
             struct ::stat st {};
@@ -398,51 +415,94 @@ RaceOutcome race(const QString& folder, int copies, bool paused, const std::func
                 r.inode = st.st_ino;
             }
             RacingCopy::report(r);
-            RacingCopy::waitAt(end[0]);
+            RacingCopy::waitAt(gates_[0][0]);
             // The lock stays as a copy killed now leaves it.
             ::_exit(0);
         }
-        children.push_back(pid);
+        children_.push_back(pid);
+        reached_.push_back(0);
+        return true;
     }
-    ::close(reports[1]);
-    ::close(made[0]);
-    ::close(locked[0]);
-    ::close(end[0]);
-    std::vector<int> reached(children.size(), 0);
-    // Reads the copies' reports until every copy has reached `step` (or ended);
-    // a copy silent for a minute fails the race.
-    const auto waitFor = [&](int step) {
-        while (*std::min_element(reached.begin(), reached.end()) < step) {
-            pollfd p = {reports[0], POLLIN, 0};
+
+    // Reads the copies' reports until the copy `copy` (-1: every copy) has
+    // reached `step`, or ended; a minute without a report fails.
+    bool waitFor(int copy, int step) {
+        const auto behind = [&] {
+            if (copy >= 0) return reached_[size_t(copy)] < step;
+            return !reached_.empty() && *std::min_element(reached_.begin(), reached_.end()) < step;
+        };
+        while (failure_.empty() && behind()) {
+            pollfd p = {reports_[0], POLLIN, 0};
             const int ready = ::poll(&p, 1, 60000);
             if (ready < 0 && errno == EINTR) continue;
             CopyReport r;
-            if (ready <= 0 || ::read(reports[0], &r, sizeof r) != ssize_t(sizeof r) || r.copy < 0 ||
-                r.copy >= int(reached.size()))
-                return false;
-            reached[size_t(r.copy)] = std::max(reached[size_t(r.copy)], int(r.step));
-            if (r.step == 3) out.done.push_back(r);
+            if (ready <= 0 || ::read(reports_[0], &r, sizeof r) != ssize_t(sizeof r) || r.copy < 0 ||
+                r.copy >= int(reached_.size())) {
+                failure_ = "no report from a copy that should have reached step " + std::to_string(step);
+                break;
+            }
+            reached_[size_t(r.copy)] = std::max(reached_[size_t(r.copy)], int(r.step));
+            if (r.step == kDone) done_.push_back(r);
         }
-        return true;
-    };
-    if (int(children.size()) != copies) out.failure = "fork failed";
-    if (out.failure.empty() && paused && !waitFor(1)) out.failure = "not every copy made its lock file";
-    ::close(made[1]);
-    if (out.failure.empty() && paused && !waitFor(2)) out.failure = "not every copy took its flock";
-    ::close(locked[1]);
-    if (out.failure.empty() && !waitFor(3)) out.failure = "not every copy ended its attempt";
-    if (out.failure.empty() && check) check();
-    if (!out.failure.empty())
-        for (const pid_t pid : children) ::kill(pid, SIGKILL);
-    ::close(end[1]);
-    ::close(reports[0]);
-    for (const pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (out.failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            out.failure = "a copy ended badly (status " + std::to_string(status) + ")";
+        return failure_.empty();
     }
-    return out;
+
+    // Lets every copy stopped at `step`, or to stop there, go on.
+    void open(ProgramLock::Step step) { closeEnd(gates_[stepNumber(step)][1]); }
+
+    // Ends every copy (at once, when something failed); what went wrong, or "".
+    std::string finish() {
+        if (!failure_.empty())
+            for (const pid_t pid : children_) ::kill(pid, SIGKILL);
+        for (auto& gate : gates_) closeEnd(gate[1]);
+        for (const pid_t pid : children_) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (failure_.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                failure_ = "a copy ended badly (status " + std::to_string(status) + ")";
+        }
+        children_.clear();
+        for (auto& gate : gates_) closeEnd(gate[0]);
+        closeEnd(reports_[0]);
+        closeEnd(reports_[1]);
+        return failure_;
+    }
+
+    const std::vector<CopyReport>& done() const { return done_; }
+    const CopyReport* winner() const {
+        const auto found = std::find_if(done_.begin(), done_.end(), [](const CopyReport& r) { return r.locked; });
+        return found == done_.end() ? nullptr : &*found;
+    }
+    int winners() const {
+        return int(std::count_if(done_.begin(), done_.end(), [](const CopyReport& r) { return r.locked != 0; }));
+    }
+
+private:
+    static void closeEnd(int& fd) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    QString folder_;
+    int reports_[2] = {-1, -1};
+    int gates_[kDone][2] = {};  // by step number; [0]: the end of the test
+    std::vector<pid_t> children_;
+    std::vector<int> reached_;
+    std::vector<CopyReport> done_;
+    std::string failure_;
+};
+
+// What the folder `folder` holds besides the lock file.
+QStringList besidesTheLock(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("Kavelto.lock"));
+    return names;
+}
+
+// True when the lock's name in `folder` names the lock file the copy of `r` holds.
+bool namesFileOf(const QString& folder, const CopyReport& r) {
+    struct ::stat named {};
+    return ::lstat(QFile::encodeName(folder + QStringLiteral("/Kavelto.lock")).constData(), &named) == 0 &&
+           quint64(named.st_dev) == r.device && quint64(named.st_ino) == r.inode;
 }
 
 }  // namespace
@@ -450,43 +510,64 @@ RaceOutcome race(const QString& folder, int copies, bool paused, const std::func
 // Copies started together on one program folder: exactly one takes the lock, the
 // others are told that a copy runs, and the lock file at the lock's name is the
 // one the copy that took it holds. Each copy is stopped where an earlier order
-// of the steps let two copies through: between making its lock file and its
-// flock(), and between its flock() and the file's name; then, without stops, a
-// run of rounds, each finding the lock the last one's copy left.
+// of the steps let two copies through, until every copy has got there: between
+// making its lock file and its flock(), and between its flock() and the file's
+// name. Then, without stops, a run of rounds, each finding the lock the last
+// one's copy left.
 TEST_F(ProgramLockTest, OfCopiesStartedTogetherOneTakesTheLock) {
     for (const bool paused : {true, false}) {
-        for (const int copies : {2, 3, 5}) {
+        for (const int count : {2, 3, 5}) {
             // A folder of its own: the stopped copies all find it free.
-            const QString folder = dir.filePath(QStringLiteral("%1-%2").arg(paused ? "ferme" : "libere").arg(copies));
+            const QString folder = dir.filePath(QStringLiteral("%1-%2").arg(paused ? "ferme" : "libere").arg(count));
             ASSERT_TRUE(QDir().mkpath(folder));
-            const QByteArray lockName = QFile::encodeName(folder + QStringLiteral("/Kavelto.lock"));
             for (int round = 0; round < (paused ? 1 : 20); ++round) {
                 SCOPED_TRACE(std::string(paused ? "stopped at each step, " : "without stops, ") +
-                             std::to_string(copies) + " copies, round " + std::to_string(round));
-                struct ::stat named {};
-                bool there = false;
-                QStringList others;
-                const RaceOutcome outcome = race(folder, copies, paused, [&] {
-                    there = ::lstat(lockName.constData(), &named) == 0;
-                    others =
-                        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-                    others.removeAll(QStringLiteral("Kavelto.lock"));
-                });
-                ASSERT_EQ(outcome.failure, "");
-                ASSERT_EQ(outcome.done.size(), size_t(copies));
-                EXPECT_EQ(outcome.winners(), 1);
-                for (const CopyReport& r : outcome.done) {
-                    if (r.locked) {
-                        ASSERT_TRUE(there);
-                        EXPECT_EQ(quint64(named.st_dev), r.device) << "copy " << r.copy;
-                        EXPECT_EQ(quint64(named.st_ino), r.inode) << "copy " << r.copy;
-                    } else {
-                        EXPECT_TRUE(r.refusedAsRunning) << "copy " << r.copy;
-                    }
+                             std::to_string(count) + " copies, round " + std::to_string(round));
+                Copies copies(folder);
+                for (int i = 0; i < count; ++i) {
+                    if (paused)
+                        ASSERT_TRUE(copies.start({ProgramLock::Step::Made, ProgramLock::Step::Locked}));
+                    else
+                        ASSERT_TRUE(copies.start({}));
                 }
+                if (paused) {
+                    ASSERT_TRUE(copies.waitFor(-1, kMade));
+                    copies.open(ProgramLock::Step::Made);
+                    ASSERT_TRUE(copies.waitFor(-1, kLocked));
+                    copies.open(ProgramLock::Step::Locked);
+                }
+                ASSERT_TRUE(copies.waitFor(-1, kDone));
+                // While every copy still holds what it took.
+                ASSERT_EQ(copies.winners(), 1);
+                EXPECT_TRUE(namesFileOf(folder, *copies.winner()));
+                for (const CopyReport& r : copies.done())
+                    if (!r.locked) EXPECT_TRUE(r.refusedAsRunning) << "copy " << r.copy;
+                const QStringList others = besidesTheLock(folder);
                 EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
+                ASSERT_EQ(copies.finish(), "");
                 if (HasFailure()) return;
             }
         }
     }
+}
+
+// A copy that found a lock left behind, and takes its flock() only once another
+// copy has removed it and taken the lock, leaves that copy's lock alone: the one
+// copy that runs keeps its lock file in the folder, and no other starts.
+TEST_F(ProgramLockTest, ALockRemovedMeanwhileLeavesTheNewOneAlone) {
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), copysLockBytes(numberOfAnEndedProcess(), testProgramName())));
+    Copies copies(dir.path());
+    ASSERT_TRUE(copies.start({ProgramLock::Step::Found}));
+    ASSERT_TRUE(copies.waitFor(0, kFound));
+    ASSERT_TRUE(copies.start({}));
+    ASSERT_TRUE(copies.waitFor(1, kDone));
+    copies.open(ProgramLock::Step::Found);
+    ASSERT_TRUE(copies.waitFor(0, kDone));
+    ASSERT_EQ(copies.winners(), 1);
+    EXPECT_EQ(copies.winner()->copy, 1);
+    EXPECT_TRUE(namesFileOf(dir.path(), *copies.winner()));
+    for (const CopyReport& r : copies.done())
+        if (!r.locked) EXPECT_TRUE(r.refusedAsRunning) << "copy " << r.copy;
+    EXPECT_TRUE(besidesTheLock(dir.path()).isEmpty());
+    EXPECT_EQ(copies.finish(), "");
 }

@@ -204,6 +204,7 @@ LockPlace inspectLock(int dir) {
         return out;
     }
     out.owner = st.st_uid;
+    reached(ProgramLock::Step::Found);
     // A copy that runs holds its lock file under flock(), from before the file
     // has its name; only a file system that takes no flock() (some network
     // disks) leaves this unknown.

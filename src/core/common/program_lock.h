@@ -25,6 +25,7 @@ class ProgramLock {
 public:
     // The points of the taking of a lock where a test may stop a copy.
     enum class Step {
+        Found,   // a lock file found at the lock's name is open, not yet under flock()
         Made,    // the lock file is written under its temporary name, not yet under flock()
         Locked,  // it is under flock(), not yet under its own name
     };
