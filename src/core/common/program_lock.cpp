@@ -53,6 +53,7 @@ QString shellQuoted(QString path) {
     return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
 }
 
+// flock() through the lock's own call, asked again when a signal cuts it short.
 int flockOf(int fd, int operation) {
     int result = 0;
     do {
@@ -61,6 +62,7 @@ int flockOf(int fd, int operation) {
     return result;
 }
 
+// Tells the test's hook, if any, that the taking of the lock is at `step`.
 void reached(ProgramLock::Step step) {
     if (ProgramLock::stepHook) ProgramLock::stepHook(step);
 }
