@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLockFile>
 #include <QTest>
 #include <cerrno>
 #include <functional>
@@ -50,10 +49,10 @@ TEST_F(OkAloneTest, NoticesThatOfferNoChoiceShowOkAlone) {
     const Notice notices[] = {
         {"a second start on one program folder",
          [](OkAloneTest&, const QString& folder) {
-             std::unique_ptr<QLockFile> first;
+             std::unique_ptr<ProgramLock> first;
              ASSERT_TRUE(startIn(folder, first));
              Forms::clear();
-             std::unique_ptr<QLockFile> second;
+             std::unique_ptr<ProgramLock> second;
              EXPECT_FALSE(startIn(folder, second));
          },
          "\u00e8 gi\u00e0 in esecuzione da questa cartella"},
@@ -62,7 +61,7 @@ TEST_F(OkAloneTest, NoticesThatOfferNoChoiceShowOkAlone) {
              const QString build = folder + QStringLiteral("/build");
              ASSERT_TRUE(QDir().mkpath(build));
              kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"), "");
-             std::unique_ptr<QLockFile> lock;
+             std::unique_ptr<ProgramLock> lock;
              EXPECT_FALSE(startIn(build, lock));
          },
          "build"},

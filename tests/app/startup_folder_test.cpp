@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -141,7 +140,7 @@ protected:
     QString saidOf(const QString& build, const QString& home) {
         qputenv("KAVELTO_HOME", QFile::encodeName(home));
         messages.clear();
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<ProgramLock> lock;
         EXPECT_FALSE(startIn(build, lock));
         EXPECT_FALSE(lock);
         EXPECT_EQ(messages.shown.size(), 1u);
@@ -251,7 +250,7 @@ TEST_F(StartupFolderTest, TheBuildFolderIsNoProgramFolder) {
         const QStringList before = contents(base);
         messages.clear();
 
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<ProgramLock> lock;
         EXPECT_FALSE(startIn(build, lock));
 
         EXPECT_FALSE(lock);
@@ -282,7 +281,7 @@ TEST_F(StartupFolderTest, TheBuildFolderIsNoProgramFolder) {
 // Any other folder is a program folder: the program takes its lock there and
 // shows the login window; a second copy on it is refused.
 TEST_F(StartupFolderTest, AProgramFolderStarts) {
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<ProgramLock> lock;
     ASSERT_TRUE(startIn(dir.path(), lock));
     ASSERT_TRUE(lock);
     EXPECT_TRUE(lock->isLocked());
@@ -291,7 +290,7 @@ TEST_F(StartupFolderTest, AProgramFolderStarts) {
     EXPECT_TRUE(messages.shown.empty());
 
     Forms::clear();
-    std::unique_ptr<QLockFile> second;
+    std::unique_ptr<ProgramLock> second;
     EXPECT_FALSE(startIn(dir.path(), second));
     EXPECT_FALSE(second);
     EXPECT_FALSE(loginShown());
@@ -361,7 +360,7 @@ TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
         ASSERT_TRUE(QDir::setCurrent(base + QLatin1Char('/') + QLatin1String(c.startedIn)));
         messages.clear();
 
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<ProgramLock> lock;
         EXPECT_FALSE(startIn(build, lock));
 
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -403,7 +402,7 @@ TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
         SCOPED_TRACE(c.folder);
         qputenv("KAVELTO_HOME", (base + QLatin1Char('/') + QLatin1String(c.folder)).toUtf8());
         messages.clear();
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<ProgramLock> lock;
         EXPECT_FALSE(startIn(build, lock));
         ASSERT_EQ(messages.shown.size(), 1u);
         const QString text = messages.shown[0].text;
@@ -441,7 +440,7 @@ TEST_F(StartupFolderTest, AFolderBesideTheSourceFolderIsTaken) {
         qputenv("KAVELTO_HOME", QByteArray(given).replace('@', base.toUtf8()));
         ASSERT_TRUE(QDir::setCurrent(base + QStringLiteral("/sorgenti")));
         messages.clear();
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<ProgramLock> lock;
         EXPECT_FALSE(startIn(build, lock));
         ASSERT_EQ(messages.shown.size(), 1u);
         const QString text = messages.shown[0].text;

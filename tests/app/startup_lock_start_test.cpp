@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -38,6 +37,8 @@ namespace {
 enum class LockOwner { None, User, Root };
 // What is at the lock file's place once the program has tried to start.
 enum class LockAfter { Kept, Taken, Removed };
+// What stands at the lock file's place that the program never makes there.
+enum class InPlace { Nothing, Folder, Pipe, LinkToZero };
 
 // A program folder with a lock file left in it, and what the program does and
 // says when it starts there.
@@ -50,10 +51,11 @@ struct LockCase {
     std::function<QByteArray(qint64 self, qint64 gone)> content;
     mode_t lockMode = 0644;
     mode_t folderMode = 0755;
-    bool folderOfRoot = false;   // the folder is root's
-    bool runningCopy = false;    // a copy of the program holds the lock now
-    bool rmlockFolder = false;   // a folder stands where QLockFile removes a lock left behind from
-    bool folderInPlace = false;  // a folder stands at the lock's place
+    bool folderOfRoot = false;  // the folder is root's
+    bool runningCopy = false;   // a copy of the program holds the lock now
+    bool rmlockFolder = false;  // a folder stands where earlier versions (QLockFile) removed a lock from
+    InPlace inPlace = InPlace::Nothing;
+    bool leftTemporary = false;  // a copy of the owner's ended while making its lock file
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool starts = false;
     LockAfter after = LockAfter::Kept;
@@ -72,12 +74,16 @@ struct LockCase {
         runningCopy = true;
         return *this;
     }
-    LockCase& withAFolderWhereQLockFileRemovesFrom() {
+    LockCase& withAFolderWhereEarlierVersionsRemovedLocksFrom() {
         rmlockFolder = true;
         return *this;
     }
-    LockCase& withAFolderInItsPlace() {
-        folderInPlace = true;
+    LockCase& with(InPlace what) {
+        inPlace = what;
+        return *this;
+    }
+    LockCase& withATemporaryFileLeftBehind() {
+        leftTemporary = true;
         return *this;
     }
     LockCase& underFileSizeLimit(rlim_t limit) {
@@ -139,8 +145,7 @@ protected:
     }
     void TearDown() override {
         // Every folder writable again, so that the test's folder goes.
-        for (const QString& made : folders)
-            ::chmod(QFile::encodeName(made).constData(), 0755);
+        for (const QString& made : folders) ::chmod(QFile::encodeName(made).constData(), 0755);
         UiTest::TearDown();
     }
 
@@ -160,10 +165,10 @@ protected:
         return QByteArray::number(pid) + '\n' + program + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' +
                QSysInfo::machineUniqueId() + '\n' + boot + '\n';
     }
+    // The number a lock file names (its first line); 0 when none.
+    static qint64 pidIn(const QString& path) { return kvtest::readFile(path).split('\n').value(0).toLongLong(); }
     // The name of the test's program file, as a lock file of it names it.
-    static QByteArray thisProgram() {
-        return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
-    }
+    static QByteArray thisProgram() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8(); }
     // The number of a process that has ended, as the copy killed during a save.
     static qint64 endedPid() {
         const pid_t pid = ::fork();
@@ -175,24 +180,25 @@ protected:
 
     // Starts the program from `dir` in a child process, as the workshop's user,
     // after `prepare` (run there as the test's user), under `limit`.
-    ChildStart startInChild(const QString& dir, const std::function<void()>& prepare,
-                            rlim_t limit = RLIM_INFINITY) {
+    ChildStart startInChild(const QString& dir, const std::function<void()>& prepare, rlim_t limit = RLIM_INFINITY) {
         ChildStart out;
         int ends[2];
         if (::pipe(ends) != 0) return out;
         const pid_t pid = ::fork();
         if (pid < 0) return out;
         if (pid == 0) {
+            // A start that hangs (a pipe opened at the lock's place) ends here,
+            // and the test fails on its missing report instead of waiting.
+            ::alarm(60);
             ::close(ends[0]);
             if (prepare) prepare();
-            if (asRoot && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0))
-                ::_exit(2);
+            if (asRoot && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)) ::_exit(2);
             // As the program does at its start.
             failWritesPastTheFileSizeLimit();
             const struct rlimit rl = {limit, limit};
             if (limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(3);
             messages.clear();
-            std::unique_ptr<QLockFile> lock;
+            std::unique_ptr<ProgramLock> lock;
             const bool started = startIn(dir, lock);
             auto* login = Forms::existing<TfrmPassword>();
             QByteArray said;
@@ -240,13 +246,26 @@ protected:
         const QString lockPath = dir + QStringLiteral("/Kavelto.lock");
         const QByteArray lockName = QFile::encodeName(lockPath);
         // A copy that runs holds its lock in this process, as long as the case lasts.
-        QLockFile running(lockPath);
+        ProgramLock running(dir);
         if (c.runningCopy) {
-            ASSERT_TRUE(running.tryLock(0));
+            ASSERT_TRUE(takeProgramLock(running));
             if (asRoot && c.owner == LockOwner::User) ASSERT_EQ(::chown(lockName.constData(), user, group), 0);
         }
         if (c.rmlockFolder) ASSERT_TRUE(QDir().mkdir(lockPath + QStringLiteral(".rmlock")));
-        if (c.folderInPlace) ASSERT_TRUE(QDir().mkdir(lockPath));
+        switch (c.inPlace) {
+        case InPlace::Nothing:
+            break;
+        case InPlace::Folder:
+            ASSERT_TRUE(QDir().mkdir(lockPath));
+            break;
+        case InPlace::Pipe:
+            ASSERT_EQ(::mkfifo(lockName.constData(), 0644), 0);
+            break;
+        case InPlace::LinkToZero:
+            ASSERT_EQ(::symlink("/dev/zero", lockName.constData()), 0);
+            break;
+        }
+        const QByteArray temporary = QFile::encodeName(dir) + "/.Kavelto.lock.4242.abc";
         const qint64 gone = endedPid();
         // The lock left behind, then the folder's permissions: a folder the
         // user cannot write is closed once the lock is in it.
@@ -256,8 +275,15 @@ protected:
                 const QByteArray bytes = c.content(::getpid(), gone);
                 if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) ::_exit(5);
                 ::close(fd);
-                if (asRoot && c.owner == LockOwner::User && ::chown(lockName.constData(), user, group) != 0)
-                    ::_exit(6);
+                if (asRoot && c.owner == LockOwner::User && ::chown(lockName.constData(), user, group) != 0) ::_exit(6);
+            }
+            if (c.leftTemporary) {
+                const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                const QByteArray bytes = lockOf(gone);
+                if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) ::_exit(8);
+                ::close(fd);
+                if (asRoot && c.owner == LockOwner::User && ::chown(temporary.constData(), user, group) != 0)
+                    ::_exit(9);
             }
             if (::chmod(QFile::encodeName(dir).constData(), c.folderMode) != 0) ::_exit(7);
         };
@@ -274,9 +300,8 @@ protected:
             EXPECT_EQ(run.shown[0].first, int(Messages::Kind::Refusal));
             const QString text = run.shown[0].second;
             for (const char* part : c.says) {
-                const QString said = QString::fromUtf8(part)
-                                         .replace(QLatin1Char('@'), dir)
-                                         .replace(QLatin1Char('$'), accountName(user));
+                const QString said =
+                    QString::fromUtf8(part).replace(QLatin1Char('@'), dir).replace(QLatin1Char('$'), accountName(user));
                 EXPECT_TRUE(text.contains(said)) << "does not say: " << said.toStdString() << "\n"
                                                  << text.toStdString();
             }
@@ -287,31 +312,40 @@ protected:
         switch (c.after) {
         case LockAfter::Kept:
             ASSERT_TRUE(there);
-            if (c.folderInPlace)
+            switch (c.inPlace) {
+            case InPlace::Folder:
                 EXPECT_TRUE(S_ISDIR(st.st_mode));
-            else if (!c.runningCopy)
-                EXPECT_EQ(kvtest::readFile(lockPath), made);
+                break;
+            case InPlace::Pipe:
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+                break;
+            case InPlace::LinkToZero:
+                EXPECT_TRUE(S_ISLNK(st.st_mode));
+                EXPECT_EQ(QFile::symLinkTarget(lockPath), QStringLiteral("/dev/zero"));
+                break;
+            case InPlace::Nothing:
+                if (!c.runningCopy) EXPECT_EQ(kvtest::readFile(lockPath), made);
+                break;
+            }
             break;
-        case LockAfter::Taken: {
+        case LockAfter::Taken:
             // The child's own lock, as a copy killed now leaves it.
             ASSERT_TRUE(there);
             EXPECT_EQ(st.st_uid, user);
-            qint64 owner = 0;
-            QLockFile(lockPath).getLockInfo(&owner, nullptr, nullptr);
-            EXPECT_EQ(owner, run.pid);
+            EXPECT_EQ(pidIn(lockPath), run.pid);
             break;
-        }
         case LockAfter::Removed:
             EXPECT_FALSE(there);
             break;
         }
         // Nothing else was made or left in the folder.
-        QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot);
+        QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         left.removeAll(QStringLiteral("Kavelto.lock"));
         left.removeAll(QStringLiteral("Kavelto.lock.rmlock"));
+        // Another user's temporary file stays: only its owner's start removes it.
+        if (c.leftTemporary && c.owner == LockOwner::Root && user != 0)
+            EXPECT_EQ(left.removeAll(QStringLiteral(".Kavelto.lock.4242.abc")), 1);
         EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
-        if (c.runningCopy) running.unlock();
     }
 
     bool asRoot = false;
@@ -342,9 +376,13 @@ TEST_F(LockedStartTest, ALockLeftBehindIsTakenAndOneThatCannotBeIsNamed) {
         // The number of a copy that ended, taken since by another program of this user.
         LockCase{"a number another program took since", LockOwner::User, self}.isTaken(),
         LockCase{"written before the machine last started", LockOwner::User, beforeRestart}.isTaken(),
-        // Where QLockFile itself cannot remove a lock left behind.
-        LockCase{"a folder where QLockFile removes a lock from", LockOwner::User, ended}
-            .withAFolderWhereQLockFileRemovesFrom()
+        // Where earlier versions (QLockFile) could not remove a lock left behind.
+        LockCase{"a folder where earlier versions removed a lock from", LockOwner::User, ended}
+            .withAFolderWhereEarlierVersionsRemovedLocksFrom()
+            .isTaken(),
+        // Killed between writing its lock file and giving it the lock's name.
+        LockCase{"the temporary file of a copy ended while making its lock", LockOwner::User}
+            .withATemporaryFileLeftBehind()
             .isTaken(),
         LockCase{"a copy that runs, in a folder the user cannot write", LockOwner::User}
             .heldByACopyThatRuns()
@@ -360,24 +398,38 @@ TEST_F(LockedStartTest, ALockLeftBehindIsTakenAndOneThatCannotBeIsNamed) {
                         // The folder is the user's own: no administrator is needed.
                         "Dare all'utente il permesso di scrivere nella cartella con il comando\n  chmod u+w '@'\n"
                         "poi avviare di nuovo il programma, che toglie da s\u00e9 il file rimasto."}),
-        LockCase{"no lock, in a folder the user cannot write", LockOwner::None}
-            .inFolder(0555)
-            .isRefused(LockAfter::Removed,
-                       {kNoStart, "Il programma non riesce a creare il file\n@/Kavelto.lock\nche impedisce",
-                        "l'utente \"$\" non ha il permesso di scrivere nella cartella @.", "  chmod u+w '@'\n"}),
+        LockCase{"no lock, in a folder the user cannot write", LockOwner::None}.inFolder(0555).isRefused(
+            LockAfter::Removed,
+            {kNoStart, "Il programma non riesce a creare il file\n@/Kavelto.lock\nche impedisce",
+             "l'utente \"$\" non ha il permesso di scrivere nella cartella @.", "  chmod u+w '@'\n"}),
         // ulimit -f 0: not even the few bytes of a lock can be written. The lock
         // left behind goes; the program still does not start.
         LockCase{"a copy that no longer runs, under a file size limit", LockOwner::User, ended}
             .underFileSizeLimit(0)
-            .isRefused(LockAfter::Removed,
-                       {kNoStart, "Il programma non riesce a creare il file\n@/Kavelto.lock\n",
-                        "il limite impostato con ulimit -f.", "ulimit -f unlimited"}),
+            .isRefused(LockAfter::Removed, {kNoStart, "Il programma non riesce a creare il file\n@/Kavelto.lock\n",
+                                            "il limite impostato con ulimit -f.", "ulimit -f unlimited"}),
         LockCase{"no lock, under a file size limit", LockOwner::None}.underFileSizeLimit(0).isRefused(
             LockAfter::Removed, {kNoStart, "il limite impostato con ulimit -f."}),
-        LockCase{"a folder in the lock's place", LockOwner::None}.withAFolderInItsPlace().isRefused(
-            LockAfter::Kept, {kNoStart, "Al posto del file\n@/Kavelto.lock\nche impedisce",
-                              "c'\u00e8 una cartella, che il programma non ha creato e lascia com'\u00e8. Spostare altrove "
-                              "quella cartella, poi avviare di nuovo il programma."}),
+        LockCase{"a folder in the lock's place", LockOwner::None}
+            .with(InPlace::Folder)
+            .isRefused(LockAfter::Kept,
+                       {kNoStart, "Al posto del file\n@/Kavelto.lock\nche impedisce",
+                        "c'\u00e8 una cartella, che il programma non ha creato e lascia com'\u00e8. Spostare altrove "
+                        "quella cartella, poi avviare di nuovo il programma."}),
+        // Opened to be read, a pipe would keep the start waiting for a writer.
+        LockCase{"a pipe in the lock's place", LockOwner::None}
+            .with(InPlace::Pipe)
+            .isRefused(LockAfter::Kept,
+                       {kNoStart, "Al posto del file\n@/Kavelto.lock\nche impedisce",
+                        "c'\u00e8 un file speciale (non un file comune), che il programma non ha creato e lascia "
+                        "com'\u00e8. Spostare altrove quel file, poi avviare di nuovo il programma."}),
+        // Followed, the link would be read without end.
+        LockCase{"a link to /dev/zero in the lock's place", LockOwner::None}
+            .with(InPlace::LinkToZero)
+            .isRefused(LockAfter::Kept,
+                       {kNoStart, "Al posto del file\n@/Kavelto.lock\nche impedisce",
+                        "c'\u00e8 un collegamento, che il programma non ha creato e lascia com'\u00e8. Spostare "
+                        "altrove quel collegamento, poi avviare di nuovo il programma."}),
     };
     runCases(cases);
 }
@@ -392,12 +444,22 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
     const auto ended = [](qint64, qint64 gone) { return lockOf(gone); };
     const std::vector<LockCase> cases = {
         LockCase{"root's copy that no longer runs", LockOwner::Root, ended}.isTaken(),
-        LockCase{"root's copy that runs", LockOwner::Root}.heldByACopyThatRuns().isRefused(LockAfter::Kept,
-                                                                                           {kRunning}),
-        // Another user's process answers "not permitted": it lives.
+        LockCase{"root's copy that runs", LockOwner::Root}.heldByACopyThatRuns().isRefused(LockAfter::Kept, {kRunning}),
+        // No copy holds it under flock(): whatever process of root's lives now
+        // under its number, the user's start takes it.
         LockCase{"the number of a process of root's that lives", LockOwner::Root,
                  [](qint64, qint64) { return lockOf(1); }}
-            .isRefused(LockAfter::Kept, {kRunning}),
+            .isTaken(),
+        LockCase{"the number of a process of root's that lives and runs the program the lock names", LockOwner::Root,
+                 [](qint64, qint64) {
+                     return lockOf(1,
+                                   QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/1/exe"))).fileName().toUtf8());
+                 }}
+            .isTaken(),
+        // Another user's temporary file is not the user's to remove.
+        LockCase{"root's temporary file of a copy ended while making its lock", LockOwner::Root}
+            .withATemporaryFileLeftBehind()
+            .isTaken(),
         LockCase{"root's, whose number a program of the user took since", LockOwner::Root,
                  [](qint64 pid, qint64) { return lockOf(pid); }}
             .isTaken(),
@@ -412,8 +474,8 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
             .isRefused(LockAfter::Kept,
                        {kNoStart, "Lo ha lasciato il programma avviato come utente \"root\", che non \u00e8 pi\u00f9",
                         "l'utente \"$\" non ha il permesso di scrivere nella cartella @.", "sudo chown $ '@'\n"}),
-        LockCase{"root's copy that no longer runs, in a folder where each removes only its own files",
-                 LockOwner::Root, ended}
+        LockCase{"root's copy that no longer runs, in a folder where each removes only its own files", LockOwner::Root,
+                 ended}
             .inFolder(01777, true)
             .isRefused(LockAfter::Kept,
                        {kNoStart, "nella cartella @ ogni utente pu\u00f2 togliere solo i propri file.",
@@ -428,8 +490,8 @@ TEST_F(LockedStartTest, ADiskThatIsFullOrReadOnlyIsNamed) {
     if (!asRoot) GTEST_SKIP() << "not run as root: no small or read-only disk can be mounted";
     const QString dir = folder(QStringLiteral("disco"), false);
     const QByteArray place = QFile::encodeName(dir);
-    const QByteArray options = "size=64k,mode=0755,uid=" + QByteArray::number(user) +
-                               ",gid=" + QByteArray::number(group);
+    const QByteArray options =
+        "size=64k,mode=0755,uid=" + QByteArray::number(user) + ",gid=" + QByteArray::number(group);
     if (::mount("tmpfs", place.constData(), "tmpfs", 0, options.constData()) != 0)
         GTEST_SKIP() << "cannot mount a small disk here (" << std::strerror(errno) << "): the case is not tried";
     struct Unmount {
@@ -450,14 +512,13 @@ TEST_F(LockedStartTest, ADiskThatIsFullOrReadOnlyIsNamed) {
         parts.push_back(QString::fromUtf8(kNoStart));
         for (const QString& part : parts)
             EXPECT_TRUE(run.shown[0].second.contains(part)) << "does not say: " << part.toStdString() << "\n"
-                                                           << run.shown[0].second.toStdString();
+                                                            << run.shown[0].second.toStdString();
     };
     QFile filler(dir + QStringLiteral("/pieno"));
     const auto fill = [&filler] {
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append));
         const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) {}
         filler.close();
     };
     {
@@ -469,9 +530,7 @@ TEST_F(LockedStartTest, ADiskThatIsFullOrReadOnlyIsNamed) {
         ASSERT_TRUE(run.reported) << run.describe();
         EXPECT_TRUE(run.started) << run.describe();
         EXPECT_TRUE(run.shown.empty()) << run.describe();
-        qint64 owner = 0;
-        EXPECT_TRUE(QLockFile(lockPath).getLockInfo(&owner, nullptr, nullptr));
-        EXPECT_EQ(owner, run.pid);
+        EXPECT_EQ(pidIn(lockPath), run.pid);
     }
     {
         SCOPED_TRACE("a full disk");

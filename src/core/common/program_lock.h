@@ -1,0 +1,83 @@
+#pragma once
+#include <QString>
+
+namespace kv {
+
+// The lock of a program folder, the file "Kavelto.lock" in it: one copy of the
+// program per folder, as two copies appending to one archive would lose records.
+//
+// A copy holds its lock file open under flock() for as long as it runs, and the
+// system lets that go with the process, however it ends; the flock is seen
+// whoever asks, also from another PID namespace (a copy started in a container
+// on the same folder). The lock file gets its name only once it is whole and
+// under flock(): it is written under a temporary name of its own in the folder
+// (".Kavelto.lock.<pid>.<random>"), locked, then linked to "Kavelto.lock", which
+// fails when a lock is there already. So a file at the lock's place that no one
+// holds under flock() is one that no copy holds, whatever process the number in
+// it names now, and it is removed (when the name still names the file that was
+// examined) and the lock taken. Only where the file system takes no flock() at
+// all (some network disks) does the file's content decide.
+//
+// The file holds what QLockFile, used by earlier versions of the program, wrote:
+// the pid of the copy, the name of its program file, the host name, the machine
+// id and the boot id, one a line.
+class ProgramLock {
+public:
+    // The points of the taking of a lock where a test may stop a copy.
+    enum class Step {
+        Found,   // a lock file found at the lock's name is open, not yet under flock()
+        Made,    // the lock file is written under its temporary name, not yet under flock()
+        Locked,  // it is under flock(), not yet under its own name
+    };
+
+    // The lock of the program folder `folder`; nothing is opened yet.
+    explicit ProgramLock(const QString& folder);
+    // Lets the lock go (unlock).
+    ~ProgramLock();
+    ProgramLock(const ProgramLock&) = delete;
+    ProgramLock& operator=(const ProgramLock&) = delete;
+
+    // The lock file by its full path, as the messages name it.
+    QString path() const;
+    bool isLocked() const { return fd_ >= 0; }
+    // The lock file this copy holds, open (under flock(), where the file system
+    // takes it); -1 when it holds none.
+    int descriptor() const { return fd_; }
+    // Lets the lock go: the lock file is removed if its name still names the file
+    // held (never another copy's), then closed.
+    void unlock();
+
+    // flock() as the lock calls it: the system's own, or a test's (a file system
+    // that takes no flock).
+    using FlockCall = int (*)(int fd, int operation);
+    static FlockCall flockCall;
+    // Called at each Step while a lock is taken, when set (tests only).
+    using StepHook = void (*)(Step step);
+    static StepHook stepHook;
+
+private:
+    friend bool takeProgramLock(ProgramLock& lock, QString* refusal);
+    QString folder_;
+    int dirFd_ = -1;  // the program folder, opened once; every name is taken in it
+    int fd_ = -1;
+};
+
+// Takes the program folder's lock. A lock that no copy that runs holds is
+// removed and taken, whoever owns it (the folder's write permission lets it go):
+// that of a copy whose process has ended (or whose number another process has
+// taken since, another user's included), one whose owner cannot be read (an
+// empty or damaged file) and one written on another machine. The temporary files
+// of copies ended while they made their lock (".Kavelto.lock.*", this user's,
+// that no one holds) are removed once the lock is taken. Returns false, with what
+// the program says in `refusal`, when a running copy holds the lock, and when no
+// lock can be had: a lock that cannot be read or removed, something else at its
+// place (a folder, a link, a pipe: named, never opened in a way that could wait
+// or read without end), or a folder where no lock can be written (no permission,
+// a full disk, a read-only disk, the file size limit); the program does not
+// start without one.
+bool takeProgramLock(ProgramLock& lock, QString* refusal = nullptr);
+
+// What the program says when a copy that runs holds the folder's lock.
+QString runningCopyText();
+
+}  // namespace kv
