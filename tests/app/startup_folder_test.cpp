@@ -28,45 +28,36 @@ using kvtest::UiTest;
 
 namespace {
 
-// `text` with each run of blanks and line breaks made one blank: the installer's
-// message comes laid out again by cmake, its lines broken at any blank.
+// `text` with each run of blanks and line breaks made one blank.
 QString blanksAsOne(const QString& text) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     return QString(text).replace(blanks, QStringLiteral(" ")).trimmed();
 }
 
 // What the installer's own check before the build (the one the run command
-// makes) says of the program folder `home`: whether it refuses it, and its text.
+// makes, build/kavelto-installa --controlla) says of the program folder
+// `home`: whether it refuses it, and its text.
 struct InstallerVerdict {
-    bool ran = false;  // false where cmake cannot be started
+    bool ran = false;  // false where the installer cannot be started
     bool refused = false;
     QString said;
 };
 
-InstallerVerdict installerVerdict(const QString& build, const QString& home) {
+InstallerVerdict installerVerdict(const QString& home) {
     InstallerVerdict out;
-    QProcess cmake;
-    cmake.start(QStringLiteral(KAVELTO_CMAKE),
-                {QStringLiteral("-DBUILD=") + build, QStringLiteral("-DDATA=") + build, QStringLiteral("-DDST=") + home,
-                 QStringLiteral("-DCHECK_ONLY=ON"), QStringLiteral("-P"), QStringLiteral(KAVELTO_INSTALLER)});
-    if (!cmake.waitForStarted(60000)) return out;
+    QProcess installer;
+    installer.start(QStringLiteral(KAVELTO_INSTALLER), {QStringLiteral("--controlla"), home});
+    if (!installer.waitForStarted(60000)) return out;
     out.ran = true;
     // A check that never ends fails the row, not the whole run.
-    if (!cmake.waitForFinished(120000)) {
-        cmake.kill();
-        cmake.waitForFinished(-1);
+    if (!installer.waitForFinished(120000)) {
+        installer.kill();
+        installer.waitForFinished(-1);
         ADD_FAILURE() << "the installer's check did not end";
         return out;
     }
-    const QString err = QString::fromUtf8(cmake.readAllStandardError());
-    out.refused = cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0;
-    // "CMake Error at <script>:<line> (message):", then the text; a message
-    // given in a function ends with the call stack.
-    const qsizetype at = err.indexOf(QStringLiteral("CMake Error at "));
-    const qsizetype start = at < 0 ? -1 : err.indexOf(QStringLiteral(":\n"), at);
-    out.said = start < 0 ? err : err.mid(start + 2);
-    const qsizetype stack = out.said.indexOf(QStringLiteral("\nCall Stack"));
-    if (stack >= 0) out.said.truncate(stack);
+    out.refused = installer.exitStatus() != QProcess::NormalExit || installer.exitCode() != 0;
+    out.said = QString::fromUtf8(installer.readAllStandardError());
     return out;
 }
 
@@ -176,7 +167,7 @@ protected:
             } else {
                 EXPECT_FALSE(text.contains(QStringLiteral("non la accetta"))) << text.toStdString();
             }
-            const InstallerVerdict check = installerVerdict(build, home);
+            const InstallerVerdict check = installerVerdict(home);
             if (!check.ran) {
                 cmakeRan = false;
                 continue;
@@ -314,9 +305,9 @@ TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
     } cases[] = {
         {"relative, typed in the source folder", "officina", "casa", "sorgenti",
          "sta nella cartella dei sorgenti del programma"},
-        {"'.' typed in the source folder", ".", "casa", "sorgenti", "sta nella cartella dei sorgenti del programma"},
+        {"'.' typed in the source folder", ".", "casa", "sorgenti", "\u00e8 la cartella dei sorgenti del programma"},
         {"relative, typed in the build folder", "officina", "casa", "sorgenti/build",
-         "sta nella cartella di compilazione"},
+         "non pu\u00f2 stare nella cartella di compilazione"},
         {"through a link to the source folder", "@/collegamento/officina", "casa", "lavoro",
          "sta nella cartella dei sorgenti del programma"},
         {"blanks and line breaks alone", " \n\t", "casa", "lavoro", "contiene solo spazi o ritorni a capo"},
@@ -394,9 +385,8 @@ TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
         {"chiusa", "Impossibile scrivere nella cartella del programma @/chiusa: l'utente "},
         {"chiusa/officina",
          "Impossibile creare la cartella del programma @/chiusa/officina: l'utente "},
-        {"chiusa/officina", "non ha il permesso di scrivere nella cartella @/chiusa, oppure il disco \u00e8 in sola "
-                            "lettura. Un amministratore crea la cartella del programma e la assegna all'utente con "
-                            "i comandi\n  sudo mkdir -p '@/chiusa/officina'\n  sudo chown "},
+        {"chiusa/officina", "non ha il permesso di scrivere nella cartella @/chiusa (\u00e8 sua, permessi 0500). "
+                            "Ridarsi il permesso con il comando\n  chmod u+wx '@/chiusa'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -417,11 +407,11 @@ TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
     const bool compared = expectRows(
         build, {{"muta",
                  "Impossibile scrivere nella cartella del programma @/muta: l'utente {io} non ha il permesso di "
-                 "scrivervi, oppure il disco \u00e8 in sola lettura. Un amministratore la assegna all'utente con il "
-                 "comando\n  sudo chown {io} '@/muta'\noppure indicare un'altra cartella con KAVELTO_HOME."}});
+                 "leggerla, scrivervi o entrarvi (\u00e8 sua, permessi 0300). Ridarsi i permessi con il comando\n"
+                 "  chmod u+rwx '@/muta'\noppure indicare un'altra cartella con KAVELTO_HOME."}});
     QFile::setPermissions(mute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
+    if (!compared) GTEST_SKIP() << "the installer cannot be started: its own check was not compared";
 }
 
 // A folder beside the source folder whose name begins with its name
@@ -514,7 +504,7 @@ TEST_F(StartupFolderTest, AFolderOthersCouldChangeIsNamedAsRefused) {
              "Impossibile creare la cartella del programma @/nulla: al suo posto c'\u00e8 un dispositivo. Spostare "
              "altrove @/nulla oppure indicare un'altra cartella con KAVELTO_HOME."},
         });
-    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
+    if (!compared) GTEST_SKIP() << "the installer cannot be started: its own check was not compared";
 }
 
 // As root, the folders and links of another user (nobody) on the program
@@ -571,17 +561,17 @@ TEST_F(StartupFolderTest, AFolderOrLinkOfAnotherUserIsNamedAsRefused) {
              "Impossibile usare la cartella del programma @/passa: la cartella @/lontano/estraneo del suo percorso "
              "\u00e8 un collegamento che appartiene all'utente {estraneo} e porta a @/theirs."},
             {"loro",
-             "Impossibile usare la cartella del programma @/loro: appartiene all'utente {estraneo}. Sono accettate "
-             "solo le cartelle dell'amministratore (root): chi possiede la cartella pu\u00f2 cambiare il programma "
-             "e gli archivi dell'officina. Indicare un'altra cartella con KAVELTO_HOME; se \u00e8 davvero la "
-             "cartella dell'officina, un amministratore la assegna all'utente con il comando\n  sudo chown -R {io} "
-             "'@/loro'"},
+             "Impossibile usare la cartella del programma @/loro: appartiene all'utente {estraneo}. "
+             "L'amministratore (root) installa il programma solo nelle cartelle sue, perch\u00e9 gli archivi "
+             "restino dell'utente che li usa: se \u00e8 la cartella dell'officina dell'utente {estraneo}, dare il "
+             "comando come quell'utente (nel suo terminale, oppure dopo su - {estraneo}); altrimenti indicare "
+             "un'altra cartella con KAVELTO_HOME."},
             {"loro/Kavelto",
              "Impossibile creare la cartella del programma @/loro/Kavelto: la cartella @/loro, dove andrebbe "
              "creata, appartiene all'utente {estraneo}, che potrebbe sostituire la cartella del programma, una "
-             "volta creata, con una sua. Indicare un'altra cartella con KAVELTO_HOME, per esempio "
-             "KAVELTO_HOME=/srv/officina (una cartella che un amministratore crea e assegna all'utente con i "
-             "comandi sudo mkdir -p /srv/officina e sudo chown {io} /srv/officina)."},
+             "volta creata, con una sua. Se \u00e8 la cartella dell'officina dell'utente {estraneo}, dare il comando "
+             "come quell'utente (nel suo terminale, oppure dopo su - {estraneo}); altrimenti indicare un'altra "
+             "cartella con KAVELTO_HOME."},
             {"loro/mia",
              "Impossibile usare la cartella del programma @/loro/mia: la cartella che la contiene, @/loro, "
              "appartiene all'utente {estraneo}, che potrebbe sostituire la cartella del programma con una sua."},
@@ -598,5 +588,5 @@ TEST_F(StartupFolderTest, AFolderOrLinkOfAnotherUserIsNamedAsRefused) {
             {"radice", nullptr},
             {"estraneo", nullptr},
         });
-    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
+    if (!compared) GTEST_SKIP() << "the installer cannot be started: its own check was not compared";
 }

@@ -126,6 +126,7 @@ bool readLinkAt(int fd, std::string* target) {
 
 // Walks `path` from "/" as the system resolves it, a name at a time.
 Walk walkPath(const std::string& path) {
+    const std::string given = path;
     Walk w;
     const uid_t me = ::geteuid();
     Reached root;
@@ -211,7 +212,7 @@ Walk walkPath(const std::string& path) {
                 w.at = here;
                 w.target = target;
                 w.owner = st.st_uid;
-                w.last = rest.empty() && !n.fromLink;
+                w.last = here == given;
                 return w;
             }
             if (++hops > 40) {
@@ -237,10 +238,12 @@ Walk walkPath(const std::string& path) {
             chain.push_back({std::move(opened), here, st});
             continue;
         }
+        // Named as the path names it: through a link, the link (what stands
+        // where it leads is not the user's to move).
         w.stop = Stop::NotFolder;
-        w.at = here;
+        w.at = n.fromLink ? n.link : here;
         w.st = st;
-        w.last = rest.empty();
+        w.last = n.fromLink ? n.linkIsLast : rest.empty();
         return w;
     }
     return w;
