@@ -27,9 +27,7 @@ protected:
         Child child;
         child.asNobody = asNobody;
         const int release = holder.releaseFd();
-        child.before = [release] {
-            kv::install::lockWaitStep = [release] { ::close(release); };
-        };
+        child.before = [release] { kv::install::lockWaitStep = [release] { ::close(release); }; };
         child.inParent = [&holder] { ::close(holder.releaseFd()); };
         Outcome out = runInstall(w.request(target), child);
         holder.forget();
@@ -45,14 +43,15 @@ protected:
 // the lock), and the install then goes on.
 TEST_F(FolderLockTest, AnotherInstallOfThisUserIsWaitedFor) {
     const std::string other = tmp / "srv/Altra";
-    Holder holder(tmp / "srv", {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4",
-                                "kavelto-installa", other},
-                  false, true);
+    Holder holder(
+        tmp / "srv",
+        {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa", other},
+        false, true);
     const Outcome out = installReleasing(tmp / "srv/Officina", holder);
     EXPECT_EQ(out.rc, 0) << out.failed;
-    EXPECT_NE(out.said.find("Kavelto: un'altra installazione è in corso nella cartella " + other +
-                            "; attendo che finisca…"),
-              std::string::npos)
+    EXPECT_NE(
+        out.said.find("Kavelto: un'altra installazione è in corso nella cartella " + other + "; attendo che finisca…"),
+        std::string::npos)
         << out.said;
     EXPECT_EQ(readText(tmp / "srv/Officina/kavelto"), "new program");
 }
@@ -63,8 +62,8 @@ TEST_F(FolderLockTest, AnotherInstallOfThisUserIsWaitedFor) {
 // is named too: ending flock alone would leave it holding.
 TEST_F(FolderLockTest, AnyOtherHolderIsRefusedNamingEveryProcessThatHoldsIt) {
     {
-        Holder holder(tmp / "srv", {bashNamed(tmp / "bin", "dormiglione"), "-c", "echo held >&5; read -r _ <&4"},
-                      false, true);
+        Holder holder(tmp / "srv", {bashNamed(tmp / "bin", "dormiglione"), "-c", "echo held >&5; read -r _ <&4"}, false,
+                      true);
         const Outcome out = runInstall(w.request(tmp / "srv/Officina"));
         EXPECT_EQ(out.rc, 1);
         EXPECT_NE(out.failed.find("impossibile installare nella cartella " + tmp / "srv/Officina" +
@@ -81,8 +80,8 @@ TEST_F(FolderLockTest, AnyOtherHolderIsRefusedNamingEveryProcessThatHoldsIt) {
         Holder holder(tmp / "srv", {"/usr/bin/flock", tmp / "srv", "/bin/bash", "-c", "echo held >&5; read -r _ <&4"},
                       asNobody, false);
         // flock's child, the shell, holds the lock with it.
-        const std::string children = readText("/proc/" + std::to_string(holder.pid()) + "/task/" +
-                                              std::to_string(holder.pid()) + "/children");
+        const std::string children =
+            readText("/proc/" + std::to_string(holder.pid()) + "/task/" + std::to_string(holder.pid()) + "/children");
         const std::string shell = children.substr(0, children.find(' '));
         const Outcome out = runInstall(w.request(tmp / "srv/Officina"));
         EXPECT_EQ(out.rc, 1);
@@ -101,16 +100,18 @@ TEST_F(FolderLockTest, AnyOtherHolderIsRefusedNamingEveryProcessThatHoldsIt) {
 TEST_F(FolderLockTest, RootIsToldToWaitForAUsersInstall) {
     if (!root()) GTEST_SKIP() << "Not root: another user's install cannot be started.";
     const std::string theirs = tmp / "srv/Loro";
-    Holder holder(tmp / "srv", {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4",
-                                "kavelto-installa", theirs},
-                  true, true);
+    Holder holder(
+        tmp / "srv",
+        {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa", theirs},
+        true, true);
     const Outcome out = runInstall(w.request(tmp / "srv/Officina"));
     EXPECT_EQ(out.rc, 1);
-    EXPECT_NE(flat(out.failed).find(flat("nella cartella " + tmp / "srv" +
-                                         " è in corso l'installazione dell'utente nobody (processo " +
-                                         std::to_string(holder.pid()) + ", nella cartella " + theirs +
-                                         "). Attendere che finisca, poi avviare di nuovo.")),
-              std::string::npos)
+    EXPECT_NE(
+        flat(out.failed)
+            .find(flat("nella cartella " + tmp / "srv" + " è in corso l'installazione dell'utente nobody (processo " +
+                       std::to_string(holder.pid()) + ", nella cartella " + theirs +
+                       "). Attendere che finisca, poi avviare di nuovo.")),
+        std::string::npos)
         << out.failed;
     EXPECT_EQ(out.failed.find("kill"), std::string::npos) << out.failed;
     EXPECT_EQ(out.failed.find("non è un comando di Kavelto"), std::string::npos) << out.failed;
@@ -124,9 +125,10 @@ TEST_F(FolderLockTest, AUserWaitsForRootsInstall) {
     makeFolder(tmp / "srv/officina");
     giveTo(tmp / "srv/officina", kNobody, kNobody);
     const std::string roots = tmp / "srv/Radice";
-    Holder holder(tmp / "srv", {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4",
-                                "kavelto-installa", roots},
-                  false, true);
+    Holder holder(
+        tmp / "srv",
+        {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa", roots},
+        false, true);
     const Outcome out = installReleasing(tmp / "srv/officina", holder, true);
     EXPECT_EQ(out.rc, 0) << out.failed;
     EXPECT_NE(out.said.find("un'altra installazione è in corso nella cartella " + roots), std::string::npos)

@@ -207,12 +207,11 @@ TEST_F(InstallRaceTest, WhatIsPlantedAtTheMomentsThatMatterIsNeverUsed) {
          true, "comparso"},
         {"a folder at the temporary name, after the lock", tmp / "shared/Kav", "locked", tmp / "shared/.Kav.nuova",
          false, "che appartiene all'utente nobody"},
-        {"a link at the temporary name, after the lock", tmp / "shared/Kav", "locked", tmp / "shared/.Kav.nuova",
-         true, "il collegamento " + tmp / "shared/.Kav.nuova" + ", che appartiene all'utente nobody"},
+        {"a link at the temporary name, after the lock", tmp / "shared/Kav", "locked", tmp / "shared/.Kav.nuova", true,
+         "il collegamento " + tmp / "shared/.Kav.nuova" + ", che appartiene all'utente nobody"},
         {"a folder at its name while it is filled", tmp / "shared/Kav", "staged", tmp / "shared/Kav", false,
          "comparso"},
-        {"a link at its name while it is filled", tmp / "shared/Kav", "staged", tmp / "shared/Kav", true,
-         "comparso"},
+        {"a link at its name while it is filled", tmp / "shared/Kav", "staged", tmp / "shared/Kav", true, "comparso"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

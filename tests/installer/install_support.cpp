@@ -225,9 +225,7 @@ std::string bashNamed(const std::string& dir, const std::string& name) {
     return path;
 }
 
-void giveAllToNobody(const std::string& path) {
-    ::system(("chown -R 65534:65534 '" + path + "'").c_str());
-}
+void giveAllToNobody(const std::string& path) { ::system(("chown -R 65534:65534 '" + path + "'").c_str()); }
 
 std::string flat(const std::string& text) {
     std::string out;

@@ -29,9 +29,9 @@ struct Outcome {
 
 // How a child runs.
 struct Child {
-    bool asNobody = false;         // becomes the user nobody first (the tests run as root)
-    long long fileLimit = -1;      // a file size limit in bytes (ulimit -f), the signal ignored as the installer does
-    std::string killAt;            // the step at which it kills itself (SIGKILL), as a power cut would end it
+    bool asNobody = false;           // becomes the user nobody first (the tests run as root)
+    long long fileLimit = -1;        // a file size limit in bytes (ulimit -f), the signal ignored as the installer does
+    std::string killAt;              // the step at which it kills itself (SIGKILL), as a power cut would end it
     std::function<void()> before;    // anything more the child does first
     std::function<void()> inParent;  // what the test does once the child is started
     std::function<void(const std::string&)> atStep;  // what the child does at each step of the install
@@ -59,8 +59,8 @@ public:
     ~Holder();
     pid_t pid() const { return pid_; }
     int releaseFd() const { return release_; }
-    void release();   // closes the pipe it reads, and waits for it to end
-    void forget();    // the test closed the pipe elsewhere: only waits
+    void release();  // closes the pipe it reads, and waits for it to end
+    void forget();   // the test closed the pipe elsewhere: only waits
 
 private:
     pid_t pid_ = -1;

@@ -4,10 +4,12 @@
 // into a new folder whole or not at all; what stands in the way named before
 // anything is replaced.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "install_support.h"
@@ -386,6 +388,118 @@ TEST_F(InstallerTest, CopiedFilesKeepTheirDatesAndPermissions) {
     ASSERT_EQ(::stat((tmp / "old/home/Clienti.pro").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 1577934245);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// The build folder and the source folder are no place for the program folder:
+// deleting the one, cleaning the other (git clean -xdf) would take the
+// workshop's archives. A relative folder is the one typed in the folder the
+// command runs in; paths are compared as the system reaches them, so a link
+// to either is refused before the folder is made there, not only once it
+// exists. A folder already made there with the workshop's archives is to be
+// moved out. Nothing is made; checked only or installed, alike. A folder
+// beside them whose name begins with theirs lies outside them.
+TEST_F(InstallerTest, TheSourceAndBuildFoldersAreNoProgramFolder) {
+    const std::string clone = w.clone;
+    makeFolder(clone + "/scripts");
+    writeText(clone + "/vecchia/Clienti.pro", "customers kept in the source folder");
+    makeLink(clone, tmp / "to-clone");
+    makeLink(w.build, tmp / "to-build");
+    makeLink(w.build + "/nuova", tmp / "dangling");
+    const std::string inSources =
+        "sta nella cartella dei sorgenti del programma " + clone + ": la pulizia dei sorgenti (git clean -xdf)";
+    const std::string isSources = "è la cartella dei sorgenti del programma: la pulizia dei sorgenti (git clean -xdf)";
+    const std::string inBuild = "non può stare nella cartella di compilazione " + w.build;
+    const struct {
+        std::string startIn, given, named, said;
+    } rows[] = {
+        {tmp.path(), clone, clone, isSources},
+        {clone, ".", clone, isSources},
+        {clone, "officina", clone + "/officina", inSources},
+        {clone + "/scripts", "../officina/", clone + "/officina", inSources},
+        {tmp.path(), clone + "/scripts/officina", clone + "/scripts/officina", inSources},
+        {tmp.path(), tmp / "to-clone/officina", tmp / "to-clone/officina", inSources},
+        {tmp.path(), "to-clone", tmp / "to-clone", isSources},
+        {tmp.path(), clone + "/vecchia", clone + "/vecchia",
+         "La cartella " + clone + "/vecchia contiene già archivi dell'officina: spostarla prima fuori da " + clone},
+        {tmp.path(), "to-build/officina", tmp / "to-build/officina", inBuild},
+        {tmp.path(), tmp / "to-build", tmp / "to-build", inBuild},
+        {tmp.path(), w.build + "/officina", w.build + "/officina", inBuild},
+        {tmp.path(), "dangling", tmp / "dangling", inBuild},
+    };
+    const std::string before = listing(tmp.path());
+    for (const auto& row : rows) {
+        for (bool checkOnly : {true, false}) {
+            SCOPED_TRACE(row.given + " typed in " + row.startIn + (checkOnly ? ", checked only" : ""));
+            // The folder made absolute where the command runs, as the installer's
+            // own start makes it.
+            kv::install::InstallRequest request = w.request("/", checkOnly);
+            Child child;
+            const std::string startIn = row.startIn;
+            const std::string given = row.given;
+            child.before = [startIn, given, &request] {
+                if (::chdir(startIn.c_str()) != 0) ::_exit(95);
+                request.target = kv::install::absolutePath(given);
+            };
+            const Outcome out = runInstall(request, child);
+            EXPECT_EQ(out.rc, 1);
+            EXPECT_NE(flat(out.failed).find(flat("La cartella del programma " + row.named + " ")), std::string::npos)
+                << out.failed;
+            EXPECT_NE(flat(out.failed).find(flat(row.said)), std::string::npos) << out.failed;
+        }
+    }
+    EXPECT_EQ(listing(tmp.path()), before);
+
+    // What to do instead is said.
+    const Outcome out = runInstall(w.request(clone + "/officina"));
+    EXPECT_NE(flat(out.failed)
+                  .find("Indicare con KAVELTO_HOME una cartella fuori da " + clone +
+                        ", per esempio KAVELTO_HOME=/srv/officina"),
+              std::string::npos)
+        << out.failed;
+    EXPECT_NE(out.failed.find("sudo mkdir -p /srv/officina e sudo chown "), std::string::npos) << out.failed;
+
+    for (const std::string& beside : {clone + "-dati", w.build + "2", w.build + "-officina/Kavelto"}) {
+        SCOPED_TRACE(beside);
+        for (bool checkOnly : {true, false}) {
+            const Outcome taken = runInstall(w.request(beside, checkOnly));
+            EXPECT_EQ(taken.rc, 0) << taken.failed;
+        }
+        EXPECT_EQ(readText(beside + "/kavelto"), "new program");
+    }
+}
+
+// A full disk, while the program files or the shipped files are copied, is told
+// in Italian as the cause, and what the install left is said. (A memory file
+// system of 64 KiB, which only root can mount.)
+TEST_F(InstallerTest, AFullDiskIsToldAsTheCause) {
+    if (!root()) GTEST_SKIP() << "Not root: a small file system cannot be mounted to fill it.";
+    const std::string disk = tmp / "disk";
+    makeFolder(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    struct Row {
+        const char* what;
+        std::string bigFile;
+        std::string said;
+    };
+    const std::vector<Row> rows = {
+        {"the program file", w.build + "/kavelto", "Impossibile copiare kavelto nella cartella del programma "},
+        {"a shipped file", w.data + "/Avviso.mp3", "Impossibile copiare i file iniziali nella cartella del programma "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeText(w.build + "/kavelto", "new program");
+        writeText(w.data + "/Avviso.mp3", "shipped sound");
+        writeText(row.bigFile, std::string(200 * 1024, 'x'));
+        const std::string dst = disk + "/Kavelto";
+        const Outcome out = runInstall(w.request(dst));
+        EXPECT_EQ(out.rc, 1);
+        EXPECT_NE(out.failed.find(row.said + dst + "."), std::string::npos) << out.failed;
+        EXPECT_NE(out.failed.find("La cartella del programma non è stata creata."), std::string::npos) << out.failed;
+        EXPECT_NE(out.failed.find("\nCausa: il disco è pieno."), std::string::npos) << out.failed;
+        EXPECT_EQ(listing(disk), "");
+    }
+    ::umount2(disk.c_str(), MNT_DETACH);
 }
 
 }  // namespace
