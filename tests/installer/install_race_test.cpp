@@ -25,13 +25,13 @@ protected:
 
     std::string earlierBuild() {
         const std::string b = tmp / "old/build";
-        writeText(b + "/kavelto", "new program");
-        writeText(b + "/kavelto_sound.so", "new player");
-        writeText(b + "/Guida.pdf", "new manual");
-        writeText(b + "/Clienti.pro", "customers of years");
-        writeText(b + "/Kavelto.ini", "settings");
-        writeText(b + "/Documenti_Allegati/a.pdf", "an attachment");
-        writeText(b + "/CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=" + w.clone + "\n");
+        writeFiles(b, {{"kavelto", "new program"},
+                       {"kavelto_sound.so", "new player"},
+                       {"Guida.pdf", "new manual"},
+                       {"Clienti.pro", "customers of years"},
+                       {"Kavelto.ini", "settings"},
+                       {"Documenti_Allegati/a.pdf", "an attachment"},
+                       {"CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=" + w.clone + "\n"}});
         return b;
     }
 

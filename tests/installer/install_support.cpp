@@ -278,6 +278,10 @@ void writeText(const std::string& path, const std::string& text) {
     ASSERT_TRUE(out) << "cannot write " << path;
 }
 
+void writeFiles(const std::string& dir, const Files& files) {
+    for (const auto& [name, text] : files) writeText(dir + "/" + name, text);
+}
+
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "<missing>";

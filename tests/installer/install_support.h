@@ -96,7 +96,9 @@ private:
 // Files and folders, each failure fatal to the test (wrap in ASSERT_NO_FATAL_FAILURE).
 void writeText(const std::string& path, const std::string& text);  // makes its folders
 std::string readText(const std::string& path);                     // "<missing>" when it cannot be read
-void makeFolder(const std::string& path, mode_t mode = 0755);      // and its parents
+using Files = std::vector<std::pair<std::string, std::string>>;    // names below a folder, and their texts
+void writeFiles(const std::string& dir, const Files& files);
+void makeFolder(const std::string& path, mode_t mode = 0755);  // and its parents
 void makeLink(const std::string& target, const std::string& path);
 void giveTo(const std::string& path, uid_t uid, gid_t gid);  // lchown
 void setMode(const std::string& path, mode_t mode);

@@ -28,17 +28,10 @@ protected:
     // An earlier version's build folder with its archives, settings and attachments.
     std::string earlierBuild() {
         const std::string b = tmp / "old/build";
-        writeText(b + "/kavelto", "new program");
-        writeText(b + "/Clienti.pro", "customers of years");
-        writeText(b + "/Clienti.pro.jrn", "a pending journal");
-        writeText(b + "/Kavelto.ini", "settings");
-        writeText(b + "/2025.lav", "work cards of 2025");
-        writeText(b + "/2026.sca", "schedule of 2026");
-        writeText(b + "/Clienti.xls", "an export");
-        writeText(b + "/Guida.pdf", "old manual");
-        writeText(b + "/unins000.dll", "the workshop's own password");
-        writeText(b + "/Documenti_Allegati/a.pdf", "an attachment");
-        writeText(b + "/CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=" + w.clone + "\n");
+        writeFiles(b, earlierFiles);
+        writeFiles(b, {{"kavelto", "new program"},
+                       {"Guida.pdf", "old manual"},
+                       {"CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=" + w.clone + "\n"}});
         return b;
     }
 
