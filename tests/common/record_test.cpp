@@ -1688,8 +1688,10 @@ TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
              {"non \u00e8 stato scritto perch\u00e9 un file ha superato la dimensione massima che questo utente "
               "pu\u00f2 scrivere (il limite impostato con ulimit -f, ",
               c.now,
-              "): togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo il programma da quel "
-              "terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo."})
+              "). Aprire un nuovo terminale e avviare di nuovo il programma da l\u00ec: il limite impostato con "
+              "ulimit -f vale solo per il terminale in cui \u00e8 stato dato, dove un utente spesso non lo pu\u00f2 "
+              "pi\u00f9 togliere. Se il limite c'\u00e8 anche nel nuovo terminale, lo fissa l'amministratore (in "
+              "/etc/security/limits.conf): chiedergli di toglierlo."})
             EXPECT_TRUE(message.contains(QString::fromUtf8(says)))
                 << message.toStdString() << "\ndoes not say " << says;
         EXPECT_FALSE(message.contains(QStringLiteral("Possibili cause"))) << message.toStdString();

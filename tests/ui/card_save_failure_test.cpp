@@ -211,7 +211,10 @@ TEST_P(CardSaveFailureTest, ACardRefusedForTheFileSizeLimitNamesTheLimit) {
         EXPECT_TRUE(text.contains(QStringLiteral("(il limite impostato con ulimit -f, ora di %1 blocchi da 1024 byte)")
                                       .arg(quint64(limit.now / 1024))))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("ulimit -f unlimited"))) << text.toStdString();
+        EXPECT_TRUE(
+            text.contains(QString::fromUtf8("Aprire un nuovo terminale e avviare di nuovo il programma da l\u00ec")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("ulimit -f unlimited"))) << text.toStdString();
         for (const char* not_said : {"privilegi", "Possibili cause", "il sistema non permette"})
             EXPECT_FALSE(text.contains(QString::fromUtf8(not_said))) << not_said;
         EXPECT_FALSE(text.contains(qt_error_string(EFBIG))) << text.toStdString();
