@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/avvio.h"
+#include "app/display_check.h"
 #include "app/password.h"
 #include "app/targets.h"
 #include "common/program_folder.h"
@@ -178,6 +179,7 @@ int runKavelto(int argc, char** argv) {
     // A save past the file-size limit (ulimit -f) fails and is told, as on a full
     // disk, instead of ending the program with what the user typed.
     failWritesPastTheFileSizeLimit();
+    checkDisplayAtStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavelto"));
     QApplication::setApplicationVersion(QStringLiteral("9.0"));

@@ -3,6 +3,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/cambiapassword.cpp
   ${KAVELTO_DIR}/avvio.cpp
   ${KAVELTO_DIR}/startup.cpp
+  ${KAVELTO_DIR}/display_check.cpp
   ${KAVELTO_DIR}/targets.cpp
   ${KAVELTO_DIR}/help_texts.cpp
   ${KAVELTO_DIR}/manual.cpp

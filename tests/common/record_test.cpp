@@ -1619,14 +1619,7 @@ LimitedRun runUnderFileSizeLimit(rlim_t limit, const std::function<QString()>& s
         ::_exit(0);
     }
     ::close(ends[1]);
-    QByteArray said;
-    char buf[512];
-    for (;;) {
-        const ssize_t n = ::read(ends[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        said.append(buf, int(n));
-    }
+    const QByteArray said = kvtest::readChildPipe(ends[0], pid);
     ::close(ends[0]);
     ::waitpid(pid, &out.status, 0);
     out.exited = WIFEXITED(out.status) && WEXITSTATUS(out.status) == 0 && said.startsWith("said:");
@@ -1695,8 +1688,10 @@ TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
              {"non \u00e8 stato scritto perch\u00e9 un file ha superato la dimensione massima che questo utente "
               "pu\u00f2 scrivere (il limite impostato con ulimit -f, ",
               c.now,
-              "): togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo il programma da quel "
-              "terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo."})
+              "). Aprire un nuovo terminale e avviare di nuovo il programma da l\u00ec: il limite impostato con "
+              "ulimit -f vale solo per il terminale in cui \u00e8 stato dato, dove un utente spesso non lo pu\u00f2 "
+              "pi\u00f9 togliere. Se il limite c'\u00e8 anche nel nuovo terminale, lo fissa l'amministratore (in "
+              "/etc/security/limits.conf): chiedergli di toglierlo."})
             EXPECT_TRUE(message.contains(QString::fromUtf8(says)))
                 << message.toStdString() << "\ndoes not say " << says;
         EXPECT_FALSE(message.contains(QStringLiteral("Possibili cause"))) << message.toStdString();
@@ -1705,6 +1700,103 @@ TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
         EXPECT_EQ(kvtest::readFile(settings), oldSettings);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
             << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The first record of an archive that did not exist, refused by the file-size
+// limit (the record, or its journal), by a full disk, or by a file that is not
+// the program's at the journal's place, leaves no archive: the file the save
+// created for it goes again, so that what the message says (the file was not
+// written, or not created) is true. A file that was there before the save, one
+// that took the new file's name meanwhile, and an archive that holds a record
+// already all stay as they are.
+TEST_F(RecordFileTest, AFirstRecordNotWrittenLeavesNoArchiveTheSaveCreated) {
+    constexpr int kSize = 1536;
+    const QString journal = RecordFile::journalPathOf(path());
+    const QString other = dir.filePath(QStringLiteral("Altro.pro"));
+    const QByteArray foreign("Clienti di prova");
+    enum class After { NoFile, Empty, TheOtherFile, FirstRecord };
+    const auto failWrites = [](int error) {
+        return [error](kvtest::ArchiveCalls& guard) {
+            guard.calls().write = [error](int, const void*, size_t) -> ssize_t {
+                errno = error;
+                return -1;
+            };
+        };
+    };
+    const struct {
+        const char* what;
+        bool fileBefore;  // an empty file of the archive's name was there before the save
+        int records;      // the records saved, the last of which fails
+        rlim_t limit;     // the file-size limit of the child the save runs in; none: the test's own process
+        // What happens just before the save that fails.
+        std::function<void(kvtest::ArchiveCalls&)> before;
+        int error;  // the reason the save gives (errno), 0 for none
+        After after;
+        bool journalStays = false;  // the file at the journal's place
+    } cases[] = {
+        {"the file-size limit refuses the record", false, 1, 1024, nullptr, EFBIG, After::NoFile},
+        {"the file-size limit refuses the journal", false, 1, 16, nullptr, EFBIG, After::NoFile},
+        {"the disk is full", false, 1, RLIM_INFINITY, failWrites(ENOSPC), ENOSPC, After::NoFile},
+        {"a file not the program's at the journal's place", false, 1, RLIM_INFINITY,
+         [&](kvtest::ArchiveCalls&) { kvtest::writeFile(journal, foreign); }, 0, After::NoFile, true},
+        {"an empty file there before the save", true, 1, 1024, nullptr, EFBIG, After::Empty},
+        {"a file takes the new archive's name before the write", false, 1, RLIM_INFINITY,
+         [&, failWrites](kvtest::ArchiveCalls& guard) {
+             kvtest::writeFile(other, "altro");
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path()).constData()), 0);
+             failWrites(ENOSPC)(guard);
+         },
+         ENOSPC, After::TheOtherFile},
+        {"the second record", false, 2, RLIM_INFINITY, failWrites(ENOSPC), ENOSPC, After::FirstRecord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : {path(), journal, other}) QFile::remove(name);
+        if (c.fileBefore) ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), QByteArray()));
+        // The save's reason and what became of the archive, as "<errno> <state>".
+        const auto save = [&]() -> QString {
+            RecordFile f(path(), kSize);
+            if (!f.open()) return QStringLiteral("open: ") + f.errorString();
+            for (int k = 1; k < c.records; ++k)
+                if (f.append(rec('a', kSize)) != k) return QStringLiteral("record %1: ").arg(k) + f.errorString();
+            kvtest::ArchiveCalls guard;
+            if (c.before) c.before(guard);
+            if (f.append(rec('N', kSize)) != 0) return QStringLiteral("saved");
+            return QStringLiteral("%1 %2").arg(f.errorNumber()).arg(int(RecordFile::blockedArchiveState(path())));
+        };
+        QString said;
+        if (c.limit == RLIM_INFINITY) {
+            said = save();
+        } else {
+            const LimitedRun run = runUnderFileSizeLimit(c.limit, save);
+            ASSERT_TRUE(run.exited) << (WIFSIGNALED(run.status) ? "ended by signal " : "ended with status ")
+                                    << (WIFSIGNALED(run.status) ? WTERMSIG(run.status) : WEXITSTATUS(run.status));
+            said = run.error;
+        }
+        const BlockedArchive state = c.journalStays ? BlockedArchive::NotCreated : BlockedArchive::AsItWas;
+        EXPECT_EQ(said, QStringLiteral("%1 %2").arg(c.error).arg(int(state)));
+        const QFileInfo archive(path());
+        switch (c.after) {
+        case After::NoFile:
+            EXPECT_FALSE(archive.exists() || archive.isSymLink());
+            break;
+        case After::Empty:
+            EXPECT_TRUE(archive.isFile());
+            EXPECT_EQ(archive.size(), 0);
+            break;
+        case After::TheOtherFile:
+            EXPECT_EQ(kvtest::readFile(path()), QByteArray("altro"));
+            break;
+        case After::FirstRecord:
+            EXPECT_EQ(kvtest::readFile(path()), rec('a', kSize));
+            break;
+        }
+        if (c.journalStays)
+            EXPECT_EQ(kvtest::readFile(journal), foreign);
+        else
+            EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_FALSE(QFileInfo::exists(other));
     }
 }
 

@@ -52,6 +52,10 @@ struct SaveFailureCase {
     std::vector<std::pair<QString, QString>> required;
     // A control whose text changes between the stored card and the failed save.
     const char* changed;
+    // The save reads the archive before it writes (the invoice looks for its
+    // number among the stored ones): a new archive is made, empty, by that read,
+    // as by any browsing of it, and stays when the write fails.
+    bool readsFirst = false;
 };
 
 void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
@@ -103,7 +107,8 @@ std::vector<SaveFailureCase> saveFailureCases() {
           {"txtQuant01", "1"},
           {"txtDescBene01", "Tagliando"},
           {"txtPrezzoUni01", "10"}},
-         "txtDenominazioneCliente"},
+         "txtDenominazioneCliente",
+         true},
         {"DDT", saveFailureShow<TfrmDDT>, "Archivio_DDT.pro", "il DDT",
          saveFailureDocumentFields(documentoTwin(DocumentoKind::DDT).required), "txtCognome"},
         {"DDTBrevi", saveFailureShow<TfrmDDTBrevi>, "DDT_30_Voci.pro", "il documento di trasporto",
@@ -147,11 +152,14 @@ protected:
 
 TEST_P(CardSaveFailureTest, ANewCardNotWrittenIsNamedWithItsFileAndNothingIsStored) {
     fillRequired();
+    const bool there = QFile::exists(archive) || GetParam().readsFirst;
     kvtest::ArchiveCalls calls;
     failWrites(calls);
     save();
     expectNotSavedMessage();
     EXPECT_TRUE(form->lblPosizione->text().trimmed().isEmpty());
+    // An archive that the write of the card created goes again.
+    EXPECT_EQ(QFile::exists(archive), there);
     EXPECT_EQ(QFile(archive).size(), 0);
     EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".jrn")));
 }
@@ -180,6 +188,7 @@ struct FileSizeLimit {
 // keeps what it held.
 TEST_P(CardSaveFailureTest, ACardRefusedForTheFileSizeLimitNamesTheLimit) {
     fillRequired();
+    const bool there = QFile::exists(archive) || GetParam().readsFirst;
     const FileSizeLimit limit(rlim_t(1) << 30);
     ASSERT_EQ(limit.now % 1024, 0u);
     {
@@ -202,12 +211,17 @@ TEST_P(CardSaveFailureTest, ACardRefusedForTheFileSizeLimitNamesTheLimit) {
         EXPECT_TRUE(text.contains(QStringLiteral("(il limite impostato con ulimit -f, ora di %1 blocchi da 1024 byte)")
                                       .arg(quint64(limit.now / 1024))))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("ulimit -f unlimited"))) << text.toStdString();
+        EXPECT_TRUE(
+            text.contains(QString::fromUtf8("Aprire un nuovo terminale e avviare di nuovo il programma da l\u00ec")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("ulimit -f unlimited"))) << text.toStdString();
         for (const char* not_said : {"privilegi", "Possibili cause", "il sistema non permette"})
             EXPECT_FALSE(text.contains(QString::fromUtf8(not_said))) << not_said;
         EXPECT_FALSE(text.contains(qt_error_string(EFBIG))) << text.toStdString();
     }
     EXPECT_TRUE(form->lblPosizione->text().trimmed().isEmpty());
+    // Not written, as the message says: an archive that the write created goes again.
+    EXPECT_EQ(QFile::exists(archive), there);
     EXPECT_EQ(QFile(archive).size(), 0);
     EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".jrn")));
 }

@@ -4,8 +4,13 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
+#include <sys/resource.h>
+
+#include "common/save_file.h"
 #include "ui/messages.h"
 
 namespace {
@@ -115,4 +120,50 @@ TEST(MessagesBox, OffersTheButtonsOfItsKind) {
         expected.sort();
         EXPECT_EQ(buttons, expected);
     }
+}
+
+// The archive message after a write of the archive that the limit on file sizes
+// refused (ulimit -f) says so in its own words, with the limit as it is now and
+// what to do, in place of the advice on the folder's privileges; after any other
+// failure it gives that advice.
+TEST(ArchiveErrorText, NamesTheFileSizeLimitThatRefusedTheLastWrite) {
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    constexpr rlim_t kLimit = rlim_t(1) << 30;
+    if (before.rlim_max != RLIM_INFINITY && before.rlim_max < kLimit)
+        GTEST_SKIP() << "the file size limit of this process cannot be raised to " << kLimit << " bytes";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Clienti.pro"));
+    const QString lead =
+        QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio \"Clienti.pro\".\n\r\n\r");
+    const QString privileges = QStringLiteral(
+        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+    const struct {
+        const char* what;
+        int error;
+        QString says;
+    } cases[] = {
+        {"the file size limit", EFBIG,
+         QString::fromUtf8(
+             "Un file ha superato la dimensione massima che questo utente pu\u00f2 scrivere (il limite impostato con "
+             "ulimit -f, ora di 1048576 blocchi da 1024 byte). Aprire un nuovo terminale e avviare di nuovo il "
+             "programma da l\u00ec: il limite impostato con ulimit -f vale solo per il terminale in cui \u00e8 stato "
+             "dato, dove un utente spesso non lo pu\u00f2 pi\u00f9 togliere. Se il limite c'\u00e8 anche nel nuovo "
+             "terminale, lo fissa l'amministratore (in /etc/security/limits.conf): chiedergli di toglierlo.")},
+        {"a full disk", ENOSPC, privileges},
+        {"no reason", 0, privileges},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::setLastSaveError(path, c.error);
+        // The limit in force while the text is made, then the process's own again.
+        struct rlimit limit = before;
+        limit.rlim_cur = kLimit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const QString text = kv::archiveErrorText(path);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_EQ(text, lead + c.says);
+    }
+    kv::setLastSaveError(path, 0);
 }

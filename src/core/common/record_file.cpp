@@ -619,6 +619,7 @@ bool RecordFile::open() {
 
 bool RecordFile::openFile() {
     close();
+    created_ = false;
     blockedArchives().remove(archiveKey(path_));
     struct ::stat st {};
     const int there = statPath(path_, &st);
@@ -644,6 +645,7 @@ bool RecordFile::openFile() {
         // which may still have a write to take back, stays for the next open.
         if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
             return fail(QStringLiteral("create"));
+        created_ = true;
         // A journal without its archive belongs to a file that is gone; one that
         // cannot be removed, or that is not this program's, stops the new archive,
         // which it would be taken for: the new, empty archive goes again.
@@ -750,8 +752,32 @@ bool RecordFile::rollBackPending() {
 bool RecordFile::write(qint64 k, const QByteArray& record) {
     errorNumber_ = 0;
     const bool written = writeRecord(k, record);
+    if (!written) dropArchiveNotWritten();
     setLastSaveError(path_, written ? 0 : errorNumber_);
     return written;
+}
+
+void RecordFile::dropArchiveNotWritten() {
+    if (!created_ || !file_.isOpen()) return;
+    // Only the file this object made, by what it holds open: empty (a write taken
+    // back, or one that never reached it), and still the one the name leads to.
+    const RecordFileCalls& calls = RecordFileCalls::current();
+    struct ::stat held {};
+    struct ::stat named {};
+    if (calls.fstat(file_.handle(), &held) != 0 || held.st_size != 0) return;
+    if (statPath(path_, &named, true) <= 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) return;
+    close();
+    created_ = false;
+    const bool removed = calls.unlink(QFile::encodeName(path_).constData()) == 0;
+    // Should the removal not last across a power cut, an empty archive comes
+    // back, as an open would have made it: nothing is lost, and nothing is said.
+    QString why;
+    if (removed) syncFolderOf(path_, &why);
+    // A journal's place that stopped the write is told with what became of the
+    // archive it stopped.
+    const auto blocked = blockedArchives().find(archiveKey(path_));
+    if (blocked != blockedArchives().end())
+        blocked->archive = removed ? BlockedArchive::NotCreated : BlockedArchive::LeftEmpty;
 }
 
 bool RecordFile::writeRecord(qint64 k, const QByteArray& record) {
@@ -816,6 +842,7 @@ qint64 RecordFile::append(const QByteArray& record) {
     errorNumber_ = 0;
     qint64 n = -1;
     const bool written = rollBackPending() && (n = count()) >= 0 && writeRecord(n + 1, record);
+    if (!written) dropArchiveNotWritten();
     setLastSaveError(path_, written ? 0 : errorNumber_);
     return written ? n + 1 : 0;
 }

@@ -121,7 +121,11 @@ public:
     // Opens for reading and writing, creating the file when it does not exist; a
     // journal left behind is rolled back first (a failure to do so fails the open).
     // A file is created only when no file of that name is there (an exclusive
-    // create), and only then is a journal left without its file removed.
+    // create), and only then is a journal left without its file removed. A file
+    // so created that a write or append then fails to write, and that is still
+    // empty, is removed again (the object is closed): no save leaves an empty
+    // archive that it said it did not write. A file that was there before is never
+    // removed, nor one that took the created file's name in the meantime.
     bool open();
     void close();
     bool isOpen() const { return file_.isOpen(); }
@@ -178,6 +182,10 @@ private:
     bool rollBackPending();
     bool writeRecord(qint64 k, const QByteArray& record);
     bool openFile();
+    // After a write or append that failed: the archive this object created at
+    // its open goes again while it is still empty, so that the save that wanted
+    // it leaves no file behind.
+    void dropArchiveNotWritten();
     // Removes what stands at the journal's place of an archive just created, when
     // it is this program's journal or a link or special file; anything else stops
     // the archive.
@@ -190,6 +198,8 @@ private:
     QFile file_;
     mutable QString error_;
     int errorNumber_ = 0;
+    // The open created the file (an exclusive create): it was not there before.
+    bool created_ = false;
 };
 
 }  // namespace kv

@@ -234,11 +234,14 @@ QString fileSizeLimitText() {
                             ? (bytes == 1024 ? QStringLiteral("1 blocco da 1024 byte")
                                              : QStringLiteral("%1 blocchi da 1024 byte").arg(quint64(bytes / 1024)))
                             : QStringLiteral("%1 byte").arg(quint64(bytes));
+    // The limit is not lifted where it was set: bash's "ulimit -f N" lowers the
+    // hard limit too, which a user cannot raise again in that shell.
     return QString::fromUtf8(
                "un file ha superato la dimensione massima che questo utente pu\u00f2 scrivere (il limite impostato "
-               "con ulimit -f, ora di %1): togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di "
-               "nuovo il programma da quel terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), "
-               "chiedergli di toglierlo.")
+               "con ulimit -f, ora di %1). Aprire un nuovo terminale e avviare di nuovo il programma da l\u00ec: il "
+               "limite impostato con ulimit -f vale solo per il terminale in cui \u00e8 stato dato, dove un utente "
+               "spesso non lo pu\u00f2 pi\u00f9 togliere. Se il limite c'\u00e8 anche nel nuovo terminale, lo fissa "
+               "l'amministratore (in /etc/security/limits.conf): chiedergli di toglierlo.")
         .arg(now);
 }
 

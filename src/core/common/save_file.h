@@ -58,9 +58,11 @@ int lastSaveError(const QString& path);
 void setLastSaveError(const QString& path, int error);
 
 // The cause of a save that the system refused because a file would have grown
-// past the size this user may write (EFBIG): the limit in force (ulimit -f) and
-// how to lift it, in the run command's words: "un file ha superato la dimensione
-// massima che questo utente può scrivere (...)". Starts in lower case.
+// past the size this user may write (EFBIG): the limit in force (ulimit -f), in
+// the run command's words ("un file ha superato la dimensione massima che questo
+// utente può scrivere (...)"), and what to do: start the program again from a new
+// terminal, since the shell that set the limit often cannot lift it, or ask the
+// administrator where the limit is set for every terminal. Starts in lower case.
 QString fileSizeLimitText();
 // The same as a sentence of its own ("Un file ha superato ...").
 QString fileSizeLimitSentence();
