@@ -407,7 +407,7 @@ TEST_F(LockedStartTest, ALockLeftBehindIsTakenAndOneThatCannotBeIsNamed) {
         LockCase{"a copy that no longer runs, under a file size limit", LockOwner::User, ended}
             .underFileSizeLimit(0)
             .isRefused(LockAfter::Removed, {kNoStart, "Il programma non riesce a creare il file\n@/Kavelto.lock\n",
-                                            "il limite impostato con ulimit -f.", "ulimit -f unlimited"}),
+                                            "il limite impostato con ulimit -f.", "Aprire un nuovo terminale"}),
         LockCase{"no lock, under a file size limit", LockOwner::None}.underFileSizeLimit(0).isRefused(
             LockAfter::Removed, {kNoStart, "il limite impostato con ulimit -f."}),
         LockCase{"a folder in the lock's place", LockOwner::None}

@@ -493,8 +493,10 @@ QString lockNotMadeText(const QString& path, int error, const struct ::stat* st)
                   "impostato con ulimit -f")
                   .arg(userName());
         advice = QString::fromUtf8(
-            "Togliere il limite (nel terminale: ulimit -f unlimited, poi avviare di nuovo il programma da quel "
-            "terminale); se lo fissa l'amministratore (in /etc/security/limits.conf), chiedergli di toglierlo.");
+            "Aprire un nuovo terminale e avviare di nuovo il programma da l\u00ec: il limite impostato con ulimit -f "
+            "vale solo per il terminale in cui \u00e8 stato dato, dove un utente spesso non lo pu\u00f2 pi\u00f9 "
+            "togliere. Se il limite c'\u00e8 anche nel nuovo terminale, lo fissa l'amministratore (in "
+            "/etc/security/limits.conf): chiedergli di toglierlo.");
         break;
     default:
         why = error == 0 ? QString::fromUtf8("il sistema non lo ha permesso")
