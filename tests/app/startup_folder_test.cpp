@@ -29,45 +29,45 @@ using kvtest::UiTest;
 
 namespace {
 
-// `text` with each run of blanks and line breaks made one blank: the installer's
-// message comes laid out again by cmake, its lines broken at any blank.
+// `text` with each run of blanks and line breaks made one blank: the program's
+// message and the installer's are compared as texts, whatever their layout.
 QString blanksAsOne(const QString& text) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     return QString(text).replace(blanks, QStringLiteral(" ")).trimmed();
 }
 
 // What the installer's own check before the build (the one the run command
-// makes) says of the program folder `home`: whether it refuses it, and its text.
+// makes, `kavelto-installa --controlla`) says of the program folder `home`:
+// whether it refuses it, and its text. The installer is a copy of the build's,
+// put into the build folder `build`, whose cache names the folder that holds
+// it as its source folder: it judges from there as the program started from
+// `build` does.
 struct InstallerVerdict {
-    bool ran = false;  // false where cmake cannot be started
+    bool ran = false;  // false where the installer cannot be started
     bool refused = false;
     QString said;
 };
 
 InstallerVerdict installerVerdict(const QString& build, const QString& home) {
     InstallerVerdict out;
-    QProcess cmake;
-    cmake.start(QStringLiteral(KAVELTO_CMAKE),
-                {QStringLiteral("-DBUILD=") + build, QStringLiteral("-DDATA=") + build, QStringLiteral("-DDST=") + home,
-                 QStringLiteral("-DCHECK_ONLY=ON"), QStringLiteral("-P"), QStringLiteral(KAVELTO_INSTALLER)});
-    if (!cmake.waitForStarted(60000)) return out;
+    const QString installer = build + QStringLiteral("/kavelto-installa");
+    if (!QFile::exists(installer) && !QFile::copy(QStringLiteral(KAVELTO_INSTALLER), installer)) return out;
+    QFile::setPermissions(installer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"),
+                      "# CMake\nCMAKE_HOME_DIRECTORY:INTERNAL=" + QFile::encodeName(QFileInfo(build).path()) + "\n");
+    QProcess check;
+    check.start(installer, {QStringLiteral("--controlla"), home});
+    if (!check.waitForStarted(60000)) return out;
     out.ran = true;
     // A check that never ends fails the row, not the whole run.
-    if (!cmake.waitForFinished(120000)) {
-        cmake.kill();
-        cmake.waitForFinished(-1);
+    if (!check.waitForFinished(120000)) {
+        check.kill();
+        check.waitForFinished(-1);
         ADD_FAILURE() << "the installer's check did not end";
         return out;
     }
-    const QString err = QString::fromUtf8(cmake.readAllStandardError());
-    out.refused = cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0;
-    // "CMake Error at <script>:<line> (message):", then the text; a message
-    // given in a function ends with the call stack.
-    const qsizetype at = err.indexOf(QStringLiteral("CMake Error at "));
-    const qsizetype start = at < 0 ? -1 : err.indexOf(QStringLiteral(":\n"), at);
-    out.said = start < 0 ? err : err.mid(start + 2);
-    const qsizetype stack = out.said.indexOf(QStringLiteral("\nCall Stack"));
-    if (stack >= 0) out.said.truncate(stack);
+    out.refused = check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0;
+    out.said = QString::fromUtf8(check.readAllStandardError()).trimmed();
     return out;
 }
 
@@ -149,8 +149,8 @@ protected:
     }
     // For each row, the program started from `build` refuses the folder with the
     // installer's sentence, or takes it; and the installer's own check, where
-    // cmake can be started, takes or refuses it as well, in the same words.
-    // False when cmake could not be started.
+    // it can be started, takes or refuses it as well, in the same words.
+    // False when the installer could not be started.
     bool expectRows(const QString& build, std::initializer_list<RefusalRow> rows) {
         const QString base = QDir(dir.path()).canonicalPath();
         // (Each name copied at once: the next look-up overwrites the entry.)
@@ -165,7 +165,7 @@ protected:
             {QStringLiteral("{estraneo}"), strangerName},
             {QStringLiteral("{gruppo}"), groupName},
         };
-        bool cmakeRan = true;
+        bool checkRan = true;
         for (const RefusalRow& row : rows) {
             const QString home = base + QLatin1Char('/') + QLatin1String(row.folder);
             SCOPED_TRACE(row.folder);
@@ -179,7 +179,7 @@ protected:
             }
             const InstallerVerdict check = installerVerdict(build, home);
             if (!check.ran) {
-                cmakeRan = false;
+                checkRan = false;
                 continue;
             }
             EXPECT_EQ(check.refused, row.said != nullptr) << check.said.toStdString();
@@ -189,7 +189,7 @@ protected:
                 EXPECT_EQ(blanksAsOne(at < 0 ? text : text.mid(at + told.size())), blanksAsOne(check.said));
             }
         }
-        return cmakeRan;
+        return checkRan;
     }
 
     QString savedCurrent;
@@ -366,8 +366,9 @@ TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
 
         ASSERT_EQ(messages.shown.size(), 1u);
         const QString text = messages.shown[0].text;
-        for (const QString& s : {QString::fromUtf8(c.said).replace(QLatin1Char('@'), base),
-                                 QStringLiteral("il comando\n") + base + QStringLiteral("/sorgenti/scripts/run.sh\nnon")})
+        for (const QString& s :
+             {QString::fromUtf8(c.said).replace(QLatin1Char('@'), base),
+              QStringLiteral("il comando\n") + base + QStringLiteral("/sorgenti/scripts/run.sh\nnon")})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const char* unsaid : {"la crea il comando", "non contiene ancora", "Per aggiornare il programma"})
             EXPECT_FALSE(text.contains(QLatin1String(unsaid))) << unsaid << "\n" << text.toStdString();
@@ -393,11 +394,11 @@ TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
         const char* said;  // "@" stands for the test's folder
     } cases[] = {
         {"chiusa", "Impossibile scrivere nella cartella del programma @/chiusa: l'utente "},
+        {"chiusa/officina", "Impossibile creare la cartella del programma @/chiusa/officina: l'utente "},
         {"chiusa/officina",
-         "Impossibile creare la cartella del programma @/chiusa/officina: l'utente "},
-        {"chiusa/officina", "non ha il permesso di scrivere nella cartella @/chiusa, oppure il disco \u00e8 in sola "
-                            "lettura. Un amministratore crea la cartella del programma e la assegna all'utente con "
-                            "i comandi\n  sudo mkdir -p '@/chiusa/officina'\n  sudo chown "},
+         "non ha il permesso di scrivere nella cartella @/chiusa, oppure il disco \u00e8 in sola "
+         "lettura. Un amministratore crea la cartella del programma e la assegna all'utente con "
+         "i comandi\n  sudo mkdir -p '@/chiusa/officina'\n  sudo chown "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -422,7 +423,7 @@ TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
                  "comando\n  sudo chown {io} '@/muta'\noppure indicare un'altra cartella con KAVELTO_HOME."}});
     QFile::setPermissions(mute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
+    if (!compared) GTEST_SKIP() << "the installer cannot be started: its own check was not compared";
 }
 
 // A folder beside the source folder whose name begins with its name
@@ -515,7 +516,7 @@ TEST_F(StartupFolderTest, AFolderOthersCouldChangeIsNamedAsRefused) {
              "Impossibile creare la cartella del programma @/nulla: al suo posto c'\u00e8 un dispositivo. Spostare "
              "altrove @/nulla oppure indicare un'altra cartella con KAVELTO_HOME."},
         });
-    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
+    if (!compared) GTEST_SKIP() << "the installer cannot be started: its own check was not compared";
 }
 
 // As root, the folders and links of another user (nobody) on the program
@@ -599,5 +600,5 @@ TEST_F(StartupFolderTest, AFolderOrLinkOfAnotherUserIsNamedAsRefused) {
             {"radice", nullptr},
             {"estraneo", nullptr},
         });
-    if (!compared) GTEST_SKIP() << "cmake cannot be started: the installer's own check was not compared";
+    if (!compared) GTEST_SKIP() << "the installer cannot be started: its own check was not compared";
 }
