@@ -1,4 +1,4 @@
-# expect(<file> <text>): the installer checks' test that a file exists and holds
+# expect(<file> <text>): the script checks' test that a file exists and holds
 # exactly <text>; a difference shows the start of both and their sizes.
 function(expect file want)
   if(NOT EXISTS "${file}")
@@ -16,10 +16,9 @@ endfunction()
 
 # expect_refused(<rc> <output> <what> <text>...): the command that gave exit code
 # <rc> and <output> failed and said every <text>; <what> names the case in the
-# check's own failure. CMake lays out a message's text again: it breaks its lines
-# at blanks, indents them and puts one blank (two after a full stop) between
-# words, whatever stood there. Blanks and line breaks are then compared as one
-# blank, in the output and in each text alike.
+# check's own failure. A message may be laid out over lines (a refusal's advice
+# indented below it): blanks and line breaks are compared as one blank, in the
+# output and in each text alike.
 function(expect_refused rc output what)
   string(REGEX REPLACE "[ \n]+" " " joined "${output}")
   math(EXPR last "${ARGC} - 1")

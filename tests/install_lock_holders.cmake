@@ -48,7 +48,7 @@ endfunction()
 # it had waited for it), naming every process that holds the lock of `locked`
 # that it must name, with its user `user`, and none it must not, with the kill
 # of all of them, and that the program folder `home` was not made. `what`
-# names the case.
+# names the case; `said` gets what the command said.
 function(held_while kind what user locked home)
   execute_process(COMMAND bash "${holder_script}" ${ARGN} TIMEOUT ${wait_limit}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -100,4 +100,5 @@ function(held_while kind what user locked home)
   if(EXISTS "${home}")
     message(FATAL_ERROR "${what}: the program folder was made:\n${out}")
   endif()
+  set(said "${said}" PARENT_SCOPE)
 endfunction()

@@ -9,7 +9,8 @@
 # wait for nobody's. Any process of the user nobody that holds the lock (flock
 # typed in a terminal with the program it runs, a shell that keeps its
 # descriptor, what a keeper hands it to) is named with its user, with every
-# process that holds it with it, and root's command refuses at once. A holder
+# process that holds it with it, and root's command refuses at once; so does
+# the user nobody's own command, told to end them itself. A holder
 # that nobody cannot look into is named all the same, with the processes it
 # started; one that nobody cannot see at all (a shell of root's that keeps its
 # descriptor) is refused too, with the command that shows it to an
@@ -135,6 +136,17 @@ foreach(row "a flock typed in a terminal, and its program|flock|run"
   held_while(${kind} "${what} by the user nobody" nobody "${locked}" "${home}" ${holder} -- ${command})
 endforeach()
 
+# The user nobody's own flock and the program it runs, met by that user's
+# command (a user who is no administrator): both are named, and the user is
+# told to end them with a kill of the user's own.
+set(home "${homes}/nobody/Officina-propria")
+holder_command(holder flock "${locked}" ${as_nobody})
+held_while(flock "the user nobody's own flock" nobody "${locked}" "${home}" ${holder} --
+           ${as_nobody} env "KAVELTO_HOME=${home}" ${path} "${copy}/scripts/run.sh")
+if(said MATCHES "sudo" OR NOT said MATCHES "Kavelto: chiudere quei programmi, oppure terminarli con il comando\n  kill ")
+  message(FATAL_ERROR "the user nobody's own flock: the user is not told to end them with a kill of the user's own:\n${said}")
+endif()
+
 # Root's flock typed in a terminal and the program it runs, met by the user
 # nobody's command: nobody may not look into root's descriptors, so the
 # process the system lists is taken as a holder, and so are the processes it
@@ -143,6 +155,9 @@ set(home "${homes}/nobody/Officina-radice")
 holder_command(holder flock "${locked}")
 held_while(flock "root's flock met by the user nobody" root "${locked}" "${home}" ${holder} --
            ${as_nobody} env "KAVELTO_HOME=${home}" ${path} "${copy}/scripts/run.sh")
+if(NOT said MATCHES "chiedere all'utente root di chiudere quei programmi, oppure terminarli come amministratore con il comando\n  sudo kill ")
+  message(FATAL_ERROR "root's flock met by the user nobody: no administrator's kill of them all:\n${said}")
+endif()
 
 # A shell of root's that keeps the descriptor it took the lock through: the
 # user nobody may not look into root's descriptors, and the process the system
