@@ -13,11 +13,12 @@
 #
 # Any user who can read a folder can take its lock too, and keep it for as long
 # as he likes. So a command that finds the lock taken looks for who holds it
-# (the system lists each lock with the process that took it, /proc/locks): it
-# waits only for a command of this program run by this user or by root, and
-# refuses at once anything else, naming the process, its user and what to do.
-# While it waits it keeps looking: once the command it waited for has ended,
-# whoever holds the lock next is judged again.
+# (see lock_holder): it waits only for a command of this program run by this
+# user or by root, and refuses at once anything else, naming every process that
+# holds the lock, with its user, and how to end them all: a `kill` of the one
+# the system lists alone would leave the lock to the others. While it waits it
+# keeps looking: once the command it waited for has ended, whoever holds the
+# lock next is judged again.
 #
 # For the holder to be known to every user, the lock is taken by a process that
 # lives as long as the command: a `flock` that takes it and then runs a waiter,
@@ -115,73 +116,31 @@ lock_line() {
   printf '%s' "^lock:[[:space:]]+[0-9]+:[[:space:]]+FLOCK[[:space:]].*[[:space:]][0-9a-f]+:[0-9a-f]+:$1[[:space:]]"
 }
 
-# Whether the process `pid` holds, through one of its descriptors, a lock on the
-# folder whose "device:inode" is `devino` (the inode being `ino`): 0 it does, 1
-# it does not, 2 this user may not read its descriptors.
-lock_held_by() {
-  local pid="$1" devino="$2" ino="$3" file fd found files
-  files=("/proc/$pid/fdinfo/"*)
-  [ -e "${files[0]}" ] || return 2
-  # (grep's status is not read: a descriptor closed meanwhile is an error of its own.)
-  found="$(grep -lsE "$(lock_line "$ino")" "${files[@]}" 2>/dev/null)" || true
-  while IFS= read -r file; do
-    [ -n "$file" ] || continue
-    fd="${file##*/}"
-    if [ "$(stat -L -c '%d:%i' -- "/proc/$pid/fd/$fd" 2>/dev/null)" = "$devino" ]; then
-      return 0
-    fi
-  done <<< "$found"
-  return 1
+# Whether this user may read the descriptors of the process `pid` (root reads
+# them all).
+lock_fds_readable() {
+  local files=("/proc/$1/fdinfo/"*)
+  [ -e "${files[0]}" ]
 }
 
-# Tells who holds the lock of the folder `dir`, whose "device:inode" is
-# `devino`, among the processes `pid...` that the system lists as its holders:
-# into `holder_pid`, `holder_uid`, `holder_cmd` (its command line, shown) and
-# `holder_kind`: "ours" for a keeper of this program run by this user or by
-# root, "other" for any other process. Returns 1 when none of them is a living
-# process that holds it.
-lock_holder_among() {
-  local dir="$1" devino="$2" ino="$3" pid status uid euid rest args=() last
-  shift 3
-  for pid in "$@"; do
-    [ "$pid" -gt 0 ] 2>/dev/null || continue
-    # A process that has ended, or is ending (a zombie, which no longer holds
-    # anything), holds nothing.
-    status="$(cat "/proc/$pid/status" 2>/dev/null)" || continue
-    [[ "$status" =~ (^|$'\n')State:[[:space:]]*[ZX] ]] && continue
-    [[ "$status" =~ (^|$'\n')Uid:[[:space:]]*([0-9]+)[[:space:]]+([0-9]+) ]] || continue
-    uid="${BASH_REMATCH[2]}"
-    euid="${BASH_REMATCH[3]}"
-    args=()
-    mapfile -d '' args 2>/dev/null < "/proc/$pid/cmdline" || true
-    [ ${#args[@]} -gt 0 ] || continue
-    last=$((${#args[@]} - 1))
-    # A keeper of this program: its folder is this one.
-    if [ "$last" -ge 2 ] && [ "${args[0]##*/}" = flock ] && [ "${args[last - 1]}" = "$lock_mark" ] \
-       && [ "$(stat -L -c '%d:%i' -- "${args[last]}/." 2>/dev/null)" = "$devino" ]; then
-      :
-    else
-      # Any other process: one whose descriptors this user can read must hold
-      # the lock through one of them (its number may have passed to another
-      # process since the one the system lists ended).
-      lock_held_by "$pid" "$devino" "$ino" && rest=0 || rest=$?
-      [ "$rest" -ne 1 ] || continue
-      last=-1
-    fi
-    holder_pid="$pid"
-    holder_uid="$uid"
-    holder_cmd="${args[*]}"
-    holder_cmd="${holder_cmd//[[:cntrl:]]/ }"
-    if [ ${#holder_cmd} -gt 300 ]; then holder_cmd="${holder_cmd:0:300}…"; fi
-    if [ "$last" -ge 0 ] && { [ "$uid" = "$UID" ] || [ "$uid" = 0 ]; } \
-       && { [ "$euid" = "$UID" ] || [ "$euid" = 0 ]; }; then
-      holder_kind=ours
-    else
-      holder_kind=other
-    fi
-    return 0
+# Whether the process `pid` is a keeper of a lock of this program (see
+# lock_keeper) on the folder whose "device:inode" is `devino`, whoever runs it.
+lock_keeper_of() {
+  local pid="$1" devino="$2" args=() last
+  mapfile -d '' args 2>/dev/null < "/proc/$pid/cmdline" || return 1
+  last=$((${#args[@]} - 1))
+  [ "$last" -ge 2 ] && [ "${args[0]##*/}" = flock ] && [ "${args[last - 1]}" = "$lock_mark" ] \
+    && [ "$(stat -L -c '%d:%i' -- "${args[last]}/." 2>/dev/null)" = "$devino" ]
+}
+
+# The processes the process `pid` started, and those they started, one a line.
+lock_descendants() {
+  local pid="$1" depth="${2:-0}" child
+  [ "$depth" -lt 16 ] || return 0
+  for child in $(cat "/proc/$pid/task/$pid/children" 2>/dev/null); do
+    echo "$child"
+    lock_descendants "$child" $((depth + 1))
   done
-  return 1
 }
 
 # The processes the system lists as holders of a lock of flock on the inode
@@ -212,15 +171,32 @@ lock_listed() {
   listed+=("${others[@]}")
 }
 
-# Finds who holds the lock of the folder `dir` (absolute, one that opens): see
-# lock_holder_among. `holder_kind` is "none" when the system lists no holder,
-# or when the one it listed let the lock go meanwhile, and "unknown" when this
-# user cannot see the holder (a process of another user that keeps the lock
-# through a descriptor it was given); `holder_key` is then the folder's
-# "MAJ:MIN:INODE" as the system lists its locks.
+# Finds every process that holds the lock of the folder `dir` (absolute, one
+# that opens). The system lists only the process that took a lock, and that
+# one may have ended or passed its descriptor on: flock(1) typed in a terminal
+# runs its command with the descriptor open, so that ending flock leaves its
+# command holding the lock; a shell that took it through a descriptor of its
+# own keeps it after flock has ended. So every process whose descriptors this
+# user can read is looked into (root reads them all), and holds the lock when
+# one of its descriptors does; a process the system lists whose descriptors
+# this user cannot read holds it as far as this user can tell, and so does
+# each process it started whose descriptors this user cannot read either,
+# unless it is a keeper of this program, which runs its waiter without the
+# descriptor.
+#
+# Into `holder_pids` (by their numbers), `holder_uids`, `holder_cmds` (the
+# command lines, shown) and `holder_ours` (1 for a keeper of this program run
+# by this user or by root, 0 for any other process), and `holder_kind`:
+# "other" when one of them is not a keeper of ours, "ours" when each is,
+# "none" when the system lists no holder, or the one it listed let the lock go
+# meanwhile, and "unknown" when this user cannot see the holder (a process of
+# another user that keeps the lock through a descriptor it was given);
+# `holder_key` is then the folder's "MAJ:MIN:INODE" as the system lists its
+# locks.
 lock_holder() {
-  local dir="$1" maj min ino devino key listed=() before files file candidates=()
-  holder_kind=none holder_pid="" holder_uid="" holder_cmd="" holder_key=""
+  local dir="$1" maj min ino devino key listed=() before files file pid fd child status uid euid args=() shown
+  local -A holding=()
+  holder_kind=none holder_key="" holder_pids=() holder_uids=() holder_cmds=() holder_ours=()
   read -r maj min ino devino < <(stat -L -c '%Hd %Ld %i %d:%i' -- "$dir/." 2>/dev/null) || return 0
   key="$(printf '%02x:%02x' "$maj" "$min")"
   if ! lock_listed "$key" "$ino"; then
@@ -228,36 +204,68 @@ lock_holder() {
     return 0
   fi
   [ ${#listed[@]} -gt 0 ] || return 0
-  if lock_holder_among "$dir" "$devino" "$ino" "${listed[@]}"; then
-    return 0
-  fi
-  # The process the system lists has ended, and the lock passed with its
-  # descriptor to another one (flock(1) run in a shell that keeps the
-  # descriptor): each process whose descriptors this user can read is looked
-  # into (root reads them all).
   before="${listed[*]}"
+  # (grep's status is not read: a descriptor closed meanwhile is an error of its own.)
   files="$(printf '%s\0' /proc/[0-9]*/fdinfo/* 2>/dev/null \
              | xargs -0 -r grep -lsE "$(lock_line "$ino")" 2>/dev/null)" || true
   while IFS= read -r file; do
     [ -n "$file" ] || continue
-    file="${file#/proc/}"
-    candidates+=("${file%%/*}")
+    pid="${file#/proc/}"
+    pid="${pid%%/*}"
+    fd="${file##*/}"
+    [ -z "${holding[$pid]:-}" ] || continue
+    if [ "$(stat -L -c '%d:%i' -- "/proc/$pid/fd/$fd" 2>/dev/null)" = "$devino" ]; then
+      holding[$pid]=1
+    fi
   done <<< "$files"
-  if [ ${#candidates[@]} -gt 0 ] && lock_holder_among "$dir" "$devino" "$ino" "${candidates[@]}"; then
-    return 0
-  fi
-  # A holder that has just ended, and the lock with it, is none; one the system
-  # still lists is one this user cannot see.
-  if lock_listed "$key" "$ino" && [ "${listed[*]}" = "$before" ]; then
+  for pid in "${listed[@]}"; do
+    [ "$pid" -gt 0 ] 2>/dev/null && [ -e "/proc/$pid" ] || continue
+    lock_fds_readable "$pid" && continue
+    holding[$pid]=1
+    lock_keeper_of "$pid" "$devino" && continue
+    for child in $(lock_descendants "$pid"); do
+      lock_fds_readable "$child" || holding[$child]=1
+    done
+  done
+  for pid in $(printf '%s\n' "${!holding[@]}" | sort -n); do
+    # A process that has ended, or is ending (a zombie, which no longer holds
+    # anything), holds nothing.
+    status="$(cat "/proc/$pid/status" 2>/dev/null)" || continue
+    [[ "$status" =~ (^|$'\n')State:[[:space:]]*[ZX] ]] && continue
+    [[ "$status" =~ (^|$'\n')Uid:[[:space:]]*([0-9]+)[[:space:]]+([0-9]+) ]] || continue
+    uid="${BASH_REMATCH[2]}"
+    euid="${BASH_REMATCH[3]}"
+    args=()
+    mapfile -d '' args 2>/dev/null < "/proc/$pid/cmdline" || true
+    [ ${#args[@]} -gt 0 ] || continue
+    shown="${args[*]}"
+    shown="${shown//[[:cntrl:]]/ }"
+    if [ ${#shown} -gt 300 ]; then shown="${shown:0:300}…"; fi
+    holder_pids+=("$pid")
+    holder_uids+=("$uid")
+    holder_cmds+=("$shown")
+    if lock_keeper_of "$pid" "$devino" && { [ "$uid" = "$UID" ] || [ "$uid" = 0 ]; } \
+       && { [ "$euid" = "$UID" ] || [ "$euid" = 0 ]; }; then
+      holder_ours+=(1)
+      if [ "$holder_kind" = none ]; then holder_kind=ours; fi
+    else
+      holder_ours+=(0)
+      holder_kind=other
+    fi
+  done
+  # None seen: a holder that has just ended, and the lock with it, is none; one
+  # the system still lists is one this user cannot see.
+  if [ ${#holder_pids[@]} -eq 0 ] && lock_listed "$key" "$ino" && [ "${listed[*]}" = "$before" ]; then
     holder_kind=unknown
   fi
 }
 
-# Ends the command, refusing to wait for the holder of the lock of `dir` found by
-# lock_holder, that is no command of this program run by this user or by root:
-# names it and says what to do. `doing` says what the command cannot do.
+# Ends the command, refusing to wait for the holders of the lock of `dir`
+# found by lock_holder, when one of them is no command of this program run by
+# this user or by root: names every such process, with its user, and says how
+# to end them all. `doing` says what the command cannot do.
 lock_refused() {
-  local dir="$1" doing="$2" me sudo=""
+  local dir="$1" doing="$2" me sudo="" i others=() whom="" user several=""
   me="$(id -un 2>/dev/null || id -u)"
   if [ "$EUID" -ne 0 ]; then sudo="sudo "; fi
   if [ "$holder_kind" = unknown ]; then
@@ -267,17 +275,39 @@ lock_refused() {
     echo "Kavelto: chiudere quel processo (o chiedere a un amministratore di terminarlo), poi avviare di nuovo." >&2
     exit 1
   fi
-  local user
-  user="$(user_named "$holder_uid")"
-  echo "Kavelto: impossibile $doing: il blocco della cartella $dir è tenuto dal processo $holder_pid dell'utente $user, che non è un comando di Kavelto di questo utente né dell'amministratore (root):" >&2
-  printf '  %s\n' "$holder_cmd" >&2
-  if [ "$holder_uid" = "$UID" ]; then
-    echo "Kavelto: chiudere quel programma, oppure terminarlo con il comando" >&2
+  for i in "${!holder_pids[@]}"; do
+    [ "${holder_ours[i]}" = 1 ] || others+=("$i")
+  done
+  if [ ${#others[@]} -gt 1 ]; then several=1; fi
+  if [ -n "$several" ]; then
+    echo "Kavelto: impossibile $doing: il blocco della cartella $dir è tenuto dai processi seguenti, che non sono comandi di Kavelto di questo utente né dell'amministratore (root):" >&2
   else
-    echo "Kavelto: chiedere all'utente $user di chiudere quel programma, oppure terminarlo come amministratore con il comando" >&2
+    i="${others[0]}"
+    echo "Kavelto: impossibile $doing: il blocco della cartella $dir è tenuto dal processo ${holder_pids[i]} dell'utente $(user_named "${holder_uids[i]}"), che non è un comando di Kavelto di questo utente né dell'amministratore (root):" >&2
   fi
-  if [ "$holder_uid" = "$UID" ]; then sudo=""; fi
-  printf '  %skill %s\n' "$sudo" "$holder_pid" >&2
+  local pids=""
+  for i in "${others[@]}"; do
+    if [ -n "$several" ]; then
+      printf "  processo %s dell'utente %s: %s\n" "${holder_pids[i]}" "$(user_named "${holder_uids[i]}")" \
+             "${holder_cmds[i]}" >&2
+    else
+      printf '  %s\n' "${holder_cmds[i]}" >&2
+    fi
+    pids+=" ${holder_pids[i]}"
+    if [ "${holder_uids[i]}" != "$UID" ]; then
+      user="$(user_named "${holder_uids[i]}")"
+      case ", $whom, " in *", $user, "*) ;; *) whom="${whom:+$whom, }$user" ;; esac
+    fi
+  done
+  local them="quel programma" end="terminarlo"
+  if [ -n "$several" ]; then them="quei programmi" end="terminarli"; fi
+  if [ -n "$whom" ]; then
+    echo "Kavelto: chiedere all'utente $whom di chiudere $them, oppure $end come amministratore con il comando" >&2
+  else
+    echo "Kavelto: chiudere $them, oppure $end con il comando" >&2
+    sudo=""
+  fi
+  printf '  %skill%s\n' "$sudo" "$pids" >&2
   echo "Kavelto: poi avviare di nuovo." >&2
   exit 1
 }

@@ -82,6 +82,11 @@ fi
 . scripts/lock.sh
 . scripts/file_limit.sh
 
+# A file size limit (ulimit -f) smaller than the files the build writes would
+# stop it half way: said before anything is done (the set-up of the machine
+# included, whose package installs would be cut by it too).
+refuse_small_file_limit "il programma non è stato avviato"
+
 # A run ended by a signal (Ctrl+C, a kill of this command, the terminal
 # closed) says so, what it was doing and what it leaves, and does not start the
 # program. Ctrl+C and a closed terminal end the step at work (the build, the
@@ -139,10 +144,6 @@ hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cart
 echo "Kavelto: controllo dei pacchetti necessari..."
 step="il controllo dei pacchetti necessari"
 ./scripts/setup.sh
-
-# A file size limit (ulimit -f) smaller than the files the build writes would
-# stop it half way: said before it starts.
-refuse_small_file_limit "il programma non è stato avviato"
 
 # The installer is built first (a few seconds: it needs nothing of the
 # program), and says whether the program folder can be used: a folder that

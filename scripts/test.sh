@@ -45,6 +45,12 @@ case "${1:-}" in
   *) echo "Uso: $0 [--plain | --sanitize | --all]" >&2; exit 2 ;;
 esac
 
+# A file size limit (ulimit -f) smaller than the files the build writes would
+# stop it half way: said before anything is done (the set-up of the machine
+# included, whose package installs would be cut by it too).
+. scripts/file_limit.sh
+refuse_small_file_limit "i test non sono stati eseguiti"
+
 # This command alone builds in each build folder it uses, for the whole run:
 # neither a second test command nor the run command builds there meanwhile.
 # (What stands at a build folder's place instead of a folder, mkdir cannot
@@ -60,11 +66,6 @@ if [ "$sanitized" = 1 ]; then
 fi
 
 ./scripts/setup.sh
-
-# A file size limit (ulimit -f) smaller than the files the build writes would
-# stop it half way: said before it starts.
-. scripts/file_limit.sh
-refuse_small_file_limit "i test non sono stati eseguiti"
 
 # Runs every test of the build folder $1; the command ends when one fails. ctest
 # shows the output of a failed test only: each skipped test's reason, the lines

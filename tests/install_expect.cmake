@@ -1,4 +1,4 @@
-# expect(<file> <text>): the installer checks' test that a file exists and holds
+# expect(<file> <text>): the script checks' test that a file exists and holds
 # exactly <text>; a difference shows the start of both and their sizes.
 function(expect file want)
   if(NOT EXISTS "${file}")
@@ -16,10 +16,9 @@ endfunction()
 
 # expect_refused(<rc> <output> <what> <text>...): the command that gave exit code
 # <rc> and <output> failed and said every <text>; <what> names the case in the
-# check's own failure. CMake lays out a message's text again: it breaks its lines
-# at blanks, indents them and puts one blank (two after a full stop) between
-# words, whatever stood there. Blanks and line breaks are then compared as one
-# blank, in the output and in each text alike.
+# check's own failure. A message may be laid out over lines (a refusal's advice
+# indented below it): blanks and line breaks are compared as one blank, in the
+# output and in each text alike.
 function(expect_refused rc output what)
   string(REGEX REPLACE "[ \n]+" " " joined "${output}")
   math(EXPR last "${ARGC} - 1")
@@ -46,4 +45,37 @@ function(expect_unsaid output what)
       message(FATAL_ERROR "${what}: '${text}' said, and should not be:\n${output}")
     endif()
   endforeach()
+endfunction()
+
+# expect_italian(): the check runs where the system's tools speak Italian, as on
+# the workshop's desktop (the check's it_IT.UTF-8 twin, which passes -DITALIAN=ON):
+# ls and bash, started here, tell a folder that does not exist in Italian. A
+# twin whose locale was not set, or whose machine lacks the tools' Italian
+# messages, fails here instead of passing as the check under C does.
+function(expect_italian)
+  set(missing "${CMAKE_CURRENT_BINARY_DIR}/non-esiste")
+  execute_process(COMMAND ls -- "${missing}" TIMEOUT 60 OUTPUT_QUIET ERROR_VARIABLE ls_said)
+  execute_process(COMMAND bash -c "cd -- \"$1\"" cd "${missing}" TIMEOUT 60 OUTPUT_QUIET ERROR_VARIABLE bash_said)
+  if(NOT ls_said MATCHES "impossibile accedere" OR NOT bash_said MATCHES "File o directory non esistente")
+    message(FATAL_ERROR "the tools do not speak Italian here (LANG=$ENV{LANG}, LC_ALL=$ENV{LC_ALL}): this twin "
+                        "would try nothing the check under C does not. ls said:\n${ls_said}bash said:\n${bash_said}")
+  endif()
+endfunction()
+
+# The time limit, in seconds, of each command a check waits for: well above its
+# longest run on one processor shared with busy programs, well below the test's
+# own limit.
+set(wait_limit 120)
+
+# ended(<rc> <what> [<limit>]): fails the check when the command that gave the
+# exit code <rc> was ended by its time limit (execute_process's TIMEOUT, of
+# <limit> seconds, wait_limit by default), saying what was waited for.
+function(ended rc what)
+  set(limit ${wait_limit})
+  if(ARGC GREATER 2)
+    set(limit ${ARGV2})
+  endif()
+  if(rc MATCHES "timeout")
+    message(FATAL_ERROR "waited ${limit} s for ${what} to end, in vain")
+  endif()
 endfunction()

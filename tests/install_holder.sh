@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# A command typed while another process holds the lock it needs:
+# A command typed while other processes hold the lock it needs:
 #
 #   install_holder.sh HOLDER... -- COMMAND...   (HOLDER without a "--" of its own)
 #
-# HOLDER takes the lock, prints "held" once it holds it (then, after a blank,
-# the number of a process it started that must be ended at the end, if any)
-# and waits for its input to end; a holder that stands for an install of the
-# program ends at the first line it reads. Only then is COMMAND started; its
-# output is read as it comes. When it says that it waits for another
-# installation, the holder is sent a line: the install it stands for ends, and
-# whatever it leaves holds the lock. Each step follows what the commands
-# report, never a time.
+# HOLDER takes the lock and prints, once it holds it, "held" and the numbers of
+# the processes that hold it and must be named, then "-" and those that hold it
+# too but must not be (a keeper of the program's own), then waits for its
+# input to end; a holder that stands for a command of the program that then
+# runs another program does so at the first line it reads. Only then is
+# COMMAND started; its output is read as it comes. When it says that it waits
+# for another command, the holder is sent a line. Each step follows what the
+# processes report, never a time, and each wait has a limit of its own
+# (install_wait.sh).
 #
-# Prints "holder PID" (HOLDER's own process, then the one it started, if any),
-# "waited" or "did not wait", then COMMAND's output and "ended <status>".
-set -u
+# Prints "holder NAMED... [- OTHERS...]", "waited" or "did not wait", then
+# COMMAND's output and "ended <status>". The holder's processes are ended at
+# the end.
+. "$(dirname -- "$0")/install_wait.sh"
 holder=()
 while [ "$1" != -- ]; do
   holder+=("$1")
@@ -26,20 +28,25 @@ shift
 exec {both}<> <(:)
 exec {input}<"/dev/fd/$both" {to_holder}>"/dev/fd/$both"
 exec {both}<&-
+set -m
 exec {from_holder}< <(exec {to_holder}>&-; exec "${holder[@]}" <&"$input")
-pid=$!
+set +m
 exec {input}<&-
-read -r step started <&"$from_holder"
+line_within "$from_holder" "the holder to take the lock" || true
+read -r step pids <<< "$line"
 if [ "$step" != held ]; then
-  echo "the holder ended before it held the lock: $step"
+  echo "the holder ended before it held the lock: $line"
   exit 1
 fi
-echo "holder $pid${started:+ $started}"
+echo "holder $pids"
 
+set -m
 exec {command}< <(exec {to_holder}>&- {from_holder}<&-; "$@" 2>&1; echo "ended $?")
+started_groups+=($!)
+set +m
 said="did not wait"
 output=""
-while IFS= read -r line <&"$command"; do
+while line_within "$command" "the command to refuse, to say that it waits, or to end"; do
   output+="$line"$'\n'
   case "$line" in
     "ended "*) break ;;
@@ -49,9 +56,9 @@ done
 echo "$said"
 printf '%s' "$output"
 
-# The holder ends with its input, and so does the process it started.
+# The holder ends with its input, and so do the processes it started.
 exec {to_holder}>&-
-if [ -n "${started:-}" ]; then
-  kill "$started" 2>/dev/null
-fi
-while read -r _ <&"$from_holder"; do :; done
+for pid in $pids; do
+  [ "$pid" = - ] || kill "$pid" 2>/dev/null
+done
+while line_within "$from_holder" "the holder to end"; do :; done

@@ -1,5 +1,5 @@
-# The folder names the installer checks give the clone's folder, the build
-# folder and the workshop's program folder: any a workshop may choose. Brackets,
+# The folder names the run checks give the clone's folder (and so its build
+# folder) and the workshop's program folder: any a workshop may choose. Brackets,
 # "*" and "?" are what a file pattern reads as wildcards (the pattern
 # "Officina [Rossi]" finds "Officina R", never itself); ";" is what splits a
 # CMake list, and a lone bracket is what keeps a list from splitting; a blank
@@ -39,13 +39,6 @@ function(folder_name row out)
   set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
-# Another name that `name`, read as a file pattern, would also find ("*" and "?"
-# stand for an "X"); `name` itself when it has neither.
-function(folder_decoy name out)
-  string(REGEX REPLACE "[*?]" "X" other "${name}")
-  set(${out} "${other}" PARENT_SCOPE)
-endfunction()
-
 # Everything under `dir`, hidden files and folders included: one line a file or
 # folder, its type (f, d, l) and its path below `dir`, sorted.
 function(contents dir out)
@@ -55,13 +48,4 @@ function(contents dir out)
     message(FATAL_ERROR "cannot list ${dir}")
   endif()
   set(${out} "${found}" PARENT_SCOPE)
-endfunction()
-
-# Writes `text` into the file `path`, whose folder exists. (file(WRITE) would
-# also make a folder of the part of the path before a backslash.)
-function(write_file path text)
-  execute_process(COMMAND bash -c "printf %s \"$2\" > \"$1\"" write "${path}" "${text}" RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "cannot write ${path}")
-  endif()
 endfunction()

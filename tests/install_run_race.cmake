@@ -1,57 +1,66 @@
-# The part of install_run_check.cmake that runs two commands at once on one
-# folder (RACE), through install_race.sh. The first one is held inside its work
-# (the copy of the earlier archives into a new program folder, or the test
-# command's build); the second one, typed meanwhile from the same source folder
+# The part of install_run_check.cmake that runs two commands at once (RACE),
+# through install_race.sh. The first one is held inside its work: the run
+# command in its build (holding build/'s lock) or inside its installer (holding
+# the program folder's lock, once it has begun to copy an earlier version's
+# archives into a new program folder), the test command in its build, the
+# program started. The second one, typed meanwhile from the same source folder
 # or another, waits for it and says so, then does its own work. Both end well
 # and the folder is whole: every archive, the program, the shipped files,
 # nothing half made in it or beside it.
-set(earlier "Clienti.pro|customers kept in the build folder" "Kavelto.ini|settings" "2026.sca|schedule of 2026"
-            "Documenti_Allegati/a.pdf|an attachment")
 set(other "${work}/un'altra copia")
-file(COPY ${clone}/scripts ${clone}/data ${clone}/build DESTINATION ${other})
-foreach(source "${clone}" "${other}")
-  foreach(pair ${earlier})
-    string(REPLACE "|" ";" parts "${pair}")
-    list(GET parts 0 name)
-    list(GET parts 1 text)
-    file(WRITE "${source}/build/${name}" "${text}")
-  endforeach()
-endforeach()
-string(CONCAT whole "d Documenti_Allegati\nf 2026.sca\nf Clienti.pro\nf Documenti_Allegati/a.pdf\nf Kavelto.ini\n"
-       "f avviato\nf kavelto\nf unins000.dll\n")
+file(COPY ${clone}/scripts ${clone}/data DESTINATION ${other})
+earlier_in_build("${clone}" ON)
+earlier_in_build("${other}" ON)
 set(n 0)
-#
-# (The second run command from the same source folder waits for build/, whose
-# lock every command takes before the program folder's.)
-# The program a run started holds neither lock: the next run, an update, does
-# not wait for it to be closed (the program keeps one copy per folder itself).
-foreach(row "the run command twice|copy|${clone}|run|${clone}|un altro comando (di avvio o di test) sta usando la cartella di compilazione ${clone}/build"
-            "from two source folders|copy|${clone}|run|${other}|un'altra installazione è in corso nella cartella @"
-            "the test command, then the run command|test|${clone}|run|${clone}|un altro comando (di avvio o di test) sta usando la cartella di compilazione ${clone}/build"
-            "the program running, then the run command|program|${clone}|run|${clone}|-")
+# The second run command from the same source folder waits for build/, whose
+# lock the run and test commands hold for their whole run; from another source
+# folder, it waits in its installer for the program folder's lock (and so does
+# one that names the folder through a link to the folder above it). The
+# program a run started holds neither lock: the next run, an update, does not
+# wait for it to be closed (the program keeps one copy per folder itself).
+set(build_busy "un altro comando (di avvio o di test) sta usando la cartella di compilazione ${clone}/build")
+set(installing "un'altra installazione è in corso nella cartella @")
+# A row: what it tries | the first command (run, test) | where it is held
+# (build, install, program) | its source folder | the second command's source
+# folder | the program folder it names ("@" the first's, "%" the link to the
+# folder above it) | what it says while it waits ("-": it does not wait).
+foreach(row "the run command twice|run|build|${clone}|${clone}|@|${build_busy}"
+            "from two source folders|run|install|${clone}|${other}|@|${installing}"
+            "from two source folders, the second through a link|run|install|${clone}|${other}|%/Officina|${installing}"
+            "the test command, then the run command|test|build|${clone}|${clone}|@|${build_busy}"
+            "the program running, then the run command|run|program|${clone}|${clone}|@|-")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 what)
+  list(GET parts 1 first_kind)
+  list(GET parts 2 at)
+  list(GET parts 3 first_source)
+  list(GET parts 4 second_source)
+  list(GET parts 5 second_home)
+  list(GET parts 6 waiting)
   math(EXPR n "${n} + 1")
-  set(home "${work}/corsa ${n}/Officina")
-  file(MAKE_DIRECTORY "${work}/corsa ${n}")
-  list(GET parts -1 waiting)
+  set(place "${work}/corsa ${n}")
+  set(home "${place}/Officina")
+  file(MAKE_DIRECTORY "${place}")
+  file(CREATE_LINK "${place}" "${work}/corsa-${n}-collegata" SYMBOLIC)
   string(REPLACE "@" "${home}" waiting "${waiting}")
-  set(commands "")
-  foreach(at 1 3)
-    math(EXPR from "${at} + 1")
-    list(GET parts ${at} kind)
-    list(GET parts ${from} source)
-    if(kind STREQUAL "test")
-      list(APPEND commands ${work} env RACE_AT=build ${path} "${source}/scripts/test.sh" --plain)
-    else()
-      list(APPEND commands ${work} env RACE_AT=${kind} "KAVELTO_HOME=${home}" ${path} "${source}/scripts/run.sh")
-    endif()
-    if(at EQUAL 1)
-      list(APPEND commands --)
-    endif()
-  endforeach()
-  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_race.sh ${work} ${commands}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE raced ERROR_VARIABLE err)
+  string(REPLACE "@" "${home}" second_home "${second_home}")
+  string(REPLACE "%" "${work}/corsa-${n}-collegata" second_home "${second_home}")
+  if(at STREQUAL "install")
+    set(how run "${home}" "${place}/.Officina.nuova")
+    set(hold "")
+  else()
+    set(how tool)
+    set(hold RACE_AT=${at})
+  endif()
+  if(first_kind STREQUAL "test")
+    set(first ${work} env ${hold} ${path} "${first_source}/scripts/test.sh" --plain)
+  else()
+    set(first ${work} env ${hold} "KAVELTO_HOME=${home}" ${path} "${first_source}/scripts/run.sh")
+  endif()
+  execute_process(COMMAND bash ${drivers}/install_race.sh ${work} ${how} ${first} --
+                          ${work} env "KAVELTO_HOME=${second_home}" ${path} "${second_source}/scripts/run.sh"
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE raced ERROR_VARIABLE err)
+  ended("${rc}" "${what}")
   if(waiting STREQUAL "-")
     string(FIND "${raced}" "first: ended 0\nsecond: did not wait\nsecond: ended 0\n" ended)
     set(said 0)
@@ -63,19 +72,9 @@ foreach(row "the run command twice|copy|${clone}|run|${clone}|un altro comando (
     message(FATAL_ERROR "${what}: the second command did not wait for the first as it should, or one failed "
                         "(${rc}):\n${raced}\n${err}")
   endif()
-  contents("${home}" found)
-  execute_process(COMMAND find "${work}/corsa ${n}" -mindepth 1 -maxdepth 1 -printf "%f\n" OUTPUT_VARIABLE beside)
-  if(NOT found STREQUAL whole OR NOT beside STREQUAL "Officina\n")
-    message(FATAL_ERROR "${what}: the program folder is not whole:\n${found}\nbeside it:\n${beside}\n${raced}")
-  endif()
-  foreach(pair ${earlier})
-    string(REPLACE "|" ";" parts "${pair}")
-    list(GET parts 0 name)
-    list(GET parts 1 text)
-    expect("${home}/${name}" "${text}")
-  endforeach()
+  expect_whole("${home}" "${whole}" "${what}" "${raced}")
+  file(REMOVE "${work}/corsa-${n}-collegata")
 endforeach()
-
 
 # A place every user can write is never used for a lock: what another user put
 # at the names the lock files once had in /run/lock, a FIFO (whose opening
@@ -112,7 +111,9 @@ fi
 rm -f -- "$old" "$noted"
 echo "ended $rc, opened $opened"
 cat "$noted.log"]=] plant "${kind}" "${old}" "${noted}" env "KAVELTO_HOME=${home}" ${path} "${clone}/scripts/run.sh"
-                    WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                    WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                    ERROR_VARIABLE err)
+    ended("${rc}" "the run command with a ${kind} at ${old}")
     if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended 0, opened no\n")
       message(FATAL_ERROR "a ${kind} at ${old} changed what the run command did (${rc}):\n${out}\n${err}")
     endif()
@@ -121,20 +122,3 @@ cat "$noted.log"]=] plant "${kind}" "${old}" "${noted}" env "KAVELTO_HOME=${home
 else()
   message(STATUS "No /run/lock on this machine: nothing is planted there.")
 endif()
-
-# What stands in the place of build/ instead of a folder, a FIFO or a file,
-# stops the run command at once (it waits for no writer), named in Italian
-# with what to do.
-file(RENAME "${clone}/build" "${clone}/build.vera")
-foreach(kind "un canale di comunicazione (FIFO)|mkfifo" "un file|touch")
-  string(REPLACE "|" ";" parts "${kind}")
-  list(GET parts 0 standing)
-  list(GET parts 1 make)
-  execute_process(COMMAND ${make} "${clone}/build")
-  run_from(${work} KAVELTO_HOME=${work}/non-avviato ${path})
-  expect_refused("${rc}" "${err}" "${standing} in the place of build/"
-                 "Kavelto: impossibile usare la cartella ${clone}/build: al suo posto c'è ${standing}."
-                 "Spostare altrove o eliminare ${clone}/build, poi avviare di nuovo.")
-  file(REMOVE "${clone}/build")
-endforeach()
-file(RENAME "${clone}/build.vera" "${clone}/build")

@@ -1,59 +1,47 @@
 #!/usr/bin/env bash
-# A command ended by a signal while a tool it runs is at work, as Ctrl+C or a
-# kill ends it:
+# A command ended by a signal while it is at work, as Ctrl+C or a kill ends it:
 #
-#   install_signal.sh FIFOS SIGNAL WHOM DIR COMMAND...
+#   install_signal.sh FIFOS SIGNAL WHOM HOW... DIR COMMAND...
 #
-# COMMAND runs from DIR with RACE_HOLD=FIFOS in its environment: the stand-in
-# tool that RACE_AT names stops there the first time, reports "held" and waits
-# to be let go. SIGNAL is then sent to the command alone (WHOM=command, a kill
-# of it) or to its whole process group, as the terminal sends Ctrl+C to what
-# runs in it (WHOM=group). Once the signal is sent, the held tool is let go (a
-# command that waits for a tool before it answers a signal then answers it).
-# The script ends when the command's output has ended: when every process that
-# writes it has ended, a tool that goes on alone after the command included.
-# Each step follows what the processes report, never a time.
+# COMMAND runs from DIR, held inside its work as HOW says (see start_held in
+# install_wait.sh: "tool", "run HOME MADE" or "installer MADE"). SIGNAL is then
+# sent to the command alone (WHOM=command, a kill of it), to the installer it
+# runs (WHOM=installer) or to its whole process group, as the terminal sends
+# Ctrl+C to what runs in it (WHOM=group). Once the signal is sent, the command
+# is let go (a command that waits for a tool before it answers a signal then
+# answers it). The script ends when the command has ended and its output has
+# been read to its end. Each step follows what the processes report, never a
+# time, and each wait has a limit of its own.
 #
 # Prints "ended <status>" (the command's), then the command's output.
-set -u
-fifos="$1" sig="$2" whom="$3" dir="$4"
+. "$(dirname -- "$0")/install_wait.sh"
+fifos="$1" sig="$2" whom="$3"
+how=("$4")
 shift 4
+case "${how[0]}" in
+  run) how+=("$1" "$2"); shift 2 ;;
+  installer) how+=("$1"); shift ;;
+esac
 
-rm -f -- "$fifos/held" "$fifos/release" "$fifos/output"
-rm -rf -- "$fifos/taken"
-mkfifo "$fifos/held" "$fifos/release" "$fifos/output"
-# Open for reading and writing: no open of the other side blocks, and what is
-# written waits in the pipe until it is read.
-exec 6<>"$fifos/held" 7<>"$fifos/release"
-
-# The output is read to its end; a command that ends before it is held says so
-# through the same pipe as the held tool.
-(cat "$fifos/output" > "$fifos/signal.log"; echo "ended" > "$fifos/held") &
-reader=$!
-
-# In a process group of its own, as a command typed in a terminal: it takes
-# Ctrl+C (one started in the background without job control would ignore it).
-set -m
-(cd "$dir" && RACE_HOLD="$fifos" exec "$@" > "$fifos/output" 2>&1) &
-command=$!
-set +m
-
-read -r step <&6
-if [ "$step" != held ]; then
-  wait "$command"
-  echo "not held: the command ended ($?) first"
-  wait "$reader"
-  cat "$fifos/signal.log"
-  exit 1
-fi
-if [ "$whom" = group ]; then
-  kill -s "$sig" -- "-$command"
-else
-  kill -s "$sig" "$command"
-fi
-echo go >&7
-wait "$command"
-rc=$?
-wait "$reader"
-echo "ended $rc"
-cat "$fifos/signal.log"
+start_held "$fifos" "${how[@]}" "$@"
+case "$whom" in
+  group) kill -s "$sig" -- "-$first" ;;
+  command) kill -s "$sig" "$(first_command)" ;;
+  installer)
+    # The installer the command runs: among what it started, the program file
+    # of that name.
+    target=""
+    for pid in $(cat "/proc/$(first_command)/task/$(first_command)/children" 2>/dev/null); do
+      exe="$(readlink "/proc/$pid/exe" 2>/dev/null)"
+      if [ "${exe##*/}" = kavelto-installa ]; then target="$pid"; fi
+    done
+    if [ -z "$target" ]; then
+      not_held "no installer among the processes the command started"
+    fi
+    kill -s "$sig" "$target"
+    ;;
+esac
+let_go
+wait_first
+echo "ended $first_status"
+show_first

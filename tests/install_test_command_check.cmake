@@ -3,7 +3,13 @@
 # and the command prints each skipped test's reason after ctest's summary, as
 # the README promises. The machine's set-up is stood in for by small programs
 # found first on PATH (every package and the Italian locale are there).
+# ITALIAN: the check's it_IT.UTF-8 twin, which first makes sure that the tools
+# speak Italian. Each command has a time limit of its own (wait_limit).
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
+if(ITALIAN)
+  expect_italian()
+endif()
 set(work ${CMAKE_CURRENT_BINARY_DIR}/install_test_command_check)
 file(REMOVE_RECURSE ${work})
 set(clone "${work}/kavelto dell'officina")
@@ -45,7 +51,8 @@ foreach(with passing failing)
   file(WRITE ${clone}/CMakeLists.txt "${project}")
   file(REMOVE_RECURSE ${clone}/build)
   execute_process(COMMAND env PATH=${bin}:$ENV{PATH} ${clone}/scripts/test.sh --plain WORKING_DIRECTORY ${work}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "the test command (${with})")
   if(with STREQUAL "failing" AND rc EQUAL 0)
     message(FATAL_ERROR "the test command succeeded with a failing test:\n${out}\n${err}")
   elseif(with STREQUAL "passing" AND NOT rc EQUAL 0)
@@ -86,12 +93,41 @@ foreach(folder "build|--plain" "build-asan|--sanitize")
     file(REMOVE_RECURSE ${clone}/${name})
     execute_process(COMMAND ${make} ${clone}/${name})
     execute_process(COMMAND env PATH=${bin}:$ENV{PATH} ${clone}/scripts/test.sh ${option} WORKING_DIRECTORY ${work}
-                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                    TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    ended("${rc}" "the test command with ${standing} at the place of ${name}/")
     set(said "Kavelto: impossibile usare la cartella ${clone}/${name}: al suo posto c'è ${standing}. Spostare altrove o eliminare ${clone}/${name}, poi avviare di nuovo.\n")
     if(rc EQUAL 0 OR NOT err STREQUAL said OR NOT out STREQUAL "")
       message(FATAL_ERROR "${standing} at the place of ${name}/: not said as it should be (${rc}):\n${out}\n${err}")
     endif()
     file(REMOVE ${clone}/${name})
+  endforeach()
+endforeach()
+
+# A file size limit set for the user (ulimit -f) smaller than the files the
+# build writes is told, with its value, before anything is done: the machine
+# is not set up, nothing is configured, built or tested. The advice is to open
+# a new terminal (where the limit a user set is gone) or to ask the
+# administrator.
+file(REMOVE_RECURSE ${clone}/build ${clone}/build-asan)
+file(REMOVE ${work}/setup-runs)
+file(READ ${bin}/dpkg-query every_package)
+file(WRITE ${bin}/dpkg-query "${every_package}echo dpkg-query >> '${work}/setup-runs'\n")
+foreach(limit 100 3000)
+  foreach(option --plain --sanitize)
+    set(what "ulimit -f ${limit}, ${option}")
+    execute_process(COMMAND bash -c "ulimit -f ${limit}\nexec \"$@\"" limited env PATH=${bin}:$ENV{PATH}
+                            ${clone}/scripts/test.sh ${option}
+                    WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                    ERROR_VARIABLE err)
+    ended("${rc}" "the test command under ${what}")
+    expect_refused("${rc}" "${err}" "${what}"
+                   "Kavelto: per questo utente è impostato un limite alla dimensione dei file (ulimit -f, ora di ${limit} blocchi da 1024 byte) più piccolo dei file che la compilazione scrive"
+                   "Kavelto: aprire un nuovo terminale e avviare di nuovo da lì"
+                   "Kavelto: i test non sono stati eseguiti.")
+    file(GLOB made ${clone}/build ${clone}/build-asan ${work}/setup-runs)
+    if(made OR NOT out STREQUAL "")
+      message(FATAL_ERROR "${what}: the command set up the machine, or made a build folder (${made}):\n${out}\n${err}")
+    endif()
   endforeach()
 endforeach()
 

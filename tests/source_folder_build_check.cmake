@@ -10,17 +10,23 @@
 #   - every rule of the build's own that runs a command (add_custom_command and
 #     add_custom_target in CMakeLists.txt and tests/CMakeLists.txt), each run
 #     for real: the resources (.qrc) of both libraries, compiled by Qt's rcc
-#     and then by the compiler; the program's copy of the shipped files beside
-#     it (after its link); the manual, written by its tool (make_guida) and
-#     copied beside the program; the copy of the sound player beside the
+#     and then by the compiler; the manual, written by its tool (make_guida)
+#     and copied beside the program; the copy of the sound player beside the
 #     alert-sound tests (test_schedule_form);
-#   - the moc runs, CMake's own rule.
+#   - the moc runs, CMake's own rule;
+#   - the installer built beside the program, which takes the source folder
+#     from the build folder's cache (the folder's name, as CMake writes it
+#     there): it puts the program, its player, its manual and the shipped
+#     files of the clone's data/ into a program folder.
 # Those rules need the program compiled: it is, once, without optimization or
 # debugging information (the folder's name is what is tried, not the code), on
-# the two processors the check is given. That is the most of the check's time.
+# the two processors the check is given. That is the most of the check's time,
+# and its commands have a time limit of their own well below the test's.
 #
 # SOURCE is the source folder; the check works in its own folder of the build.
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
+set(wait_limit 6000)
 set(work "${CMAKE_CURRENT_BINARY_DIR}/source_folder_build_check")
 execute_process(COMMAND rm -rf -- "${work}")
 
@@ -58,39 +64,45 @@ endif()
 string(REGEX MATCHALL "[^\n]+" listed "${listed}")
 
 # The run and test commands take the folder.
-execute_process(COMMAND "${clone}/scripts/check_source_folder.sh" "${clone}"
+execute_process(COMMAND "${clone}/scripts/check_source_folder.sh" "${clone}" TIMEOUT 120
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+ended("${rc}" "the check of the source folder" 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the folder is refused (${rc}):\n${out}\n${err}")
 endif()
 
 # CMake describes the targets it made (its file API).
 file(WRITE "${clone}/build/.cmake/api/v1/query/codemodel-v2" "")
-execute_process(COMMAND "${clone}/scripts/configure.sh"
+execute_process(COMMAND "${clone}/scripts/configure.sh" TIMEOUT 600
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+ended("${rc}" "the configuration" 600)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring failed (${rc}):\n${out}\n${err}")
 endif()
 # The code compiled as fast as it can be: the rules are what is tried.
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${clone}" -B "${clone}/build"
-                        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG"
+                        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG" TIMEOUT 600
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+ended("${rc}" "the configuration without optimization" 600)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring without optimization failed (${rc}):\n${out}\n${err}")
 endif()
 # The targets that run every rule of the build: the program (its resources,
-# its copy of the shipped files, the manual and its copy), the alert-sound
-# tests (the copy of the sound player). Two processors, as the test is given.
-set(targets kavelto_core_resources kavelto_ui_resources kavelto_core_autogen kavelto guida_pdf test_schedule_form)
+# the manual and its copy, the installer), the alert-sound tests (the copy of
+# the sound player). Two processors, as the test is given.
+set(targets kavelto_core_resources kavelto_ui_resources kavelto_core_autogen kavelto kavelto-installa guida_pdf
+            test_schedule_form)
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build" -j 2 --target ${targets}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+ended("${rc}" "the build")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "building failed (${rc}):\n${out}\n${err}")
 endif()
 # A second build finds nothing to do: the build knows the files it made and
 # the headers they read, by their names.
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build" --target ${targets}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE again ERROR_VARIABLE err)
+                TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE again ERROR_VARIABLE err)
+ended("${rc}" "the second build")
 if(NOT rc EQUAL 0 OR again MATCHES "Building CXX|Compiling the resources|Linking|Writing the user manual")
   message(FATAL_ERROR "a second build did the work again (${rc}):\n${again}\n${err}")
 endif()
@@ -99,21 +111,40 @@ file(GLOB_RECURSE objects "${build}/*/qrc_*.cpp.o")
 if(objects STREQUAL "")
   message(FATAL_ERROR "no resource was compiled:\n${out}")
 endif()
-# What each rule makes is there: the shipped files beside the program, the
-# manual (a PDF file), the sound player beside the alert-sound tests; a program
-# file starts as one (ELF), the manual as a PDF file.
-foreach(pair "kavelto|7f454c46" "unins000.dll|" "Avviso.mp3|" "Guida.pdf|25504446" "tests/kavelto_sound.so|7f454c46")
+# What each rule makes is there: the manual (a PDF file) beside the program,
+# the sound player beside the alert-sound tests, the installer; a program file
+# starts as one (ELF), the manual as a PDF file.
+foreach(pair "kavelto|7f454c46" "kavelto-installa|7f454c46" "Guida.pdf|25504446" "tests/kavelto_sound.so|7f454c46")
   string(REPLACE "|" ";" parts "${pair}")
   list(GET parts 0 made)
   list(GET parts 1 start)
   if(NOT EXISTS "${clone}/build/${made}")
     message(FATAL_ERROR "the build did not make build/${made}:\n${out}\n${err}")
   endif()
-  if(NOT start STREQUAL "")
-    file(READ "${clone}/build/${made}" head LIMIT 4 HEX)
-    if(NOT head STREQUAL start)
-      message(FATAL_ERROR "build/${made} is not what its rule makes: it starts with the bytes ${head}")
-    endif()
+  file(READ "${clone}/build/${made}" head LIMIT 4 HEX)
+  if(NOT head STREQUAL start)
+    message(FATAL_ERROR "build/${made} is not what its rule makes: it starts with the bytes ${head}")
+  endif()
+endforeach()
+
+# The installer takes the clone's data/ through the build folder's cache: the
+# program folder beside the clone gets the program files of build/ and the
+# shipped files, each as it is there.
+set(home "${work}/${name}/Officina")
+execute_process(COMMAND "${clone}/build/kavelto-installa" "${home}" TIMEOUT 120
+                RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE err)
+ended("${rc}" "the installer" 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installer of the build failed (${rc}):\n${said}\n${err}")
+endif()
+foreach(pair "kavelto|build" "kavelto_sound.so|build" "Guida.pdf|build" "unins000.dll|data" "Avviso.mp3|data")
+  string(REPLACE "|" ";" parts "${pair}")
+  list(GET parts 0 made)
+  list(GET parts 1 from)
+  execute_process(COMMAND cmp -- "${clone}/${from}/${made}" "${home}/${made}" RESULT_VARIABLE same
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "the installer did not put ${from}/${made} into the program folder ${home}")
   endif()
 endforeach()
 

@@ -12,7 +12,14 @@
 # "<cr>", "<tab>" and "<latin1>" stand for ";", "[", "]", "\", a line break, a
 # carriage return, a tab and a byte that is not UTF-8 text, which a CMake list
 # would not keep as they are (or that are hard to see).
+#
+# ITALIAN: the check's it_IT.UTF-8 twin, which first makes sure that the tools
+# speak Italian. Each command has a time limit of its own.
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
+if(ITALIAN)
+  expect_italian()
+endif()
 set(rows
     "Officina \"Rossi\"" "il carattere \"\"\"" ""
     "Officina #1" "il carattere \"#\"" ""
@@ -94,8 +101,9 @@ foreach(i RANGE ${last})
   # A name the tools take: the check the commands start with lets it through
   # in silence (the other install checks run the commands on such a clone).
   if(said STREQUAL "")
-    execute_process(COMMAND "${clone}/scripts/check_source_folder.sh" "${clone}"
+    execute_process(COMMAND "${clone}/scripts/check_source_folder.sh" "${clone}" TIMEOUT ${wait_limit}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    ended("${rc}" "row ${i}: the check of the source folder")
     if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
       message(FATAL_ERROR "row ${i}: a folder the tools take was refused (${rc}):\n${out}\n${err}")
     endif()
@@ -105,9 +113,10 @@ foreach(i RANGE ${last})
   foreach(script run.sh test.sh)
     file(REMOVE "${work}/ran")
     execute_process(COMMAND "${clone}/scripts/${script}"
-                    WORKING_DIRECTORY "${work}"
+                    WORKING_DIRECTORY "${work}" TIMEOUT ${wait_limit}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     set(what "row ${i}, ${script}")
+    ended("${rc}" "${what}")
     string(FIND "${err}" "Kavelto: il nome della cartella ${folder} contiene ${said}:\n" at)
     if(rc EQUAL 0 OR at LESS 0)
       message(FATAL_ERROR "${what}: the folder is not refused, or not as it should be (${rc}):\n${out}\n${err}")
@@ -130,7 +139,9 @@ execute_process(COMMAND cp -R -- "${SCRIPTS}" "${target}/kavelto/scripts")
 file(CREATE_LINK "${target}" "${work}/link/officina" SYMBOLIC)
 file(REMOVE "${work}/ran")
 execute_process(COMMAND "${work}/link/officina/kavelto/scripts/run.sh"
-                WORKING_DIRECTORY "${work}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                WORKING_DIRECTORY "${work}" TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+ended("${rc}" "the run command of a clone reached through a link")
 string(FIND "${err}" "Kavelto: il nome della cartella ${target} contiene il carattere \"#\"" at)
 if(rc EQUAL 0 OR at LESS 0 OR EXISTS "${work}/ran")
   message(FATAL_ERROR "a clone reached through a link is not refused as it should be (${rc}):\n${out}\n${err}")

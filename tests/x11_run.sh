@@ -31,8 +31,17 @@ trap 'exit 143' TERM INT
 mkfifo "$work/display" || exit 1
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
+# (A server that neither writes it nor ends within two minutes, or within
+# X11_RUN_WAIT seconds, is stuck: the entry fails, it does not wait for ever.)
 display=""
-read -r display <"$work/display" || true
+rc=0
+limit="${X11_RUN_WAIT:-120}"
+read -r -t "$limit" display <"$work/display" || rc=$?
+if [ "$rc" -gt 128 ]; then
+  echo "Xvfb non ha indicato il suo schermo in $limit s, e non è terminato. Il suo messaggio:"
+  sed 's/^/    /' "$work/xvfb.log"
+  exit 1
+fi
 if [ -z "$display" ]; then
   echo "Nessun server X per questi test: Xvfb non si è avviato. Il suo messaggio:"
   sed 's/^/    /' "$work/xvfb.log"

@@ -3,9 +3,15 @@
 # what a Google Test program prints. The entry is skipped (77) with the reason
 # when no X server starts (Xvfb missing, or one that fails at its start, whose
 # own words are shown); it fails (1) when the program skipped a test or ran
-# none, and takes the program's status otherwise. The X server it started is
-# gone when it ends.
+# none, or when the X server neither starts nor ends (it waits for it within a
+# limit of its own), and takes the program's status otherwise. The X server it started is
+# gone when it ends. ITALIAN: the check's it_IT.UTF-8 twin, which first makes
+# sure that the tools speak Italian. Each run has a time limit of its own.
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
+if(ITALIAN)
+  expect_italian()
+endif()
 set(work ${CMAKE_CURRENT_BINARY_DIR}/x11_run_check)
 execute_process(COMMAND rm -rf -- ${work})
 file(MAKE_DIRECTORY ${work}/bin ${work}/none)
@@ -24,6 +30,8 @@ endforeach()
 # An X server that starts: it writes its display (99) once it takes
 # connections, notes its process, and runs until it is ended.
 set(starts "echo \$\$ > '${work}/xvfb.pid'\necho 99 >&3\nexec 3>&-\nexec sleep infinity")
+# One that never takes connections, nor ends.
+set(hangs "echo \$\$ > '${work}/xvfb.pid'\nexec sleep infinity")
 # One that fails at its start, as Xvfb does when it cannot open its display.
 set(fails "echo '_XSERVTransMakeAllCOTSServerListeners: server already running' >&2\necho 'Fatal server error:' >&2\nexit 1")
 
@@ -42,6 +50,7 @@ esac
 file(CHMOD ${program} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 foreach(row "no Xvfb|none|passes|77|Nessun server X per questi test: Xvfb non è installato (pacchetto xvfb, che ./scripts/setup.sh installa)."
+            "an Xvfb that never starts|hangs|passes|1|Xvfb non ha indicato il suo schermo in 1 s, e non è terminato."
             "an Xvfb that fails at its start|fails|passes|77|Nessun server X per questi test: Xvfb non si è avviato. Il suo messaggio:\n    _XSERVTransMakeAllCOTSServerListeners: server already running\n    Fatal server error:"
             "a program that passes|starts|passes|0|display :99 platform xcb arguments --gtest_filter=*MiddleClick*"
             "a program that skips a test|starts|skips|1|Sul server X nessun test può essere saltato: vedere i test saltati sopra."
@@ -54,15 +63,21 @@ foreach(row "no Xvfb|none|passes|77|Nessun server X per questi test: Xvfb non è
   list(GET parts 3 want)
   list(GET parts 4 said)
   file(REMOVE ${work}/bin/Xvfb ${work}/xvfb.pid)
+  # (The one that never starts is waited for a second: it cannot start later.)
+  set(wait 60)
+  if(xvfb STREQUAL "hangs")
+    set(wait 1)
+  endif()
   if(xvfb STREQUAL "none")
     set(path "${work}/none")
   else()
     stub(${work}/bin Xvfb "${${xvfb}}")
     set(path "${work}/bin:$ENV{PATH}")
   endif()
-  execute_process(COMMAND env "PATH=${path}" TEST_CASE=${case}
+  execute_process(COMMAND env "PATH=${path}" TEST_CASE=${case} X11_RUN_WAIT=${wait}
                           ${path_bash} ${CMAKE_CURRENT_LIST_DIR}/x11_run.sh ${program} --gtest_filter=*MiddleClick*
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "the runner (${what})")
   string(FIND "${out}" "${said}" at)
   if(NOT rc STREQUAL want OR at LESS 0)
     message(FATAL_ERROR "${what}: the runner ended with ${rc} (${want} wanted), or did not say '${said}':\n${out}\n${err}")

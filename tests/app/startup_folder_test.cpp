@@ -35,29 +35,37 @@ QString blanksAsOne(const QString& text) {
 }
 
 // What the installer's own check before the build (the one the run command
-// makes, build/kavelto-installa --controlla) says of the program folder
-// `home`: whether it refuses it, and its text.
+// makes, `kavelto-installa --controlla`) says of the program folder `home`:
+// whether it refuses it, and its text. The installer is a copy of the build's,
+// put into the build folder `build`, whose cache names the folder that holds
+// it as its source folder: it judges from there as the program started from
+// `build` does.
 struct InstallerVerdict {
     bool ran = false;  // false where the installer cannot be started
     bool refused = false;
     QString said;
 };
 
-InstallerVerdict installerVerdict(const QString& home) {
+InstallerVerdict installerVerdict(const QString& build, const QString& home) {
     InstallerVerdict out;
-    QProcess installer;
-    installer.start(QStringLiteral(KAVELTO_INSTALLER), {QStringLiteral("--controlla"), home});
-    if (!installer.waitForStarted(60000)) return out;
+    const QString installer = build + QStringLiteral("/kavelto-installa");
+    if (!QFile::exists(installer) && !QFile::copy(QStringLiteral(KAVELTO_INSTALLER), installer)) return out;
+    QFile::setPermissions(installer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"),
+                      "# CMake\nCMAKE_HOME_DIRECTORY:INTERNAL=" + QFile::encodeName(QFileInfo(build).path()) + "\n");
+    QProcess check;
+    check.start(installer, {QStringLiteral("--controlla"), home});
+    if (!check.waitForStarted(60000)) return out;
     out.ran = true;
     // A check that never ends fails the row, not the whole run.
-    if (!installer.waitForFinished(120000)) {
-        installer.kill();
-        installer.waitForFinished(-1);
+    if (!check.waitForFinished(120000)) {
+        check.kill();
+        check.waitForFinished(-1);
         ADD_FAILURE() << "the installer's check did not end";
         return out;
     }
-    out.refused = installer.exitStatus() != QProcess::NormalExit || installer.exitCode() != 0;
-    out.said = QString::fromUtf8(installer.readAllStandardError());
+    out.refused = check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0;
+    out.said = QString::fromUtf8(check.readAllStandardError()).trimmed();
     return out;
 }
 
@@ -167,7 +175,7 @@ protected:
             } else {
                 EXPECT_FALSE(text.contains(QStringLiteral("non la accetta"))) << text.toStdString();
             }
-            const InstallerVerdict check = installerVerdict(home);
+            const InstallerVerdict check = installerVerdict(build, home);
             if (!check.ran) {
                 cmakeRan = false;
                 continue;

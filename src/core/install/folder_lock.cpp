@@ -202,7 +202,10 @@ LockHolders findLockHolders(int fd) {
     for (pid_t pid : listed) {
         if (fdinfoReadable(pid)) continue;
         std::set<pid_t> family{pid};
-        descendants(pid, &family);
+        // An install hands its lock to none of the processes it starts (the
+        // run command's keeper closes it first): they are none of its holders.
+        LockHolder listedOne;
+        if (!describe(pid, st, &listedOne) || !listedOne.install) descendants(pid, &family);
         for (pid_t p : family)
             if (!fdinfoReadable(p)) holders.insert(p);
     }

@@ -1,0 +1,87 @@
+# The stand-in tools of the run checks, found first on PATH: a machine with
+# everything (every package and the Italian locale are there), and a build
+# that takes no time. The installer is the real one.
+#
+# stand_ins(<bin> <notes> <installer>) writes them into the folder <bin>:
+#   dpkg-query, locale   every package asked for is installed, as
+#                        dpkg-query -W -f='${Package}\t${Status}\n' says it
+#                        (each call noted in <notes>/setup-runs), and the
+#                        Italian locale is there;
+#   cmake                configuring (cmake -S . -B build) writes the build
+#                        folder's CMakeCache.txt, naming the source folder as
+#                        CMake's does; building the target kavelto-installa
+#                        copies the real installer <installer> into the build
+#                        folder (it takes the source folder from that cache);
+#                        building the program (the target kavelto, or all)
+#                        writes the stand-in program <bin>/program there. Each
+#                        call is noted in <notes>/cmake-runs, with the folder
+#                        it ran in in <notes>/cmake-folders. BUILD_FAILS makes
+#                        the program's build fail (build-fails);
+#   ctest                every test passes;
+#   su                   runs its command, as it would for root;
+#   race-hold            where a command that a driver of the checks runs
+#                        first stops (RACE_AT names the step: "build", the
+#                        program's build; "program", the program started): the
+#                        first time it gets there, it reports and waits to be
+#                        let go (install_wait.sh);
+#   program              the built program: it notes that it was started, and
+#                        from where, in the file "avviato" beside it (its
+#                        folder taken from its path as it is: dirname's output
+#                        would lose the line breaks that end a folder's name).
+# Every file is one that every user can read and run (the user nobody runs
+# them too).
+function(stand_in dir name text)
+  file(WRITE "${dir}/${name}" "#!/bin/sh\n${text}\n")
+  file(CHMOD "${dir}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                          WORLD_READ WORLD_EXECUTE)
+endfunction()
+
+function(stand_ins bin notes installer)
+  if(NOT EXISTS "${installer}")
+    message(FATAL_ERROR "the installer ${installer} is not built: build the target kavelto-installa first")
+  endif()
+  stand_in("${bin}" dpkg-query "echo dpkg-query >> '${notes}/setup-runs'
+for p in \"$@\"; do case \"$p\" in -*) ;; *) printf '%s\\tinstall ok installed\\n' \"$p\" ;; esac; done")
+  stand_in("${bin}" locale "echo it_IT.utf8")
+  stand_in("${bin}" race-hold [=[
+[ "${RACE_AT:-}" = "$1" ] || exit 0
+mkdir "$RACE_HOLD/taken" 2>/dev/null || exit 0
+echo held > "$RACE_HOLD/held"
+read -r go < "$RACE_HOLD/release"]=])
+  stand_in("${bin}" program "printf '%s\\n' \"$0\" > \"\${0%/*}/avviato\"\n'${bin}/race-hold' program")
+  string(CONCAT text "echo \"$*\" >> '${notes}/cmake-runs'\npwd -P >> '${notes}/cmake-folders'\n"
+         "bin='${bin}'\ninstaller='${installer}'" [=[
+
+if [ "$1" != --build ]; then
+  while [ $# -gt 0 ] && [ "$1" != -B ]; do shift; done
+  [ $# -ge 2 ] || exit 2
+  mkdir -p "$2" || exit 1
+  rm -f "$2/CMakeCache.txt"
+  printf 'CMAKE_HOME_DIRECTORY:INTERNAL=%s\n' "$(pwd -P)" > "$2/CMakeCache.txt" || exit 1
+  exit 0
+fi
+build="$2"
+target=all
+while [ $# -gt 0 ]; do
+  if [ "$1" = --target ]; then target="$2"; fi
+  shift
+done
+if [ "$target" = kavelto-installa ] || [ "$target" = all ]; then
+  rm -f "$build/kavelto-installa"
+  cp "$installer" "$build/kavelto-installa" || exit 1
+fi
+if [ "$target" = kavelto ] || [ "$target" = all ]; then
+  "$bin/race-hold" build
+  if [ -n "${BUILD_FAILS:-}" ]; then
+    echo "main.cpp:1:1: error: 'x' does not name a type" >&2
+    echo "gmake[2]: *** [CMakeFiles/kavelto.dir/build.make:76: main.cpp.o] Error 1" >&2
+    exit 2
+  fi
+  rm -f "$build/kavelto"
+  cp "$bin/program" "$build/kavelto" || exit 1
+fi
+exit 0]=])
+  stand_in("${bin}" cmake "${text}")
+  stand_in("${bin}" ctest "echo '100% tests passed, 0 tests failed out of 0'")
+  stand_in("${bin}" su "[ \"$1\" = -c ] || exit 2; exec bash -c \"$2\"")
+endfunction()
