@@ -150,6 +150,7 @@ step="il controllo dei pacchetti necessari"
 # cannot (one inside the source folder or inside build/, one that cannot be
 # written, one that other users could change) is refused before the build,
 # not minutes after it.
+echo "Kavelto: controllo della cartella del programma $home..."
 step="la compilazione del programma in build/"
 ./scripts/configure.sh
 if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/installa.log 2>&1; then
