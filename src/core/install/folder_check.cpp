@@ -272,6 +272,15 @@ Writers writersOf(const struct stat& st) {
     return out;
 }
 
+}  // namespace
+
+bool trustedOnPath(const struct stat& st) {
+    const Writers writers = writersOf(st);
+    return writers.owner.empty() && (writers.whom.empty() || writers.sticky);
+}
+
+namespace {
+
 // The archives and settings that a workshop's use leaves in a folder.
 bool isArchiveName(const std::string& name) {
     for (const char* end : {".pro", ".sdi", ".lav", ".sca", ".jrn", ".ini"})

@@ -74,6 +74,11 @@ struct FolderCheck {
 // lists the folders it may not lie in, checked first.
 FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbidden>& forbidden = {});
 
+// Whether a folder (as fstat gave it) may stand on a program folder's path:
+// this user's or root's, and written by no one else unless its sticky bit keeps
+// each user to their own names.
+bool trustedOnPath(const struct stat& st);
+
 // The path a program folder named `given` (relative to the current folder, or
 // absolute) stands for, made absolute and with "." and ".." taken away as
 // written, its links kept, as `realpath -m -s` makes it.

@@ -262,8 +262,7 @@ private:
             // may have been made meanwhile, by root or by another command.
             Fd next(::openat(at.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             struct stat st {};
-            if (!next || ::fstat(next.get(), &st) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0) ||
-                ((st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX)))
+            if (!next || ::fstat(next.get(), &st) != 0 || !trustedOnPath(st))
                 return fail("Impossibile creare la cartella " + made + ", che contiene la cartella del programma " +
                             r_.target +
                             ": al suo posto è comparso qualcos'altro durante l'installazione. Avviare "
