@@ -117,6 +117,9 @@ bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
     if (!uids) return false;
     out->pid = pid;
     const std::vector<std::string> args = commandLine(pid);
+    // A process that is ending has let its command line go before its
+    // descriptors: it holds the lock no longer than it takes to end.
+    if (args.empty()) return false;
     std::string shown;
     for (const std::string& arg : args) shown += (shown.empty() ? "" : " ") + arg;
     for (char& c : shown)
