@@ -1,5 +1,7 @@
 #include "common/program_lock.h"
 
+#include "install/words.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -42,15 +44,15 @@ constexpr int kAgain = -1;
 
 // The name of the user the program runs as, as `id -un` gives it.
 QString userName() {
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
+    const std::string name = install::userName(::geteuid());
+    if (name != std::to_string(::geteuid())) return QString::fromStdString(name);
     const QString user = qEnvironmentVariable("USER");
     return user.trimmed().isEmpty() ? QStringLiteral("<utente>") : user;
 }
 
 // `path` between single quotes, as the shell takes it back.
-QString shellQuoted(QString path) {
-    return QLatin1Char('\'') + path.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+QString shellQuoted(const QString& path) {
+    return QFile::decodeName(QByteArray::fromStdString(install::shellQuoted(QFile::encodeName(path).toStdString())));
 }
 
 // flock() through the lock's own call, asked again when a signal cuts it short.

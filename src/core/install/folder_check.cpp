@@ -1,6 +1,5 @@
 #include "install/folder_check.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
-#include <functional>
 
 #include "install/folder_entries.h"
 #include "install/words.h"

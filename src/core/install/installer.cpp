@@ -337,7 +337,7 @@ private:
     // The shipped files, each only where neither the folder `into` nor the
     // program folder `also` (when the files gather in a copy first) has one
     // of its name; the folders of data/ are made as needed.
-    int copyShipped(int from, int into, int also, const std::string& unchanged, const std::string& below = "") {
+    int copyShipped(int from, int into, int also, const std::string& unchanged) {
         std::vector<std::pair<std::string, struct stat>> entries;
         if (!forEachEntry(from, [&](const std::string& name, const struct stat& st) {
                 entries.emplace_back(name, st);
@@ -356,8 +356,8 @@ private:
                 Fd alsoInner;
                 if (also >= 0)
                     alsoInner = Fd(::openat(also, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (const int failed = copyShipped(inner.get(), made.get(), alsoInner ? alsoInner.get() : -1, unchanged,
-                                                   joinPath(below, name)))
+                if (const int failed =
+                        copyShipped(inner.get(), made.get(), alsoInner ? alsoInner.get() : -1, unchanged))
                     return failed;
                 continue;
             }
