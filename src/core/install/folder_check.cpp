@@ -279,13 +279,6 @@ bool trustedOnPath(const struct stat& st) {
 
 namespace {
 
-// The archives and settings that a workshop's use leaves in a folder.
-bool isArchiveName(const std::string& name) {
-    for (const char* end : {".pro", ".sdi", ".lav", ".sca", ".jrn", ".ini"})
-        if (endsWith(name, end)) return true;
-    return false;
-}
-
 bool holdsArchives(int folderFd) {
     bool found = false;
     forEachEntry(folderFd, [&](const std::string& name, const struct stat& st) {

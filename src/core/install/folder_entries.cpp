@@ -35,6 +35,12 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+bool isArchiveName(const std::string& name) {
+    for (const char* end : {".pro", ".sdi", ".lav", ".sca", ".jrn", ".ini"})
+        if (endsWith(name, end)) return true;
+    return false;
+}
+
 bool forEachEntry(int dirFd, const std::function<bool(const std::string&, const struct stat&)>& visit) {
     // A descriptor of its own for the listing: "." of the folder held, opened
     // for reading (it may be held by O_PATH), which names that very folder.

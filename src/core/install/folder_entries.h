@@ -20,6 +20,11 @@ std::string baseName(const std::string& path);
 
 bool endsWith(const std::string& text, const std::string& end);
 
+// The name of an archive or a settings file, those a workshop's use leaves in
+// its folder: the registries (.pro), the invoices (.sdi), the work cards and the
+// schedule of each year (.lav, .sca), their journals (.jrn), settings (.ini).
+bool isArchiveName(const std::string& name);
+
 // Calls `visit` with each name of the folder open on `dirFd` (any descriptor
 // of it, O_PATH included) but "." and "..", and what lstat says of it; stops
 // when `visit` returns false. False when the folder cannot be read (errno

@@ -27,19 +27,13 @@ void step(const std::string& name) {
 // The program files, as the build writes them.
 const char* const kProgramFiles[] = {"kavelto", "kavelto_sound.so", "Guida.pdf"};
 
-bool isArchive(const std::string& name) {
-    for (const char* end : {".pro", ".sdi", ".lav", ".sca", ".jrn", ".ini"})
-        if (endsWith(name, end)) return true;
-    return false;
-}
-
 // An earlier version's file in its build folder: its archives and settings,
 // the password file, the logo, and what the program wrote there by default
 // (spreadsheet exports, PDF files, invoice files), with the attachments.
 bool isEarlierFile(const std::string& name, const struct stat& st) {
     if (name == "Documenti_Allegati") return true;
     if (S_ISDIR(st.st_mode)) return false;
-    if (isArchive(name) || name == "Logo.bmp" || name == "unins000.dll" || endsWith(name, ".xls") ||
+    if (isArchiveName(name) || name == "Logo.bmp" || name == "unins000.dll" || endsWith(name, ".xls") ||
         endsWith(name, ".xml"))
         return true;
     return endsWith(name, ".pdf") && name != "Guida.pdf";
@@ -281,7 +275,7 @@ private:
         std::vector<std::string> names;
         bool archives = false;
         forEachEntry(build_.get(), [&](const std::string& name, const struct stat& st) {
-            if (!S_ISDIR(st.st_mode) && isArchive(name)) archives = true;
+            if (!S_ISDIR(st.st_mode) && isArchiveName(name)) archives = true;
             if (isEarlierFile(name, st)) names.push_back(name);
             return true;
         });
@@ -446,7 +440,7 @@ private:
         if (!present(folder_.get(), ready)) {
             bool archives = false;
             forEachEntry(folder_.get(), [&](const std::string& name, const struct stat& st) {
-                if (!S_ISDIR(st.st_mode) && isArchive(name)) archives = true;
+                if (!S_ISDIR(st.st_mode) && isArchiveName(name)) archives = true;
                 return !archives;
             });
             if (!archives) earlier = earlierFiles();
