@@ -279,15 +279,6 @@ bool trustedOnPath(const struct stat& st) {
 
 namespace {
 
-bool holdsArchives(int folderFd) {
-    bool found = false;
-    forEachEntry(folderFd, [&](const std::string& name, const struct stat& st) {
-        if (!S_ISDIR(st.st_mode) && isArchiveName(name)) found = true;
-        return !found;
-    });
-    return found;
-}
-
 // Whether this user may use the folder `r` as `mode` (R_OK, W_OK, X_OK) asks,
 // as the system would let it (its permissions, access lists, a disk mounted
 // read-only); the system's refusal in `error`.

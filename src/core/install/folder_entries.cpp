@@ -78,3 +78,16 @@ bool forEachEntry(int dirFd, const std::function<bool(const std::string&, const 
 }
 
 }  // namespace kv::install
+
+namespace kv::install {
+
+bool holdsArchives(int dirFd) {
+    bool found = false;
+    forEachEntry(dirFd, [&](const std::string& name, const struct stat& st) {
+        if (!S_ISDIR(st.st_mode) && isArchiveName(name)) found = true;
+        return !found;
+    });
+    return found;
+}
+
+}  // namespace kv::install

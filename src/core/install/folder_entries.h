@@ -25,6 +25,9 @@ bool endsWith(const std::string& text, const std::string& end);
 // schedule of each year (.lav, .sca), their journals (.jrn), settings (.ini).
 bool isArchiveName(const std::string& name);
 
+// Whether the folder open on `dirFd` holds an archive or a settings file.
+bool holdsArchives(int dirFd);
+
 // Calls `visit` with each name of the folder open on `dirFd` (any descriptor
 // of it, O_PATH included) but "." and "..", and what lstat says of it; stops
 // when `visit` returns false. False when the folder cannot be read (errno

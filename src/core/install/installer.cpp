@@ -438,12 +438,7 @@ private:
         const std::string ready = ".archivi.pronti";
         std::vector<std::string> earlier;
         if (!present(folder_.get(), ready)) {
-            bool archives = false;
-            forEachEntry(folder_.get(), [&](const std::string& name, const struct stat& st) {
-                if (!S_ISDIR(st.st_mode) && isArchiveName(name)) archives = true;
-                return !archives;
-            });
-            if (!archives) earlier = earlierFiles();
+            if (!holdsArchives(folder_.get())) earlier = earlierFiles();
         }
         if (const int refused = obstacles(earlier)) return refused;
 
