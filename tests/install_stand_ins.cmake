@@ -79,6 +79,9 @@ if [ "$target" = kavelto ] || [ "$target" = all ]; then
   fi
   rm -f "$build/kavelto"
   cp "$bin/program" "$build/kavelto" || exit 1
+  # The target kavelto also makes the sound player and the manual, as the real build does.
+  printf 'sound player\n' > "$build/kavelto_sound.so" || exit 1
+  printf 'manual\n' > "$build/Guida.pdf" || exit 1
 fi
 exit 0]=])
   stand_in("${bin}" cmake "${text}")

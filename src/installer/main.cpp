@@ -15,12 +15,15 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include "install/folder_check.h"
 #include "install/folder_entries.h"
 #include "install/installer.h"
+#include "install/sys.h"
+#include "install/words.h"
 
 namespace {
 
@@ -58,13 +61,22 @@ void tellInterruptions(const std::string& target) {
     }
 }
 
-// The folder this program file lies in.
-std::string ownFolder() {
+// The folder this program file lies in; empty, with the error, when the
+// system cannot tell.
+std::string ownFolder(int* error) {
     std::string self(PATH_MAX, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
-    if (n <= 0) return {};
+    const ssize_t n = kv::install::sys::readlinkat(AT_FDCWD, "/proc/self/exe", self.data(), self.size());
+    *error = n < 0 ? errno : 0;
+    if (n <= 0 || size_t(n) >= self.size()) {
+        if (!*error) *error = ENAMETOOLONG;
+        return {};
+    }
     self.resize(size_t(n));
     const size_t slash = self.rfind('/');
+    if (slash == std::string::npos || self[0] != '/') {
+        *error = ENOENT;  // a program file deleted meanwhile
+        return {};
+    }
     return slash == 0 ? "/" : self.substr(0, slash);
 }
 
@@ -89,9 +101,29 @@ int main(int argc, char** argv) {
     // is told, instead of ending this program in the middle of a copy.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    request.target = kv::install::absolutePath(argv[first]);
-    request.build = ownFolder();
-    request.source = kv::install::sourceOfBuild(request.build);
+    int error = 0;
+    request.target = kv::install::absolutePath(argv[first], &error);
+    if (request.target.empty()) {
+        tell(std::cerr, std::string("Kavelto: impossibile sapere in quale cartella è stato dato il comando, da cui "
+                                    "prendere la cartella del programma ") +
+                            argv[first] + ". Indicarla per intero (a partire da /), oppure cambiare cartella e "
+                                          "avviare di nuovo.\nCausa: " + kv::install::causeOf(error) + ".");
+        return 1;
+    }
+    request.build = ownFolder(&error);
+    if (request.build.empty()) {
+        tell(std::cerr, "Kavelto: impossibile sapere in quale cartella si trova il programma di installazione, che "
+                        "vi prende il programma compilato.\nCausa: " + kv::install::causeOf(error) + ".");
+        return 1;
+    }
+    std::string refusal;
+    request.source = kv::install::sourceOfBuild(request.build, &refusal);
+    if (!refusal.empty()) {
+        tell(std::cerr, "Kavelto: " + refusal);
+        return 1;
+    }
+    // A build folder with no cache (copied elsewhere) takes the source folder
+    // it was built from.
     if (request.source.empty()) request.source = KAVELTO_SOURCE_DIR;
     request.data = kv::install::joinPath(request.source, "data");
     tellInterruptions(request.target);
@@ -99,5 +131,7 @@ int main(int argc, char** argv) {
     kv::install::InstallTalk talk;
     talk.say = [](const std::string& text) { tell(std::cout, text); };
     talk.fail = [](const std::string& text) { tell(std::cerr, text); };
+    talk.warn = [](const std::string& text) { tell(std::cerr, text); };
+    talk.done = [](const std::string& text) { tell(std::cout, text); };
     return kv::install::install(request, talk);
 }

@@ -572,14 +572,14 @@ TEST_F(StartupFolderTest, AFolderOrLinkOfAnotherUserIsNamedAsRefused) {
              "Impossibile usare la cartella del programma @/loro: appartiene all'utente {estraneo}. "
              "L'amministratore (root) installa il programma solo nelle cartelle sue, perch\u00e9 gli archivi "
              "restino dell'utente che li usa: se \u00e8 la cartella dell'officina dell'utente {estraneo}, dare il "
-             "comando come quell'utente (nel suo terminale, oppure dopo su - {estraneo}); altrimenti indicare "
-             "un'altra cartella con KAVELTO_HOME."},
+             "comando come quell'utente, da un terminale aperto nella sua sessione grafica (il programma si apre "
+             "sul suo schermo); altrimenti indicare un'altra cartella con KAVELTO_HOME."},
             {"loro/Kavelto",
              "Impossibile creare la cartella del programma @/loro/Kavelto: la cartella @/loro, dove andrebbe "
              "creata, appartiene all'utente {estraneo}, che potrebbe sostituire la cartella del programma, una "
              "volta creata, con una sua. Se \u00e8 la cartella dell'officina dell'utente {estraneo}, dare il comando "
-             "come quell'utente (nel suo terminale, oppure dopo su - {estraneo}); altrimenti indicare un'altra "
-             "cartella con KAVELTO_HOME."},
+             "come quell'utente, da un terminale aperto nella sua sessione grafica (il programma si apre sul suo "
+             "schermo); altrimenti indicare un'altra cartella con KAVELTO_HOME."},
             {"loro/mia",
              "Impossibile usare la cartella del programma @/loro/mia: la cartella che la contiene, @/loro, "
              "appartiene all'utente {estraneo}, che potrebbe sostituire la cartella del programma con una sua."},

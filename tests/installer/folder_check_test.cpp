@@ -98,6 +98,10 @@ protected:
         setMode(p + "/shut", 0700);
         makeFolder(p + "/shut-empty", 0700);
         makeFolder(p + "/root700", 0700);
+        makeFolder(p + "/passage711", 0711);
+        makeFolder(p + "/given711/officina");
+        giveTo(p + "/given711/officina", kNobody, kNobody);
+        setMode(p + "/given711", 0711);
         makeFolder(p + "/noread", 0300);
         giveTo(p + "/noread", kNobody, kNobody);
         writeText(p + "/mine/Clienti.pro", "the workshop's customers");
@@ -223,8 +227,8 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
          "@/utente",
          Who::Me,
          {"appartiene all'utente nobody",
-          "dare il comando come quell'utente (nel suo terminale, oppure dopo su - "
-          "nobody)"},
+          "dare il comando come quell'utente, da un terminale aperto nella sua sessione grafica (il programma "
+          "si apre sul suo schermo)"},
          true},
         {"root's folder the user cannot write",
          "@/closed",
@@ -261,7 +265,28 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
          Who::Nobody,
          {"Impossibile raggiungere la cartella del programma @/root700/officina: l'utente nobody non ha il "
           "permesso di entrare nella cartella @/root700",
-          "sudo chmod o+x '@/root700'"},
+          "sudo chmod a+rx '@/root700'"},
+         true},
+        {"a root folder of mode 0700 further up",
+         "@/root700/officina/Kavelto",
+         Who::Nobody,
+         {"non ha il permesso di entrare nella cartella @/root700", "sudo chmod o+x '@/root700'"},
+         true},
+        {"a root folder that users enter but cannot read, where it would be made",
+         "@/passage711/officina",
+         Who::Nobody,
+         {"Impossibile creare la cartella del programma @/passage711/officina: l'utente nobody non ha il permesso "
+          "di scrivere nella cartella @/passage711",
+          "sudo mkdir -p '@/passage711/officina'", "sudo chown nobody '@/passage711/officina'",
+          "sudo chmod a+rx '@/passage711'"},
+         true},
+        {"the user's folder in a root folder that users enter but cannot read",
+         "@/given711/officina",
+         Who::Nobody,
+         {"Impossibile usare la cartella del programma @/given711/officina: l'utente nobody non ha il permesso di "
+          "leggere la cartella @/given711, che la contiene",
+          "senza leggerla non può bloccarla perché due installazioni non lavorino insieme",
+          "sudo chmod a+rx '@/given711'"},
          true},
         {"the user's folder holding root's files",
          "@/mine",
@@ -336,16 +361,22 @@ TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
     writeText(tmp / "left/Clienti.pro", "the workshop's customers");
     writeText(tmp / "left/unins000.dll", "the workshop's own password");
     giveTo(tmp / "left", kNobody, kNobody);  // its files left to root by a run as root
-    for (const std::string& target :
-         {tmp / "root700/officina", tmp / "shut", tmp / "closed/officina", tmp / "noread", tmp / "left"}) {
+    makeFolder(tmp / "passage", 0711);
+    for (const std::string& target : {tmp / "root700/officina", tmp / "passage/officina", tmp / "shut",
+                                      tmp / "closed/officina", tmp / "noread", tmp / "left"}) {
         SCOPED_TRACE(target);
         Child nobody;
         nobody.asNobody = true;
         Outcome out;
         int rounds = 0;
         for (; rounds < 4; ++rounds) {
+            // The check the run command makes before the build asks for all
+            // the install needs: once it takes the folder, so does the install.
+            const Outcome checked = runInstall(w.request(target, true), nobody);
             out = runInstall(w.request(target), nobody);
+            if (checked.rc == 0) EXPECT_EQ(out.rc, 0) << "the check took the folder, the install refused:\n" << out.failed;
             if (out.rc != 1) break;
+            EXPECT_EQ(checked.failed, out.failed);
             ASSERT_NO_FATAL_FAILURE(followAdvice(out.failed, Who::Nobody));
         }
         ASSERT_EQ(out.rc, 0) << "still refused after " << rounds << " rounds of advice:\n" << out.failed;

@@ -56,6 +56,37 @@ TEST_F(FolderLockTest, AnotherInstallOfThisUserIsWaitedFor) {
     EXPECT_EQ(readText(tmp / "srv/Officina/kavelto"), "new program");
 }
 
+// An install of this user stopped (Ctrl+Z in its terminal) would never end by
+// itself: it is named, with its number, as stopped, with the commands that
+// resume it or end it; no wait. Resumed, it ends, and the next install goes on.
+TEST_F(FolderLockTest, AStoppedInstallIsNamedWithHowToResumeOrEndIt) {
+    const std::string other = tmp / "srv/Altra";
+    Holder holder(
+        tmp / "srv",
+        {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa", other},
+        false, true);
+    ASSERT_EQ(::kill(holder.pid(), SIGSTOP), 0);
+    // A wait is a failure: the first new look at the holders ends the install.
+    Child child;
+    child.before = [] { kv::install::lockWaitStep = [] { ::_exit(93); }; };
+    const Outcome out = runInstall(w.request(tmp / "srv/Officina"), child);
+    EXPECT_EQ(out.rc, 1);
+    const std::string pid = std::to_string(holder.pid());
+    for (const std::string& text :
+         {"Kavelto: impossibile installare nella cartella " + tmp / "srv/Officina" + ": nella cartella " + tmp / "srv" +
+              " il blocco è tenuto dall'installazione del processo " + pid,
+          "(nella cartella " + other + "), che è ferma",
+          std::string("Riprenderla con il comando fg nel suo terminale, oppure con il comando\n  kill -CONT ") + pid,
+          "terminarla con il comando\n  kill -TERM " + pid + "; kill -CONT " + pid})
+        EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
+    EXPECT_EQ(out.said.find("attendo"), std::string::npos) << out.said;
+    EXPECT_EQ(listing(tmp / "srv/Officina"), "<missing>");
+    ASSERT_EQ(::kill(holder.pid(), SIGCONT), 0);
+    holder.release();
+    const Outcome next = runInstall(w.request(tmp / "srv/Officina"));
+    EXPECT_EQ(next.rc, 0) << next.failed;
+}
+
 // Any other program of this user that holds the lock is refused at once, named
 // with its number, its user and its command line, with how to end it; with
 // flock(1) typed in a terminal, the command it runs holds the lock as well, and

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -247,6 +249,56 @@ TEST_F(InstallRaceTest, WhatIsPlantedAtTheMomentsThatMatterIsNeverUsed) {
         removeAll(tmp / "shared/area");
         removeAll(tmp / "shared/Kav");
     }
+}
+
+// What the install checked is what it works in, found again by no name: a
+// program folder moved away, and another put at its name, once it was checked
+// under the lock; a folder of its path that the install made, swapped for a
+// link to another folder before it was opened. Nothing of the install goes
+// into what stands there instead. (Any user: the swaps are the user's own.)
+TEST_F(InstallRaceTest, AFolderSwappedAfterItWasCheckedIsNeverUsed) {
+    const std::string elsewhere = tmp / "altrove";
+    makeFolder(elsewhere);
+    struct Row {
+        const char* what;
+        std::string target;
+        std::string step;
+        std::function<void()> swap;
+        std::string untouched;  // must stay empty
+    };
+    const std::vector<Row> rows = {
+        {"the program folder, checked again under the lock", tmp / "sw/Kavelto", "rechecked",
+         [this] {
+             if (::rename((tmp / "sw/Kavelto").c_str(), (tmp / "sw/Kavelto.spostata").c_str()) != 0 ||
+                 ::mkdir((tmp / "sw/Kavelto").c_str(), 0755) != 0)
+                ::_exit(94);
+         },
+         tmp / "sw/Kavelto"},
+        {"a folder of its path, made by the install", tmp / "sw2/nuova/Kavelto", "made nuova",
+         [this, elsewhere] {
+             if (::rmdir((tmp / "sw2/nuova").c_str()) != 0 ||
+                 ::symlink(elsewhere.c_str(), (tmp / "sw2/nuova").c_str()) != 0)
+                 ::_exit(94);
+         },
+         elsewhere},
+    };
+    writeText(tmp / "sw/Kavelto/Clienti.pro", "the workshop's customers");
+    makeFolder(tmp / "sw2");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Child child;
+        const std::string at = row.step;
+        const auto swap = row.swap;
+        child.atStep = [at, swap](const std::string& step) {
+            if (step == at) swap();
+        };
+        const Outcome out = runInstall(w.request(row.target), child);
+        ASSERT_NE(std::find(out.steps.begin(), out.steps.end(), row.step), out.steps.end()) << out.failed;
+        EXPECT_TRUE(out.rc == 0 || out.rc == 1) << "signal " << out.signal;
+        EXPECT_EQ(listing(row.untouched), "") << out.failed;
+    }
+    // The folder moved away got the install: it is the one that was checked.
+    EXPECT_EQ(readText(tmp / "sw/Kavelto.spostata/Clienti.pro"), "the workshop's customers");
 }
 
 }  // namespace

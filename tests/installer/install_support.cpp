@@ -242,10 +242,10 @@ std::string flat(const std::string& text) {
     return out;
 }
 
-TempFolder::TempFolder() {
-    char name[] = "/tmp/kavelto-install-XXXXXX";
-    if (!::mkdtemp(name)) {
-        ADD_FAILURE() << "no temporary folder";
+TempFolder::TempFolder(const std::string& under) {
+    std::string name = under + "/kavelto-install-XXXXXX";
+    if (!::mkdtemp(name.data())) {
+        ADD_FAILURE() << "no temporary folder in " << under;
         return;
     }
     path_ = name;

@@ -79,10 +79,11 @@ bool root();
 // `text` with each run of blanks and line breaks made one blank.
 std::string flat(const std::string& text);
 
-// A folder under /tmp, 0755, removed with the object (as root, whatever it holds).
+// A folder under /tmp (or under `under`), 0755, removed with the object (as
+// root, whatever it holds).
 class TempFolder {
 public:
-    TempFolder();
+    explicit TempFolder(const std::string& under = "/tmp");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "install_support.h"
@@ -30,6 +31,7 @@ protected:
         const std::string b = tmp / "old/build";
         writeFiles(b, earlierFiles);
         writeFiles(b, {{"kavelto", "new program"},
+                       {"kavelto_sound.so", "new player"},
                        {"Guida.pdf", "old manual"},
                        {"CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=" + w.clone + "\n"}});
         return b;
@@ -109,15 +111,86 @@ TEST_F(InstallerTest, ANewFolderIsMadeWithEverything) {
     EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
-// Without a built program nothing is touched and the install fails.
+// Without a whole built program nothing is touched and the install fails:
+// each program file must be there, and be a file (a pipe at its place is
+// named, never read).
 TEST_F(InstallerTest, WithoutABuiltProgramNothingIsTouched) {
     const std::string home = tmp / "home";
     writeText(home + "/kavelto", "old program");
-    removeAll(w.build + "/kavelto");
-    const Outcome out = runInstall(w.request(home));
-    EXPECT_EQ(out.rc, 1);
-    EXPECT_NE(out.failed.find("Programma non compilato: manca " + w.build + "/kavelto"), std::string::npos);
-    EXPECT_EQ(readText(home + "/kavelto"), "old program");
+    for (const char* name : {"kavelto", "kavelto_sound.so", "Guida.pdf"}) {
+        for (const bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (fifo ? " a FIFO" : " missing"));
+            const std::string path = w.build + "/" + name;
+            const std::string kept = readText(path);
+            removeAll(path);
+            if (fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            for (const std::string& dst : {home, tmp / "nuova"}) {
+                const Outcome out = runInstall(w.request(dst));
+                EXPECT_EQ(out.rc, 1);
+                const std::string said = fifo ? "Impossibile installare il programma: " + path +
+                                                    " è un canale di comunicazione (FIFO), non il file che la "
+                                                    "compilazione scrive."
+                                              : "Programma non compilato: manca " + path;
+                EXPECT_NE(out.failed.find(said), std::string::npos) << out.failed;
+            }
+            EXPECT_EQ(listing(home), "f kavelto\n");
+            EXPECT_EQ(readText(home + "/kavelto"), "old program");
+            EXPECT_EQ(listing(tmp / "nuova"), "<missing>");
+            removeAll(path);
+            writeText(path, kept);
+        }
+    }
+}
+
+// Only files and folders are copied: a link, a pipe or a socket among an
+// earlier version's files or the shipped ones is named, and nothing is
+// copied. A link is never followed (one to a system file would put that file
+// into the program folder) nor copied as a link.
+TEST_F(InstallerTest, WhatIsNoFileNorFolderIsNamedAndNothingIsCopied) {
+    const std::string build = earlierBuild();
+    struct Row {
+        const char* what;
+        std::string path;
+        std::function<void(const std::string&)> make;
+        std::string kind;
+    };
+    const auto link = [](const std::string& target) {
+        return [target](const std::string& path) { ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0); };
+    };
+    const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); };
+    const std::vector<Row> rows = {
+        {"a link to a system file among the earlier files", build + "/Fornitori.xml", link("/etc/passwd"),
+         "un collegamento"},
+        {"a link that leads nowhere among the attachments", build + "/Documenti_Allegati/b.pdf", link("../nulla.pdf"),
+         "un collegamento"},
+        {"a pipe among the earlier files", build + "/Export.xls", fifo, "un canale di comunicazione (FIFO)"},
+        {"a link among the shipped files", w.data + "/Avviso.mp3", link("/etc/passwd"), "un collegamento"},
+        {"a pipe among the shipped files", w.data + "/Altro.mp3", fifo, "un canale di comunicazione (FIFO)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string kept = readText(row.path);
+        removeAll(row.path);
+        ASSERT_NO_FATAL_FAILURE(row.make(row.path));
+        const std::string empty = tmp / "srv/vuota";
+        makeFolder(empty);
+        kv::install::InstallRequest r = fromEarlier(tmp / "old/home");
+        r.data = w.data;
+        for (const std::string& dst : {tmp / "old/home", empty}) {
+            r.target = dst;
+            const std::string before = listing(tmp / "old") + listing(tmp / "srv");
+            const Outcome out = runInstall(r);
+            EXPECT_EQ(out.rc, 1);
+            EXPECT_NE(out.failed.find("Causa: " + row.path + " è " + row.kind +
+                                      ", non un file né una cartella: l'installazione copia solo file e cartelle."),
+                      std::string::npos)
+                << out.failed;
+            EXPECT_EQ(listing(tmp / "old") + listing(tmp / "srv"), before);
+        }
+        removeAll(row.path);
+        if (kept != "<missing>") writeText(row.path, kept);
+        removeAll(tmp / "srv");
+    }
 }
 
 // A workshop that ran an earlier version from the build folder: the new
@@ -150,9 +223,7 @@ TEST_F(InstallerTest, AnExistingFolderWithoutArchivesIsNew) {
     };
     const std::vector<Row> rows = {
         {"empty", {}, false},
-        {"installed",
-         {{"kavelto", "old program"}, {"unins000.dll", "shipped password file"}, {"Avviso.mp3", "shipped sound"}},
-         false},
+        {"installed", {{"kavelto", "old program"}, {"Avviso.mp3", "shipped sound"}}, false},
         {"attachments folder made", {{"Documenti_Allegati/", ""}}, false},
         {"settings", {{"Dorvessa.ini", "the workshop's settings"}}, true},
     };
@@ -187,6 +258,28 @@ TEST_F(InstallerTest, AnExistingFolderWithoutArchivesIsNew) {
     for (std::string line; std::getline(lines, line);)
         if (line.find('/') == std::string::npos) top += line + "\n";
     EXPECT_EQ(top, beside);
+}
+
+// The copy never replaces a file of the folder's: a folder without archives
+// that holds a password file of its own is left as it was, the file named,
+// until it is moved away; then the earlier version's comes in.
+TEST_F(InstallerTest, TheCopyNeverReplacesAFileOfTheFolder) {
+    earlierBuild();
+    const std::string dst = tmp / "srv/installed";
+    writeFiles(dst, {{"kavelto", "old program"}, {"unins000.dll", "shipped password file"}});
+    const std::string before = listing(dst) + readText(dst + "/unins000.dll");
+    const Outcome out = runInstall(fromEarlier(dst));
+    EXPECT_EQ(out.rc, 1);
+    for (const std::string& text : {"Impossibile copiare nella cartella del programma " + dst + " gli archivi",
+                                    std::string("La cartella del programma è rimasta come era"),
+                                    "Spostare altrove " + dst + "/unins000.dll",
+                                    "Causa: c'è già il file " + dst + "/unins000.dll, che la copia non sostituisce."})
+        EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
+    EXPECT_EQ(listing(dst) + readText(dst + "/unins000.dll"), before);
+    ASSERT_EQ(::rename((dst + "/unins000.dll").c_str(), (tmp / "srv/unins000.dll.vecchio").c_str()), 0);
+    const Outcome again = runInstall(fromEarlier(dst));
+    ASSERT_EQ(again.rc, 0) << again.failed;
+    expectFiles(dst, earlierFiles);
 }
 
 // The earlier archives are copied whole or not at all: a copy that fails half

@@ -1,7 +1,7 @@
 #pragma once
-#include <unistd.h>
-
 #include <utility>
+
+#include "install/sys.h"
 
 namespace kv::install {
 
@@ -25,8 +25,10 @@ public:
     bool valid() const { return fd_ >= 0; }
     explicit operator bool() const { return valid(); }
     int release() { return std::exchange(fd_, -1); }
+    // Closes the descriptor held (a close that fails still lets it go; a
+    // file that was written is closed by the writer, who checks it).
     void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) sys::close(fd_);
         fd_ = fd;
     }
 

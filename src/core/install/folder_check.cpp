@@ -8,9 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 
 #include "install/folder_entries.h"
+#include "install/sys.h"
 #include "install/words.h"
 
 namespace kv::install {
@@ -31,20 +31,27 @@ const Reached* FolderCheck::holder() const {
 
 const Reached* FolderCheck::folder() const { return missing.empty() ? &chain.back() : nullptr; }
 
-std::string absolutePath(const std::string& given) {
+std::string absolutePath(const std::string& given, int* error) {
+    if (error) *error = 0;
     std::string path = given;
     if (path.empty() || path[0] != '/') {
+        // The folder the command runs in: a folder that cannot be told (one
+        // deleted meanwhile, a failure of the system) is an error, never "/".
         std::string here;
         for (size_t size = PATH_MAX;; size *= 2) {
             here.resize(size);
-            if (::getcwd(here.data(), size)) {
+            if (sys::getcwd(here.data(), size)) {
                 here.resize(std::char_traits<char>::length(here.c_str()));
                 break;
             }
-            if (errno != ERANGE) {
-                here = ".";
-                break;
+            if (errno != ERANGE || size > (size_t(1) << 20)) {
+                if (error) *error = errno;
+                return {};
             }
+        }
+        if (here.empty() || here[0] != '/') {
+            if (error) *error = ENOENT;  // "(unreachable)": the folder is gone
+            return {};
         }
         path = here + "/" + path;
     }
@@ -62,11 +69,49 @@ std::string absolutePath(const std::string& given) {
     return out.empty() ? "/" : out;
 }
 
-std::string sourceOfBuild(const std::string& build) {
-    std::ifstream cache(build + "/CMakeCache.txt");
+std::string sourceOfBuild(const std::string& build, std::string* refusal) {
+    if (refusal) refusal->clear();
+    const std::string path = joinPath(build, "CMakeCache.txt");
+    // What keeps it from being read: an error, or what stands at its place.
+    const auto refuse = [&](int error, mode_t kind = 0) {
+        if (refusal)
+            *refusal = "Impossibile leggere " + path +
+                       ", che indica la cartella dei sorgenti da cui è stato compilato il programma" +
+                       (error ? ".\nCausa: " + causeOf(error) + "." : ": al suo posto c'è " + kindOf(kind) + ".");
+        return std::string();
+    };
+    // Opened so that nothing can make the read wait (a FIFO at its place), and
+    // read only when it is a file.
+    Fd cache(sys::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!cache) {
+        if (errno == ENOENT) return {};
+        return refuse(errno);
+    }
+    struct stat st {};
+    if (sys::fstat(cache.get(), &st) != 0) return refuse(errno);
+    if (!S_ISREG(st.st_mode)) return refuse(0, st.st_mode);
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = sys::read(cache.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refuse(errno);
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+        if (text.size() > (size_t(64) << 20)) return refuse(EFBIG);
+    }
     const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-    for (std::string line; std::getline(cache, line);)
-        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, key.size(), key) == 0) {
+            std::string line = text.substr(at + key.size(), end - at - key.size());
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return line;
+        }
+        at = end + 1;
+    }
     return {};
 }
 
@@ -108,12 +153,13 @@ struct Walk {
     bool last = false;   // the place stopped at is the program folder itself
     struct stat st {};   // what stands there (NotFolder, CannotEnter)
     int error = 0;       // Unreadable
+    bool holder = false; // the folder that cannot be entered is the one that holds the program folder (CannotEnter)
 };
 
 bool readLinkAt(int fd, std::string* target) {
     for (size_t size = 256;; size *= 2) {
         target->resize(size);
-        const ssize_t n = ::readlinkat(fd, "", target->data(), size);
+        const ssize_t n = sys::readlinkat(fd, "", target->data(), size);
         if (n < 0) return false;
         if (size_t(n) < size) {
             target->resize(size_t(n));
@@ -128,9 +174,9 @@ Walk walkPath(const std::string& path) {
     Walk w;
     const uid_t me = ::geteuid();
     Reached root;
-    root.fd = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    root.fd = Fd(sys::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     root.path = "/";
-    if (!root.fd || ::fstat(root.fd.get(), &root.st) != 0) {
+    if (!root.fd || sys::fstat(root.fd.get(), &root.st) != 0) {
         w.stop = Stop::Unreadable;
         w.at = "/";
         w.error = errno;
@@ -166,7 +212,7 @@ Walk walkPath(const std::string& path) {
         }
         const Reached& top = chain.back();
         const std::string here = joinPath(top.path, n.name);
-        Fd opened(::openat(top.fd.get(), n.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        Fd opened(sys::openat(top.fd.get(), n.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!opened) {
             const int error = errno;
             if (error == ENOENT && n.fromLink) {
@@ -181,6 +227,7 @@ Walk walkPath(const std::string& path) {
                 w.stop = Stop::CannotEnter;
                 w.at = top.path;
                 w.st = top.st;
+                w.holder = rest.empty();
             } else {
                 w.stop = Stop::Unreadable;
                 w.at = here;
@@ -189,7 +236,7 @@ Walk walkPath(const std::string& path) {
             return w;
         }
         struct stat st {};
-        if (::fstat(opened.get(), &st) != 0) {
+        if (sys::fstat(opened.get(), &st) != 0) {
             w.stop = Stop::Unreadable;
             w.at = here;
             w.error = errno;
@@ -255,26 +302,41 @@ struct Writers {
     std::string whom;     // in words, who else can write it; empty when no one
     bool sticky = false;  // its sticky bit keeps each user from the names of the others
     bool mine = false;    // it is this user's
+    int error = 0;        // the members of its group could not be read: none of the above is known
 };
 
 Writers writersOf(const struct stat& st) {
     Writers out;
     const uid_t me = ::geteuid();
     if (st.st_uid != me && st.st_uid != 0) out.owner = userName(st.st_uid);
-    if (st.st_mode & S_IWOTH)
+    if (st.st_mode & S_IWOTH) {
         out.whom = "tutti gli utenti";
-    else if ((st.st_mode & S_IWGRP) && groupHoldsOthers(st.st_gid, me))
-        out.whom = "gli utenti del gruppo " + groupName(st.st_gid);
+    } else if (st.st_mode & S_IWGRP) {
+        const Answer others = groupHoldsOthers(st.st_gid, me);
+        if (others.error) out.error = others.error;
+        if (others.yes) out.whom = "gli utenti del gruppo " + groupName(st.st_gid);
+    }
     out.sticky = st.st_mode & S_ISVTX;
     out.mine = st.st_uid == me;
     return out;
 }
 
+// What a folder whose group's members could not be read is refused with.
+std::string unknownWriters(const struct stat& st, const std::string& head, std::string in, int error) {
+    if (!in.empty() && in.back() == ',') in.pop_back();
+    return head + " non si può sapere chi può scrivere " + in + ": il sistema non ha detto quali utenti sono nel "
+           "gruppo " + groupName(st.st_gid) + ", che vi può scrivere. Avviare di nuovo; se si ripete, chiedere a un "
+           "amministratore di controllare il sistema.\nCausa: " + causeOf(error) + ".";
+}
+
 }  // namespace
 
-bool trustedOnPath(const struct stat& st) {
+Answer trustedOnPath(const struct stat& st) {
     const Writers writers = writersOf(st);
-    return writers.owner.empty() && (writers.whom.empty() || writers.sticky);
+    Answer out;
+    out.error = writers.error;
+    out.yes = !out.error && writers.owner.empty() && (writers.whom.empty() || writers.sticky);
+    return out;
 }
 
 namespace {
@@ -284,7 +346,7 @@ namespace {
 // read-only); the system's refusal in `error`.
 bool mayUse(const Reached& r, int mode, int* error) {
     const std::string proc = "/proc/self/fd/" + std::to_string(r.fd.get());
-    if (::faccessat(AT_FDCWD, proc.c_str(), mode, AT_EACCESS) == 0) return true;
+    if (sys::faccessat(AT_FDCWD, proc.c_str(), mode, AT_EACCESS) == 0) return true;
     *error = errno;
     if (*error != ENOENT) return false;
     // No /proc: the permissions alone.
@@ -304,40 +366,41 @@ bool mayUse(const Reached& r, int mode, int* error) {
 
 // The first file or folder under the folder `fd` (depth first, at most a few
 // levels down) that belongs to another user than this one; the lock file of a
-// run of the program is none of the install's business.
-bool foreignEntry(int fd, const std::string& path, int depth, std::string* found, uid_t* owner) {
+// run of the program is none of the install's business. A folder that cannot
+// be opened or listed is an error, named in `found`.
+Answer foreignEntry(int fd, const std::string& path, int depth, std::string* found, uid_t* owner) {
     const uid_t me = ::geteuid();
-    bool hit = false;
-    forEachEntry(fd, [&](const std::string& name, const struct stat& st) {
+    Answer out;
+    const int listed = forEachEntry(fd, [&](const std::string& name, const struct stat& st) {
         if (depth == 0 && name == "Kavelto.lock") return true;
         const std::string here = joinPath(path, name);
         if (st.st_uid != me) {
             *found = here;
             *owner = st.st_uid;
-            hit = true;
+            out.yes = true;
             return false;
         }
         if (S_ISDIR(st.st_mode) && depth < 8) {
-            Fd inner(::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (inner && foreignEntry(inner.get(), here, depth + 1, found, owner)) {
-                hit = true;
+            Fd inner(sys::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) {
+                out.error = errno;
+                *found = here;
+                return false;
+            }
+            const Answer deeper = foreignEntry(inner.get(), here, depth + 1, found, owner);
+            if (deeper.error || deeper.yes) {
+                out = deeper;
                 return false;
             }
         }
         return true;
     });
-    return hit;
-}
-
-// Whether the folder `fd` holds anything, or cannot be listed.
-bool notEmpty(int fd) {
-    bool any = false;
-    if (!forEachEntry(fd, [&](const std::string&, const struct stat&) {
-            any = true;
-            return false;
-        }))
-        return true;
-    return any;
+    if (listed && !out.error) {
+        out.error = listed;
+        *found = path;
+    }
+    if (out.error) out.yes = false;
+    return out;
 }
 
 std::string withStop(std::string text) {
@@ -368,7 +431,15 @@ private:
     std::string containment() {
         for (const Forbidden& f : forbidden_) {
             struct stat st {};
-            if (f.path.empty() || ::stat(f.path.c_str(), &st) != 0) continue;
+            if (f.path.empty()) continue;
+            if (sys::stat(f.path.c_str(), &st) != 0) {
+                // A folder that is not there holds nothing; one that cannot
+                // be reached could hold the program folder.
+                if (errno == ENOENT) continue;
+                return "Impossibile controllare se la cartella del programma " + given_ + " sta nella cartella " +
+                       (f.kind == Forbidden::Build ? "di compilazione " : "dei sorgenti del programma ") + f.path +
+                       ", dove non può stare.\nCausa: " + withStop(causeOf(errno));
+            }
             const auto& chain = out().chain;
             for (size_t k = 0; k < chain.size(); ++k) {
                 if (!sameFile(chain[k].st, st)) continue;
@@ -395,8 +466,7 @@ private:
                 }
                 text += ".";
                 if (exists()) {
-                    Fd listed(::openat(chain.back().fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-                    if (listed && holdsArchives(listed.get()))
+                    if (holdsArchives(chain.back().fd.get()).yes)
                         text += " La cartella " + given_ +
                                 " contiene già archivi dell'officina: spostarla prima fuori da " + f.path +
                                 ", poi indicarla con KAVELTO_HOME.";
@@ -437,8 +507,17 @@ private:
                                " non ha il permesso di entrare nella cartella " + w_.at + " del suo percorso (" +
                                (w_.st.st_uid == me_ ? "sua" : "dell'utente " + userName(w_.st.st_uid)) + ", permessi " +
                                modeText(w_.st.st_mode) + "). ";
+            // The folder that holds the program folder is read too: the
+            // install takes its lock there.
             if (w_.st.st_uid == me_)
-                text += "Ridarsi il permesso con il comando\n  chmod u+x " + quoted + "\n";
+                text += std::string("Ridarsi il permesso con il comando\n  chmod ") + (w_.holder ? "u+rx " : "u+x ") +
+                        quoted + "\n";
+            else if (w_.holder)
+                text +=
+                    "Un amministratore permette agli utenti di attraversarla e di leggerne l'elenco dei file "
+                    "(l'installazione vi prende il blocco che impedisce a due installazioni di lavorare insieme) "
+                    "con il comando\n  sudo chmod a+rx " +
+                    quoted + "\n";
             else
                 text +=
                     "Un amministratore permette agli utenti di attraversarla (senza poterne leggere il "
@@ -492,13 +571,14 @@ private:
             const Writers writers = writersOf(*folder);
             const std::string path = chain.back().path;
             const std::string quoted = shellQuoted(path);
+            if (writers.error) return unknownWriters(*folder, head, "nella cartella del programma", writers.error);
             if (!writers.owner.empty()) {
                 if (me_ == 0)
                     return head + " appartiene all'utente " + writers.owner +
                            ". L'amministratore (root) installa il programma solo nelle cartelle sue, perché gli "
                            "archivi restino dell'utente che li usa: se è la cartella dell'officina dell'utente " +
-                           writers.owner + ", dare il comando come quell'utente (nel suo terminale, oppure dopo su - " +
-                           writers.owner + "); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
+                           writers.owner + ", dare il comando come quell'utente, da un terminale aperto nella sua sessione grafica (il "
+                           "programma si apre sul suo schermo); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
                 return head + " appartiene all'utente " + writers.owner + ". Sono accettate solo " +
                        trustedOwners(true) +
                        ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Indicare "
@@ -540,13 +620,14 @@ private:
     std::string folderOnPath(const struct stat& st, const std::string& path, const std::string& head,
                              const std::string& of, const std::string& in, const std::string& replaced) {
         const Writers writers = writersOf(st);
+        if (writers.error) return unknownWriters(st, head, in, writers.error);
         if (!writers.owner.empty()) {
             std::string text = head + " " + of + " appartiene all'utente " + writers.owner +
                                ", che potrebbe sostituire " + replaced + " con una sua.";
             if (me_ == 0)
                 text += " Se è la cartella dell'officina dell'utente " + writers.owner +
-                        ", dare il comando come quell'utente (nel suo terminale, oppure dopo su - " + writers.owner +
-                        "); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
+                        ", dare il comando come quell'utente, da un terminale aperto nella sua sessione grafica (il "
+                        "programma si apre sul suo schermo); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
             else
                 text += " Indicare un'altra cartella con KAVELTO_HOME, " + exampleFolder() + ".";
             return text;
@@ -564,14 +645,48 @@ private:
         return {};
     }
 
+    // A failure to tell what the user may do with the folder `path`.
+    std::string unknownRights(const std::string& path, int error) {
+        return "Impossibile controllare i permessi della cartella " + path + ", per la cartella del programma " +
+               given_ + ".\nCausa: " + withStop(causeOf(error));
+    }
+
+    static bool refusedAccess(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+    // The folder that holds the program folder, which the install reads to take
+    // its lock there: empty when this user may, else why not and what to do.
+    std::string readable(const Reached& holder, bool made) {
+        int error = 0;
+        if (mayUse(holder, R_OK | X_OK, &error)) return {};
+        if (!refusedAccess(error)) return unknownRights(holder.path, error);
+        const std::string quoted = shellQuoted(holder.path);
+        std::string text = std::string(made ? "Impossibile creare la cartella del programma "
+                                            : "Impossibile usare la cartella del programma ") +
+                           given_ + ": l'utente " + user_ + " non ha il permesso di leggere la cartella " +
+                           holder.path + ", che " + (made ? "la conterrebbe" : "la contiene") + " (" +
+                           (holder.st.st_uid == me_ ? "sua" : "dell'utente " + userName(holder.st.st_uid)) +
+                           ", permessi " + modeText(holder.st.st_mode) +
+                           "), e senza leggerla non può bloccarla perché due installazioni non lavorino insieme. ";
+        if (holder.st.st_uid == me_)
+            return text + "Ridarsi il permesso con il comando\n  chmod u+rx " + quoted +
+                   "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+        return text + "Un amministratore lo concede con il comando\n  sudo chmod a+rx " + quoted +
+               "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+    }
+
     // The folder the install writes in: the program folder (read, write and
     // enter), or the folder of its path that exists, where it is made (write
-    // and enter).
+    // and enter); and the folder that holds it, whose lock the install takes
+    // (read and enter), when it exists.
     std::string usable() {
         const Reached& top = out().chain.back();
         int error = 0;
         if (out().exists()) {
-            if (mayUse(top, R_OK | W_OK | X_OK, &error)) return {};
+            if (mayUse(top, R_OK | W_OK | X_OK, &error)) {
+                const Reached* holder = out().holder();
+                return holder ? readable(*holder, false) : std::string();
+            }
+            if (!refusedAccess(error)) return unknownRights(top.path, error);
             const std::string quoted = shellQuoted(top.path);
             if (error == EROFS)
                 return "Impossibile scrivere nella cartella del programma " + given_ +
@@ -586,16 +701,25 @@ private:
                        "\noppure indicare un'altra cartella con KAVELTO_HOME.";
             // Its files must become the user's too when it holds any (or
             // cannot even be listed): the program writes its archives there.
-            Fd listed(::openat(top.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            const bool recursive = !listed || notEmpty(listed.get());
+            const Answer held = holdsAnything(top.fd.get());
+            const bool recursive = held.error || held.yes;
             text += std::string("Un amministratore la assegna all'utente") +
                     (recursive ? ", con tutto quello che contiene," : "") + " con " +
                     ((top.st.st_mode & 0700) == 0700 ? "il comando\n  sudo chown " : "i comandi\n  sudo chown ") +
                     (recursive ? "-R " : "") + user_ + " " + quoted + "\n";
             if ((top.st.st_mode & 0700) != 0700) text += "  sudo chmod u+rwx " + quoted + "\n";
+            // The folder that holds it must be readable too, once it is the user's.
+            const Reached* holder = out().holder();
+            int unread = 0;
+            if (holder && holder->st.st_uid != me_ && !mayUse(*holder, R_OK | X_OK, &unread) &&
+                refusedAccess(unread))
+                text += "  sudo chmod a+rx " + shellQuoted(holder->path) + "\n";
             return text + "oppure indicare un'altra cartella con KAVELTO_HOME.";
         }
-        if (mayUse(top, W_OK | X_OK, &error)) return {};
+        // The folder where it is made holds it when it is the only name missing.
+        const bool holds = out().missing.size() == 1;
+        if (mayUse(top, W_OK | X_OK, &error)) return holds ? readable(top, true) : std::string();
+        if (!refusedAccess(error)) return unknownRights(top.path, error);
         const std::string quoted = shellQuoted(given_);
         if (error == EROFS)
             return "Impossibile creare la cartella del programma " + given_ + ": la cartella " + top.path +
@@ -604,14 +728,20 @@ private:
         if (top.st.st_uid == me_)
             return "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
                    " non ha il permesso di scrivere nella cartella " + top.path + " (è sua, permessi " +
-                   modeText(top.st.st_mode) + "). Ridarsi il permesso con il comando\n  chmod u+wx " +
-                   shellQuoted(top.path) + "\noppure indicare un'altra cartella con KAVELTO_HOME.";
-        return "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
-               " non ha il permesso di scrivere nella cartella " + top.path +
-               ". Un amministratore crea la cartella del programma e la assegna all'utente con i comandi\n  sudo "
-               "mkdir -p " +
-               quoted + "\n  sudo chown " + user_ + " " + quoted +
-               "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+                   modeText(top.st.st_mode) + "). Ridarsi il permesso con il comando\n  chmod " +
+                   (holds ? "u+rwx " : "u+wx ") + shellQuoted(top.path) +
+                   "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+        // The administrator's folder, made for the user: the folder that
+        // holds it must be readable as well, for the install's lock.
+        std::string text = "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
+                           " non ha il permesso di scrivere nella cartella " + top.path +
+                           ". Un amministratore crea la cartella del programma e la assegna all'utente con i "
+                           "comandi\n  sudo mkdir -p " +
+                           quoted + "\n  sudo chown " + user_ + " " + quoted + "\n";
+        int unread = 0;
+        if (holds && !mayUse(top, R_OK | X_OK, &unread) && refusedAccess(unread))
+            text += "  sudo chmod a+rx " + shellQuoted(top.path) + "\n";
+        return text + "oppure indicare un'altra cartella con KAVELTO_HOME.";
     }
 
     // A program folder of the user that holds files the user cannot write (a
@@ -619,10 +749,14 @@ private:
     std::string contents() {
         if (me_ == 0 || !out().exists()) return {};
         const Reached& top = out().chain.back();
-        Fd listed(::openat(top.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         std::string found;
         uid_t owner = 0;
-        if (!listed || !foreignEntry(listed.get(), top.path, 0, &found, &owner)) return {};
+        const Answer foreign = foreignEntry(top.fd.get(), top.path, 0, &found, &owner);
+        if (foreign.error)
+            return "Impossibile leggere la cartella " + found + ", nella cartella del programma " + given_ +
+                   ": senza leggerla non si può sapere se tutto quello che contiene è dell'utente " + user_ +
+                   ".\nCausa: " + withStop(causeOf(foreign.error));
+        if (!foreign.yes) return {};
         return "Impossibile usare la cartella del programma " + given_ + ": contiene file che l'utente " + user_ +
                " non può modificare, come " + found + ", che appartiene all'utente " + userName(owner) +
                " (un comando dato come amministratore?). Un amministratore restituisce all'utente la cartella e "

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install/fd.h"
+#include "install/folder_entries.h"
 
 // Whether a folder can be the workshop's program folder, checked on the disk
 // as the system reaches it, one folder at a time on descriptors.
@@ -76,17 +77,21 @@ FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbid
 
 // Whether a folder (as fstat gave it) may stand on a program folder's path:
 // this user's or root's, and written by no one else unless its sticky bit keeps
-// each user to their own names.
-bool trustedOnPath(const struct stat& st);
+// each user to their own names. An error when the members of its group cannot
+// be read.
+Answer trustedOnPath(const struct stat& st);
 
 // The path a program folder named `given` (relative to the current folder, or
 // absolute) stands for, made absolute and with "." and ".." taken away as
-// written, its links kept, as `realpath -m -s` makes it.
-std::string absolutePath(const std::string& given);
+// written, its links kept, as `realpath -m -s` makes it. Empty, with the error
+// in `error`, when the current folder cannot be told.
+std::string absolutePath(const std::string& given, int* error = nullptr);
 
-// The source folder that the build folder `build` was configured from (as its
-// CMakeCache.txt says), or empty.
-std::string sourceOfBuild(const std::string& build);
+// The source folder that the build folder `build` was configured from, as its
+// CMakeCache.txt says; empty when that file is not there or names none. When
+// it cannot be read (an error, something that is no file at its place, never
+// opened in a way that could wait), empty, and why in `refusal`.
+std::string sourceOfBuild(const std::string& build, std::string* refusal = nullptr);
 
 // The texts the checks share with the installer.
 std::string exampleFolder();              // "per esempio KAVELTO_HOME=/srv/officina (...)"

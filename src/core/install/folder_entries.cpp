@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "install/sys.h"
+
 namespace kv::install {
 
 std::vector<std::string> splitPath(const std::string& path) {
@@ -41,53 +43,77 @@ bool isArchiveName(const std::string& name) {
     return false;
 }
 
-bool forEachEntry(int dirFd, const std::function<bool(const std::string&, const struct stat&)>& visit) {
+Answer present(int dir, const std::string& name, struct stat* st) {
+    struct stat own {};
+    Answer out;
+    if (sys::fstatat(dir, name.c_str(), st ? st : &own, AT_SYMLINK_NOFOLLOW) == 0)
+        out.yes = true;
+    else if (errno != ENOENT)
+        out.error = errno;
+    return out;
+}
+
+int forEachEntry(int dirFd, const std::function<bool(const std::string&, const struct stat&)>& visit) {
     // A descriptor of its own for the listing: "." of the folder held, opened
     // for reading (it may be held by O_PATH), which names that very folder.
-    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
+    const int fd = sys::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    DIR* dir = sys::fdopendir(fd);
     if (!dir) {
         const int error = errno;
-        ::close(fd);
-        errno = error;
-        return false;
+        sys::close(fd);
+        return error;
     }
-    bool whole = true;
+    int error = 0;
     for (;;) {
         errno = 0;
-        const dirent* entry = ::readdir(dir);
+        const dirent* entry = sys::readdir(dir);
         if (!entry) {
-            if (errno != 0) whole = false;
+            error = errno;
             break;
         }
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat st {};
-        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (sys::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT) continue;  // gone meanwhile
-            whole = false;
+            error = errno;
             break;
         }
         if (!visit(name, st)) break;
     }
-    const int error = errno;
-    ::closedir(dir);
-    errno = error;
-    return whole;
+    sys::closedir(dir);
+    return error;
 }
 
-}  // namespace kv::install
-
-namespace kv::install {
-
-bool holdsArchives(int dirFd) {
-    bool found = false;
-    forEachEntry(dirFd, [&](const std::string& name, const struct stat& st) {
-        if (!S_ISDIR(st.st_mode) && isArchiveName(name)) found = true;
-        return !found;
+Answer holdsArchives(int dirFd) {
+    Answer out;
+    out.error = forEachEntry(dirFd, [&](const std::string& name, const struct stat& st) {
+        if (!S_ISDIR(st.st_mode) && isArchiveName(name)) out.yes = true;
+        return !out.yes;
     });
-    return found;
+    if (out.error) out.yes = false;
+    return out;
+}
+
+Answer holdsAnything(int dirFd) {
+    Answer out;
+    out.error = forEachEntry(dirFd, [&](const std::string&, const struct stat&) {
+        out.yes = true;
+        return false;
+    });
+    if (out.error) out.yes = false;
+    return out;
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "un file";
+    if (S_ISDIR(mode)) return "una cartella";
+    if (S_ISLNK(mode)) return "un collegamento";
+    if (S_ISFIFO(mode)) return "un canale di comunicazione (FIFO)";
+    if (S_ISSOCK(mode)) return "un canale di comunicazione (socket)";
+    if (S_ISBLK(mode) || S_ISCHR(mode)) return "un dispositivo";
+    return "un oggetto di tipo sconosciuto";
 }
 
 }  // namespace kv::install

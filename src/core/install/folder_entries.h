@@ -9,6 +9,14 @@
 // share. A folder is listed from a descriptor, never by its name.
 namespace kv::install {
 
+// The system's answer to a question: yes, no, or the error that kept it from
+// answering (then `error` is not 0, and neither yes nor no holds). Only "no
+// such file" is a no: any other failure is an error, never taken for one.
+struct Answer {
+    bool yes = false;
+    int error = 0;
+};
+
 // The names of `path` between its "/", empty ones left out.
 std::vector<std::string> splitPath(const std::string& path);
 
@@ -25,13 +33,25 @@ bool endsWith(const std::string& text, const std::string& end);
 // schedule of each year (.lav, .sca), their journals (.jrn), settings (.ini).
 bool isArchiveName(const std::string& name);
 
+// Whether something stands at `name` in the folder `dir` (a link that leads
+// nowhere included), and its lstat in `st`.
+Answer present(int dir, const std::string& name, struct stat* st = nullptr);
+
 // Whether the folder open on `dirFd` holds an archive or a settings file.
-bool holdsArchives(int dirFd);
+Answer holdsArchives(int dirFd);
+
+// Whether the folder open on `dirFd` holds anything.
+Answer holdsAnything(int dirFd);
 
 // Calls `visit` with each name of the folder open on `dirFd` (any descriptor
 // of it, O_PATH included) but "." and "..", and what lstat says of it; stops
-// when `visit` returns false. False when the folder cannot be read (errno
-// set).
-bool forEachEntry(int dirFd, const std::function<bool(const std::string&, const struct stat&)>& visit);
+// when `visit` returns false. 0 when the folder was read to its end (or to
+// where `visit` stopped), else the error that cut the listing short: a listing
+// that failed half way is never taken for the whole folder.
+int forEachEntry(int dirFd, const std::function<bool(const std::string&, const struct stat&)>& visit);
+
+// What a file of the kind `mode` is called in a message ("un file", "una
+// cartella", "un collegamento", "un canale di comunicazione (FIFO)", ...).
+std::string kindOf(mode_t mode);
 
 }  // namespace kv::install

@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "install/fd.h"
 #include "install/folder_entries.h"
+#include "install/sys.h"
 #include "install/words.h"
 
 namespace kv::install {
@@ -24,16 +24,31 @@ std::function<void()> lockWaitStep;
 
 namespace {
 
-std::string readWhole(const std::string& path, bool* ok = nullptr) {
-    std::ifstream in(path, std::ios::binary);
-    if (ok) *ok = bool(in);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The whole text of the file `path` (a file of /proc), opened so that
+// nothing can make the read wait; 0, or the error that kept it from being
+// read to its end.
+int readWhole(const std::string& path, std::string* text) {
+    text->clear();
+    Fd fd(sys::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return errno;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = sys::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        text->append(buffer, size_t(n));
+        if (text->size() > (size_t(16) << 20)) return EFBIG;
+    }
 }
 
+// A file of another process that cannot be read because the process has
+// ended, or is not this user's to look into: no error of the look.
+bool unseen(int error) { return error == ENOENT || error == ESRCH || error == EACCES || error == EPERM; }
+
 std::vector<std::string> commandLine(pid_t pid) {
-    const std::string raw = readWhole("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string raw;
+    readWhole("/proc/" + std::to_string(pid) + "/cmdline", &raw);
     std::vector<std::string> args;
     std::string arg;
     for (char c : raw) {
@@ -50,31 +65,48 @@ std::vector<std::string> commandLine(pid_t pid) {
 
 std::string readLink(const std::string& path) {
     std::string target(4096, '\0');
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    const ssize_t n = sys::readlinkat(AT_FDCWD, path.c_str(), target.data(), target.size());
     if (n < 0) return {};
     target.resize(size_t(n));
     return target;
+}
+
+// The names of the folder `path` (a folder of /proc); 0, or the error that
+// kept it from being listed to its end.
+int namesIn(const std::string& path, std::vector<std::string>* names) {
+    names->clear();
+    Fd dir(sys::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) return errno;
+    return forEachEntry(dir.get(), [&](const std::string& name, const struct stat&) {
+        names->push_back(name);
+        return true;
+    });
 }
 
 // The processes whose descriptor `/proc/PID/fd/N` holds a lock of flock on
 // the file `st` names (its "lock:" line in fdinfo, and the descriptor's file
 // the same as `st`'s). Only the processes this user may look into are seen
 // (root sees them all).
-std::set<pid_t> processesHolding(const struct stat& st) {
-    std::set<pid_t> found;
+int processesHolding(const struct stat& st, std::set<pid_t>* found) {
     const std::string ino = ":" + std::to_string(st.st_ino) + " ";
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return found;
-    while (const dirent* e = ::readdir(proc)) {
+    std::vector<std::string> pids;
+    if (const int error = namesIn("/proc", &pids)) return error;
+    for (const std::string& name : pids) {
         char* end = nullptr;
-        const long pid = std::strtol(e->d_name, &end, 10);
+        const long pid = std::strtol(name.c_str(), &end, 10);
         if (pid <= 0 || *end) continue;
-        const std::string base = "/proc/" + std::string(e->d_name);
-        DIR* infos = ::opendir((base + "/fdinfo").c_str());
-        if (!infos) continue;
-        while (const dirent* f = ::readdir(infos)) {
-            if (f->d_name[0] == '.') continue;
-            const std::string info = readWhole(base + "/fdinfo/" + f->d_name);
+        const std::string base = "/proc/" + name;
+        std::vector<std::string> fds;
+        if (const int error = namesIn(base + "/fdinfo", &fds)) {
+            if (unseen(error)) continue;
+            return error;
+        }
+        for (const std::string& f : fds) {
+            std::string info;
+            if (const int error = readWhole(base + "/fdinfo/" + f, &info)) {
+                if (unseen(error)) continue;
+                return error;
+            }
             bool locks = false;
             std::istringstream lines(info);
             for (std::string line; std::getline(lines, line);)
@@ -83,28 +115,30 @@ std::set<pid_t> processesHolding(const struct stat& st) {
                     locks = true;
             if (!locks) continue;
             struct stat held {};
-            if (::stat((base + "/fd/" + f->d_name).c_str(), &held) == 0 && held.st_dev == st.st_dev &&
+            if (sys::stat((base + "/fd/" + f).c_str(), &held) == 0 && held.st_dev == st.st_dev &&
                 held.st_ino == st.st_ino)
-                found.insert(pid_t(pid));
+                found->insert(pid_t(pid));
         }
-        ::closedir(infos);
     }
-    ::closedir(proc);
-    return found;
+    return 0;
 }
 
 // The process `pid` as a holder; false when it has ended (or is ending).
 bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
     const std::string base = "/proc/" + std::to_string(pid);
-    bool ok = false;
-    const std::string status = readWhole(base + "/status", &ok);
-    if (!ok || status.empty()) return false;
+    std::string status;
+    if (readWhole(base + "/status", &status) != 0 || status.empty()) return false;
     std::istringstream lines(status);
     bool uids = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("State:", 0) == 0 && line.find_first_of("ZX", 6) != std::string::npos &&
-            line.find_first_not_of(" \t", 6) == line.find_first_of("ZX", 6))
-            return false;
+        if (line.rfind("State:", 0) == 0) {
+            const size_t state = line.find_first_not_of(" \t", 6);
+            const char c = state == std::string::npos ? ' ' : line[state];
+            if (c == 'Z' || c == 'X') return false;
+            // Stopped (Ctrl+Z, a signal) or held by a debugger: it will not
+            // end by itself.
+            out->stopped = c == 'T' || c == 't';
+        }
         if (line.rfind("Uid:", 0) == 0) {
             std::istringstream fields(line.substr(4));
             unsigned long real = 0, effective = 0;
@@ -145,7 +179,7 @@ bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
     // flock with the mark "kavelto-lock" and the folder last.
     if (args.size() >= 3 && baseName(args[0]) == "flock" && args[args.size() - 2] == "kavelto-lock") {
         struct stat st {};
-        if (::stat((args.back() + "/.").c_str(), &st) == 0 && st.st_dev == folder.st_dev &&
+        if (sys::stat((args.back() + "/.").c_str(), &st) == 0 && st.st_dev == folder.st_dev &&
             st.st_ino == folder.st_ino) {
             out->install = true;
             out->folder = args.back();
@@ -158,16 +192,16 @@ bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
 void descendants(pid_t pid, std::set<pid_t>* out, int depth = 0) {
     if (depth > 16) return;
     const std::string base = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
-    std::istringstream children(readWhole(base));
+    std::string text;
+    readWhole(base, &text);
+    std::istringstream children(text);
     for (long child = 0; children >> child;)
         if (out->insert(pid_t(child)).second) descendants(pid_t(child), out, depth + 1);
 }
 
 bool fdinfoReadable(pid_t pid) {
-    DIR* infos = ::opendir(("/proc/" + std::to_string(pid) + "/fdinfo").c_str());
-    if (!infos) return false;
-    ::closedir(infos);
-    return true;
+    Fd infos(sys::open(("/proc/" + std::to_string(pid) + "/fdinfo").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return bool(infos);
 }
 
 }  // namespace
@@ -175,7 +209,10 @@ bool fdinfoReadable(pid_t pid) {
 LockHolders findLockHolders(int fd) {
     LockHolders out;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return out;
+    if (sys::fstat(fd, &st) != 0) {
+        out.error = errno;
+        return out;
+    }
     char key[64];
     std::snprintf(key, sizeof key, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev), (unsigned long)st.st_ino);
     out.key = key;
@@ -183,7 +220,8 @@ LockHolders findLockHolders(int fd) {
     // one waiting for the lock is listed after "->". Some file systems list a
     // device of their own (btrfs): a lock on an inode of the same number counts
     // when its holder proves it, or cannot be looked into.
-    const std::string locks = readWhole("/proc/locks");
+    std::string locks;
+    if ((out.error = readWhole("/proc/locks", &locks)) != 0) return out;
     std::istringstream lines(locks);
     const std::string ino = ":" + std::to_string(st.st_ino);
     std::set<pid_t> listed;
@@ -201,7 +239,8 @@ LockHolders findLockHolders(int fd) {
     // them for root), and, of those the system lists, any this user cannot
     // look into, with the processes it started, which may have been handed
     // the lock (flock(1) runs its command with the descriptor open).
-    std::set<pid_t> holders = processesHolding(st);
+    std::set<pid_t> holders;
+    if ((out.error = processesHolding(st, &holders)) != 0) return out;
     for (pid_t pid : listed) {
         if (fdinfoReadable(pid)) continue;
         std::set<pid_t> family{pid};
@@ -289,6 +328,20 @@ std::string unseenFor(const LockHolders& holders, const std::string& path, const
            "Kavelto: chiudere quel processo (o chiedere a un amministratore di terminarlo), poi avviare di nuovo.";
 }
 
+// An install of this user or of root that holds the lock, stopped: it would
+// never end by itself.
+std::string stoppedFor(const LockHolder& h, const std::string& path, const LockTalk& talk) {
+    const std::string sudo = h.uid != ::geteuid() && ::geteuid() != 0 ? "sudo " : "";
+    const std::string pid = std::to_string(h.pid);
+    return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+           " il blocco è tenuto dall'installazione del processo " + pid + " dell'utente " + userName(h.uid) +
+           " (nella cartella " + h.folder +
+           "), che è ferma: è stata sospesa (Ctrl+Z nel suo terminale, o un segnale) e non finirà da sola. "
+           "Riprenderla con il comando fg nel suo terminale, oppure con il comando\n  " +
+           sudo + "kill -CONT " + pid + "\noppure terminarla con il comando\n  " + sudo + "kill -TERM " + pid +
+           "; " + sudo + "kill -CONT " + pid + "\npoi avviare di nuovo.";
+}
+
 void pause(long milliseconds) {
     struct timespec t {};
     t.tv_sec = milliseconds / 1000;
@@ -298,7 +351,7 @@ void pause(long milliseconds) {
 
 bool tryLock(int fd, int* error) {
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (sys::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno == EINTR) continue;
         *error = errno;
         return false;
@@ -315,14 +368,23 @@ LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk
         int error = 0;
         if (tryLock(fd, &error)) return LockOutcome::Held;
         if (error != EWOULDBLOCK) {
-            // A disk that takes no locks (some network disks).
+            // A disk that takes no locks (some network disks), or a failure.
+            const bool unsupported =
+                error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL || error == ENOSYS;
             *refusal = "Kavelto: impossibile bloccare la cartella " + path +
-                       ", che impedisce a due installazioni di lavorare insieme nella stessa cartella: il disco che "
-                       "la contiene non lo consente (un disco di rete?). Indicare con KAVELTO_HOME una cartella su "
-                       "un disco di questo computer.";
+                       ", che impedisce a due installazioni di lavorare insieme nella stessa cartella" +
+                       (unsupported ? ": il disco che la contiene non lo consente (un disco di rete?). Indicare con "
+                                      "KAVELTO_HOME una cartella su un disco di questo computer."
+                                    : ".\nCausa: " + causeOf(error) + ".");
             return LockOutcome::Refused;
         }
         const LockHolders holders = findLockHolders(fd);
+        if (holders.error) {
+            *refusal = "Kavelto: impossibile " + talk.doing + ": il blocco della cartella " + path +
+                       " è tenuto da un altro processo, e non è stato possibile sapere quale.\nCausa: " +
+                       causeOf(holders.error) + ".";
+            return LockOutcome::Refused;
+        }
         bool others = false;
         const LockHolder* install = nullptr;
         for (const LockHolder& h : holders.seen) {
@@ -334,6 +396,10 @@ LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk
         }
         if (others) {
             *refusal = refusedFor(holders, path, talk);
+            return LockOutcome::Refused;
+        }
+        if (install && install->stopped) {
+            *refusal = stoppedFor(*install, path, talk);
             return LockOutcome::Refused;
         }
         if (install) {

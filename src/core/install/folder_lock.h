@@ -22,12 +22,14 @@ struct LockHolder {
     std::string command;   // its command line, shown (control characters made blanks, cut at 300)
     bool install = false;  // an install of Kavelto (kavelto-installa, or the run command's keeper)
     std::string folder;    // for an install: the folder it works in, as its command line says
+    bool stopped = false;  // stopped (Ctrl+Z, a signal, a debugger): it will not end by itself
 };
 
 struct LockHolders {
     std::vector<LockHolder> seen;  // the processes that hold it, as far as this user can see
     bool listed = false;           // the system lists a lock of flock on the folder
     std::string key;               // the folder as the system's list of locks names it ("MAJ:MIN:INODE")
+    int error = 0;                 // the system's lists could not be read: none of the above is known
 };
 
 // Who holds a lock of flock on the folder open on `fd`.

@@ -1,17 +1,20 @@
 #include "install/installer.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "install/fd.h"
 #include "install/folder_check.h"
 #include "install/folder_entries.h"
 #include "install/folder_lock.h"
+#include "install/sys.h"
 #include "install/words.h"
 
 namespace kv::install {
@@ -24,8 +27,16 @@ void step(const std::string& name) {
     if (installStep) installStep(name);
 }
 
-// The program files, as the build writes them.
+// The program files, as the build writes them: the only files an update
+// replaces.
 const char* const kProgramFiles[] = {"kavelto", "kavelto_sound.so", "Guida.pdf"};
+
+// Where an install cut off left its work: a copy being made (removed by the
+// next run), a whole copy (moved in by the next run), a program file's new
+// copy (or, once swapped, the old one: removed by the next run either way).
+const char* const kCopying = ".archivi.copia";
+const char* const kReady = ".archivi.pronti";
+std::string programPart(const std::string& name) { return "." + name + ".nuovo"; }
 
 // An earlier version's file in its build folder: its archives and settings,
 // the password file, the logo, and what the program wrote there by default
@@ -39,16 +50,9 @@ bool isEarlierFile(const std::string& name, const struct stat& st) {
     return endsWith(name, ".pdf") && name != "Guida.pdf";
 }
 
-// Whether something stands at `name` in the folder `dir` (a link that leads
-// nowhere included); its lstat in `st`.
-bool present(int dir, const std::string& name, struct stat* st = nullptr) {
-    struct stat own {};
-    return ::fstatat(dir, name.c_str(), st ? st : &own, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 int syncFd(int fd) {
     int r = 0;
-    do r = ::fsync(fd);
+    do r = sys::fsync(fd);
     while (r != 0 && errno == EINTR);
     if (r == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return 0;
     return errno;
@@ -56,7 +60,7 @@ int syncFd(int fd) {
 
 int writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = sys::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
@@ -66,105 +70,281 @@ int writeAll(int fd, const char* data, size_t size) {
     return 0;
 }
 
+std::string causeText(int error) {
+    std::string cause = causeOf(error);
+    if (!cause.empty() && cause.back() != '.') cause += '.';
+    return "\nCausa: " + cause;
+}
+
 int removeEntry(int dir, const std::string& name);
 
 // Empties the folder open on `fd`.
 int emptyFolder(int fd) {
     std::vector<std::string> names;
-    if (!forEachEntry(fd, [&](const std::string& name, const struct stat&) {
+    if (const int error = forEachEntry(fd, [&](const std::string& name, const struct stat&) {
             names.push_back(name);
             return true;
         }))
-        return errno;
+        return error;
     for (const std::string& name : names)
         if (const int error = removeEntry(fd, name)) return error;
     return 0;
 }
 
 // Removes `name` from the folder `dir`, a folder with everything in it; a
-// link is removed, never followed.
+// link is removed, never followed. Nothing there is no error.
 int removeEntry(int dir, const std::string& name) {
     struct stat st {};
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
+    if (sys::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(st.st_mode)) {
-        Fd inner(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Fd inner(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!inner) return errno;
         if (const int error = emptyFolder(inner.get())) return error;
-        if (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) return errno;
+        if (sys::unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) return errno;
         return 0;
     }
-    if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
+    if (sys::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
     return 0;
 }
 
-// Copies the file, folder or link `name` of the folder `from` into the folder
-// `to` as `as`, which must not exist, keeping permissions and dates (as cp -a
-// does); on failure nothing of it is left. 0, or the system's error.
-int copyEntry(int from, const std::string& name, int to, const std::string& as) {
+// One file or folder of a tree to copy, as it was listed: a folder with what
+// it holds, sorted by name.
+struct Entry {
+    std::string name;
     struct stat st {};
-    if (::fstatat(from, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-    if (S_ISLNK(st.st_mode)) {
-        std::string target(4096, '\0');
-        const ssize_t n = ::readlinkat(from, name.c_str(), target.data(), target.size());
-        if (n < 0) return errno;
-        target.resize(size_t(n));
-        if (::symlinkat(target.c_str(), to, as.c_str()) != 0) return errno;
-        return 0;
-    }
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (S_ISDIR(st.st_mode)) {
-        Fd source(::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!source) return errno;
-        if (::mkdirat(to, as.c_str(), 0700) != 0) return errno;
-        int error = 0;
-        Fd made(::openat(to, as.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!made) error = errno;
-        std::vector<std::string> names;
-        if (!error && !forEachEntry(source.get(), [&](const std::string& inner, const struct stat&) {
-                names.push_back(inner);
-                return true;
-            }))
-            error = errno;
-        for (const std::string& inner : names) {
-            if (error) break;
-            error = copyEntry(source.get(), inner, made.get(), inner);
-        }
-        if (!error && ::fchmod(made.get(), st.st_mode & 07777) != 0) error = errno;
-        if (!error && ::futimens(made.get(), times) != 0) error = errno;
-        if (!error) error = syncFd(made.get());
-        if (error) removeEntry(to, as);
-        return error;
-    }
-    if (!S_ISREG(st.st_mode)) return 0;  // a pipe or a device is no file of the program's
-    Fd source(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!source) return errno;
-    Fd made(::openat(to, as.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!made) return errno;
+    std::vector<Entry> inside;
+};
+
+// Why a tree cannot be listed or copied: the system's error, something that
+// is neither a file nor a folder, or a file changed since it was listed; and
+// where (a path below the tree's top).
+struct Problem {
     int error = 0;
+    mode_t kind = 0;       // what stands there, when it is no file and no folder
+    bool changed = false;  // the file is not the one listed
+    std::string at;
+    explicit operator bool() const { return error || kind || changed; }
+};
+
+std::string below(const std::string& top, const std::string& name) { return top.empty() ? name : top + "/" + name; }
+
+// The entries of the folder open on `dir`, every folder in it listed too, each
+// listing read to its end; `keep` chooses among the first level's.
+Problem listTree(int dir, const std::string& at, std::vector<Entry>* out, int depth,
+                 const std::function<bool(const std::string&, const struct stat&)>& keep = {}) {
+    Problem p;
+    std::vector<Entry> found;
+    if (const int error = forEachEntry(dir, [&](const std::string& name, const struct stat& st) {
+            if (!keep || keep(name, st)) found.push_back({name, st, {}});
+            return true;
+        })) {
+        p.error = error;
+        p.at = at;
+        return p;
+    }
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    for (Entry& e : found) {
+        const std::string path = below(at, e.name);
+        if (S_ISREG(e.st.st_mode)) continue;
+        if (!S_ISDIR(e.st.st_mode)) {
+            p.kind = e.st.st_mode;
+            p.at = path;
+            return p;
+        }
+        if (depth >= 64) {
+            p.error = ELOOP;
+            p.at = path;
+            return p;
+        }
+        Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!inner || sys::fstat(inner.get(), &st) != 0) {
+            p.error = errno;
+            p.at = path;
+            return p;
+        }
+        if (st.st_dev != e.st.st_dev || st.st_ino != e.st.st_ino) {
+            p.changed = true;
+            p.at = path;
+            return p;
+        }
+        if ((p = listTree(inner.get(), path, &e.inside, depth + 1))) return p;
+    }
+    *out = std::move(found);
+    return p;
+}
+
+// Whether two trees hold the same names, of the same kinds, and files of the
+// same sizes; the first difference in `at`.
+bool sameTree(const std::vector<Entry>& a, const std::vector<Entry>& b, const std::string& at, std::string* where) {
+    size_t i = 0;
+    for (; i < a.size() && i < b.size(); ++i) {
+        const std::string path = below(at, a[i].name);
+        if (a[i].name != b[i].name) {
+            *where = below(at, std::min(a[i].name, b[i].name));
+            return false;
+        }
+        if (S_ISDIR(a[i].st.st_mode) != S_ISDIR(b[i].st.st_mode) ||
+            S_ISREG(a[i].st.st_mode) != S_ISREG(b[i].st.st_mode) ||
+            (S_ISREG(a[i].st.st_mode) && a[i].st.st_size != b[i].st.st_size)) {
+            *where = path;
+            return false;
+        }
+        if (S_ISDIR(a[i].st.st_mode) && !sameTree(a[i].inside, b[i].inside, path, where)) return false;
+    }
+    if (i < a.size() || i < b.size()) {
+        *where = below(at, i < a.size() ? a[i].name : b[i].name);
+        return false;
+    }
+    return true;
+}
+
+// Adds `more` to the tree `into`, each entry where `into` has none of its
+// name, a folder's entries into the folder of the same name.
+void mergeTree(std::vector<Entry>* into, const std::vector<Entry>& more) {
+    for (const Entry& e : more) {
+        auto it = std::find_if(into->begin(), into->end(), [&](const Entry& x) { return x.name == e.name; });
+        if (it == into->end())
+            into->push_back(e);
+        else if (S_ISDIR(it->st.st_mode) && S_ISDIR(e.st.st_mode))
+            mergeTree(&it->inside, e.inside);
+    }
+    std::sort(into->begin(), into->end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+}
+
+// Copies the file or folder `e` (as listed) of the folder `from` into the
+// folder `to` as `as`, which must not exist, keeping permissions and dates
+// (as cp -a does); on failure nothing of it is left. Only what was listed is
+// copied: a file is opened so that nothing can make the read wait, and must
+// be the very file listed, whole.
+Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const std::string& at) {
+    Problem p;
+    p.at = at;
+    const struct timespec times[2] = {e.st.st_atim, e.st.st_mtim};
+    if (S_ISDIR(e.st.st_mode)) {
+        Fd source(sys::openat(from, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!source || sys::fstat(source.get(), &st) != 0) {
+            p.error = errno;
+            return p;
+        }
+        if (st.st_dev != e.st.st_dev || st.st_ino != e.st.st_ino) {
+            p.changed = true;
+            return p;
+        }
+        if (sys::mkdirat(to, as.c_str(), 0700) != 0) {
+            p.error = errno;
+            return p;
+        }
+        Fd made(sys::openat(to, as.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!made) p.error = errno;
+        for (const Entry& inner : e.inside) {
+            if (p) break;
+            p = copyEntry(source.get(), inner, made.get(), inner.name, below(at, inner.name));
+        }
+        if (!p && sys::fchmod(made.get(), e.st.st_mode & 07777) != 0) p.error = errno;
+        if (!p && sys::futimens(made.get(), times) != 0) p.error = errno;
+        if (!p) p.error = syncFd(made.get());
+        if (p) {
+            made.reset();
+            removeEntry(to, as);
+        }
+        return p;
+    }
+    if (!S_ISREG(e.st.st_mode)) {
+        p.kind = e.st.st_mode;
+        return p;
+    }
+    Fd source(sys::openat(from, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!source || sys::fstat(source.get(), &st) != 0) {
+        p.error = errno;
+        return p;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        p.kind = st.st_mode;
+        return p;
+    }
+    if (st.st_dev != e.st.st_dev || st.st_ino != e.st.st_ino) {
+        p.changed = true;
+        return p;
+    }
+    Fd made(sys::openat(to, as.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!made) {
+        p.error = errno;
+        return p;
+    }
     std::vector<char> buffer(1 << 16);
+    off_t copied = 0;
     for (;;) {
-        const ssize_t n = ::read(source.get(), buffer.data(), buffer.size());
+        const ssize_t n = sys::read(source.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = errno;
+            p.error = errno;
             break;
         }
         if (n == 0) break;
-        if ((error = writeAll(made.get(), buffer.data(), size_t(n))) != 0) break;
+        if ((p.error = writeAll(made.get(), buffer.data(), size_t(n))) != 0) break;
+        copied += n;
     }
-    if (!error && ::fchmod(made.get(), st.st_mode & 07777) != 0) error = errno;
-    if (!error && ::futimens(made.get(), times) != 0) error = errno;
-    if (!error) error = syncFd(made.get());
-    if (!error && ::close(made.release()) != 0) error = errno;
-    if (error) ::unlinkat(to, as.c_str(), 0);
-    return error;
+    // What was read must be the whole file as listed.
+    if (!p && (copied != e.st.st_size || st.st_size != e.st.st_size)) p.changed = true;
+    if (!p && sys::fchmod(made.get(), e.st.st_mode & 07777) != 0) p.error = errno;
+    if (!p && sys::futimens(made.get(), times) != 0) p.error = errno;
+    if (!p) p.error = syncFd(made.get());
+    if (!p && sys::close(made.release()) != 0) p.error = errno;
+    if (p) {
+        made.reset();
+        sys::unlinkat(to, as.c_str(), 0);
+    }
+    return p;
 }
 
-std::string causeText(int error) {
-    std::string cause = causeOf(error);
-    if (!cause.empty() && cause.back() != '.') cause += '.';
-    return "\nCausa: " + cause;
+// Renames `name` of the folder `from` to `as` in the folder `to`, never over
+// anything there (EEXIST when something is). Where the disk has no rename
+// that refuses to replace, a file is linked to its new name (which fails the
+// same way) and then unlinked from the old one; a folder goes over a folder
+// just made for it, empty.
+int renameNoReplace(int from, const std::string& name, int to, const std::string& as) {
+    if (sys::renameat2(from, name.c_str(), to, as.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
+    struct stat st {};
+    if (sys::fstatat(from, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) {
+        if (sys::mkdirat(to, as.c_str(), 0700) != 0) return errno;
+        if (sys::renameat(from, name.c_str(), to, as.c_str()) != 0) {
+            const int error = errno;
+            sys::unlinkat(to, as.c_str(), AT_REMOVEDIR);
+            return error;
+        }
+        return 0;
+    }
+    if (sys::linkat(from, name.c_str(), to, as.c_str(), 0) != 0) return errno;
+    if (sys::unlinkat(from, name.c_str(), 0) != 0) {
+        const int error = errno;
+        sys::unlinkat(to, as.c_str(), 0);
+        return error;
+    }
+    return 0;
 }
+
+int moveNoReplace(int from, const std::string& name, int to) { return renameNoReplace(from, name, to, name); }
+
+// The moves that put a copy into the program folder, in order, each with the
+// folders it was made between: so that a move that fails can take back the
+// ones before it.
+struct Move {
+    enum Kind {
+        Moved,     // from the folder `from` to the folder `to`, under its name
+        Swapped,   // a program file swapped with the older one, now at its temporary name
+        Added,     // a program file from its temporary name where none was
+        Replaced,  // a program file over the older one (a disk with no swap): not taken back
+    };
+    std::shared_ptr<Fd> from;
+    std::shared_ptr<Fd> to;
+    std::string name;
+    Kind kind = Moved;
+};
 
 class Installer {
 public:
@@ -178,19 +358,14 @@ public:
         step("checked");
         if (r_.checkOnly) return 0;
 
-        build_ = Fd(::open(r_.build.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!build_ || !present(build_.get(), "kavelto"))
-            return fail("Programma non compilato: manca " + joinPath(r_.build, "kavelto"));
-        data_ = Fd(::open(r_.data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!data_)
-            return fail("Impossibile leggere i file iniziali del programma in " + r_.data + "." + causeText(errno));
+        if (const int refused = openSources()) return refused;
 
         // The folder that holds the program folder, made first when missing: its
         // lock is the program folder's.
         Fd holder;
         std::string holderPath;
         if (const int made = makeHolder(check, &holder, &holderPath)) return made;
-        Fd locked(::openat(holder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Fd locked(sys::openat(holder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!locked) {
             if (errno == EACCES)
                 return fail("Kavelto: impossibile leggere la cartella " + holderPath + ": l'utente " +
@@ -211,16 +386,18 @@ public:
         check = checkProgramFolder(r_.target, forbidden);
         if (!check.refusal.empty()) return fail(check.refusal);
         struct stat lockedSt {};
-        ::fstat(locked.get(), &lockedSt);
+        if (sys::fstat(locked.get(), &lockedSt) != 0)
+            return fail("Impossibile leggere la cartella " + holderPath + "." + causeText(errno));
         const Reached* nowHolder = check.holder();
         if (!nowHolder || nowHolder->st.st_dev != lockedSt.st_dev || nowHolder->st.st_ino != lockedSt.st_ino)
             return fail("Impossibile installare nella cartella del programma " + r_.target +
                         ": il suo percorso è cambiato durante l'installazione. Avviare di nuovo.");
-        holder_ = Fd(::dup(locked.get()));
+        step("rechecked");
+        holder_ = std::move(locked);  // the lock stays held for as long as it is open
         holderPath_ = nowHolder->path;
         name_ = check.name();
         if (check.exists()) {
-            folder_ = Fd(::openat(check.folder()->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            folder_ = Fd(sys::openat(check.folder()->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!folder_)
                 return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(errno));
             return update();
@@ -234,29 +411,83 @@ private:
         return 1;
     }
 
+    void warn(const std::string& text) { (talk_.warn ? talk_.warn : talk_.fail)(text); }
+
+    void done(const std::string& text) {
+        if (talk_.done) talk_.done(text);
+    }
+
+    // What a problem met while doing `what` ("copiare", "leggere") to a tree
+    // of the folder `shown` is, in words: where, and why.
+    std::string problemText(const Problem& p, const std::string& shown, const std::string& what) {
+        const std::string path = p.at.empty() ? shown : joinPath(shown, p.at);
+        if (p.kind)
+            return "\nCausa: " + path + " è " + kindOf(p.kind) +
+                   ", non un file né una cartella: l'installazione copia solo file e cartelle.";
+        if (p.changed) return "\nCausa: " + path + " è cambiato mentre veniva copiato.";
+        return " Non è stato possibile " + what + " " + path + "." + causeText(p.error);
+    }
+
+    // The build folder and what it holds for the install: the program files,
+    // regular files every one; the folder of the files a new installation ships.
+    int openSources() {
+        build_ = Fd(sys::open(r_.build.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!build_) {
+            if (errno == ENOENT) return fail("Programma non compilato: manca la cartella di compilazione " + r_.build);
+            return fail("Impossibile leggere la cartella di compilazione " + r_.build + "." + causeText(errno));
+        }
+        for (const char* name : kProgramFiles) {
+            const std::string path = joinPath(r_.build, name);
+            struct stat st {};
+            const Answer there = present(build_.get(), name, &st);
+            if (there.error) return fail("Impossibile leggere " + path + "." + causeText(there.error));
+            if (!there.yes) return fail("Programma non compilato: manca " + path);
+            if (!S_ISREG(st.st_mode))
+                return fail("Impossibile installare il programma: " + path + " è " + kindOf(st.st_mode) +
+                            ", non il file che la compilazione scrive. Compilare di nuovo il programma "
+                            "(./scripts/run.sh lo fa).");
+            programs_.push_back({name, st, {}});
+        }
+        data_ = Fd(sys::open(r_.data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!data_)
+            return fail("Impossibile leggere i file iniziali del programma in " + r_.data + "." + causeText(errno));
+        if (const Problem p = listTree(data_.get(), "", &shipped_, 0))
+            return fail("Impossibile leggere i file iniziali del programma in " + r_.data + "." +
+                        problemText(p, r_.data, "leggere"));
+        return 0;
+    }
+
     // Makes the folders of the program folder's path that are missing, but the
     // program folder itself, each in the one checked or made before it; opens
     // the folder that holds the program folder into `holder`.
     int makeHolder(const FolderCheck& check, Fd* holder, std::string* path) {
         const Reached* checked = check.holder();
-        if (checked) {
-            *holder = Fd(::dup(checked->fd.get()));
-            *path = checked->path;
-            return 0;
-        }
-        Fd at(::dup(check.chain.back().fd.get()));
-        std::string atPath = check.chain.back().path;
-        for (size_t k = 0; k + 1 < check.missing.size(); ++k) {
+        const Reached& from = checked ? *checked : check.chain.back();
+        Fd at(sys::dupCloexec(from.fd.get()));
+        if (!at) return fail("Impossibile usare la cartella " + from.path + "." + causeText(errno));
+        std::string atPath = from.path;
+        for (size_t k = 0; !checked && k + 1 < check.missing.size(); ++k) {
             const std::string& name = check.missing[k];
             const std::string made = joinPath(atPath, name);
-            if (::mkdirat(at.get(), name.c_str(), 0755) != 0 && errno != EEXIST)
+            if (sys::mkdirat(at.get(), name.c_str(), 0755) != 0 && errno != EEXIST)
                 return fail("Impossibile creare la cartella " + made + ", che contiene la cartella del programma " +
                             r_.target + "." + causeText(errno));
+            step("made " + name);
             // What stands there now is judged as the check judges a folder: it
             // may have been made meanwhile, by root or by another command.
-            Fd next(::openat(at.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            Fd next(sys::openat(at.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             struct stat st {};
-            if (!next || ::fstat(next.get(), &st) != 0 || !trustedOnPath(st))
+            if (!next && errno != ENOTDIR && errno != ELOOP && errno != ENOENT)
+                return fail("Impossibile aprire la cartella " + made + ", che contiene la cartella del programma " +
+                            r_.target + "." + causeText(errno));
+            if (next && sys::fstat(next.get(), &st) != 0)
+                return fail("Impossibile leggere la cartella " + made + ", che contiene la cartella del programma " +
+                            r_.target + "." + causeText(errno));
+            const Answer trusted = next ? trustedOnPath(st) : Answer{};
+            if (trusted.error)
+                return fail("Impossibile sapere chi può scrivere nella cartella " + made +
+                            ", che contiene la cartella del programma " + r_.target + "." + causeText(trusted.error));
+            if (!trusted.yes)
                 return fail("Impossibile creare la cartella " + made + ", che contiene la cartella del programma " +
                             r_.target +
                             ": al suo posto è comparso qualcos'altro durante l'installazione. Avviare "
@@ -269,127 +500,140 @@ private:
         return 0;
     }
 
-    // The earlier version's files in the build folder: none without an
-    // archive or a settings file there.
-    std::vector<std::string> earlierFiles() {
-        std::vector<std::string> names;
+    // The earlier version's files in the build folder, from a listing read to
+    // its end: none without an archive or a settings file there.
+    int earlierFiles(std::vector<Entry>* out) {
         bool archives = false;
-        forEachEntry(build_.get(), [&](const std::string& name, const struct stat& st) {
+        const Problem p = listTree(build_.get(), "", out, 0, [&](const std::string& name, const struct stat& st) {
             if (!S_ISDIR(st.st_mode) && isArchiveName(name)) archives = true;
-            if (isEarlierFile(name, st)) names.push_back(name);
-            return true;
+            return isEarlierFile(name, st);
         });
-        if (!archives) names.clear();
-        return names;
+        if (p)
+            return fail("Impossibile copiare nella cartella del programma " + r_.target +
+                        " gli archivi della versione precedente trovati in " + r_.build +
+                        ": non è stato possibile leggerli tutti, e il programma non deve partire con una parte sola "
+                        "degli archivi. Non è stato copiato nulla; " +
+                        kept() + problemText(p, r_.build, "leggere"));
+        if (!archives) out->clear();
+        return 0;
     }
 
     std::string kept() const {
         return "gli archivi in " + r_.build + " restano come sono e il prossimo avvio ripete la copia.";
     }
 
-    // Copies the earlier version's files into the folder `into`.
-    int copyEarlier(const std::vector<std::string>& names, int into, const std::string& text) {
-        talk_.say("Kavelto: copia nella cartella " + r_.target + " degli archivi trovati in " + r_.build + "...");
-        for (const std::string& name : names) {
-            if (const int error = copyEntry(build_.get(), name, into, name)) return fail(text + causeText(error));
-            step("copied " + name);
-        }
-        return 0;
-    }
-
-    // The program files into the folder `into`, each under a temporary name
-    // first, then renamed over the old one: a program still running keeps its
-    // old file, and a copy cut off half way leaves the old program in place.
-    int copyProgram(int into, const std::string& unchanged) {
-        for (const char* name : kProgramFiles) {
-            if (!present(build_.get(), name)) continue;
-            const std::string part = std::string(".") + name + ".nuovo";
-            removeEntry(into, part);  // left by a run cut off
-            if (const int error = copyEntry(build_.get(), name, into, part))
-                return fail("Impossibile copiare " + std::string(name) + " nella cartella del programma " + r_.target +
-                            "." + unchanged + causeText(error));
-            if (std::string(name) == "kavelto") {
-                Fd file(::openat(into, part.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-                if (!file || ::fchmod(file.get(), 0755) != 0) {
-                    const int error = errno;
-                    removeEntry(into, part);
-                    return fail("Impossibile copiare kavelto nella cartella del programma " + r_.target + "." +
-                                unchanged + causeText(error));
-                }
+    // The shipped files that neither the tree `have` nor the folder `into` (when
+    // open) has: a shipped folder the folder has is looked into.
+    int missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
+                       const std::string& at, std::vector<Entry>* out) {
+        for (const Entry& e : shipped) {
+            const Entry* had = nullptr;
+            if (have)
+                for (const Entry& h : *have)
+                    if (h.name == e.name) had = &h;
+            struct stat st {};
+            Answer there;
+            if (into >= 0) {
+                there = present(into, e.name, &st);
+                if (there.error)
+                    return fail("Impossibile leggere la cartella del programma " + r_.target + " (" +
+                                joinPath(r_.target, below(at, e.name)) + ")." + causeText(there.error));
             }
-            if (::renameat(into, part.c_str(), into, name) != 0) {
-                const int error = errno;
-                removeEntry(into, part);
-                return fail("Impossibile sostituire " + std::string(name) + " nella cartella del programma " +
-                            r_.target + "." + unchanged + causeText(error));
-            }
-            step(std::string("copied ") + name);
-        }
-        return 0;
-    }
-
-    // The shipped files, each only where neither the folder `into` nor the
-    // program folder `also` (when the files gather in a copy first) has one
-    // of its name; the folders of data/ are made as needed.
-    int copyShipped(int from, int into, int also, const std::string& unchanged) {
-        std::vector<std::pair<std::string, struct stat>> entries;
-        if (!forEachEntry(from, [&](const std::string& name, const struct stat& st) {
-                entries.emplace_back(name, st);
-                return true;
-            }))
-            return fail("Impossibile leggere i file iniziali del programma in " + r_.data + "." + causeText(errno));
-        for (const auto& [name, st] : entries) {
-            const std::string text =
-                "Impossibile copiare i file iniziali nella cartella del programma " + r_.target + "." + unchanged;
-            if (S_ISDIR(st.st_mode)) {
-                Fd inner(::openat(from, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (!inner) return fail(text + causeText(errno));
-                if (::mkdirat(into, name.c_str(), 0755) != 0 && errno != EEXIST) return fail(text + causeText(errno));
-                Fd made(::openat(into, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (!made) return fail(text + causeText(errno));
-                Fd alsoInner;
-                if (also >= 0)
-                    alsoInner = Fd(::openat(also, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (const int failed =
-                        copyShipped(inner.get(), made.get(), alsoInner ? alsoInner.get() : -1, unchanged))
-                    return failed;
+            if (!had && !there.yes) {
+                out->push_back(e);
                 continue;
             }
-            if (present(into, name) || (also >= 0 && present(also, name))) continue;
-            if (const int error = copyEntry(from, name, into, name)) return fail(text + causeText(error));
+            if (!S_ISDIR(e.st.st_mode)) continue;
+            // A shipped folder that is there already gets the shipped files it lacks.
+            if ((had && !S_ISDIR(had->st.st_mode)) || (there.yes && !S_ISDIR(st.st_mode))) continue;
+            Fd inner;
+            if (there.yes) {
+                inner = Fd(sys::openat(into, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!inner)
+                    return fail("Impossibile leggere la cartella del programma " + r_.target + " (" +
+                                joinPath(r_.target, below(at, e.name)) + ")." + causeText(errno));
+            }
+            Entry part{e.name, e.st, {}};
+            if (const int failed = missingShipped(e.inside, had ? &had->inside : nullptr, inner ? inner.get() : -1,
+                                                  below(at, e.name), &part.inside))
+                return failed;
+            if (!part.inside.empty()) out->push_back(std::move(part));
         }
+        return 0;
+    }
+
+    // Copies the tree `entries` of the folder `from` into the folder `into`,
+    // merging into the folders of the same name that are there.
+    Problem copyTree(int from, const std::vector<Entry>& entries, int into, const std::string& at) {
+        for (const Entry& e : entries) {
+            const std::string path = below(at, e.name);
+            struct stat st {};
+            const Answer there = present(into, e.name, &st);
+            if (there.error) {
+                Problem p;
+                p.error = there.error;
+                p.at = path;
+                return p;
+            }
+            if (there.yes && S_ISDIR(st.st_mode) && S_ISDIR(e.st.st_mode)) {
+                Fd source(sys::openat(from, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                Fd target(sys::openat(into, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!source || !target) {
+                    Problem p;
+                    p.error = errno;
+                    p.at = path;
+                    return p;
+                }
+                if (Problem p = copyTree(source.get(), e.inside, target.get(), path)) return p;
+                continue;
+            }
+            if (Problem p = copyEntry(from, e, into, e.name, path)) return p;
+            step("copied " + path);
+        }
+        return {};
+    }
+
+    // Checks the copy in the folder `copy` against what was to be copied:
+    // the same names, kinds and sizes, nothing more and nothing less.
+    int verify(int copy, const std::vector<Entry>& wanted, const std::string& shown, const std::string& text) {
+        std::vector<Entry> got;
+        if (const Problem p = listTree(copy, "", &got, 0)) return fail(text + problemText(p, shown, "leggere"));
+        std::string where;
+        if (!sameTree(wanted, got, "", &where))
+            return fail(text + "\nCausa: la copia di " + joinPath(shown, where) +
+                        " non corrisponde all'originale (un file cambiato durante la copia?).");
+        step("verified");
         return 0;
     }
 
     // What stands in the way of a program file, or of a file or folder of the
     // copy, stops the install before anything is replaced: named, with what
-    // to do.
-    int obstacles(const std::vector<std::string>& earlier) {
-        std::vector<std::string> names;
-        for (const char* name : kProgramFiles)
-            if (present(build_.get(), name)) names.push_back(name);
-        names.insert(names.end(), earlier.begin(), earlier.end());
-        for (const std::string& name : names) {
-            struct stat source {};
+    // to do. Nothing is ever put over a file of the folder's.
+    int obstacles(const std::vector<Entry>& earlier) {
+        std::vector<std::pair<const Entry*, bool>> names;  // each, and whether it is a program file
+        for (const Entry& e : programs_) names.emplace_back(&e, true);
+        for (const Entry& e : earlier) names.emplace_back(&e, false);
+        for (const auto& [e, program] : names) {
             struct stat there {};
-            if (!present(build_.get(), name, &source) || !present(folder_.get(), name, &there)) continue;
-            const std::string path = joinPath(r_.target, name);
+            const std::string path = joinPath(r_.target, e->name);
+            const Answer found = present(folder_.get(), e->name, &there);
+            if (found.error) return fail("Impossibile leggere " + path + "." + causeText(found.error));
+            if (!found.yes) continue;
             std::string place;
-            if (S_ISDIR(source.st_mode)) {
+            if (S_ISDIR(e->st.st_mode)) {
                 if (!S_ISDIR(there.st_mode)) {
-                    place = "al posto della cartella " + path + " c'è un file";
+                    place = "al posto della cartella " + path + " c'è " + kindOf(there.st_mode);
                 } else {
-                    Fd inner(::openat(folder_.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                    bool full = !inner;
-                    if (inner)
-                        forEachEntry(inner.get(), [&](const std::string&, const struct stat&) {
-                            full = true;
-                            return false;
-                        });
-                    if (full) place = "la cartella " + path + " contiene già dei file";
+                    Fd inner(sys::openat(folder_.get(), e->name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                    if (!inner) return fail("Impossibile leggere la cartella " + path + "." + causeText(errno));
+                    const Answer full = holdsAnything(inner.get());
+                    if (full.error) return fail("Impossibile leggere la cartella " + path + "." + causeText(full.error));
+                    if (full.yes) place = "la cartella " + path + " contiene già dei file";
                 }
             } else if (S_ISDIR(there.st_mode)) {
                 place = "al posto del file " + path + " c'è una cartella";
+            } else if (!program) {
+                place = "c'è già il file " + path + ", che la copia non sostituisce";
             }
             if (place.empty()) continue;
             if (earlier.empty())
@@ -404,115 +648,336 @@ private:
         return 0;
     }
 
-    // Moves the whole copy `ready` into the program folder, each file or folder
-    // by a rename of its own, over the older file of its name.
-    int moveIn(const std::string& ready) {
-        Fd copy(::openat(folder_.get(), ready.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        const std::string readyPath = joinPath(r_.target, ready);
-        const std::string text = "Impossibile spostare nella cartella del programma " + r_.target +
-                                 " la copia degli archivi della versione precedente in " + readyPath +
-                                 ". Il prossimo avvio completa la copia.";
-        if (!copy) return fail(text + causeText(errno));
+    // Moves everything in the folder `from` into the folder `to`, each by a
+    // rename that never replaces, into the folder of the same name where there
+    // is one; each move is noted in `moves`. 0, or the error and where.
+    Problem moveTree(const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to, const std::string& at,
+                     std::vector<Move>* moves) {
         std::vector<std::string> names;
-        if (!forEachEntry(copy.get(), [&](const std::string& name, const struct stat&) {
-                names.push_back(name);
-                return true;
-            }))
-            return fail(text + causeText(errno));
-        for (const std::string& name : names) {
-            if (::renameat(copy.get(), name.c_str(), folder_.get(), name.c_str()) != 0)
-                return fail("Impossibile spostare " + name + " nella cartella del programma " + r_.target +
-                            " dalla copia degli archivi della versione precedente in " + readyPath +
-                            ". Il prossimo avvio completa la copia." + causeText(errno));
-            step("moved " + name);
+        Problem p;
+        if ((p.error = forEachEntry(from->get(), [&](const std::string& name, const struct stat&) {
+                 names.push_back(name);
+                 return true;
+             }))) {
+            p.at = at;
+            return p;
         }
-        if (::unlinkat(folder_.get(), ready.c_str(), AT_REMOVEDIR) != 0) return fail(text + causeText(errno));
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            const std::string path = below(at, name);
+            const int error = moveNoReplace(from->get(), name, to->get());
+            if (error == 0) {
+                moves->push_back({from, to, name, Move::Moved});
+                step("moved " + path);
+                continue;
+            }
+            struct stat mine {};
+            struct stat there {};
+            p.at = path;
+            if (error != EEXIST) {
+                p.error = error;
+                return p;
+            }
+            if (sys::fstatat(from->get(), name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) != 0 ||
+                sys::fstatat(to->get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+                p.error = errno;
+                return p;
+            }
+            if (!S_ISDIR(mine.st_mode) || !S_ISDIR(there.st_mode)) {
+                p.error = EEXIST;
+                return p;
+            }
+            p.at.clear();
+            // A folder there already (an empty attachments folder, a shipped
+            // folder): what the copy holds goes into it.
+            auto inner = std::make_shared<Fd>(
+                sys::openat(from->get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            auto target = std::make_shared<Fd>(
+                sys::openat(to->get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!*inner || !*target) {
+                p.error = errno;
+                p.at = path;
+                return p;
+            }
+            if ((p = moveTree(inner, target, path, moves))) return p;
+        }
+        return p;
+    }
+
+    // The new program files, copied beside the older ones under temporary
+    // names in the folder `into`.
+    int copyPrograms(int into, const std::string& unchanged) {
+        for (const Entry& e : programs_) {
+            const std::string part = programPart(e.name);
+            if (const int error = removeEntry(into, part))  // left by a run cut off
+                return fail("Impossibile eliminare " + joinPath(r_.target, part) +
+                            ", rimasto da un'installazione interrotta." + unchanged + causeText(error));
+            if (const Problem p = copyEntry(build_.get(), e, into, part, e.name))
+                return fail("Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + "." +
+                            unchanged + problemText(p, r_.build, "copiare"));
+            if (e.name == "kavelto") {
+                Fd file(sys::openat(into, part.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+                if (!file || sys::fchmod(file.get(), 0755) != 0) {
+                    const int error = errno;
+                    file.reset();
+                    removeEntry(into, part);
+                    return fail("Impossibile copiare kavelto nella cartella del programma " + r_.target + "." +
+                                unchanged + causeText(error));
+                }
+            }
+            step("copied " + e.name);
+        }
         return 0;
+    }
+
+    // Removes what an update prepared and did not use: the copy and the
+    // program files' temporary copies.
+    void dropPrepared() {
+        removeEntry(folder_.get(), kCopying);
+        removeEntry(folder_.get(), kReady);
+        for (const Entry& e : programs_) removeEntry(folder_.get(), programPart(e.name));
     }
 
     // An existing program folder: the program files replaced, the shipped ones
     // added, and, when it is new to the workshop, the earlier archives copied in
-    // with them, whole or not at all.
+    // with them, whole or not at all. Everything is prepared first; then it
+    // goes in, the older program files swapped out; a move that fails takes
+    // back the ones before it.
     int update() {
-        const std::string copying = ".archivi.copia";
-        const std::string ready = ".archivi.pronti";
-        std::vector<std::string> earlier;
-        if (!present(folder_.get(), ready)) {
-            if (!holdsArchives(folder_.get())) earlier = earlierFiles();
+        const Answer ready = present(folder_.get(), kReady);
+        if (ready.error)
+            return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(ready.error));
+        std::vector<Entry> earlier;
+        if (!ready.yes) {
+            const Answer archives = holdsArchives(folder_.get());
+            if (archives.error)
+                return fail("Impossibile leggere la cartella del programma " + r_.target +
+                            ": senza leggerla tutta non si può sapere se contiene già gli archivi dell'officina, e "
+                            "non è stato cambiato nulla." +
+                            causeText(archives.error));
+            if (!archives.yes)
+                if (const int failed = earlierFiles(&earlier)) return failed;
         }
         if (const int refused = obstacles(earlier)) return refused;
 
         // What a copy cut off while it was being made left: the copy starts again.
-        if (const int error = removeEntry(folder_.get(), copying))
-            return fail("Impossibile eliminare la cartella " + joinPath(r_.target, copying) +
+        if (const int error = removeEntry(folder_.get(), kCopying))
+            return fail("Impossibile eliminare la cartella " + joinPath(r_.target, kCopying) +
                         ", rimasta da un'installazione interrotta." + causeText(error));
-        // A run cut off while it moved the whole copy in: the move is ended.
-        if (present(folder_.get(), ready))
-            if (const int failed = moveIn(ready)) return failed;
+        // A run cut off while it moved a whole copy in: the move is ended.
+        if (ready.yes)
+            if (const int failed = completeReady()) return failed;
 
-        int target = folder_.get();
-        Fd copy;
-        std::string unchanged;
-        if (!earlier.empty()) {
-            const std::string failed = "Impossibile copiare nella cartella del programma " + r_.target +
-                                       " gli archivi della versione precedente trovati in " + r_.build + ".";
-            if (::mkdirat(folder_.get(), copying.c_str(), 0700) != 0) return fail(failed + causeText(errno));
-            copy = Fd(::openat(folder_.get(), copying.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!copy) return fail(failed + causeText(errno));
-            target = copy.get();
-            unchanged = " La cartella del programma è rimasta come era: " + kept();
-            const int copied = copyEarlier(earlier, target,
-                                           failed +
-                                               " La cartella del programma è rimasta come era, perché il programma "
-                                               "non parta con una parte sola degli archivi: " +
-                                               kept());
-            if (copied) return dropCopy(copying, copied);
-        }
-        if (const int failed = copyProgram(target, unchanged)) return copy ? dropCopy(copying, failed) : failed;
-        if (const int failed = copyShipped(data_.get(), target, copy ? folder_.get() : -1, unchanged))
-            return copy ? dropCopy(copying, failed) : failed;
-        if (copy) {
-            if (const int error = syncFd(copy.get())) {
-                fail("Impossibile copiare nella cartella del programma " + r_.target +
-                     " gli archivi della versione precedente trovati in " + r_.build + "." + unchanged +
-                     causeText(error));
-                return dropCopy(copying, 1);
+        const std::string unchanged =
+            earlier.empty() ? " La cartella del programma è rimasta come era."
+                            : " La cartella del programma è rimasta come era: " + kept();
+        const std::string copyFailed = "Impossibile copiare nella cartella del programma " + r_.target +
+                                       (earlier.empty() ? " i file iniziali del programma."
+                                                        : " gli archivi della versione precedente trovati in " +
+                                                              r_.build + ".");
+        std::vector<Entry> added;
+        if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
+        std::vector<Entry> wanted = earlier;
+        mergeTree(&wanted, added);
+
+        if (!wanted.empty()) {
+            if (sys::mkdirat(folder_.get(), kCopying, 0700) != 0) return fail(copyFailed + unchanged + causeText(errno));
+            Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!copy) {
+                const int error = errno;
+                dropPrepared();
+                return fail(copyFailed + unchanged + causeText(error));
             }
-            if (::fchmod(copy.get(), 0755) != 0 ||
-                ::renameat(folder_.get(), copying.c_str(), folder_.get(), ready.c_str()) != 0) {
-                fail("Impossibile copiare nella cartella del programma " + r_.target +
-                     " gli archivi della versione precedente trovati in " + r_.build + "." + unchanged +
-                     causeText(errno));
-                return dropCopy(copying, 1);
+            if (!earlier.empty())
+                talk_.say("Kavelto: copia nella cartella " + r_.target + " degli archivi trovati in " + r_.build +
+                          "...");
+            Problem p = copyTree(build_.get(), earlier, copy.get(), "");
+            const std::string from = p ? r_.build : r_.data;
+            if (!p) p = copyTree(data_.get(), added, copy.get(), "");
+            if (p) {
+                copy.reset();
+                dropPrepared();
+                return fail(copyFailed +
+                            (earlier.empty() ? unchanged
+                                             : " La cartella del programma è rimasta come era, perché il programma "
+                                               "non parta con una parte sola degli archivi: " + kept()) +
+                            problemText(p, from, "copiare"));
+            }
+            if (const int failed = verify(copy.get(), wanted, joinPath(r_.target, kCopying), copyFailed + unchanged)) {
+                copy.reset();
+                dropPrepared();
+                return failed;
+            }
+            if (const int error = syncFd(copy.get())) {
+                copy.reset();
+                dropPrepared();
+                return fail(copyFailed + unchanged + causeText(error));
+            }
+        }
+        if (const int failed = copyPrograms(folder_.get(), unchanged)) {
+            dropPrepared();
+            return failed;
+        }
+        if (!wanted.empty()) {
+            if (const int error = renameNoReplace(folder_.get(), kCopying, folder_.get(), kReady)) {
+                dropPrepared();
+                return fail(copyFailed + unchanged + causeText(error));
             }
             step("copy whole");
-            if (const int failed = moveIn(ready)) return failed;
         }
+
+        // Everything is ready: in it goes.
+        std::vector<Move> moves;
+        auto folder = std::make_shared<Fd>(sys::dupCloexec(folder_.get()));
+        if (!*folder) {
+            const int error = errno;
+            dropPrepared();
+            return fail(copyFailed + unchanged + causeText(error));
+        }
+        if (!wanted.empty()) {
+            auto copy =
+                std::make_shared<Fd>(sys::openat(folder_.get(), kReady, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            Problem p;
+            if (!*copy) {
+                p.error = errno;
+                p.at = kReady;
+            } else {
+                p = moveTree(copy, folder, "", &moves);
+            }
+            if (p) return giveUp(&moves, copyFailed, unchanged, p);
+        }
+        for (const Entry& e : programs_) {
+            const std::string part = programPart(e.name);
+            int r = sys::renameat2(folder_.get(), part.c_str(), folder_.get(), e.name.c_str(), RENAME_EXCHANGE);
+            Move::Kind kind = Move::Swapped;
+            if (r != 0 && errno == ENOENT) {  // none there yet
+                r = renameNoReplace(folder_.get(), part, folder_.get(), e.name);
+                if (r != 0) errno = r;
+                kind = Move::Added;
+            } else if (r != 0 && errno == EINVAL) {
+                // A disk with no swap of names: the new file goes over the old.
+                r = sys::renameat(folder_.get(), part.c_str(), folder_.get(), e.name.c_str());
+                kind = Move::Replaced;
+            }
+            if (r != 0) {
+                Problem p;
+                p.error = errno;
+                p.at = e.name;
+                return giveUp(&moves, "Impossibile sostituire " + e.name + " nella cartella del programma " +
+                                           r_.target + ".",
+                              unchanged, p);
+            }
+            moves.push_back({folder, folder, e.name, kind});
+            step("replaced " + e.name);
+        }
+
+        // In place: the older program files and the empty copy go.
+        int left = 0;
+        std::string leftName;
+        for (const Entry& e : programs_) {
+            const std::string part = programPart(e.name);
+            if (const int error = removeEntry(folder_.get(), part)) {
+                left = error;
+                leftName = part;
+            }
+        }
+        if (!wanted.empty())
+            if (const int error = removeEntry(folder_.get(), kReady)) {
+                left = error;
+                leftName = kReady;
+            }
+        if (left)
+            warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
+                 ", ma non è stato possibile eliminare " + joinPath(r_.target, leftName) +
+                 ", rimasto dall'installazione: lo elimina il prossimo avvio." + causeText(left));
         if (const int error = syncFd(folder_.get()))
-            return fail("Impossibile confermare sul disco l'installazione nella cartella del programma " + r_.target +
-                        ". Avviare di nuovo." + causeText(error));
+            warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
+                 ", ma il sistema non ha confermato che l'installazione sia stata scritta sul disco e resista a "
+                 "un'interruzione di corrente: avviare di nuovo per ripeterla." +
+                 causeText(error));
+        done(std::string("Kavelto: programma aggiornato nella cartella ") + r_.target +
+             (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
         return 0;
     }
 
-    int dropCopy(const std::string& copying, int failed) {
-        removeEntry(folder_.get(), copying);
-        return failed;
+    // A move in that failed: the moves before it are taken back, and what was
+    // prepared goes; the folder is as it was. Where a move cannot be taken
+    // back, the whole copy stays for the next run to end the move.
+    int giveUp(std::vector<Move>* moves, const std::string& text, const std::string& unchanged, const Problem& p) {
+        bool whole = true;
+        while (!moves->empty()) {
+            const Move m = moves->back();
+            moves->pop_back();
+            int r = 0;
+            switch (m.kind) {
+            case Move::Moved:
+                r = moveNoReplace(m.to->get(), m.name, m.from->get());
+                break;
+            case Move::Swapped:
+                r = sys::renameat2(m.from->get(), programPart(m.name).c_str(), m.to->get(), m.name.c_str(),
+                                   RENAME_EXCHANGE);
+                break;
+            case Move::Added:
+                r = renameNoReplace(m.to->get(), m.name, m.from->get(), programPart(m.name));
+                break;
+            case Move::Replaced:
+                r = -1;  // the older file is gone: the new one stays
+                break;
+            }
+            if (r != 0) whole = false;
+        }
+        if (!whole)
+            return fail(text + " Una parte della copia è già nella cartella del programma: il resto è in " +
+                        joinPath(r_.target, kReady) + ", e il prossimo avvio completa la copia." +
+                        problemText(p, r_.target, "spostare"));
+        dropPrepared();
+        return fail(text + unchanged + problemText(p, r_.target, "spostare"));
+    }
+
+    // Ends the move into the program folder of a whole copy that a run cut off
+    // left, never over a file of the folder's.
+    int completeReady() {
+        auto folder = std::make_shared<Fd>(sys::dupCloexec(folder_.get()));
+        auto copy =
+            std::make_shared<Fd>(sys::openat(folder_.get(), kReady, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const std::string readyPath = joinPath(r_.target, kReady);
+        const std::string text = "Impossibile spostare nella cartella del programma " + r_.target +
+                                 " la copia degli archivi della versione precedente in " + readyPath +
+                                 ", lasciata da un'installazione interrotta.";
+        if (!*folder || !*copy) return fail(text + causeText(errno));
+        std::vector<Move> moves;
+        if (const Problem p = moveTree(copy, folder, "", &moves)) {
+            if (p.error == EEXIST)
+                return fail(text + " Nella cartella del programma c'è già " + joinPath(r_.target, p.at) +
+                            ", che la copia non sostituisce: nessuno dei due è stato toccato. Controllare quale dei "
+                            "due tenere e spostare altrove l'altro, poi avviare di nuovo.");
+            return fail(text + " Il prossimo avvio completa la copia." + problemText(p, readyPath, "spostare"));
+        }
+        copy.reset();
+        if (const int error = removeEntry(folder_.get(), kReady))
+            return fail(text + " Il prossimo avvio completa la copia." + causeText(error));
+        step("completed");
+        return 0;
     }
 
     // A program folder not made yet: filled under a temporary name beside its
-    // place, and renamed into place once everything is in it.
+    // place, checked, and renamed into place once everything is in it.
     int fresh() {
         const std::string stage = "." + name_ + ".nuova";
         const std::string stagePath = joinPath(holderPath_, stage);
         const std::string making = "Impossibile creare la cartella del programma " + r_.target + ".";
+        std::vector<Entry> earlier;
+        if (const int failed = earlierFiles(&earlier)) return failed;
         for (int attempt = 0;; ++attempt) {
-            if (::mkdirat(holder_.get(), stage.c_str(), 0700) == 0) break;
+            if (sys::mkdirat(holder_.get(), stage.c_str(), 0700) == 0) break;
             if (errno != EEXIST || attempt >= 3) return fail(making + causeText(errno));
             // Something at the temporary name: a folder this user's install
             // left when it was cut off goes; what anyone else put there is
             // named, and neither used nor removed.
             struct stat st {};
-            if (!present(holder_.get(), stage, &st)) continue;
+            const Answer there = present(holder_.get(), stage, &st);
+            if (there.error) return fail(making + causeText(there.error));
+            if (!there.yes) continue;
             if (st.st_uid != ::geteuid()) {
                 const std::string what = S_ISDIR(st.st_mode)   ? "la cartella "
                                          : S_ISLNK(st.st_mode) ? "il collegamento "
@@ -532,53 +997,86 @@ private:
                 return fail("Impossibile eliminare " + stagePath + ", rimasta da un'installazione interrotta." +
                             causeText(error));
         }
-        Fd made(::openat(holder_.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Fd made(sys::openat(holder_.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (!made || ::fstat(made.get(), &st) != 0 || st.st_uid != ::geteuid()) {
-            const int error = made ? EPERM : errno;
+        if (!made || sys::fstat(made.get(), &st) != 0) {
+            const int error = errno;
+            made.reset();
+            sys::unlinkat(holder_.get(), stage.c_str(), AT_REMOVEDIR);  // the empty folder just made
             return fail(making + causeText(error));
         }
+        if (st.st_uid != ::geteuid())
+            return fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
         step("staged");
-        std::string unchanged = " La cartella del programma non è stata creata.";
-        const std::vector<std::string> earlier = earlierFiles();
+        const std::string unchanged = earlier.empty() ? " La cartella del programma non è stata creata."
+                                                      : " La cartella del programma non è stata creata: " + kept();
         int failed = 0;
         if (!earlier.empty()) {
-            unchanged = " La cartella del programma non è stata creata: " + kept();
-            failed = copyEarlier(earlier, made.get(),
-                                 "Impossibile copiare nella nuova cartella del programma " + r_.target +
-                                     " gli archivi della versione precedente trovati in " + r_.build +
-                                     ". La cartella del programma non è stata creata, perché il programma non parta "
-                                     "con una parte sola degli archivi: " +
-                                     kept());
+            talk_.say("Kavelto: copia nella cartella " + r_.target + " degli archivi trovati in " + r_.build + "...");
+            if (const Problem p = copyTree(build_.get(), earlier, made.get(), ""))
+                failed = fail("Impossibile copiare nella nuova cartella del programma " + r_.target +
+                              " gli archivi della versione precedente trovati in " + r_.build +
+                              ". La cartella del programma non è stata creata, perché il programma non parta "
+                              "con una parte sola degli archivi: " +
+                              kept() + problemText(p, r_.build, "copiare"));
         }
-        if (!failed) failed = copyProgram(made.get(), unchanged);
-        if (!failed) failed = copyShipped(data_.get(), made.get(), -1, unchanged);
-        if (!failed && ::fchmod(made.get(), 0755) != 0) failed = fail(making + causeText(errno));
+        std::vector<Entry> wanted = earlier;
+        for (const Entry& e : programs_) {
+            if (failed) break;
+            if (const Problem p = copyEntry(build_.get(), e, made.get(), e.name, e.name)) {
+                failed = fail("Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + "." +
+                              unchanged + problemText(p, r_.build, "copiare"));
+                break;
+            }
+            if (e.name == "kavelto") {
+                Fd file(sys::openat(made.get(), e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+                if (!file || sys::fchmod(file.get(), 0755) != 0) {
+                    failed = fail("Impossibile copiare kavelto nella cartella del programma " + r_.target + "." +
+                                  unchanged + causeText(errno));
+                    break;
+                }
+            }
+            step("copied " + e.name);
+        }
+        mergeTree(&wanted, programs_);
+        std::vector<Entry> added;
+        if (!failed) failed = missingShipped(shipped_, &wanted, -1, "", &added);
         if (!failed)
-            if (const int error = syncFd(made.get())) failed = fail(making + causeText(error));
+            if (const Problem p = copyTree(data_.get(), added, made.get(), ""))
+                failed = fail("Impossibile copiare i file iniziali nella cartella del programma " + r_.target + "." +
+                              unchanged + problemText(p, r_.data, "copiare"));
+        mergeTree(&wanted, added);
+        if (!failed) failed = verify(made.get(), wanted, stagePath, making + unchanged);
+        if (!failed && sys::fchmod(made.get(), 0755) != 0) failed = fail(making + unchanged + causeText(errno));
+        if (!failed)
+            if (const int error = syncFd(made.get())) failed = fail(making + unchanged + causeText(error));
         if (failed) {
+            made.reset();
             removeEntry(holder_.get(), stage);
             return failed;
         }
         // Into place, never over anything that appeared meanwhile at its name.
-        if (::renameat2(holder_.get(), stage.c_str(), holder_.get(), name_.c_str(), RENAME_NOREPLACE) != 0) {
-            int error = errno;
-            if (error == EINVAL && ::renameat(holder_.get(), stage.c_str(), holder_.get(), name_.c_str()) == 0)
-                error = 0;
-            if (error) {
-                removeEntry(holder_.get(), stage);
-                if (error == EEXIST)
-                    return fail(making +
-                                " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
-                return fail(making + causeText(error));
-            }
+        if (const int error = moveStage(stage)) {
+            made.reset();
+            removeEntry(holder_.get(), stage);
+            if (error == EEXIST || error == ENOTEMPTY)
+                return fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
+            return fail(making + unchanged + causeText(error));
         }
         step("renamed");
         if (const int error = syncFd(holder_.get()))
-            return fail("Impossibile confermare sul disco la nuova cartella del programma " + r_.target +
-                        ". Avviare di nuovo." + causeText(error));
+            warn("Kavelto: la nuova cartella del programma " + r_.target +
+                 " è al suo posto, ma il sistema non ha confermato che sia stata scritta sul disco e resista a "
+                 "un'interruzione di corrente: avviare di nuovo per ripetere l'installazione." +
+                 causeText(error));
+        done(std::string("Kavelto: programma installato nella nuova cartella ") + r_.target +
+             (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
         return 0;
     }
+
+    // The filled folder `stage` to the program folder's name, never over
+    // anything there.
+    int moveStage(const std::string& stage) { return renameNoReplace(holder_.get(), stage, holder_.get(), name_); }
 
     const InstallRequest& r_;
     const InstallTalk& talk_;
@@ -588,6 +1086,8 @@ private:
     std::string holderPath_;
     std::string name_;
     Fd folder_;
+    std::vector<Entry> programs_;
+    std::vector<Entry> shipped_;
 };
 
 }  // namespace

@@ -35,6 +35,12 @@ struct InstallRequest {
 struct InstallTalk {
     std::function<void(const std::string&)> say;   // what the install is doing
     std::function<void(const std::string&)> fail;  // why it could not, whole messages
+    // What the install did once it is done, a line (none when not set).
+    std::function<void(const std::string&)> done;
+    // What went wrong after the program was in place (a temporary file left
+    // for the next run to remove, a sync the system did not confirm): the
+    // install still succeeds. `fail` when not set.
+    std::function<void(const std::string&)> warn;
 };
 
 // 0 when the program is in place (or, checking only, when the folder can be

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "install/sys.h"
+
 namespace kv::install {
 
 std::string shellQuoted(const std::string& path) {
@@ -22,29 +24,44 @@ std::string shellQuoted(const std::string& path) {
     return out + "'";
 }
 
+namespace {
+
+// The system's entry of the user `uid`, its texts kept in `buffer`: found,
+// none (null, 0), or the error that kept the system from saying.
+int userEntry(uid_t uid, struct passwd* entry, std::vector<char>& buffer, struct passwd** found) {
+    int error = 0;
+    while ((error = sys::getpwuid_r(uid, entry, buffer.data(), buffer.size(), found)) == ERANGE &&
+           buffer.size() < (size_t(1) << 24))
+        buffer.resize(buffer.size() * 2);
+    // Some systems answer "no such user" with ENOENT instead of none.
+    if (error == ENOENT) error = 0;
+    if (error) *found = nullptr;
+    return error;
+}
+
+}  // namespace
+
 std::string userName(uid_t uid) {
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    int error = 0;
-    while ((error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
-           buffer.size() < (size_t(1) << 24))
-        buffer.resize(buffer.size() * 2);
-    if (error == 0 && found && found->pw_name && *found->pw_name) return found->pw_name;
+    if (userEntry(uid, &entry, buffer, &found) == 0 && found && found->pw_name && *found->pw_name)
+        return found->pw_name;
     return std::to_string(uid);
 }
 
 namespace {
 
-// The system's entry of the group `gid`, its texts kept in `buffer`; null when
-// there is none, or when it cannot be read.
-const struct group* groupEntry(gid_t gid, struct group* entry, std::vector<char>& buffer) {
-    struct group* found = nullptr;
+// The system's entry of the group `gid`, its texts kept in `buffer`: found,
+// none (null, 0), or the error that kept the system from saying.
+int groupEntry(gid_t gid, struct group* entry, std::vector<char>& buffer, struct group** found) {
     int error = 0;
-    while ((error = ::getgrgid_r(gid, entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+    while ((error = sys::getgrgid_r(gid, entry, buffer.data(), buffer.size(), found)) == ERANGE &&
            buffer.size() < (size_t(1) << 24))
         buffer.resize(buffer.size() * 2);
-    return error == 0 ? found : nullptr;
+    if (error == ENOENT) error = 0;
+    if (error) *found = nullptr;
+    return error;
 }
 
 }  // namespace
@@ -52,40 +69,58 @@ const struct group* groupEntry(gid_t gid, struct group* entry, std::vector<char>
 std::string groupName(gid_t gid) {
     std::vector<char> buffer(16384);
     struct group entry {};
-    const struct group* found = groupEntry(gid, &entry, buffer);
-    if (found && found->gr_name && *found->gr_name) return found->gr_name;
+    struct group* found = nullptr;
+    if (groupEntry(gid, &entry, buffer, &found) == 0 && found && found->gr_name && *found->gr_name)
+        return found->gr_name;
     return std::to_string(gid);
 }
 
-bool groupHoldsOthers(gid_t gid, uid_t me) {
-    const std::string myName = userName(me);
+Answer groupHoldsOthers(gid_t gid, uid_t me) {
+    Answer out;
     std::vector<char> buffer(16384);
+    // This user's own name, to know it among the members: a user the system
+    // has no name for is none of them.
+    struct passwd mine {};
+    struct passwd* myEntry = nullptr;
+    if ((out.error = userEntry(me, &mine, buffer, &myEntry)) != 0) return out;
+    const std::string myName = myEntry && myEntry->pw_name ? myEntry->pw_name : "";
+
     struct group entry {};
-    const struct group* found = groupEntry(gid, &entry, buffer);
+    struct group* found = nullptr;
+    if ((out.error = groupEntry(gid, &entry, buffer, &found)) != 0) return out;
     if (found && found->gr_mem) {
         for (char** member = found->gr_mem; *member; ++member) {
             const std::string name(*member);
-            if (!name.empty() && name != myName && name != "root") return true;
+            if (!name.empty() && name != myName && name != "root") {
+                out.yes = true;
+                return out;
+            }
         }
     }
-    bool held = false;
-    ::setpwent();
+    // The users whose own group it is: every entry of the user database, read
+    // to its end ("no more entries"); a database that cannot be read to its
+    // end is an error, never a group without other users.
+    sys::setpwent();
     for (;;) {
         struct passwd user {};
         struct passwd* next = nullptr;
-        const int failed = ::getpwent_r(&user, buffer.data(), buffer.size(), &next);
+        const int failed = sys::getpwent_r(&user, buffer.data(), buffer.size(), &next);
         if (failed == ERANGE && buffer.size() < (size_t(1) << 24)) {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (failed != 0 || !next) break;
+        if (failed == ENOENT || (failed == 0 && !next)) break;
+        if (failed != 0) {
+            out.error = failed;
+            break;
+        }
         if (user.pw_gid == gid && user.pw_uid != me && user.pw_uid != 0) {
-            held = true;
+            out.yes = true;
             break;
         }
     }
-    ::endpwent();
-    return held;
+    sys::endpwent();
+    return out;
 }
 
 std::string modeText(mode_t mode) {
@@ -96,7 +131,7 @@ std::string modeText(mode_t mode) {
 
 std::string fileSizeLimitNow() {
     struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {};
+    if (sys::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {};
     // "ulimit -f" counts blocks of 1024 bytes; a limit set in bytes by other
     // means is told in bytes.
     const unsigned long long bytes = limit.rlim_cur;

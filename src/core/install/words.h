@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "install/folder_entries.h"
+
 // What the installer and the program's folder check say of users, groups,
 // paths and the system's errors, in Italian. Plain C++: the installer is
 // built before the program and links nothing of Qt.
@@ -17,9 +19,10 @@ std::string userName(uid_t uid);
 // The name of the group `gid`, or its number when the system knows no name.
 std::string groupName(gid_t gid);
 
-// True when the group `gid` holds a user other than `me` and root: one it
-// lists as a member, or one whose own group it is.
-bool groupHoldsOthers(gid_t gid, uid_t me);
+// Whether the group `gid` holds a user other than `me` and root: one it lists
+// as a member, or one whose own group it is. An error when the user or group
+// database cannot be read to its end.
+Answer groupHoldsOthers(gid_t gid, uid_t me);
 
 // Permissions as chmod writes them ("0755", "1777").
 std::string modeText(mode_t mode);

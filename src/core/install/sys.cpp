@@ -1,0 +1,200 @@
+#include "install/sys.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kv::install::sys {
+
+Faults* faults = nullptr;
+std::function<void(const char*, const char*)> beforeCall;
+
+namespace {
+
+// Whether the call `call` about `name` is to fail now; its error in errno
+// when it is.
+bool failing(const char* call, const char* name = nullptr) {
+    if (beforeCall) beforeCall(call, name ? name : "");
+    if (!faults) return false;
+    const long number = ++faults->calls;
+    if ((faults->failAt != 0 && number == faults->failAt) || (!faults->every.empty() && faults->every == call)) {
+        if (faults->failed.empty()) faults->failed = std::string(call) + (name && *name ? " " : "") + (name ? name : "");
+        errno = faults->error;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int open(const char* path, int flags, mode_t mode) {
+    if (failing("open", path)) return -1;
+    return ::open(path, flags, mode);
+}
+
+int openat(int dir, const char* name, int flags, mode_t mode) {
+    if (failing("openat", name)) return -1;
+    return ::openat(dir, name, flags, mode);
+}
+
+int close(int fd) {
+    // The descriptor goes whatever close() answers (as on Linux): a failure
+    // made here still closes it.
+    const bool fail = failing("close");
+    const int error = errno;
+    const int r = ::close(fd);
+    if (fail) {
+        errno = error;
+        return -1;
+    }
+    return r;
+}
+
+int dupCloexec(int fd) {
+    if (failing("dup")) return -1;
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+int fstat(int fd, struct stat* st) {
+    if (failing("fstat")) return -1;
+    return ::fstat(fd, st);
+}
+
+int fstatat(int dir, const char* name, struct stat* st, int flags) {
+    if (failing("fstatat", name)) return -1;
+    return ::fstatat(dir, name, st, flags);
+}
+
+int stat(const char* path, struct stat* st) {
+    if (failing("stat", path)) return -1;
+    return ::stat(path, st);
+}
+
+ssize_t readlinkat(int dir, const char* name, char* buffer, size_t size) {
+    if (failing("readlinkat", name)) return -1;
+    return ::readlinkat(dir, name, buffer, size);
+}
+
+int mkdirat(int dir, const char* name, mode_t mode) {
+    if (failing("mkdirat", name)) return -1;
+    return ::mkdirat(dir, name, mode);
+}
+
+int unlinkat(int dir, const char* name, int flags) {
+    if (failing("unlinkat", name)) return -1;
+    return ::unlinkat(dir, name, flags);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    if (failing("renameat2", from)) return -1;
+    return ::renameat2(fromDir, from, toDir, to, flags);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    if (failing("renameat", from)) return -1;
+    return ::renameat(fromDir, from, toDir, to);
+}
+
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    if (failing("linkat", from)) return -1;
+    return ::linkat(fromDir, from, toDir, to, flags);
+}
+
+ssize_t read(int fd, void* buffer, size_t size) {
+    if (failing("read")) return -1;
+    return ::read(fd, buffer, size);
+}
+
+ssize_t write(int fd, const void* data, size_t size) {
+    if (failing("write")) return -1;
+    return ::write(fd, data, size);
+}
+
+int fsync(int fd) {
+    if (failing("fsync")) return -1;
+    return ::fsync(fd);
+}
+
+int fchmod(int fd, mode_t mode) {
+    if (failing("fchmod")) return -1;
+    return ::fchmod(fd, mode);
+}
+
+int futimens(int fd, const struct timespec times[2]) {
+    if (failing("futimens")) return -1;
+    return ::futimens(fd, times);
+}
+
+int flock(int fd, int operation) {
+    if (failing("flock")) return -1;
+    return ::flock(fd, operation);
+}
+
+int faccessat(int dir, const char* path, int mode, int flags) {
+    if (failing("faccessat", path)) return -1;
+    return ::faccessat(dir, path, mode, flags);
+}
+
+DIR* fdopendir(int fd) {
+    if (failing("fdopendir")) return nullptr;
+    return ::fdopendir(fd);
+}
+
+struct dirent* readdir(DIR* dir) {
+    if (failing("readdir")) return nullptr;
+    return ::readdir(dir);
+}
+
+int closedir(DIR* dir) {
+    const bool fail = failing("closedir");
+    const int error = errno;
+    const int r = ::closedir(dir);
+    if (fail) {
+        errno = error;
+        return -1;
+    }
+    return r;
+}
+
+char* getcwd(char* buffer, size_t size) {
+    if (failing("getcwd")) return nullptr;
+    return ::getcwd(buffer, size);
+}
+
+int getpwuid_r(uid_t uid, struct passwd* entry, char* buffer, size_t size, struct passwd** found) {
+    if (failing("getpwuid_r")) {
+        *found = nullptr;
+        return errno;
+    }
+    return ::getpwuid_r(uid, entry, buffer, size, found);
+}
+
+int getgrgid_r(gid_t gid, struct group* entry, char* buffer, size_t size, struct group** found) {
+    if (failing("getgrgid_r")) {
+        *found = nullptr;
+        return errno;
+    }
+    return ::getgrgid_r(gid, entry, buffer, size, found);
+}
+
+void setpwent() { ::setpwent(); }
+
+int getpwent_r(struct passwd* entry, char* buffer, size_t size, struct passwd** found) {
+    if (failing("getpwent_r")) {
+        *found = nullptr;
+        return errno;
+    }
+    return ::getpwent_r(entry, buffer, size, found);
+}
+
+void endpwent() { ::endpwent(); }
+
+int getrlimit(int resource, struct rlimit* limit) {
+    if (failing("getrlimit")) return -1;
+    return ::getrlimit(__rlimit_resource_t(resource), limit);
+}
+
+}  // namespace kv::install::sys

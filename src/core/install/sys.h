@@ -1,0 +1,65 @@
+#pragma once
+#include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+// Every question and every change the installer, its folder check and its lock
+// put to the system passes through here, one function a call, with the
+// system's own signature. A test can make any one call fail (the Nth of the
+// run, or every call of a name) with the error it chooses, and run code of its
+// own just before a call: so the tests reach every call the code makes, and
+// every answer it has to take, without a list of chosen points.
+namespace kv::install::sys {
+
+int open(const char* path, int flags, mode_t mode = 0);
+int openat(int dir, const char* name, int flags, mode_t mode = 0);
+int close(int fd);
+int dupCloexec(int fd);  // fcntl(F_DUPFD_CLOEXEC)
+int fstat(int fd, struct stat* st);
+int fstatat(int dir, const char* name, struct stat* st, int flags);
+int stat(const char* path, struct stat* st);
+ssize_t readlinkat(int dir, const char* name, char* buffer, size_t size);
+int mkdirat(int dir, const char* name, mode_t mode);
+int unlinkat(int dir, const char* name, int flags);
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
+int renameat(int fromDir, const char* from, int toDir, const char* to);
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags);
+ssize_t read(int fd, void* buffer, size_t size);
+ssize_t write(int fd, const void* data, size_t size);
+int fsync(int fd);
+int fchmod(int fd, mode_t mode);
+int futimens(int fd, const struct timespec times[2]);
+int flock(int fd, int operation);
+int faccessat(int dir, const char* path, int mode, int flags);
+DIR* fdopendir(int fd);
+struct dirent* readdir(DIR* dir);
+int closedir(DIR* dir);
+char* getcwd(char* buffer, size_t size);
+int getpwuid_r(uid_t uid, struct passwd* entry, char* buffer, size_t size, struct passwd** found);
+int getgrgid_r(gid_t gid, struct group* entry, char* buffer, size_t size, struct group** found);
+void setpwent();  // the system's own, which cannot fail
+int getpwent_r(struct passwd* entry, char* buffer, size_t size, struct passwd** found);
+void endpwent();  // the system's own, which cannot fail
+int getrlimit(int resource, struct rlimit* limit);
+
+// Test seam.
+struct Faults {
+    long failAt = 0;    // the call of this number (from 1) fails; 0: none by number
+    int error = 0;      // the error it fails with
+    std::string every;  // every call of this name fails with `error` ("renameat2"); empty: none
+    long calls = 0;     // the calls made since the plan was set
+    std::string failed; // the call made to fail ("openat Clienti.pro"), empty while none was
+};
+// The plan in force (tests only); null: every call goes to the system.
+extern Faults* faults;
+// Called before each call with its name and the name or path it is about
+// (empty when none), when set (tests only).
+extern std::function<void(const char* call, const char* name)> beforeCall;
+
+}  // namespace kv::install::sys
