@@ -983,3 +983,52 @@ TEST_F(ProgramLockTest, RootsLockInAUsersFolderIsThatUsersAlone) {
     lock.unlock();
     EXPECT_FALSE(QFile::exists(path()));
 }
+
+namespace {
+
+// The answer of a disk that gives no file a second name (a USB stick's FAT), or
+// of the system to a link of another user's file: every link() fails, EPERM.
+int noHardLinks(const char* call) { return std::strcmp(call, "linkat") == 0 ? EPERM : 0; }
+
+}  // namespace
+
+// Where no file can get a second name, a lock left behind is removed under its
+// flock(), which keeps every other copy away, and the lock is made by a rename
+// that never replaces one. Where the disk takes no flock() either, the program
+// cannot remove it without the risk of removing the lock of a copy starting at
+// the same time: it says so, and what to do.
+TEST_F(ProgramLockTest, WithoutHardLinksALockLeftBehindGoesOnlyUnderFlock) {
+    const qint64 self = QCoreApplication::applicationPid();
+    const QByteArray ended = copysLockBytes(numberOfAnEndedProcess(), testProgramName());
+    for (const bool withFlock : {true, false}) {
+        SCOPED_TRACE(withFlock ? "a disk that takes flock()" : "a disk that takes no flock()");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
+        std::unique_ptr<FileSystemWithoutFlock> noFlock;
+        if (!withFlock) noFlock = std::make_unique<FileSystemWithoutFlock>();
+        ProgramLock::callHook = &noHardLinks;
+        ProgramLock lock(dir.path());
+        QString refusal;
+        const bool taken = takeProgramLock(lock, &refusal);
+        ProgramLock::callHook = nullptr;
+        EXPECT_EQ(taken, withFlock) << refusal.toStdString();
+        if (withFlock) {
+            EXPECT_TRUE(namesHeldFile(lock));
+            EXPECT_EQ(kvtest::readFile(path()), copysLockBytes(self, testProgramName()));
+            EXPECT_FALSE(flockIsFree());
+        } else {
+            for (const QString& part :
+                 {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
+                  QString::fromUtf8("Nella cartella \u00e8 rimasto il file\n%1\nche impedisce").arg(path()),
+                  QString::fromUtf8("il programma non pu\u00f2 toglierlo senza il rischio di togliere quello di "
+                                    "un'altra copia"),
+                  QString::fromUtf8("Chiudere le copie del programma aperte da questa cartella"),
+                  QString::fromUtf8("  rm -- '%1'\n").arg(path())})
+                EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                    << refusal.toStdString();
+            EXPECT_EQ(kvtest::readFile(path()), ended);
+        }
+        EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+        lock.unlock();
+        QFile::remove(path());
+    }
+}
