@@ -15,6 +15,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -39,6 +40,8 @@ enum class LockOwner { None, User, Root };
 enum class LockAfter { Kept, Taken, Removed };
 // What stands at the lock file's place that the program never makes there.
 enum class InPlace { Nothing, Folder, Pipe, LinkToZero };
+// A copy of the program run as root that ended before the user's start.
+enum class RootCopy { None, EndedHoldingItsLock, EndedWhileMakingIt };
 
 // A program folder with a lock file left in it, and what the program does and
 // says when it starts there.
@@ -56,10 +59,14 @@ struct LockCase {
     bool rmlockFolder = false;  // a folder stands where earlier versions (QLockFile) removed a lock from
     InPlace inPlace = InPlace::Nothing;
     bool leftTemporary = false;  // a copy of the owner's ended while making its lock file
+    RootCopy rootCopy = RootCopy::None;
+    bool heldByAnotherUser = false;  // a process of a third user holds the lock file under flock()
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool starts = false;
     LockAfter after = LockAfter::Kept;
-    std::vector<const char*> says;  // "@" stands for the folder, "$" for the user's name
+    // "@" stands for the folder, "$" for the user's name, "#" for the third
+    // user's name, "%" for the number of that user's process
+    std::vector<const char*> says;
 
     LockCase& inFolder(mode_t mode, bool ofRoot = false) {
         folderMode = mode;
@@ -84,6 +91,14 @@ struct LockCase {
     }
     LockCase& withATemporaryFileLeftBehind() {
         leftTemporary = true;
+        return *this;
+    }
+    LockCase& afterARootCopy(RootCopy copy) {
+        rootCopy = copy;
+        return *this;
+    }
+    LockCase& heldByAProcessOfAnotherUser() {
+        heldByAnotherUser = true;
         return *this;
     }
     LockCase& underFileSizeLimit(rlim_t limit) {
@@ -135,6 +150,9 @@ protected:
             const passwd* pw = ::getpwnam("nobody");
             user = pw ? pw->pw_uid : 65534;
             group = pw ? pw->pw_gid : 65534;
+            const passwd* third = ::getpwnam("daemon");
+            thirdUser = third ? third->pw_uid : 1;
+            thirdGroup = third ? third->pw_gid : 1;
             // That user must reach the folders: not under a home of root's.
             base = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/kavelto-blocco-XXXXXX"));
         } else {
@@ -267,6 +285,28 @@ protected:
         }
         const QByteArray temporary = QFile::encodeName(dir) + "/.Kavelto.lock.4242.abc";
         const qint64 gone = endedPid();
+        // A lock file of the user's, as earlier versions made it (0644), that a
+        // process of a third user opened and holds under flock().
+        QByteArray planted;
+        pid_t holder = -1;
+        int release = -1;
+        // The holder lets the file go, and ends, with the case.
+        struct Release {
+            pid_t& holder;
+            int& release;
+            ~Release() {
+                if (release >= 0) ::close(release);
+                int status = 0;
+                if (holder > 0) ::waitpid(holder, &status, 0);
+            }
+        } releaseHolder{holder, release};
+        if (c.heldByAnotherUser) {
+            planted = lockOf(gone);
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(lockPath, planted));
+            ASSERT_EQ(::chmod(lockName.constData(), 0644), 0);
+            if (asRoot) ASSERT_EQ(::chown(lockName.constData(), user, group), 0);
+            ASSERT_NO_FATAL_FAILURE(holdAsThirdUser(lockName, &holder, &release));
+        }
         // The lock left behind, then the folder's permissions: a folder the
         // user cannot write is closed once the lock is in it.
         const auto prepare = [&] {
@@ -285,6 +325,22 @@ protected:
                 if (asRoot && c.owner == LockOwner::User && ::chown(temporary.constData(), user, group) != 0)
                     ::_exit(9);
             }
+            if (c.rootCopy != RootCopy::None) {
+                // Root's copy (this process is still root here) ends holding its
+                // lock, or while it makes it, as a kill leaves it.
+                const pid_t copy = ::fork();
+                if (copy == 0) {
+                    if (c.rootCopy == RootCopy::EndedWhileMakingIt)
+                        ProgramLock::stepHook = [](ProgramLock::Step step) {
+                            if (step == ProgramLock::Step::Made) ::_exit(0);
+                        };
+                    ProgramLock lock(dir);
+                    ::_exit(takeProgramLock(lock) && c.rootCopy == RootCopy::EndedHoldingItsLock ? 0 : 11);
+                }
+                int status = 0;
+                if (copy < 0 || ::waitpid(copy, &status, 0) != copy || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    ::_exit(10);
+            }
             if (::chmod(QFile::encodeName(dir).constData(), c.folderMode) != 0) ::_exit(7);
         };
         const ChildStart run = startInChild(dir, prepare, c.fileSizeLimit);
@@ -300,8 +356,11 @@ protected:
             EXPECT_EQ(run.shown[0].first, int(Messages::Kind::Refusal));
             const QString text = run.shown[0].second;
             for (const char* part : c.says) {
-                const QString said =
-                    QString::fromUtf8(part).replace(QLatin1Char('@'), dir).replace(QLatin1Char('$'), accountName(user));
+                const QString said = QString::fromUtf8(part)
+                                         .replace(QLatin1Char('@'), dir)
+                                         .replace(QLatin1Char('$'), accountName(user))
+                                         .replace(QLatin1Char('#'), accountName(thirdUser))
+                                         .replace(QLatin1Char('%'), QString::number(holder));
                 EXPECT_TRUE(text.contains(said)) << "does not say: " << said.toStdString() << "\n"
                                                  << text.toStdString();
             }
@@ -324,7 +383,10 @@ protected:
                 EXPECT_EQ(QFile::symLinkTarget(lockPath), QStringLiteral("/dev/zero"));
                 break;
             case InPlace::Nothing:
-                if (!c.runningCopy) EXPECT_EQ(kvtest::readFile(lockPath), made);
+                if (c.heldByAnotherUser)
+                    EXPECT_EQ(kvtest::readFile(lockPath), planted);
+                else if (!c.runningCopy)
+                    EXPECT_EQ(kvtest::readFile(lockPath), made);
                 break;
             }
             break;
@@ -342,15 +404,47 @@ protected:
         QStringList left = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         left.removeAll(QStringLiteral("Kavelto.lock"));
         left.removeAll(QStringLiteral("Kavelto.lock.rmlock"));
-        // Another user's temporary file stays: only its owner's start removes it.
-        if (c.leftTemporary && c.owner == LockOwner::Root && user != 0)
-            EXPECT_EQ(left.removeAll(QStringLiteral(".Kavelto.lock.4242.abc")), 1);
         EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // Makes a process of a third user (neither the tests' user nor the
+    // workshop's) that opens the file `name` and holds it under flock(), until
+    // `release` is closed.
+    void holdAsThirdUser(const QByteArray& name, pid_t* holder, int* release) {
+        int ready[2];
+        int gate[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(gate), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(120);
+            ::close(ready[0]);
+            ::close(gate[1]);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(thirdGroup) != 0 || ::setuid(thirdUser) != 0) ::_exit(2);
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(3);
+            if (::write(ready[1], "x", 1) != 1) ::_exit(4);
+            char byte = 0;
+            while (::read(gate[0], &byte, 1) != 0 && errno == EINTR) {}
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(gate[0]);
+        *holder = pid;
+        *release = gate[1];
+        pollfd p = {ready[0], POLLIN, 0};
+        char byte = 0;
+        const bool held = ::poll(&p, 1, 60000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        ASSERT_TRUE(held) << "the third user's process did not report that it holds the lock file";
     }
 
     bool asRoot = false;
     uid_t user = 0;
     gid_t group = 0;
+    uid_t thirdUser = 1;  // "daemon", when the tests run as root
+    gid_t thirdGroup = 1;
     std::unique_ptr<QTemporaryDir> base;
     QStringList folders;
 };
@@ -456,9 +550,19 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
                                    QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/1/exe"))).fileName().toUtf8());
                  }}
             .isTaken(),
-        // Another user's temporary file is not the user's to remove.
+        // No one holds it: the folder's write permission lets the user remove it,
+        // and the installer finds nothing of root's in the folder.
         LockCase{"root's temporary file of a copy ended while making its lock", LockOwner::Root}
             .withATemporaryFileLeftBehind()
+            .isTaken(),
+        // Root's copy makes its lock as the folder's owner: the user can take it
+        // once that copy has ended, and the file it leaves while making it is
+        // the user's to remove.
+        LockCase{"the lock root's copy made, left when it ended", LockOwner::Root}
+            .afterARootCopy(RootCopy::EndedHoldingItsLock)
+            .isTaken(),
+        LockCase{"the file root's copy made, left when it ended while making its lock", LockOwner::Root}
+            .afterARootCopy(RootCopy::EndedWhileMakingIt)
             .isTaken(),
         LockCase{"root's, whose number a program of the user took since", LockOwner::Root,
                  [](qint64 pid, qint64) { return lockOf(pid); }}
@@ -482,6 +586,23 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
                         "Un amministratore toglie il file con il comando\n  sudo rm '@/Kavelto.lock'\n"}),
     };
     runCases(cases);
+}
+
+// A lock file that a process of another user (neither the workshop's user nor
+// root) holds under flock(): an earlier version made it readable by everyone,
+// and that process opened it. It is no copy of the program: it is named, with
+// its user and number, and the command that ends it. Making another user's
+// process needs root: as another user the case cannot be tried.
+TEST_F(LockedStartTest, ALockHeldByAnotherUsersProcessNamesIt) {
+    if (!asRoot) GTEST_SKIP() << "not run as root: no process of a third user can be made to hold the lock";
+    runCases({LockCase{"a process of another user holds the lock", LockOwner::User}
+                  .heldByAProcessOfAnotherUser()
+                  .isRefused(LockAfter::Kept,
+                             {kNoStart, "Il file\n@/Kavelto.lock\nche impedisce",
+                              "\u00e8 tenuto aperto dal processo % dell'utente \"#\", che non \u00e8 una copia del "
+                              "programma di questo utente n\u00e9 dell'amministratore (root):\n  ",
+                              "Chiedere all'utente \"#\" di chiudere quel programma, oppure terminarlo come "
+                              "amministratore con il comando\n  sudo kill %\npoi avviare di nuovo il programma."})});
 }
 
 // A full disk and a read-only disk: the lock left behind goes where it can, and

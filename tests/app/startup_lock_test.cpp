@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "install/words.h"
 #include "support/test_files.h"
 
 using namespace kv;
@@ -48,20 +50,38 @@ qint64 numberOfAnEndedProcess() {
     return pid;
 }
 
-// While it lives, the lock's flock() answers as on a file system that takes
-// none (ENOLCK, as some network disks answer).
+// While it lives, the lock's flock() fails with `error`: by default ENOLCK, as
+// a network disk without a lock service answers; EOPNOTSUPP, ENOSYS and EINVAL
+// are the other answers of a disk that takes none.
 class FileSystemWithoutFlock {
 public:
-    FileSystemWithoutFlock() {
+    explicit FileSystemWithoutFlock(int error = ENOLCK) {
+        answer = error;
         ProgramLock::flockCall = [](int, int) {
-            errno = ENOLCK;
+            errno = answer;
             return -1;
         };
     }
     ~FileSystemWithoutFlock() { ProgramLock::flockCall = ::flock; }
     FileSystemWithoutFlock(const FileSystemWithoutFlock&) = delete;
     FileSystemWithoutFlock& operator=(const FileSystemWithoutFlock&) = delete;
+
+private:
+    static inline int answer = ENOLCK;
 };
+
+// The answers of flock() on a disk that takes none.
+const int kNoFlockAnswers[] = {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL};
+
+// `content` as a copy writes it where the disk takes no flock(): a last line
+// that says so, after the five that QLockFile writes.
+QByteArray madeWithoutFlock(QByteArray content) {
+    while (content.count('\n') < 5) content += '\n';
+    return content + "senza-flock\n";
+}
+
+// The cause of the system's error `error`, as the program's messages name it.
+QString causeOf(int error) { return QString::fromStdString(install::causeOf(error)); }
 
 class ProgramLockTest : public ::testing::Test {
 protected:
@@ -180,7 +200,8 @@ TEST_F(ProgramLockTest, AFreeFolderIsLockedAtOnce) {
     EXPECT_FALSE(flockIsFree());
     struct ::stat st {};
     ASSERT_EQ(::lstat(name().constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    // Only its owner's: no other user can open it and hold it.
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(st.st_nlink, 1u);  // the temporary name is gone
     EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
     lock.unlock();
@@ -200,7 +221,11 @@ TEST_F(ProgramLockTest, ALockLetGoRemovesOnlyTheFileItHolds) {
 
 // Where the file system takes no flock() at all (some network disks), the lock
 // file's lines tell whether the copy that wrote it may run: a process of this
-// program of this machine, since it last started, that lives.
+// program of this machine, since it last started, that lives. So they do for
+// every copy, also for one that can take the flock() of a file that a copy made
+// where it could take none (the file says so). A file whose lines name no copy
+// (empty, or damaged) is named, with what to do: there the program cannot tell
+// whether another copy runs.
 TEST_F(ProgramLockTest, WithoutFlockTheLockFilesLinesDecide) {
     const QByteArray boot = QSysInfo::bootUniqueId();
     ASSERT_FALSE(boot.isEmpty()) << "the system gives no boot id";
@@ -208,38 +233,191 @@ TEST_F(ProgramLockTest, WithoutFlockTheLockFilesLinesDecide) {
     otherBoot[0] = otherBoot[0] == '0' ? '1' : '0';
     const qint64 self = QCoreApplication::applicationPid();
     const QByteArray otherMachine = "4242\nkavelto\nofficina-pc\n0000ffff0000ffff\nboot\n";
-    const FileSystemWithoutFlock noFlock;
+    enum Outcome { Taken, Running, Damaged };
     const struct {
         const char* what;
         QByteArray content;
-        bool taken;
+        Outcome outcome;
     } cases[] = {
-        {"this program, running now", copysLockBytes(self, testProgramName()), false},
+        {"this program, running now", copysLockBytes(self, testProgramName()), Running},
         // Every process of then has ended, whatever lives under its number now.
         {"this program's number, written before the machine last started",
-         copysLockBytes(self, testProgramName(), otherBoot), true},
-        {"a process that has ended", copysLockBytes(numberOfAnEndedProcess(), testProgramName()), true},
-        {"a number another program took since", copysLockBytes(self, "altro-programma"), true},
-        {"another machine, from a shared disk", otherMachine, false},
-        {"empty: an earlier version making its file now", QByteArray(), false},
+         copysLockBytes(self, testProgramName(), otherBoot), Taken},
+        {"a process that has ended", copysLockBytes(numberOfAnEndedProcess(), testProgramName()), Taken},
+        {"a number another program took since", copysLockBytes(self, "altro-programma"), Taken},
+        {"another machine, from a shared disk", otherMachine, Running},
+        {"empty", QByteArray(), Damaged},
+        {"damaged", QByteArray("\xff\xfe\x00\x01garbage", 11), Damaged},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), c.content));
-        ProgramLock lock(dir.path());
-        QString refusal;
-        EXPECT_EQ(takeProgramLock(lock, &refusal), c.taken) << refusal.toStdString();
-        if (c.taken) {
-            EXPECT_TRUE(namesHeldFile(lock));
-            EXPECT_EQ(kvtest::readFile(path()), copysLockBytes(self, testProgramName()));
-            lock.unlock();
-            EXPECT_FALSE(QFile::exists(path()));
-        } else {
-            EXPECT_EQ(refusal, runningCopyText());
-            EXPECT_EQ(kvtest::readFile(path()), c.content);
+    const QByteArray quoted = "'" + name() + "'";
+    // 0: a disk whose flock() this copy takes, and a file made where it could not.
+    std::vector<int> answers(std::begin(kNoFlockAnswers), std::end(kNoFlockAnswers));
+    answers.push_back(0);
+    for (const int answer : answers) {
+        std::unique_ptr<FileSystemWithoutFlock> noFlock;
+        if (answer != 0) noFlock = std::make_unique<FileSystemWithoutFlock>(answer);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (answer ? ", flock() fails with " + std::string(std::strerror(answer))
+                                                       : std::string(", flock() taken, the file made without")));
+            const QByteArray content = answer ? c.content : madeWithoutFlock(c.content);
+            ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), content));
+            ProgramLock lock(dir.path());
+            QString refusal;
+            EXPECT_EQ(takeProgramLock(lock, &refusal), c.outcome == Taken) << refusal.toStdString();
+            if (c.outcome == Taken) {
+                EXPECT_TRUE(namesHeldFile(lock));
+                EXPECT_EQ(kvtest::readFile(path()), answer ? madeWithoutFlock(copysLockBytes(self, testProgramName()))
+                                                           : copysLockBytes(self, testProgramName()));
+                lock.unlock();
+                EXPECT_FALSE(QFile::exists(path()));
+            } else {
+                if (c.outcome == Running) {
+                    EXPECT_EQ(refusal, runningCopyText());
+                } else {
+                    // What the file is, why it matters, and what to do, safely:
+                    // close every copy, then remove it.
+                    const char* const state =
+                        content.isEmpty() ? "ma \u00e8 vuoto" : "ma \u00e8 danneggiato: non dice quale copia";
+                    for (const QString& part :
+                         {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
+                          QString::fromUtf8("il file\n%1\nche impedisce").arg(path()), QString::fromUtf8(state),
+                          QString::fromUtf8("il programma non pu\u00f2 sapere se un'altra copia \u00e8 in esecuzione"),
+                          QString::fromUtf8("Chiudere le copie del programma aperte da questa cartella, anche su altri "
+                                            "computer"),
+                          QString::fromUtf8("  rm -- ") + QFile::decodeName(quoted) + QLatin1Char('\n')})
+                        EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                            << refusal.toStdString();
+                }
+                EXPECT_EQ(kvtest::readFile(path()), content);
+            }
+            EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+            QFile::remove(path());
         }
+    }
+}
+
+// flock() that fails, on the file found at the lock's name or on the one being
+// made. With an answer of a disk that takes no flock(), the copy makes its lock
+// all the same, and says so in the file: a copy that can take the file's
+// flock() still leaves it to the file's lines, and so finds the first copy
+// running. Any other failure is named, with its cause, and the program does not
+// start: no lock is made that no flock() holds, and the lock found is kept.
+TEST_F(ProgramLockTest, AFlockThatFailsIsNamedOrLeftToTheLines) {
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const int answer : kNoFlockAnswers) {
+        SCOPED_TRACE(std::string("a disk without flock(), answering ") + std::strerror(answer));
+        ProgramLock first(dir.path());
+        {
+            const FileSystemWithoutFlock noFlock(answer);
+            ASSERT_TRUE(takeProgramLock(first));
+        }
+        const QByteArray made = kvtest::readFile(path());
+        EXPECT_EQ(made, madeWithoutFlock(copysLockBytes(self, testProgramName())));
+        for (const bool withFlock : {true, false}) {
+            SCOPED_TRACE(withFlock ? "a second copy that takes flock()" : "a second copy that takes none");
+            std::unique_ptr<FileSystemWithoutFlock> noFlock;
+            if (!withFlock) noFlock = std::make_unique<FileSystemWithoutFlock>(answer);
+            ProgramLock second(dir.path());
+            QString refusal;
+            EXPECT_FALSE(takeProgramLock(second, &refusal));
+            EXPECT_EQ(refusal, runningCopyText());
+            EXPECT_TRUE(namesHeldFile(first));
+            EXPECT_EQ(kvtest::readFile(path()), made);
+        }
+        first.unlock();
+        EXPECT_FALSE(QFile::exists(path()));
         EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
-        QFile::remove(path());
+    }
+    const QByteArray ended = copysLockBytes(numberOfAnEndedProcess(), testProgramName());
+    for (const int error : {EIO, ENOMEM, EBADF}) {
+        for (const bool found : {false, true}) {
+            SCOPED_TRACE(std::string(found ? "on a lock left behind, " : "on the lock being made, ") +
+                         "flock() fails with " + std::strerror(error));
+            if (found) ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
+            const FileSystemWithoutFlock failing(error);
+            ProgramLock lock(dir.path());
+            QString refusal;
+            EXPECT_FALSE(takeProgramLock(lock, &refusal));
+            EXPECT_FALSE(lock.isLocked());
+            for (const QString& part :
+                 {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
+                  QString::fromUtf8(found ? "Il programma non riesce a sapere se un'altra copia del programma tiene "
+                                            "il file\n%1\n"
+                                          : "Il programma non riesce a bloccare il file\n%1\n")
+                      .arg(path()),
+                  QStringLiteral("(flock)"), causeOf(error)})
+                EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                    << refusal.toStdString();
+            if (found)
+                EXPECT_EQ(kvtest::readFile(path()), ended);
+            else
+                EXPECT_FALSE(QFile::exists(path()));
+            EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+            QFile::remove(path());
+        }
+    }
+}
+
+namespace {
+
+// What the flock() of the lock saw while a lock was made: at the flock() of the
+// file made (the one after Step::Made) and at Step::Locked, whether the lock's
+// name named a file already.
+struct FlockWatch {
+    static inline QByteArray lockName;
+    static inline int answer = 0;  // 0: the system's flock(); or the error of a disk that takes none
+    static inline bool making = false;
+    static inline int madeFlocks = 0;
+    static inline int namedAtFlock = 0;   // the lock's name named the file being flocked
+    static inline int namedAtLocked = 0;  // the lock's name named a file at Step::Locked
+
+    static void step(ProgramLock::Step step) {
+        making = step == ProgramLock::Step::Made;
+        struct ::stat named {};
+        if (step == ProgramLock::Step::Locked && ::lstat(lockName.constData(), &named) != -1) ++namedAtLocked;
+    }
+    static int flock(int fd, int operation) {
+        if (making) {
+            ++madeFlocks;
+            struct ::stat held {};
+            struct ::stat named {};
+            if (::fstat(fd, &held) == 0 && ::lstat(lockName.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino)
+                ++namedAtFlock;
+        }
+        if (answer != 0) {
+            errno = answer;
+            return -1;
+        }
+        return ::flock(fd, operation);
+    }
+};
+
+}  // namespace
+
+// The lock file gets its name only once it is under flock() (or, on a disk that
+// takes none, once it says so): when it is put under flock(), the lock's name
+// names nothing yet.
+TEST_F(ProgramLockTest, ALockIsNamedOnlyUnderItsFlock) {
+    for (const int answer : {0, ENOLCK}) {
+        SCOPED_TRACE(answer ? "a disk that takes no flock()" : "a disk that takes flock()");
+        FlockWatch::lockName = name();
+        FlockWatch::answer = answer;
+        FlockWatch::making = false;
+        FlockWatch::madeFlocks = FlockWatch::namedAtFlock = FlockWatch::namedAtLocked = 0;
+        ProgramLock::flockCall = &FlockWatch::flock;
+        ProgramLock::stepHook = &FlockWatch::step;
+        ProgramLock lock(dir.path());
+        const bool taken = takeProgramLock(lock);
+        ProgramLock::flockCall = ::flock;
+        ProgramLock::stepHook = nullptr;
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(FlockWatch::madeFlocks, 1);
+        EXPECT_EQ(FlockWatch::namedAtFlock, 0);
+        EXPECT_EQ(FlockWatch::namedAtLocked, 0);
+        EXPECT_TRUE(namesHeldFile(lock));
+        if (!answer) EXPECT_FALSE(flockIsFree());
+        lock.unlock();
     }
 }
 
@@ -309,14 +487,16 @@ TEST_F(ProgramLockTest, TemporaryFilesOfCopiesEndedMidwayAreRemoved) {
 
 namespace {
 
-// The steps of a copy's attempt, as it reports them: the three where it may stop
+// The steps of a copy's attempt, as it reports them: the four where it may stop
 // (ProgramLock::Step, in that order), and its end.
-constexpr int kFound = 1, kMade = 2, kLocked = 3, kDone = 4;
+constexpr int kFound = 1, kJudged = 2, kMade = 3, kLocked = 4, kDone = 5;
 
 int stepNumber(ProgramLock::Step step) {
     switch (step) {
     case ProgramLock::Step::Found:
         return kFound;
+    case ProgramLock::Step::Judged:
+        return kJudged;
     case ProgramLock::Step::Made:
         return kMade;
     case ProgramLock::Step::Locked:
@@ -382,8 +562,9 @@ public:
     Copies& operator=(const Copies&) = delete;
 
     // Starts the next copy, which stops at each step of `stops` until that step's
-    // gate opens (open).
-    bool start(std::initializer_list<ProgramLock::Step> stops) {
+    // gate opens (open); with `withoutFlock`, its flock() answers as on a disk
+    // that takes none.
+    bool start(std::initializer_list<ProgramLock::Step> stops, bool withoutFlock = false) {
         if (!failure_.empty()) return false;
         const int copy = int(children_.size());
         const pid_t pid = ::fork();
@@ -402,6 +583,11 @@ public:
             for (int step = 1; step < kDone; ++step) RacingCopy::gates[step] = gates_[step][0];
             for (const ProgramLock::Step step : stops) RacingCopy::stops |= 1u << stepNumber(step);
             ProgramLock::stepHook = &RacingCopy::pause;
+            if (withoutFlock)
+                ProgramLock::flockCall = [](int, int) {
+                    errno = ENOLCK;
+                    return -1;
+                };
             ProgramLock lock(folder_);
             QString refusal;
             CopyReport r;
@@ -570,4 +756,279 @@ TEST_F(ProgramLockTest, ALockRemovedMeanwhileLeavesTheNewOneAlone) {
         if (!r.locked) EXPECT_TRUE(r.refusedAsRunning) << "copy " << r.copy;
     EXPECT_TRUE(besidesTheLock(dir.path()).isEmpty());
     EXPECT_EQ(copies.finish(), "");
+}
+
+// A lock left behind is removed by one copy alone. A copy stopped between
+// seeing that the lock's name names the file it judged left behind and removing
+// that name, while another copy comes to the same file, never removes a lock
+// that other copy made meanwhile: one of them takes the lock, the other is told
+// that a copy runs, and the lock's name names the file the one that took it
+// holds. Where the disk takes flock(), the file's flock() keeps the other copy
+// away; where it takes none, the second name the first copy gave the file does.
+TEST_F(ProgramLockTest, ALockLeftBehindIsRemovedByOneCopyAlone) {
+    for (const bool withoutFlock : {true, false}) {
+        SCOPED_TRACE(withoutFlock ? "a disk that takes no flock()" : "a disk that takes flock()");
+        const QString folder = dir.filePath(QLatin1String(withoutFlock ? "senza" : "con"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(folder + QStringLiteral("/Kavelto.lock"),
+                                                  copysLockBytes(numberOfAnEndedProcess(), testProgramName())));
+        Copies copies(folder);
+        ASSERT_TRUE(copies.start({ProgramLock::Step::Judged}, withoutFlock));
+        ASSERT_TRUE(copies.waitFor(0, kJudged));
+        ASSERT_TRUE(copies.start({}, withoutFlock));
+        ASSERT_TRUE(copies.waitFor(1, kDone));
+        copies.open(ProgramLock::Step::Judged);
+        ASSERT_TRUE(copies.waitFor(0, kDone));
+        // While both still hold what they took.
+        EXPECT_EQ(copies.winners(), 1);
+        if (copies.winner()) EXPECT_TRUE(namesFileOf(folder, *copies.winner()));
+        for (const CopyReport& r : copies.done())
+            if (!r.locked) EXPECT_TRUE(r.refusedAsRunning) << "copy " << r.copy;
+        const QStringList others = besidesTheLock(folder);
+        EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(copies.finish(), "");
+    }
+}
+
+namespace {
+
+// Fails one of the lock's questions to the system, counted from the first, with
+// EIO (a failing disk), and keeps the name of each call asked.
+struct FailingCall {
+    static inline int count = 0;
+    static inline int failAt = -1;
+    static inline std::vector<std::string> names;
+    static int hook(const char* call) {
+        names.emplace_back(call);
+        return count++ == failAt ? EIO : 0;
+    }
+    // From now on, the call numbered `at` fails (-1: none).
+    static void arm(int at) {
+        count = 0;
+        failAt = at;
+        names.clear();
+        ProgramLock::callHook = &hook;
+    }
+    static void disarm() { ProgramLock::callHook = nullptr; }
+};
+
+}  // namespace
+
+// Every question that taking the lock puts to the system fails in turn, on each
+// way the lock is taken or refused, where the disk takes flock() and where it
+// takes none. Each failure keeps the program from starting and is named with
+// its cause; no lock of the copy is left at the lock's name, the lock of a copy
+// that runs stays, and only a name that could not be removed, of this copy's,
+// stays besides what the case put there. A start after it, with no call
+// failing, ends as one without the failure would have.
+TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
+    const qint64 gone = numberOfAnEndedProcess();
+    const QByteArray ended = copysLockBytes(gone, testProgramName());
+    const QString temporaryOfEnded = QStringLiteral(".Kavelto.lock.%1.abc").arg(gone);
+    const QString ownPrefix = QStringLiteral(".Kavelto.lock.%1.").arg(QCoreApplication::applicationPid());
+    enum Plant { Nothing, LeftLock, LeftLockWithName, LeftTemporary, RunningCopy };
+    const struct {
+        const char* what;
+        Plant plant;
+    } cases[] = {
+        {"a free folder", Nothing},
+        {"a lock left behind", LeftLock},
+        {"a lock left behind, with the temporary name its copy gave it", LeftLockWithName},
+        {"a temporary file left behind", LeftTemporary},
+        {"a copy that runs", RunningCopy},
+    };
+    for (const bool withoutFlock : {false, true}) {
+        std::unique_ptr<FileSystemWithoutFlock> noFlock;
+        if (withoutFlock) noFlock = std::make_unique<FileSystemWithoutFlock>();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (withoutFlock ? ", a disk that takes no flock()" : ""));
+            ProgramLock running(dir.path());
+            // The case's folder, as it is before each start.
+            const auto prepare = [&] {
+                for (const QString& entry : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                                      QDir::System | QDir::NoDotAndDotDot))
+                    if (!(c.plant == RunningCopy && entry == QLatin1String("Kavelto.lock")))
+                        ASSERT_TRUE(QFile::remove(dir.filePath(entry))) << entry.toStdString();
+                switch (c.plant) {
+                case Nothing:
+                    break;
+                case LeftLock:
+                case LeftLockWithName:
+                    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
+                    if (c.plant == LeftLockWithName)
+                        ASSERT_EQ(::link(name().constData(),
+                                         QFile::encodeName(dir.filePath(temporaryOfEnded)).constData()),
+                                  0);
+                    break;
+                case LeftTemporary:
+                    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(dir.filePath(temporaryOfEnded), ended));
+                    break;
+                case RunningCopy:
+                    if (!running.isLocked()) ASSERT_TRUE(takeProgramLock(running));
+                    break;
+                }
+            };
+            const bool starts = c.plant != RunningCopy;
+            // The calls of a start where none fails.
+            ASSERT_NO_FATAL_FAILURE(prepare());
+            std::vector<std::string> calls;
+            {
+                ProgramLock lock(dir.path());
+                FailingCall::arm(-1);
+                QString refusal;
+                const bool started = takeProgramLock(lock, &refusal);
+                FailingCall::disarm();
+                calls = FailingCall::names;
+                ASSERT_EQ(started, starts) << refusal.toStdString();
+                EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+            }
+            ASSERT_FALSE(calls.empty());
+            for (int at = 0; at < int(calls.size()); ++at) {
+                SCOPED_TRACE("call " + std::to_string(at) + " fails: " + calls[size_t(at)]);
+                ASSERT_NO_FATAL_FAILURE(prepare());
+                struct ::stat before {};
+                const bool lockBefore = ::lstat(name().constData(), &before) == 0;
+                {
+                    ProgramLock lock(dir.path());
+                    FailingCall::arm(at);
+                    QString refusal;
+                    const bool started = takeProgramLock(lock, &refusal);
+                    FailingCall::disarm();
+                    EXPECT_GT(FailingCall::count, at) << "the call was not asked";
+                    EXPECT_FALSE(started);
+                    EXPECT_FALSE(lock.isLocked());
+                    EXPECT_TRUE(refusal.startsWith(
+                        QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella.")))
+                        << refusal.toStdString();
+                    EXPECT_TRUE(refusal.contains(causeOf(EIO))) << refusal.toStdString();
+                }
+                // The lock's name names what it named before, or, where the
+                // lock left behind went, nothing.
+                struct ::stat after {};
+                if (::lstat(name().constData(), &after) == 0) {
+                    EXPECT_TRUE(lockBefore && after.st_dev == before.st_dev && after.st_ino == before.st_ino);
+                } else {
+                    EXPECT_EQ(errno, ENOENT);
+                    EXPECT_TRUE(!lockBefore || c.plant == LeftLock || c.plant == LeftLockWithName);
+                }
+                if (c.plant == RunningCopy) EXPECT_TRUE(namesHeldFile(running));
+                for (const QString& entry : othersInFolder()) {
+                    if (entry == temporaryOfEnded && (c.plant == LeftTemporary || c.plant == LeftLockWithName))
+                        continue;
+                    EXPECT_TRUE(entry.startsWith(ownPrefix) && calls[size_t(at)] == "unlinkat")
+                        << "left in the folder: " << entry.toStdString();
+                }
+                // Then a start where no call fails.
+                ProgramLock lock(dir.path());
+                QString refusal;
+                EXPECT_EQ(takeProgramLock(lock, &refusal), starts) << refusal.toStdString();
+                if (starts) {
+                    EXPECT_TRUE(namesHeldFile(lock));
+                    EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+                } else {
+                    EXPECT_EQ(refusal, runningCopyText());
+                }
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The owners of the temporary lock files in the folder `folder` at Step::Made.
+struct OwnersAtMade {
+    static inline QByteArray folder;
+    static inline std::vector<uid_t> owners;
+    static void step(ProgramLock::Step step) {
+        if (step != ProgramLock::Step::Made) return;
+        for (const QString& entry : QDir(QFile::decodeName(folder)).entryList(QDir::Files | QDir::Hidden)) {
+            struct ::stat st {};
+            if (entry.startsWith(QLatin1String(".Kavelto.lock.")) &&
+                ::lstat((folder + '/' + QFile::encodeName(entry)).constData(), &st) == 0)
+                owners.push_back(st.st_uid);
+        }
+    }
+};
+
+}  // namespace
+
+// Root's copy in the folder of a user (sudo) makes its lock file as that user,
+// only that user's (0600), from the file's first moment: once root's copy has
+// ended, the user's start can take it, or remove the file it left while making
+// it, and no other user can open it. Making a lock as root needs root: as
+// another user the case cannot be tried.
+TEST_F(ProgramLockTest, RootsLockInAUsersFolderIsThatUsersAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root: no lock can be made as root in a user's folder";
+    const passwd* pw = ::getpwnam("nobody");
+    const uid_t user = pw ? pw->pw_uid : 65534;
+    const gid_t group = pw ? pw->pw_gid : 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), user, group), 0);
+    OwnersAtMade::folder = QFile::encodeName(dir.path());
+    OwnersAtMade::owners.clear();
+    ProgramLock::stepHook = &OwnersAtMade::step;
+    ProgramLock lock(dir.path());
+    const bool taken = takeProgramLock(lock);
+    ProgramLock::stepHook = nullptr;
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(OwnersAtMade::owners, std::vector<uid_t>{user});
+    struct ::stat st {};
+    ASSERT_EQ(::lstat(name().constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, user);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(namesHeldFile(lock));
+    EXPECT_FALSE(flockIsFree());
+    EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+    lock.unlock();
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+namespace {
+
+// The answer of a disk that gives no file a second name (a USB stick's FAT), or
+// of the system to a link of another user's file: every link() fails, EPERM.
+int noHardLinks(const char* call) { return std::strcmp(call, "linkat") == 0 ? EPERM : 0; }
+
+}  // namespace
+
+// Where no file can get a second name, a lock left behind is removed under its
+// flock(), which keeps every other copy away, and the lock is made by a rename
+// that never replaces one. Where the disk takes no flock() either, the program
+// cannot remove it without the risk of removing the lock of a copy starting at
+// the same time: it says so, and what to do.
+TEST_F(ProgramLockTest, WithoutHardLinksALockLeftBehindGoesOnlyUnderFlock) {
+    const qint64 self = QCoreApplication::applicationPid();
+    const QByteArray ended = copysLockBytes(numberOfAnEndedProcess(), testProgramName());
+    for (const bool withFlock : {true, false}) {
+        SCOPED_TRACE(withFlock ? "a disk that takes flock()" : "a disk that takes no flock()");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
+        std::unique_ptr<FileSystemWithoutFlock> noFlock;
+        if (!withFlock) noFlock = std::make_unique<FileSystemWithoutFlock>();
+        ProgramLock::callHook = &noHardLinks;
+        ProgramLock lock(dir.path());
+        QString refusal;
+        const bool taken = takeProgramLock(lock, &refusal);
+        ProgramLock::callHook = nullptr;
+        EXPECT_EQ(taken, withFlock) << refusal.toStdString();
+        if (withFlock) {
+            EXPECT_TRUE(namesHeldFile(lock));
+            EXPECT_EQ(kvtest::readFile(path()), copysLockBytes(self, testProgramName()));
+            EXPECT_FALSE(flockIsFree());
+        } else {
+            for (const QString& part :
+                 {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
+                  QString::fromUtf8("Nella cartella \u00e8 rimasto il file\n%1\nche impedisce").arg(path()),
+                  QString::fromUtf8("il programma non pu\u00f2 toglierlo senza il rischio di togliere quello di "
+                                    "un'altra copia"),
+                  QString::fromUtf8("Chiudere le copie del programma aperte da questa cartella"),
+                  QString::fromUtf8("  rm -- '%1'\n").arg(path())})
+                EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                    << refusal.toStdString();
+            EXPECT_EQ(kvtest::readFile(path()), ended);
+        }
+        EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+        lock.unlock();
+        QFile::remove(path());
+    }
 }

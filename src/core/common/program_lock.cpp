@@ -1,5 +1,6 @@
 #include "common/program_lock.h"
 
+#include "install/folder_lock.h"
 #include "install/words.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,19 +30,27 @@ namespace kv {
 
 ProgramLock::FlockCall ProgramLock::flockCall = ::flock;
 ProgramLock::StepHook ProgramLock::stepHook = nullptr;
+ProgramLock::CallHook ProgramLock::callHook = nullptr;
 
 namespace {
 
 const char kLockName[] = "Kavelto.lock";
-// The beginning of the temporary names lock files are written under.
+// The beginning of the temporary names lock files are written under, and of the
+// second names a copy gives a lock left behind that it removes.
 const char kTemporaryPrefix[] = ".Kavelto.lock.";
+// The last line of a lock file made where the disk takes no flock(): every copy
+// then decides by the file's lines, also one that can take its flock().
+const char kWithoutFlock[] = "senza-flock";
 // Attempts at the lock: each one after the first follows a lock removed, or one
-// made by another copy meanwhile. A lock made anew at every attempt is that of a
-// copy starting now.
+// made or being removed by another copy meanwhile. A lock made anew at every
+// attempt is that of a copy starting now.
 constexpr int kAttempts = 16;
-// makeLock: the temporary file went, or another copy's start examines it; the
+// makeLock, removeLeft: the file went, or another copy's start works on it; the
 // lock is looked at again.
 constexpr int kAgain = -1;
+// removeLeft: the lock left behind cannot be removed without the risk of
+// removing another copy's (the disk takes neither flock() nor a second name).
+constexpr int kNotSafely = -2;
 
 // The name of the user the program runs as, as `id -un` gives it.
 QString userName() {
@@ -55,13 +65,97 @@ QString shellQuoted(const QString& path) {
     return QFile::decodeName(QByteArray::fromStdString(install::shellQuoted(QFile::encodeName(path).toStdString())));
 }
 
+// The cause of the system's error `error`, in Italian.
+QString causeText(int error) { return QString::fromStdString(install::causeOf(error)); }
+
+// True when a test fails the call `call` now, with errno set to its error.
+bool failedByTest(const char* call) {
+    if (!ProgramLock::callHook) return false;
+    const int error = ProgramLock::callHook(call);
+    if (error == 0) return false;
+    errno = error;
+    return true;
+}
+
+// The system's calls, each of which a test may fail (ProgramLock::callHook).
+int openAt(int dir, const char* name, int flags, mode_t mode = 0) {
+    return failedByTest("openat") ? -1 : ::openat(dir, name, flags, mode);
+}
+int statOf(int fd, struct ::stat* st) { return failedByTest("fstat") ? -1 : ::fstat(fd, st); }
+// What stands at `name` in the folder `dir`, never followed if a link.
+int statAt(int dir, const char* name, struct ::stat* st) {
+    return failedByTest("fstatat") ? -1 : ::fstatat(dir, name, st, AT_SYMLINK_NOFOLLOW);
+}
+int unlinkAt(int dir, const char* name) { return failedByTest("unlinkat") ? -1 : ::unlinkat(dir, name, 0); }
+int linkAt(int dir, const char* from, const char* to) {
+    return failedByTest("linkat") ? -1 : ::linkat(dir, from, dir, to, 0);
+}
+int renameNoReplace(int dir, const char* from, const char* to) {
+    return failedByTest("renameat2") ? -1 : ::renameat2(dir, from, dir, to, RENAME_NOREPLACE);
+}
+ssize_t readAt(int fd, char* into, size_t size, off_t at) {
+    return failedByTest("pread") ? -1 : ::pread(fd, into, size, at);
+}
+ssize_t writeTo(int fd, const void* bytes, size_t size) {
+    return failedByTest("write") ? -1 : ::write(fd, bytes, size);
+}
+int signalZero(pid_t pid) { return failedByTest("kill") ? -1 : ::kill(pid, 0); }
+int statPath(const char* path, struct ::stat* st) { return failedByTest("lstat") ? -1 : ::lstat(path, st); }
+ssize_t readLink(const char* path, char* into, size_t size) {
+    return failedByTest("readlink") ? -1 : ::readlink(path, into, size);
+}
+
+// Closes a descriptor when it goes out of scope, unless released.
+class Closer {
+public:
+    explicit Closer(int fd) : fd_(fd) {}
+    ~Closer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
 // flock() through the lock's own call, asked again when a signal cuts it short.
 int flockOf(int fd, int operation) {
     int result = 0;
     do {
-        result = ProgramLock::flockCall(fd, operation);
+        result = failedByTest("flock") ? -1 : ProgramLock::flockCall(fd, operation);
     } while (result != 0 && errno == EINTR);
     return result;
+}
+
+// What flock() answers, asked for the file at `fd` without waiting.
+enum class Flock {
+    Held,      // taken, by this process
+    Busy,      // another process holds it
+    NotTaken,  // the disk takes no flock() at all
+    Failed,    // any other failure: errno tells it
+};
+
+Flock flockFile(int fd) {
+    if (flockOf(fd, LOCK_EX | LOCK_NB) == 0) return Flock::Held;
+    switch (errno) {
+    case EWOULDBLOCK:
+        return Flock::Busy;
+    // What a disk without flock() answers: some network disks (no lock service:
+    // ENOLCK), file systems of their own (EOPNOTSUPP, ENOSYS, EINVAL).
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL:
+        return Flock::NotTaken;
+    default:
+        return Flock::Failed;
+    }
 }
 
 // Tells the test's hook, if any, that the taking of the lock is at `step`.
@@ -76,18 +170,18 @@ bool sameFile(const struct ::stat& a, const struct ::stat& b) { return a.st_dev 
 int removeIfHeld(int dir, const char* name, int fd) {
     struct ::stat held {};
     struct ::stat now {};
-    if (::fstat(fd, &held) != 0 || ::fstatat(dir, name, &now, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (statOf(fd, &held) != 0 || statAt(dir, name, &now) != 0) return errno;
     if (!sameFile(held, now)) return ENOENT;
-    return ::unlinkat(dir, name, 0) == 0 ? 0 : errno;
+    return unlinkAt(dir, name) == 0 ? 0 : errno;
 }
 
 // The first bytes of the regular file open at `fd`, 4096 at most (a lock file
-// holds five short lines); false, with errno, when it cannot be read.
+// holds six short lines); false, with errno, when it cannot be read.
 bool readHead(int fd, QByteArray* content) {
     content->resize(4096);
     qsizetype got = 0;
     while (got < content->size()) {
-        const ssize_t n = ::pread(fd, content->data() + got, size_t(content->size() - got), got);
+        const ssize_t n = readAt(fd, content->data() + got, size_t(content->size() - got), got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
@@ -97,15 +191,64 @@ bool readHead(int fd, QByteArray* content) {
     return true;
 }
 
-// What a lock file's lines say of the copy that wrote it.
+// True when the lock file's lines (`content`) say that it was made where the
+// disk takes no flock().
+bool madeWithoutFlock(const QByteArray& content) { return content.split('\n').value(5).trimmed() == kWithoutFlock; }
+
+// What is known of a copy of the program, from a lock file's lines or the
+// number in a name.
 enum class Writer {
     Lives,      // a process of this machine that may be that copy
     Gone,       // a copy of this machine that no longer runs
     Elsewhere,  // a copy of another machine (a folder carried on a USB stick)
     Unnamed,    // no owner can be read (an empty or damaged file)
+    Unknown,    // the system did not answer (error)
 };
 
-Writer writerOf(const QByteArray& content) {
+// The file name of this program's own program file, as a lock file names it.
+QByteArray ownProgramName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8(); }
+
+// Whether the process numbered `pid` of this machine may be a copy of the
+// program whose program file is named `program` (empty: any program): Lives,
+// Gone, or Unknown with the system's error in `error`.
+Writer processOf(qint64 pid, const QByteArray& program, int* error) {
+    // A process of another user answers "not permitted": it lives.
+    if (signalZero(pid_t(pid)) != 0) {
+        if (errno == ESRCH) return Writer::Gone;
+        if (errno == EPERM) return Writer::Lives;
+        *error = errno;
+        return Writer::Unknown;
+    }
+    // The number may have gone to another program since that copy ended: the
+    // program file the process runs tells them apart, where the system shows it
+    // (for a process of this user; for any, to root). Where it does not (no
+    // /proc, or one that hides other users' processes), the process is taken
+    // for the copy.
+    const QByteArray proc = "/proc/" + QByteArray::number(pid);
+    struct ::stat st {};
+    if (statPath(proc.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == EACCES) return Writer::Lives;
+        *error = errno;
+        return Writer::Unknown;
+    }
+    QByteArray exe(PATH_MAX, '\0');
+    const ssize_t n = readLink((proc + "/exe").constData(), exe.data(), size_t(exe.size()));
+    if (n < 0) {
+        // A process without a program file has ended (a zombie) or is the kernel's own.
+        if (errno == ENOENT) return Writer::Gone;
+        if (errno == EACCES || errno == EPERM) return Writer::Lives;
+        *error = errno;
+        return Writer::Unknown;
+    }
+    exe.truncate(n);
+    // A program file replaced while it runs (an update) is shown so.
+    if (exe.endsWith(" (deleted)")) exe.chop(10);
+    return program.isEmpty() || exe.mid(exe.lastIndexOf('/') + 1) == program ? Writer::Lives : Writer::Gone;
+}
+
+// What a lock file's lines (`content`) say of the copy that wrote it; Unknown,
+// with the system's error in `error`, when a question about it failed.
+Writer writerOf(const QByteArray& content, int* error) {
     const QList<QByteArray> lines = content.split('\n');
     bool ok = false;
     const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
@@ -121,43 +264,75 @@ Writer writerOf(const QByteArray& content) {
     const QByteArray bootId = lines.value(4).trimmed();
     const QByteArray ourBoot = QSysInfo::bootUniqueId();
     if (!bootId.isEmpty() && !ourBoot.isEmpty() && bootId != ourBoot) return Writer::Gone;
-    // A process of another user answers "not permitted": it lives.
-    if (::kill(pid_t(pid), 0) != 0) return errno == ESRCH ? Writer::Gone : Writer::Lives;
-    // The number may have gone to another program since that copy ended: the
-    // program file the process runs tells them apart, where the system shows it
-    // (for a process of this user; for any, to root). Where it does not, the
-    // process is taken for the copy.
-    const QByteArray proc = "/proc/" + QByteArray::number(pid);
-    struct ::stat st {};
-    if (::lstat(proc.constData(), &st) != 0) return Writer::Lives;
-    QByteArray exe(PATH_MAX, '\0');
-    const ssize_t n = ::readlink((proc + "/exe").constData(), exe.data(), size_t(exe.size()));
-    // A process without a program file has ended (a zombie) or is the kernel's own.
-    if (n < 0) return errno == ENOENT ? Writer::Gone : Writer::Lives;
-    exe.truncate(n);
-    // A program file replaced while it runs (an update) is shown so.
-    if (exe.endsWith(" (deleted)")) exe.chop(10);
-    const QByteArray name = lines.value(1);
-    return name.isEmpty() || exe.mid(exe.lastIndexOf('/') + 1) == name ? Writer::Lives : Writer::Gone;
+    return processOf(pid, lines.value(1), error);
+}
+
+// A new name of this process's own in the folder, for a file being made or a
+// second name of a lock left behind: ".Kavelto.lock.<pid>.<random>".
+QByteArray privateName() {
+    return kTemporaryPrefix + QByteArray::number(QCoreApplication::applicationPid()) + '.' +
+           QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+// The number of the process that made the name `name` (privateName); 0 when
+// the name holds none.
+qint64 pidInName(const QByteArray& name) {
+    const QByteArray rest = name.mid(qsizetype(sizeof kTemporaryPrefix - 1));
+    bool ok = false;
+    const qint64 pid = rest.left(rest.indexOf('.')).toLongLong(&ok);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid : 0;
+}
+
+// The names in the folder `dir` that begin as the temporary names of lock files
+// do. 0, or the system's error.
+int listPrivateNames(int dir, std::vector<QByteArray>* names) {
+    const int listed = openAt(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return errno;
+    DIR* list = failedByTest("fdopendir") ? nullptr : ::fdopendir(listed);
+    if (!list) {
+        const int error = errno;
+        ::close(listed);
+        return error;
+    }
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const struct ::dirent* entry = failedByTest("readdir") ? nullptr : ::readdir(list);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const QByteArray name(entry->d_name);
+        if (name.size() > qsizetype(sizeof kTemporaryPrefix - 1) && name.startsWith(kTemporaryPrefix))
+            names->push_back(name);
+    }
+    ::closedir(list);
+    return error;
 }
 
 // What stands at the lock file's place.
 struct LockPlace {
     enum Kind {
-        Free,        // nothing: the lock is made
-        Running,     // a copy that runs holds it (where no flock() is taken: a
-                     // process that may be that copy, or a copy making it now)
-        Left,        // a lock no copy that runs holds: it is to be removed
-        Unreadable,  // a file this user may not read: who holds it is not known
-        NotALock,    // a folder, a link, a pipe: nothing the program made
-        Unknown,     // the system did not let it be read (error)
+        Free,          // nothing: the lock is made
+        Running,       // a copy that runs holds it (where no flock() decides: a
+                       // process that may be that copy, or a copy of another machine)
+        HeldByOthers,  // processes of other users hold it under flock()
+        Left,          // a lock no copy that runs holds: it is to be removed
+        Damaged,       // where no flock() decides, a file whose lines name no copy
+        Unreadable,    // a file this user may not read: who holds it is not known
+        NotALock,      // a folder, a link, a pipe: nothing the program made
+        Unknown,       // the system did not answer a question about it (error)
     } kind = Free;
-    bool writerGone = false;  // Left: the copy of this machine that wrote it no longer runs
     uid_t owner = 0;          // the file's owner
     const char* what = "";    // NotALock: what stands there, in words
     const char* that = "";    // NotALock: the same, named again
-    int fd = -1;              // Left: the file, open (under this process's flock), until removed
+    int fd = -1;              // Left: the file, open, until removed
+    struct ::stat examined {};  // Left: the file as it was examined
+    bool flocked = false;     // Left: under this process's flock()
+    QByteArray content;       // Left, Damaged: the file's first bytes
     int error = 0;            // Unknown: the system's error
+    bool asking = false;      // Unknown: it was flock(), asked whether a copy holds it
+    std::vector<install::LockHolder> holders;  // HeldByOthers: those processes
 };
 
 // `place`, named as what `st` shows stands there.
@@ -170,17 +345,34 @@ void nameWhatStands(const struct ::stat& st, LockPlace* place) {
     place->that = S_ISDIR(st.st_mode) ? "quella cartella" : S_ISLNK(st.st_mode) ? "quel collegamento" : "quel file";
 }
 
+// True when the user `uid` is neither this one nor root.
+bool anotherUser(uid_t uid) { return uid != ::geteuid() && uid != 0; }
+
+// The processes of other users (neither this one nor root) that hold the file
+// open at `fd` under flock(), as far as the system shows them.
+std::vector<install::LockHolder> othersHolding(int fd) {
+    std::vector<install::LockHolder> others;
+    for (const install::LockHolder& holder : install::findLockHolders(fd).seen)
+        if (anotherUser(holder.uid) || anotherUser(holder.euid)) others.push_back(holder);
+    return others;
+}
+
+// `place` is not known: the system's `error` answered a question about it
+// (`asking`: flock(), asked whether a copy holds it).
+void failed(LockPlace* place, int error, bool asking = false) {
+    place->kind = LockPlace::Unknown;
+    place->error = error;
+    place->asking = asking;
+}
+
 // What stands at the lock file's place in the folder `dir`. Only a regular file
 // is opened, and never through a link or in a way that could wait (a pipe put
 // there meanwhile): what else stands there is named as it stands.
 LockPlace inspectLock(int dir) {
     LockPlace out;
     struct ::stat st {};
-    if (::fstatat(dir, kLockName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) {
-            out.kind = LockPlace::Unknown;
-            out.error = errno;
-        }
+    if (statAt(dir, kLockName, &st) != 0) {
+        if (errno != ENOENT) failed(&out, errno);
         return out;
     }
     out.owner = st.st_uid;
@@ -188,87 +380,220 @@ LockPlace inspectLock(int dir) {
         nameWhatStands(st, &out);
         return out;
     }
-    const int fd = ::openat(dir, kLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    const int file = openAt(dir, kLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    Closer closer(file);
+    if (file < 0) {
         if (errno == ENOENT || errno == ELOOP) return out;  // removed or replaced meanwhile: asked again
-        out.kind = errno == EACCES ? LockPlace::Unreadable : LockPlace::Unknown;
-        out.error = errno;
+        if (errno == EACCES) {
+            out.kind = LockPlace::Unreadable;
+            out.error = errno;
+        } else {
+            failed(&out, errno);
+        }
         return out;
     }
-    if (::fstat(fd, &st) != 0) {
-        out.kind = LockPlace::Unknown;
-        out.error = errno;
-        ::close(fd);
+    if (statOf(file, &st) != 0) {
+        failed(&out, errno);
         return out;
     }
     if (!S_ISREG(st.st_mode)) {
         // Put there meanwhile: named, never read.
-        ::close(fd);
         nameWhatStands(st, &out);
         return out;
     }
     out.owner = st.st_uid;
     reached(ProgramLock::Step::Found);
     // A copy that runs holds its lock file under flock(), from before the file
-    // has its name; only a file system that takes no flock() (some network
-    // disks) leaves this unknown.
-    const bool flocked = flockOf(fd, LOCK_EX | LOCK_NB) == 0;
-    if (!flocked && errno == EWOULDBLOCK) {
-        ::close(fd);
-        out.kind = LockPlace::Running;
+    // has its name; only a disk that takes no flock() (some network disks)
+    // leaves this to the file's lines.
+    switch (flockFile(file)) {
+    case Flock::Busy:
+        out.holders = othersHolding(file);
+        out.kind = out.holders.empty() ? LockPlace::Running : LockPlace::HeldByOthers;
+        return out;
+    case Flock::Failed:
+        failed(&out, errno, true);
+        return out;
+    case Flock::Held:
+        out.flocked = true;
+        break;
+    case Flock::NotTaken:
+        break;
+    }
+    if (!readHead(file, &out.content)) {
+        failed(&out, errno);
         return out;
     }
-    QByteArray content;
-    if (flocked) {
-        // No copy holds it, whatever process its number names now. Its lines
-        // only tell whether the copy that wrote it is known to have ended.
-        out.writerGone = readHead(fd, &content) && writerOf(content) == Writer::Gone;
-    } else {
-        if (!readHead(fd, &content)) {
-            out.kind = LockPlace::Unknown;
-            out.error = errno;
-            ::close(fd);
-            return out;
-        }
-        switch (writerOf(content)) {
+    // Under flock() no copy holds it, whatever process its number names now;
+    // unless the copy that made it could take no flock(): then, as where this
+    // copy can take none, its lines decide.
+    if (!out.flocked || madeWithoutFlock(out.content)) {
+        int error = 0;
+        switch (writerOf(out.content, &error)) {
         case Writer::Gone:
-            out.writerGone = true;
             break;
         case Writer::Lives:
         case Writer::Elsewhere:
-        case Writer::Unnamed:
             // Without flock() a copy that runs cannot be told from a process
-            // that took its number, a copy of an earlier version making its file
-            // now from an empty one, nor one of another machine that runs from a
+            // that took its number, nor one of another machine that runs from a
             // shared disk.
-            ::close(fd);
             out.kind = LockPlace::Running;
+            return out;
+        case Writer::Unnamed:
+            // Nor from an empty or damaged file: the user is told.
+            out.kind = LockPlace::Damaged;
+            return out;
+        case Writer::Unknown:
+            failed(&out, error);
             return out;
         }
     }
     out.kind = LockPlace::Left;
-    out.fd = fd;
+    out.examined = st;
+    out.fd = closer.release();
     return out;
+}
+
+// Removes the names in the folder `dir` that copies of the program gave the
+// lock file left behind `examined` (the temporary name of a copy ended right
+// after it linked its lock, the second name of a copy ended while it removed
+// that lock), when those copies no longer run. 0, or the system's error.
+int removeNamesOfEnded(int dir, const struct ::stat& examined) {
+    std::vector<QByteArray> names;
+    if (const int error = listPrivateNames(dir, &names)) return error;
+    const QByteArray program = ownProgramName();
+    for (const QByteArray& name : names) {
+        struct ::stat st {};
+        if (statAt(dir, name.constData(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            return errno;
+        }
+        if (!sameFile(st, examined)) continue;
+        const qint64 pid = pidInName(name);
+        if (pid == 0 || pid == QCoreApplication::applicationPid()) continue;
+        int error = 0;
+        switch (processOf(pid, program, &error)) {
+        case Writer::Gone:
+            // A name of a copy that no longer runs: it names no lock that a copy
+            // holds, and that copy removes nothing any more.
+            if (unlinkAt(dir, name.constData()) != 0 && errno != ENOENT) return errno;
+            break;
+        case Writer::Unknown:
+            return error;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+// Removes the lock file left behind that `place` found (open at place.fd) from
+// the lock's name. Only one copy removes it, so that a copy slow to remove it
+// never removes the lock another copy has made since:
+//  - the copy gives the file a second name of its own, linked from the lock's
+//    name, and goes on only if that name names the file it examined;
+//  - it goes on only if the file then has two names, the lock's and its own: a
+//    second copy removing it at the same time gives it a third, and both look
+//    at the lock again; one that comes later finds the file already with a
+//    second name, so that its own makes three;
+//  - it removes the lock's name only if that name still names the file. No
+//    other copy removes it meanwhile (it would need the file to have two names,
+//    and this copy's keeps it at three), and no lock is linked over it.
+// The names that copies ended meanwhile left on the file go first. Where the
+// disk gives no file a second name (a USB stick's FAT; a file of another user,
+// which the system keeps from being linked), the lock's name is removed if it
+// still names the file, under the file's flock(), which keeps every other copy
+// away; without flock() it cannot be removed safely (kNotSafely). 0 when the
+// lock went, kAgain when it is to be looked at again, or the system's error.
+int removeLeft(int dir, const LockPlace& place) {
+    const int fd = place.fd;
+    struct ::stat now {};
+    if (statOf(fd, &now) != 0) return errno;
+    if (now.st_nlink == 0) return kAgain;  // removed meanwhile
+    if (now.st_nlink > 1) {
+        if (const int error = removeNamesOfEnded(dir, place.examined)) return error;
+    }
+    const QByteArray claim = privateName();
+    if (linkAt(dir, kLockName, claim.constData()) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == EEXIST) return kAgain;
+        if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK) return error;
+        if (!place.flocked || madeWithoutFlock(place.content)) return kNotSafely;
+        struct ::stat named {};
+        if (statAt(dir, kLockName, &named) != 0) return errno == ENOENT ? kAgain : errno;
+        if (!sameFile(named, place.examined)) return kAgain;
+        reached(ProgramLock::Step::Judged);
+        if (unlinkAt(dir, kLockName) != 0) return errno == ENOENT ? kAgain : errno;
+        return 0;
+    }
+    // The second name goes whatever the outcome: the file's last name once the
+    // lock's is removed. A copy that has taken the lock since may have removed
+    // it already, as a name a copy left.
+    const auto done = [&](int result) {
+        if (unlinkAt(dir, claim.constData()) != 0 && errno != ENOENT && (result == 0 || result == kAgain))
+            return errno;
+        return result;
+    };
+    struct ::stat claimed {};
+    if (statAt(dir, claim.constData(), &claimed) != 0) return done(errno == ENOENT ? kAgain : errno);
+    if (!sameFile(claimed, place.examined)) return done(kAgain);
+    if (statOf(fd, &now) != 0) return done(errno);
+    if (now.st_nlink != 2) return done(kAgain);
+    struct ::stat named {};
+    if (statAt(dir, kLockName, &named) != 0) return done(errno == ENOENT ? kAgain : errno);
+    if (!sameFile(named, place.examined)) return done(kAgain);
+    reached(ProgramLock::Step::Judged);
+    if (unlinkAt(dir, kLockName) != 0) return done(errno == ENOENT ? kAgain : errno);
+    return done(0);
 }
 
 // The bytes of a lock file of this process, as QLockFile writes them.
 QByteArray lockFileContent() {
-    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + ownProgramName() + '\n' +
            QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
            '\n';
 }
 
-// Makes the lock file in the folder `dir`: written whole under a temporary name,
-// put under flock(), then linked to the lock's name, which fails when a lock is
-// there; so no copy ever meets a lock file half made, or one not held. 0, with
-// the file open at `held`; EEXIST when a lock is there; kAgain when it is to be
-// looked at again; or the system's error.
-int makeLock(int dir, int* held) {
-    const QByteArray temporary = kTemporaryPrefix + QByteArray::number(QCoreApplication::applicationPid()) + '.' +
-                                 QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+// A new file at `name` in the folder `dir` (`folder`), only its owner's, open
+// for writing; -1 with errno when it cannot be made. Root makes it in another
+// user's folder as that user (the folder's owner and group), from its first
+// moment: the user's start can then take root's lock once root's copy has
+// ended, and remove the file root's copy leaves when it ends while making it.
+// Where the system does not let root act as that user, root makes it.
+int createLockFile(int dir, const char* name, const struct ::stat& folder) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    if (::geteuid() != 0 || folder.st_uid == 0) return openAt(dir, name, flags, 0600);
+    const int group = ::setfsgid(folder.st_gid);
+    const int user = ::setfsuid(folder.st_uid);
+    // setfsuid() tells no failure: it is asked what holds now.
+    const bool asOwner = ::setfsuid(uid_t(-1)) == int(folder.st_uid) && ::setfsgid(gid_t(-1)) == int(folder.st_gid);
+    int fd = -1;
+    int error = 0;
+    if (asOwner) {
+        fd = openAt(dir, name, flags, 0600);
+        error = errno;
+    }
+    ::setfsuid(uid_t(user));
+    ::setfsgid(gid_t(group));
+    if (asOwner) {
+        errno = error;
+        return fd;
+    }
+    return openAt(dir, name, flags, 0600);
+}
+
+// Makes the lock file in the folder `dir` (`folder`): written whole under a
+// temporary name, put under flock(), then linked to the lock's name, which
+// fails when a lock is there; so no copy ever meets a lock file half made, or
+// one not held. Where the disk takes no flock(), the file says so before it is
+// linked. 0, with the file open at `held`; EEXIST when a lock is there; kAgain
+// when it is to be looked at again; or the system's error, with `atFlock` true
+// when it was flock()'s.
+int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
+    *atFlock = false;
+    const QByteArray temporary = privateName();
     const char* const name = temporary.constData();
-    const int fd = ::openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    const int fd = createLockFile(dir, name, folder);
     if (fd < 0) return errno == EEXIST ? kAgain : errno;
     const auto fail = [&](int error) {
         removeIfHeld(dir, name, fd);
@@ -277,80 +602,117 @@ int makeLock(int dir, int* held) {
     };
     QString why;
     int error = 0;
-    if (!writeEvery(::write, fd, lockFileContent(), &why, &error)) return fail(error);
+    if (!writeEvery(writeTo, fd, lockFileContent(), &why, &error)) return fail(error);
     reached(ProgramLock::Step::Made);
-    // Another copy's start examines it for a file left behind, and removes it:
-    // a new one is made. A file system that takes no flock() at all leaves the
-    // file held open alone.
-    if (flockOf(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return fail(kAgain);
+    switch (flockFile(fd)) {
+    case Flock::Held:
+        break;
+    case Flock::Busy:
+        // Another copy's start examines it for a file left behind, and removes
+        // it: a new one is made.
+        return fail(kAgain);
+    case Flock::NotTaken:
+        // A disk that takes no flock() at all: every copy is to decide by the
+        // file's lines, also one that can take its flock().
+        if (!writeEvery(writeTo, fd, QByteArray(kWithoutFlock) + '\n', &why, &error)) return fail(error);
+        break;
+    case Flock::Failed:
+        *atFlock = true;
+        return fail(errno);
+    }
     reached(ProgramLock::Step::Locked);
-    if (::linkat(dir, name, dir, kLockName, 0) != 0) {
+    if (linkAt(dir, name, kLockName) != 0) {
         error = errno;
         // Removed meanwhile, as one left behind: a copy ended while making it.
         if (error == ENOENT) return fail(kAgain);
         if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK) {
             // A file system without hard links (a USB stick's FAT): the file is
             // renamed to the lock's name instead, never over a lock there.
-            if (::renameat2(dir, name, dir, kLockName, RENAME_NOREPLACE) == 0) {
+            if (renameNoReplace(dir, name, kLockName) == 0) {
                 *held = fd;
                 return 0;
             }
             if (errno == EEXIST) return fail(EEXIST);
             if (errno == ENOENT) return fail(kAgain);
-            if (errno == EINVAL || errno == ENOSYS) error = EOPNOTSUPP;
+            error = errno == EINVAL || errno == ENOSYS ? EOPNOTSUPP : errno;
         }
         return fail(error);
     }
-    removeIfHeld(dir, name, fd);
+    // The temporary name goes; where it cannot, neither does the lock stay (the
+    // temporary name is tried once more once the lock's has gone).
+    error = removeIfHeld(dir, name, fd);
+    if (error != 0) {
+        removeIfHeld(dir, kLockName, fd);
+        return fail(error);
+    }
     *held = fd;
     return 0;
 }
 
 // Removes the temporary files of copies ended between making their lock file
-// and linking it: this user's regular files named ".Kavelto.lock.*" in the folder
-// `dir` that no one holds under flock() (where the file system takes none, those
-// whose copy has ended). A copy making its lock file now holds it, or loses to
-// the lock taken already.
-void removeLeftTemporaries(int dir) {
-    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0) return;
-    DIR* list = ::fdopendir(listed);
-    if (!list) {
-        ::close(listed);
-        return;
-    }
+// and linking it, and the second names of copies ended while removing a lock
+// left behind: regular files named ".Kavelto.lock.*" in the folder `dir`, this
+// user's or root's, that no one holds under flock() (where the file system
+// takes none, those whose copy has ended). Each is judged as it is open, and its
+// name removed only while it names that file. A copy making its lock file now
+// holds it, or loses to the lock taken already: this copy holds the lock. A file
+// of root's that this user may not open is left (root's start removes it). 0,
+// or the system's error, with the name it was met at in `at`.
+int removeLeftTemporaries(int dir, QByteArray* at) {
     std::vector<QByteArray> names;
-    while (const struct ::dirent* entry = ::readdir(list)) {
-        const QByteArray name(entry->d_name);
-        if (name.size() > qsizetype(sizeof kTemporaryPrefix - 1) && name.startsWith(kTemporaryPrefix))
-            names.push_back(name);
-    }
-    ::closedir(list);
+    if (const int error = listPrivateNames(dir, &names)) return error;
     const uid_t me = ::geteuid();
     for (const QByteArray& name : names) {
+        *at = name;
         struct ::stat st {};
-        if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
-            continue;
-        const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        bool left = false;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me) {
-            if (flockOf(fd, LOCK_EX | LOCK_NB) == 0) {
-                left = true;
-            } else if (errno != EWOULDBLOCK) {
-                QByteArray content;
-                left = readHead(fd, &content) && writerOf(content) == Writer::Gone;
-            }
+        if (statAt(dir, name.constData(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            return errno;
         }
-        if (left) removeIfHeld(dir, name.constData(), fd);
-        ::close(fd);
+        if (!S_ISREG(st.st_mode) || (st.st_uid != me && st.st_uid != 0)) continue;
+        const int fd = openAt(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ELOOP || errno == EACCES) continue;
+            return errno;
+        }
+        Closer closer(fd);
+        if (statOf(fd, &st) != 0) return errno;
+        if (!S_ISREG(st.st_mode) || (st.st_uid != me && st.st_uid != 0)) continue;
+        bool left = false;
+        switch (flockFile(fd)) {
+        case Flock::Held:
+            left = true;
+            break;
+        case Flock::Busy:
+            break;
+        case Flock::Failed:
+            return errno;
+        case Flock::NotTaken: {
+            QByteArray content;
+            if (!readHead(fd, &content)) return errno;
+            int error = 0;
+            const Writer writer = writerOf(content, &error);
+            if (writer == Writer::Unknown) return error;
+            left = writer == Writer::Gone;
+            break;
+        }
+        }
+        if (left) {
+            const int error = removeIfHeld(dir, name.constData(), fd);
+            if (error != 0 && error != ENOENT) return error;
+        }
     }
+    at->clear();
+    return 0;
 }
 
 const char* const kNoStart = "Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella.\n\r\n\r";
 // The lock file, by its full path, and what it is for.
 const char* const kLockFile =
     "il file\n%1\nche impedisce a due copie del programma di lavorare insieme sugli stessi archivi";
+// What to do after a question to the system about the lock failed.
+const char* const kAskAgain =
+    "Avviare di nuovo il programma; se l'errore si ripete, far controllare il disco che contiene la cartella.";
 
 // True when the folder (`st`, as the opened folder shows it; null when unknown)
 // is this user's own: the user gives it back its write permission, no
@@ -392,20 +754,28 @@ QString removeAdvice(const QString& path, bool writerGone) {
                       : QString::fromUtf8("Se nessuna copia del programma \u00e8 aperta, ") + command;
 }
 
+// True when the lock file left behind that `place` found is known to have been
+// left by a copy of this machine that no longer runs (its lines say so).
+bool writerGone(const LockPlace& place) {
+    int error = 0;
+    return writerOf(place.content, &error) == Writer::Gone;
+}
+
 // The lock file at `path` that no copy of this machine that runs holds, and
 // that the system did not let this user remove (`error`), in the folder `st`.
 QString leftLockText(const QString& path, const LockPlace& place, int error, const struct ::stat* st) {
     const QString folder = QFileInfo(path).absolutePath();
     const QString owner = accountName(place.owner);
+    const bool gone = writerGone(place);
     const QString whose =
-        place.writerGone ? QString::fromUtf8(
-                               "Lo ha lasciato il programma avviato come utente \"%1\", che non \u00e8 pi\u00f9 in "
-                               "esecuzione.")
-                               .arg(owner)
-                         : QString::fromUtf8(
-                               "Il file \u00e8 dell'utente \"%1\" e nessuna copia del programma lo tiene aperto "
-                               "su questo computer.")
-                               .arg(owner);
+        gone ? QString::fromUtf8(
+                   "Lo ha lasciato il programma avviato come utente \"%1\", che non \u00e8 pi\u00f9 in "
+                   "esecuzione.")
+                   .arg(owner)
+             : QString::fromUtf8(
+                   "Il file \u00e8 dell'utente \"%1\" e nessuna copia del programma lo tiene aperto "
+                   "su questo computer.")
+                   .arg(owner);
     QString why;
     QString advice;
     if (error == EACCES) {
@@ -426,12 +796,91 @@ QString leftLockText(const QString& path, const LockPlace& place, int error, con
         if (error == EPERM && st && (st->st_mode & S_ISVTX))
             why = QString::fromUtf8("nella cartella %1 ogni utente pu\u00f2 togliere solo i propri file").arg(folder);
         else
-            why = QString::fromUtf8("il sistema risponde: %1").arg(qt_error_string(error));
-        advice = removeAdvice(path, place.writerGone);
+            why = causeText(error);
+        advice = removeAdvice(path, gone);
     }
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella \u00e8 rimasto ") +
            QString::fromUtf8(kLockFile).arg(path) +
            QString::fromUtf8(". %1 Il programma non pu\u00f2 toglierlo: %2.\n\r\n\r%3").arg(whose, why, advice);
+}
+
+// What the user types, once no copy of the program runs on the folder, to
+// remove the lock file at `path` that the program cannot judge or remove on a
+// disk that takes no flock().
+QString removeByHandAdvice(const QString& path) {
+    return QString::fromUtf8(
+               "Chiudere le copie del programma aperte da questa cartella, anche su altri computer che usano lo "
+               "stesso disco; poi togliere il file con il comando\n  rm -- %1\ne avviare di nuovo il programma. Il "
+               "file non contiene dati dell'officina.")
+        .arg(shellQuoted(path));
+}
+
+// An empty or damaged lock file (`content`) at `path`, on a disk where no
+// flock() tells whether a copy holds it.
+QString damagedLockText(const QString& path, const QByteArray& content) {
+    const QString state = content.trimmed().isEmpty()
+                              ? QString::fromUtf8("\u00e8 vuoto")
+                              : QString::fromUtf8("\u00e8 danneggiato: non dice quale copia del programma lo ha creato");
+    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella c'\u00e8 ") +
+           QString::fromUtf8(kLockFile).arg(path) +
+           QString::fromUtf8(
+               ", ma %1. Il disco che contiene la cartella (un disco di rete?) non permette di bloccare i file, e "
+               "su questo disco il programma non pu\u00f2 sapere se un'altra copia \u00e8 in esecuzione.\n\r\n\r%2")
+               .arg(state, removeByHandAdvice(path));
+}
+
+// A lock file left behind at `path` that the program cannot remove without the
+// risk of removing the lock of a copy starting now.
+QString notSafelyText(const QString& path) {
+    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella \u00e8 rimasto ") +
+           QString::fromUtf8(kLockFile).arg(path) +
+           QString::fromUtf8(
+               ". Lo ha lasciato una copia del programma che non \u00e8 pi\u00f9 in esecuzione, ma il disco che "
+               "contiene la cartella non permette di bloccare i file, n\u00e9 di dare al file un secondo nome: il "
+               "programma non pu\u00f2 toglierlo senza il rischio di togliere quello di un'altra copia che si "
+               "avvia nello stesso momento.\n\r\n\r%1")
+               .arg(removeByHandAdvice(path));
+}
+
+// Processes of other users hold the lock file at `path` under flock().
+QString heldByOthersText(const QString& path, const std::vector<install::LockHolder>& holders) {
+    const bool several = holders.size() > 1;
+    QString text = QString::fromUtf8(kNoStart) + QString::fromUtf8("Il file\n%1\nche impedisce a due copie del "
+                                                                   "programma di lavorare insieme sugli stessi "
+                                                                   "archivi")
+                                                      .arg(path);
+    QString users;
+    QString pids;
+    for (const install::LockHolder& h : holders) {
+        const QString user = QString::fromStdString(install::userName(h.uid));
+        if (!users.split(QStringLiteral(", ")).contains(user))
+            users += (users.isEmpty() ? QString() : QStringLiteral(", ")) + user;
+        pids += QLatin1Char(' ') + QString::number(h.pid);
+    }
+    if (several) {
+        text += QString::fromUtf8(
+            " \u00e8 tenuto aperto dai processi seguenti, che non sono copie del programma di questo utente n\u00e9 "
+            "dell'amministratore (root):\n");
+        for (const install::LockHolder& h : holders)
+            text += QString::fromUtf8("  processo %1 dell'utente \"%2\": %3\n")
+                        .arg(QString::number(h.pid), QString::fromStdString(install::userName(h.uid)),
+                             QString::fromStdString(h.command));
+    } else {
+        text += QString::fromUtf8(
+                    " \u00e8 tenuto aperto dal processo %1 dell'utente \"%2\", che non \u00e8 una copia del "
+                    "programma di questo utente n\u00e9 dell'amministratore (root):\n  %3\n")
+                    .arg(QString::number(holders[0].pid), users, QString::fromStdString(holders[0].command));
+    }
+    const QString those = several ? QString::fromUtf8("quei programmi") : QString::fromUtf8("quel programma");
+    const QString end = several ? QString::fromUtf8("terminarli") : QString::fromUtf8("terminarlo");
+    if (::geteuid() == 0)
+        return text + QString::fromUtf8("\r\n\rChiudere %1, oppure %2 con il comando\n  kill%3\npoi avviare di nuovo il "
+                                        "programma.")
+                          .arg(those, end, pids);
+    return text + QString::fromUtf8(
+                      "\r\n\rChiedere all'utente \"%1\" di chiudere %2, oppure %3 come amministratore con il "
+                      "comando\n  sudo kill%4\npoi avviare di nuovo il programma.")
+                      .arg(users, those, end, pids);
 }
 
 // What stands at the lock file's place, and keeps the program from starting.
@@ -452,10 +901,19 @@ QString lockPlaceText(const QString& path, const LockPlace& place) {
                    "altrove %3, poi avviare di nuovo il programma.")
                    .arg(path, QString::fromUtf8(place.what), QString::fromUtf8(place.that));
     case LockPlace::Unknown:
+        if (place.asking)
+            return QString::fromUtf8(kNoStart) +
+                   QString::fromUtf8("Il programma non riesce a sapere se un'altra copia del programma tiene ") +
+                   QString::fromUtf8(kLockFile).arg(path) +
+                   QString::fromUtf8(": la richiesta di bloccarlo (flock) non riesce: %1.\n\r\n\r%2")
+                       .arg(causeText(place.error), QString::fromUtf8(kAskAgain));
         return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a leggere ") +
                QString::fromUtf8(kLockFile).arg(path) +
-               QString::fromUtf8(": il sistema risponde: %1.\n\r\n\rAvviare di nuovo il programma.")
-                   .arg(qt_error_string(place.error));
+               QString::fromUtf8(": %1.\n\r\n\r%2").arg(causeText(place.error), QString::fromUtf8(kAskAgain));
+    case LockPlace::Damaged:
+        return damagedLockText(path, place.content);
+    case LockPlace::HeldByOthers:
+        return heldByOthersText(path, place.holders);
     default:
         return runningCopyText();
     }
@@ -470,6 +928,18 @@ QString lockNotMadeText(const QString& path, int error, const struct ::stat* st)
     switch (error) {
     case EACCES:
     case EPERM:
+        if (::geteuid() == 0 && st && st->st_uid != 0) {
+            // Root makes its lock as the folder's owner, who may not write there.
+            why = QString::fromUtf8(
+                      "l'utente \"%1\", a cui appartiene la cartella %2, non ha il permesso di scriverci (il "
+                      "programma avviato come amministratore crea il suo file come quell'utente)")
+                      .arg(accountName(st->st_uid), folder);
+            advice = QString::fromUtf8(
+                         "Dare all'utente \"%1\" il permesso di scrivere nella cartella con il comando\n  chmod u+w "
+                         "%2\npoi avviare di nuovo il programma.")
+                         .arg(accountName(st->st_uid), shellQuoted(folder));
+            break;
+        }
         why = QString::fromUtf8("l'utente \"%1\" non ha il permesso di scrivere nella cartella %2")
                   .arg(userName(), folder);
         advice = giveFolderAdvice(folder, st);
@@ -501,13 +971,45 @@ QString lockNotMadeText(const QString& path, int error, const struct ::stat* st)
             "/etc/security/limits.conf): chiedergli di toglierlo.");
         break;
     default:
-        why = error == 0 ? QString::fromUtf8("il sistema non lo ha permesso")
-                         : QString::fromUtf8("il sistema risponde: %1").arg(qt_error_string(error));
-        advice = QString::fromUtf8("Avviare di nuovo il programma.");
+        why = error == 0 ? QString::fromUtf8("il sistema non lo ha permesso") : causeText(error);
+        advice = QString::fromUtf8(kAskAgain);
         break;
     }
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a creare ") +
            QString::fromUtf8(kLockFile).arg(path) + QString::fromUtf8(": %1.\n\r\n\r%2").arg(why, advice);
+}
+
+// The lock file made at `path` cannot be put under flock() (`error`, which
+// is no answer of a disk that takes none).
+QString flockFailedText(const QString& path, int error) {
+    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a bloccare ") +
+           QString::fromUtf8(kLockFile).arg(path) +
+           QString::fromUtf8(" (flock): %1.\n\r\n\r%2").arg(causeText(error), QString::fromUtf8(kAskAgain));
+}
+
+// The program folder `folder` opened cannot be read (`error`).
+QString folderUnreadText(const QString& folder, int error) {
+    return QString::fromUtf8(kNoStart) +
+           QString::fromUtf8("Il programma non riesce a leggere i dati della cartella\n%1\n(il suo proprietario): %2.\n\r\n\r%3")
+               .arg(folder, causeText(error), QString::fromUtf8(kAskAgain));
+}
+
+// The file `name` that copies make while they make or remove a lock, in the
+// folder of `path` (`name` empty: the folder itself), cannot be judged or
+// removed (`error`).
+QString temporariesText(const QString& path, const QByteArray& name, int error) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (name.isEmpty())
+        return QString::fromUtf8(kNoStart) +
+               QString::fromUtf8(
+                   "Il programma non riesce a leggere la cartella\n%1\nper togliere i file che le copie del "
+                   "programma creano mentre bloccano la cartella: %2.\n\r\n\r%3")
+                   .arg(folder, causeText(error), QString::fromUtf8(kAskAgain));
+    return QString::fromUtf8(kNoStart) +
+           QString::fromUtf8(
+               "Il programma non riesce a esaminare il file\n%1\nche una copia del programma crea mentre blocca la "
+               "cartella, per toglierlo se \u00e8 rimasto: %2.\n\r\n\r%3")
+               .arg(folder + QLatin1Char('/') + QFile::decodeName(name), causeText(error), QString::fromUtf8(kAskAgain));
 }
 
 }  // namespace
@@ -547,38 +1049,43 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
     // path again. A folder this user may write but not list is used all the same.
     if (lock.dirFd_ < 0) {
         const QByteArray folder = QFile::encodeName(lock.folder_);
-        lock.dirFd_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        lock.dirFd_ = openAt(AT_FDCWD, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (lock.dirFd_ < 0 && errno == EACCES)
-            lock.dirFd_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            lock.dirFd_ = openAt(AT_FDCWD, folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (lock.dirFd_ < 0) return refuse(lockNotMadeText(path, errno, nullptr));
     }
     const int dir = lock.dirFd_;
-    struct ::stat folderStat {};
-    const struct ::stat* folder = ::fstat(dir, &folderStat) == 0 ? &folderStat : nullptr;
+    struct ::stat folder {};
+    if (statOf(dir, &folder) != 0) return refuse(folderUnreadText(lock.folder_, errno));
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         LockPlace place = inspectLock(dir);
         switch (place.kind) {
         case LockPlace::Free: {
             int held = -1;
-            const int error = makeLock(dir, &held);
+            bool atFlock = false;
+            const int error = makeLock(dir, folder, &held, &atFlock);
             if (error == 0) {
                 lock.fd_ = held;
-                removeLeftTemporaries(dir);
+                QByteArray at;
+                if (const int failure = removeLeftTemporaries(dir, &at)) {
+                    lock.unlock();
+                    return refuse(temporariesText(path, at, failure));
+                }
                 return true;
             }
             if (error == EEXIST || error == kAgain) continue;  // one made meanwhile: looked at again
             // No lock file can be made: the program does not start without one,
             // or a second copy could start beside it.
-            return refuse(lockNotMadeText(path, error, folder));
+            return refuse(atFlock ? flockFailedText(path, error) : lockNotMadeText(path, error, &folder));
         }
         case LockPlace::Left: {
             // Left by a copy that no longer runs, of this user or another (root's,
             // after a run with sudo): the folder's write permission lets it go.
-            // No other copy removes it meanwhile: each holds its flock() first.
-            const int error = removeIfHeld(dir, kLockName, place.fd);
+            const int error = removeLeft(dir, place);
             ::close(place.fd);
-            if (error == 0 || error == ENOENT) continue;
-            return refuse(leftLockText(path, place, error, folder));
+            if (error == 0 || error == kAgain) continue;
+            if (error == kNotSafely) return refuse(notSafelyText(path));
+            return refuse(leftLockText(path, place, error, &folder));
         }
         case LockPlace::Running:
             return refuse(runningCopyText());

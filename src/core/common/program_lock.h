@@ -14,9 +14,24 @@ namespace kv {
 // (".Kavelto.lock.<pid>.<random>"), locked, then linked to "Kavelto.lock", which
 // fails when a lock is there already. So a file at the lock's place that no one
 // holds under flock() is one that no copy holds, whatever process the number in
-// it names now, and it is removed (when the name still names the file that was
-// examined) and the lock taken. Only where the file system takes no flock() at
-// all (some network disks) does the file's content decide.
+// it names now, and it is removed and the lock taken.
+//
+// Only where the disk takes no flock() at all (some network disks: flock()
+// answers "not supported", ENOLCK, EOPNOTSUPP, ENOSYS or EINVAL) do the file's
+// lines decide, for every copy: the copy that makes its lock there says so in
+// the file (a last line "senza-flock"), and a copy that meets such a file decides
+// by its lines even where it can take its flock(). Any other failure of flock()
+// is named, and the program does not start.
+//
+// The lock file is only its owner's (0600): no other user can open it and hold
+// it. Root makes its lock in the folder of a user as that user, so the user's
+// next start can take it once root's copy has ended.
+//
+// A lock file left behind is removed by one copy alone, also where the disk
+// takes no flock(): the copy gives it a second name of its own
+// (".Kavelto.lock.<pid>.<random>"), and removes the lock's name only when that
+// second name names the file it examined, the file has no other name (another
+// copy removing it would have given it one), and the lock's name still names it.
 //
 // The file holds what QLockFile, used by earlier versions of the program, wrote:
 // the pid of the copy, the name of its program file, the host name, the machine
@@ -26,8 +41,10 @@ public:
     // The points of the taking of a lock where a test may stop a copy.
     enum class Step {
         Found,   // a lock file found at the lock's name is open, not yet under flock()
+        Judged,  // a lock file found is left behind and this copy alone removes it: the
+                 // lock's name was just seen to name it, not yet removed
         Made,    // the lock file is written under its temporary name, not yet under flock()
-        Locked,  // it is under flock(), not yet under its own name
+        Locked,  // it is under flock() (or the disk takes none), not yet under its own name
     };
 
     // The lock of the program folder `folder`; nothing is opened yet.
@@ -54,6 +71,11 @@ public:
     // Called at each Step while a lock is taken, when set (tests only).
     using StepHook = void (*)(Step step);
     static StepHook stepHook;
+    // Called before each question the taking of a lock puts to the system, with
+    // the call's name ("openat", "flock", ...), when set (tests only): a number
+    // other than 0 fails the call with that error instead.
+    using CallHook = int (*)(const char* call);
+    static CallHook callHook;
 
 private:
     friend bool takeProgramLock(ProgramLock& lock, QString* refusal);
@@ -66,15 +88,18 @@ private:
 // removed and taken, whoever owns it (the folder's write permission lets it go):
 // that of a copy whose process has ended (or whose number another process has
 // taken since, another user's included), one whose owner cannot be read (an
-// empty or damaged file) and one written on another machine. The temporary files
-// of copies ended while they made their lock (".Kavelto.lock.*", this user's,
-// that no one holds) are removed once the lock is taken. Returns false, with what
-// the program says in `refusal`, when a running copy holds the lock, and when no
-// lock can be had: a lock that cannot be read or removed, something else at its
-// place (a folder, a link, a pipe: named, never opened in a way that could wait
-// or read without end), or a folder where no lock can be written (no permission,
-// a full disk, a read-only disk, the file size limit); the program does not
-// start without one.
+// empty or damaged file, where flock() tells that no copy holds it) and one
+// written on another machine. The temporary files of copies ended while they
+// made their lock (".Kavelto.lock.*", this user's or root's, that no one holds)
+// are removed once the lock is taken. Returns false, with what the program says
+// in `refusal`, when a running copy holds the lock (a process of another user
+// that holds it is named, with the command that ends it), and when no lock can
+// be had: a lock that cannot be read or removed, an empty or damaged one where
+// the disk takes no flock(), something else at its place (a folder, a link, a
+// pipe: named, never opened in a way that could wait or read without end), a
+// question to the system that fails (named with its cause), or a folder where no
+// lock can be written (no permission, a full disk, a read-only disk, the file
+// size limit); the program does not start without one.
 bool takeProgramLock(ProgramLock& lock, QString* refusal = nullptr);
 
 // What the program says when a copy that runs holds the folder's lock.
