@@ -143,7 +143,61 @@ hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cart
 
 echo "Kavelto: controllo dei pacchetti necessari..."
 step="il controllo dei pacchetti necessari"
-./scripts/setup.sh
+if ! ./scripts/setup.sh; then
+  # The setup has said what failed and what to do.
+  echo "Kavelto: il programma non è stato avviato." >&2
+  exit 1
+fi
+
+# The display this terminal names must answer before anything is built: one
+# that does not (its X server gone, a DISPLAY left from another session, an
+# ssh -X link closed, another user's desktop after an `su` without "-") would
+# end the program only after the whole build and install. X is asked by
+# xdpyinfo (the setup installs it), within a time limit: a display that does
+# not answer at all would keep it waiting. A Wayland display, which a desktop
+# without X names alone, is taken when its socket is there. Either one will
+# do: Qt takes the one that the session offers. (A platform chosen with
+# QT_QPA_PLATFORM is the user's own choice, and is not checked.)
+display_wait=20
+step="il controllo dello schermo grafico"
+if [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  answers=""
+  reasons=()
+  if [ -n "${DISPLAY:-}" ]; then
+    like="(come dopo un su senza -, o in una sessione ssh -X che è stata chiusa)"
+    rc=0
+    timeout --foreground "$display_wait" xdpyinfo < /dev/null > /dev/null 2>&1 || rc=$?
+    case "$rc" in
+      0) answers=1 ;;
+      124) reasons+=("lo schermo grafico indicato dalla variabile DISPLAY ($DISPLAY) non ha risposto entro $display_wait secondi $like") ;;
+      126|127)
+        echo "Kavelto: impossibile avviare xdpyinfo (pacchetto x11-utils), con cui si controlla che lo schermo grafico risponda: installarlo con $PWD/scripts/setup.sh, poi avviare di nuovo." >&2
+        echo "Kavelto: il programma non è stato avviato." >&2
+        exit 1 ;;
+      *) reasons+=("lo schermo grafico indicato dalla variabile DISPLAY ($DISPLAY) non risponde $like") ;;
+    esac
+  fi
+  if [ -z "$answers" ] && [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    # A name that is no path is one of the user's runtime folder.
+    socket="$WAYLAND_DISPLAY"
+    if [[ "$socket" != /* ]]; then socket="${XDG_RUNTIME_DIR:-}/$socket"; fi
+    if [[ "$WAYLAND_DISPLAY" != /* ]] && [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+      reasons+=("lo schermo grafico indicato dalla variabile WAYLAND_DISPLAY ($WAYLAND_DISPLAY) non si può raggiungere (non è impostata la variabile XDG_RUNTIME_DIR, che dice dove cercarlo)")
+    elif [ -S "$socket" ]; then
+      answers=1
+    else
+      reasons+=("lo schermo grafico indicato dalla variabile WAYLAND_DISPLAY ($WAYLAND_DISPLAY) non c'è (manca il suo canale di comunicazione $socket)")
+    fi
+  fi
+  if [ -z "$answers" ]; then
+    said="${reasons[0]}"
+    if [ ${#reasons[@]} -gt 1 ]; then said="$said; ${reasons[1]}"; fi
+    echo "Kavelto: $said: il programma non potrebbe aprire la sua finestra, e non è stato compilato." >&2
+    echo "Kavelto: avviare il comando da un terminale del desktop dell'officina (oppure, da un altro computer, con ssh -X)." >&2
+    echo "Kavelto: il programma non è stato avviato." >&2
+    exit 1
+  fi
+fi
 
 # The installer is built first (a few seconds: it needs nothing of the
 # program), and says whether the program folder can be used: a folder that
@@ -172,15 +226,16 @@ fi
 
 echo "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
 step="l'installazione nella cartella $home"
-# The first-access password is the shipped password file's: it is said when
-# the install put that file into the program folder (a new folder, an
-# administrator's empty one), not when the folder has one of its own already,
-# nor when an earlier version's own password file was copied in.
-password_there=""
-if [ -e "$home/unins000.dll" ] || [ -L "$home/unins000.dll" ]; then password_there=1; fi
 installer
 step=""
-if [ -z "$password_there" ] && cmp -s -- data/unins000.dll "$home/unins000.dll"; then
+
+# The first-access password is the shipped password file's: it is said as the
+# program starts, each time while the program folder's password file is the
+# shipped one, byte for byte (until the password is changed in the program).
+# So a start that failed or was cut short takes nothing from the next one, and
+# a folder whose password is another (an earlier version's own, one changed)
+# is told nothing.
+if cmp -s -- data/unins000.dll "$home/unins000.dll"; then
   echo "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave \"lucernapolvere\" (scritta senza le virgolette); la si può poi cambiare dal programma."
 fi
 

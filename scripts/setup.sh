@@ -8,7 +8,8 @@ set -euo pipefail
 # and the PulseAudio output, so the schedule's alert "Avviso.mp3" is heard.
 # Xvfb is the X server that the test command starts for the tests that need
 # one (the selection a middle click pastes); qt6-qpa-plugins gives Qt's X11
-# platform they run on.
+# platform they run on. x11-utils gives xdpyinfo, with which the run command
+# makes sure that the display it is started on answers, before the build.
 # The print templates name Arial and Courier New: fonts-liberation2 gives their
 # metric-compatible Liberation Sans and Liberation Mono (DejaVu is the fallback).
 PACKAGES=(
@@ -20,7 +21,7 @@ PACKAGES=(
   libxml2-utils poppler-utils iso-codes
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb
+  xvfb x11-utils
 )
 
 # Commands that change the system run as root: directly when this script is run
@@ -55,6 +56,116 @@ need_root() {
   exit 1
 }
 
+# The locks of the package system, which one program at a time holds while it
+# installs or updates packages: dpkg's (the "frontend" lock that apt-get takes,
+# and the database's own), those of apt's package lists and of its downloads.
+# The system's own update often runs just after the desktop starts, and a
+# package missing here would be asked for while it holds them: the setup then
+# waits for them, saying so, for as long as apt is set to wait
+# (DPkg::Lock::Timeout) or else ten minutes. apt-get waits of its own for dpkg's
+# locks only, not for those of the lists that `apt-get update` takes. Where
+# they are, apt's own settings say.
+package_locks=()
+lock_wait=600
+read_package_settings() {
+  local lists="" archives="" status="" timeout=""
+  eval "$(apt-config shell lists Dir::State::lists/d archives Dir::Cache::archives/d \
+                             status Dir::State::status/f timeout DPkg::Lock::Timeout 2>/dev/null)"
+  local admin="${status%/*}"
+  package_locks=("${admin:-/var/lib/dpkg}/lock-frontend" "${admin:-/var/lib/dpkg}/lock"
+                 "${lists:-/var/lib/apt/lists/}lock" "${archives:-/var/cache/apt/archives/}lock")
+  if [[ "$timeout" =~ ^[0-9]+$ ]] && [ "$timeout" -gt 0 ]; then lock_wait="$timeout"; fi
+}
+
+# The process that holds one of the package system's locks, into `holder`
+# ("PID" and the lock file, tab-separated), as the system's table of locks
+# (/proc/locks, which every user can read) says; none: it returns 1. A lock is
+# told there by its disk (major and minor device numbers, in hexadecimal) and
+# the number of its file; a process that waits for a lock ("->") holds none.
+package_lock_holder() {
+  local file dev ino id kind rest pid at where
+  holder=""
+  for file in "${package_locks[@]}"; do
+    read -r dev ino < <(stat -L -c '%d %i' -- "$file" 2>/dev/null) || continue
+    where="$(printf '%02x:%02x:%s' "$(( (dev >> 8) & 0xfff ))" "$(( (dev & 0xff) | ((dev >> 12) & 0xfff00) ))" "$ino")"
+    while read -r id kind rest; do
+      [ "$kind" != "->" ] || continue
+      read -r _ _ pid at _ <<< "$rest"
+      if [ "$at" = "$where" ]; then
+        holder="$pid"$'\t'"$file"
+        return 0
+      fi
+    done < /proc/locks
+  done 2>/dev/null
+  return 1
+}
+
+# "10 minuti", "1 minuto", "45 secondi".
+duration() {
+  if [ $(( $1 % 60 )) -eq 0 ]; then
+    if [ "$1" -eq 60 ]; then echo "1 minuto"; else echo "$(( $1 / 60 )) minuti"; fi
+  else
+    echo "$1 secondi"
+  fi
+}
+
+# The holder that package_lock_holder found, in Italian, into `holder_pid`
+# (none for a lock that no process number is given for) and `holder_named`.
+name_holder() {
+  holder_pid="${holder%%$'\t'*}"
+  holder_file="${holder#*$'\t'}"
+  if [[ "$holder_pid" =~ ^[1-9][0-9]*$ ]]; then
+    holder_named="il processo $holder_pid ($(cat "/proc/$holder_pid/comm" 2>/dev/null || echo '?'))"
+  else
+    holder_pid=""
+    holder_named="un altro programma"
+  fi
+}
+
+# Waits, within the limit (one for the whole setup, from the first wait), until
+# no other program holds a lock of the package system, saying so; ends the
+# setup when one still holds it at the limit, saying what to do.
+lock_deadline=""
+wait_for_package_locks() {
+  package_lock_holder || return 0
+  name_holder
+  if [ -z "$lock_deadline" ]; then lock_deadline=$(( SECONDS + lock_wait )); fi
+  echo "Kavelto: $holder_named sta installando o aggiornando i pacchetti del sistema, come fa l'aggiornamento automatico poco dopo l'accensione del computer; attendo che finisca (al massimo $(duration "$lock_wait") in tutto)..."
+  while package_lock_holder; do
+    if [ "$SECONDS" -ge "$lock_deadline" ]; then
+      name_holder
+      echo "Kavelto: dopo $(duration "$lock_wait") di attesa $holder_named tiene ancora il blocco del sistema dei pacchetti ($holder_file): i pacchetti mancanti non sono stati installati." >&2
+      echo "Kavelto: attendere che l'installazione o l'aggiornamento in corso finisca${holder_pid:+ (il comando ps -p $holder_pid mostra se è ancora in corso)}, poi avviare di nuovo. Non interromperlo e non eliminare il file di blocco: un'installazione interrotta a metà può danneggiare il sistema." >&2
+      exit 1
+    fi
+    sleep 1
+  done
+  echo "Kavelto: il sistema dei pacchetti è libero: si prosegue."
+}
+
+# Runs apt-get (as root) with the options given, once no other program holds
+# the package system's locks; `what` names the step. A lock that another
+# program took meanwhile (apt-get failed, and the lock is held now) is waited
+# for in the same way, within the same limit; any other failure ends the
+# setup, saying which step failed, with apt-get's status (its messages, above,
+# say why) and what to do.
+apt_step() {
+  local what="$1" rc left
+  shift
+  while :; do
+    wait_for_package_locks
+    left="$lock_wait"
+    if [ -n "$lock_deadline" ]; then left=$(( lock_deadline > SECONDS ? lock_deadline - SECONDS : 1 )); fi
+    rc=0
+    as_root apt-get -o DPkg::Lock::Timeout="$left" "$@" || rc=$?
+    [ "$rc" -ne 0 ] || return 0
+    if [ "$rc" -le 128 ] && package_lock_holder; then continue; fi
+    echo "Kavelto: apt-get non è riuscito a completare $what ed è terminato con lo stato $rc; i suoi messaggi qui sopra dicono perché." >&2
+    echo "Kavelto: risolvere quanto vi è indicato (per esempio collegare il computer a Internet, o attendere che finisca un'altra installazione in corso), poi avviare di nuovo." >&2
+    exit 1
+  done
+}
+
 # One question to the package database for all of them (it runs at every start
 # of the run command): a package it does not know, or knows but has not
 # installed, is missing.
@@ -70,8 +181,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   need_root "mancano i pacchetti ${missing[*]}" "installarli"
   echo "Installazione pacchetti mancanti: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -q
-  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+  read_package_settings
+  apt_step "l'aggiornamento dell'elenco dei pacchetti (apt-get update)" update -q
+  apt_step "l'installazione dei pacchetti mancanti (${missing[*]})" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The number tests also run under an Italian (comma-decimal) locale: generate it
@@ -81,8 +193,9 @@ if ! locale -a 2>/dev/null | grep -qiE '^it_IT\.utf-?8$'; then
   echo "Generazione della localizzazione it_IT.UTF-8"
   if ! dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed"; then
     export DEBIAN_FRONTEND=noninteractive
-    as_root apt-get update -q
-    as_root apt-get install -y -q --no-install-recommends locales
+    read_package_settings
+    apt_step "l'aggiornamento dell'elenco dei pacchetti (apt-get update)" update -q
+    apt_step "l'installazione del pacchetto locales" install -y -q --no-install-recommends locales
   fi
   if grep -qE '^[# ]*it_IT\.UTF-8 UTF-8' /etc/locale.gen; then
     as_root sed -i -E 's/^[# ]*(it_IT\.UTF-8 UTF-8)/\1/' /etc/locale.gen

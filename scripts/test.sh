@@ -65,7 +65,11 @@ if [ "$sanitized" = 1 ]; then
   hold_lock "$PWD/build-asan" "un altro comando di test sta usando la cartella di compilazione $PWD/build-asan"
 fi
 
-./scripts/setup.sh
+if ! ./scripts/setup.sh; then
+  # The setup has said what failed and what to do.
+  echo "Kavelto: i test non sono stati eseguiti." >&2
+  exit 1
+fi
 
 # Runs every test of the build folder $1; the command ends when one fails. ctest
 # shows the output of a failed test only: each skipped test's reason, the lines

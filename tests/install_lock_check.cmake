@@ -81,7 +81,10 @@ endforeach()
 # What stands at the place of build/ instead of a folder, a FIFO or a file, a
 # link that leads nowhere or to what is no folder, or a socket, stops the run
 # command at once (it waits for no writer), named in Italian with what to do.
-# (A device, which only root can make: install_lock_users.cmake.)
+# (A device, which only root can make: install_lock_users.cmake.) Each is made
+# by its name in the clone's folder, the folder the maker works in: a socket's
+# path is bound whole into a field of 108 bytes, which a clone's path alone may
+# pass (Perl would then make the socket elsewhere, or refuse).
 file(RENAME "${clone}/build" "${clone}/build.vera")
 foreach(row "un canale di comunicazione (FIFO)|mkfifo"
             "un file|touch"
@@ -91,8 +94,8 @@ foreach(row "un canale di comunicazione (FIFO)|mkfifo"
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 standing)
   list(SUBLIST parts 1 -1 make)
-  execute_process(COMMAND ${make} "${clone}/build" RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
+  execute_process(COMMAND ${make} build WORKING_DIRECTORY "${clone}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT (EXISTS "${clone}/build" OR IS_SYMLINK "${clone}/build"))
     message(FATAL_ERROR "cannot make ${standing} at ${clone}/build (${rc})")
   endif()
   run_from(${work} KAVELTO_HOME=${work}/non-avviato ${path})

@@ -180,13 +180,24 @@ foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
     message(FATAL_ERROR "${given} from ${start}: the first-access password is not said once:\n${out}")
   endif()
 endforeach()
-# A later run into the same folder, which has its password file, does not say it.
+# A later run into the same folder says it again while the folder's password
+# file is the shipped one (the first start may have failed, or been closed
+# before the login); once the password was changed in the program (the file is
+# another), it is not said, and the file stays as it is.
+run_from(${start} ${given} ${path})
+string(FIND "${out}" "${password}" said)
+if(NOT rc EQUAL 0 OR said LESS 0)
+  message(FATAL_ERROR "${given} from ${start}, a second time: it failed, or did not say the first-access password "
+                      "(${rc}):\n${out}\n${err}")
+endif()
+file(WRITE ${home}/unins000.dll "a password changed in the program")
 run_from(${start} ${given} ${path})
 string(FIND "${out}" "lucernapolvere" said)
 if(NOT rc EQUAL 0 OR said GREATER_EQUAL 0)
-  message(FATAL_ERROR "${given} from ${start}, a second time: it failed, or said the first-access password "
-                      "(${rc}):\n${out}\n${err}")
+  message(FATAL_ERROR "${given} from ${start}, with a password changed: it failed, or said the first-access "
+                      "password (${rc}):\n${out}\n${err}")
 endif()
+expect(${home}/unins000.dll "a password changed in the program")
 # Nothing went into the source folder but into the one folder asked for, and
 # the build folder's cache names the source folder (the installer takes the
 # shipped files from there).
@@ -319,18 +330,69 @@ builds()
 if(NOT out STREQUAL "" OR ran OR EXISTS ${work}/senza-schermo)
   message(FATAL_ERROR "no display: the command went on (set-up, build or install):\n${out}\n${err}")
 endif()
-run_from(${work} -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-0 KAVELTO_HOME=wayland ${path})
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "a Wayland display alone: the run command failed (${rc}):\n${out}\n${err}")
-endif()
-expect(${work}/wayland/avviato "${work}/wayland/kavelto\n")
 
-# A file size limit set for the user (ulimit -f) smaller than the files the
-# build writes is told, with its value, before anything is done: the machine is
-# not set up (a package install would be cut by it too), nothing is configured
-# or built, no program folder is made. The advice is to open a new terminal
-# (where the limit a user set is gone) or to ask the administrator.
-foreach(limit 100 3000)
+# A display that is named but cannot be reached (no X server at DISPLAY, one
+# that never answers, a Wayland display without its socket) is said in Italian
+# once the machine is set up, before anything is built or installed: nothing
+# is configured, no program folder is made, the first-access password is not
+# said (the run that starts the program says it). Either display that answers
+# will do: a Wayland display alone (its socket in the runtime folder), or one
+# beside an X display that does not answer. (The stand-in xdpyinfo: ":99" has
+# no server, ":98" never answers.) The socket is made by its name in its
+# folder, the folder the maker works in: a socket's path is bound whole into a
+# field of 108 bytes, which the path of the test's folder alone may pass.
+file(MAKE_DIRECTORY ${work}/runtime ${work}/runtime-vuota)
+execute_process(COMMAND perl -MIO::Socket::UNIX -e "IO::Socket::UNIX->new(Local => 'wayland-0', Listen => 1) or exit 1"
+                WORKING_DIRECTORY ${work}/runtime RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${work}/runtime/wayland-0)
+  message(FATAL_ERROR "cannot make a socket at ${work}/runtime/wayland-0 (${rc})")
+endif()
+set(gone "(come dopo un su senza -, o in una sessione ssh -X che è stata chiusa)")
+foreach(row "DISPLAY=:99|lo schermo grafico indicato dalla variabile DISPLAY (:99) non risponde ${gone}"
+            "DISPLAY=:98|lo schermo grafico indicato dalla variabile DISPLAY (:98) non ha risposto entro 20 secondi ${gone}"
+            "-u;DISPLAY;WAYLAND_DISPLAY=wayland-0;XDG_RUNTIME_DIR=${work}/runtime-vuota|lo schermo grafico indicato dalla variabile WAYLAND_DISPLAY (wayland-0) non c'è (manca il suo canale di comunicazione ${work}/runtime-vuota/wayland-0)"
+            "-u;DISPLAY;-u;XDG_RUNTIME_DIR;WAYLAND_DISPLAY=wayland-0|lo schermo grafico indicato dalla variabile WAYLAND_DISPLAY (wayland-0) non si può raggiungere (non è impostata la variabile XDG_RUNTIME_DIR, che dice dove cercarlo)"
+            "DISPLAY=:99;WAYLAND_DISPLAY=${work}/runtime-vuota/wayland-0|lo schermo grafico indicato dalla variabile DISPLAY (:99) non risponde ${gone}<semicolon> lo schermo grafico indicato dalla variabile WAYLAND_DISPLAY (${work}/runtime-vuota/wayland-0) non c'è"
+            "-u;DISPLAY;WAYLAND_DISPLAY=wayland-0;XDG_RUNTIME_DIR=${work}/runtime|-"
+            "-u;DISPLAY;-u;XDG_RUNTIME_DIR;WAYLAND_DISPLAY=${work}/runtime/wayland-0|-"
+            "DISPLAY=:99;WAYLAND_DISPLAY=wayland-0;XDG_RUNTIME_DIR=${work}/runtime|-")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts -1 said)
+  list(REMOVE_AT parts -1)
+  string(REPLACE "<semicolon>" ";" said "${said}")
+  file(REMOVE_RECURSE ${work}/schermo)
+  forget_builds()
+  # (env takes every -u before the variables it sets.)
+  run_from(${work} -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ${parts} KAVELTO_HOME=schermo ${path})
+  if(said STREQUAL "-")
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${parts}: the run command failed (${rc}):\n${out}\n${err}")
+    endif()
+    expect(${work}/schermo/avviato "${work}/schermo/kavelto\n")
+    string(FIND "${out}" "${password}" said)
+    if(said LESS 0)
+      message(FATAL_ERROR "${parts}: the first-access password is not said as the program starts:\n${out}")
+    endif()
+    continue()
+  endif()
+  expect_refused("${rc}" "${err}" "${parts}" "Kavelto: ${said}"
+                 "il programma non potrebbe aprire la sua finestra, e non è stato compilato."
+                 "Kavelto: avviare il comando da un terminale del desktop dell'officina (oppure, da un altro computer, con ssh -X)."
+                 "Kavelto: il programma non è stato avviato.")
+  builds()
+  if(ran OR EXISTS ${work}/schermo OR "${out}${err}" MATCHES "lucernapolvere")
+    message(FATAL_ERROR "${parts}: the command went on (configured, made the program folder or said the password):\n${out}\n${err}")
+  endif()
+endforeach()
+
+# A file size limit set for the user (ulimit -f) smaller than the 1 GiB the
+# build needs (500 MB among them: more than any one file it writes, yet less
+# than it needs) is told, with its value and what the build needs, before
+# anything is done: the machine is not set up (a package install would be cut
+# by it too), nothing is configured or built, no program folder is made. The
+# advice is to open a new terminal (where the limit a user set is gone) or to
+# ask the administrator.
+foreach(limit 100 3000 512000)
   forget_builds()
   file(REMOVE ${notes}/setup-runs)
   execute_process(COMMAND bash -c "ulimit -f ${limit}\nexec \"$@\"" limited env KAVELTO_HOME=limitata ${path}
@@ -340,7 +402,7 @@ foreach(limit 100 3000)
   ended("${rc}" "the run command under ulimit -f ${limit}")
   set(what "ulimit -f ${limit}")
   expect_refused("${rc}" "${err}" "${what}"
-                 "Kavelto: per questo utente è impostato un limite alla dimensione dei file (ulimit -f, ora di ${limit} blocchi da 1024 byte) più piccolo dei file che la compilazione scrive"
+                 "Kavelto: per questo utente è impostato un limite alla dimensione dei file (ulimit -f, ora di ${limit} blocchi da 1024 byte) più piccolo di quanto richiede la compilazione, almeno 1 GiB (1048576 blocchi):"
                  "Kavelto: aprire un nuovo terminale e avviare di nuovo da lì"
                  "Kavelto: il programma non è stato avviato.")
   builds()
@@ -456,6 +518,90 @@ execute_process(COMMAND env ${path} bash -c "su -c ${CMAKE_MATCH_1}" WORKING_DIR
 ended("${rc}" "the advised 'su -c ${CMAKE_MATCH_1}'")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the advised 'su -c ${CMAKE_MATCH_1}' fails from another folder (${rc}):\n${out}\n${err}")
+endif()
+
+# A package missing while another program installs or updates packages (the
+# system's own update, often just after the desktop starts) and holds a lock of
+# the package system: the setup waits for it, saying so in Italian and naming
+# the process, and goes on once the lock is free, apt-get given the time left
+# to wait for dpkg's locks too. One that still holds a lock at the limit (how
+# long apt is set to wait, DPkg::Lock::Timeout, here 2 seconds; ten minutes
+# where it is not set) is named with what to do, and so is an apt-get that
+# fails otherwise, by its status: the program is neither built nor started.
+# The locks are files of the test (the stand-in apt-config says where), held
+# by a process of the test; the stand-in apt-get fails as the real one does
+# when it cannot take its lock at once (apt_stand_ins).
+set(packages ${work}/pacchetti)
+file(MAKE_DIRECTORY ${packages}/dpkg ${packages}/lists ${packages}/archives)
+file(TOUCH ${packages}/dpkg/lock-frontend ${packages}/dpkg/lock ${packages}/lists/lock ${packages}/archives/lock)
+set(apt ${work}/bin-apt)
+apt_stand_ins(${apt})
+set(apt_path "PATH=${apt}:${ready}:$ENV{PATH}")
+set(n 0)
+# A row: the lock held | whether its holder lets it go once the setup says it
+# waits (releases) or keeps it (keeps) | LOCK_TIMEOUT.
+foreach(row "dpkg/lock-frontend|releases|60" "lists/lock|keeps|2")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 lock)
+  list(GET parts 1 kind)
+  list(GET parts 2 timeout)
+  math(EXPR n "${n} + 1")
+  set(home ${work}/attesa-${n})
+  set(what "a package missing while another program holds ${lock} (it ${kind} it)")
+  file(REMOVE ${packages}/apt-get-runs)
+  forget_builds()
+  execute_process(COMMAND bash ${drivers}/install_holder.sh
+                          perl -MFcntl -e "${fcntl_lock}; $| = 1; print \"held $$\\n\"; while (<STDIN>) { last if $ARGV[1] eq 'releases' }"
+                          ${packages}/${lock} ${kind}
+                          -- env APT_ROOT=${packages} LOCK_TIMEOUT=${timeout} KAVELTO_HOME=${home} ${apt_path}
+                          ${clone}/scripts/run.sh
+                  WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  ended("${rc}" "${what}")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^holder ([0-9]+)\n([^\n]*)\n(.*)\nended ([0-9]+)\n$")
+    message(FATAL_ERROR "${what}: the holder or the command did not go as they should (${rc}):\n${out}\n${err}")
+  endif()
+  set(pid ${CMAKE_MATCH_1})
+  set(waited "${CMAKE_MATCH_2}")
+  set(said "${CMAKE_MATCH_3}")
+  set(status ${CMAKE_MATCH_4})
+  set(runs "")
+  if(EXISTS ${packages}/apt-get-runs)
+    file(READ ${packages}/apt-get-runs runs)
+  endif()
+  set(waiting "Kavelto: il processo ${pid} (perl) sta installando o aggiornando i pacchetti del sistema, come fa l'aggiornamento automatico poco dopo l'accensione del computer; attendo che finisca")
+  if(kind STREQUAL "releases")
+    string(FIND "${said}" "${waiting} (al massimo 1 minuto in tutto)..." at)
+    if(NOT status EQUAL 0 OR NOT waited STREQUAL "waited" OR at LESS 0)
+      message(FATAL_ERROR "${what}: the setup did not wait, saying so, or the command failed (${status}):\n${said}")
+    endif()
+    if(NOT runs MATCHES "^-o DPkg::Lock::Timeout=[1-9][0-9]* update -q\n-o DPkg::Lock::Timeout=[1-9][0-9]* install -y -q --no-install-recommends x11-utils\n$")
+      message(FATAL_ERROR "${what}: apt-get was not run as it should be:\n${runs}\n${said}")
+    endif()
+    expect(${home}/avviato "${home}/kavelto\n")
+  else()
+    expect_refused("${status}" "${said}" "${what}" "${waiting}"
+                   "Kavelto: dopo 2 secondi di attesa il processo ${pid} (perl) tiene ancora il blocco del sistema dei pacchetti (${packages}/${lock}): i pacchetti mancanti non sono stati installati."
+                   "Kavelto: attendere che l'installazione o l'aggiornamento in corso finisca (il comando ps -p ${pid} mostra se è ancora in corso), poi avviare di nuovo. Non interromperlo e non eliminare il file di blocco"
+                   "Kavelto: il programma non è stato avviato.")
+    builds()
+    if(ran OR EXISTS ${home} OR NOT runs STREQUAL "")
+      message(FATAL_ERROR "${what}: the command went on (apt-get run, configured, or the program folder made):\n${runs}\n${said}")
+    endif()
+  endif()
+endforeach()
+# An install that apt-get fails with no lock held: named by apt-get's status,
+# with what to do.
+file(REMOVE ${packages}/apt-get-runs)
+forget_builds()
+run_from(${work} APT_ROOT=${packages} APT_FAILS=install KAVELTO_HOME=apt-fallito ${apt_path})
+expect_refused("${rc}" "${err}" "apt-get that fails"
+               "Kavelto: apt-get non è riuscito a completare l'installazione dei pacchetti mancanti (x11-utils) ed è terminato con lo stato 100; i suoi messaggi qui sopra dicono perché."
+               "Kavelto: risolvere quanto vi è indicato"
+               "Kavelto: il programma non è stato avviato.")
+builds()
+if(ran OR EXISTS ${work}/apt-fallito OR "${out}${err}" MATCHES "attendo")
+  message(FATAL_ERROR "apt-get that fails: the command went on, or said it waited:\n${out}\n${err}")
 endif()
 
 # A build that fails is told in Italian after the build tools' own messages,

@@ -17,6 +17,10 @@
 #                        call is noted in <notes>/cmake-runs, with the folder
 #                        it ran in in <notes>/cmake-folders. BUILD_FAILS makes
 #                        the program's build fail (build-fails);
+#   xdpyinfo             the X display that DISPLAY names answers, but for
+#                        ":99", where no X server is (it fails, saying so in
+#                        English, as xdpyinfo does), and ":98", one that never
+#                        answers (it waits);
 #   ctest                every test passes;
 #   su                   runs its command, as it would for root;
 #   race-hold            where a command that a driver of the checks runs
@@ -85,6 +89,47 @@ if [ "$target" = kavelto ] || [ "$target" = all ]; then
 fi
 exit 0]=])
   stand_in("${bin}" cmake "${text}")
+  stand_in("${bin}" xdpyinfo [=[
+case "$DISPLAY" in
+  :99) echo "xdpyinfo:  unable to open display \":99\"." >&2; exit 1 ;;
+  :98) exec sleep 600 ;;
+esac
+echo "name of display:    $DISPLAY"]=])
   stand_in("${bin}" ctest "echo '100% tests passed, 0 tests failed out of 0'")
   stand_in("${bin}" su "[ \"$1\" = -c ] || exit 2; exec bash -c \"$2\"")
+endfunction()
+
+# apt_stand_ins(<bin>) writes into the folder <bin> the stand-ins of a machine
+# where a package is missing (x11-utils; dpkg-query, every other package is
+# there) and apt-get installs it, with the package system's locks in the folder
+# that APT_ROOT names (dpkg/, lists/, archives/, each with its lock file), as
+# the stand-in apt-config says (with LOCK_TIMEOUT, how long apt is set to wait
+# for them: DPkg::Lock::Timeout):
+#   apt-get   notes its options in APT_ROOT/apt-get-runs; fails as the real one
+#             does (status 100, its words in English) when it cannot take at
+#             once its lock (the lists' for an update, dpkg's for an install),
+#             or when it is given the step that APT_FAILS names (update,
+#             install);
+#   sudo      runs its command (for a user who is not root).
+# A lock is one of fcntl, the kind dpkg and apt take.
+set(fcntl_lock [=[open(my $f, ">>", $ARGV[0]) or exit 2; my $l = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0); fcntl($f, F_SETLK, $l) or exit 1]=])
+function(apt_stand_ins bin)
+  stand_in("${bin}" dpkg-query "for p in \"$@\"; do case \"$p\" in -*|x11-utils) ;; *) printf '%s\\tinstall ok installed\\n' \"$p\" ;; esac; done")
+  stand_in("${bin}" apt-config [=[
+exec bash -c 'printf "lists=%q\narchives=%q\nstatus=%q\n" "$APT_ROOT/lists/" "$APT_ROOT/archives/" "$APT_ROOT/dpkg/status"
+[ -z "${LOCK_TIMEOUT:-}" ] || printf "timeout=%q\n" "$LOCK_TIMEOUT"']=])
+  string(CONCAT text [=[
+printf '%s\n' "$*" >> "$APT_ROOT/apt-get-runs"
+lock="$APT_ROOT/dpkg/lock-frontend"
+for a in "$@"; do [ "$a" != update ] || lock="$APT_ROOT/lists/lock"; done
+if ! perl -MFcntl -e ']=] "${fcntl_lock}" [=[' "$lock"; then
+  echo "E: Could not get lock $lock. It is held by another process" >&2
+  exit 100
+fi
+case " $* " in
+  *" ${APT_FAILS:-none} "*) echo "E: Unable to locate package x11-utils" >&2; exit 100 ;;
+esac
+echo "Setting up x11-utils (7.7+5) ..."]=])
+  stand_in("${bin}" apt-get "${text}")
+  stand_in("${bin}" sudo [=[exec "$@"]=])
 endfunction()

@@ -7,6 +7,7 @@
 # speak Italian. Each command has a time limit of its own (wait_limit).
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/install_stand_ins.cmake)
 if(ITALIAN)
   expect_italian()
 endif()
@@ -23,7 +24,7 @@ file(WRITE ${bin}/locale "#!/bin/sh\necho it_IT.utf8\n")
 file(CHMOD ${bin}/dpkg-query ${bin}/locale PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 # A test that prints `lines` and ends with `code`.
-function(stand_in name code)
+function(stand_in_test name code)
   list(JOIN ARGN "\\n" lines)
   string(APPEND tests "add_test(NAME ${name} COMMAND sh -c \"printf '${lines}\\\\n'; exit ${code}\")\n")
   set(tests "${tests}" PARENT_SCOPE)
@@ -31,16 +32,16 @@ endfunction()
 
 set(tests "")
 # Skipped as Google Test skips, found by ctest in the output.
-stand_in(common.MountTest.Full 0 "Running main() from gtest_main.cc" "[ RUN      ] common.MountTest.Full"
+stand_in_test(common.MountTest.Full 0 "Running main() from gtest_main.cc" "[ RUN      ] common.MountTest.Full"
          "mount_test.cpp:28: Skipped" "cannot mount a small file system here" "(Operation not permitted)" ""
          "[  SKIPPED ] common.MountTest.Full (0 ms)")
 # Skipped by its exit code.
-stand_in(ui.Soffice 77 "LibreOffice (soffice) is not installed")
-stand_in(common.Passes 0 "what a passing test prints")
+stand_in_test(ui.Soffice 77 "LibreOffice (soffice) is not installed")
+stand_in_test(common.Passes 0 "what a passing test prints")
 set(skipping "${tests}set_tests_properties(common.MountTest.Full PROPERTIES SKIP_REGULAR_EXPRESSION \"\\\\[  SKIPPED \\\\]\")
 set_tests_properties(ui.Soffice PROPERTIES SKIP_RETURN_CODE 77)\n")
 set(tests "")
-stand_in(common.Fails 1 "what a failing test prints")
+stand_in_test(common.Fails 1 "what a failing test prints")
 set(failing_test "${tests}")
 
 foreach(with passing failing)
@@ -103,16 +104,34 @@ foreach(folder "build|--plain" "build-asan|--sanitize")
   endforeach()
 endforeach()
 
-# A file size limit set for the user (ulimit -f) smaller than the files the
-# build writes is told, with its value, before anything is done: the machine
-# is not set up, nothing is configured, built or tested. The advice is to open
-# a new terminal (where the limit a user set is gone) or to ask the
-# administrator.
+# A package missing, and apt-get fails to update its lists (apt_stand_ins):
+# the setup says what failed, by apt-get's status, and what to do; the test
+# command says that the tests were not run, and builds nothing.
+file(REMOVE_RECURSE ${clone}/build)
+file(MAKE_DIRECTORY ${work}/pacchetti/dpkg ${work}/pacchetti/lists ${work}/pacchetti/archives)
+apt_stand_ins(${work}/bin-apt)
+execute_process(COMMAND env APT_ROOT=${work}/pacchetti APT_FAILS=update PATH=${work}/bin-apt:${bin}:$ENV{PATH}
+                        ${clone}/scripts/test.sh --plain
+                WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+ended("${rc}" "the test command with apt-get failing")
+expect_refused("${rc}" "${err}" "apt-get failing"
+               "Kavelto: apt-get non è riuscito a completare l'aggiornamento dell'elenco dei pacchetti (apt-get update) ed è terminato con lo stato 100;"
+               "Kavelto: i test non sono stati eseguiti.")
+if(out MATCHES "== Compilazione")
+  message(FATAL_ERROR "apt-get failing: the test command built:\n${out}\n${err}")
+endif()
+
+# A file size limit set for the user (ulimit -f) smaller than the 1 GiB the
+# build needs (500 MB among them: more than any one file it writes, yet less
+# than it needs) is told, with its value and what the build needs, before
+# anything is done: the machine is not set up, nothing is configured, built or
+# tested. The advice is to open a new terminal (where the limit a user set is
+# gone) or to ask the administrator.
 file(REMOVE_RECURSE ${clone}/build ${clone}/build-asan)
 file(REMOVE ${work}/setup-runs)
 file(READ ${bin}/dpkg-query every_package)
 file(WRITE ${bin}/dpkg-query "${every_package}echo dpkg-query >> '${work}/setup-runs'\n")
-foreach(limit 100 3000)
+foreach(limit 100 3000 512000)
   foreach(option --plain --sanitize)
     set(what "ulimit -f ${limit}, ${option}")
     execute_process(COMMAND bash -c "ulimit -f ${limit}\nexec \"$@\"" limited env PATH=${bin}:$ENV{PATH}
@@ -121,7 +140,7 @@ foreach(limit 100 3000)
                     ERROR_VARIABLE err)
     ended("${rc}" "the test command under ${what}")
     expect_refused("${rc}" "${err}" "${what}"
-                   "Kavelto: per questo utente è impostato un limite alla dimensione dei file (ulimit -f, ora di ${limit} blocchi da 1024 byte) più piccolo dei file che la compilazione scrive"
+                   "Kavelto: per questo utente è impostato un limite alla dimensione dei file (ulimit -f, ora di ${limit} blocchi da 1024 byte) più piccolo di quanto richiede la compilazione, almeno 1 GiB (1048576 blocchi):"
                    "Kavelto: aprire un nuovo terminale e avviare di nuovo da lì"
                    "Kavelto: i test non sono stati eseguiti.")
     file(GLOB made ${clone}/build ${clone}/build-asan ${work}/setup-runs)

@@ -2,12 +2,17 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QtGlobal>
 
 #include <mutex>
 #include <unistd.h>
 #include <vector>
+
+#include "app/startup.h"
+#include "install/words.h"
 
 namespace kv {
 namespace {
@@ -56,12 +61,28 @@ QString named(const char* variable) {
     return QStringLiteral("%1 (%2)").arg(QLatin1String(variable), QString::fromLocal8Bit(qgetenv(variable)));
 }
 
+// How the program is started where it can open its window: from a terminal of
+// the workshop's desktop (or of an ssh -X session), with the run command for a
+// program of a build folder (which does not run there), with its own program
+// file otherwise. The program file is the one the system started (the
+// application, which would say where it is, is not made yet).
+QString startAdvice() {
+    const QString where = QString::fromUtf8(
+        "in un terminale del desktop dell'officina (o, da un altro computer, in una sessione ssh -X)");
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (program.isEmpty()) return QStringLiteral("Kavelto: avviare il programma %1.\n").arg(where);
+    const QString folder = QFileInfo(program).absolutePath();
+    const QString command = isBuildFolder(folder) ? runCommandOf(folder) : program;
+    const std::string quoted = install::shellQuoted(QFile::encodeName(command).toStdString());
+    return QStringLiteral("Kavelto: per avviare il programma, dare il comando\n  %1\n%2.\n")
+        .arg(QString::fromLocal8Bit(quoted.data(), qsizetype(quoted.size())), where);
+}
+
 // What the program says when Qt could not open a display: `triedToConnect`
 // when its X11 or Wayland platform tried one and had no answer.
 QString noWindowText(bool triedToConnect) {
     const QString lead = QStringLiteral("Kavelto: impossibile aprire la finestra del programma: ");
-    const QString advice = QString::fromUtf8(
-        "Kavelto: avviare il programma da un terminale del desktop (o, da un altro computer, con ssh -X).\n");
+    const QString advice = startAdvice();
     const QString end = QString::fromUtf8("Kavelto: il programma non \u00e8 stato avviato.\n");
     if (!triedToConnect)
         return lead +

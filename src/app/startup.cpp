@@ -86,6 +86,11 @@ QString workshopFolder() {
 
 bool isBuildFolder(const QString& dir) { return QFileInfo::exists(dir + QStringLiteral("/CMakeCache.txt")); }
 
+QString runCommandOf(const QString& build) {
+    const QString script = QDir::cleanPath(QDir(build).absolutePath() + QStringLiteral("/../scripts/run.sh"));
+    return QFileInfo::exists(script) ? script : QStringLiteral("scripts/run.sh");
+}
+
 QString buildFolderText(const QString& dir) {
     const QString build = QDir::cleanPath(QDir(dir).absolutePath());
     const QString home = workshopFolder();
@@ -95,7 +100,7 @@ QString buildFolderText(const QString& dir) {
     const bool used = made && holdsArchives(home);
     // The run command of the source folder the build folder belongs to.
     const QString script = QDir::cleanPath(build + QStringLiteral("/../scripts/run.sh"));
-    const QString run = QFileInfo::exists(script) ? script : QStringLiteral("scripts/run.sh");
+    const QString run = runCommandOf(build);
     const QString named = qEnvironmentVariableIsEmpty("KAVELTO_HOME")
                               ? QString()
                               : QString::fromUtf8(" (indicata dalla variabile KAVELTO_HOME)");

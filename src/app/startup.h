@@ -16,6 +16,11 @@ QString workshopFolder();
 // will, and archives saved in it would go with it.
 bool isBuildFolder(const QString& dir);
 
+// The run command that puts the program built in the build folder `build` into
+// the program folder and starts it there: scripts/run.sh of the source folder
+// that holds the build folder, or "scripts/run.sh" where there is none.
+QString runCommandOf(const QString& build);
+
 // What the program started from the build folder `dir` says: that it does not
 // run there, and where the workshop's program folder is; or, for a folder the
 // run command refuses (one in the source or build folder, none named at all, one

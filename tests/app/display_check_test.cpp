@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdlib>
@@ -57,14 +59,16 @@ struct NoDisplayRun {
     QString said;  // the error output
 };
 
-// Starts the program in a child process with the variables `set` set and
-// `unset` removed; the child has a time limit of its own, past which it is ended.
+// Starts the program (this test program, or the file `program`, a link to it)
+// in a child process with the variables `set` set and `unset` removed; the
+// child has a time limit of its own, past which it is ended.
 NoDisplayRun startWithoutDisplay(const std::vector<std::pair<const char*, QByteArray>>& set,
-                                 const std::vector<const char*>& unset) {
+                                 const std::vector<const char*>& unset,
+                                 const QString& programFile = QCoreApplication::applicationFilePath()) {
     NoDisplayRun out;
     int ends[2];
     if (::pipe(ends) != 0) return out;
-    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray program = QFile::encodeName(programFile);
     const pid_t pid = ::fork();
     if (pid < 0) return out;
     if (pid == 0) {
@@ -88,27 +92,56 @@ NoDisplayRun startWithoutDisplay(const std::vector<std::pair<const char*, QByteA
     return out;
 }
 
+// `path` as the shell takes it back, between single quotes.
+QString quotedForShell(QString path) {
+    return QLatin1Char('\'') + path.replace(QLatin1String("'"), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+// What the program advises where it cannot open its window: the command that
+// starts it, typed in a terminal of the workshop's desktop or over ssh -X.
+QString adviceNaming(const QString& command) {
+    return QString::fromUtf8("Kavelto: per avviare il programma, dare il comando\n  %1\nin un terminale del desktop "
+                             "dell'officina (o, da un altro computer, in una sessione ssh -X).\n")
+        .arg(quotedForShell(command));
+}
+
 }  // namespace
 
 // The program started where no window can be opened (DISPLAY names a display
 // that does not answer, as after "su" without "-" or in an "ssh -X" session that
-// was closed, or no display is named) says so in Italian on its error output,
-// with what to do, and ends with status 1, not by Qt's abort (SIGABRT) after
-// its English messages. Where no platform could even be loaded, Qt's own
-// messages are kept, above the Italian text.
+// was closed, or no display is named, as over a plain ssh) says so in Italian on
+// its error output, with the command that starts it and where to type it, and
+// ends with status 1, not by Qt's abort (SIGABRT) after its English messages.
+// The command is the program file itself, or, for the program of a build folder
+// (`./build/kavelto`, which does not run there), the run command of its source
+// folder. Where no platform could even be loaded, Qt's own messages are kept,
+// above the Italian text.
 TEST(ProgramStartTest, WithoutADisplayTheProgramSaysWhyInItalianAndEndsWithStatus1) {
     ASSERT_FALSE(startedWithoutDisplay);
     const int display = displayNobodyServes();
     ASSERT_GE(display, 0) << "no free display number";
     const QByteArray name = ':' + QByteArray::number(display);
+    // This test program as the program of a build folder: a link to it in the
+    // build folder of a source folder (beside this program, on its disk).
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/avvio-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.path() + QStringLiteral("/l'officina Rossi");
+    const QString built = source + QStringLiteral("/build/kavelto");
+    ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/build")) && QDir().mkpath(source + QStringLiteral("/scripts")));
+    ASSERT_NO_FATAL_FAILURE(
+        kvtest::writeFile(source + QStringLiteral("/build/CMakeCache.txt"), "# CMake's cache\n"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(source + QStringLiteral("/scripts/run.sh"), "#!/bin/sh\n"));
+    ASSERT_EQ(::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+                     QFile::encodeName(built).constData()),
+              0)
+        << "cannot link this test program into " << built.toStdString();
     // Qt's choice of platform follows these too: the child starts without them.
     const std::vector<const char*> qtChoice = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
                                                "QT_LOGGING_RULES"};
-    const QString advice = QString::fromUtf8(
-        "Kavelto: avviare il programma da un terminale del desktop (o, da un altro computer, con ssh -X).\n");
     const QString end = QString::fromUtf8("Kavelto: il programma non \u00e8 stato avviato.\n");
     const struct {
         const char* what;
+        QString program;  // empty: this test program
         std::vector<std::pair<const char*, QByteArray>> set;
         std::vector<const char*> unset;
         QString says;  // how the error output ends
@@ -116,25 +149,28 @@ TEST(ProgramStartTest, WithoutADisplayTheProgramSaysWhyInItalianAndEndsWithStatu
         std::vector<const char*> notSaid;
     } cases[] = {
         {"DISPLAY names a display that does not answer",
+         {},
          {{"DISPLAY", name}},
          qtChoice,
          QString::fromUtf8("Kavelto: impossibile aprire la finestra del programma: lo schermo grafico indicato dalla "
                            "variabile DISPLAY (%1) non risponde (come dopo un su senza -, o in una sessione ssh -X "
                            "che \u00e8 stata chiusa).\n")
                  .arg(QLatin1String(name)) +
-             advice + end,
+             adviceNaming(QCoreApplication::applicationFilePath()) + end,
          {},
          {"could not connect", "Qt platform plugin", "Qt "}},
-        {"neither DISPLAY nor WAYLAND_DISPLAY",
+        {"neither DISPLAY nor WAYLAND_DISPLAY, the program of a build folder (over ssh)",
+         built,
          {},
          {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_LOGGING_RULES", "DISPLAY"},
          QString::fromUtf8("Kavelto: impossibile aprire la finestra del programma: in questo terminale non c'\u00e8 "
                            "uno schermo grafico (non sono impostate n\u00e9 la variabile DISPLAY n\u00e9 "
                            "WAYLAND_DISPLAY).\n") +
-             advice + end,
+             adviceNaming(source + QStringLiteral("/scripts/run.sh")) + end,
          {},
          {"could not connect", "Qt platform plugin", "Qt "}},
         {"no platform that Qt can load",
+         {},
          {{"DISPLAY", name}, {"QT_QPA_PLATFORM", "kavelto-nessuna"}},
          {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_LOGGING_RULES"},
          QString::fromUtf8("Kavelto: impossibile aprire la finestra del programma: la libreria grafica Qt non \u00e8 "
@@ -146,7 +182,8 @@ TEST(ProgramStartTest, WithoutADisplayTheProgramSaysWhyInItalianAndEndsWithStatu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const NoDisplayRun run = startWithoutDisplay(c.set, c.unset);
+        const NoDisplayRun run = c.program.isEmpty() ? startWithoutDisplay(c.set, c.unset)
+                                                     : startWithoutDisplay(c.set, c.unset, c.program);
         if (WIFSIGNALED(run.status)) {
             const int signal = WTERMSIG(run.status);
             ADD_FAILURE() << "ended by signal " << signal
