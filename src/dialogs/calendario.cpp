@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 
 #include "common/clock.h"
@@ -71,6 +72,16 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
     calAppuntamenti->setDateRange(kFirstDay, kLastDay);
     // Today, or the nearest day the calendar holds when the clock is outside them.
     calAppuntamenti->setSelectedDate(qBound(kFirstDay, Clock::today(), kLastDay));
+    // The day chosen is always one of the month shown: a month reached by the
+    // arrows beside its name, the list of months, the year box or the mouse wheel
+    // takes the same day (its last when the month is shorter), so that "Importa"
+    // and Enter never take a day that the calendar no longer shows.
+    connect(calAppuntamenti, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate chosen = calAppuntamenti->selectedDate();
+        if (chosen.year() == year && chosen.month() == month) return;
+        const int last = QDate(year, month, 1).daysInMonth();
+        calAppuntamenti->setSelectedDate(QDate(year, month, std::min(chosen.day(), last)));
+    });
     if (auto* grid = calAppuntamenti->findChild<QAbstractItemView*>()) {
         grid->installEventFilter(new CalendarKeys(grid, [this] { btnImportaDataClick(); }));
         // A day chosen takes back the notice of a character typed.

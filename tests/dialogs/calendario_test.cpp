@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -285,6 +291,72 @@ TEST_F(CalendarioTest, OnlyTheDatesADocumentCanCarryArePicked) {
         EXPECT_EQ(d->calAppuntamenti->maximumDate().toString(Qt::ISODate), QStringLiteral("2099-12-31"));
         if (c.selected.isValid()) d->calAppuntamenti->setSelectedDate(c.selected);
         for (Qt::Key k : c.moves) QTest::keyClick(QApplication::focusWidget(), k);
+        QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(target->txtData->text(), c.written);
+    }
+}
+
+// The day chosen is always one of the month shown: a month reached without
+// clicking a day (the arrows beside its name, the list of months, the year box,
+// the mouse wheel) takes the same day, or its last when the month is shorter, so
+// that "Importa" never takes a day out of sight.
+TEST_F(CalendarioTest, TheDayChosenIsAlwaysOneOfTheMonthShown) {
+    using Act = std::function<void(TfrmCalendario*)>;
+    auto click = [](const char* button, int times = 1) -> Act {
+        return [button, times](TfrmCalendario* d) {
+            auto* b = d->calAppuntamenti->findChild<QToolButton*>(QLatin1String(button));
+            ASSERT_NE(b, nullptr) << button;
+            for (int i = 0; i < times; ++i) QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    auto typedYear = [](const char* year) -> Act {
+        return [year](TfrmCalendario* d) {
+            auto* b = d->calAppuntamenti->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+            auto* box = d->calAppuntamenti->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+            ASSERT_TRUE(b && box);
+            QTest::mouseClick(b, Qt::LeftButton);
+            ASSERT_TRUE(box->isVisible());
+            QTest::keyClicks(box, QLatin1String(year));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << "Enter in the year box took the day";
+        };
+    };
+    const struct {
+        const char* name;
+        QDate selected;  // chosen first, or today
+        Act act;
+        QString written;
+    } cases[] = {
+        {"next month", QDate(), click("qt_calendar_nextmonth"), "12/01/2027"},
+        {"two months back", QDate(), click("qt_calendar_prevmonth", 2), "12/10/2026"},
+        {"into a shorter month", QDate(2027, 1, 31), click("qt_calendar_nextmonth"), "28/02/2027"},
+        {"from the list of months", QDate(),
+         [](TfrmCalendario* d) {
+             auto* b = d->calAppuntamenti->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+             ASSERT_TRUE(b && b->menu() && b->menu()->actions().size() == 12);
+             b->menu()->actions().at(2)->trigger();  // marzo
+         },
+         "12/03/2026"},
+        {"from the year box", QDate(), typedYear("2030"), "12/12/2030"},
+        {"the mouse wheel", QDate(),
+         [](TfrmCalendario* d) {
+             auto* grid = qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget());
+             ASSERT_NE(grid, nullptr);
+             const QPointF at = grid->viewport()->rect().center();
+             QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(grid->viewport(), &wheel);
+             EXPECT_EQ(d->calAppuntamenti->monthShown(), 1);
+         },
+         "12/01/2027"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = shown(QStringLiteral("prova_data"));
+        ASSERT_TRUE(kvtest::showActive(d.get()));
+        if (c.selected.isValid()) d->calAppuntamenti->setSelectedDate(c.selected);
+        c.act(d.get());
         QTest::mouseClick(d->btnImportaData, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
         EXPECT_EQ(target->txtData->text(), c.written);
