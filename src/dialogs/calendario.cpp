@@ -26,15 +26,24 @@ const QDate kLastDay(2099, 12, 31);
 // another one) and is named, so that no one takes the day selected for the date
 // typed. Enter takes the day selected, as "Importa" does; an Enter that only
 // repeats because it is held down (the Enter that opened the picker from its
-// field) takes nothing.
+// field) takes nothing. A repeat is not always marked as one: on X11 a held key
+// comes as a release and a new press at the same time, and Qt marks it only
+// when it finds both at once; a press at the very time of the key's release is
+// that key held down, never a new press.
 class CalendarKeys : public QObject {
 public:
     CalendarKeys(QWidget* grid, std::function<void()> take) : QObject(grid), grid_(grid), take_(std::move(take)) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (!k->isAutoRepeat()) take_();
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (e->type() == QEvent::KeyRelease) {
+            if (enter) enterReleasedAt_ = k->timestamp();
+            return false;
+        }
+        if (enter) {
+            const bool held = k->isAutoRepeat() || (k->timestamp() != 0 && k->timestamp() == enterReleasedAt_);
+            if (!held) take_();
             return true;
         }
         if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) return false;
@@ -49,6 +58,7 @@ public:
 private:
     QWidget* grid_;
     std::function<void()> take_;
+    quint64 enterReleasedAt_ = 0;  // when Enter was last released (0: not yet, or not known)
 };
 
 }  // namespace

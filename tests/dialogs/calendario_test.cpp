@@ -239,23 +239,35 @@ TEST_F(CalendarioTest, TypedKeysMoveNoDayAndTheDaySelectedIsTaken) {
 }
 
 // Enter held down in a field whose Enter opens the picker repeats into the
-// picker: a repeated Enter takes no day, a new press does.
-TEST_F(CalendarioTest, ARepeatedEnterTakesNoDay) {
-    target->txtData->setText(QStringLiteral("01/01/2020"));
-    auto d = shown(QStringLiteral("prova_data"));
-    ASSERT_TRUE(kvtest::showActive(d.get()));
-    QWidget* keys = QApplication::focusWidget();
-    ASSERT_TRUE(keys && d->calAppuntamenti->isAncestorOf(keys));
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), /*autorep=*/true);
-        QApplication::sendEvent(keys, &press);
+// picker: a repeated Enter takes no day, a new press does. The system marks a
+// repeat as one, or (X11, as Qt reads it when the new press is not yet queued)
+// sends a release and a press of the same time, unmarked.
+TEST_F(CalendarioTest, AnEnterHeldDownTakesNoDay) {
+    auto key = [](QWidget* to, QEvent::Type type, quint64 at, bool marked) {
+        QKeyEvent k(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), marked);
+        k.setTimestamp(at);
+        QApplication::sendEvent(to, &k);
+    };
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked as repeats" : "release and press at one time");
+        target->txtData->setText(QStringLiteral("01/01/2020"));
+        auto d = shown(QStringLiteral("prova_data"));
+        ASSERT_TRUE(kvtest::showActive(d.get()));
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_TRUE(keys && d->calAppuntamenti->isAncestorOf(keys));
+        quint64 at = 5000;  // the press that opened the picker went to the field
+        for (int i = 0; i < 4; ++i, at += 40) {
+            key(keys, QEvent::KeyRelease, at, marked);
+            key(keys, QEvent::KeyPress, at, marked);
+        }
+        key(keys, QEvent::KeyRelease, at, false);  // the key let go at last
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(target->txtData->text(), QStringLiteral("01/01/2020"));
+        QTest::keyClick(keys, Qt::Key_Right);
+        key(keys, QEvent::KeyPress, at + 300, false);  // a new press
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(target->txtData->text(), QStringLiteral("13/12/2026"));
     }
-    EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(target->txtData->text(), QStringLiteral("01/01/2020"));
-    QTest::keyClick(keys, Qt::Key_Right);
-    QTest::keyClick(keys, Qt::Key_Return);
-    EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(target->txtData->text(), QStringLiteral("13/12/2026"));
 }
 
 // The calendar holds only the dates an invoice or a document can carry, from
