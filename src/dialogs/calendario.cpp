@@ -62,6 +62,7 @@ private:
 };
 
 }  // namespace
+
 TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
     setObjectName(QStringLiteral("frmCalendario"));
     setWindowTitle(QStringLiteral(" Importazione data"));

@@ -86,14 +86,15 @@ QSet<QWidget*> shownParts(const QCalendarWidget* cal) {
 // The picker on screen, as the user meets it: the keys go to the widget that has
 // the focus. The keys typed move no day and open nothing in the calendar (they
 // are named as not taken); the arrows move the day; then the picker ends.
-// Returns the picker's result.
-int useThePicker(TfrmCalendario* d, const PickerRun& run) {
+void useThePicker(TfrmCalendario* d, const PickerRun& run) {
     EXPECT_TRUE(kvtest::showActive(d));
     QWidget* keys = QApplication::focusWidget();
     EXPECT_TRUE(keys && d->calAppuntamenti->isAncestorOf(keys)) << "the calendar has not the focus";
-    if (!keys) return -1;
+    if (!keys) return;
+    // Today, and nothing said: the key that opened the picker did not reach it.
     const QDate shownFirst = d->calAppuntamenti->selectedDate();
-    EXPECT_EQ(shownFirst, QDate(2026, 12, 12));  // today: the opening key moved nothing
+    EXPECT_EQ(shownFirst, QDate(2026, 12, 12));
+    EXPECT_TRUE(fieldNoticeText(keys).isEmpty()) << fieldNoticeText(keys).toStdString();
     const QSet<QWidget*> partsBefore = shownParts(d->calAppuntamenti);
 
     QTest::keyClicks(keys, run.typed);
@@ -127,7 +128,6 @@ int useThePicker(TfrmCalendario* d, const PickerRun& run) {
         break;
     }
     EXPECT_FALSE(d->isVisible()) << "the picker stayed open";
-    return d->result();
 }
 
 }  // namespace
