@@ -1,14 +1,68 @@
 #include "dialogs/calendario.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
 
 #include "common/clock.h"
 #include "common/text.h"
 #include "ui/modal.h"
+#include "ui/text_rules.h"
 
 namespace kv {
+namespace {
+
+// The days an invoice or a document can carry: the calendar offers no other.
+const QDate kFirstDay(1900, 1, 1);
+const QDate kLastDay(2099, 12, 31);
+
+// The keys of the calendar's grid of days. The day is chosen with the arrows,
+// the page keys or the mouse. A character typed chooses nothing (the calendar's
+// own typed date entry is off: it turned a date typed at a steady pace into
+// another one) and is named, so that no one takes the day selected for the date
+// typed. Enter takes the day selected, as "Importa" does; an Enter that only
+// repeats because it is held down (the Enter that opened the picker from its
+// field) takes nothing. A repeat is not always marked as one: on X11 a held key
+// comes as a release and a new press at the same time, and Qt marks it only
+// when it finds both at once; a press at the very time of the key's release is
+// that key held down, never a new press.
+class CalendarKeys : public QObject {
+public:
+    CalendarKeys(QWidget* grid, std::function<void()> take) : QObject(grid), grid_(grid), take_(std::move(take)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (e->type() == QEvent::KeyRelease) {
+            if (enter) enterReleasedAt_ = k->timestamp();
+            return false;
+        }
+        if (enter) {
+            const bool held = k->isAutoRepeat() || (k->timestamp() != 0 && k->timestamp() == enterReleasedAt_);
+            if (!held) take_();
+            return true;
+        }
+        if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) return false;
+        const QString text = k->text();
+        if (text.isEmpty() || !text.at(0).isPrint()) return false;
+        showFieldNotice(grid_, refusedCharText(text) +
+                                   QStringLiteral(". La data si sceglie sul calendario: il giorno con le frecce o "
+                                                  "con un clic, poi Invio o \"Importa\"."));
+        return true;
+    }
+
+private:
+    QWidget* grid_;
+    std::function<void()> take_;
+    quint64 enterReleasedAt_ = 0;  // when Enter was last released (0: not yet, or not known)
+};
+
+}  // namespace
+
 TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
     setObjectName(QStringLiteral("frmCalendario"));
     setWindowTitle(QStringLiteral(" Importazione data"));
@@ -25,7 +79,25 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
     calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
     calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calAppuntamenti->setSelectedDate(Clock::today());
+    calAppuntamenti->setDateEditEnabled(false);
+    calAppuntamenti->setDateRange(kFirstDay, kLastDay);
+    // Today, or the nearest day the calendar holds when the clock is outside them.
+    calAppuntamenti->setSelectedDate(qBound(kFirstDay, Clock::today(), kLastDay));
+    // The day chosen is always one of the month shown: a month reached by the
+    // arrows beside its name, the list of months, the year box or the mouse wheel
+    // takes the same day (its last when the month is shorter), so that "Importa"
+    // and Enter never take a day that the calendar no longer shows.
+    connect(calAppuntamenti, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate chosen = calAppuntamenti->selectedDate();
+        if (chosen.year() == year && chosen.month() == month) return;
+        const int last = QDate(year, month, 1).daysInMonth();
+        calAppuntamenti->setSelectedDate(QDate(year, month, std::min(chosen.day(), last)));
+    });
+    if (auto* grid = calAppuntamenti->findChild<QAbstractItemView*>()) {
+        grid->installEventFilter(new CalendarKeys(grid, [this] { btnImportaDataClick(); }));
+        // A day chosen takes back the notice of a character typed.
+        connect(calAppuntamenti, &QCalendarWidget::selectionChanged, grid, [grid] { clearFieldNotice(grid); });
+    }
 
     btnImportaData = new QPushButton(QStringLiteral("Importa"), b);
     btnImportaData->setObjectName(QStringLiteral("btnImportaData"));

@@ -11,9 +11,14 @@ class QPushButton;
 namespace kv {
 
 // The date picker: the user picks a day and "Importa" hands it as "dd/mm/yyyy" to
-// the writer registered in targets() for the caller token in `lblMemory`. The token
-// is compared exactly as written (case-sensitive, not trimmed); a token without a
-// writer writes nothing and the picker stays open until "Annulla".
+// the writer registered in targets() for the caller token in `lblMemory`. The
+// calendar opens on today and holds the days from 01/01/1900 to 31/12/2099; the
+// day is chosen with the arrows, the page keys or the mouse, Enter in the
+// calendar takes it as "Importa" does, and the day chosen is always one of the
+// month shown. A date typed there moves no day: the character is named as not
+// taken. The token is compared exactly as written (case-sensitive, not trimmed);
+// a token without a writer writes nothing and the picker stays open until
+// "Annulla".
 //
 // A form whose date field the picker fills registers its token with its module's
 // writers, e.g.
