@@ -109,8 +109,8 @@ function(earlier_in_build source wanted)
 endfunction()
 # What a program folder holds after a run into it: every earlier archive, the
 # program (started: "avviato"), the shipped file.
-string(CONCAT whole "d Documenti_Allegati\nf 2026.sca\nf Clienti.pro\nf Documenti_Allegati/a.pdf\nf Kavelto.ini\n"
-       "f avviato\nf kavelto\nf unins000.dll\n")
+string(CONCAT whole "d Documenti_Allegati\nf 2026.sca\nf Clienti.pro\nf Documenti_Allegati/a.pdf\nf Guida.pdf\n"
+       "f Kavelto.ini\nf avviato\nf kavelto\nf kavelto_sound.so\nf unins000.dll\n")
 # The program folder `home` is whole (`want`, as contents() lists it), every
 # earlier archive as it was, and nothing was left beside it but `beside_ok`.
 function(expect_whole home want what said)

@@ -84,6 +84,7 @@ if [ "$target" = kavelto ] || [ "$target" = all ]; then
   rm -f "$build/kavelto"
   cp "$bin/program" "$build/kavelto" || exit 1
   # The target kavelto also makes the sound player and the manual, as the real build does.
+  rm -f "$build/kavelto_sound.so" "$build/Guida.pdf"
   printf 'sound player\n' > "$build/kavelto_sound.so" || exit 1
   printf 'manual\n' > "$build/Guida.pdf" || exit 1
 fi

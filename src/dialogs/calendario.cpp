@@ -24,7 +24,10 @@ const QDate kLastDay(2099, 12, 31);
 // the page keys or the mouse. A character typed chooses nothing (the calendar's
 // own typed date entry is off: it turned a date typed at a steady pace into
 // another one) and is named, so that no one takes the day selected for the date
-// typed. Enter takes the day selected, as "Importa" does; an Enter that only
+// typed; until a day is then chosen (moved to, or clicked), neither Enter nor
+// "Importa" takes the day selected, which the user did not choose: a date typed
+// and ended by Enter at once would otherwise write today's date in its place.
+// Enter takes the day selected, as "Importa" does; an Enter that only
 // repeats because it is held down (the Enter that opened the picker from its
 // field) takes nothing. A repeat is not always marked as one: on X11 a held key
 // comes as a release and a new press at the same time, and Qt marks it only
@@ -32,7 +35,8 @@ const QDate kLastDay(2099, 12, 31);
 // that key held down, never a new press.
 class CalendarKeys : public QObject {
 public:
-    CalendarKeys(QWidget* grid, std::function<void()> take) : QObject(grid), grid_(grid), take_(std::move(take)) {}
+    CalendarKeys(QWidget* grid, std::function<void()> take, bool* typed)
+        : QObject(grid), grid_(grid), take_(std::move(take)), typed_(typed) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
         auto* k = static_cast<QKeyEvent*>(e);
@@ -49,6 +53,7 @@ public:
         if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) return false;
         const QString text = k->text();
         if (text.isEmpty() || !text.at(0).isPrint()) return false;
+        *typed_ = true;
         showFieldNotice(grid_, refusedCharText(text) +
                                    QStringLiteral(". La data si sceglie sul calendario: il giorno con le frecce o "
                                                   "con un clic, poi Invio o \"Importa\"."));
@@ -58,6 +63,7 @@ public:
 private:
     QWidget* grid_;
     std::function<void()> take_;
+    bool* typed_;
     quint64 enterReleasedAt_ = 0;  // when Enter was last released (0: not yet, or not known)
 };
 
@@ -94,9 +100,14 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
         calAppuntamenti->setSelectedDate(QDate(year, month, std::min(chosen.day(), last)));
     });
     if (auto* grid = calAppuntamenti->findChild<QAbstractItemView*>()) {
-        grid->installEventFilter(new CalendarKeys(grid, [this] { btnImportaDataClick(); }));
+        grid->installEventFilter(new CalendarKeys(grid, [this] { btnImportaDataClick(); }, &typed_));
         // A day chosen takes back the notice of a character typed.
-        connect(calAppuntamenti, &QCalendarWidget::selectionChanged, grid, [grid] { clearFieldNotice(grid); });
+        const auto chosen = [this, grid] {
+            typed_ = false;
+            clearFieldNotice(grid);
+        };
+        connect(calAppuntamenti, &QCalendarWidget::selectionChanged, grid, chosen);
+        connect(calAppuntamenti, &QCalendarWidget::clicked, grid, chosen);
     }
 
     btnImportaData = new QPushButton(QStringLiteral("Importa"), b);
@@ -115,6 +126,15 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
 }
 
 void TfrmCalendario::btnImportaDataClick() {
+    if (typed_) {
+        // Characters were typed and no day was chosen since: the day selected
+        // is not the date the user meant.
+        if (auto* grid = calAppuntamenti->findChild<QAbstractItemView*>())
+            showFieldNotice(grid, QStringLiteral("Nessuna data importata: i caratteri scritti non scelgono una data. "
+                                                 "Scegliere il giorno sul calendario con le frecce o con un clic, "
+                                                 "poi Invio o \"Importa\"."));
+        return;
+    }
     if (targets().write(lblMemory->text(), dateText(calAppuntamenti->selectedDate()))) accept();
 }
 

@@ -49,6 +49,10 @@ public:
 public slots:
     void btnImportaDataClick();
     void btnAnnullaClick();
+
+private:
+    // Characters were typed in the calendar and no day was chosen since.
+    bool typed_ = false;
 };
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -75,6 +76,13 @@ struct PickerRun {
     Finish finish;
 };
 
+// A picker ended by Enter or "Importa" after characters typed, with no day
+// chosen since: nothing is taken, the picker stays open and says why.
+bool takesNothing(const PickerRun& run) {
+    return !run.typed.isEmpty() && run.moves.empty() &&
+           (run.finish == Finish::Return || run.finish == Finish::KeypadEnter || run.finish == Finish::Importa);
+}
+
 // The widgets of the calendar that the user sees.
 QSet<QWidget*> shownParts(const QCalendarWidget* cal) {
     QSet<QWidget*> shown;
@@ -126,6 +134,18 @@ void useThePicker(TfrmCalendario* d, const PickerRun& run) {
     case Finish::Annulla:
         QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
         break;
+    }
+    if (takesNothing(run)) {
+        EXPECT_TRUE(d->isVisible()) << "the picker took a day the user did not choose";
+        EXPECT_TRUE(fieldNoticeText(keys).startsWith(QStringLiteral("Nessuna data importata: i caratteri scritti")))
+            << fieldNoticeText(keys).toStdString();
+        // A day clicked is chosen: then the picker takes it.
+        QAbstractItemView* grid = d->calAppuntamenti->findChild<QAbstractItemView*>();
+        ASSERT_TRUE(grid);
+        const QModelIndex day = grid->currentIndex();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(day).center());
+        EXPECT_TRUE(fieldNoticeText(keys).isEmpty()) << "a day clicked keeps the notice";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     EXPECT_FALSE(d->isVisible()) << "the picker stayed open";
 }
@@ -208,10 +228,11 @@ TEST(CalendarioTableTest, TheProgramsRowsAreTheKnownTokensOnce) {
 }
 
 // A date typed while the picker is open (the user went on typing it after the
-// key that opened the picker) moves no day: Enter and "Importa" take the day
-// selected before, and the arrows still move it; Esc and "Annulla" leave the
+// key that opened the picker) moves no day, and Enter and "Importa" take nothing
+// until a day is chosen (the day selected is not the date typed); the arrows
+// still move it; Esc and "Annulla" leave the
 // field as it was.
-TEST_F(CalendarioTest, TypedKeysMoveNoDayAndTheDaySelectedIsTaken) {
+TEST_F(CalendarioTest, TypedKeysMoveNoDayAndTakeNothingUntilADayIsChosen) {
     using K = Qt::Key;
     struct Case {
         PickerRun run;
@@ -219,10 +240,12 @@ TEST_F(CalendarioTest, TypedKeysMoveNoDayAndTheDaySelectedIsTaken) {
     };
     const QString before = QStringLiteral("01/01/2020");
     const Case cases[] = {
+        // Nothing taken until a day is chosen: then the one clicked.
         {{"15/12/2026", {}, Finish::Return}, "12/12/2026"},
         {{"25/11/2024", {}, Finish::Importa}, "12/12/2026"},
         {{"12/03/2027", {}, Finish::KeypadEnter}, "12/12/2026"},
         {{"31129999 -x", {}, Finish::Return}, "12/12/2026"},
+        {{"", {}, Finish::Return}, "12/12/2026"},
         {{"15/12/2026", {K::Key_Right, K::Key_Down}, Finish::Return}, "20/12/2026"},
         {{"15/12/2026", {K::Key_Left, K::Key_Up}, Finish::Importa}, "04/12/2026"},
         {{"15/12/2026", {K::Key_PageDown}, Finish::Return}, "12/01/2027"},
