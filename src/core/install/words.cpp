@@ -26,17 +26,27 @@ std::string shellQuoted(const std::string& path) {
 
 namespace {
 
-// The system's entry of the user `uid`, its texts kept in `buffer`: found,
-// none (null, 0), or the error that kept the system from saying.
-int userEntry(uid_t uid, struct passwd* entry, std::vector<char>& buffer, struct passwd** found) {
+// The system's entry of the user or group `id` (`lookUp` is getpwuid_r or
+// getgrgid_r), its texts kept in `buffer`: found, none (null, 0), or the error
+// that kept the system from saying. Some systems answer "none" with ENOENT.
+template <class Id, class Entry>
+int entryOf(int (*lookUp)(Id, Entry*, char*, size_t, Entry**), Id id, Entry* entry, std::vector<char>& buffer,
+            Entry** found) {
     int error = 0;
-    while ((error = sys::getpwuid_r(uid, entry, buffer.data(), buffer.size(), found)) == ERANGE &&
+    while ((error = lookUp(id, entry, buffer.data(), buffer.size(), found)) == ERANGE &&
            buffer.size() < (size_t(1) << 24))
         buffer.resize(buffer.size() * 2);
-    // Some systems answer "no such user" with ENOENT instead of none.
     if (error == ENOENT) error = 0;
     if (error) *found = nullptr;
     return error;
+}
+
+int userEntry(uid_t uid, struct passwd* entry, std::vector<char>& buffer, struct passwd** found) {
+    return entryOf(sys::getpwuid_r, uid, entry, buffer, found);
+}
+
+int groupEntry(gid_t gid, struct group* entry, std::vector<char>& buffer, struct group** found) {
+    return entryOf(sys::getgrgid_r, gid, entry, buffer, found);
 }
 
 }  // namespace
@@ -49,22 +59,6 @@ std::string userName(uid_t uid) {
         return found->pw_name;
     return std::to_string(uid);
 }
-
-namespace {
-
-// The system's entry of the group `gid`, its texts kept in `buffer`: found,
-// none (null, 0), or the error that kept the system from saying.
-int groupEntry(gid_t gid, struct group* entry, std::vector<char>& buffer, struct group** found) {
-    int error = 0;
-    while ((error = sys::getgrgid_r(gid, entry, buffer.data(), buffer.size(), found)) == ERANGE &&
-           buffer.size() < (size_t(1) << 24))
-        buffer.resize(buffer.size() * 2);
-    if (error == ENOENT) error = 0;
-    if (error) *found = nullptr;
-    return error;
-}
-
-}  // namespace
 
 std::string groupName(gid_t gid) {
     std::vector<char> buffer(16384);
