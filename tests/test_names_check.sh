@@ -18,10 +18,16 @@ build="$1"
 ctest="$2"
 work="$(mktemp -d)" || exit 1
 trap 'rm -rf -- "$work"' EXIT
-cd -- "$build" || exit 1
 
-if ! "$ctest" -N -V >"$work/entries" 2>&1; then
-  echo "ctest -N -V failed in $build:"
+# The entries are listed from a folder of the check's own that leads to the
+# build folder: ctest writes the log of a listing (Testing/Temporary/LastTest.log)
+# where it is started, and the build folder's log is the one of the run this
+# check is part of.
+eq="="
+while [[ "$build" == *"]$eq]"* ]]; do eq="$eq="; done
+printf 'subdirs([%s[%s]%s])\n' "$eq" "$build" "$eq" >"$work/CTestTestfile.cmake"
+if ! (cd -- "$work" && "$ctest" -N -V) >"$work/entries" 2>&1; then
+  echo "ctest -N -V failed on $build:"
   cat "$work/entries"
   exit 1
 fi
