@@ -71,15 +71,54 @@ if ! ./scripts/setup.sh; then
   exit 1
 fi
 
+# How long the tests of each label took: the seconds of its tests added up (a
+# test that takes several processors counted once), the longest label first.
+# $1 is the build folder, $2 ctest's listing of the tests run (`ctest -N -V`,
+# made before the run: a listing writes the log of the run,
+# Testing/Temporary/LastTest.log, anew), $3 ctest's output of the run. A test
+# without a label counts under "(nessuna)".
+label_times() {
+  echo "== Tempo di ciascuna etichetta in $1/ (somma delle durate dei suoi test, la più lunga per prima):"
+  entries="$2" LC_ALL=C awk '
+    BEGIN {
+      while ((getline line < ENVIRON["entries"]) > 0) {
+        if (line ~ /^[0-9]+: Test command: /) labels = ""
+        else if (line ~ /^Labels: /) labels = substr(line, 9)
+        else if (line ~ /^  Test +#[0-9]+: /) {
+          n = line; sub(/^  Test +#/, "", n); sub(/:.*/, "", n)
+          of[n] = (labels == "" ? "(nessuna)" : labels)
+          labels = ""
+        }
+      }
+    }
+    /^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: / && match($0, /[0-9.]+ sec/) {
+      secs = substr($0, RSTART, RLENGTH - 4)
+      n = $0; sub(/^ *[0-9]+\/[0-9]+ +Test +#/, "", n); sub(/:.*/, "", n)
+      k = split(of[n], names, " ")
+      for (i = 1; i <= k; i++) { total[names[i]] += secs; count[names[i]]++ }
+    }
+    END { for (l in total) printf "%.1f %s %d\n", total[l], l, count[l] }
+  ' "$3" | LC_ALL=C sort -k1,1nr -k2,2 | LC_ALL=C awk '{
+    secs = $1; sub(/\./, ",", secs)
+    printf "   %-30s %9s s  (%d test)\n", $2, secs, $3
+  }'
+}
+
 # Runs every test of the build folder $1; the command ends when one fails. ctest
-# shows the output of a failed test only: each skipped test's reason, the lines
-# it printed on skipping, is then taken from the run's log
-# (Testing/Temporary/LastTest.log) and printed after ctest's summary.
+# shows the output of a failed test only: after ctest's summary come the time
+# each label took (label_times, in place of ctest's own block, which counts
+# processor-seconds) and each skipped test's reason, the lines it printed on
+# skipping, taken from the run's log (Testing/Temporary/LastTest.log).
 run_tests() {
-  local dir="$1" rc=0 summary name
+  local dir="$1" rc=0 summary entries name
   shift
   summary="$(mktemp)"
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" "$@") | tee "$summary" || rc=$?
+  entries="$(mktemp)"
+  (cd "$dir" && ctest -N -V "$@") >"$entries" 2>/dev/null || true
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-label-summary -j "$jobs" "$@") |
+    tee "$summary" || rc=$?
+  label_times "$dir" "$entries" "$summary"
+  rm -f -- "$entries"
   local skipped=()
   while IFS= read -r name; do skipped+=("$name"); done \
     < <(sed -n -E 's/^[[:space:]]+[0-9]+ - (.*) \(Skipped\)$/\1/p' "$summary")

@@ -1,7 +1,7 @@
 # The build in a clone whose folder name holds what file patterns, CMake lists,
 # the shell and build files read as their own, but the build tools take: the
 # clone's files (those git lists) are copied there and configured as the run and
-# test commands configure build/, and the rules that such a name broke are built
+# test commands configure build/, and the rules that such a name broke are run
 # for real, from scratch:
 #   - every test program lists the sources of its folder of tests/, found by a
 #     file pattern that holds the clone's path, and nothing else: not none
@@ -14,16 +14,31 @@
 #     and copied beside the program; the copy of the sound player beside the
 #     alert-sound tests (test_schedule_form);
 #   - the moc runs, CMake's own rule;
+#   - the precompiled headers: each library's, the test library's, the
+#     alert-sound tests' own, each used by the sources of its target;
 #   - the installer built beside the program, which takes the source folder
 #     from the build folder's cache (the folder's name, as CMake writes it
 #     there): it puts the program, its player, its manual and the shipped
 #     files of the clone's data/ into a program folder.
-# Those rules need the program compiled: it is, once, without optimization or
-# debugging information (the folder's name is what is tried, not the code), on
-# the two processors the check is given. That is the most of the check's time,
-# and its commands have a time limit of their own well below the test's.
+# Only the targets of those rules are built, and of the program's code only
+# what such a name can break is compiled. The manual's tool, the program file
+# and the alert-sound tests link the program's two libraries (make_guida prints
+# their help texts), whose sources all take one rule a library: each library's
+# precompiled header and moc output are compiled, and so is one source of each
+# (COMPILED_SOURCES below); every other source of theirs is run through the
+# preprocessor by the very command make hands over (every path in it used, the
+# dependency file the compiler's own), and its object is taken from REUSE, the
+# suite's build folder, made from the same sources (source_folder_compile.sh,
+# the build's compiler launcher). Without REUSE (a build under the sanitizers,
+# whose objects need them at the link) the program's code is compiled whole.
+# What is compiled is compiled without optimization or debugging information
+# (the folder's name is what is tried, not the code), on the JOBS processors
+# the check is given; each command has a time limit of its own well below the
+# test's.
 #
-# SOURCE is the source folder; the check works in its own folder of the build.
+# SOURCE is the source folder, JOBS the number of processors, REUSE the build
+# folder whose objects the program's libraries take (optional); the check works
+# in its own folder of the build.
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
 set(wait_limit 6000)
@@ -81,7 +96,8 @@ if(NOT rc EQUAL 0)
 endif()
 # The code compiled as fast as it can be: the rules are what is tried.
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${clone}" -B "${clone}/build"
-                        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG" TIMEOUT 600
+                        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG"
+                        "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CURRENT_LIST_DIR}/source_folder_compile.sh" TIMEOUT 600
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 ended("${rc}" "the configuration without optimization" 600)
 if(NOT rc EQUAL 0)
@@ -89,10 +105,17 @@ if(NOT rc EQUAL 0)
 endif()
 # The targets that run every rule of the build: the program (its resources,
 # the manual and its copy, the installer), the alert-sound tests (the copy of
-# the sound player). Two processors, as the test is given.
+# the sound player). As many processors as the test is given.
+if(REUSE)
+  set(ENV{REUSE_OBJECTS} "${REUSE}")
+else()
+  unset(ENV{REUSE_OBJECTS})
+endif()
+set(compiled "CMakeFiles/kavelto_core.dir/src/core/common/help_page.cpp.o" "CMakeFiles/kavelto_ui.dir/src/app/manual.cpp.o")
+set(ENV{COMPILED_SOURCES} "src/core/common/help_page.cpp src/app/manual.cpp")
 set(targets kavelto_core_resources kavelto_ui_resources kavelto_core_autogen kavelto kavelto-installa guida_pdf
             test_schedule_form)
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build" -j 2 --target ${targets}
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build" -j ${JOBS} --target ${targets}
                 TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 ended("${rc}" "the build")
 if(NOT rc EQUAL 0)
@@ -105,6 +128,17 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --build "${clone}/build" --target ${t
 ended("${rc}" "the second build")
 if(NOT rc EQUAL 0 OR again MATCHES "Building CXX|Compiling the resources|Linking|Writing the user manual")
   message(FATAL_ERROR "a second build did the work again (${rc}):\n${again}\n${err}")
+endif()
+# The sources that try each library's rule were compiled in the clone, not taken
+# from REUSE (whose objects are optimized: the two differ).
+if(REUSE)
+  foreach(object IN LISTS compiled)
+    file(SHA256 "${clone}/build/${object}" here)
+    file(SHA256 "${REUSE}/${object}" there)
+    if(here STREQUAL there)
+      message(FATAL_ERROR "${object} was taken from ${REUSE}, not compiled in the clone:\n${out}")
+    endif()
+  endforeach()
 endif()
 glob_escape("${clone}/build" build)
 file(GLOB_RECURSE objects "${build}/*/qrc_*.cpp.o")

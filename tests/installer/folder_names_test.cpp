@@ -151,7 +151,21 @@ TEST_P(FolderNamesTest, AreTakenAsTheyAre) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FolderNamesTest, ::testing::ValuesIn(kNames));
+// Each case is named after its folder name: its letters and digits, every run
+// of other characters as one "_" (the names above give no two cases one name).
+INSTANTIATE_TEST_SUITE_P(Names, FolderNamesTest, ::testing::ValuesIn(kNames),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string shown;
+                             for (const char* c = info.param; *c; ++c) {
+                                 const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                                                    (*c >= '0' && *c <= '9');
+                                 if (plain)
+                                     shown += *c;
+                                 else if (shown.empty() || shown.back() != '_')
+                                     shown += '_';
+                             }
+                             return shown;
+                         });
 
 }  // namespace
 }  // namespace kvinstall
