@@ -26,8 +26,17 @@ trap 'rm -rf -- "$work"' EXIT
 eq="="
 while [[ "$build" == *"]$eq]"* ]]; do eq="$eq="; done
 printf 'subdirs([%s[%s]%s])\n' "$eq" "$build" "$eq" >"$work/CTestTestfile.cmake"
-if ! (cd -- "$work" && "$ctest" -N -V) >"$work/entries" 2>&1; then
-  echo "ctest -N -V failed on $build:"
+# Each command has a time limit of its own (limit seconds): one that would wait
+# for ever fails, named.
+limit=120
+rc=0
+(cd -- "$work" && timeout "$limit" "$ctest" -N -V) >"$work/entries" 2>&1 || rc=$?
+if [ "$rc" -ne 0 ]; then
+  if [ "$rc" -eq 124 ]; then
+    echo "ctest -N -V did not list the entries of $build within $limit s"
+  else
+    echo "ctest -N -V failed on $build ($rc):"
+  fi
   cat "$work/entries"
   exit 1
 fi
@@ -68,19 +77,21 @@ if ! cut -f3 "$work/table" | grep -q .; then
 fi
 
 # Each program lists its tests twice; a test's full name is its suite's and its
-# own, without the comment that follows it (the parameter's printout).
+# own, without the comment that follows it (the parameter's printout). A
+# listing that takes more than limit seconds fails (status 124).
 list_tests() {
-  QT_QPA_PLATFORM=offscreen "$1" --gtest_list_tests | awk '
+  QT_QPA_PLATFORM=offscreen timeout "$limit" "$1" --gtest_list_tests >"$work/raw" || return
+  awk '
     /^[^ ]/ { suite = $0; sub(/ +#.*/, "", suite); sub(/\.$/, "", suite); next }
     /^  / { test = $0; sub(/^  /, "", test); sub(/ +#.*/, "", test); print suite "." test }
-  '
+  ' "$work/raw"
 }
 : >"$work/problems"
 n=0
 while IFS= read -r program; do
   n=$((n + 1))
   if ! list_tests "$program" >"$work/listed.$n" 2>"$work/err" || ! list_tests "$program" >"$work/again.$n" 2>>"$work/err"; then
-    echo "$program --gtest_list_tests failed:" >>"$work/problems"
+    echo "$program --gtest_list_tests failed, or did not end within $limit s:" >>"$work/problems"
     cat "$work/err" >>"$work/problems"
     continue
   fi
