@@ -25,12 +25,13 @@
 # and the alert-sound tests link the program's two libraries (make_guida prints
 # their help texts), whose sources all take one rule a library: each library's
 # precompiled header and moc output are compiled, and so is one source of each
-# (COMPILED_SOURCES below); every other source of theirs is run through the
-# preprocessor by the very command make hands over (every path in it used, the
-# dependency file the compiler's own), and its object is taken from REUSE, the
-# suite's build folder, made from the same sources (source_folder_compile.sh,
-# the build's compiler launcher). Without REUSE (a build under the sanitizers,
-# whose objects need them at the link) the program's code is compiled whole.
+# (COMPILED_SOURCES below); of every other source of theirs, and of the tests'
+# own library and the alert-sound tests (their precompiled headers too), the very
+# command make hands over is checked to name each of its paths whole, and the
+# object is taken from REUSE, the suite's build folder, made from the same
+# sources (source_folder_compile.sh, the build's compiler launcher). Without
+# REUSE (a build under the sanitizers, whose objects need them at the link)
+# the program's code is compiled whole.
 # What is compiled is compiled without optimization or debugging information
 # (the folder's name is what is tried, not the code), on the JOBS processors
 # the check is given; each command has a time limit of its own well below the
@@ -108,6 +109,7 @@ endif()
 # the sound player). As many processors as the test is given.
 if(REUSE)
   set(ENV{REUSE_OBJECTS} "${REUSE}")
+  set(ENV{CLONE_BUILD} "${clone}/build")
 else()
   unset(ENV{REUSE_OBJECTS})
 endif()
