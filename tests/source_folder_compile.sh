@@ -73,7 +73,7 @@ for ((i = 1; i < ${#arguments[@]}; i++)); do
   esac
 done
 if [ -n "$missing" ]; then
-  echo "source_folder_compile.sh: the command names what is not there:$missing" >&2
+  echo "source_folder_compile.sh: the command names what is not there, or holds words of no option:$missing" >&2
   echo "  $*" >&2
   exit 1
 fi
