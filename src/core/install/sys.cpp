@@ -28,6 +28,20 @@ bool failing(const char* call, const char* name = nullptr) {
     return false;
 }
 
+// A call that lets its resource go whatever it answers (close, closedir, as on
+// Linux): a failure made here still lets it go.
+template <typename Release>
+int releasing(const char* call, Release release) {
+    const bool fail = failing(call);
+    const int error = errno;
+    const int r = release();
+    if (fail) {
+        errno = error;
+        return -1;
+    }
+    return r;
+}
+
 }  // namespace
 
 int open(const char* path, int flags, mode_t mode) {
@@ -41,16 +55,7 @@ int openat(int dir, const char* name, int flags, mode_t mode) {
 }
 
 int close(int fd) {
-    // The descriptor goes whatever close() answers (as on Linux): a failure
-    // made here still closes it.
-    const bool fail = failing("close");
-    const int error = errno;
-    const int r = ::close(fd);
-    if (fail) {
-        errno = error;
-        return -1;
-    }
-    return r;
+    return releasing("close", [fd] { return ::close(fd); });
 }
 
 int dupCloexec(int fd) {
@@ -149,14 +154,7 @@ struct dirent* readdir(DIR* dir) {
 }
 
 int closedir(DIR* dir) {
-    const bool fail = failing("closedir");
-    const int error = errno;
-    const int r = ::closedir(dir);
-    if (fail) {
-        errno = error;
-        return -1;
-    }
-    return r;
+    return releasing("closedir", [dir] { return ::closedir(dir); });
 }
 
 char* getcwd(char* buffer, size_t size) {
