@@ -12,9 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <map>
 
 #include "install/sys.h"
 #include "install/words.h"
@@ -47,7 +51,10 @@ std::string contents(const std::string& dir) {
                 lines.push_back("d " + show + " " + mode);
                 walk(path, show);
             } else if (S_ISREG(st.st_mode)) {
-                lines.push_back("f " + show + " " + mode + " [" + readText(path) + "]");
+                std::string bytes = readText(path);
+                for (size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; at += 2)
+                    bytes.replace(at, 1, "\\n");
+                lines.push_back("f " + show + " " + mode + " [" + bytes + "]");
             } else {
                 lines.push_back("? " + show);
             }
@@ -58,6 +65,22 @@ std::string contents(const std::string& dir) {
     walk(dir, "");
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+// The lines of `contents` but those of hidden files and folders and of what
+// they hold.
+std::string shown(const std::string& contents) {
+    std::string out;
+    size_t at = 0;
+    while (at < contents.size()) {
+        const size_t end = contents.find('\n', at);
+        const std::string line = contents.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        at = end == std::string::npos ? contents.size() : end + 1;
+        const size_t name = line.find(' ') + 1;
+        const std::string path = line.substr(name, line.find(' ', name) - name);
+        if (path[0] != '.' && path.find("/.") == std::string::npos) out += line;
+    }
     return out;
 }
 
@@ -83,22 +106,69 @@ struct InstallRun {
     long calls = 0;
 };
 
-InstallRun installHere(const kv::install::InstallRequest& request, long failAt, int error) {
+// The two kinds of disk an install meets: one whose rename refuses to replace
+// and swaps names on request, and one that answers EINVAL to both (network
+// disks, some FUSE disks), where the install falls back on links and plain
+// renames.
+enum class Disk { WithRenameFlags, WithoutRenameFlags };
+
+const char* diskName(Disk disk) {
+    return disk == Disk::WithRenameFlags ? "a disk with rename flags" : "a disk without rename flags";
+}
+
+kv::install::sys::Faults planOn(Disk disk) {
+    kv::install::sys::Faults faults;
+    if (disk == Disk::WithoutRenameFlags) {
+        faults.every = "renameat2";  // called with flags only
+        faults.everyError = EINVAL;
+    }
+    return faults;
+}
+
+InstallRun installHere(const kv::install::InstallRequest& request, long failAt, int error,
+                       Disk disk = Disk::WithRenameFlags) {
     InstallRun run;
     kv::install::InstallTalk talk;
     talk.say = [&](const std::string& text) { run.said += text + "\n"; };
     talk.fail = [&](const std::string& text) { run.failed += text + "\n"; };
     talk.warn = [&](const std::string& text) { run.warned += text + "\n"; };
     talk.done = [&](const std::string& text) { run.done += text + "\n"; };
-    kv::install::sys::Faults faults;
+    kv::install::sys::Faults faults = planOn(disk);
     faults.failAt = failAt;
     faults.error = error;
     kv::install::sys::faults = &faults;
     run.rc = kv::install::install(request, talk);
     kv::install::sys::faults = nullptr;
-    run.failedCall = faults.failed;
+    run.failedCall = failAt ? faults.failed : "";
     run.calls = faults.calls;
     return run;
+}
+
+// Runs the install in a child process that ends just before its call number
+// `cutAt`, as a kill or a power cut would end it there: true when it ended
+// there, false when it ran to its end first.
+bool cutInstall(const kv::install::InstallRequest& request, long cutAt, Disk disk) {
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "no fork";
+        return false;
+    }
+    if (pid == 0) {
+        ::alarm(120);  // an install that waits for ever ends the child, and the test fails
+        kv::install::sys::Faults faults = planOn(disk);
+        kv::install::sys::faults = &faults;
+        long calls = 0;
+        kv::install::sys::beforeCall = [&calls, cutAt](const char*, const char*) {
+            if (++calls == cutAt) ::_exit(77);
+        };
+        kv::install::InstallTalk talk;
+        talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
+        ::_exit(kv::install::install(request, talk) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    EXPECT_TRUE(WIFEXITED(status)) << "the install was ended by signal " << WTERMSIG(status);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 77;
 }
 
 // A memory file system where there is one: its syncs cost nothing, and the
@@ -164,10 +234,11 @@ protected:
         };
     }
 
-    // The program folder made again as `kind` has it.
-    void fresh(const Kind& kind) {
+    // The program folder made again as `kind` has it, in a folder of the mode
+    // `holder`.
+    void fresh(const Kind& kind, mode_t holder = 0775) {
         removeAll(dst);
-        setMode(tmp / "srv", 0775);
+        setMode(tmp / "srv", holder);
         if (std::string(kind.what).find("new folder") == std::string::npos) {
             makeFolder(dst);
             kind.make(dst);
@@ -181,11 +252,12 @@ protected:
 };
 
 TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneWhole) {
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags})
     for (const Kind& kind : kinds()) {
-        SCOPED_TRACE(kind.what);
+        SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
         const std::string first = contents(tmp / "srv");
-        const InstallRun whole = installHere(w.request(dst), 0, 0);
+        const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
         // Done, or (one kind) refused with the folder as it was.
         const bool taken = whole.rc == 0;
         ASSERT_EQ(whole.rc, std::string(kind.what).find("not empty") == std::string::npos ? 0 : 1) << whole.failed;
@@ -195,19 +267,19 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
         ASSERT_GT(whole.calls, 50);
 
         // Every call with EIO; a sample with the other errors a failing
-        // system gives (no memory, no permission).
+        // system gives (no memory, no permission, a disk gone read-only).
         struct Plan {
             int error;
             long every;
         };
-        for (const Plan plan : {Plan{EIO, 1}, Plan{ENOMEM, 7}, Plan{EACCES, 5}}) {
+        for (const Plan plan : {Plan{EIO, 1}, Plan{ENOMEM, 7}, Plan{EACCES, 5}, Plan{EROFS, 5}}) {
             const std::string cause = kv::install::causeOf(plan.error);
             long refused = 0;
             for (long n = 1;; n += plan.every) {
                 ASSERT_NO_FATAL_FAILURE(fresh(kind));
                 const std::string before = contents(tmp / "srv");
                 const std::string descriptors = openDescriptors();
-                const InstallRun run = installHere(w.request(dst), n, plan.error);
+                const InstallRun run = installHere(w.request(dst), n, plan.error, disk);
                 SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") failed with " + cause);
                 EXPECT_EQ(openDescriptors(), descriptors) << "a descriptor was left open";
                 if (run.failedCall.empty()) {
@@ -224,6 +296,8 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                     // user lacks, with what to do); or refused as without it.
                     const bool named = run.failed.find(cause) != std::string::npos ||
                                        (plan.error == EACCES && run.failed.find("permesso") != std::string::npos) ||
+                                       (plan.error == EROFS && run.failed.find("sola lettura") != std::string::npos &&
+                                        run.failed.find("permesso") == std::string::npos) ||
                                        (!taken && run.failed == whole.failed);
                     EXPECT_TRUE(named) << run.failed;
                     EXPECT_EQ(contents(tmp / "srv"), before) << run.failed;
@@ -238,7 +312,7 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                     continue;
                 }
                 EXPECT_NE(run.warned.find(cause), std::string::npos) << run.warned;
-                const InstallRun next = installHere(w.request(dst), 0, 0);
+                const InstallRun next = installHere(w.request(dst), 0, 0, disk);
                 EXPECT_EQ(next.rc, 0) << next.failed;
                 EXPECT_EQ(contents(tmp / "srv"), done) << run.warned;
             }
@@ -247,6 +321,294 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
         }
     }
     EXPECT_EQ(contents(w.build) + contents(w.data), sources) << "the install wrote where it only reads";
+}
+
+// Everything under `from` copied to `to` as it is: folders, files with their
+// bytes and permissions, and files of several names under several names
+// still (a move cut between its link and its unlink leaves one).
+void copyAsItIs(const std::string& from, const std::string& to) {
+    std::map<std::pair<dev_t, ino_t>, std::string> names;
+    std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& a, const std::string& b) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(a.c_str(), &st), 0) << a;
+        if (S_ISDIR(st.st_mode)) {
+            ASSERT_EQ(::mkdir(b.c_str(), 0700), 0) << b;
+            DIR* d = ::opendir(a.c_str());
+            ASSERT_NE(d, nullptr) << a;
+            std::vector<std::string> inside;
+            while (const dirent* e = ::readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") inside.push_back(e->d_name);
+            ::closedir(d);
+            for (const std::string& name : inside) walk(a + "/" + name, b + "/" + name);
+        } else {
+            ASSERT_TRUE(S_ISREG(st.st_mode)) << a;
+            const auto key = std::make_pair(st.st_dev, st.st_ino);
+            if (names.count(key)) {
+                ASSERT_EQ(::link(names[key].c_str(), b.c_str()), 0) << b;
+                return;
+            }
+            names[key] = b;
+            writeText(b, readText(a));
+        }
+        ASSERT_EQ(::chmod(b.c_str(), st.st_mode & 07777), 0) << b;
+    };
+    walk(from, to);
+}
+
+// The calls that change what is on the disk: a cut just before any other call
+// leaves what a cut just after the last of these left.
+bool changesTheDisk(const std::string& call) {
+    for (const char* c : {"openat", "open", "mkdirat", "unlinkat", "renameat2", "renameat", "linkat", "write",
+                          "fchmod", "futimens"})
+        if (call == c) return true;
+    return false;
+}
+
+// An install ended at any of its calls (a kill, a power cut) leaves what the
+// next install, with no fault, makes whole: the folder ends as an install that
+// was never cut leaves it, on either kind of disk. (A cut is made before each
+// call that follows one that changes the disk: before any other, it leaves
+// the same.) From states such a cut leaves, the next install meets every
+// failure too: refused with its cause named, and what it says of the folder
+// so; or done; and an install after it ends whole.
+TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
+    // The folder that holds the program folder is written by no group here:
+    // the install asks nothing of the user database, which changes nothing
+    // on the disk.
+    const mode_t holder = 0755;
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        for (const Kind& kind : kinds()) {
+            SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
+            ASSERT_NO_FATAL_FAILURE(fresh(kind, holder));
+            const std::string first = contents(tmp / "srv");
+            std::vector<std::string> calls;
+            kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
+            const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+            kv::install::sys::beforeCall = nullptr;
+            const std::string done = contents(tmp / "srv");
+            ASSERT_EQ(long(calls.size()), whole.calls);
+            ASSERT_GT(whole.calls, 50);
+            // Each state a cut leaves, kept aside.
+            ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "states"));
+            std::vector<std::pair<std::string, long>> states;
+            long cuts = 0;
+            for (long cut = 1; cut <= whole.calls; ++cut) {
+                if (cut > 1 && !changesTheDisk(calls[size_t(cut - 2)])) continue;
+                ++cuts;
+                ASSERT_NO_FATAL_FAILURE(fresh(kind, holder));
+                ASSERT_TRUE(cutInstall(w.request(dst), cut, disk)) << "call " << cut;
+                const std::string left = contents(tmp / "srv");
+                SCOPED_TRACE("cut before call " + std::to_string(cut) + " (" + calls[size_t(cut - 1)] +
+                             "), the state it left:\n" + left);
+                if (left != first &&
+                    std::none_of(states.begin(), states.end(), [&](const auto& st) { return st.first == left; })) {
+                    ASSERT_NO_FATAL_FAILURE(
+                        copyAsItIs(tmp / "srv", tmp / ("states/" + std::to_string(states.size()))));
+                    states.emplace_back(left, cut);
+                }
+                const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+                ASSERT_EQ(next.rc, whole.rc) << next.failed;
+                ASSERT_EQ(next.warned, "");
+                ASSERT_EQ(contents(tmp / "srv"), done);
+            }
+            EXPECT_GT(cuts, 20);
+            EXPECT_EQ(states.empty(), whole.rc != 0);
+
+            // Failures from eight of those states, spread over the install's
+            // course (every call with EIO, from the states in turn: each state
+            // meets the failure of every few calls, the states together every
+            // call).
+            const size_t kept = std::min<size_t>(states.size(), 8);
+            const long stride = 8;
+            for (size_t k = 0; k < kept; ++k) {
+                const size_t at = k * states.size() / kept;
+                for (long n = 1 + long(k) % stride;; n += stride) {
+                    removeAll(tmp / "srv");
+                    ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / ("states/" + std::to_string(at)), tmp / "srv"));
+                    const std::string before = contents(tmp / "srv");
+                    ASSERT_EQ(before, states[at].first);
+                    const InstallRun run = installHere(w.request(dst), n, EIO, disk);
+                    SCOPED_TRACE("from the state a cut before call " + std::to_string(states[at].second) +
+                                 " left, call " + std::to_string(n) + " (" + run.failedCall + ") failed:\n" + before);
+                    const std::string after = contents(tmp / "srv");
+                    if (run.failedCall.empty()) {
+                        EXPECT_EQ(run.rc, whole.rc) << run.failed;
+                        EXPECT_EQ(after, done);
+                        break;
+                    }
+                    if (run.rc != 0) {
+                        EXPECT_NE(run.failed.find(kv::install::causeOf(EIO)), std::string::npos) << run.failed;
+                        // What the refusal says of the folder is so: of the
+                        // workshop's files, not of what an install leaves
+                        // hidden for itself.
+                        if (shown(after) != shown(before))
+                            EXPECT_EQ(run.failed.find("è rimasta come era."), std::string::npos)
+                                << run.failed << "It was:\n" << shown(before) << "It is:\n" << shown(after);
+                    } else if (run.warned.empty()) {
+                        EXPECT_EQ(after, done);
+                    }
+                    const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+                    EXPECT_EQ(next.rc, whole.rc) << next.failed;
+                    EXPECT_EQ(contents(tmp / "srv"), done) << run.failed << run.warned;
+                }
+            }
+            removeAll(tmp / "states");
+        }
+    }
+    EXPECT_EQ(contents(w.build) + contents(w.data), sources) << "the install wrote where it only reads";
+}
+
+// A copy is compared with what it copied before anything of it is used: a
+// copied file changed, added, taken away or put in the place of a folder
+// between the copy and the comparison stops the install, and the folder is
+// as it was.
+TEST_F(InstallFaultsTest, ACopyThatIsNotWhatWasCopiedIsRefused) {
+    struct Change {
+        const char* what;
+        std::function<void(const std::string&)> make;  // in the copy's folder
+    };
+    const std::vector<Change> changes = {
+        {"a copied file grown", [](const std::string& copy) { writeText(copy + "/Clienti.pro", "customers of years!"); }},
+        {"a file added", [](const std::string& copy) { writeText(copy + "/Estranei.pro", "not copied"); }},
+        {"a copied file taken away", [](const std::string& copy) { removeAll(copy + "/Clienti.pro"); }},
+        {"a folder in a copied file's place",
+         [](const std::string& copy) {
+             removeAll(copy + "/Clienti.pro");
+             makeFolder(copy + "/Clienti.pro");
+         }},
+    };
+    const std::vector<Kind> all = kinds();
+    for (const Kind* kind : {&all[0], &all[2]}) {
+        const bool made = std::string(kind->what).find("new folder") != std::string::npos;
+        const std::string copy = made ? tmp / "srv/.Kavelto.nuova" : dst + "/.archivi.copia";
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(kind->what) + ": " + change.what);
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+            const std::string before = contents(tmp / "srv");
+            bool changed = false;
+            kv::install::installStep = [&](const std::string& step) {
+                if (step == "copied Clienti.pro" && !changed) {
+                    change.make(copy);
+                    changed = true;
+                }
+            };
+            const InstallRun run = installHere(w.request(dst), 0, 0);
+            kv::install::installStep = nullptr;
+            EXPECT_TRUE(changed);
+            EXPECT_EQ(run.rc, 1);
+            EXPECT_NE(run.failed.find("non corrisponde all'originale"), std::string::npos) << run.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+    }
+}
+
+// An earlier version still saving into an archive while the install copies it
+// rewrites it in place, at the same size: a copy of it would hold two versions
+// of the file, and is refused. So is a FIFO put at a listed name after the
+// listing: it is named at once, never opened in a way that waits for a writer.
+TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused) {
+    // Larger than one read of the copy, and older than the install.
+    const std::string archive = w.build + "/Clienti.pro";
+    writeText(archive, std::string(200000, 'a'));
+    const struct timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, archive.c_str(), old, 0), 0);
+    const std::vector<Kind> all = kinds();
+    for (const Kind* kind : {&all[0], &all[2]}) {
+        SCOPED_TRACE(kind->what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+        const std::string before = contents(tmp / "srv");
+        int step = 0;  // 1: the archive is open for the copy; 2: rewritten
+        int reads = 0;
+        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (step == 0 && std::string(call) == "openat" && std::string(name) == "Clienti.pro") step = 1;
+            if (step == 1 && std::string(call) == "read" && ++reads == 2) {
+                const int fd = ::open(archive.c_str(), O_WRONLY);
+                const std::string newer(200000, 'b');
+                EXPECT_EQ(::pwrite(fd, newer.data(), newer.size(), 0), ssize_t(newer.size()));
+                ::close(fd);
+                step = 2;
+            }
+        };
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        kv::install::sys::beforeCall = nullptr;
+        EXPECT_EQ(step, 2);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_NE(run.failed.find("Causa: " + archive + " è cambiato mentre veniva copiato."), std::string::npos)
+            << run.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        ASSERT_NO_FATAL_FAILURE(writeText(archive, std::string(200000, 'a')));
+    }
+
+    for (const Kind* kind : {&all[0], &all[2]}) {
+        SCOPED_TRACE(std::string(kind->what) + ", a FIFO put in place after the listing");
+        ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+        const std::string before = contents(tmp / "srv");
+        Child child;
+        child.before = [&] {
+            ::alarm(20);  // a read that waits for a writer ends the child, and the test fails
+            kv::install::sys::beforeCall = [planted = false, archive](const char* call, const char* name) mutable {
+                if (planted || std::string(call) != "openat" || std::string(name) != "Clienti.pro") return;
+                planted = ::unlink(archive.c_str()) == 0 && ::mkfifo(archive.c_str(), 0644) == 0;
+                if (!planted) ::_exit(96);
+            };
+        };
+        const Outcome out = runInstall(w.request(dst), child);
+        EXPECT_EQ(out.signal, 0);
+        EXPECT_EQ(out.rc, 1);
+        EXPECT_NE(out.failed.find(archive + " è un canale di comunicazione (FIFO), non un file né una cartella"),
+                  std::string::npos)
+            << out.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        removeAll(archive);
+        ASSERT_NO_FATAL_FAILURE(writeText(archive, std::string(200000, 'a')));
+    }
+}
+
+// A disk without rename flags: a whole copy cut off while it was moved in by
+// links and unlinks leaves a file under both its names; a new folder cut off
+// while it was given its name leaves no empty folder there. The next install
+// ends the move, never asks the user to choose between one file and itself,
+// and leaves nothing temporary.
+TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+    const std::string done = contents(tmp / "srv");
+    // The call after the link of Clienti.pro into the folder: the unlink of
+    // its name in the copy.
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    long linked = 0;
+    {
+        kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlags);
+        kv::install::sys::faults = &faults;
+        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (!linked && std::string(call) == "linkat" && std::string(name) == "Clienti.pro")
+                linked = faults.calls + 2;
+        };
+        kv::install::InstallTalk talk;
+        talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
+        kv::install::install(w.request(dst), talk);
+        kv::install::sys::beforeCall = nullptr;
+        kv::install::sys::faults = nullptr;
+    }
+    ASSERT_GT(linked, 0);
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_TRUE(cutInstall(w.request(dst), linked, Disk::WithoutRenameFlags));
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &a), 0);
+    ASSERT_EQ(::stat((dst + "/.archivi.copia/Clienti.pro").c_str(), &b), 0);
+    ASSERT_EQ(a.st_ino, b.st_ino) << "not cut between the link and the unlink";
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        if (disk == Disk::WithoutRenameFlags) {
+            ASSERT_NO_FATAL_FAILURE(fresh(kind));
+            ASSERT_TRUE(cutInstall(w.request(dst), linked, Disk::WithoutRenameFlags));
+        }
+        const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(contents(tmp / "srv"), done);
+    }
 }
 
 }  // namespace
@@ -387,6 +749,95 @@ TEST(InstallStartTest, AFolderOrACacheThatCannotBeReadIsAnError) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+}  // namespace
+}  // namespace kvinstall
+
+namespace kvinstall {
+namespace {
+
+// Each error the system gives is told by its own cause, in Italian: a disk
+// gone read-only is no missing permission, a full disk no read error. Too
+// many open files says what to do.
+TEST(InstallWordsTest, EachErrorIsToldByItsCause) {
+    const struct {
+        int error;
+        const char* cause;
+    } rows[] = {
+        {ENOSPC, "il disco è pieno"},
+        {EDQUOT, "è esaurito lo spazio su disco concesso all'utente"},
+        {EACCES, "permesso negato: l'utente non può scrivere o leggere una cartella o un file"},
+        {EPERM, "permesso negato: l'utente non può scrivere o leggere una cartella o un file"},
+        {EROFS, "il disco è in sola lettura"},
+        {ENOTDIR, "al posto di una cartella c'è un file"},
+        {EISDIR, "al posto di un file c'è una cartella"},
+        {ENOTEMPTY, "una cartella da sostituire non è vuota"},
+        {EEXIST, "esiste già un file con lo stesso nome"},
+        {ENOENT, "un file o una cartella non esiste (un disco tolto?)"},
+        {EIO, "errore di lettura o scrittura del disco"},
+        {ELOOP, "i collegamenti del percorso rimandano l'uno all'altro senza fine"},
+        {ENAMETOOLONG, "un nome di file o di cartella è troppo lungo"},
+        {EXDEV, "i file stanno su due dischi diversi"},
+        {ENOMEM, "la memoria del computer è esaurita"},
+        {ENFILE, "il sistema ha aperto tutti i file che può tenere aperti insieme, per tutti i programmi: chiudere "
+                 "qualche programma e avviare di nuovo"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::strerror(row.error));
+        EXPECT_EQ(kv::install::causeOf(row.error), row.cause);
+    }
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const std::string many = kv::install::causeOf(EMFILE);
+    EXPECT_NE(many.find("il comando ha aperto tutti i file che il sistema gli concede (il limite impostato con ulimit "
+                        "-n, ora di " +
+                        std::to_string(limit.rlim_cur) + " file). Aprire un nuovo terminale e avviare di nuovo"),
+              std::string::npos)
+        << many;
+    EXPECT_NE(many.find("chiedergli di alzarlo"), std::string::npos) << many;
+}
+
+// A refusal of the system that the permission bits do not explain (a network
+// disk, a security module) is told as the system's, with no chmod that would
+// change nothing: for each folder the check asks about.
+TEST(FolderCheckRefusalTest, ARefusalThePermissionsDoNotExplainIsTheSystems) {
+    TempFolder tmp;
+    makeFolder(tmp / "srv/Kavelto");
+    makeFolder(tmp / "vuota");
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string call;  // the call that is refused
+        std::string name;  // about this name (any, when empty)
+        std::string said;
+    } rows[] = {
+        {"an existing folder", tmp / "srv/Kavelto", "faccessat", "",
+         "Impossibile scrivere nella cartella del programma " + tmp / "srv/Kavelto" + ": il sistema nega all'utente "},
+        {"a folder to be made", tmp / "vuota/a/Kavelto", "faccessat", "",
+         "Impossibile creare la cartella del programma " + tmp / "vuota/a/Kavelto" +
+             ": il sistema nega all'utente "},
+        {"a folder on the path", tmp / "srv/Kavelto", "openat", "Kavelto",
+         "Impossibile raggiungere la cartella del programma " + tmp / "srv/Kavelto" + ": il sistema nega all'utente "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        kv::install::sys::Faults faults;
+        faults.error = EACCES;
+        kv::install::sys::faults = &faults;
+        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (call == row.call && (row.name.empty() || name == row.name)) faults.failAt = faults.calls + 1;
+        };
+        const kv::install::FolderCheck check = kv::install::checkProgramFolder(row.folder);
+        kv::install::sys::beforeCall = nullptr;
+        kv::install::sys::faults = nullptr;
+        EXPECT_NE(check.refusal.find(row.said), std::string::npos) << check.refusal;
+        EXPECT_NE(check.refusal.find("anche se i permessi della cartella lo consentirebbero"), std::string::npos)
+            << check.refusal;
+        EXPECT_NE(check.refusal.find("chmod non serve"), std::string::npos) << check.refusal;
+        EXPECT_EQ(check.refusal.find("chmod u+"), std::string::npos) << check.refusal;
+        EXPECT_EQ(check.refusal.find("sudo chmod"), std::string::npos) << check.refusal;
+    }
 }
 
 }  // namespace

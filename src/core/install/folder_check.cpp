@@ -364,6 +364,26 @@ bool mayUse(const Reached& r, int mode, int* error) {
     return (granted & mode) == mode;
 }
 
+// Whether the permission bits of a folder (as fstat gave them) let this user
+// use it as `mode` asks. A refusal they do not explain comes from elsewhere (a
+// network disk that decides for itself, a security module such as AppArmor or
+// SELinux), and no chmod lifts it.
+bool bitsGrant(const struct stat& st, int mode) {
+    const uid_t me = ::geteuid();
+    if (me == 0) return true;  // root's reading, writing and entering are not held by the bits
+    int granted = 0;
+    if (st.st_uid == me) {
+        granted = (st.st_mode >> 6) & 7;
+    } else {
+        bool member = st.st_gid == ::getegid();
+        gid_t groups[256];
+        const int n = member ? 0 : sys::getgroups(256, groups);
+        for (int i = 0; i < n; ++i) member = member || groups[i] == st.st_gid;
+        granted = member ? (st.st_mode >> 3) & 7 : st.st_mode & 7;
+    }
+    return (granted & mode) == mode;
+}
+
 // The first file or folder under the folder `fd` (depth first, at most a few
 // levels down) that belongs to another user than this one; the lock file of a
 // run of the program is none of the install's business. A folder that cannot
@@ -503,6 +523,9 @@ private:
                    ").\nCausa: " + withStop(causeOf(w_.error));
         case Stop::CannotEnter: {
             const std::string quoted = shellQuoted(w_.at);
+            if (bitsGrant(w_.st, X_OK))
+                return "Impossibile raggiungere la cartella del programma " + given_ + ": " +
+                       refusedBySystem(w_.at, w_.st, "entrare nella cartella");
             std::string text = "Impossibile raggiungere la cartella del programma " + given_ + ": l'utente " + user_ +
                                " non ha il permesso di entrare nella cartella " + w_.at + " del suo percorso (" +
                                (w_.st.st_uid == me_ ? "sua" : "dell'utente " + userName(w_.st.st_uid)) + ", permessi " +
@@ -653,12 +676,30 @@ private:
 
     static bool refusedAccess(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
+    // The system's refusal of what the permission bits of the folder `path`
+    // (`st`) allow, and what to do, which is no chmod.
+    std::string refusedBySystem(const std::string& path, const struct stat& st, const std::string& what) {
+        return "il sistema nega all'utente " + user_ + " il permesso di " + what + " " + path +
+               ", anche se i permessi della cartella lo consentirebbero (" +
+               (st.st_uid == me_ ? "è sua" : "è dell'utente " + userName(st.st_uid)) + ", permessi " +
+               modeText(st.st_mode) +
+               "): lo impedisce il disco che la contiene (un disco di rete?) o una regola di sicurezza del "
+               "sistema (come AppArmor o SELinux), e cambiare i permessi con chmod non serve. Chiedere "
+               "all'amministratore del computer, oppure indicare un'altra cartella con KAVELTO_HOME.";
+    }
+
     // The folder that holds the program folder, which the install reads to take
     // its lock there: empty when this user may, else why not and what to do.
     std::string readable(const Reached& holder, bool made) {
         int error = 0;
         if (mayUse(holder, R_OK | X_OK, &error)) return {};
-        if (!refusedAccess(error)) return unknownRights(holder.path, error);
+        // Reading a folder is refused for want of permission alone: any other
+        // answer (a read-only disk here would be a fault) is named as it is.
+        if (error != EACCES && error != EPERM) return unknownRights(holder.path, error);
+        if (bitsGrant(holder.st, R_OK | X_OK))
+            return std::string(made ? "Impossibile creare la cartella del programma "
+                                    : "Impossibile usare la cartella del programma ") +
+                   given_ + ": " + refusedBySystem(holder.path, holder.st, "leggere la cartella");
         const std::string quoted = shellQuoted(holder.path);
         std::string text = std::string(made ? "Impossibile creare la cartella del programma "
                                             : "Impossibile usare la cartella del programma ") +
@@ -688,6 +729,9 @@ private:
             }
             if (!refusedAccess(error)) return unknownRights(top.path, error);
             const std::string quoted = shellQuoted(top.path);
+            if (error != EROFS && bitsGrant(top.st, R_OK | W_OK | X_OK))
+                return "Impossibile scrivere nella cartella del programma " + given_ + ": " +
+                       refusedBySystem(top.path, top.st, "leggere, scrivere o entrare nella cartella");
             if (error == EROFS)
                 return "Impossibile scrivere nella cartella del programma " + given_ +
                        ": il disco che la contiene è in sola lettura. Collegare il disco in modo che si possa "
@@ -720,6 +764,9 @@ private:
         const bool holds = out().missing.size() == 1;
         if (mayUse(top, W_OK | X_OK, &error)) return holds ? readable(top, true) : std::string();
         if (!refusedAccess(error)) return unknownRights(top.path, error);
+        if (error != EROFS && bitsGrant(top.st, W_OK | X_OK))
+            return "Impossibile creare la cartella del programma " + given_ + ": " +
+                   refusedBySystem(top.path, top.st, "scrivere nella cartella");
         const std::string quoted = shellQuoted(given_);
         if (error == EROFS)
             return "Impossibile creare la cartella del programma " + given_ + ": la cartella " + top.path +

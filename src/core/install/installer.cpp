@@ -31,12 +31,23 @@ void step(const std::string& name) {
 // replaces.
 const char* const kProgramFiles[] = {"kavelto", "kavelto_sound.so", "Guida.pdf"};
 
-// Where an install cut off left its work: a copy being made (removed by the
-// next run), a whole copy (moved in by the next run), a program file's new
-// copy (or, once swapped, the old one: removed by the next run either way).
+// Where an install cut off left its work: the copy of what goes into an
+// existing folder (moved in by the next run when it holds its list of what it
+// holds, kWhole, else removed), a program file's new copy (or, once swapped,
+// the old one: removed by the next run either way).
 const char* const kCopying = ".archivi.copia";
+// The list of what the copy holds, names, kinds and sizes, written and synced
+// last, once the copy was compared with the original: a copy is whole because
+// it holds this list and agrees with it, never because of a folder's name.
+const char* const kWhole = ".copia-completa";
+// A whole copy as earlier versions left it when cut off while moving it in
+// (they gave the copy this name once whole): what it still holds is moved in.
 const char* const kReady = ".archivi.pronti";
 std::string programPart(const std::string& name) { return "." + name + ".nuovo"; }
+// A second name of an older program file while the new one goes over it, on a
+// disk that cannot swap two names: it is put back from there when the install
+// is taken back.
+std::string programOld(const std::string& name) { return "." + name + ".vecchio"; }
 
 // An earlier version's file in its build folder: its archives and settings,
 // the password file, the logo, and what the program wrote there by default
@@ -127,6 +138,10 @@ struct Problem {
 };
 
 std::string below(const std::string& top, const std::string& name) { return top.empty() ? name : top + "/" + name; }
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 // The entries of the folder open on `dir`, every folder in it listed too, each
 // listing read to its end; `keep` chooses among the first level's.
@@ -287,8 +302,15 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
         if ((p.error = writeAll(made.get(), buffer.data(), size_t(n))) != 0) break;
         copied += n;
     }
-    // What was read must be the whole file as listed.
-    if (!p && (copied != e.st.st_size || st.st_size != e.st.st_size)) p.changed = true;
+    // What was read must be the whole file as listed, and the file must not
+    // have changed while it was read (an earlier version still saving there
+    // rewrites it in place, at the same size): a copy made of two versions of
+    // a file is no copy of it.
+    struct stat after {};
+    if (!p && sys::fstat(source.get(), &after) != 0) p.error = errno;
+    if (!p && (copied != e.st.st_size || st.st_size != e.st.st_size || after.st_size != st.st_size ||
+               !sameTime(after.st_mtim, st.st_mtim) || !sameTime(after.st_ctim, st.st_ctim)))
+        p.changed = true;
     if (!p && sys::fchmod(made.get(), e.st.st_mode & 07777) != 0) p.error = errno;
     if (!p && sys::futimens(made.get(), times) != 0) p.error = errno;
     if (!p) p.error = syncFd(made.get());
@@ -300,35 +322,226 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
     return p;
 }
 
+// Whether `name` of the folder `from` and `as` of the folder `to` are one file
+// under two names: a move by a link and an unlink cut off between the two.
+Answer sameFile(int from, const std::string& name, int to, const std::string& as) {
+    struct stat a {};
+    struct stat b {};
+    Answer out;
+    if (sys::fstatat(from, name.c_str(), &a, AT_SYMLINK_NOFOLLOW) != 0 ||
+        sys::fstatat(to, as.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0) {
+        out.error = errno;
+        return out;
+    }
+    out.yes = S_ISREG(a.st_mode) && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return out;
+}
+
 // Renames `name` of the folder `from` to `as` in the folder `to`, never over
 // anything there (EEXIST when something is). Where the disk has no rename
 // that refuses to replace, a file is linked to its new name (which fails the
-// same way) and then unlinked from the old one; a folder goes over a folder
-// just made for it, empty.
+// same way) and then unlinked from the old one; a folder, which cannot be
+// linked, is renamed once nothing is at its new name. A rename puts a folder
+// over an empty folder alone (over one that holds anything, or over a file,
+// it fails): at worst an empty folder that appeared at that name just then
+// is replaced, and nothing is lost. No empty folder is made at the new name
+// in advance: a run cut off there would leave an empty folder that the next
+// run could not tell from the one it was to receive.
+//
+// A file that is there already under both names is a move cut off between
+// its link and its unlink: the old name goes, and the move is done.
 int renameNoReplace(int from, const std::string& name, int to, const std::string& as) {
+    int error = 0;
     if (sys::renameat2(from, name.c_str(), to, as.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL) return errno;
-    struct stat st {};
-    if (sys::fstatat(from, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-    if (S_ISDIR(st.st_mode)) {
-        if (sys::mkdirat(to, as.c_str(), 0700) != 0) return errno;
-        if (sys::renameat(from, name.c_str(), to, as.c_str()) != 0) {
-            const int error = errno;
-            sys::unlinkat(to, as.c_str(), AT_REMOVEDIR);
+    error = errno;
+    if (error == EINVAL) {
+        struct stat st {};
+        if (sys::fstatat(from, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+        if (S_ISDIR(st.st_mode)) {
+            const Answer there = present(to, as);
+            if (there.error) return there.error;
+            if (there.yes) return EEXIST;
+            if (sys::renameat(from, name.c_str(), to, as.c_str()) != 0) return errno;
+            return 0;
+        }
+        if (sys::linkat(from, name.c_str(), to, as.c_str(), 0) == 0) {
+            if (sys::unlinkat(from, name.c_str(), 0) == 0) return 0;
+            error = errno;
+            sys::unlinkat(to, as.c_str(), 0);
             return error;
         }
-        return 0;
+        error = errno;
     }
-    if (sys::linkat(from, name.c_str(), to, as.c_str(), 0) != 0) return errno;
-    if (sys::unlinkat(from, name.c_str(), 0) != 0) {
-        const int error = errno;
-        sys::unlinkat(to, as.c_str(), 0);
-        return error;
-    }
+    if (error != EEXIST) return error;
+    const Answer same = sameFile(from, name, to, as);
+    if (same.error) return same.error;
+    if (!same.yes) return EEXIST;
+    if (sys::unlinkat(from, name.c_str(), 0) != 0) return errno;
     return 0;
 }
 
 int moveNoReplace(int from, const std::string& name, int to) { return renameNoReplace(from, name, to, name); }
+
+// The list a whole copy holds (kWhole): a first line; each file and folder of
+// the copy, a folder before what it holds, as "<f|d> <size> <length> <path>"
+// (the path's bytes counted, as a name may hold a line break); and a last
+// line with the number of entries and a checksum of everything before it, so
+// that a list cut short, or garbled by a power cut before it reached the disk,
+// is no list.
+const char kWholeFirstLine[] = "Kavelto: copia completa e controllata\n";
+
+unsigned long long checksum(const std::string& text) {
+    unsigned long long h = 14695981039346656037ull;  // FNV-1a, 64 bits
+    for (const unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string wholeListEnd(size_t count, const std::string& before) {
+    char end[64];
+    std::snprintf(end, sizeof end, "fine %zu %016llx\n", count, checksum(before));
+    return end;
+}
+
+void listLines(const std::vector<Entry>& tree, const std::string& at, std::string* out, size_t* count) {
+    for (const Entry& e : tree) {
+        const std::string path = below(at, e.name);
+        const bool folder = S_ISDIR(e.st.st_mode);
+        *out += std::string(folder ? "d 0 " : "f ") + (folder ? "" : std::to_string(e.st.st_size) + " ") +
+                std::to_string(path.size()) + " " + path + "\n";
+        ++*count;
+        if (folder) listLines(e.inside, path, out, count);
+    }
+}
+
+std::string wholeListText(const std::vector<Entry>& tree) {
+    std::string text = kWholeFirstLine;
+    size_t count = 0;
+    listLines(tree, "", &text, &count);
+    return text + wholeListEnd(count, text);
+}
+
+// A number of `text` at `at` followed by a blank; false when there is none.
+bool numberAt(const std::string& text, size_t* at, unsigned long long* value) {
+    size_t i = *at;
+    unsigned long long n = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - *at < 18) n = n * 10 + (text[i++] - '0');
+    if (i == *at || i >= text.size() || text[i] != ' ') return false;
+    *value = n;
+    *at = i + 1;
+    return true;
+}
+
+// The tree the list `text` names; false when it is no whole list.
+bool parseWholeList(const std::string& text, std::vector<Entry>* tree) {
+    const std::string first = kWholeFirstLine;
+    if (text.compare(0, first.size(), first) != 0) return false;
+    size_t at = first.size();
+    size_t count = 0;
+    std::vector<Entry> out;
+    for (;;) {
+        if (text.compare(at, 5, "fine ") == 0) {
+            if (text.compare(at, std::string::npos, wholeListEnd(count, text.substr(0, at))) != 0) return false;
+            *tree = std::move(out);
+            return true;
+        }
+        if (at + 2 > text.size() || (text[at] != 'f' && text[at] != 'd') || text[at + 1] != ' ') return false;
+        const bool folder = text[at] == 'd';
+        at += 2;
+        unsigned long long size = 0, length = 0;
+        if (!numberAt(text, &at, &size) || !numberAt(text, &at, &length) || length == 0 ||
+            length > text.size() - at || at + length >= text.size() || text[at + length] != '\n')
+            return false;
+        const std::vector<std::string> names = splitPath(text.substr(at, length));
+        at += length + 1;
+        if (names.empty()) return false;
+        std::vector<Entry>* in = &out;
+        for (size_t k = 0; k + 1 < names.size(); ++k) {
+            auto it = std::find_if(in->begin(), in->end(), [&](const Entry& e) { return e.name == names[k]; });
+            if (it == in->end() || !S_ISDIR(it->st.st_mode)) return false;
+            in = &it->inside;
+        }
+        if (std::any_of(in->begin(), in->end(), [&](const Entry& e) { return e.name == names.back(); }))
+            return false;
+        Entry e;
+        e.name = names.back();
+        e.st.st_mode = folder ? S_IFDIR : S_IFREG;
+        e.st.st_size = off_t(size);
+        in->push_back(std::move(e));
+        ++count;
+    }
+}
+
+// Writes the list of the tree `tree` into the copy open on `copy`, synced,
+// and the copy's folder synced after it; 0 or the error (nothing of the list
+// left then).
+int writeWholeList(int copy, const std::vector<Entry>& tree) {
+    const std::string text = wholeListText(tree);
+    Fd file(sys::openat(copy, kWhole, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) return errno;
+    int error = writeAll(file.get(), text.data(), text.size());
+    if (!error) error = syncFd(file.get());
+    if (!error && sys::close(file.release()) != 0) error = errno;
+    if (!error) error = syncFd(copy);
+    if (error) {
+        file.reset();
+        sys::unlinkat(copy, kWhole, 0);
+    }
+    return error;
+}
+
+// The list the copy open on `copy` holds: yes (in `tree`), no (none, or no
+// whole list), or the error that kept it from being read.
+Answer readWholeList(int copy, std::vector<Entry>* tree) {
+    Answer out;
+    Fd file(sys::openat(copy, kWhole, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) {
+        // Nothing there, or what is no file (a link): no list.
+        if (errno != ENOENT && errno != ELOOP) out.error = errno;
+        return out;
+    }
+    struct stat st {};
+    if (sys::fstat(file.get(), &st) != 0) {
+        out.error = errno;
+        return out;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > (off_t(64) << 20)) return out;
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = sys::read(file.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            out.error = errno;
+            return out;
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+        if (text.size() > (size_t(64) << 20)) return out;
+    }
+    out.yes = parseWholeList(text, tree);
+    return out;
+}
+
+// Whether every entry of the tree `part` is one of the tree `whole`, of the
+// same kind, each file of the same size; the first that is not in `where`.
+bool withinTree(const std::vector<Entry>& part, const std::vector<Entry>& whole, const std::string& at,
+                std::string* where) {
+    for (const Entry& e : part) {
+        const std::string path = below(at, e.name);
+        const auto it = std::find_if(whole.begin(), whole.end(), [&](const Entry& w) { return w.name == e.name; });
+        const bool folder = S_ISDIR(e.st.st_mode);
+        if (it == whole.end() || folder != S_ISDIR(it->st.st_mode) ||
+            (!folder && (!S_ISREG(e.st.st_mode) || e.st.st_size != it->st.st_size))) {
+            *where = path;
+            return false;
+        }
+        if (folder && !withinTree(e.inside, it->inside, path, where)) return false;
+    }
+    return true;
+}
 
 // The moves that put a copy into the program folder, in order, each with the
 // folders it was made between: so that a move that fails can take back the
@@ -338,7 +551,8 @@ struct Move {
         Moved,     // from the folder `from` to the folder `to`, under its name
         Swapped,   // a program file swapped with the older one, now at its temporary name
         Added,     // a program file from its temporary name where none was
-        Replaced,  // a program file over the older one (a disk with no swap): not taken back
+        Kept,      // a program file over the older one, kept under a second name (a disk with no swap)
+        Replaced,  // a program file over the older one (a disk with neither swap nor links): not taken back
     };
     std::shared_ptr<Fd> from;
     std::shared_ptr<Fd> to;
@@ -638,25 +852,28 @@ private:
             if (place.empty()) continue;
             if (earlier.empty())
                 return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target +
-                            ": nessun file è stato sostituito e la cartella è rimasta come era. Spostare altrove " +
-                            path + " (o rinominarla), poi avviare di nuovo.\nCausa: " + place + ".");
+                            ": nessun file è stato sostituito e " +
+                            (completed_ ? asItWas(false) : std::string("la cartella è rimasta come era")) +
+                            ". Spostare altrove " + path + " (o rinominarla), poi avviare di nuovo.\nCausa: " +
+                            place + ".");
             return fail("Impossibile copiare nella cartella del programma " + r_.target +
-                        " gli archivi della versione precedente trovati in " + r_.build +
-                        ". La cartella del programma è rimasta come era; " + kept() + " Spostare altrove " + path +
-                        ", poi avviare di nuovo.\nCausa: " + place + ".");
+                        " gli archivi della versione precedente trovati in " + r_.build + ". " + asItWas(true) +
+                        "; " + kept() + " Spostare altrove " + path + ", poi avviare di nuovo.\nCausa: " + place +
+                        ".");
         }
         return 0;
     }
 
-    // Moves everything in the folder `from` into the folder `to`, each by a
-    // rename that never replaces, into the folder of the same name where there
-    // is one; each move is noted in `moves`. 0, or the error and where.
+    // Moves everything in the folder `from` (but `skip`) into the folder `to`,
+    // each by a rename that never replaces, into the folder of the same name
+    // where there is one; each move is noted in `moves`. 0, or the error and
+    // where.
     Problem moveTree(const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to, const std::string& at,
-                     std::vector<Move>* moves) {
+                     std::vector<Move>* moves, const char* skip = nullptr) {
         std::vector<std::string> names;
         Problem p;
         if ((p.error = forEachEntry(from->get(), [&](const std::string& name, const struct stat&) {
-                 names.push_back(name);
+                 if (!skip || name != skip) names.push_back(name);
                  return true;
              }))) {
             p.at = at;
@@ -709,9 +926,10 @@ private:
     int copyPrograms(int into, const std::string& unchanged) {
         for (const Entry& e : programs_) {
             const std::string part = programPart(e.name);
-            if (const int error = removeEntry(into, part))  // left by a run cut off
-                return fail("Impossibile eliminare " + joinPath(r_.target, part) +
-                            ", rimasto da un'installazione interrotta." + unchanged + causeText(error));
+            for (const std::string& left : {part, programOld(e.name)})  // left by a run cut off
+                if (const int error = removeEntry(into, left))
+                    return fail("Impossibile eliminare " + joinPath(r_.target, left) +
+                                ", rimasto da un'installazione interrotta." + unchanged + causeText(error));
             if (const Problem p = copyEntry(build_.get(), e, into, part, e.name))
                 return fail("Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + "." +
                             unchanged + problemText(p, r_.build, "copiare"));
@@ -733,9 +951,78 @@ private:
     // Removes what an update prepared and did not use: the copy and the
     // program files' temporary copies.
     void dropPrepared() {
-        removeEntry(folder_.get(), kCopying);
-        removeEntry(folder_.get(), kReady);
-        for (const Entry& e : programs_) removeEntry(folder_.get(), programPart(e.name));
+        dropCopy();
+        for (const Entry& e : programs_) {
+            removeEntry(folder_.get(), programPart(e.name));
+            removeEntry(folder_.get(), programOld(e.name));
+        }
+    }
+
+    // Removes the copy, its list first: a copy that lost some of its files
+    // while it was removed, and still held its list, would be taken for
+    // whole by the next run. A list that cannot be removed keeps the copy.
+    int dropCopy() {
+        Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!copy && errno == ENOENT) return 0;
+        if (copy) {
+            if (sys::unlinkat(copy.get(), kWhole, 0) != 0 && errno != ENOENT) return errno;
+            if (const int error = syncFd(copy.get())) return error;
+            copy.reset();
+        } else if (errno != ENOTDIR && errno != ELOOP) {
+            return errno;
+        }
+        return removeEntry(folder_.get(), kCopying);
+    }
+
+    // How the program folder is after a refusal, at the start of a sentence
+    // or inside one: as it was, but for what an install cut off had copied,
+    // when this run moved that in.
+    std::string asItWas(bool capital) const {
+        const std::string text = std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
+        if (!completed_) return text;
+        return text + ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
+    }
+
+    // What an install cut off left inside the folder: a copy that holds its
+    // list and agrees with it is whole, and what it still holds goes in (so
+    // does what an earlier version's whole copy still holds). Then nothing but
+    // the list is taken for what the copy was: a copy without it is a part
+    // copy, removed later (removePartCopy) once the install knows it goes on.
+    int completeLeftCopies(bool* partCopy) {
+        *partCopy = false;
+        const Answer ready = present(folder_.get(), kReady);
+        if (ready.error)
+            return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(ready.error));
+        if (ready.yes)
+            if (const int failed = completeCopy(kReady, nullptr)) return failed;
+        struct stat st {};
+        const Answer copying = present(folder_.get(), kCopying, &st);
+        if (copying.error)
+            return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(copying.error));
+        if (!copying.yes) return 0;
+        std::vector<Entry> whole;
+        Answer listed;
+        if (S_ISDIR(st.st_mode)) {
+            Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!copy) listed.error = errno;
+            else listed = readWholeList(copy.get(), &whole);
+        }
+        if (listed.error)
+            return fail("Impossibile leggere " + joinPath(r_.target, kCopying) +
+                        ", rimasta da un'installazione interrotta. " + asItWas(true) + "." + causeText(listed.error));
+        if (!listed.yes) {
+            *partCopy = true;
+            return 0;
+        }
+        return completeCopy(kCopying, &whole);
+    }
+
+    // Removes the part copy an install cut off left while it was being made.
+    int removePartCopy() {
+        if (const int error = removeEntry(folder_.get(), kCopying))
+            return fail("Impossibile eliminare la cartella " + joinPath(r_.target, kCopying) +
+                        ", rimasta da un'installazione interrotta. " + asItWas(true) + "." + causeText(error));
+        return 0;
     }
 
     // An existing program folder: the program files replaced, the shipped ones
@@ -744,33 +1031,38 @@ private:
     // goes in, the older program files swapped out; a move that fails takes
     // back the ones before it.
     int update() {
-        const Answer ready = present(folder_.get(), kReady);
-        if (ready.error)
-            return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(ready.error));
+        // The folder that a new folder's install fills, left beside this one
+        // by an install cut off just as it gave the folder its name (earlier
+        // versions made the folder empty first): this user's goes.
+        const std::string stage = "." + name_ + ".nuova";
+        struct stat st {};
+        const Answer staged = present(holder_.get(), stage, &st);
+        if (staged.error)
+            return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(staged.error));
+        if (staged.yes && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+            if (const int error = removeEntry(holder_.get(), stage))
+                return fail("Impossibile eliminare " + joinPath(holderPath_, stage) +
+                            ", rimasta da un'installazione interrotta. La cartella del programma è rimasta come "
+                            "era." +
+                            causeText(error));
+
+        bool partCopy = false;
+        if (const int failed = completeLeftCopies(&partCopy)) return failed;
+
         std::vector<Entry> earlier;
-        if (!ready.yes) {
-            const Answer archives = holdsArchives(folder_.get());
-            if (archives.error)
-                return fail("Impossibile leggere la cartella del programma " + r_.target +
-                            ": senza leggerla tutta non si può sapere se contiene già gli archivi dell'officina, e "
-                            "non è stato cambiato nulla." +
-                            causeText(archives.error));
-            if (!archives.yes)
-                if (const int failed = earlierFiles(&earlier)) return failed;
-        }
+        const Answer archives = holdsArchives(folder_.get());
+        if (archives.error)
+            return fail("Impossibile leggere la cartella del programma " + r_.target +
+                        ": senza leggerla tutta non si può sapere se contiene già gli archivi dell'officina. " +
+                        asItWas(true) + "." + causeText(archives.error));
+        if (!archives.yes)
+            if (const int failed = earlierFiles(&earlier)) return failed;
         if (const int refused = obstacles(earlier)) return refused;
+        if (partCopy)
+            if (const int failed = removePartCopy()) return failed;
 
-        // What a copy cut off while it was being made left: the copy starts again.
-        if (const int error = removeEntry(folder_.get(), kCopying))
-            return fail("Impossibile eliminare la cartella " + joinPath(r_.target, kCopying) +
-                        ", rimasta da un'installazione interrotta." + causeText(error));
-        // A run cut off while it moved a whole copy in: the move is ended.
-        if (ready.yes)
-            if (const int failed = completeReady()) return failed;
-
-        const std::string unchanged =
-            earlier.empty() ? " La cartella del programma è rimasta come era."
-                            : " La cartella del programma è rimasta come era: " + kept();
+        const std::string unchanged = earlier.empty() ? " " + asItWas(true) + "."
+                                                      : " " + asItWas(true) + ": " + kept();
         const std::string copyFailed = "Impossibile copiare nella cartella del programma " + r_.target +
                                        (earlier.empty() ? " i file iniziali del programma."
                                                         : " gli archivi della versione precedente trovati in " +
@@ -799,8 +1091,10 @@ private:
                 dropPrepared();
                 return fail(copyFailed +
                             (earlier.empty() ? unchanged
-                                             : " La cartella del programma è rimasta come era, perché il programma "
-                                               "non parta con una parte sola degli archivi: " + kept()) +
+                                             : " " + asItWas(true) +
+                                                   ", perché il programma non parta con una parte sola degli "
+                                                   "archivi: " +
+                                                   kept()) +
                             problemText(p, from, "copiare"));
             }
             if (const int failed = verify(copy.get(), wanted, joinPath(r_.target, kCopying), copyFailed + unchanged)) {
@@ -808,7 +1102,9 @@ private:
                 dropPrepared();
                 return failed;
             }
-            if (const int error = syncFd(copy.get())) {
+            // Compared with the original: its list goes in last, and with it
+            // the copy is whole.
+            if (const int error = writeWholeList(copy.get(), wanted)) {
                 copy.reset();
                 dropPrepared();
                 return fail(copyFailed + unchanged + causeText(error));
@@ -818,13 +1114,7 @@ private:
             dropPrepared();
             return failed;
         }
-        if (!wanted.empty()) {
-            if (const int error = renameNoReplace(folder_.get(), kCopying, folder_.get(), kReady)) {
-                dropPrepared();
-                return fail(copyFailed + unchanged + causeText(error));
-            }
-            step("copy whole");
-        }
+        if (!wanted.empty()) step("copy whole");
 
         // Everything is ready: in it goes.
         std::vector<Move> moves;
@@ -835,33 +1125,22 @@ private:
             return fail(copyFailed + unchanged + causeText(error));
         }
         if (!wanted.empty()) {
-            auto copy =
-                std::make_shared<Fd>(sys::openat(folder_.get(), kReady, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            auto copy = std::make_shared<Fd>(
+                sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             Problem p;
             if (!*copy) {
                 p.error = errno;
-                p.at = kReady;
+                p.at = kCopying;
             } else {
-                p = moveTree(copy, folder, "", &moves);
+                p = moveTree(copy, folder, "", &moves, kWhole);
             }
             if (p) return giveUp(&moves, copyFailed, unchanged, p);
         }
         for (const Entry& e : programs_) {
-            const std::string part = programPart(e.name);
-            int r = sys::renameat2(folder_.get(), part.c_str(), folder_.get(), e.name.c_str(), RENAME_EXCHANGE);
             Move::Kind kind = Move::Swapped;
-            if (r != 0 && errno == ENOENT) {  // none there yet
-                r = renameNoReplace(folder_.get(), part, folder_.get(), e.name);
-                if (r != 0) errno = r;
-                kind = Move::Added;
-            } else if (r != 0 && errno == EINVAL) {
-                // A disk with no swap of names: the new file goes over the old.
-                r = sys::renameat(folder_.get(), part.c_str(), folder_.get(), e.name.c_str());
-                kind = Move::Replaced;
-            }
-            if (r != 0) {
+            if (const int error = putProgram(e.name, &kind)) {
                 Problem p;
-                p.error = errno;
+                p.error = error;
                 p.at = e.name;
                 return giveUp(&moves, "Impossibile sostituire " + e.name + " nella cartella del programma " +
                                            r_.target + ".",
@@ -871,20 +1150,21 @@ private:
             step("replaced " + e.name);
         }
 
-        // In place: the older program files and the empty copy go.
+        // In place: the older program files and the emptied copy go.
         int left = 0;
         std::string leftName;
         for (const Entry& e : programs_) {
-            const std::string part = programPart(e.name);
-            if (const int error = removeEntry(folder_.get(), part)) {
-                left = error;
-                leftName = part;
+            for (const std::string& part : {programPart(e.name), programOld(e.name)}) {
+                if (const int error = removeEntry(folder_.get(), part)) {
+                    left = error;
+                    leftName = part;
+                }
             }
         }
         if (!wanted.empty())
-            if (const int error = removeEntry(folder_.get(), kReady)) {
+            if (const int error = removeEntry(folder_.get(), kCopying)) {
                 left = error;
-                leftName = kReady;
+                leftName = kCopying;
             }
         if (left)
             warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
@@ -900,11 +1180,46 @@ private:
         return 0;
     }
 
+    // Puts the new program file `name`, at its temporary name, in place:
+    // swapped with the older one, or moved in where there is none. On a disk
+    // that cannot swap two names, it goes over the older one by a rename, which
+    // replaces it whole at once, the older one kept meanwhile under a second
+    // name (where the disk takes links) for a move taken back. 0, with how in
+    // `kind`, or the error.
+    int putProgram(const std::string& name, Move::Kind* kind) {
+        const std::string part = programPart(name);
+        *kind = Move::Swapped;
+        if (sys::renameat2(folder_.get(), part.c_str(), folder_.get(), name.c_str(), RENAME_EXCHANGE) == 0) return 0;
+        if (errno != ENOENT && errno != EINVAL) return errno;
+        if (errno == EINVAL) {
+            const std::string old = programOld(name);
+            if (const int error = removeEntry(folder_.get(), old)) return error;  // left by a run cut off
+            if (sys::linkat(folder_.get(), name.c_str(), folder_.get(), old.c_str(), 0) == 0) {
+                *kind = Move::Kept;
+                if (sys::renameat(folder_.get(), part.c_str(), folder_.get(), name.c_str()) == 0) return 0;
+                const int error = errno;
+                sys::unlinkat(folder_.get(), old.c_str(), 0);
+                return error;
+            }
+            if (errno == EPERM || errno == EOPNOTSUPP) {  // a disk without links
+                *kind = Move::Replaced;
+                if (sys::renameat(folder_.get(), part.c_str(), folder_.get(), name.c_str()) == 0) return 0;
+                return errno;
+            }
+            if (errno != ENOENT) return errno;
+        }
+        *kind = Move::Added;  // none there yet
+        return renameNoReplace(folder_.get(), part, folder_.get(), name);
+    }
+
     // A move in that failed: the moves before it are taken back, and what was
-    // prepared goes; the folder is as it was. Where a move cannot be taken
-    // back, the whole copy stays for the next run to end the move.
+    // prepared goes; the folder is as it was. What cannot be taken back is
+    // said as it is: the files of the copy already in the folder (the rest of
+    // the copy, whole, stays for the next run to move in), the program files
+    // already new.
     int giveUp(std::vector<Move>* moves, const std::string& text, const std::string& unchanged, const Problem& p) {
-        bool whole = true;
+        bool copyIn = false;
+        std::vector<std::string> programsIn;
         while (!moves->empty()) {
             const Move m = moves->back();
             moves->pop_back();
@@ -920,42 +1235,86 @@ private:
             case Move::Added:
                 r = renameNoReplace(m.to->get(), m.name, m.from->get(), programPart(m.name));
                 break;
+            case Move::Kept:
+                r = sys::renameat(m.from->get(), programOld(m.name).c_str(), m.to->get(), m.name.c_str());
+                break;
             case Move::Replaced:
                 r = -1;  // the older file is gone: the new one stays
                 break;
             }
-            if (r != 0) whole = false;
+            if (r == 0) continue;
+            if (m.kind == Move::Moved)
+                copyIn = true;
+            else
+                programsIn.insert(programsIn.begin(), m.name);
         }
-        if (!whole)
-            return fail(text + " Una parte della copia è già nella cartella del programma: il resto è in " +
-                        joinPath(r_.target, kReady) + ", e il prossimo avvio completa la copia." +
-                        problemText(p, r_.target, "spostare"));
-        dropPrepared();
-        return fail(text + unchanged + problemText(p, r_.target, "spostare"));
+        if (!copyIn && programsIn.empty()) {
+            dropPrepared();
+            return fail(text + unchanged + problemText(p, r_.target, "spostare"));
+        }
+        std::string state;
+        if (copyIn)
+            state += " Una parte dei file copiati è già nella cartella del programma: il resto è in " +
+                     joinPath(r_.target, kCopying) + ", e il prossimo avvio completa lo spostamento.";
+        else
+            dropCopy();
+        if (!programsIn.empty()) {
+            std::string names;
+            for (size_t i = 0; i < programsIn.size(); ++i)
+                names += (i == 0 ? "" : i + 1 == programsIn.size() ? " e " : ", ") + programsIn[i];
+            state += std::string(" Il programma è aggiornato solo in parte: ") + names +
+                     (programsIn.size() == 1 ? " è già quello nuovo" : " sono già quelli nuovi") +
+                     ", il resto no. Avviare di nuovo per completare l'aggiornamento.";
+        }
+        return fail(text + state + problemText(p, r_.target, "spostare"));
     }
 
-    // Ends the move into the program folder of a whole copy that a run cut off
-    // left, never over a file of the folder's.
-    int completeReady() {
+    // Ends the move into the program folder of a whole copy (`name`) that a
+    // run cut off left, never over a file of the folder's. `whole`, the list
+    // the copy holds, must agree with what it still holds (none for an earlier
+    // version's copy, which its name said whole).
+    int completeCopy(const char* name, const std::vector<Entry>* whole) {
         auto folder = std::make_shared<Fd>(sys::dupCloexec(folder_.get()));
         auto copy =
-            std::make_shared<Fd>(sys::openat(folder_.get(), kReady, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        const std::string readyPath = joinPath(r_.target, kReady);
-        const std::string text = "Impossibile spostare nella cartella del programma " + r_.target +
-                                 " la copia degli archivi della versione precedente in " + readyPath +
-                                 ", lasciata da un'installazione interrotta.";
-        if (!*folder || !*copy) return fail(text + causeText(errno));
+            std::make_shared<Fd>(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const std::string copyPath = joinPath(r_.target, name);
+        const std::string text = "Impossibile spostare nella cartella del programma " + r_.target + " i file in " +
+                                 copyPath + ", che un'installazione interrotta aveva già copiato.";
+        if (!*folder || !*copy) return fail(text + " " + asItWas(true) + "." + causeText(errno));
+        if (whole) {
+            std::vector<Entry> got;
+            if (const Problem p = listTree(copy->get(), "", &got, 0,
+                                           [](const std::string& n, const struct stat&) { return n != kWhole; }))
+                return fail(text + " " + asItWas(true) + "." + problemText(p, copyPath, "leggere"));
+            std::string where;
+            if (!withinTree(got, *whole, "", &where))
+                return fail(text + " Nulla è stato spostato.\nCausa: " + joinPath(copyPath, where) +
+                            " non è più come era quando la copia è stata controllata, e la copia non viene usata. "
+                            "Non eliminare né spostare " +
+                            copyPath +
+                            ": contiene file dell'officina che non sono ancora nella cartella del programma. "
+                            "Rimettere " +
+                            joinPath(copyPath, where) + " come era, poi avviare di nuovo.");
+        }
         std::vector<Move> moves;
-        if (const Problem p = moveTree(copy, folder, "", &moves)) {
+        const Problem p = moveTree(copy, folder, "", &moves, kWhole);
+        if (!moves.empty()) completed_ = true;
+        if (p) {
             if (p.error == EEXIST)
                 return fail(text + " Nella cartella del programma c'è già " + joinPath(r_.target, p.at) +
                             ", che la copia non sostituisce: nessuno dei due è stato toccato. Controllare quale dei "
                             "due tenere e spostare altrove l'altro, poi avviare di nuovo.");
-            return fail(text + " Il prossimo avvio completa la copia." + problemText(p, readyPath, "spostare"));
+            return fail(text + (moves.empty() ? " " + asItWas(true) + ", e il prossimo avvio ripete lo spostamento."
+                                              : " Una parte è già nella cartella del programma, e il prossimo avvio "
+                                                "completa lo spostamento.") +
+                        problemText(p, copyPath, "spostare"));
         }
         copy.reset();
-        if (const int error = removeEntry(folder_.get(), kReady))
-            return fail(text + " Il prossimo avvio completa la copia." + causeText(error));
+        if (const int error = removeEntry(folder_.get(), name))
+            return fail("Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
+                        "cartella del programma " +
+                        r_.target + ", ma non è stato possibile eliminare " + copyPath +
+                        ", ormai vuota: la elimina il prossimo avvio." + causeText(error));
         step("completed");
         return 0;
     }
@@ -1086,6 +1445,7 @@ private:
     std::string holderPath_;
     std::string name_;
     Fd folder_;
+    bool completed_ = false;  // this run moved in what an install cut off had copied
     std::vector<Entry> programs_;
     std::vector<Entry> shipped_;
 };

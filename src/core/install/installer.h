@@ -15,9 +15,12 @@
 // all, and the program files and the shipped ones go with them: a new folder
 // is filled under a temporary name beside its place (".Kavelto.nuova") and
 // takes its name once everything is in it; an existing one gets everything in
-// a hidden folder of its own (".archivi.copia", renamed ".archivi.pronti" once
-// whole), whose files are then moved in, each by a rename. A run cut off
-// leaves what the next one removes (a part copy) or completes (a whole one).
+// a hidden folder of its own (".archivi.copia"), which gets the list of what it
+// holds, written and synced last, once it was compared with the original; its
+// files are then moved in, each by a rename that never replaces. A run cut
+// off leaves what the next one removes (a copy without its list) or completes
+// (a copy with it, that agrees with it; a file left under both names by a
+// move cut off between its link and its unlink is a move to end).
 //
 // The folder is checked first (install/folder_check.h) and then used only
 // through the descriptors the check opened; one install at a time works in

@@ -20,9 +20,15 @@ bool failing(const char* call, const char* name = nullptr) {
     if (beforeCall) beforeCall(call, name ? name : "");
     if (!faults) return false;
     const long number = ++faults->calls;
-    if ((faults->failAt != 0 && number == faults->failAt) || (!faults->every.empty() && faults->every == call)) {
-        if (faults->failed.empty()) faults->failed = std::string(call) + (name && *name ? " " : "") + (name ? name : "");
+    const std::string what = std::string(call) + (name && *name ? " " : "") + (name ? name : "");
+    if (faults->failAt != 0 && number == faults->failAt) {
+        faults->failed = what;
         errno = faults->error;
+        return true;
+    }
+    if (!faults->every.empty() && faults->every == call) {
+        if (faults->failed.empty() && faults->failAt == 0) faults->failed = what;
+        errno = faults->everyError ? faults->everyError : faults->error;
         return true;
     }
     return false;
@@ -193,6 +199,11 @@ void endpwent() { ::endpwent(); }
 int getrlimit(int resource, struct rlimit* limit) {
     if (failing("getrlimit")) return -1;
     return ::getrlimit(__rlimit_resource_t(resource), limit);
+}
+
+int getgroups(int size, gid_t* groups) {
+    if (failing("getgroups")) return -1;
+    return ::getgroups(size, groups);
 }
 
 }  // namespace kv::install::sys

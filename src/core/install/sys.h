@@ -47,14 +47,18 @@ void setpwent();  // the system's own, which cannot fail
 int getpwent_r(struct passwd* entry, char* buffer, size_t size, struct passwd** found);
 void endpwent();  // the system's own, which cannot fail
 int getrlimit(int resource, struct rlimit* limit);
+int getgroups(int size, gid_t* groups);
 
 // Test seam.
 struct Faults {
-    long failAt = 0;    // the call of this number (from 1) fails; 0: none by number
-    int error = 0;      // the error it fails with
-    std::string every;  // every call of this name fails with `error` ("renameat2"); empty: none
-    long calls = 0;     // the calls made since the plan was set
-    std::string failed; // the call made to fail ("openat Clienti.pro"), empty while none was
+    long failAt = 0;     // the call of this number (from 1) fails; 0: none by number
+    int error = 0;       // the error it fails with
+    std::string every;   // every call of this name fails ("renameat2", as a disk without its flags); empty: none
+    int everyError = 0;  // the error those fail with; 0: `error`
+    long calls = 0;      // the calls made since the plan was set
+    // The call made to fail ("openat Clienti.pro"), empty while none was: the
+    // one of number `failAt` when there is one, else the first of `every`.
+    std::string failed;
 };
 // The plan in force (tests only); null: every call goes to the system.
 extern Faults* faults;

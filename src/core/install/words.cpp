@@ -178,6 +178,19 @@ std::string causeOf(int error) {
         return "i file stanno su due dischi diversi";
     case ENOMEM:
         return "la memoria del computer è esaurita";
+    case EMFILE: {
+        std::string text = "il comando ha aperto tutti i file che il sistema gli concede";
+        struct rlimit limit {};
+        if (sys::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            text += " (il limite impostato con ulimit -n, ora di " + std::to_string(limit.rlim_cur) + " file)";
+        return text +
+               ". Aprire un nuovo terminale e avviare di nuovo da lì: il limite impostato con ulimit -n vale solo per "
+               "il terminale in cui è stato dato. Se il limite è basso anche nel nuovo terminale, lo fissa "
+               "l'amministratore (in /etc/security/limits.conf): chiedergli di alzarlo ad almeno 1024";
+    }
+    case ENFILE:
+        return "il sistema ha aperto tutti i file che può tenere aperti insieme, per tutti i programmi: chiudere "
+               "qualche programma e avviare di nuovo";
     default:
         return std::string("il sistema risponde: ") + std::strerror(error);
     }
