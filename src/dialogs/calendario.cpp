@@ -20,6 +20,15 @@ namespace {
 const QDate kFirstDay(1900, 1, 1);
 const QDate kLastDay(2099, 12, 31);
 
+// How a day is chosen, as both notices of the picker say it: a date months or
+// years away is reached by the page keys (a month each) and by the year in the
+// calendar's heading (a click on it opens a box where the year is written).
+QString howToChoose() {
+    return QString::fromUtf8(
+        "il giorno con le frecce o con un clic, il mese con Pag\u2191 e Pag\u2193, l'anno con un clic sull'anno in "
+        "alto; poi Invio o \"Importa\".");
+}
+
 // The keys of the calendar's grid of days. The day is chosen with the arrows,
 // the page keys or the mouse. A character typed chooses nothing (the calendar's
 // own typed date entry is off: it turned a date typed at a steady pace into
@@ -54,9 +63,8 @@ public:
         const QString text = k->text();
         if (text.isEmpty() || !text.at(0).isPrint()) return false;
         *typed_ = true;
-        showFieldNotice(grid_, refusedCharText(text) +
-                                   QStringLiteral(". La data si sceglie sul calendario: il giorno con le frecce o "
-                                                  "con un clic, poi Invio o \"Importa\"."));
+        showFieldNotice(
+            grid_, refusedCharText(text) + QStringLiteral(". La data si sceglie sul calendario: ") + howToChoose());
         return true;
     }
 
@@ -131,8 +139,8 @@ void TfrmCalendario::btnImportaDataClick() {
         // is not the date the user meant.
         if (auto* grid = calAppuntamenti->findChild<QAbstractItemView*>())
             showFieldNotice(grid, QStringLiteral("Nessuna data importata: i caratteri scritti non scelgono una data. "
-                                                 "Scegliere il giorno sul calendario con le frecce o con un clic, "
-                                                 "poi Invio o \"Importa\"."));
+                                                 "Scegliere sul calendario ") +
+                                      howToChoose());
         return;
     }
     if (targets().write(lblMemory->text(), dateText(calAppuntamenti->selectedDate()))) accept();

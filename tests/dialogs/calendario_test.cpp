@@ -261,6 +261,62 @@ TEST_F(CalendarioTest, TypedKeysMoveNoDayAndTakeNothingUntilADayIsChosen) {
     }
 }
 
+// Both notices of the picker say how any day is reached, a date years back
+// included: the day by the arrows or a click, the month by Page Up and Page Down,
+// the year by a click on the year above the days. Following them reaches that
+// date, and the notice stays clear of the year it names and of the buttons.
+TEST_F(CalendarioTest, TheNoticesSayHowToReachADateYearsBack) {
+    auto d = shown(QStringLiteral("prova_data"));
+    ASSERT_TRUE(kvtest::showActive(d.get()));
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys && d->calAppuntamenti->isAncestorOf(keys));
+    auto* year = d->calAppuntamenti->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* yearBox = d->calAppuntamenti->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    ASSERT_TRUE(year && yearBox);
+    const QSize size = d->size();
+    auto global = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint()), w->size()); };
+
+    const auto saysHow = [&](const char* first) {
+        const QString text = fieldNoticeText(keys);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(first)));
+        for (const char* words : {"il giorno con le frecce o con un clic", "il mese con Pag\u2191 e Pag\u2193",
+                                  "l'anno con un clic sull'anno in alto", "Invio o \"Importa\""})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
+        QWidget* note = fieldNoticeOf(keys);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->screen()->availableGeometry().contains(note->frameGeometry()));
+        for (const QWidget* control : std::initializer_list<const QWidget*>{year, d->btnImportaData, d->btnAnnulla})
+            EXPECT_FALSE(note->frameGeometry().intersects(global(control))) << control->objectName().toStdString();
+        EXPECT_EQ(d->size(), size);
+    };
+    QTest::keyClicks(keys, QStringLiteral("1"));
+    saysHow("Carattere non ammesso: 1. La data si sceglie sul calendario: ");
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    saysHow("Nessuna data importata: i caratteri scritti non scelgono una data. Scegliere sul calendario ");
+
+    // From 12/12/2026 to 15/03/2024: nine months back by Page Up, the year above
+    // the days clicked and written, the day clicked, then Enter.
+    for (int i = 0; i < 9; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(d->calAppuntamenti->selectedDate(), QDate(2026, 3, 12));
+    EXPECT_LT(global(year).bottom(), global(keys).top()) << "the year is not above the days";
+    QTest::mouseClick(year, Qt::LeftButton);
+    ASSERT_TRUE(yearBox->isVisible());
+    QTest::keyClicks(yearBox, QStringLiteral("2024"));
+    QTest::keyClick(yearBox, Qt::Key_Return);
+    EXPECT_EQ(d->calAppuntamenti->selectedDate(), QDate(2024, 3, 12));
+    auto* grid = qobject_cast<QAbstractItemView*>(keys);
+    ASSERT_NE(grid, nullptr);
+    const QModelIndex twelfth = grid->currentIndex();
+    const QModelIndex fifteenth = grid->model()->index(twelfth.row(), twelfth.column() + 3);  // the same week
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(fifteenth).center());
+    EXPECT_EQ(d->calAppuntamenti->selectedDate(), QDate(2024, 3, 15));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(target->txtData->text(), QStringLiteral("15/03/2024"));
+}
+
 // Enter held down in a field whose Enter opens the picker repeats into the
 // picker: a repeated Enter takes no day, a new press does. The system marks a
 // repeat as one, or (X11, as Qt reads it when the new press is not yet queued)

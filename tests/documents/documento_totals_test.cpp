@@ -84,6 +84,16 @@ TEST_P(DocumentoTotali, WorkedLines) {
         {line("-1", "1,23456"), "-1", "1,23456", "-1,2346", "-1,2346"},
         {line("-1", "1,23454"), "-1", "1,23454", "-1,2345", "-1,2345"},
         {line("1", "3", "200"), "1", "3", "-3,00", "-3,00"},
+        // Exactly halfway at the fourth decimal (exact binary values): up, away from
+        // zero, whether the half comes from the quantity, the discount or the VAT;
+        // half-down or half-to-even would give 1,0312, 1,5312 and 1,9062.
+        {line("0,5", "2,0625"), "0,5", "2,0625", "1,0313", "1,0313"},
+        {line("-0,5", "2,0625"), "-0,5", "2,0625", "-1,0313", "-1,0313"},
+        {line("1", "1,75", "12,5"), "1", "1,75", "1,5313", "1,5313"},
+        {line("0,5", "3,125", "", "22"), "0,5", "3,125", "1,5625", "1,9063"},
+        // Halfway in decimal, just below it in binary (1,2230499999...): 1,223, not
+        // the 1,2231 of the same rounding in double precision.
+        {line("1", "1,0025", "", "22"), "1", "1,0025", "1,0025", "1,223"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.in.quant + QLatin1Char('|') + c.in.prezzoUni + QLatin1Char('|') + c.in.percSconto +
@@ -126,6 +136,11 @@ TEST_P(DocumentoTotali, WorkedDocuments) {
         {"an exact half", document({line("1", "2,625")}), "2,63", "0,00", "2,63"},
         {"halves summed", document({line("0,5", "0,125"), line("1", "0,0625")}), "0,13", "0,00", "0,13"},
         {"a negative exact half", document({line("-1", "0,375")}), "-0,38", "0,00", "-0,38"},
+        // Four lines of 0,03125 each show 0,0313, which add up to 0,1252: 0,13. Lines
+        // rounded half down (0,0312) would add up to 0,1248: 0,12.
+        {"halves at the fourth decimal",
+         document({line("0,5", "0,0625"), line("0,5", "0,0625"), line("0,5", "0,0625"), line("0,5", "0,0625")}), "0,13",
+         "0,00", "0,13"},
         {"negative", document({line("-1", "4,9999")}), "-5,00", "0,00", "-5,00"},
         {"negative with tax", document({line("1", "10", "150", "22")}), "-5,00", "-1,10", "-6,10"},
         {"exempt line", document({line("2", "7,5"), line("1", "10", "", "22")}), "25,00", "2,20", "27,20"},

@@ -119,6 +119,18 @@ TEST_P(FatturaTotali, OneLineInvoices) {
         {line("1", "2,625", "", ""), "1", "2,625", "2,625", "2,625", "2,63", "0,00", "2,63"},
         {line("0,5", "5,25", "", ""), "0,5", "5,25", "2,625", "2,625", "2,63", "0,00", "2,63"},
         {line("-1", "0,375", "", ""), "-1", "0,375", "-0,375", "-0,375", "-0,38", "0,00", "-0,38"},
+        // Line amounts exactly halfway at the fourth decimal (1,03125, 1,53125 and
+        // 1,90625 are exact binary values) round up, away from zero: half-down or
+        // half-to-even would give 1,0312, 1,5312 and 1,9062. The half comes from the
+        // quantity, from the discount, or from the VAT on the taxable amount.
+        {line("0,5", "2,0625", "", ""), "0,5", "2,0625", "1,0313", "1,0313", "1,03", "0,00", "1,03"},
+        {line("-0,5", "2,0625", "", ""), "-0,5", "2,0625", "-1,0313", "-1,0313", "-1,03", "0,00", "-1,03"},
+        {line("1", "1,75", "12,5", ""), "1", "1,75", "1,5313", "1,5313", "1,53", "0,00", "1,53"},
+        {line("0,5", "3,125", "", "22,00"), "0,5", "3,125", "1,5625", "1,9063", "1,56", "0,34", "1,91"},
+        // A total halfway in decimal whose binary value lies just below the half
+        // (1,22305 is held as 1,2230499999...): 1,223, where the same rounding in
+        // double precision would give 1,2231.
+        {line("1", "1,0025", "", "22,00"), "1", "1,0025", "1,0025", "1,223", "1,00", "0,22", "1,22"},
         // Defaults stay in the fields.
         {line("2,5", "", "", "22,00"), "2,5", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00"},
         {line("", "100", "", ""), "1,00", "100", "100,00", "100,00", "100,00", "0,00", "100,00"},

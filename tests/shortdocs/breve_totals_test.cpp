@@ -82,6 +82,14 @@ TEST(BreveTotals, LineAmounts) {
         // Negative amounts round symmetrically: -5, not -4,9999.
         {"1", "10", "150", "", "1", "10", "-5,00"},
         {"1", "10", "100,005", "", "1", "10", "-0,0005"},
+        // Exactly halfway at the fourth decimal (exact binary values): up, away from
+        // zero; half-down or half-to-even would give 1,0312, 1,5312 and -0,0312.
+        {"0,5", "2,0625", "", "", "0,5", "2,0625", "1,0313"},
+        {"1", "1,75", "12,5", "", "1", "1,75", "1,5313"},
+        {"1", "10", "100,3125", "", "1", "10", "-0,0313"},
+        // Halfway in decimal, just below it in binary (2,0000499999...): 2,00, not the
+        // 2,0001 of the same rounding in double precision.
+        {"0,5", "4,0001", "", "", "0,5", "4,0001", "2,00"},
         // 10000000,00 is too long for the field: its shortest exact text fits.
         {"10000", "1000", "", "", "10000", "1000", "10000000"},
         {"1000", "100", "", "", "1000", "100", "100000,00"},
