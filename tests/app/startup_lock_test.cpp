@@ -244,7 +244,10 @@ private:
 // made it, ended between giving it the lock's name and removing its own, whose
 // number a process now uses (a copy of the program from another folder; a
 // process of the system, another user's to a user), goes with it; a name in a
-// copy of the folder made with hard links (cp -al) keeps its file there.
+// copy of the folder made with hard links (cp -al) keeps its file there. Where
+// the disk takes no flock(), the file's names are what keeps two copies from
+// removing it at once: one outside the folder keeps the program from removing
+// it safely, and it says so, and what to do.
 TEST_F(ProgramLockTest, ALockNoCopyHoldsIsTakenWhateverOtherNamesItHas) {
     LivingCopy living;
     ASSERT_GT(living.pid(), 0);
@@ -283,6 +286,26 @@ TEST_F(ProgramLockTest, ALockNoCopyHoldsIsTakenWhateverOtherNamesItHas) {
         lock.unlock();
         EXPECT_FALSE(QFile::exists(path()));
         if (HasFailure()) return;
+    }
+    {
+        SCOPED_TRACE("a disk that takes no flock(), a name in a copy of the folder");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
+        ASSERT_EQ(::link(name().constData(), QFile::encodeName(copy).constData()), 0);
+        const FileSystemWithoutFlock noFlock;
+        ProgramLock lock(dir.path());
+        QString refusal;
+        EXPECT_FALSE(takeProgramLock(lock, &refusal));
+        for (const QString& part :
+             {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
+              QString::fromUtf8("Nella cartella \u00e8 rimasto il file\n%1\nche impedisce").arg(path()),
+              QString::fromUtf8("il file ha anche un altro nome, fuori da questa cartella"),
+              QString::fromUtf8("Chiudere le copie del programma aperte da questa cartella"),
+              QString::fromUtf8("  rm -- '%1'\n").arg(path())})
+            EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                << refusal.toStdString();
+        EXPECT_EQ(kvtest::readFile(path()), ended);
+        EXPECT_EQ(kvtest::readFile(copy), ended);
+        EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
     }
 }
 

@@ -47,6 +47,9 @@ constexpr int kAgain = -1;
 // removeLeft: the lock left behind cannot be removed without the risk of
 // removing another copy's (the disk takes neither flock() nor a second name).
 constexpr int kNotSafely = -2;
+// removeLeft: the same, where the file has a name outside the folder (a copy of
+// the folder made with hard links) and the disk takes no flock().
+constexpr int kNamedElsewhere = -3;
 
 // The name of the user the program runs as, as `id -un` gives it.
 QString userName() {
@@ -488,6 +491,25 @@ int removeNamesOfEnded(int dir, const struct ::stat& examined, bool anyCopy) {
     return 0;
 }
 
+// How many of the names in the folder `dir` name the file `examined`: the
+// lock's and those copies of the program give, into `count`. 0, or the
+// system's error.
+int countNamesHere(int dir, const struct ::stat& examined, int* count) {
+    std::vector<QByteArray> names;
+    if (const int error = listPrivateNames(dir, &names)) return error;
+    names.push_back(kLockName);
+    *count = 0;
+    for (const QByteArray& name : names) {
+        struct ::stat st {};
+        if (statAt(dir, name.constData(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            return errno;
+        }
+        if (sameFile(st, examined)) ++*count;
+    }
+    return 0;
+}
+
 // Removes the lock file left behind that `place` found (open at place.file)
 // from the lock's name, where the file is under this copy's flock() and was
 // made by a copy that took flock() (its lines do not say otherwise). While
@@ -535,8 +557,10 @@ int removeUnderFlock(int dir, const LockPlace& place, const struct ::stat& now) 
 // The names that copies ended meanwhile left on the file go first. Where the
 // disk gives no file a second name (a USB stick's FAT; a file of another user,
 // which the system keeps from being linked), it cannot be removed safely
-// (kNotSafely). 0 when the lock went, kAgain when it is to be looked at again,
-// or the system's error.
+// (kNotSafely); nor where the file has a name outside the folder (a copy of the
+// folder made with hard links, `cp -al`), which no count of its names tells from
+// a second copy's (kNamedElsewhere). 0 when the lock went, kAgain when it is to
+// be looked at again, or the system's error.
 int removeLeft(int dir, const LockPlace& place) {
     const int fd = place.file.get();
     struct ::stat now {};
@@ -545,6 +569,17 @@ int removeLeft(int dir, const LockPlace& place) {
     if (place.flocked && !madeWithoutFlock(place.content)) return removeUnderFlock(dir, place, now);
     if (now.st_nlink > 1) {
         if (const int error = removeNamesOfEnded(dir, place.examined, false)) return error;
+        // The names the file has in the folder, counted between two looks at
+        // how many it has: more, the same both times, is a name elsewhere.
+        // Counted while another copy adds or removes its own, it is looked at
+        // again; told wrong, the program only refuses to start.
+        struct ::stat before {};
+        if (sys::fstat(fd, &before) != 0) return errno;
+        int here = 0;
+        if (const int error = countNamesHere(dir, place.examined, &here)) return error;
+        if (sys::fstat(fd, &now) != 0) return errno;
+        if (now.st_nlink != before.st_nlink) return kAgain;
+        if (now.st_nlink > nlink_t(here)) return kNamedElsewhere;
     }
     const QByteArray claim = privateName();
     if (sys::linkat(dir, kLockName, dir, claim.constData(), 0) != 0) {
@@ -916,15 +951,23 @@ QString mayRunText(const QString& path, const LockPlace& place) {
 
 // A lock file left behind at `path` that the program cannot remove without the
 // risk of removing the lock of a copy starting now.
-QString notSafelyText(const QString& path) {
+// `elsewhere`: the file has a name outside the folder too.
+QString notSafelyText(const QString& path, bool elsewhere) {
+    const QString why =
+        elsewhere ? QString::fromUtf8(
+                        "il disco che contiene la cartella non permette di bloccare i file, e il file ha anche un "
+                        "altro nome, fuori da questa cartella (una copia della cartella fatta con collegamenti fissi, "
+                        "come con cp -al?)")
+                  : QString::fromUtf8(
+                        "il disco che contiene la cartella non permette di bloccare i file, n\u00e9 di dare al file "
+                        "un secondo nome");
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella \u00e8 rimasto ") +
            QString::fromUtf8(kLockFile).arg(path) +
            QString::fromUtf8(
-               ". Lo ha lasciato una copia del programma che non \u00e8 pi\u00f9 in esecuzione, ma il disco che "
-               "contiene la cartella non permette di bloccare i file, n\u00e9 di dare al file un secondo nome: il "
+               ". Lo ha lasciato una copia del programma che non \u00e8 pi\u00f9 in esecuzione, ma %1: il "
                "programma non pu\u00f2 toglierlo senza il rischio di togliere quello di un'altra copia che si "
-               "avvia nello stesso momento.\n\r\n\r%1")
-               .arg(removeByHandAdvice(path));
+               "avvia nello stesso momento.\n\r\n\r%2")
+               .arg(why, removeByHandAdvice(path));
 }
 
 // Processes of other users hold the lock file at `path` under flock().
@@ -1179,7 +1222,8 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
             const int error = removeLeft(dir, place);
             place.file.reset();
             if (error == 0 || error == kAgain) continue;
-            if (error == kNotSafely) return refuse(notSafelyText(path));
+            if (error == kNotSafely || error == kNamedElsewhere)
+                return refuse(notSafelyText(path, error == kNamedElsewhere));
             return refuse(leftLockText(path, place, error, &folder));
         }
         case LockPlace::Running:

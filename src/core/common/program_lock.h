@@ -41,7 +41,8 @@ namespace kv {
 // name of its own (".Kavelto.lock.<pid>.<random>"), and removes the lock's name
 // only when that second name names the file it examined, the file has no other
 // name (another copy removing it would have given it one), and the lock's name
-// still names it.
+// still names it; one that has a name outside the folder (a copy of the folder
+// made with hard links) cannot be removed safely there, and the user is told how.
 //
 // Every call it makes to the system goes through the installer's (install/sys.h),
 // where a test can make any one of them fail.
