@@ -21,8 +21,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/record_file.h"
-
 namespace kv {
 
 ProgramLock::FlockCall ProgramLock::flockCall = &install::sys::flock;
