@@ -1182,6 +1182,11 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
                 FailingCall::disarm();
                 calls = FailingCall::names;
                 ASSERT_EQ(started, starts) << plainRefusal.toStdString();
+                // A copy that runs: where no flock() decides, the one its lock names.
+                if (!starts)
+                    EXPECT_TRUE(withoutFlock ? plainRefusal.startsWith(QString::fromUtf8(kMayRun))
+                                             : plainRefusal == runningCopyText())
+                        << plainRefusal.toStdString();
                 EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
             }
             ASSERT_FALSE(calls.empty());
