@@ -61,6 +61,9 @@ struct LockCase {
     bool leftTemporary = false;  // a copy of the owner's ended while making its lock file
     RootCopy rootCopy = RootCopy::None;
     bool heldByAnotherUser = false;  // a process of a third user holds the lock file under flock()
+    // Other names of the lock left behind ("@" stands for the folder, "%" for
+    // the number of a process of root's that lives)
+    std::vector<const char*> otherNames;
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool starts = false;
     LockAfter after = LockAfter::Kept;
@@ -99,6 +102,10 @@ struct LockCase {
     }
     LockCase& heldByAProcessOfAnotherUser() {
         heldByAnotherUser = true;
+        return *this;
+    }
+    LockCase& alsoNamed(std::vector<const char*> names) {
+        otherNames = std::move(names);
         return *this;
     }
     LockCase& underFileSizeLimit(rlim_t limit) {
@@ -316,6 +323,14 @@ protected:
                 if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) ::_exit(5);
                 ::close(fd);
                 if (asRoot && c.owner == LockOwner::User && ::chown(lockName.constData(), user, group) != 0) ::_exit(6);
+                for (const char* other : c.otherNames) {
+                    const QString otherPath =
+                        QString::fromUtf8(other).replace(QLatin1Char('@'), dir).replace(QLatin1Char('%'),
+                                                                                         QStringLiteral("1"));
+                    if (!QDir().mkpath(QFileInfo(otherPath).absolutePath()) ||
+                        ::link(lockName.constData(), QFile::encodeName(otherPath).constData()) != 0)
+                        ::_exit(12);
+                }
             }
             if (c.leftTemporary) {
                 const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -473,6 +488,17 @@ TEST_F(LockedStartTest, ALockLeftBehindIsTakenAndOneThatCannotBeIsNamed) {
         // Where earlier versions (QLockFile) could not remove a lock left behind.
         LockCase{"a folder where earlier versions removed a lock from", LockOwner::User, ended}
             .withAFolderWhereEarlierVersionsRemovedLocksFrom()
+            .isTaken(),
+        // A copy of the folder made with hard links (cp -al) names the lock too:
+        // no copy holds it, and it goes from the program folder.
+        LockCase{"a copy that no longer runs, its lock named in a copy of the folder too", LockOwner::User, ended}
+            .alsoNamed({"@.copia/Kavelto.lock"})
+            .isTaken(),
+        // Killed between giving its lock the lock's name and removing its own,
+        // whose number the first process of the system has now.
+        LockCase{"a copy that no longer runs, its lock's temporary name with the number of a process that lives",
+                 LockOwner::User, ended}
+            .alsoNamed({"@/.Kavelto.lock.%.abc"})
             .isTaken(),
         // Killed between writing its lock file and giving it the lock's name.
         LockCase{"the temporary file of a copy ended while making its lock", LockOwner::User}

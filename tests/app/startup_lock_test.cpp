@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "install/sys.h"
 #include "install/words.h"
 #include "support/test_files.h"
 
@@ -50,6 +51,17 @@ qint64 numberOfAnEndedProcess() {
     return pid;
 }
 
+namespace sys = kv::install::sys;
+
+// A disk that takes no flock(): flock() fails with `error`. The call still goes
+// through the system's calls as the lock makes them (as a LOCK_UN, which changes
+// nothing here), so that a test that fails a call there fails this one too.
+int flockOfADiskWithout(int fd, int error) {
+    if (sys::flock(fd, LOCK_UN) != 0) return -1;
+    errno = error;
+    return -1;
+}
+
 // While it lives, the lock's flock() fails with `error`: by default ENOLCK, as
 // a network disk without a lock service answers; EOPNOTSUPP, ENOSYS and EINVAL
 // are the other answers of a disk that takes none.
@@ -57,12 +69,9 @@ class FileSystemWithoutFlock {
 public:
     explicit FileSystemWithoutFlock(int error = ENOLCK) {
         answer = error;
-        ProgramLock::flockCall = [](int, int) {
-            errno = answer;
-            return -1;
-        };
+        ProgramLock::flockCall = [](int fd, int) { return flockOfADiskWithout(fd, answer); };
     }
-    ~FileSystemWithoutFlock() { ProgramLock::flockCall = ::flock; }
+    ~FileSystemWithoutFlock() { ProgramLock::flockCall = &sys::flock; }
     FileSystemWithoutFlock(const FileSystemWithoutFlock&) = delete;
     FileSystemWithoutFlock& operator=(const FileSystemWithoutFlock&) = delete;
 
@@ -82,6 +91,10 @@ QByteArray madeWithoutFlock(QByteArray content) {
 
 // The cause of the system's error `error`, as the program's messages name it.
 QString causeOf(int error) { return QString::fromStdString(install::causeOf(error)); }
+
+// How the program's refusal begins where no flock() tells whether the copy a
+// lock file names runs.
+const char* const kMayRun = "Attenzione: Kavelto potrebbe essere gi\u00e0 in esecuzione da questa cartella.";
 
 class ProgramLockTest : public ::testing::Test {
 protected:
@@ -190,6 +203,237 @@ TEST_F(ProgramLockTest, ARunningCopysLockIsKept) {
     }
 }
 
+namespace {
+
+// A process of this program that lives (a copy of it started from another
+// folder, say) until the object ends.
+class LivingCopy {
+public:
+    LivingCopy() {
+        int ends[2];
+        if (::pipe(ends) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::alarm(120);
+            ::close(ends[1]);
+            char byte = 0;
+            while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {}
+            ::_exit(0);
+        }
+        ::close(ends[0]);
+        gate_ = ends[1];
+    }
+    ~LivingCopy() {
+        if (gate_ >= 0) ::close(gate_);
+        int status = 0;
+        if (pid_ > 0) ::waitpid(pid_, &status, 0);
+    }
+    LivingCopy(const LivingCopy&) = delete;
+    LivingCopy& operator=(const LivingCopy&) = delete;
+    qint64 pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int gate_ = -1;
+};
+
+}  // namespace
+
+// A lock file whose flock() no one holds is held by no copy, whatever other
+// names it has: it is removed and taken. The temporary name of the copy that
+// made it, ended between giving it the lock's name and removing its own, whose
+// number a process now uses (a copy of the program from another folder; a
+// process of the system, another user's to a user), goes with it; a name in a
+// copy of the folder made with hard links (cp -al) keeps its file there. Where
+// the disk takes no flock(), the file's names are what keeps two copies from
+// removing it at once: one outside the folder keeps the program from removing
+// it safely, and it says so, and what to do.
+TEST_F(ProgramLockTest, ALockNoCopyHoldsIsTakenWhateverOtherNamesItHas) {
+    LivingCopy living;
+    ASSERT_GT(living.pid(), 0);
+    QTemporaryDir elsewhere;  // beside the program folder, on the same disk
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString copy = elsewhere.filePath(QStringLiteral("Kavelto.lock"));
+    const QString ofALivingCopy = dir.filePath(QStringLiteral(".Kavelto.lock.%1.abc").arg(living.pid()));
+    const QString ofTheSystem = dir.filePath(QStringLiteral(".Kavelto.lock.1.abc"));
+    const qint64 self = QCoreApplication::applicationPid();
+    const QByteArray ended = copysLockBytes(numberOfAnEndedProcess(), testProgramName());
+    const struct {
+        const char* what;
+        QStringList names;
+    } cases[] = {
+        {"a name in a copy of the folder made with hard links", {copy}},
+        {"its copy's temporary name, whose number a copy of the program uses now", {ofALivingCopy}},
+        {"its copy's temporary name, whose number a process of the system uses now", {ofTheSystem}},
+        {"both", {copy, ofALivingCopy}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
+        for (const QString& other : c.names)
+            ASSERT_EQ(::link(name().constData(), QFile::encodeName(other).constData()), 0) << other.toStdString();
+        ProgramLock lock(dir.path());
+        QString refusal;
+        EXPECT_TRUE(takeProgramLock(lock, &refusal)) << refusal.toStdString();
+        EXPECT_TRUE(namesHeldFile(lock));
+        EXPECT_FALSE(flockIsFree());
+        EXPECT_EQ(kvtest::readFile(path()), copysLockBytes(self, testProgramName()));
+        EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+        if (c.names.contains(copy)) {
+            EXPECT_EQ(kvtest::readFile(copy), ended);
+            QFile::remove(copy);
+        }
+        lock.unlock();
+        EXPECT_FALSE(QFile::exists(path()));
+        if (HasFailure()) return;
+    }
+    {
+        SCOPED_TRACE("a disk that takes no flock(), a name in a copy of the folder");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
+        ASSERT_EQ(::link(name().constData(), QFile::encodeName(copy).constData()), 0);
+        const FileSystemWithoutFlock noFlock;
+        ProgramLock lock(dir.path());
+        QString refusal;
+        EXPECT_FALSE(takeProgramLock(lock, &refusal));
+        for (const QString& part :
+             {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
+              QString::fromUtf8("Nella cartella \u00e8 rimasto il file\n%1\nche impedisce").arg(path()),
+              QString::fromUtf8("il file ha anche un altro nome, fuori da questa cartella"),
+              QString::fromUtf8("Chiudere le copie del programma aperte da questa cartella"),
+              QString::fromUtf8("  rm -- '%1'\n").arg(path())})
+            EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                << refusal.toStdString();
+        EXPECT_EQ(kvtest::readFile(path()), ended);
+        EXPECT_EQ(kvtest::readFile(copy), ended);
+        EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+namespace {
+
+// The flock() calls the lock makes, each cut short by a signal (EINTR) until
+// `limit` of them have been: then flock() answers as the system does.
+struct CutShortBySignals {
+    static inline sys::Faults plan;
+    static inline long flocks = 0;
+    static inline long limit = 0;
+    static void arm(long cutShort) {
+        flocks = 0;
+        limit = cutShort;
+        plan = sys::Faults();
+        plan.every = "flock";
+        plan.error = EINTR;
+        sys::beforeCall = [](const char* call, const char*) {
+            if (std::strcmp(call, "flock") == 0 && ++flocks > limit) plan.every.clear();
+        };
+        sys::faults = &plan;
+    }
+    static void disarm() {
+        sys::faults = nullptr;
+        sys::beforeCall = nullptr;
+    }
+};
+
+}  // namespace
+
+// A flock() that a signal cuts short is asked again. One cut short every time
+// (a program that sends this one signals without end) is asked a few hundred
+// times, no more: then the program does not start, and says why and what to do.
+// A lock left behind stays as it was, and nothing else is left.
+TEST_F(ProgramLockTest, AFlockThatSignalsKeepCuttingShortIsNamed) {
+    const QByteArray ended = copysLockBytes(numberOfAnEndedProcess(), testProgramName());
+    // Cut short every time: still asked when the test gives up on the lock's
+    // asking, and lets flock() answer.
+    const long always = 100000;
+    const struct {
+        const char* what;
+        bool found;  // on a lock left behind, or on the lock being made
+        long cutShort;
+    } cases[] = {
+        {"on the lock being made, a few times", false, 5},
+        {"on a lock left behind, a few times", true, 5},
+        {"on the lock being made, every time", false, always},
+        {"on a lock left behind, every time", true, always},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.found) ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
+        ProgramLock lock(dir.path());
+        QString refusal;
+        CutShortBySignals::arm(c.cutShort);
+        const bool taken = takeProgramLock(lock, &refusal);
+        CutShortBySignals::disarm();
+        if (c.cutShort != always) {
+            EXPECT_TRUE(taken) << refusal.toStdString();
+            EXPECT_TRUE(namesHeldFile(lock));
+            EXPECT_FALSE(flockIsFree());
+        } else {
+            EXPECT_FALSE(taken);
+            EXPECT_GT(CutShortBySignals::flocks, 1) << "flock() was not asked again";
+            EXPECT_LE(CutShortBySignals::flocks, 1000) << "flock() was asked without end";
+            for (const QString& part :
+                 {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
+                  QString::fromUtf8(c.found ? "Il programma non riesce a sapere se un'altra copia del programma tiene "
+                                              "il file\n%1\n"
+                                            : "Il programma non riesce a bloccare il file\n%1\n")
+                      .arg(path()),
+                  QStringLiteral("(flock)"),
+                  QString::fromUtf8("la richiesta al sistema viene interrotta di continuo da un segnale"),
+                  QString::fromUtf8("Chiudere il programma che manda i segnali (o riavviare il computer), poi avviare "
+                                    "di nuovo il programma.")})
+                EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                    << refusal.toStdString();
+            if (c.found)
+                EXPECT_EQ(kvtest::readFile(path()), ended);
+            else
+                EXPECT_FALSE(QFile::exists(path()));
+        }
+        EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+        lock.unlock();
+        QFile::remove(path());
+    }
+}
+
+// A lock file that processes of other users could have opened (an earlier
+// version's, readable by all) and that a process holds under flock(): who holds
+// it is asked of the system, and where the system does not answer, that is
+// named with its cause, never taken for a copy of the program that runs.
+TEST_F(ProgramLockTest, WhoHoldsALockOthersCouldOpenIsAskedAndAFailureNamed) {
+    const int fd = ::open(name().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchmod(fd, 0644), 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+        SCOPED_TRACE("the system answers: this process holds it");
+        ProgramLock lock(dir.path());
+        QString refusal;
+        EXPECT_FALSE(takeProgramLock(lock, &refusal));
+        EXPECT_EQ(refusal, runningCopyText());
+    }
+    {
+        SCOPED_TRACE("the system's lists cannot be read");
+        sys::Faults plan;
+        plan.every = "open";  // the lock opens nothing by its path: only the lists are
+        plan.error = EIO;
+        sys::faults = &plan;
+        ProgramLock lock(dir.path());
+        QString refusal;
+        const bool taken = takeProgramLock(lock, &refusal);
+        sys::faults = nullptr;
+        EXPECT_FALSE(taken);
+        EXPECT_NE(plan.failed, "");
+        for (const QString& part :
+             {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
+              QString::fromUtf8("Un altro processo tiene bloccato il file\n%1\nche impedisce").arg(path()),
+              QString::fromUtf8("ma il programma non riesce a sapere quale: %1.").arg(causeOf(EIO)),
+              QString::fromUtf8("Se un'altra copia del programma \u00e8 aperta da questa cartella, chiuderla")})
+            EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                << refusal.toStdString();
+    }
+    EXPECT_TRUE(kvtest::readFile(path()).isEmpty());
+    ::close(fd);
+}
+
 TEST_F(ProgramLockTest, AFreeFolderIsLockedAtOnce) {
     ProgramLock lock(dir.path());
     ASSERT_TRUE(takeProgramLock(lock));
@@ -223,9 +467,11 @@ TEST_F(ProgramLockTest, ALockLetGoRemovesOnlyTheFileItHolds) {
 // file's lines tell whether the copy that wrote it may run: a process of this
 // program of this machine, since it last started, that lives. So they do for
 // every copy, also for one that can take the flock() of a file that a copy made
-// where it could take none (the file says so). A file whose lines name no copy
-// (empty, or damaged) is named, with what to do: there the program cannot tell
-// whether another copy runs.
+// where it could take none (the file says so). The copy it names is named, with
+// its process and computer, and what to do, safely: close it, or remove the
+// file once no copy runs there. A file whose lines name no copy (empty, or
+// damaged) is named, with what to do: there the program cannot tell whether
+// another copy runs.
 TEST_F(ProgramLockTest, WithoutFlockTheLockFilesLinesDecide) {
     const QByteArray boot = QSysInfo::bootUniqueId();
     ASSERT_FALSE(boot.isEmpty()) << "the system gives no boot id";
@@ -234,18 +480,26 @@ TEST_F(ProgramLockTest, WithoutFlockTheLockFilesLinesDecide) {
     const qint64 self = QCoreApplication::applicationPid();
     const QByteArray otherMachine = "4242\nkavelto\nofficina-pc\n0000ffff0000ffff\nboot\n";
     enum Outcome { Taken, Running, Damaged };
+    const QString here = QSysInfo::machineHostName();
     const struct {
         const char* what;
         QByteArray content;
         Outcome outcome;
+        QString names;  // Running: how the copy is named
     } cases[] = {
-        {"this program, running now", copysLockBytes(self, testProgramName()), Running},
+        {"this program, running now", copysLockBytes(self, testProgramName()), Running,
+         QString::fromUtf8("Lo ha creato il programma \"%1\", processo %2, su questo computer (\"%3\"), dove un "
+                           "processo con quel numero \u00e8 in esecuzione.")
+             .arg(QString::fromUtf8(testProgramName()), QString::number(self), here)},
         // Every process of then has ended, whatever lives under its number now.
         {"this program's number, written before the machine last started",
          copysLockBytes(self, testProgramName(), otherBoot), Taken},
         {"a process that has ended", copysLockBytes(numberOfAnEndedProcess(), testProgramName()), Taken},
         {"a number another program took since", copysLockBytes(self, "altro-programma"), Taken},
-        {"another machine, from a shared disk", otherMachine, Running},
+        {"another machine, from a shared disk", otherMachine, Running,
+         QString::fromUtf8(
+             "Lo ha creato il programma \"kavelto\", processo 4242, sul computer \"officina-pc\", che usa lo stesso "
+             "disco.")},
         {"empty", QByteArray(), Damaged},
         {"damaged", QByteArray("\xff\xfe\x00\x01garbage", 11), Damaged},
     };
@@ -272,7 +526,20 @@ TEST_F(ProgramLockTest, WithoutFlockTheLockFilesLinesDecide) {
                 EXPECT_FALSE(QFile::exists(path()));
             } else {
                 if (c.outcome == Running) {
-                    EXPECT_EQ(refusal, runningCopyText());
+                    const QString there = c.content == otherMachine ? QString::fromUtf8("sul computer \"officina-pc\"")
+                                                                     : QString::fromUtf8("su questo computer");
+                    for (const QString& part :
+                         {QString::fromUtf8(kMayRun), QString::fromUtf8("il file\n%1\nche impedisce").arg(path()),
+                          c.names,
+                          QString::fromUtf8("il programma non pu\u00f2 sapere se quella copia \u00e8 ancora in "
+                                            "esecuzione"),
+                          QString::fromUtf8("Se quella copia \u00e8 aperta, chiuderla prima di avviarne una nuova. Se "
+                                            "%1 nessuna copia del programma \u00e8 aperta da questa cartella, togliere "
+                                            "il file con il comando\n  rm -- %2\n")
+                              .arg(there, QFile::decodeName(quoted)),
+                          QString::fromUtf8("Il file non contiene dati dell'officina.")})
+                        EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
+                                                            << refusal.toStdString();
                 } else {
                     // What the file is, why it matters, and what to do, safely:
                     // close every copy, then remove it.
@@ -300,7 +567,7 @@ TEST_F(ProgramLockTest, WithoutFlockTheLockFilesLinesDecide) {
 // made. With an answer of a disk that takes no flock(), the copy makes its lock
 // all the same, and says so in the file: a copy that can take the file's
 // flock() still leaves it to the file's lines, and so finds the first copy
-// running. Any other failure is named, with its cause, and the program does not
+// running, and names it. Any other failure is named, with its cause, and the program does not
 // start: no lock is made that no flock() holds, and the lock found is kept.
 TEST_F(ProgramLockTest, AFlockThatFailsIsNamedOrLeftToTheLines) {
     const qint64 self = QCoreApplication::applicationPid();
@@ -320,7 +587,9 @@ TEST_F(ProgramLockTest, AFlockThatFailsIsNamedOrLeftToTheLines) {
             ProgramLock second(dir.path());
             QString refusal;
             EXPECT_FALSE(takeProgramLock(second, &refusal));
-            EXPECT_EQ(refusal, runningCopyText());
+            EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(kMayRun))) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains(QStringLiteral(", processo %1, su questo computer").arg(self)))
+                << refusal.toStdString();
             EXPECT_TRUE(namesHeldFile(first));
             EXPECT_EQ(kvtest::readFile(path()), made);
         }
@@ -385,11 +654,7 @@ struct FlockWatch {
                 held.st_ino == named.st_ino)
                 ++namedAtFlock;
         }
-        if (answer != 0) {
-            errno = answer;
-            return -1;
-        }
-        return ::flock(fd, operation);
+        return answer != 0 ? flockOfADiskWithout(fd, answer) : sys::flock(fd, operation);
     }
 };
 
@@ -409,7 +674,7 @@ TEST_F(ProgramLockTest, ALockIsNamedOnlyUnderItsFlock) {
         ProgramLock::stepHook = &FlockWatch::step;
         ProgramLock lock(dir.path());
         const bool taken = takeProgramLock(lock);
-        ProgramLock::flockCall = ::flock;
+        ProgramLock::flockCall = &sys::flock;
         ProgramLock::stepHook = nullptr;
         ASSERT_TRUE(taken);
         EXPECT_EQ(FlockWatch::madeFlocks, 1);
@@ -424,17 +689,23 @@ TEST_F(ProgramLockTest, ALockIsNamedOnlyUnderItsFlock) {
 // A copy ended between writing its lock file under a temporary name and giving
 // it the lock's name leaves that file: the next start removes it, once it holds
 // the lock. What another copy holds now, and what the program never makes there,
-// stays, and nothing at such a name is opened in a way that could wait.
+// stays, and nothing at such a name is opened in a way that could wait. Where
+// the disk takes no flock(), a file whose lines name no copy (its copy ended
+// before it wrote them whole) goes when the number in its name is that of no
+// process of this program, and stays while such a process may be writing it.
 TEST_F(ProgramLockTest, TemporaryFilesOfCopiesEndedMidwayAreRemoved) {
     enum Kind { File, HeldFile, Pipe, Link, Folder };
-    const QByteArray ended = copysLockBytes(numberOfAnEndedProcess(), testProgramName());
-    const QByteArray running = copysLockBytes(QCoreApplication::applicationPid(), testProgramName());
+    const qint64 gone = numberOfAnEndedProcess();
+    const qint64 self = QCoreApplication::applicationPid();
+    const QByteArray ended = copysLockBytes(gone, testProgramName());
+    const QByteArray running = copysLockBytes(self, testProgramName());
     const struct {
         const char* what;
         Kind kind;
         QByteArray content;
         bool withFlock;
         bool removed;
+        qint64 named = 4242;  // the number in the file's name
     } cases[] = {
         {"a copy's that ended", File, ended, true, true},
         {"a copy's that ended before writing it", File, QByteArray(), true, true},
@@ -444,11 +715,16 @@ TEST_F(ProgramLockTest, TemporaryFilesOfCopiesEndedMidwayAreRemoved) {
         {"a folder", Folder, {}, true, false},
         {"without flock, a copy's that ended", File, ended, false, true},
         {"without flock, a copy's that may run", File, running, false, false},
+        {"without flock, an empty one of a copy that ended", File, QByteArray(), false, true, gone},
+        {"without flock, a damaged one of a copy that ended", File, QByteArray("\xff\xfe\x00\x01", 4), false, true,
+         gone},
+        {"without flock, an empty one whose number a process of this program has", File, QByteArray(), false, false,
+         self},
     };
     const QByteArray folder = QFile::encodeName(dir.path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray entry = folder + "/.Kavelto.lock.4242.abc";
+        const QByteArray entry = folder + "/.Kavelto.lock." + QByteArray::number(c.named) + ".abc";
         int held = -1;
         switch (c.kind) {
         case File:
@@ -583,18 +859,16 @@ public:
             for (int step = 1; step < kDone; ++step) RacingCopy::gates[step] = gates_[step][0];
             for (const ProgramLock::Step step : stops) RacingCopy::stops |= 1u << stepNumber(step);
             ProgramLock::stepHook = &RacingCopy::pause;
-            if (withoutFlock)
-                ProgramLock::flockCall = [](int, int) {
-                    errno = ENOLCK;
-                    return -1;
-                };
+            if (withoutFlock) ProgramLock::flockCall = [](int fd, int) { return flockOfADiskWithout(fd, ENOLCK); };
             ProgramLock lock(folder_);
             QString refusal;
             CopyReport r;
             r.copy = copy;
             r.step = kDone;
             r.locked = takeProgramLock(lock, &refusal);
-            r.refusedAsRunning = refusal == runningCopyText();
+            // Where no flock() decides, the copy the lock names is named.
+            r.refusedAsRunning =
+                refusal == runningCopyText() || (withoutFlock && refusal.startsWith(QString::fromUtf8(kMayRun)));
             struct ::stat st {};
             if (r.locked && ::fstat(lock.descriptor(), &st) == 0) {
                 r.device = st.st_dev;
@@ -764,14 +1038,33 @@ TEST_F(ProgramLockTest, ALockRemovedMeanwhileLeavesTheNewOneAlone) {
 // that other copy made meanwhile: one of them takes the lock, the other is told
 // that a copy runs, and the lock's name names the file the one that took it
 // holds. Where the disk takes flock(), the file's flock() keeps the other copy
-// away; where it takes none, the second name the first copy gave the file does.
+// away, whatever other names the file has (a copy of the folder made with hard
+// links); where it takes none, the second name the first copy gave the file does.
 TEST_F(ProgramLockTest, ALockLeftBehindIsRemovedByOneCopyAlone) {
-    for (const bool withoutFlock : {true, false}) {
-        SCOPED_TRACE(withoutFlock ? "a disk that takes no flock()" : "a disk that takes flock()");
-        const QString folder = dir.filePath(QLatin1String(withoutFlock ? "senza" : "con"));
+    const struct {
+        const char* what;
+        bool withoutFlock;
+        bool copyOfTheFolder;
+    } cases[] = {
+        {"a disk that takes no flock()", true, false},
+        {"a disk that takes flock()", false, false},
+        {"a disk that takes flock(), the file named in a copy of the folder too", false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool withoutFlock = c.withoutFlock;
+        const QString folder = dir.filePath(QStringLiteral("cartella%1").arg(++n));
         ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(folder + QStringLiteral("/Kavelto.lock"),
-                                                  copysLockBytes(numberOfAnEndedProcess(), testProgramName())));
+        const QString lockPath = folder + QStringLiteral("/Kavelto.lock");
+        ASSERT_NO_FATAL_FAILURE(
+            kvtest::writeFile(lockPath, copysLockBytes(numberOfAnEndedProcess(), testProgramName())));
+        if (c.copyOfTheFolder) {
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("copia"))));
+            ASSERT_EQ(::link(QFile::encodeName(lockPath).constData(),
+                             QFile::encodeName(dir.filePath(QStringLiteral("copia/Kavelto.lock"))).constData()),
+                      0);
+        }
         Copies copies(folder);
         ASSERT_TRUE(copies.start({ProgramLock::Step::Judged}, withoutFlock));
         ASSERT_TRUE(copies.waitFor(0, kJudged));
@@ -792,41 +1085,47 @@ TEST_F(ProgramLockTest, ALockLeftBehindIsRemovedByOneCopyAlone) {
 
 namespace {
 
-// Fails one of the lock's questions to the system, counted from the first, with
-// EIO (a failing disk), and keeps the name of each call asked.
+// Fails one of the calls the lock makes to the system, counted from the first
+// (1), with EIO (a failing disk), and keeps the name of each call made; 0:
+// none fails.
 struct FailingCall {
-    static inline int count = 0;
-    static inline int failAt = -1;
     static inline std::vector<std::string> names;
-    static int hook(const char* call) {
-        names.emplace_back(call);
-        return count++ == failAt ? EIO : 0;
-    }
-    // From now on, the call numbered `at` fails (-1: none).
-    static void arm(int at) {
-        count = 0;
-        failAt = at;
+    static inline sys::Faults plan;
+    static void arm(long at) {
         names.clear();
-        ProgramLock::callHook = &hook;
+        plan = sys::Faults();
+        plan.failAt = at;
+        plan.error = EIO;
+        sys::beforeCall = [](const char* call, const char*) { names.emplace_back(call); };
+        sys::faults = &plan;
     }
-    static void disarm() { ProgramLock::callHook = nullptr; }
+    static void disarm() {
+        sys::faults = nullptr;
+        sys::beforeCall = nullptr;
+    }
 };
+
+// A call that lets its descriptor go whatever it answers: failed, it changes
+// nothing (the lock never writes through a descriptor it closes).
+bool letsGoWhateverItAnswers(const std::string& call) { return call == "close" || call == "closedir"; }
 
 }  // namespace
 
-// Every question that taking the lock puts to the system fails in turn, on each
+// Every call that taking the lock makes to the system fails in turn, on each
 // way the lock is taken or refused, where the disk takes flock() and where it
 // takes none. Each failure keeps the program from starting and is named with
 // its cause; no lock of the copy is left at the lock's name, the lock of a copy
 // that runs stays, and only a name that could not be removed, of this copy's,
-// stays besides what the case put there. A start after it, with no call
-// failing, ends as one without the failure would have.
+// stays besides what the case put there. A close that fails lets its
+// descriptor go all the same, and the start ends as without the failure. A
+// start after it, with no call failing, ends as one without the failure would
+// have.
 TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
     const qint64 gone = numberOfAnEndedProcess();
     const QByteArray ended = copysLockBytes(gone, testProgramName());
     const QString temporaryOfEnded = QStringLiteral(".Kavelto.lock.%1.abc").arg(gone);
     const QString ownPrefix = QStringLiteral(".Kavelto.lock.%1.").arg(QCoreApplication::applicationPid());
-    enum Plant { Nothing, LeftLock, LeftLockWithName, LeftTemporary, RunningCopy };
+    enum Plant { Nothing, LeftLock, LeftLockWithName, LeftTemporary, LeftEmptyTemporary, RunningCopy };
     const struct {
         const char* what;
         Plant plant;
@@ -835,6 +1134,7 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
         {"a lock left behind", LeftLock},
         {"a lock left behind, with the temporary name its copy gave it", LeftLockWithName},
         {"a temporary file left behind", LeftTemporary},
+        {"an empty temporary file left behind", LeftEmptyTemporary},
         {"a copy that runs", RunningCopy},
     };
     for (const bool withoutFlock : {false, true}) {
@@ -861,7 +1161,9 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
                                   0);
                     break;
                 case LeftTemporary:
-                    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(dir.filePath(temporaryOfEnded), ended));
+                case LeftEmptyTemporary:
+                    ASSERT_NO_FATAL_FAILURE(
+                        kvtest::writeFile(dir.filePath(temporaryOfEnded), c.plant == LeftTemporary ? ended : ""));
                     break;
                 case RunningCopy:
                     if (!running.isLocked()) ASSERT_TRUE(takeProgramLock(running));
@@ -872,35 +1174,52 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
             // The calls of a start where none fails.
             ASSERT_NO_FATAL_FAILURE(prepare());
             std::vector<std::string> calls;
+            QString plainRefusal;
             {
                 ProgramLock lock(dir.path());
-                FailingCall::arm(-1);
-                QString refusal;
-                const bool started = takeProgramLock(lock, &refusal);
+                FailingCall::arm(0);
+                const bool started = takeProgramLock(lock, &plainRefusal);
                 FailingCall::disarm();
                 calls = FailingCall::names;
-                ASSERT_EQ(started, starts) << refusal.toStdString();
+                ASSERT_EQ(started, starts) << plainRefusal.toStdString();
+                // A copy that runs: where no flock() decides, the one its lock names.
+                if (!starts)
+                    EXPECT_TRUE(withoutFlock ? plainRefusal.startsWith(QString::fromUtf8(kMayRun))
+                                             : plainRefusal == runningCopyText())
+                        << plainRefusal.toStdString();
                 EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
             }
             ASSERT_FALSE(calls.empty());
-            for (int at = 0; at < int(calls.size()); ++at) {
-                SCOPED_TRACE("call " + std::to_string(at) + " fails: " + calls[size_t(at)]);
+            for (long at = 1; at <= long(calls.size()); ++at) {
+                const std::string call = calls[size_t(at - 1)];
+                SCOPED_TRACE("call " + std::to_string(at) + " fails: " + call);
                 ASSERT_NO_FATAL_FAILURE(prepare());
                 struct ::stat before {};
                 const bool lockBefore = ::lstat(name().constData(), &before) == 0;
+                const bool unnoticed = letsGoWhateverItAnswers(call);
                 {
                     ProgramLock lock(dir.path());
                     FailingCall::arm(at);
                     QString refusal;
                     const bool started = takeProgramLock(lock, &refusal);
                     FailingCall::disarm();
-                    EXPECT_GT(FailingCall::count, at) << "the call was not asked";
-                    EXPECT_FALSE(started);
-                    EXPECT_FALSE(lock.isLocked());
-                    EXPECT_TRUE(refusal.startsWith(
-                        QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella.")))
-                        << refusal.toStdString();
-                    EXPECT_TRUE(refusal.contains(causeOf(EIO))) << refusal.toStdString();
+                    EXPECT_FALSE(FailingCall::plan.failed.empty()) << "the call was not made";
+                    if (unnoticed) {
+                        EXPECT_EQ(started, starts) << refusal.toStdString();
+                        EXPECT_EQ(refusal, starts ? QString() : plainRefusal);
+                        if (started) {
+                            EXPECT_TRUE(namesHeldFile(lock));
+                            EXPECT_TRUE(othersInFolder().isEmpty())
+                                << othersInFolder().join(QLatin1Char(' ')).toStdString();
+                        }
+                    } else {
+                        EXPECT_FALSE(started);
+                        EXPECT_FALSE(lock.isLocked());
+                        EXPECT_TRUE(refusal.startsWith(
+                            QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella.")))
+                            << refusal.toStdString();
+                        EXPECT_TRUE(refusal.contains(causeOf(EIO))) << refusal.toStdString();
+                    }
                 }
                 // The lock's name names what it named before, or, where the
                 // lock left behind went, nothing.
@@ -913,9 +1232,10 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
                 }
                 if (c.plant == RunningCopy) EXPECT_TRUE(namesHeldFile(running));
                 for (const QString& entry : othersInFolder()) {
-                    if (entry == temporaryOfEnded && (c.plant == LeftTemporary || c.plant == LeftLockWithName))
+                    if (entry == temporaryOfEnded &&
+                        (c.plant == LeftTemporary || c.plant == LeftEmptyTemporary || c.plant == LeftLockWithName))
                         continue;
-                    EXPECT_TRUE(entry.startsWith(ownPrefix) && calls[size_t(at)] == "unlinkat")
+                    EXPECT_TRUE(entry.startsWith(ownPrefix) && call == "unlinkat")
                         << "left in the folder: " << entry.toStdString();
                 }
                 // Then a start where no call fails.
@@ -926,7 +1246,7 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
                     EXPECT_TRUE(namesHeldFile(lock));
                     EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
                 } else {
-                    EXPECT_EQ(refusal, runningCopyText());
+                    EXPECT_EQ(refusal, plainRefusal);
                 }
                 if (HasFailure()) return;
             }
@@ -984,14 +1304,6 @@ TEST_F(ProgramLockTest, RootsLockInAUsersFolderIsThatUsersAlone) {
     EXPECT_FALSE(QFile::exists(path()));
 }
 
-namespace {
-
-// The answer of a disk that gives no file a second name (a USB stick's FAT), or
-// of the system to a link of another user's file: every link() fails, EPERM.
-int noHardLinks(const char* call) { return std::strcmp(call, "linkat") == 0 ? EPERM : 0; }
-
-}  // namespace
-
 // Where no file can get a second name, a lock left behind is removed under its
 // flock(), which keeps every other copy away, and the lock is made by a rename
 // that never replaces one. Where the disk takes no flock() either, the program
@@ -1005,11 +1317,16 @@ TEST_F(ProgramLockTest, WithoutHardLinksALockLeftBehindGoesOnlyUnderFlock) {
         ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
         std::unique_ptr<FileSystemWithoutFlock> noFlock;
         if (!withFlock) noFlock = std::make_unique<FileSystemWithoutFlock>();
-        ProgramLock::callHook = &noHardLinks;
+        // The answer of a disk that gives no file a second name (a USB stick's
+        // FAT), or of the system to a link of another user's file.
+        sys::Faults noHardLinks;
+        noHardLinks.every = "linkat";
+        noHardLinks.error = EPERM;
+        sys::faults = &noHardLinks;
         ProgramLock lock(dir.path());
         QString refusal;
         const bool taken = takeProgramLock(lock, &refusal);
-        ProgramLock::callHook = nullptr;
+        sys::faults = nullptr;
         EXPECT_EQ(taken, withFlock) << refusal.toStdString();
         if (withFlock) {
             EXPECT_TRUE(namesHeldFile(lock));

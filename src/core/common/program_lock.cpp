@@ -1,6 +1,8 @@
 #include "common/program_lock.h"
 
+#include "install/fd.h"
 #include "install/folder_lock.h"
+#include "install/sys.h"
 #include "install/words.h"
 
 #include <QCoreApplication>
@@ -11,26 +13,18 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
-#include <pwd.h>
 #include <sys/file.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "common/record_file.h"
-#include "common/save_file.h"
-
 namespace kv {
 
-ProgramLock::FlockCall ProgramLock::flockCall = ::flock;
+ProgramLock::FlockCall ProgramLock::flockCall = &install::sys::flock;
 ProgramLock::StepHook ProgramLock::stepHook = nullptr;
-ProgramLock::CallHook ProgramLock::callHook = nullptr;
 
 namespace {
 
@@ -51,6 +45,9 @@ constexpr int kAgain = -1;
 // removeLeft: the lock left behind cannot be removed without the risk of
 // removing another copy's (the disk takes neither flock() nor a second name).
 constexpr int kNotSafely = -2;
+// removeLeft: the same, where the file has a name outside the folder (a copy of
+// the folder made with hard links) and the disk takes no flock().
+constexpr int kNamedElsewhere = -3;
 
 // The name of the user the program runs as, as `id -un` gives it.
 QString userName() {
@@ -65,72 +62,55 @@ QString shellQuoted(const QString& path) {
     return QFile::decodeName(QByteArray::fromStdString(install::shellQuoted(QFile::encodeName(path).toStdString())));
 }
 
-// The cause of the system's error `error`, in Italian.
-QString causeText(int error) { return QString::fromStdString(install::causeOf(error)); }
-
-// True when a test fails the call `call` now, with errno set to its error.
-bool failedByTest(const char* call) {
-    if (!ProgramLock::callHook) return false;
-    const int error = ProgramLock::callHook(call);
-    if (error == 0) return false;
-    errno = error;
-    return true;
+// The cause of the system's error `error`, in Italian. A call that a signal
+// cuts short is asked again, so EINTR comes only from one cut short every time.
+QString causeText(int error) {
+    if (error == EINTR)
+        return QString::fromUtf8(
+            "la richiesta al sistema viene interrotta di continuo da un segnale (un altro programma manda segnali a "
+            "questo senza sosta)");
+    return QString::fromStdString(install::causeOf(error));
 }
 
-// The system's calls, each of which a test may fail (ProgramLock::callHook).
-int openAt(int dir, const char* name, int flags, mode_t mode = 0) {
-    return failedByTest("openat") ? -1 : ::openat(dir, name, flags, mode);
-}
-int statOf(int fd, struct ::stat* st) { return failedByTest("fstat") ? -1 : ::fstat(fd, st); }
+// The name of the user `uid`, or its number where the system names none.
+QString ownerName(uid_t uid) { return QString::fromStdString(install::userName(uid)); }
+
+// The lock's calls to the system, each through the installer's seam, where a
+// test can fail any one of them.
+namespace sys = install::sys;
+
 // What stands at `name` in the folder `dir`, never followed if a link.
-int statAt(int dir, const char* name, struct ::stat* st) {
-    return failedByTest("fstatat") ? -1 : ::fstatat(dir, name, st, AT_SYMLINK_NOFOLLOW);
-}
-int unlinkAt(int dir, const char* name) { return failedByTest("unlinkat") ? -1 : ::unlinkat(dir, name, 0); }
-int linkAt(int dir, const char* from, const char* to) {
-    return failedByTest("linkat") ? -1 : ::linkat(dir, from, dir, to, 0);
-}
-int renameNoReplace(int dir, const char* from, const char* to) {
-    return failedByTest("renameat2") ? -1 : ::renameat2(dir, from, dir, to, RENAME_NOREPLACE);
-}
-ssize_t readAt(int fd, char* into, size_t size, off_t at) {
-    return failedByTest("pread") ? -1 : ::pread(fd, into, size, at);
-}
-ssize_t writeTo(int fd, const void* bytes, size_t size) {
-    return failedByTest("write") ? -1 : ::write(fd, bytes, size);
-}
-int signalZero(pid_t pid) { return failedByTest("kill") ? -1 : ::kill(pid, 0); }
-int statPath(const char* path, struct ::stat* st) { return failedByTest("lstat") ? -1 : ::lstat(path, st); }
-ssize_t readLink(const char* path, char* into, size_t size) {
-    return failedByTest("readlink") ? -1 : ::readlink(path, into, size);
-}
+int statAt(int dir, const char* name, struct ::stat* st) { return sys::fstatat(dir, name, st, AT_SYMLINK_NOFOLLOW); }
 
-// Closes a descriptor when it goes out of scope, unless released.
-class Closer {
-public:
-    explicit Closer(int fd) : fd_(fd) {}
-    ~Closer() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Closer(const Closer&) = delete;
-    Closer& operator=(const Closer&) = delete;
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
+// How many times in a row a call that a signal cuts short (EINTR) is asked
+// again: a signal now and then is answered so, one that keeps coming (a program
+// that sends signals to this one without end) ends the start, named, instead of
+// keeping it asking for ever.
+constexpr int kInterruptions = 300;
 
-private:
-    int fd_;
-};
-
-// flock() through the lock's own call, asked again when a signal cuts it short.
+// flock() through the lock's own call, asked again when a signal cuts it short,
+// kInterruptions times at most (then errno is EINTR).
 int flockOf(int fd, int operation) {
-    int result = 0;
-    do {
-        result = failedByTest("flock") ? -1 : ProgramLock::flockCall(fd, operation);
-    } while (result != 0 && errno == EINTR);
-    return result;
+    for (int asked = 0;; ++asked) {
+        const int result = ProgramLock::flockCall(fd, operation);
+        if (result == 0 || errno != EINTR || asked + 1 >= kInterruptions) return result;
+    }
+}
+
+// Writes the whole of `bytes` to the file open at `fd`: 0, or the system's
+// error (EIO when the system writes nothing and says no error).
+int writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    int interrupted = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = sys::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += n;
+        interrupted = 0;
+    }
+    return 0;
 }
 
 // What flock() answers, asked for the file at `fd` without waiting.
@@ -170,9 +150,9 @@ bool sameFile(const struct ::stat& a, const struct ::stat& b) { return a.st_dev 
 int removeIfHeld(int dir, const char* name, int fd) {
     struct ::stat held {};
     struct ::stat now {};
-    if (statOf(fd, &held) != 0 || statAt(dir, name, &now) != 0) return errno;
+    if (sys::fstat(fd, &held) != 0 || statAt(dir, name, &now) != 0) return errno;
     if (!sameFile(held, now)) return ENOENT;
-    return unlinkAt(dir, name) == 0 ? 0 : errno;
+    return sys::unlinkat(dir, name, 0) == 0 ? 0 : errno;
 }
 
 // The first bytes of the regular file open at `fd`, 4096 at most (a lock file
@@ -180,12 +160,14 @@ int removeIfHeld(int dir, const char* name, int fd) {
 bool readHead(int fd, QByteArray* content) {
     content->resize(4096);
     qsizetype got = 0;
+    int interrupted = 0;
     while (got < content->size()) {
-        const ssize_t n = readAt(fd, content->data() + got, size_t(content->size() - got), got);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = sys::pread(fd, content->data() + got, size_t(content->size() - got), got);
+        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) return false;
         if (n == 0) break;
         got += n;
+        interrupted = 0;
     }
     content->truncate(got);
     return true;
@@ -213,7 +195,7 @@ QByteArray ownProgramName() { return QFileInfo(QCoreApplication::applicationFile
 // Gone, or Unknown with the system's error in `error`.
 Writer processOf(qint64 pid, const QByteArray& program, int* error) {
     // A process of another user answers "not permitted": it lives.
-    if (signalZero(pid_t(pid)) != 0) {
+    if (sys::kill(pid_t(pid), 0) != 0) {
         if (errno == ESRCH) return Writer::Gone;
         if (errno == EPERM) return Writer::Lives;
         *error = errno;
@@ -226,13 +208,13 @@ Writer processOf(qint64 pid, const QByteArray& program, int* error) {
     // for the copy.
     const QByteArray proc = "/proc/" + QByteArray::number(pid);
     struct ::stat st {};
-    if (statPath(proc.constData(), &st) != 0) {
+    if (sys::fstatat(AT_FDCWD, proc.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT || errno == EACCES) return Writer::Lives;
         *error = errno;
         return Writer::Unknown;
     }
     QByteArray exe(PATH_MAX, '\0');
-    const ssize_t n = readLink((proc + "/exe").constData(), exe.data(), size_t(exe.size()));
+    const ssize_t n = sys::readlinkat(AT_FDCWD, (proc + "/exe").constData(), exe.data(), size_t(exe.size()));
     if (n < 0) {
         // A process without a program file has ended (a zombie) or is the kernel's own.
         if (errno == ENOENT) return Writer::Gone;
@@ -286,18 +268,18 @@ qint64 pidInName(const QByteArray& name) {
 // The names in the folder `dir` that begin as the temporary names of lock files
 // do. 0, or the system's error.
 int listPrivateNames(int dir, std::vector<QByteArray>* names) {
-    const int listed = openAt(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listed = sys::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0) return errno;
-    DIR* list = failedByTest("fdopendir") ? nullptr : ::fdopendir(listed);
+    DIR* list = sys::fdopendir(listed);
     if (!list) {
         const int error = errno;
-        ::close(listed);
+        sys::close(listed);
         return error;
     }
     int error = 0;
     for (;;) {
         errno = 0;
-        const struct ::dirent* entry = failedByTest("readdir") ? nullptr : ::readdir(list);
+        const struct ::dirent* entry = sys::readdir(list);
         if (!entry) {
             error = errno;
             break;
@@ -306,7 +288,8 @@ int listPrivateNames(int dir, std::vector<QByteArray>* names) {
         if (name.size() > qsizetype(sizeof kTemporaryPrefix - 1) && name.startsWith(kTemporaryPrefix))
             names->push_back(name);
     }
-    ::closedir(list);
+    // What was listed stands whatever closedir() answers: it lets the list go.
+    sys::closedir(list);
     return error;
 }
 
@@ -314,8 +297,9 @@ int listPrivateNames(int dir, std::vector<QByteArray>* names) {
 struct LockPlace {
     enum Kind {
         Free,          // nothing: the lock is made
-        Running,       // a copy that runs holds it (where no flock() decides: a
-                       // process that may be that copy, or a copy of another machine)
+        Running,       // a copy that runs holds it under flock()
+        MayRun,        // where no flock() decides: its lines name a process that
+                       // may be that copy, or a copy of another machine
         HeldByOthers,  // processes of other users hold it under flock()
         Left,          // a lock no copy that runs holds: it is to be removed
         Damaged,       // where no flock() decides, a file whose lines name no copy
@@ -323,15 +307,22 @@ struct LockPlace {
         NotALock,      // a folder, a link, a pipe: nothing the program made
         Unknown,       // the system did not answer a question about it (error)
     } kind = Free;
+    // Unknown: the question the system did not answer.
+    enum Question {
+        Reading,  // what stands there, or what the file holds
+        Flock,    // flock(), asked whether a copy holds it
+        Holders,  // which processes hold it under flock()
+    };
     uid_t owner = 0;          // the file's owner
     const char* what = "";    // NotALock: what stands there, in words
     const char* that = "";    // NotALock: the same, named again
-    int fd = -1;              // Left: the file, open, until removed
+    install::Fd file;         // Left: the file, open, until removed
     struct ::stat examined {};  // Left: the file as it was examined
     bool flocked = false;     // Left: under this process's flock()
-    QByteArray content;       // Left, Damaged: the file's first bytes
+    QByteArray content;       // Left, MayRun, Damaged: the file's first bytes
+    bool elsewhere = false;   // MayRun: its lines name a copy of another machine
     int error = 0;            // Unknown: the system's error
-    bool asking = false;      // Unknown: it was flock(), asked whether a copy holds it
+    Question question = Reading;  // Unknown: what was asked
     std::vector<install::LockHolder> holders;  // HeldByOthers: those processes
 };
 
@@ -349,20 +340,27 @@ void nameWhatStands(const struct ::stat& st, LockPlace* place) {
 bool anotherUser(uid_t uid) { return uid != ::geteuid() && uid != 0; }
 
 // The processes of other users (neither this one nor root) that hold the file
-// open at `fd` under flock(), as far as the system shows them.
-std::vector<install::LockHolder> othersHolding(int fd) {
-    std::vector<install::LockHolder> others;
-    for (const install::LockHolder& holder : install::findLockHolders(fd).seen)
-        if (anotherUser(holder.uid) || anotherUser(holder.euid)) others.push_back(holder);
-    return others;
+// open at `fd` (`st`) under flock(), as far as the system shows them, into
+// `others`; 0, or the system's error where its lists of processes and locks
+// could not be read. A file of this user's or root's that no one else may open
+// (mode 0600, as the program makes its lock files: no permission, nor any
+// entry of an access list, reaches another user) can be held by none of theirs:
+// the lists are not read then.
+int othersHolding(int fd, const struct ::stat& st, std::vector<install::LockHolder>* others) {
+    if (!anotherUser(st.st_uid) && (st.st_mode & 077) == 0) return 0;
+    const install::LockHolders holders = install::findLockHolders(fd);
+    if (holders.error != 0) return holders.error;
+    for (const install::LockHolder& holder : holders.seen)
+        if (anotherUser(holder.uid) || anotherUser(holder.euid)) others->push_back(holder);
+    return 0;
 }
 
-// `place` is not known: the system's `error` answered a question about it
-// (`asking`: flock(), asked whether a copy holds it).
-void failed(LockPlace* place, int error, bool asking = false) {
+// `place` is not known: the system's `error` answered the question `question`
+// about it.
+void failed(LockPlace* place, int error, LockPlace::Question question = LockPlace::Reading) {
     place->kind = LockPlace::Unknown;
     place->error = error;
-    place->asking = asking;
+    place->question = question;
 }
 
 // What stands at the lock file's place in the folder `dir`. Only a regular file
@@ -380,9 +378,8 @@ LockPlace inspectLock(int dir) {
         nameWhatStands(st, &out);
         return out;
     }
-    const int file = openAt(dir, kLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    Closer closer(file);
-    if (file < 0) {
+    install::Fd file(sys::openat(dir, kLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) {
         if (errno == ENOENT || errno == ELOOP) return out;  // removed or replaced meanwhile: asked again
         if (errno == EACCES) {
             out.kind = LockPlace::Unreadable;
@@ -392,7 +389,7 @@ LockPlace inspectLock(int dir) {
         }
         return out;
     }
-    if (statOf(file, &st) != 0) {
+    if (sys::fstat(file.get(), &st) != 0) {
         failed(&out, errno);
         return out;
     }
@@ -406,13 +403,16 @@ LockPlace inspectLock(int dir) {
     // A copy that runs holds its lock file under flock(), from before the file
     // has its name; only a disk that takes no flock() (some network disks)
     // leaves this to the file's lines.
-    switch (flockFile(file)) {
+    switch (flockFile(file.get())) {
     case Flock::Busy:
-        out.holders = othersHolding(file);
+        if (const int error = othersHolding(file.get(), st, &out.holders)) {
+            failed(&out, error, LockPlace::Holders);
+            return out;
+        }
         out.kind = out.holders.empty() ? LockPlace::Running : LockPlace::HeldByOthers;
         return out;
     case Flock::Failed:
-        failed(&out, errno, true);
+        failed(&out, errno, LockPlace::Flock);
         return out;
     case Flock::Held:
         out.flocked = true;
@@ -420,24 +420,26 @@ LockPlace inspectLock(int dir) {
     case Flock::NotTaken:
         break;
     }
-    if (!readHead(file, &out.content)) {
+    if (!readHead(file.get(), &out.content)) {
         failed(&out, errno);
         return out;
     }
-    // Under flock() no copy holds it, whatever process its number names now;
-    // unless the copy that made it could take no flock(): then, as where this
-    // copy can take none, its lines decide.
+    // Under flock() no copy holds it, whatever process its number names now and
+    // whatever other names the file has; unless the copy that made it could
+    // take no flock(): then, as where this copy can take none, its lines decide.
     if (!out.flocked || madeWithoutFlock(out.content)) {
         int error = 0;
-        switch (writerOf(out.content, &error)) {
+        const Writer writer = writerOf(out.content, &error);
+        switch (writer) {
         case Writer::Gone:
             break;
         case Writer::Lives:
         case Writer::Elsewhere:
             // Without flock() a copy that runs cannot be told from a process
             // that took its number, nor one of another machine that runs from a
-            // shared disk.
-            out.kind = LockPlace::Running;
+            // shared disk: the user is told which, and what to do.
+            out.kind = LockPlace::MayRun;
+            out.elsewhere = writer == Writer::Elsewhere;
             return out;
         case Writer::Unnamed:
             // Nor from an empty or damaged file: the user is told.
@@ -450,15 +452,17 @@ LockPlace inspectLock(int dir) {
     }
     out.kind = LockPlace::Left;
     out.examined = st;
-    out.fd = closer.release();
+    out.file = std::move(file);
     return out;
 }
 
 // Removes the names in the folder `dir` that copies of the program gave the
 // lock file left behind `examined` (the temporary name of a copy ended right
 // after it linked its lock, the second name of a copy ended while it removed
-// that lock), when those copies no longer run. 0, or the system's error.
-int removeNamesOfEnded(int dir, const struct ::stat& examined) {
+// that lock): with `anyCopy`, every one of them (the file is under this copy's
+// flock(), which the copy that gave the name held while it used it); otherwise
+// those of copies that no longer run. 0, or the system's error.
+int removeNamesOfEnded(int dir, const struct ::stat& examined, bool anyCopy) {
     std::vector<QByteArray> names;
     if (const int error = listPrivateNames(dir, &names)) return error;
     const QByteArray program = ownProgramName();
@@ -470,26 +474,75 @@ int removeNamesOfEnded(int dir, const struct ::stat& examined) {
         }
         if (!sameFile(st, examined)) continue;
         const qint64 pid = pidInName(name);
-        if (pid == 0 || pid == QCoreApplication::applicationPid()) continue;
-        int error = 0;
-        switch (processOf(pid, program, &error)) {
-        case Writer::Gone:
-            // A name of a copy that no longer runs: it names no lock that a copy
-            // holds, and that copy removes nothing any more.
-            if (unlinkAt(dir, name.constData()) != 0 && errno != ENOENT) return errno;
-            break;
-        case Writer::Unknown:
-            return error;
-        default:
-            break;
+        if (pid == 0) continue;
+        if (!anyCopy) {
+            if (pid == QCoreApplication::applicationPid()) continue;
+            int error = 0;
+            const Writer writer = processOf(pid, program, &error);
+            if (writer == Writer::Unknown) return error;
+            if (writer != Writer::Gone) continue;
         }
+        // A name of a copy that no longer uses it: it names no lock that a copy
+        // holds, and that copy removes nothing any more.
+        if (sys::unlinkat(dir, name.constData(), 0) != 0 && errno != ENOENT) return errno;
     }
     return 0;
 }
 
-// Removes the lock file left behind that `place` found (open at place.fd) from
-// the lock's name. Only one copy removes it, so that a copy slow to remove it
-// never removes the lock another copy has made since:
+// How many of the names in the folder `dir` name the file `examined`: the
+// lock's and those copies of the program give, into `count`. 0, or the
+// system's error.
+int countNamesHere(int dir, const struct ::stat& examined, int* count) {
+    std::vector<QByteArray> names;
+    if (const int error = listPrivateNames(dir, &names)) return error;
+    names.push_back(kLockName);
+    *count = 0;
+    for (const QByteArray& name : names) {
+        struct ::stat st {};
+        if (statAt(dir, name.constData(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            return errno;
+        }
+        if (sameFile(st, examined)) ++*count;
+    }
+    return 0;
+}
+
+// Removes the lock file left behind that `place` found (open at place.file)
+// from the lock's name, where the file is under this copy's flock() and was
+// made by a copy that took flock() (its lines do not say otherwise). While
+// this copy holds the file's flock(), no other copy changes what the lock's
+// name names: a copy that removes a lock left behind takes its flock() first
+// (this program, and QLockFile of its earlier versions, which removed one only
+// under its flock() too), and one that meets it meanwhile is told that a copy
+// runs; a copy that makes its lock gives it the lock's name only where that
+// name names nothing, by a link or a rename that never replaces. So the lock's
+// name, seen to name the file, still names it when it is removed, and never a
+// lock another copy made since. Whatever other names the file has, it goes:
+// one outside the folder (a copy of the folder made with hard links, `cp -al`)
+// keeps the file there and is left alone; those in the folder that copies of
+// the program gave it go first, whatever process their numbers name now (the
+// copy that gave one held the file's flock() while it used it). Neither the
+// number of names nor a second name of this copy's is needed: a disk that
+// gives no file a second name (a USB stick's FAT) is no different. 0 when the
+// lock went, kAgain when it is to be looked at again, or the system's error.
+int removeUnderFlock(int dir, const LockPlace& place, const struct ::stat& now) {
+    if (now.st_nlink > 1) {
+        if (const int error = removeNamesOfEnded(dir, place.examined, true)) return error;
+    }
+    struct ::stat named {};
+    if (statAt(dir, kLockName, &named) != 0) return errno == ENOENT ? kAgain : errno;
+    if (!sameFile(named, place.examined)) return kAgain;
+    reached(ProgramLock::Step::Judged);
+    if (sys::unlinkat(dir, kLockName, 0) != 0) return errno == ENOENT ? kAgain : errno;
+    return 0;
+}
+
+// Removes the lock file left behind that `place` found (open at place.file)
+// from the lock's name. Under the file's flock(), as removeUnderFlock tells.
+// Where no flock() keeps other copies away (the disk takes none, or the copy
+// that made the file could take none), only one copy removes it, so that a
+// copy slow to remove it never removes the lock another copy has made since:
 //  - the copy gives the file a second name of its own, linked from the lock's
 //    name, and goes on only if that name names the file it examined;
 //  - it goes on only if the file then has two names, the lock's and its own: a
@@ -501,49 +554,56 @@ int removeNamesOfEnded(int dir, const struct ::stat& examined) {
 //    and this copy's keeps it at three), and no lock is linked over it.
 // The names that copies ended meanwhile left on the file go first. Where the
 // disk gives no file a second name (a USB stick's FAT; a file of another user,
-// which the system keeps from being linked), the lock's name is removed if it
-// still names the file, under the file's flock(), which keeps every other copy
-// away; without flock() it cannot be removed safely (kNotSafely). 0 when the
-// lock went, kAgain when it is to be looked at again, or the system's error.
+// which the system keeps from being linked), it cannot be removed safely
+// (kNotSafely); nor where the file has a name outside the folder (a copy of the
+// folder made with hard links, `cp -al`), which no count of its names tells from
+// a second copy's (kNamedElsewhere). 0 when the lock went, kAgain when it is to
+// be looked at again, or the system's error.
 int removeLeft(int dir, const LockPlace& place) {
-    const int fd = place.fd;
+    const int fd = place.file.get();
     struct ::stat now {};
-    if (statOf(fd, &now) != 0) return errno;
+    if (sys::fstat(fd, &now) != 0) return errno;
     if (now.st_nlink == 0) return kAgain;  // removed meanwhile
+    if (place.flocked && !madeWithoutFlock(place.content)) return removeUnderFlock(dir, place, now);
     if (now.st_nlink > 1) {
-        if (const int error = removeNamesOfEnded(dir, place.examined)) return error;
+        if (const int error = removeNamesOfEnded(dir, place.examined, false)) return error;
+        // The names the file has in the folder, counted between two looks at
+        // how many it has: more, the same both times, is a name elsewhere.
+        // Counted while another copy adds or removes its own, it is looked at
+        // again; told wrong, the program only refuses to start.
+        struct ::stat before {};
+        if (sys::fstat(fd, &before) != 0) return errno;
+        int here = 0;
+        if (const int error = countNamesHere(dir, place.examined, &here)) return error;
+        if (sys::fstat(fd, &now) != 0) return errno;
+        if (now.st_nlink != before.st_nlink) return kAgain;
+        if (now.st_nlink > nlink_t(here)) return kNamedElsewhere;
     }
     const QByteArray claim = privateName();
-    if (linkAt(dir, kLockName, claim.constData()) != 0) {
+    if (sys::linkat(dir, kLockName, dir, claim.constData(), 0) != 0) {
         const int error = errno;
         if (error == ENOENT || error == EEXIST) return kAgain;
         if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK) return error;
-        if (!place.flocked || madeWithoutFlock(place.content)) return kNotSafely;
-        struct ::stat named {};
-        if (statAt(dir, kLockName, &named) != 0) return errno == ENOENT ? kAgain : errno;
-        if (!sameFile(named, place.examined)) return kAgain;
-        reached(ProgramLock::Step::Judged);
-        if (unlinkAt(dir, kLockName) != 0) return errno == ENOENT ? kAgain : errno;
-        return 0;
+        return kNotSafely;
     }
     // The second name goes whatever the outcome: the file's last name once the
     // lock's is removed. A copy that has taken the lock since may have removed
     // it already, as a name a copy left.
     const auto done = [&](int result) {
-        if (unlinkAt(dir, claim.constData()) != 0 && errno != ENOENT && (result == 0 || result == kAgain))
+        if (sys::unlinkat(dir, claim.constData(), 0) != 0 && errno != ENOENT && (result == 0 || result == kAgain))
             return errno;
         return result;
     };
     struct ::stat claimed {};
     if (statAt(dir, claim.constData(), &claimed) != 0) return done(errno == ENOENT ? kAgain : errno);
     if (!sameFile(claimed, place.examined)) return done(kAgain);
-    if (statOf(fd, &now) != 0) return done(errno);
+    if (sys::fstat(fd, &now) != 0) return done(errno);
     if (now.st_nlink != 2) return done(kAgain);
     struct ::stat named {};
     if (statAt(dir, kLockName, &named) != 0) return done(errno == ENOENT ? kAgain : errno);
     if (!sameFile(named, place.examined)) return done(kAgain);
     reached(ProgramLock::Step::Judged);
-    if (unlinkAt(dir, kLockName) != 0) return done(errno == ENOENT ? kAgain : errno);
+    if (sys::unlinkat(dir, kLockName, 0) != 0) return done(errno == ENOENT ? kAgain : errno);
     return done(0);
 }
 
@@ -562,24 +622,24 @@ QByteArray lockFileContent() {
 // Where the system does not let root act as that user, root makes it.
 int createLockFile(int dir, const char* name, const struct ::stat& folder) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    if (::geteuid() != 0 || folder.st_uid == 0) return openAt(dir, name, flags, 0600);
-    const int group = ::setfsgid(folder.st_gid);
-    const int user = ::setfsuid(folder.st_uid);
+    if (::geteuid() != 0 || folder.st_uid == 0) return sys::openat(dir, name, flags, 0600);
+    const int group = sys::setfsgid(folder.st_gid);
+    const int user = sys::setfsuid(folder.st_uid);
     // setfsuid() tells no failure: it is asked what holds now.
-    const bool asOwner = ::setfsuid(uid_t(-1)) == int(folder.st_uid) && ::setfsgid(gid_t(-1)) == int(folder.st_gid);
+    const bool asOwner = sys::setfsuid(uid_t(-1)) == int(folder.st_uid) && sys::setfsgid(gid_t(-1)) == int(folder.st_gid);
     int fd = -1;
     int error = 0;
     if (asOwner) {
-        fd = openAt(dir, name, flags, 0600);
+        fd = sys::openat(dir, name, flags, 0600);
         error = errno;
     }
-    ::setfsuid(uid_t(user));
-    ::setfsgid(gid_t(group));
+    sys::setfsuid(uid_t(user));
+    sys::setfsgid(gid_t(group));
     if (asOwner) {
         errno = error;
         return fd;
     }
-    return openAt(dir, name, flags, 0600);
+    return sys::openat(dir, name, flags, 0600);
 }
 
 // Makes the lock file in the folder `dir` (`folder`): written whole under a
@@ -597,12 +657,11 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
     if (fd < 0) return errno == EEXIST ? kAgain : errno;
     const auto fail = [&](int error) {
         removeIfHeld(dir, name, fd);
-        ::close(fd);
+        sys::close(fd);
         return error;
     };
-    QString why;
-    int error = 0;
-    if (!writeEvery(writeTo, fd, lockFileContent(), &why, &error)) return fail(error);
+    int error = writeAll(fd, lockFileContent());
+    if (error != 0) return fail(error);
     reached(ProgramLock::Step::Made);
     switch (flockFile(fd)) {
     case Flock::Held:
@@ -614,21 +673,22 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
     case Flock::NotTaken:
         // A disk that takes no flock() at all: every copy is to decide by the
         // file's lines, also one that can take its flock().
-        if (!writeEvery(writeTo, fd, QByteArray(kWithoutFlock) + '\n', &why, &error)) return fail(error);
+        error = writeAll(fd, QByteArray(kWithoutFlock) + '\n');
+        if (error != 0) return fail(error);
         break;
     case Flock::Failed:
         *atFlock = true;
         return fail(errno);
     }
     reached(ProgramLock::Step::Locked);
-    if (linkAt(dir, name, kLockName) != 0) {
+    if (sys::linkat(dir, name, dir, kLockName, 0) != 0) {
         error = errno;
         // Removed meanwhile, as one left behind: a copy ended while making it.
         if (error == ENOENT) return fail(kAgain);
         if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK) {
             // A file system without hard links (a USB stick's FAT): the file is
             // renamed to the lock's name instead, never over a lock there.
-            if (renameNoReplace(dir, name, kLockName) == 0) {
+            if (sys::renameat2(dir, name, dir, kLockName, RENAME_NOREPLACE) == 0) {
                 *held = fd;
                 return 0;
             }
@@ -652,12 +712,18 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
 // Removes the temporary files of copies ended between making their lock file
 // and linking it, and the second names of copies ended while removing a lock
 // left behind: regular files named ".Kavelto.lock.*" in the folder `dir`, this
-// user's or root's, that no one holds under flock() (where the file system
-// takes none, those whose copy has ended). Each is judged as it is open, and its
-// name removed only while it names that file. A copy making its lock file now
-// holds it, or loses to the lock taken already: this copy holds the lock. A file
-// of root's that this user may not open is left (root's start removes it). 0,
-// or the system's error, with the name it was met at in `at`.
+// user's or root's, that no one holds under flock(). Each is judged as it is
+// open, and its name removed only while it names that file. A copy making its
+// lock file now holds it, or loses to the lock taken already: this copy holds
+// the lock. A file of root's that this user may not open is left (root's start
+// removes it). Where the file system takes no flock(), a file goes when its
+// lines name a copy that has ended; one whose lines name no copy (empty, or cut
+// short: its copy was ended before it wrote them whole) when the number in its
+// name is that of no process of this machine that runs the program. A copy that
+// writes its file now runs under that number here; and one of another machine
+// on a shared disk whose file went would lose nothing: it finds its file gone
+// when it gives it the lock's name, and looks at the lock again, which this
+// copy holds. 0, or the system's error, with the name it was met at in `at`.
 int removeLeftTemporaries(int dir, QByteArray* at) {
     std::vector<QByteArray> names;
     if (const int error = listPrivateNames(dir, &names)) return error;
@@ -670,13 +736,14 @@ int removeLeftTemporaries(int dir, QByteArray* at) {
             return errno;
         }
         if (!S_ISREG(st.st_mode) || (st.st_uid != me && st.st_uid != 0)) continue;
-        const int fd = openAt(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
+        const install::Fd file(
+            sys::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file) {
             if (errno == ENOENT || errno == ELOOP || errno == EACCES) continue;
             return errno;
         }
-        Closer closer(fd);
-        if (statOf(fd, &st) != 0) return errno;
+        const int fd = file.get();
+        if (sys::fstat(fd, &st) != 0) return errno;
         if (!S_ISREG(st.st_mode) || (st.st_uid != me && st.st_uid != 0)) continue;
         bool left = false;
         switch (flockFile(fd)) {
@@ -691,7 +758,11 @@ int removeLeftTemporaries(int dir, QByteArray* at) {
             QByteArray content;
             if (!readHead(fd, &content)) return errno;
             int error = 0;
-            const Writer writer = writerOf(content, &error);
+            Writer writer = writerOf(content, &error);
+            if (writer == Writer::Unnamed) {
+                const qint64 pid = pidInName(name);
+                writer = pid == 0 ? Writer::Lives : processOf(pid, ownProgramName(), &error);
+            }
             if (writer == Writer::Unknown) return error;
             left = writer == Writer::Gone;
             break;
@@ -713,6 +784,15 @@ const char* const kLockFile =
 // What to do after a question to the system about the lock failed.
 const char* const kAskAgain =
     "Avviare di nuovo il programma; se l'errore si ripete, far controllare il disco che contiene la cartella.";
+
+// What to do after a question to the system failed with `error`.
+QString askAgain(int error) {
+    if (error == EINTR)
+        return QString::fromUtf8(
+            "Chiudere il programma che manda i segnali (o riavviare il computer), poi avviare di nuovo il "
+            "programma.");
+    return QString::fromUtf8(kAskAgain);
+}
 
 // True when the folder (`st`, as the opened folder shows it; null when unknown)
 // is this user's own: the user gives it back its write permission, no
@@ -765,7 +845,7 @@ bool writerGone(const LockPlace& place) {
 // that the system did not let this user remove (`error`), in the folder `st`.
 QString leftLockText(const QString& path, const LockPlace& place, int error, const struct ::stat* st) {
     const QString folder = QFileInfo(path).absolutePath();
-    const QString owner = accountName(place.owner);
+    const QString owner = ownerName(place.owner);
     const bool gone = writerGone(place);
     const QString whose =
         gone ? QString::fromUtf8(
@@ -829,17 +909,63 @@ QString damagedLockText(const QString& path, const QByteArray& content) {
                .arg(state, removeByHandAdvice(path));
 }
 
+// The lock file at `path` whose lines (place.content) name a copy that may run,
+// on a disk where no flock() tells whether it does: that copy, by its program,
+// process and computer, and what to do, safely: close it if it runs, remove the
+// file once no copy runs on that computer (the copy the lock names is the only
+// one that can hold it).
+QString mayRunText(const QString& path, const LockPlace& place) {
+    const QList<QByteArray> lines = place.content.split('\n');
+    const QString pid = QString::fromUtf8(lines.value(0).trimmed());
+    const QString program = QString::fromUtf8(lines.value(1).trimmed());
+    const QString host = QString::fromUtf8(lines.value(2).trimmed());
+    const QString who = program.isEmpty() ? QString::fromUtf8("il processo %1").arg(pid)
+                                          : QString::fromUtf8("il programma \"%1\", processo %2,").arg(program, pid);
+    QString where;
+    QString there;
+    if (!place.elsewhere) {
+        where = QString::fromUtf8("su questo computer (\"%1\"), dove un processo con quel numero \u00e8 in esecuzione")
+                    .arg(host.isEmpty() ? QSysInfo::machineHostName() : host);
+        there = QString::fromUtf8("su questo computer");
+    } else if (host.isEmpty()) {
+        where = QString::fromUtf8("su un altro computer che usa lo stesso disco");
+        there = QString::fromUtf8("su quel computer");
+    } else {
+        where = QString::fromUtf8("sul computer \"%1\", che usa lo stesso disco").arg(host);
+        there = QString::fromUtf8("sul computer \"%1\"").arg(host);
+    }
+    return QString::fromUtf8(
+               "Attenzione: Kavelto potrebbe essere gi\u00e0 in esecuzione da questa cartella.\n\r\n\rNella "
+               "cartella c'\u00e8 ") +
+           QString::fromUtf8(kLockFile).arg(path) +
+           QString::fromUtf8(
+               ". Lo ha creato %1 %2. Il disco che contiene la cartella (un disco di rete?) non permette di "
+               "bloccare i file, e su questo disco il programma non pu\u00f2 sapere se quella copia \u00e8 ancora "
+               "in esecuzione.\n\r\n\rSe quella copia \u00e8 aperta, chiuderla prima di avviarne una nuova. Se "
+               "%3 nessuna copia del programma \u00e8 aperta da questa cartella, togliere il file con il comando\n"
+               "  rm -- %4\ne avviare di nuovo il programma. Il file non contiene dati dell'officina.")
+               .arg(who, where, there, shellQuoted(path));
+}
+
 // A lock file left behind at `path` that the program cannot remove without the
 // risk of removing the lock of a copy starting now.
-QString notSafelyText(const QString& path) {
+// `elsewhere`: the file has a name outside the folder too.
+QString notSafelyText(const QString& path, bool elsewhere) {
+    const QString why =
+        elsewhere ? QString::fromUtf8(
+                        "il disco che contiene la cartella non permette di bloccare i file, e il file ha anche un "
+                        "altro nome, fuori da questa cartella (una copia della cartella fatta con collegamenti fissi, "
+                        "come con cp -al?)")
+                  : QString::fromUtf8(
+                        "il disco che contiene la cartella non permette di bloccare i file, n\u00e9 di dare al file "
+                        "un secondo nome");
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella \u00e8 rimasto ") +
            QString::fromUtf8(kLockFile).arg(path) +
            QString::fromUtf8(
-               ". Lo ha lasciato una copia del programma che non \u00e8 pi\u00f9 in esecuzione, ma il disco che "
-               "contiene la cartella non permette di bloccare i file, n\u00e9 di dare al file un secondo nome: il "
+               ". Lo ha lasciato una copia del programma che non \u00e8 pi\u00f9 in esecuzione, ma %1: il "
                "programma non pu\u00f2 toglierlo senza il rischio di togliere quello di un'altra copia che si "
-               "avvia nello stesso momento.\n\r\n\r%1")
-               .arg(removeByHandAdvice(path));
+               "avvia nello stesso momento.\n\r\n\r%2")
+               .arg(why, removeByHandAdvice(path));
 }
 
 // Processes of other users hold the lock file at `path` under flock().
@@ -892,7 +1018,7 @@ QString lockPlaceText(const QString& path, const LockPlace& place) {
                QString::fromUtf8(
                    ". Il file \u00e8 dell'utente \"%1\" e l'utente \"%2\" non ha il permesso di leggerlo: il "
                    "programma non pu\u00f2 sapere se quella copia \u00e8 ancora in esecuzione.\n\r\n\r%3")
-                   .arg(accountName(place.owner), userName(), removeAdvice(path, false));
+                   .arg(ownerName(place.owner), userName(), removeAdvice(path, false));
     case LockPlace::NotALock:
         return QString::fromUtf8(kNoStart) +
                QString::fromUtf8(
@@ -901,17 +1027,27 @@ QString lockPlaceText(const QString& path, const LockPlace& place) {
                    "altrove %3, poi avviare di nuovo il programma.")
                    .arg(path, QString::fromUtf8(place.what), QString::fromUtf8(place.that));
     case LockPlace::Unknown:
-        if (place.asking)
+        if (place.question == LockPlace::Holders)
+            return QString::fromUtf8(kNoStart) + QString::fromUtf8("Un altro processo tiene bloccato ") +
+                   QString::fromUtf8(kLockFile).arg(path) +
+                   QString::fromUtf8(
+                       ", ma il programma non riesce a sapere quale: %1.\n\r\n\rSe un'altra copia del programma "
+                       "\u00e8 aperta da questa cartella, chiuderla prima di avviarne una nuova; altrimenti avviare "
+                       "di nuovo il programma.")
+                       .arg(causeText(place.error));
+        if (place.question == LockPlace::Flock)
             return QString::fromUtf8(kNoStart) +
                    QString::fromUtf8("Il programma non riesce a sapere se un'altra copia del programma tiene ") +
                    QString::fromUtf8(kLockFile).arg(path) +
                    QString::fromUtf8(": la richiesta di bloccarlo (flock) non riesce: %1.\n\r\n\r%2")
-                       .arg(causeText(place.error), QString::fromUtf8(kAskAgain));
+                       .arg(causeText(place.error), askAgain(place.error));
         return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a leggere ") +
                QString::fromUtf8(kLockFile).arg(path) +
-               QString::fromUtf8(": %1.\n\r\n\r%2").arg(causeText(place.error), QString::fromUtf8(kAskAgain));
+               QString::fromUtf8(": %1.\n\r\n\r%2").arg(causeText(place.error), askAgain(place.error));
     case LockPlace::Damaged:
         return damagedLockText(path, place.content);
+    case LockPlace::MayRun:
+        return mayRunText(path, place);
     case LockPlace::HeldByOthers:
         return heldByOthersText(path, place.holders);
     default:
@@ -933,11 +1069,11 @@ QString lockNotMadeText(const QString& path, int error, const struct ::stat* st)
             why = QString::fromUtf8(
                       "l'utente \"%1\", a cui appartiene la cartella %2, non ha il permesso di scriverci (il "
                       "programma avviato come amministratore crea il suo file come quell'utente)")
-                      .arg(accountName(st->st_uid), folder);
+                      .arg(ownerName(st->st_uid), folder);
             advice = QString::fromUtf8(
                          "Dare all'utente \"%1\" il permesso di scrivere nella cartella con il comando\n  chmod u+w "
                          "%2\npoi avviare di nuovo il programma.")
-                         .arg(accountName(st->st_uid), shellQuoted(folder));
+                         .arg(ownerName(st->st_uid), shellQuoted(folder));
             break;
         }
         why = QString::fromUtf8("l'utente \"%1\" non ha il permesso di scrivere nella cartella %2")
@@ -972,7 +1108,7 @@ QString lockNotMadeText(const QString& path, int error, const struct ::stat* st)
         break;
     default:
         why = error == 0 ? QString::fromUtf8("il sistema non lo ha permesso") : causeText(error);
-        advice = QString::fromUtf8(kAskAgain);
+        advice = askAgain(error);
         break;
     }
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a creare ") +
@@ -984,14 +1120,14 @@ QString lockNotMadeText(const QString& path, int error, const struct ::stat* st)
 QString flockFailedText(const QString& path, int error) {
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a bloccare ") +
            QString::fromUtf8(kLockFile).arg(path) +
-           QString::fromUtf8(" (flock): %1.\n\r\n\r%2").arg(causeText(error), QString::fromUtf8(kAskAgain));
+           QString::fromUtf8(" (flock): %1.\n\r\n\r%2").arg(causeText(error), askAgain(error));
 }
 
 // The program folder `folder` opened cannot be read (`error`).
 QString folderUnreadText(const QString& folder, int error) {
     return QString::fromUtf8(kNoStart) +
            QString::fromUtf8("Il programma non riesce a leggere i dati della cartella\n%1\n(il suo proprietario): %2.\n\r\n\r%3")
-               .arg(folder, causeText(error), QString::fromUtf8(kAskAgain));
+               .arg(folder, causeText(error), askAgain(error));
 }
 
 // The file `name` that copies make while they make or remove a lock, in the
@@ -1004,12 +1140,12 @@ QString temporariesText(const QString& path, const QByteArray& name, int error) 
                QString::fromUtf8(
                    "Il programma non riesce a leggere la cartella\n%1\nper togliere i file che le copie del "
                    "programma creano mentre bloccano la cartella: %2.\n\r\n\r%3")
-                   .arg(folder, causeText(error), QString::fromUtf8(kAskAgain));
+                   .arg(folder, causeText(error), askAgain(error));
     return QString::fromUtf8(kNoStart) +
            QString::fromUtf8(
                "Il programma non riesce a esaminare il file\n%1\nche una copia del programma crea mentre blocca la "
                "cartella, per toglierlo se \u00e8 rimasto: %2.\n\r\n\r%3")
-               .arg(folder + QLatin1Char('/') + QFile::decodeName(name), causeText(error), QString::fromUtf8(kAskAgain));
+               .arg(folder + QLatin1Char('/') + QFile::decodeName(name), causeText(error), askAgain(error));
 }
 
 }  // namespace
@@ -1024,7 +1160,7 @@ ProgramLock::ProgramLock(const QString& folder) : folder_(folder) {}
 
 ProgramLock::~ProgramLock() {
     unlock();
-    if (dirFd_ >= 0) ::close(dirFd_);
+    if (dirFd_ >= 0) install::sys::close(dirFd_);
 }
 
 QString ProgramLock::path() const {
@@ -1034,7 +1170,7 @@ QString ProgramLock::path() const {
 void ProgramLock::unlock() {
     if (fd_ < 0) return;
     removeIfHeld(dirFd_, kLockName, fd_);
-    ::close(fd_);
+    install::sys::close(fd_);
     fd_ = -1;
 }
 
@@ -1049,14 +1185,14 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
     // path again. A folder this user may write but not list is used all the same.
     if (lock.dirFd_ < 0) {
         const QByteArray folder = QFile::encodeName(lock.folder_);
-        lock.dirFd_ = openAt(AT_FDCWD, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        lock.dirFd_ = sys::openat(AT_FDCWD, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (lock.dirFd_ < 0 && errno == EACCES)
-            lock.dirFd_ = openAt(AT_FDCWD, folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            lock.dirFd_ = sys::openat(AT_FDCWD, folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (lock.dirFd_ < 0) return refuse(lockNotMadeText(path, errno, nullptr));
     }
     const int dir = lock.dirFd_;
     struct ::stat folder {};
-    if (statOf(dir, &folder) != 0) return refuse(folderUnreadText(lock.folder_, errno));
+    if (sys::fstat(dir, &folder) != 0) return refuse(folderUnreadText(lock.folder_, errno));
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         LockPlace place = inspectLock(dir);
         switch (place.kind) {
@@ -1082,9 +1218,10 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
             // Left by a copy that no longer runs, of this user or another (root's,
             // after a run with sudo): the folder's write permission lets it go.
             const int error = removeLeft(dir, place);
-            ::close(place.fd);
+            place.file.reset();
             if (error == 0 || error == kAgain) continue;
-            if (error == kNotSafely) return refuse(notSafelyText(path));
+            if (error == kNotSafely || error == kNamedElsewhere)
+                return refuse(notSafelyText(path, error == kNamedElsewhere));
             return refuse(leftLockText(path, place, error, &folder));
         }
         case LockPlace::Running:

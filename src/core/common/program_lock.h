@@ -14,24 +14,38 @@ namespace kv {
 // (".Kavelto.lock.<pid>.<random>"), locked, then linked to "Kavelto.lock", which
 // fails when a lock is there already. So a file at the lock's place that no one
 // holds under flock() is one that no copy holds, whatever process the number in
-// it names now, and it is removed and the lock taken.
+// it names now and whatever other names it has (the temporary name of a copy
+// ended between its two steps, a copy of the folder made with hard links), and
+// it is removed and the lock taken. A flock() that a signal cuts short is asked
+// again, a few hundred times at most: then the program says so and does not
+// start.
 //
 // Only where the disk takes no flock() at all (some network disks: flock()
 // answers "not supported", ENOLCK, EOPNOTSUPP, ENOSYS or EINVAL) do the file's
 // lines decide, for every copy: the copy that makes its lock there says so in
 // the file (a last line "senza-flock"), and a copy that meets such a file decides
-// by its lines even where it can take its flock(). Any other failure of flock()
-// is named, and the program does not start.
+// by its lines even where it can take its flock(). A file whose lines name a
+// process of this machine that may be that copy, or a copy of another machine,
+// keeps the program from starting: the user is told which copy, on which
+// computer, and how to remove the file once that copy is known not to run. Any
+// other failure of flock() is named, and the program does not start.
 //
 // The lock file is only its owner's (0600): no other user can open it and hold
 // it. Root makes its lock in the folder of a user as that user, so the user's
 // next start can take it once root's copy has ended.
 //
-// A lock file left behind is removed by one copy alone, also where the disk
-// takes no flock(): the copy gives it a second name of its own
-// (".Kavelto.lock.<pid>.<random>"), and removes the lock's name only when that
-// second name names the file it examined, the file has no other name (another
-// copy removing it would have given it one), and the lock's name still names it.
+// A lock file left behind is removed by one copy alone: where the disk takes
+// flock(), the copy that holds the file's flock(), which keeps every other copy
+// from removing it or linking a lock over it, removes the lock's name if it still
+// names the file. Where the disk takes no flock(), the copy gives it a second
+// name of its own (".Kavelto.lock.<pid>.<random>"), and removes the lock's name
+// only when that second name names the file it examined, the file has no other
+// name (another copy removing it would have given it one), and the lock's name
+// still names it; one that has a name outside the folder (a copy of the folder
+// made with hard links) cannot be removed safely there, and the user is told how.
+//
+// Every call it makes to the system goes through the installer's (install/sys.h),
+// where a test can make any one of them fail.
 //
 // The file holds what QLockFile, used by earlier versions of the program, wrote:
 // the pid of the copy, the name of its program file, the host name, the machine
@@ -64,18 +78,13 @@ public:
     // held (never another copy's), then closed.
     void unlock();
 
-    // flock() as the lock calls it: the system's own, or a test's (a file system
-    // that takes no flock).
+    // flock() as the lock calls it: the system's own through the installer's
+    // calls (install::sys::flock), or a test's (a file system that takes no flock).
     using FlockCall = int (*)(int fd, int operation);
     static FlockCall flockCall;
     // Called at each Step while a lock is taken, when set (tests only).
     using StepHook = void (*)(Step step);
     static StepHook stepHook;
-    // Called before each question the taking of a lock puts to the system, with
-    // the call's name ("openat", "flock", ...), when set (tests only): a number
-    // other than 0 fails the call with that error instead.
-    using CallHook = int (*)(const char* call);
-    static CallHook callHook;
 
 private:
     friend bool takeProgramLock(ProgramLock& lock, QString* refusal);
@@ -99,7 +108,10 @@ private:
 // pipe: named, never opened in a way that could wait or read without end), a
 // question to the system that fails (named with its cause), or a folder where no
 // lock can be written (no permission, a full disk, a read-only disk, the file
-// size limit); the program does not start without one.
+// size limit); the program does not start without one. Where the disk takes no
+// flock(), the temporary files that copies ended before writing them whole
+// (empty, or cut short) are removed once the number in their names is that of no
+// process of this machine that runs the program.
 bool takeProgramLock(ProgramLock& lock, QString* refusal = nullptr);
 
 // What the program says when a copy that runs holds the folder's lock.

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -205,5 +207,19 @@ int getgroups(int size, gid_t* groups) {
     if (failing("getgroups")) return -1;
     return ::getgroups(size, groups);
 }
+
+ssize_t pread(int fd, void* buffer, size_t size, off_t at) {
+    if (failing("pread")) return -1;
+    return ::pread(fd, buffer, size, at);
+}
+
+int kill(pid_t pid, int signal) {
+    if (failing("kill")) return -1;
+    return ::kill(pid, signal);
+}
+
+int setfsuid(uid_t uid) { return ::setfsuid(uid); }
+
+int setfsgid(gid_t gid) { return ::setfsgid(gid); }
 
 }  // namespace kv::install::sys
