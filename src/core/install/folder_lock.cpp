@@ -266,16 +266,47 @@ bool ours(const LockHolder& h) {
     return h.install && (h.uid == me || h.uid == 0) && (h.euid == me || h.euid == 0);
 }
 
+// What the stopped processes `stopped` (" 12 34") are said to be, and why a
+// kill alone does not end them.
+std::string stoppedText(const std::string& stopped) {
+    if (stopped.find(' ', 1) == std::string::npos)
+        return "il processo" + stopped +
+               " è fermo: è stato sospeso (Ctrl+Z nel suo terminale, o un segnale) e non finirà da solo; il segnale "
+               "che lo termina gli arriva solo quando riprende, per questo il comando lo fa anche riprendere";
+    return "i processi" + stopped +
+           " sono fermi: sono stati sospesi (Ctrl+Z nel loro terminale, o un segnale) e non finiranno da soli; il "
+           "segnale che li termina arriva loro solo quando riprendono, per questo il comando li fa anche riprendere";
+}
+
+// The command that ends the processes `pids`: those of them that are stopped
+// (`stopped`) are resumed after the signal, which reaches them only then.
+std::string killCommand(const std::string& sudo, const std::string& pids, const std::string& stopped) {
+    if (stopped.empty()) return sudo + "kill" + pids;
+    return sudo + "kill -TERM" + pids + "; " + sudo + "kill -CONT" + stopped;
+}
+
 std::string refusedFor(const LockHolders& holders, const std::string& path, const LockTalk& talk) {
     const uid_t me = ::geteuid();
     const std::string user = userName(me);
-    // Root meeting a user's install: it is that user's, to be waited for.
+    // Root meeting a user's install: it is that user's, to be waited for; one
+    // that is stopped will not end, and root is told how to resume or end it.
     for (const LockHolder& h : holders.seen) {
         if (h.install && me == 0 && h.uid != 0) {
+            const std::string pid = std::to_string(h.pid);
+            if (h.stopped)
+                return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+                       " il blocco è tenuto dall'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
+                       ", nella cartella " + h.folder +
+                       "), che è ferma: è stata sospesa (Ctrl+Z nel suo terminale, o un segnale) e non finirà da "
+                       "sola. Chiedere all'utente " +
+                       userName(h.uid) +
+                       " di riprenderla con il comando fg nel suo terminale, oppure riprenderla con il comando\n  "
+                       "kill -CONT " +
+                       pid + "\ne attendere che finisca; oppure terminarla con il comando\n  kill -TERM " + pid +
+                       "; kill -CONT " + pid + "\npoi avviare di nuovo.";
             return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
-                   " è in corso l'installazione dell'utente " + userName(h.uid) + " (processo " +
-                   std::to_string(h.pid) + ", nella cartella " + h.folder +
-                   "). Attendere che finisca, poi avviare di nuovo.";
+                   " è in corso l'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
+                   ", nella cartella " + h.folder + "). Attendere che finisca, poi avviare di nuovo.";
         }
     }
     std::string text = "Kavelto: impossibile " + talk.doing + ": il blocco della cartella " + path;
@@ -290,29 +321,32 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
                           ", che non è un comando di Kavelto di questo utente né dell'amministratore (root):\n";
     bool foreign = false;
     std::string pids;
+    std::string stopped;
     for (const LockHolder* h : others) {
         if (several)
-            text +=
-                "  processo " + std::to_string(h->pid) + " dell'utente " + userName(h->uid) + ": " + h->command + "\n";
+            text += "  processo " + std::to_string(h->pid) + " dell'utente " + userName(h->uid) +
+                    (h->stopped ? " (fermo)" : "") + ": " + h->command + "\n";
         else
             text += "  " + h->command + "\n";
         foreign = foreign || h->uid != me;
         pids += " " + std::to_string(h->pid);
+        if (h->stopped) stopped += " " + std::to_string(h->pid);
     }
+    if (!stopped.empty()) text += "Kavelto: " + stoppedText(stopped) + ".\n";
     const std::string sudo = foreign && me != 0 ? "sudo " : "";
     if (foreign && me != 0) {
         std::string whom;
         for (const LockHolder* h : others)
             if (h->uid != me && whom.find(userName(h->uid)) == std::string::npos)
                 whom += (whom.empty() ? "" : ", ") + userName(h->uid);
-        text += "Kavelto: chiedere all'utente " + whom + " di chiudere " +
-                (several ? "quei programmi" : "quel programma") + ", oppure terminarl" + (several ? "i" : "o") +
-                " come amministratore con il comando\n";
+        text += "Kavelto: chiedere all'utente " + whom + " di " + (stopped.empty() ? "" : "riprendere e ") +
+                "chiudere " + (several ? "quei programmi" : "quel programma") + ", oppure terminarl" +
+                (several ? "i" : "o") + " come amministratore con il comando\n";
     } else {
         text += std::string("Kavelto: chiudere ") + (several ? "quei programmi" : "quel programma") +
                 ", oppure terminarl" + (several ? "i" : "o") + " con il comando\n";
     }
-    text += "  " + sudo + "kill" + pids + "\nKavelto: poi avviare di nuovo.";
+    text += "  " + killCommand(sudo, pids, stopped) + "\nKavelto: poi avviare di nuovo.";
     return text;
 }
 
