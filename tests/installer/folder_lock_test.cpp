@@ -16,7 +16,6 @@
 #include "install/fd.h"
 #include "install/folder_lock.h"
 #include "install/sys.h"
-#include "install/words.h"
 #include "install_support.h"
 
 namespace kvinstall {
@@ -311,6 +310,61 @@ TEST_F(FolderLockTest, AStoppedHolderIsNamedWithCommandsThatWork) {
         for (const std::string& s : skipped) list += (list.empty() ? "" : "; ") + s;
         GTEST_SKIP() << "Not root: another user's process cannot be started: " << list;
     }
+}
+
+// Many installs of this user started together pass the lock from one to the
+// next between two looks at who holds it: the holder the system lists may have
+// ended by the time its descriptors are looked into, and the lock may be free
+// when the list is read while another takes it before the next try. Neither is
+// a holder this user cannot see (two such looks), nor one on another computer
+// (five looks without a holder listed, but not in a row): the install waits
+// on, and takes the lock.
+// (The steps follow the looks the install reports, through the calls it makes
+// to the system: the list of locks read, the processes looked into.)
+TEST_F(FolderLockTest, HoldersThatEndBetweenTwoLooksAreNoHolders) {
+    const std::string dir = tmp / "srv";
+    const std::vector<std::string> args = {bashNamed(tmp / "bin", "kavelto-installa"), "-c",
+                                           "echo held >&5; read -r _ <&4", "kavelto-installa", dir + "/Altra"};
+    auto take = [&] { return std::make_unique<Holder>(dir, args, false, true); };
+    // At each look: U the holder ends before the list of locks is read, L once
+    // it is read; the next takes the lock before the next try. S: the holder is
+    // seen and waited for, and ends at the next look.
+    const std::string plan = "UUUULULS";
+    std::unique_ptr<Holder> holder = take();
+    size_t look = 0;
+    bool passOn = false;
+    kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+        const std::string c = call, on = name;
+        if (c == "open" && on == "/proc/locks") {
+            ++look;
+            if (look > plan.size() || plan[look - 1] == 'U') {
+                holder->release();
+                passOn = look <= plan.size();
+            }
+        } else if (c == "open" && on == "/proc" && look <= plan.size() && plan[look - 1] == 'L' && !passOn) {
+            holder->release();
+            passOn = true;
+        } else if (c == "flock" && passOn) {
+            passOn = false;
+            holder = take();
+        }
+    };
+    kv::install::lockWaitStep = [&] {
+        if (look >= 1 && look <= plan.size() && plan[look - 1] == 'S') holder->release();
+    };
+    const kv::install::Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(fd);
+    std::string said, refusal;
+    kv::install::LockTalk talk;
+    talk.say = [&](const std::string& text) { said += text + "\n"; };
+    talk.doing = "installare nella cartella " + dir + "/Officina";
+    const kv::install::LockOutcome outcome = kv::install::holdFolderLock(fd.get(), dir, talk, &refusal);
+    kv::install::sys::beforeCall = nullptr;
+    kv::install::lockWaitStep = nullptr;
+    EXPECT_EQ(outcome, kv::install::LockOutcome::Held) << "at look " << look << ":\n" << refusal;
+    EXPECT_EQ(look, plan.size());
+    EXPECT_NE(said.find("attendo che finisca"), std::string::npos) << said;
+    holder->release();
 }
 
 }  // namespace

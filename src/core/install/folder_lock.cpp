@@ -249,11 +249,17 @@ LockHolders findLockHolders(int fd) {
         LockHolder listedOne;
         if (!describe(pid, st, &listedOne) || !listedOne.install) descendants(pid, &family);
         for (pid_t p : family)
-            if (!fdinfoReadable(p)) holders.insert(p);
+            if (!fdinfoReadable(p)) {
+                holders.insert(p);
+                out.unknown.insert(p);
+            }
     }
     for (pid_t pid : holders) {
         LockHolder holder;
-        if (describe(pid, st, &holder)) out.seen.push_back(holder);
+        if (describe(pid, st, &holder)) {
+            out.seen.push_back(holder);
+            out.unknown.erase(pid);
+        }
     }
     return out;
 }
@@ -396,8 +402,8 @@ bool tryLock(int fd, int* error) {
 
 LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk, std::string* refusal) {
     bool told = false;
-    int unseen = 0;
-    int unlisted = 0;
+    std::set<pid_t> unknownBefore;  // the holders listed, and not seen, at the look before
+    int unlisted = 0;               // the looks in a row that found the lock taken, and no holder
     for (;;) {
         int error = 0;
         if (tryLock(fd, &error)) return LockOutcome::Held;
@@ -436,23 +442,32 @@ LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk
             *refusal = stoppedFor(*install, path, talk);
             return LockOutcome::Refused;
         }
+        // A holder this user cannot see is refused once the system lists the
+        // same process at the next look, still unseen. One listed at a single
+        // look had ended, or let the lock go, by the next, where the lock has
+        // another holder: many installs of this user, started together, pass
+        // it from one to the next between two looks. (A process that started
+        // a holder and ended keeps its place in the list: its number at two
+        // looks is refused as well.)
+        std::set<pid_t> unknownNow;
+        if (!install) unknownNow = holders.unknown;
+        bool same = false;
+        for (pid_t pid : unknownNow) same = same || unknownBefore.count(pid) > 0;
+        unknownBefore = unknownNow;
+        if (install || !unknownNow.empty()) unlisted = 0;
         if (install) {
-            unseen = unlisted = 0;
             if (!told) {
                 talk.say("Kavelto: un'altra installazione è in corso nella cartella " + install->folder +
                          "; attendo che finisca… (Ctrl+C per annullare)");
                 told = true;
             }
-        } else if (holders.listed) {
-            // A holder this user cannot see: refused once it is still unseen
-            // at the next look (one that was ending is gone by then).
-            if (++unseen >= 2) {
-                *refusal = unseenFor(holders, path, talk);
-                return LockOutcome::Refused;
-            }
-        } else if (++unlisted >= 5) {
-            // Taken at every try while the system lists no holder of it: one
-            // on another computer, through a network disk.
+        } else if (same) {
+            *refusal = unseenFor(holders, path, talk);
+            return LockOutcome::Refused;
+        } else if (unknownNow.empty() && ++unlisted >= 5) {
+            // Taken at every try, five looks in a row, while the system lists
+            // no process that could hold it: a holder on another computer,
+            // through a network disk.
             *refusal = unseenFor(holders, path, talk);
             return LockOutcome::Refused;
         }
