@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <sstream>
 
 #include "install/folder_entries.h"
+#include "install/sys.h"
 #include "install/words.h"
 #include "install_support.h"
 
@@ -429,6 +431,107 @@ TEST_F(FolderCheckTest, APathIsWalkedAsTheSystemWalksIt) {
     makeLink(tmp / "loop1", tmp / "loop2");
     const kv::install::FolderCheck loop = kv::install::checkProgramFolder(tmp / "loop1/Kav");
     EXPECT_NE(loop.refusal.find("rimandano l'uno all'altro senza fine"), std::string::npos) << loop.refusal;
+}
+
+// Where the system reads its users and groups through more than one source
+// ("files systemd"), a file it cannot read gives no error: the next source
+// answers that the group has no entry, or ends the list of users, or has no
+// entry for this user. Met for a folder its group can write (where a program
+// folder is made, one that holds a program folder to update, a program folder
+// itself), such an answer is never taken for a group without other users: the
+// install and its check refuse, naming the folder, the group and the cause,
+// and write nothing.
+TEST(GroupListsTest, AnAnswerOfNoneIsNeverTakenForAGroupWithoutOtherUsers) {
+    TempFolder tmp;
+    ASSERT_FALSE(tmp.path().empty());
+    Workshop w(tmp / "work");
+    const gid_t group = ::getegid();
+    const std::string shared = tmp / "gruppo";
+    makeFolder(shared + "/Esistente");
+    writeText(shared + "/Esistente/kavelto", "old program");
+    makeFolder(tmp / "propria");
+    writeText(tmp / "propria/kavelto", "old program");
+    for (const std::string& path : {shared, tmp / "propria"}) {
+        ASSERT_EQ(::chown(path.c_str(), uid_t(-1), group), 0) << path;
+        setMode(path, 0775);
+    }
+    struct Place {
+        const char* what;
+        std::string target;
+        std::string in;  // how the refusal names the folder its group can write
+    };
+    const std::vector<Place> places = {
+        {"a new program folder", shared + "/Nuova", "nella cartella " + shared + ", dove andrebbe creata"},
+        {"an update", shared + "/Esistente", "nella cartella che la contiene, " + shared},
+        {"a program folder its group can write", tmp / "propria", "nella cartella del programma"},
+    };
+    const std::string groupCause = "Causa: il gruppo " + std::to_string(group) +
+                                   " non compare nell'elenco dei gruppi del sistema: il file /etc/group non si è "
+                                   "potuto leggere, oppure il gruppo non vi è scritto.";
+    const std::string usersCause = "Causa: l'elenco degli utenti del sistema non nomina l'utente ";
+    struct NoneRow {
+        const char* what;
+        const char* call;  // the look-up that answers "none"
+        int answer;        // what it returns then: 0, or ENOENT
+        int after;         // the entries of the list of users given before it ends
+        std::string cause;
+        bool notRoot;      // root's own entry would make the list whole
+    };
+    const std::vector<NoneRow> answers = {
+        {"the group has no entry", "getgrgid_r", 0, 0, groupCause, false},
+        {"the group has no entry, said with ENOENT", "getgrgid_r", ENOENT, 0, groupCause, false},
+        {"this user has no entry", "getpwuid_r", 0, 0, usersCause, false},
+        {"the list of users ends at once", "getpwent_r", ENOENT, 0, usersCause, false},
+        {"the list of users ends at once, said with 0", "getpwent_r", 0, 0, usersCause, false},
+        {"the list of users ends after its first entry, root's", "getpwent_r", ENOENT, 1, usersCause, true},
+    };
+
+    // With the system's whole answers, each place is taken where this user's
+    // group holds no other user (root's, or a user's own group).
+    const kv::install::Answer others = kv::install::groupHoldsOthers(group, ::geteuid());
+    ASSERT_EQ(others.error, 0);
+    if (!others.yes) {
+        for (const Place& place : places) {
+            const Outcome taken = runInstall(w.request(place.target, true));
+            EXPECT_EQ(taken.rc, 0) << place.what << ": " << taken.failed;
+        }
+    }
+    const std::string before = listing(tmp.path());
+    for (const NoneRow& a : answers) {
+        SCOPED_TRACE(a.what);
+        if (a.notRoot && root()) continue;
+        Child child;
+        const std::string call = a.call;
+        const int answer = a.answer;
+        const int after = a.after;
+        child.before = [call, answer, after] {
+            int given = 0;
+            kv::install::sys::noEntry = [call, answer, after, given](const char* c) mutable {
+                // The list of users is read after the group's entry.
+                if (std::string(c) == "getgrgid_r") given = 0;
+                if (call != c) return -1;
+                return call == "getpwent_r" && given++ < after ? -1 : answer;
+            };
+        };
+        for (const Place& place : places) {
+            for (bool checkOnly : {true, false}) {
+                SCOPED_TRACE(std::string(place.what) + (checkOnly ? ", its check" : ", the install"));
+                const Outcome out = runInstall(w.request(place.target, checkOnly), child);
+                EXPECT_EQ(out.rc, 1);
+                for (const std::string& text :
+                     {"non si può sapere chi può scrivere " + place.in +
+                          ": il sistema non ha detto quali utenti sono nel gruppo ",
+                      std::string("Chiedere a un amministratore di controllare che i file /etc/group e /etc/passwd si "
+                                  "possano leggere da ogni utente"),
+                      a.cause})
+                    EXPECT_NE(flat(out.failed).find(flat(text)), std::string::npos) << text << "\n" << out.failed;
+                EXPECT_EQ(listing(tmp.path()), before);
+            }
+        }
+    }
+    if (root()) std::cout << "Root: a list of users cut after root's entry is whole for root: not tried\n";
+    if (others.yes)
+        std::cout << "The group " << group << " holds other users: the places cannot be taken without the faults\n";
 }
 
 // A relative program folder is taken from the folder the command runs in,

@@ -4,10 +4,18 @@
 // is refused at once, naming every process that really holds it; root does not
 // wait for a user's install but is told to wait for it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+#include <sstream>
+
+#include "install/fd.h"
 #include "install/folder_lock.h"
+#include "install/sys.h"
 #include "install_support.h"
 
 namespace kvinstall {
@@ -165,6 +173,198 @@ TEST_F(FolderLockTest, AUserWaitsForRootsInstall) {
     EXPECT_NE(out.said.find("un'altra installazione è in corso nella cartella " + roots), std::string::npos)
         << out.said;
     EXPECT_EQ(readText(tmp / "srv/officina/kavelto"), "new program");
+}
+
+// A second user besides nobody, for a lock that two users share: daemon's
+// number (a user of its own needs no entry of the system's).
+constexpr uid_t kOther = 1;
+
+// The state of the process `pid` as the system shows it ('T': stopped), or
+// '?' when it cannot be read.
+char stateOf(pid_t pid) {
+    const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = stat.rfind(") ");
+    return end == std::string::npos || end + 2 >= stat.size() ? '?' : stat[end + 2];
+}
+
+// Waits, within a minute, for the child `pid` to stop.
+bool stopped(pid_t pid) {
+    for (int i = 0; i < 6000; ++i) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (r == pid) return WIFSTOPPED(status);
+        if (r < 0 && errno != EINTR) return false;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// The command of `refusal` (on a line of its own, indented by two blanks) that
+// resumes a stopped holder (kill -CONT alone), or the one that ends it (any
+// other kill); empty when it gives none.
+std::string advised(const std::string& refusal, bool resume) {
+    std::istringstream lines(refusal);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) != 0) continue;
+        const std::string command = line.substr(2);
+        if (command.rfind("kill ", 0) != 0 && command.rfind("sudo kill ", 0) != 0) continue;
+        const bool resumes = command.find("-CONT") != std::string::npos && command.find("-TERM") == std::string::npos;
+        if (resumes == resume) return command;
+    }
+    return {};
+}
+
+// Types `command` as a message gives it: with "sudo" as root, the rest as the
+// user who got the message. True when it ended with status 0.
+bool type(const std::string& command, bool asNobodyUser) {
+    const bool sudo = command.find("sudo ") != std::string::npos;
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (!sudo && asNobodyUser &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+             ::setresuid(kNobody, kNobody, kNobody) != 0))
+            ::_exit(97);
+        // Root's own sudo runs the command as it is.
+        const std::string line = "sudo() { \"$@\"; }; " + command;
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A stopped process that holds the lock will not end by itself, and a kill
+// alone does not end it either: the signal reaches it only once it is resumed
+// (an install handles it, to leave its work whole). Whoever meets it is told
+// that it is stopped, with the command that resumes it where it is the user's
+// or root's install, and the one that ends it; each, typed as the message gives
+// it, lets the next install go on.
+TEST_F(FolderLockTest, AStoppedHolderIsNamedWithCommandsThatWork) {
+    enum class As { Me, Nobody, Other };
+    struct Row {
+        const char* what;
+        As holder;    // whose process holds the lock
+        bool install; // an install of Kavelto, or another program
+        As meets;     // who meets it: the user the tests run as, or nobody
+        bool resume;  // the command followed: the one that resumes it, else the one that ends it
+    };
+    const std::vector<Row> rows = {
+        {"this user's stopped install, resumed", As::Me, true, As::Me, true},
+        {"this user's stopped install, ended", As::Me, true, As::Me, false},
+        {"this user's stopped program, ended", As::Me, false, As::Me, false},
+        {"a user's stopped install met by root, resumed", As::Nobody, true, As::Me, true},
+        {"a user's stopped install met by root, ended", As::Nobody, true, As::Me, false},
+        {"another user's stopped install met by a user, ended", As::Other, true, As::Nobody, false},
+        {"another user's stopped program met by a user, ended", As::Other, false, As::Nobody, false},
+        {"root's stopped install met by a user, resumed", As::Me, true, As::Nobody, true},
+        {"root's stopped install met by a user, ended", As::Me, true, As::Nobody, false},
+    };
+    // A folder both users make their program folders in, and share the lock of.
+    const std::string shared = tmp / "comune";
+    makeFolder(shared, 01777);
+    ::system(("chmod -R a+rX '" + w.base + "'").c_str());
+    // It takes the lock and stops, as Ctrl+Z stops an install; resumed, it ends
+    // its work, and a signal to end it ends it once it is resumed.
+    const std::string script = "trap 'exit 0' TERM; echo held >&5; kill -STOP $$; exit 0";
+    const std::string install = bashNamed(tmp / "bin", "kavelto-installa");
+    const std::string program = bashNamed(tmp / "bin", "dormiglione");
+    std::vector<std::string> skipped;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if ((row.holder != As::Me || row.meets != As::Me) && !root()) {
+            skipped.push_back(row.what);
+            continue;
+        }
+        const std::string target = shared + "/Officina" + std::to_string(++n);
+        std::vector<std::string> args = {row.install ? install : program, "-c", script};
+        if (row.install) args.insert(args.end(), {"kavelto-installa", shared + "/Altra"});
+        Holder holder(shared, args, row.holder == As::Nobody, true, row.holder == As::Other ? kOther : 0);
+        const pid_t pid = holder.pid();
+        ASSERT_TRUE(stopped(pid));
+        Child meets;
+        meets.asNobody = row.meets == As::Nobody;
+        const Outcome out = runInstall(w.request(target), meets);
+        EXPECT_EQ(out.rc, 1);
+        EXPECT_NE(out.failed.find(std::to_string(pid)), std::string::npos) << out.failed;
+        EXPECT_NE(out.failed.find("è ferm"), std::string::npos) << out.failed;
+        EXPECT_EQ(out.said.find("attendo"), std::string::npos) << out.said;
+        EXPECT_EQ(listing(target), "<missing>");
+        const std::string command = advised(out.failed, row.resume);
+        EXPECT_NE(command, "") << "no command that " << (row.resume ? "resumes" : "ends") << " it:\n" << out.failed;
+        if (!command.empty()) {
+            EXPECT_TRUE(type(command, meets.asNobody)) << command;
+            // Followed, the command leaves it running to its end.
+            EXPECT_NE(stateOf(pid), 'T') << command << ": still stopped\n" << out.failed;
+        }
+        if (stateOf(pid) == 'T' || command.empty()) ::kill(pid, SIGKILL);
+        holder.forget();
+        const Outcome next = runInstall(w.request(target), meets);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(target + "/kavelto"), "new program");
+    }
+    if (!skipped.empty()) {
+        std::string list;
+        for (const std::string& s : skipped) list += (list.empty() ? "" : "; ") + s;
+        GTEST_SKIP() << "Not root: another user's process cannot be started: " << list;
+    }
+}
+
+// Many installs of this user started together pass the lock from one to the
+// next between two looks at who holds it: the holder the system lists may have
+// ended by the time its descriptors are looked into, and the lock may be free
+// when the list is read while another takes it before the next try. Neither is
+// a holder this user cannot see (two such looks), nor one on another computer
+// (five looks without a holder listed, but not in a row): the install waits
+// on, and takes the lock.
+// (The steps follow the looks the install reports, through the calls it makes
+// to the system: the list of locks read, the processes looked into.)
+TEST_F(FolderLockTest, HoldersThatEndBetweenTwoLooksAreNoHolders) {
+    const std::string dir = tmp / "srv";
+    const std::vector<std::string> args = {bashNamed(tmp / "bin", "kavelto-installa"), "-c",
+                                           "echo held >&5; read -r _ <&4", "kavelto-installa", dir + "/Altra"};
+    auto take = [&] { return std::make_unique<Holder>(dir, args, false, true); };
+    // At each look: U the holder ends before the list of locks is read, L once
+    // it is read; the next takes the lock before the next try. S: the holder is
+    // seen and waited for, and ends at the next look.
+    const std::string plan = "UUUULULS";
+    std::unique_ptr<Holder> holder = take();
+    size_t look = 0;
+    bool passOn = false;
+    kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+        const std::string c = call, on = name;
+        if (c == "open" && on == "/proc/locks") {
+            ++look;
+            if (look > plan.size() || plan[look - 1] == 'U') {
+                holder->release();
+                passOn = look <= plan.size();
+            }
+        } else if (c == "open" && on == "/proc" && look <= plan.size() && plan[look - 1] == 'L' && !passOn) {
+            holder->release();
+            passOn = true;
+        } else if (c == "flock" && passOn) {
+            passOn = false;
+            holder = take();
+        }
+    };
+    kv::install::lockWaitStep = [&] {
+        if (look >= 1 && look <= plan.size() && plan[look - 1] == 'S') holder->release();
+    };
+    const kv::install::Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(fd);
+    std::string said, refusal;
+    kv::install::LockTalk talk;
+    talk.say = [&](const std::string& text) { said += text + "\n"; };
+    talk.doing = "installare nella cartella " + dir + "/Officina";
+    const kv::install::LockOutcome outcome = kv::install::holdFolderLock(fd.get(), dir, talk, &refusal);
+    kv::install::sys::beforeCall = nullptr;
+    kv::install::lockWaitStep = nullptr;
+    EXPECT_EQ(outcome, kv::install::LockOutcome::Held) << "at look " << look << ":\n" << refusal;
+    EXPECT_EQ(look, plan.size());
+    EXPECT_NE(said.find("attendo che finisca"), std::string::npos) << said;
+    holder->release();
 }
 
 }  // namespace

@@ -149,7 +149,8 @@ Outcome runCheck(const std::string& path, const std::vector<kv::install::Forbidd
 
 bool root() { return ::geteuid() == 0; }
 
-Holder::Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst) {
+Holder::Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst,
+               uid_t user) {
     int release[2];
     int held[2];
     if (::pipe(release) != 0 || ::pipe(held) != 0) {
@@ -163,6 +164,9 @@ Holder::Holder(const std::string& dir, const std::vector<std::string>& args, boo
     }
     if (pid_ == 0) {
         if (asNobody) becomeNobody();
+        if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 ||
+                          ::setresuid(user, user, user) != 0))
+            ::_exit(97);
         ::dup2(release[0], 4);
         ::dup2(held[1], 5);
         if (takeFirst) {
@@ -201,13 +205,13 @@ void Holder::forget() {
     release_ = -1;
     if (pid_ <= 0) return;
     int status = 0;
-    for (int i = 0; i < 1200; ++i) {  // two minutes, then it is killed
+    for (int i = 0; i < 12000; ++i) {  // two minutes, then it is killed
         const pid_t r = ::waitpid(pid_, &status, WNOHANG);
         if (r == pid_ || (r < 0 && errno != EINTR)) {
             pid_ = -1;
             return;
         }
-        ::usleep(100000);
+        ::usleep(10000);
     }
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, &status, 0);

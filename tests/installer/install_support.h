@@ -52,10 +52,12 @@ Outcome runCheck(const std::string& path, const std::vector<kv::install::Forbidd
 // `program` run with `args` (its file descriptor 4 a pipe it may read until
 // released, 5 one it writes "held" on once it holds the lock). With `takeFirst`
 // the lock is taken before the program starts, on its descriptor 3; else the
-// program takes it itself (flock(1)).
+// program takes it itself (flock(1)). With `user` (not 0) it runs as that user,
+// with the group of the same number (the tests run as root).
 class Holder {
 public:
-    Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst);
+    Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst,
+           uid_t user = 0);
     ~Holder();
     pid_t pid() const { return pid_; }
     int releaseFd() const { return release_; }

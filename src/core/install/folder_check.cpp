@@ -321,12 +321,30 @@ Writers writersOf(const struct stat& st) {
     return out;
 }
 
-// What a folder whose group's members could not be read is refused with.
+// What a folder whose group's members could not be read is refused with. Where
+// the system said "none" with no error (a group with no entry, a list of users
+// without this user or root), a database it could not read is the likely cause:
+// named, with what an administrator checks.
 std::string unknownWriters(const struct stat& st, const std::string& head, std::string in, int error) {
     if (!in.empty() && in.back() == ',') in.pop_back();
-    return head + " non si può sapere chi può scrivere " + in + ": il sistema non ha detto quali utenti sono nel "
-           "gruppo " + groupName(st.st_gid) + ", che vi può scrivere. Avviare di nuovo; se si ripete, chiedere a un "
-           "amministratore di controllare il sistema.\nCausa: " + causeOf(error) + ".";
+    const std::string group = groupName(st.st_gid);
+    std::string text = head + " non si può sapere chi può scrivere " + in +
+                       ": il sistema non ha detto quali utenti sono nel gruppo " + group + ", che vi può scrivere. ";
+    if (error != kGroupNotListed && error != kUsersNotListed)
+        return text + "Avviare di nuovo; se si ripete, chiedere a un amministratore di controllare il sistema.\nCausa: " +
+               causeOf(error) + ".";
+    const std::string cause =
+        error == kGroupNotListed
+            ? "il gruppo " + group + " non compare nell'elenco dei gruppi del sistema: il file /etc/group non si è "
+                                     "potuto leggere, oppure il gruppo non vi è scritto"
+            : "l'elenco degli utenti del sistema non nomina l'utente " + userName(::geteuid()) +
+                  " o l'amministratore (root): il file /etc/passwd non si è potuto leggere per intero";
+    return text +
+           "Chiedere a un amministratore di controllare che i file /etc/group e /etc/passwd si possano leggere da "
+           "ogni utente (di norma hanno i permessi -rw-r--r--, come mostra il comando ls -l /etc/group /etc/passwd) e "
+           "che vi siano scritti il gruppo " +
+           group + " e l'utente " + userName(::geteuid()) +
+           ", poi avviare di nuovo; oppure indicare un'altra cartella con KAVELTO_HOME.\nCausa: " + cause + ".";
 }
 
 }  // namespace

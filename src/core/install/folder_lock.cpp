@@ -249,11 +249,17 @@ LockHolders findLockHolders(int fd) {
         LockHolder listedOne;
         if (!describe(pid, st, &listedOne) || !listedOne.install) descendants(pid, &family);
         for (pid_t p : family)
-            if (!fdinfoReadable(p)) holders.insert(p);
+            if (!fdinfoReadable(p)) {
+                holders.insert(p);
+                out.unknown.insert(p);
+            }
     }
     for (pid_t pid : holders) {
         LockHolder holder;
-        if (describe(pid, st, &holder)) out.seen.push_back(holder);
+        if (describe(pid, st, &holder)) {
+            out.seen.push_back(holder);
+            out.unknown.erase(pid);
+        }
     }
     return out;
 }
@@ -266,16 +272,47 @@ bool ours(const LockHolder& h) {
     return h.install && (h.uid == me || h.uid == 0) && (h.euid == me || h.euid == 0);
 }
 
+// What the stopped processes `stopped` (" 12 34") are said to be, and why a
+// kill alone does not end them.
+std::string stoppedText(const std::string& stopped) {
+    if (stopped.find(' ', 1) == std::string::npos)
+        return "il processo" + stopped +
+               " è fermo: è stato sospeso (Ctrl+Z nel suo terminale, o un segnale) e non finirà da solo; il segnale "
+               "che lo termina gli arriva solo quando riprende, per questo il comando lo fa anche riprendere";
+    return "i processi" + stopped +
+           " sono fermi: sono stati sospesi (Ctrl+Z nel loro terminale, o un segnale) e non finiranno da soli; il "
+           "segnale che li termina arriva loro solo quando riprendono, per questo il comando li fa anche riprendere";
+}
+
+// The command that ends the processes `pids`: those of them that are stopped
+// (`stopped`) are resumed after the signal, which reaches them only then.
+std::string killCommand(const std::string& sudo, const std::string& pids, const std::string& stopped) {
+    if (stopped.empty()) return sudo + "kill" + pids;
+    return sudo + "kill -TERM" + pids + "; " + sudo + "kill -CONT" + stopped;
+}
+
 std::string refusedFor(const LockHolders& holders, const std::string& path, const LockTalk& talk) {
     const uid_t me = ::geteuid();
     const std::string user = userName(me);
-    // Root meeting a user's install: it is that user's, to be waited for.
+    // Root meeting a user's install: it is that user's, to be waited for; one
+    // that is stopped will not end, and root is told how to resume or end it.
     for (const LockHolder& h : holders.seen) {
         if (h.install && me == 0 && h.uid != 0) {
+            const std::string pid = std::to_string(h.pid);
+            if (h.stopped)
+                return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+                       " il blocco è tenuto dall'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
+                       ", nella cartella " + h.folder +
+                       "), che è ferma: è stata sospesa (Ctrl+Z nel suo terminale, o un segnale) e non finirà da "
+                       "sola. Chiedere all'utente " +
+                       userName(h.uid) +
+                       " di riprenderla con il comando fg nel suo terminale, oppure riprenderla con il comando\n  "
+                       "kill -CONT " +
+                       pid + "\ne attendere che finisca; oppure terminarla con il comando\n  kill -TERM " + pid +
+                       "; kill -CONT " + pid + "\npoi avviare di nuovo.";
             return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
-                   " è in corso l'installazione dell'utente " + userName(h.uid) + " (processo " +
-                   std::to_string(h.pid) + ", nella cartella " + h.folder +
-                   "). Attendere che finisca, poi avviare di nuovo.";
+                   " è in corso l'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
+                   ", nella cartella " + h.folder + "). Attendere che finisca, poi avviare di nuovo.";
         }
     }
     std::string text = "Kavelto: impossibile " + talk.doing + ": il blocco della cartella " + path;
@@ -290,29 +327,32 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
                           ", che non è un comando di Kavelto di questo utente né dell'amministratore (root):\n";
     bool foreign = false;
     std::string pids;
+    std::string stopped;
     for (const LockHolder* h : others) {
         if (several)
-            text +=
-                "  processo " + std::to_string(h->pid) + " dell'utente " + userName(h->uid) + ": " + h->command + "\n";
+            text += "  processo " + std::to_string(h->pid) + " dell'utente " + userName(h->uid) +
+                    (h->stopped ? " (fermo)" : "") + ": " + h->command + "\n";
         else
             text += "  " + h->command + "\n";
         foreign = foreign || h->uid != me;
         pids += " " + std::to_string(h->pid);
+        if (h->stopped) stopped += " " + std::to_string(h->pid);
     }
+    if (!stopped.empty()) text += "Kavelto: " + stoppedText(stopped) + ".\n";
     const std::string sudo = foreign && me != 0 ? "sudo " : "";
     if (foreign && me != 0) {
         std::string whom;
         for (const LockHolder* h : others)
             if (h->uid != me && whom.find(userName(h->uid)) == std::string::npos)
                 whom += (whom.empty() ? "" : ", ") + userName(h->uid);
-        text += "Kavelto: chiedere all'utente " + whom + " di chiudere " +
-                (several ? "quei programmi" : "quel programma") + ", oppure terminarl" + (several ? "i" : "o") +
-                " come amministratore con il comando\n";
+        text += "Kavelto: chiedere all'utente " + whom + " di " + (stopped.empty() ? "" : "riprendere e ") +
+                "chiudere " + (several ? "quei programmi" : "quel programma") + ", oppure terminarl" +
+                (several ? "i" : "o") + " come amministratore con il comando\n";
     } else {
         text += std::string("Kavelto: chiudere ") + (several ? "quei programmi" : "quel programma") +
                 ", oppure terminarl" + (several ? "i" : "o") + " con il comando\n";
     }
-    text += "  " + sudo + "kill" + pids + "\nKavelto: poi avviare di nuovo.";
+    text += "  " + killCommand(sudo, pids, stopped) + "\nKavelto: poi avviare di nuovo.";
     return text;
 }
 
@@ -362,8 +402,8 @@ bool tryLock(int fd, int* error) {
 
 LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk, std::string* refusal) {
     bool told = false;
-    int unseen = 0;
-    int unlisted = 0;
+    std::set<pid_t> unknownBefore;  // the holders listed, and not seen, at the look before
+    int unlisted = 0;               // the looks in a row that found the lock taken, and no holder
     for (;;) {
         int error = 0;
         if (tryLock(fd, &error)) return LockOutcome::Held;
@@ -402,23 +442,32 @@ LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk
             *refusal = stoppedFor(*install, path, talk);
             return LockOutcome::Refused;
         }
+        // A holder this user cannot see is refused once the system lists the
+        // same process at the next look, still unseen. One listed at a single
+        // look had ended, or let the lock go, by the next, where the lock has
+        // another holder: many installs of this user, started together, pass
+        // it from one to the next between two looks. (A process that started
+        // a holder and ended keeps its place in the list: its number at two
+        // looks is refused as well.)
+        std::set<pid_t> unknownNow;
+        if (!install) unknownNow = holders.unknown;
+        bool same = false;
+        for (pid_t pid : unknownNow) same = same || unknownBefore.count(pid) > 0;
+        unknownBefore = unknownNow;
+        if (install || !unknownNow.empty()) unlisted = 0;
         if (install) {
-            unseen = unlisted = 0;
             if (!told) {
                 talk.say("Kavelto: un'altra installazione è in corso nella cartella " + install->folder +
                          "; attendo che finisca… (Ctrl+C per annullare)");
                 told = true;
             }
-        } else if (holders.listed) {
-            // A holder this user cannot see: refused once it is still unseen
-            // at the next look (one that was ending is gone by then).
-            if (++unseen >= 2) {
-                *refusal = unseenFor(holders, path, talk);
-                return LockOutcome::Refused;
-            }
-        } else if (++unlisted >= 5) {
-            // Taken at every try while the system lists no holder of it: one
-            // on another computer, through a network disk.
+        } else if (same) {
+            *refusal = unseenFor(holders, path, talk);
+            return LockOutcome::Refused;
+        } else if (unknownNow.empty() && ++unlisted >= 5) {
+            // Taken at every try, five looks in a row, while the system lists
+            // no process that could hold it: a holder on another computer,
+            // through a network disk.
             *refusal = unseenFor(holders, path, talk);
             return LockOutcome::Refused;
         }

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct LockHolder {
 struct LockHolders {
     std::vector<LockHolder> seen;  // the processes that hold it, as far as this user can see
     bool listed = false;           // the system lists a lock of flock on the folder
+    // The processes listed as its holders (or started by one), none of them
+    // among `seen`, that this user could neither look into nor describe: of
+    // another user, or ended since the list was read.
+    std::set<pid_t> unknown;
     std::string key;               // the folder as the system's list of locks names it ("MAJ:MIN:INODE")
     int error = 0;                 // the system's lists could not be read: none of the above is known
 };

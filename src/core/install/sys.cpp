@@ -13,6 +13,7 @@ namespace kv::install::sys {
 
 Faults* faults = nullptr;
 std::function<void(const char*, const char*)> beforeCall;
+std::function<int(const char*)> noEntry;
 
 namespace {
 
@@ -48,6 +49,18 @@ int releasing(const char* call, Release release) {
         return -1;
     }
     return r;
+}
+
+// Whether the look-up `call` answers "none" now, as the test seam asks; what
+// it returns then in `answer`.
+template <class Entry>
+bool answersNone(const char* call, Entry** found, int* answer) {
+    if (!noEntry) return false;
+    const int given = noEntry(call);
+    if (given < 0) return false;
+    *found = nullptr;
+    *answer = given;
+    return true;
 }
 
 }  // namespace
@@ -175,6 +188,8 @@ int getpwuid_r(uid_t uid, struct passwd* entry, char* buffer, size_t size, struc
         *found = nullptr;
         return errno;
     }
+    int answer = 0;
+    if (answersNone("getpwuid_r", found, &answer)) return answer;
     return ::getpwuid_r(uid, entry, buffer, size, found);
 }
 
@@ -183,6 +198,8 @@ int getgrgid_r(gid_t gid, struct group* entry, char* buffer, size_t size, struct
         *found = nullptr;
         return errno;
     }
+    int answer = 0;
+    if (answersNone("getgrgid_r", found, &answer)) return answer;
     return ::getgrgid_r(gid, entry, buffer, size, found);
 }
 
@@ -193,6 +210,8 @@ int getpwent_r(struct passwd* entry, char* buffer, size_t size, struct passwd** 
         *found = nullptr;
         return errno;
     }
+    int answer = 0;
+    if (answersNone("getpwent_r", found, &answer)) return answer;
     return ::getpwent_r(entry, buffer, size, found);
 }
 

@@ -69,5 +69,13 @@ extern Faults* faults;
 // Called before each call with its name and the name or path it is about
 // (empty when none), when set (tests only).
 extern std::function<void(const char* call, const char* name)> beforeCall;
+// Asked before each look-up of a user or a group (getpwuid_r, getgrgid_r,
+// getpwent_r), when set (tests only): an answer of 0 or more makes the call
+// answer "none" as the system does, with no error, returning that number (0,
+// or ENOENT as the system ends the list of users) with no entry; -1 lets the
+// call go to the system. Where the system reads a database through more than
+// one source ("files systemd"), one it cannot read gives that answer: the
+// source after it has no such entry, or ends the list.
+extern std::function<int(const char* call)> noEntry;
 
 }  // namespace kv::install::sys

@@ -72,17 +72,26 @@ std::string groupName(gid_t gid) {
 Answer groupHoldsOthers(gid_t gid, uid_t me) {
     Answer out;
     std::vector<char> buffer(16384);
-    // This user's own name, to know it among the members: a user the system
-    // has no name for is none of them.
+    // This user's own name, to know it among the members. A user with no
+    // entry is one the system could not find in a database it may not have
+    // read: nothing can be said of the group's members.
     struct passwd mine {};
     struct passwd* myEntry = nullptr;
     if ((out.error = userEntry(me, &mine, buffer, &myEntry)) != 0) return out;
-    const std::string myName = myEntry && myEntry->pw_name ? myEntry->pw_name : "";
+    if (!myEntry) {
+        out.error = kUsersNotListed;
+        return out;
+    }
+    const std::string myName = myEntry->pw_name ? myEntry->pw_name : "";
 
     struct group entry {};
     struct group* found = nullptr;
     if ((out.error = groupEntry(gid, &entry, buffer, &found)) != 0) return out;
-    if (found && found->gr_mem) {
+    if (!found) {
+        out.error = kGroupNotListed;
+        return out;
+    }
+    if (found->gr_mem) {
         for (char** member = found->gr_mem; *member; ++member) {
             const std::string name(*member);
             if (!name.empty() && name != myName && name != "root") {
@@ -92,8 +101,11 @@ Answer groupHoldsOthers(gid_t gid, uid_t me) {
         }
     }
     // The users whose own group it is: every entry of the user database, read
-    // to its end ("no more entries"); a database that cannot be read to its
-    // end is an error, never a group without other users.
+    // to its end ("no more entries"). A database that cannot be read to its
+    // end is an error, and so is a list that ended without this user and
+    // root, which every whole list holds: never a group without other users.
+    bool sawMe = false;
+    bool sawRoot = false;
     sys::setpwent();
     for (;;) {
         struct passwd user {};
@@ -103,11 +115,16 @@ Answer groupHoldsOthers(gid_t gid, uid_t me) {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (failed == ENOENT || (failed == 0 && !next)) break;
+        if (failed == ENOENT || (failed == 0 && !next)) {
+            if (!sawMe || !sawRoot) out.error = kUsersNotListed;
+            break;
+        }
         if (failed != 0) {
             out.error = failed;
             break;
         }
+        sawMe = sawMe || user.pw_uid == me;
+        sawRoot = sawRoot || user.pw_uid == 0;
         if (user.pw_gid == gid && user.pw_uid != me && user.pw_uid != 0) {
             out.yes = true;
             break;
@@ -143,6 +160,14 @@ std::string fileSizeLimitAdvice() {
 
 std::string causeOf(int error) {
     switch (error) {
+    case kGroupNotListed:
+        return "il gruppo della cartella non compare nell'elenco dei gruppi del sistema: il file /etc/group non si è "
+               "potuto leggere, oppure il gruppo non vi è scritto. Chiedere a un amministratore di controllare che i "
+               "file /etc/group e /etc/passwd si possano leggere da ogni utente";
+    case kUsersNotListed:
+        return "l'elenco degli utenti del sistema non nomina questo utente o l'amministratore (root): il file "
+               "/etc/passwd non si è potuto leggere per intero. Chiedere a un amministratore di controllare che i "
+               "file /etc/group e /etc/passwd si possano leggere da ogni utente";
     case ENOSPC:
         return "il disco è pieno";
     case EDQUOT:

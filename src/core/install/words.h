@@ -21,15 +21,24 @@ std::string groupName(gid_t gid);
 
 // Whether the group `gid` holds a user other than `me` and root: one it lists
 // as a member, or one whose own group it is. An error when the user or group
-// database cannot be read to its end.
+// database cannot be read to its end: the system's error, or one of the two
+// below where the system said "none" with no error. Where it reads a database
+// through more than one source ("files systemd"), a file it cannot read gives
+// no error: the next source answers that the group has no entry, or ends the
+// list of users early. So a group with no entry, a user `me` with none, and a
+// list of users that ends without `me` and root are never taken for a group
+// without other users.
 Answer groupHoldsOthers(gid_t gid, uid_t me);
+constexpr int kGroupNotListed = -1001;  // the group has no entry in the system's list of groups
+constexpr int kUsersNotListed = -1002;  // the system's list of users lacks `me` or root
 
 // Permissions as chmod writes them ("0755", "1777").
 std::string modeText(mode_t mode);
 
 // The cause of a failure the system reported as `error`, in Italian, to follow
 // "Causa: " (no full stop at its end). The file size limit (EFBIG) is told with
-// its value and how to lift it.
+// its value and how to lift it; kGroupNotListed and kUsersNotListed with
+// what to check.
 std::string causeOf(int error);
 
 // The file size limit set for this user (ulimit -f) in words, with its value,
