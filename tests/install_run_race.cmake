@@ -30,16 +30,16 @@ set(meanwhile "Kavelto: intanto si può avviare il programma già installato nel
 # (build, install, program) | its source folder | the second command's source
 # folder | the program folder it names ("@" the first's, "%" the link to the
 # folder above it) | what it says while it waits ("-": it does not wait) |
-# whether the program is installed in the folder before (installed) or not (-).
-# Each program folder's name holds a blank and an apostrophe, which the command
-# that starts the program quotes.
-foreach(row "the run command twice|run|build|${clone}|${clone}|@|${run_busy}|-"
-            "from two source folders|run|install|${clone}|${other}|@|${installing}|-"
-            "from two source folders, the second through a link|run|install|${clone}|${other}|%/Officina d'auto|${installing}|-"
-            "the test command, then the run command|test|build|${clone}|${clone}|@|${test_busy}|-"
-            "the test command, then the run command, the program installed|test|build|${clone}|${clone}|@|${test_busy}|installed"
-            "the run command twice, the program installed|run|build|${clone}|${clone}|@|${run_busy}|installed"
-            "the program running, then the run command|run|program|${clone}|${clone}|@|-|-")
+# whether the row works in a folder of its own (new) or in the last row's,
+# where the program is installed (last). Each program folder's name holds a
+# blank and an apostrophe, which the command that starts the program quotes.
+foreach(row "the run command twice|run|build|${clone}|${clone}|@|${run_busy}|new"
+            "from two source folders|run|install|${clone}|${other}|@|${installing}|new"
+            "from two source folders, the second through a link|run|install|${clone}|${other}|%/Officina d'auto|${installing}|new"
+            "the test command, then the run command|test|build|${clone}|${clone}|@|${test_busy}|new"
+            "the test command, then the run command, the program installed|test|build|${clone}|${clone}|@|${test_busy}|last"
+            "the run command twice, the program installed|run|build|${clone}|${clone}|@|${run_busy}|last"
+            "the program running, then the run command|run|program|${clone}|${clone}|@|-|new")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 what)
   list(GET parts 1 first_kind)
@@ -48,8 +48,13 @@ foreach(row "the run command twice|run|build|${clone}|${clone}|@|${run_busy}|-"
   list(GET parts 4 second_source)
   list(GET parts 5 second_home)
   list(GET parts 6 waiting)
-  list(GET parts 7 installed)
-  math(EXPR n "${n} + 1")
+  list(GET parts 7 folder)
+  set(installed OFF)
+  if(folder STREQUAL "new")
+    math(EXPR n "${n} + 1")
+  else()
+    set(installed ON)
+  endif()
   set(place "${work}/corsa ${n}")
   set(home "${place}/Officina d'auto")
   file(MAKE_DIRECTORY "${place}")
@@ -57,12 +62,6 @@ foreach(row "the run command twice|run|build|${clone}|${clone}|@|${run_busy}|-"
   string(REPLACE "@" "${home}" waiting "${waiting}")
   string(REPLACE "@" "${home}" second_home "${second_home}")
   string(REPLACE "%" "${work}/corsa-${n}-collegata" second_home "${second_home}")
-  if(installed STREQUAL "installed")
-    run_from(${work} "KAVELTO_HOME=${home}" ${path})
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${what}: the run that installs the program first failed (${rc}):\n${out}\n${err}")
-    endif()
-  endif()
   if(at STREQUAL "install")
     set(how run "${home}" "${place}/.Officina d'auto.nuova")
     set(hold "")
@@ -97,7 +96,7 @@ foreach(row "the run command twice|run|build|${clone}|${clone}|@|${run_busy}|-"
   string(REPLACE "@" "${home}" started_by "${started_by}")
   string(FIND "${raced}" "; attendo che finisca… (Ctrl+C per annullare)\n${started_by}" told)
   string(FIND "${raced}" "Kavelto: intanto" told_any)
-  if(first_kind STREQUAL "test" AND installed STREQUAL "installed")
+  if(first_kind STREQUAL "test" AND installed)
     if(told LESS 0)
       message(FATAL_ERROR "${what}: the command that starts the installed program meanwhile is not said:\n${raced}")
     endif()
