@@ -43,8 +43,11 @@ file(MAKE_DIRECTORY ${notes})
 set(clone "${work}/kavelto dell'officina")
 file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
 # The program is started on a desktop: the run command refuses to build one
-# that could open no window. (The stand-in program opens none.)
+# that could open no window, and asks the display named whether it answers.
+# (The stand-in program opens none.) A desktop names no Qt platform: the one
+# the test command chooses for the program's tests is none of the workshop's.
 set(ENV{DISPLAY} ":0")
+unset(ENV{QT_QPA_PLATFORM})
 file(WRITE ${clone}/data/unins000.dll "shipped password file")
 set(ready ${work}/bin-ready)
 stand_ins(${ready} ${notes} ${INSTALLER})
