@@ -22,8 +22,9 @@
 #
 # For the holder to be known to every user, the lock is taken by a process that
 # lives as long as the command: a `flock` that takes it and then runs a waiter,
-# with the mark "kavelto-lock" and the folder on its command line, which any
-# user can read (/proc/PID/cmdline). The waiter says "held" once the lock is
+# with the command it keeps the lock for (lock_command: scripts/run.sh or
+# scripts/test.sh), the mark "kavelto-lock" and the folder last on its command
+# line, which any user can read (/proc/PID/cmdline). The waiter says "held" once the lock is
 # taken and then reads from a pipe whose writing end only the command and what
 # it starts hold: the lock goes when the last of them ends, however it ends
 # (Ctrl+C, a kill, a crash), or when release_locks lets it go. None is ever
@@ -39,6 +40,14 @@ lock_fds=()
 # with that mark and that folder is a keeper of this program.
 lock_waiter='echo held; read -r _'
 lock_mark=kavelto-lock
+
+# The command that takes the locks, set by the script that reads this file
+# (scripts/run.sh, scripts/test.sh): its keepers carry it on their command line
+# before the mark, so that a command that waits for them says which command it
+# waits for. And what a command that waits for the test command can tell the
+# user to do meanwhile (lines; none when empty).
+lock_command=""
+lock_meanwhile=""
 
 # The status flock ends with when another process holds the lock (an exit
 # status no other failure of flock gives).
@@ -98,7 +107,8 @@ lock_keeper() {
       exec {fd}>&-
     done
     status=0
-    flock "$@" -o -E "$lock_busy" -- "$dir/." bash -c "$lock_waiter" "$lock_mark" "$dir" <&"$from" || status=$?
+    flock "$@" -o -E "$lock_busy" -- "$dir/." bash -c "$lock_waiter" "$lock_command" "$lock_mark" "$dir" \
+      <&"$from" || status=$?
     echo "ended $status"
   )
   IFS= read -r said <&"$keeper_out" || said="ended"
@@ -186,7 +196,10 @@ lock_listed() {
 #
 # Into `holder_pids` (by their numbers), `holder_uids`, `holder_cmds` (the
 # command lines, shown) and `holder_ours` (1 for a keeper of this program run
-# by this user or by root, 0 for any other process), and `holder_kind`:
+# by this user or by root, 0 for any other process), `holder_command` (the
+# command that such a keeper, the first one found, keeps the lock for, as its
+# command line names it: scripts/run.sh or scripts/test.sh; empty for a keeper
+# that names none), and `holder_kind`:
 # "other" when one of them is not a keeper of ours, "ours" when each is,
 # "none" when the system lists no holder, or the one it listed let the lock go
 # meanwhile, and "unknown" when this user cannot see the holder (a process of
@@ -196,7 +209,7 @@ lock_listed() {
 lock_holder() {
   local dir="$1" maj min ino devino key listed=() before files file pid fd child status uid euid args=() shown
   local -A holding=()
-  holder_kind=none holder_key="" holder_pids=() holder_uids=() holder_cmds=() holder_ours=()
+  holder_kind=none holder_key="" holder_command="" holder_pids=() holder_uids=() holder_cmds=() holder_ours=()
   read -r maj min ino devino < <(stat -L -c '%Hd %Ld %i %d:%i' -- "$dir/." 2>/dev/null) || return 0
   key="$(printf '%02x:%02x' "$maj" "$min")"
   if ! lock_listed "$key" "$ino"; then
@@ -247,7 +260,11 @@ lock_holder() {
     if lock_keeper_of "$pid" "$devino" && { [ "$uid" = "$UID" ] || [ "$uid" = 0 ]; } \
        && { [ "$euid" = "$UID" ] || [ "$euid" = 0 ]; }; then
       holder_ours+=(1)
-      if [ "$holder_kind" = none ]; then holder_kind=ours; fi
+      if [ "$holder_kind" = none ]; then
+        holder_kind=ours
+        # flock ... bash -c WAITER COMMAND kavelto-lock FOLDER
+        holder_command="${args[${#args[@]} - 3]}"
+      fi
     else
       holder_ours+=(0)
       holder_kind=other
@@ -312,6 +329,27 @@ lock_refused() {
   exit 1
 }
 
+# Says that the command waits for the command of this program that holds the
+# lock of the build folder `dir` (found by lock_holder): which command it is,
+# as its keeper's command line names it, or `what` goes on where it names none
+# (a keeper of an earlier version). While the test command holds it, the
+# lines of lock_meanwhile follow: what the user can do meanwhile.
+lock_wait_said() {
+  local dir="$1" what="$2" who=""
+  case "$holder_command" in
+    scripts/run.sh) who="comando di avvio del programma ($holder_command)" ;;
+    scripts/test.sh) who="comando di test ($holder_command)" ;;
+  esac
+  if [ -n "$who" ]; then
+    if [ "$holder_command" = "$lock_command" ]; then who="un altro $who"; else who="il $who"; fi
+    what="$who sta usando la cartella di compilazione $dir"
+  fi
+  echo "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
+  if [ "$holder_command" = scripts/test.sh ] && [ -n "$lock_meanwhile" ]; then
+    printf '%s\n' "$lock_meanwhile"
+  fi
+}
+
 # Takes the lock of the folder `dir` for as long as this command runs. When a
 # command of this program run by this user or by root holds it, says that
 # `what` is going on and waits until it ends; any other holder is refused (see
@@ -350,7 +388,7 @@ hold_lock() {
       ours)
         unseen=0 unlisted=0
         if [ "$waiting" = 0 ]; then
-          echo "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
+          lock_wait_said "$dir" "$what"
           waiting=1
         fi
         ;;

@@ -137,7 +137,14 @@ installer() {
 }
 
 # From the set-up of the machine to the start of the program, this run alone
-# builds in build/ (nor does the test command).
+# builds in build/ (nor does the test command). While the test command holds
+# build/ (for its whole run, many minutes), the program already in the program
+# folder can be started from there: the wait says so, with the command.
+lock_command=scripts/run.sh
+if [ -f "$home/kavelto" ] && [ -x "$home/kavelto" ]; then
+  lock_meanwhile="Kavelto: intanto si può avviare il programma già installato nella cartella $home, con il comando
+  '${home//\'/\'\\\'\'}/kavelto'"
+fi
 mkdir -p build 2>/dev/null || true  # what stands in its place is named by hold_lock
 hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
 
@@ -165,6 +172,7 @@ if [ -z "${QT_QPA_PLATFORM:-}" ]; then
   reasons=()
   if [ -n "${DISPLAY:-}" ]; then
     like="(come dopo un su senza -, o in una sessione ssh -X che è stata chiusa)"
+    echo "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY ($DISPLAY) risponda (al massimo $display_wait secondi)..."
     rc=0
     timeout --foreground "$display_wait" xdpyinfo < /dev/null > /dev/null 2>&1 || rc=$?
     case "$rc" in
@@ -204,8 +212,8 @@ fi
 # cannot (one inside the source folder or inside build/, one that cannot be
 # written, one that other users could change) is refused before the build,
 # not minutes after it.
-echo "Kavelto: controllo della cartella del programma $home..."
-step="la compilazione del programma in build/"
+echo "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)..."
+step="la compilazione del programma di installazione in build/"
 ./scripts/configure.sh
 if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/installa.log 2>&1; then
   cat build/installa.log >&2
@@ -213,6 +221,7 @@ if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/install
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
+echo "Kavelto: controllo della cartella del programma $home..."
 step="il controllo della cartella del programma $home"
 installer --controlla
 

@@ -56,6 +56,7 @@ refuse_small_file_limit "i test non sono stati eseguiti"
 # (What stands at a build folder's place instead of a folder, mkdir cannot
 # replace: hold_lock names it.)
 . scripts/lock.sh
+lock_command=scripts/test.sh
 if [ "$plain" = 1 ]; then
   mkdir -p build 2>/dev/null || true
   hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"

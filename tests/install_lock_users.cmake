@@ -85,7 +85,7 @@ foreach(row "by root, then by the user nobody|root|nobody" "by the user nobody, 
   if(second_user STREQUAL "nobody")
     # The user nobody waits for root's command, then installs.
     string(FIND "${raced}" "first: ended 0\nsecond: waited\nsecond: ended 0\n" ended)
-    string(FIND "${raced}" "Kavelto: un altro comando (di avvio o di test) sta usando la cartella di compilazione ${locked}; attendo che finisca"
+    string(FIND "${raced}" "Kavelto: un altro comando di avvio del programma (scripts/run.sh) sta usando la cartella di compilazione ${locked}; attendo che finisca"
            said)
     if(NOT rc EQUAL 0 OR NOT ended EQUAL 0 OR said LESS 0)
       message(FATAL_ERROR "${what}: the second command did not wait for the first as it should, or one failed "

@@ -43,8 +43,11 @@ file(MAKE_DIRECTORY ${notes})
 set(clone "${work}/kavelto dell'officina")
 file(COPY ${SCRIPTS}/ DESTINATION ${clone}/scripts)
 # The program is started on a desktop: the run command refuses to build one
-# that could open no window. (The stand-in program opens none.)
+# that could open no window, and asks the display named whether it answers.
+# (The stand-in program opens none.) A desktop names no Qt platform: the one
+# the test command chooses for the program's tests is none of the workshop's.
 set(ENV{DISPLAY} ":0")
+unset(ENV{QT_QPA_PLATFORM})
 file(WRITE ${clone}/data/unins000.dll "shipped password file")
 set(ready ${work}/bin-ready)
 stand_ins(${ready} ${notes} ${INSTALLER})
@@ -142,6 +145,32 @@ if(NOT mode STREQUAL "run")
   return()
 endif()
 
+# What the run command says as it goes, in this order, each line before the
+# step it names: the longer steps (the display's answer, which may take 20
+# seconds; the installer's build, a minute on a busy machine; the program's
+# build) are never silent.
+set(progress "Kavelto: controllo dei pacchetti necessari...\n"
+             "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY (:0) risponda (al massimo 20 secondi)...\n"
+             "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)...\n"
+             "Kavelto: controllo della cartella del programma "
+             "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)...\n"
+             "Kavelto: aggiornamento del programma nella cartella "
+             "Kavelto: avvio del programma.\n")
+# expect_in_order(<output> <what> <text>...): <output> says each <text>, one
+# after the other.
+function(expect_in_order output what)
+  set(from 0)
+  foreach(text ${ARGN})
+    string(SUBSTRING "${output}" ${from} -1 rest)
+    string(FIND "${rest}" "${text}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${what}: '${text}' not said, or not in its place:\n${output}")
+    endif()
+    string(LENGTH "${text}" size)
+    math(EXPR from "${from} + ${at} + ${size}")
+  endforeach()
+endfunction()
+
 # What the run command says of the first-access password file it puts into a
 # new program folder.
 string(CONCAT password "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave "
@@ -169,6 +198,7 @@ foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
   expect(${home}/kavelto "${started}")
   expect(${home}/unins000.dll "shipped password file")
   expect(${home}/avviato "${home}/kavelto\n")
+  expect_in_order("${out}" "${given} from ${start}" ${progress})
   string(FIND "${out}" "nella cartella ${home} " said)
   if(said LESS 0)
     message(FATAL_ERROR "${given} from ${start}: the folder is not named as ${home}:\n${out}")
@@ -364,6 +394,15 @@ foreach(row "DISPLAY=:99|lo schermo grafico indicato dalla variabile DISPLAY (:9
   forget_builds()
   # (env takes every -u before the variables it sets.)
   run_from(${work} -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ${parts} KAVELTO_HOME=schermo ${path})
+  # An X display is asked, saying so first (the answer may take the whole
+  # limit); a Wayland display alone is not asked.
+  set(asking "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY")
+  if("${parts}" MATCHES "(^|;)DISPLAY=([^;]*)")
+    expect_in_order("${out}" "${parts}" "Kavelto: controllo dei pacchetti necessari...\n"
+                    "${asking} (${CMAKE_MATCH_2}) risponda (al massimo 20 secondi)...\n")
+  else()
+    expect_unsaid("${out}" "${parts}" "${asking}")
+  endif()
   if(said STREQUAL "-")
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "${parts}: the run command failed (${rc}):\n${out}\n${err}")

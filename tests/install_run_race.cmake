@@ -13,22 +13,33 @@ earlier_in_build("${clone}" ON)
 earlier_in_build("${other}" ON)
 set(n 0)
 # The second run command from the same source folder waits for build/, whose
-# lock the run and test commands hold for their whole run; from another source
-# folder, it waits in its installer for the program folder's lock (and so does
-# one that names the folder through a link to the folder above it). The
-# program a run started holds neither lock: the next run, an update, does not
-# wait for it to be closed (the program keeps one copy per folder itself).
-set(build_busy "un altro comando (di avvio o di test) sta usando la cartella di compilazione ${clone}/build")
+# lock the run and test commands hold for their whole run, saying which
+# command holds it; from another source folder, it waits in its installer for
+# the program folder's lock (and so does one that names the folder through a
+# link to the folder above it). The program a run started holds neither lock:
+# the next run, an update, does not wait for it to be closed (the program keeps
+# one copy per folder itself). While the test command holds build/ (a run of
+# many minutes), the program already installed can be started meanwhile: the
+# run command says so, with the command that starts it from the program
+# folder, once there is a program there.
+set(run_busy "un altro comando di avvio del programma (scripts/run.sh) sta usando la cartella di compilazione ${clone}/build")
+set(test_busy "il comando di test (scripts/test.sh) sta usando la cartella di compilazione ${clone}/build")
 set(installing "un'altra installazione è in corso nella cartella @")
+set(meanwhile "Kavelto: intanto si può avviare il programma già installato nella cartella @, con il comando\n  '@/kavelto'\n")
 # A row: what it tries | the first command (run, test) | where it is held
 # (build, install, program) | its source folder | the second command's source
 # folder | the program folder it names ("@" the first's, "%" the link to the
-# folder above it) | what it says while it waits ("-": it does not wait).
-foreach(row "the run command twice|run|build|${clone}|${clone}|@|${build_busy}"
-            "from two source folders|run|install|${clone}|${other}|@|${installing}"
-            "from two source folders, the second through a link|run|install|${clone}|${other}|%/Officina|${installing}"
-            "the test command, then the run command|test|build|${clone}|${clone}|@|${build_busy}"
-            "the program running, then the run command|run|program|${clone}|${clone}|@|-")
+# folder above it) | what it says while it waits ("-": it does not wait) |
+# whether the row works in a folder of its own (new) or in the last row's,
+# where the program is installed (last). Each program folder's name holds a
+# blank and an apostrophe, which the command that starts the program quotes.
+foreach(row "the run command twice|run|build|${clone}|${clone}|@|${run_busy}|new"
+            "from two source folders|run|install|${clone}|${other}|@|${installing}|new"
+            "from two source folders, the second through a link|run|install|${clone}|${other}|%/Officina d'auto|${installing}|new"
+            "the test command, then the run command|test|build|${clone}|${clone}|@|${test_busy}|new"
+            "the test command, then the run command, the program installed|test|build|${clone}|${clone}|@|${test_busy}|last"
+            "the run command twice, the program installed|run|build|${clone}|${clone}|@|${run_busy}|last"
+            "the program running, then the run command|run|program|${clone}|${clone}|@|-|new")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 what)
   list(GET parts 1 first_kind)
@@ -37,16 +48,22 @@ foreach(row "the run command twice|run|build|${clone}|${clone}|@|${build_busy}"
   list(GET parts 4 second_source)
   list(GET parts 5 second_home)
   list(GET parts 6 waiting)
-  math(EXPR n "${n} + 1")
+  list(GET parts 7 folder)
+  set(installed OFF)
+  if(folder STREQUAL "new")
+    math(EXPR n "${n} + 1")
+  else()
+    set(installed ON)
+  endif()
   set(place "${work}/corsa ${n}")
-  set(home "${place}/Officina")
+  set(home "${place}/Officina d'auto")
   file(MAKE_DIRECTORY "${place}")
   file(CREATE_LINK "${place}" "${work}/corsa-${n}-collegata" SYMBOLIC)
   string(REPLACE "@" "${home}" waiting "${waiting}")
   string(REPLACE "@" "${home}" second_home "${second_home}")
   string(REPLACE "%" "${work}/corsa-${n}-collegata" second_home "${second_home}")
   if(at STREQUAL "install")
-    set(how run "${home}" "${place}/.Officina.nuova")
+    set(how run "${home}" "${place}/.Officina d'auto.nuova")
     set(hold "")
   else()
     set(how tool)
@@ -66,11 +83,25 @@ foreach(row "the run command twice|run|build|${clone}|${clone}|@|${build_busy}"
     set(said 0)
   else()
     string(FIND "${raced}" "first: ended 0\nsecond: waited\nsecond: ended 0\n" ended)
-    string(FIND "${raced}" "Kavelto: ${waiting}; attendo che finisca" said)
+    string(FIND "${raced}" "Kavelto: ${waiting}; attendo che finisca… (Ctrl+C per annullare)\n" said)
   endif()
   if(NOT rc EQUAL 0 OR NOT ended EQUAL 0 OR said LESS 0)
     message(FATAL_ERROR "${what}: the second command did not wait for the first as it should, or one failed "
                         "(${rc}):\n${raced}\n${err}")
+  endif()
+  # What can be done meanwhile: said, right after the wait, while the test
+  # command holds build/ and the program is installed; else not said.
+  string(REPLACE "'" "'\\''" quoted "${home}")
+  string(REPLACE "'@/kavelto'" "'${quoted}/kavelto'" started_by "${meanwhile}")
+  string(REPLACE "@" "${home}" started_by "${started_by}")
+  string(FIND "${raced}" "; attendo che finisca… (Ctrl+C per annullare)\n${started_by}" told)
+  string(FIND "${raced}" "Kavelto: intanto" told_any)
+  if(first_kind STREQUAL "test" AND installed)
+    if(told LESS 0)
+      message(FATAL_ERROR "${what}: the command that starts the installed program meanwhile is not said:\n${raced}")
+    endif()
+  elseif(told_any GREATER_EQUAL 0)
+    message(FATAL_ERROR "${what}: the program is said to be startable meanwhile, and should not be:\n${raced}")
   endif()
   expect_whole("${home}" "${whole}" "${what}" "${raced}")
   file(REMOVE "${work}/corsa-${n}-collegata")

@@ -8,14 +8,15 @@
 // made from. With --controlla it only says whether CARTELLA can be the program
 // folder (the run command asks before it spends minutes on the build). A
 // relative CARTELLA is taken from the folder the command runs in.
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -80,7 +81,31 @@ std::string ownFolder(int* error) {
     return slash == 0 ? "/" : self.substr(0, slash);
 }
 
-void tell(std::ostream& out, const std::string& text) { out << text << std::endl; }
+// Writes `text` as one line on the descriptor `fd` (1, the output; 2, the
+// errors), whole: a write that the system cuts short, or that a signal
+// interrupts, goes on where it stopped, and a descriptor that another program
+// left non-blocking (a terminal held by Ctrl+S) is waited for, as a blocking
+// one would be. A line the system refuses (a closed terminal, a full disk) is
+// lost alone: each line is written on its own, with no state kept from the
+// last one, so that the lines after it, the one that says what the install
+// did or why it could not among them, still go out.
+void tell(int fd, const std::string& text) {
+    const std::string line = text + '\n';
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n > 0) {
+            done += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready = {fd, POLLOUT, 0};
+            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+        }
+        return;
+    }
+}
 
 }  // namespace
 
@@ -93,8 +118,8 @@ int main(int argc, char** argv) {
         first = 2;
     }
     if (argc != first + 1 || argv[first][0] == '\0') {
-        std::cerr << "Uso: " << argv[0] << " [--controlla] CARTELLA\n"
-                  << "Mette il programma compilato nella cartella del programma CARTELLA.\n";
+        tell(2, std::string("Uso: ") + argv[0] + " [--controlla] CARTELLA\n"
+                "Mette il programma compilato nella cartella del programma CARTELLA.");
         return 2;
     }
     // A write past the file size limit (ulimit -f) fails with its reason, which
@@ -104,7 +129,7 @@ int main(int argc, char** argv) {
     int error = 0;
     request.target = kv::install::absolutePath(argv[first], &error);
     if (request.target.empty()) {
-        tell(std::cerr, std::string("Kavelto: impossibile sapere in quale cartella è stato dato il comando, da cui "
+        tell(2, std::string("Kavelto: impossibile sapere in quale cartella è stato dato il comando, da cui "
                                     "prendere la cartella del programma ") +
                             argv[first] + ". Indicarla per intero (a partire da /), oppure cambiare cartella e "
                                           "avviare di nuovo.\nCausa: " + kv::install::causeOf(error) + ".");
@@ -112,14 +137,14 @@ int main(int argc, char** argv) {
     }
     request.build = ownFolder(&error);
     if (request.build.empty()) {
-        tell(std::cerr, "Kavelto: impossibile sapere in quale cartella si trova il programma di installazione, che "
+        tell(2, "Kavelto: impossibile sapere in quale cartella si trova il programma di installazione, che "
                         "vi prende il programma compilato.\nCausa: " + kv::install::causeOf(error) + ".");
         return 1;
     }
     std::string refusal;
     request.source = kv::install::sourceOfBuild(request.build, &refusal);
     if (!refusal.empty()) {
-        tell(std::cerr, "Kavelto: " + refusal);
+        tell(2, "Kavelto: " + refusal);
         return 1;
     }
     // A build folder with no cache (copied elsewhere) takes the source folder
@@ -129,9 +154,9 @@ int main(int argc, char** argv) {
     tellInterruptions(request.target);
 
     kv::install::InstallTalk talk;
-    talk.say = [](const std::string& text) { tell(std::cout, text); };
-    talk.fail = [](const std::string& text) { tell(std::cerr, text); };
-    talk.warn = [](const std::string& text) { tell(std::cerr, text); };
-    talk.done = [](const std::string& text) { tell(std::cout, text); };
+    talk.say = [](const std::string& text) { tell(1, text); };
+    talk.fail = [](const std::string& text) { tell(2, text); };
+    talk.warn = [](const std::string& text) { tell(2, text); };
+    talk.done = [](const std::string& text) { tell(1, text); };
     return kv::install::install(request, talk);
 }

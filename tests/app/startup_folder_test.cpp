@@ -19,6 +19,7 @@
 #include "app/password.h"
 #include "app/startup.h"
 #include "common/program_folder.h"
+#include "support/permission_bits.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
@@ -373,11 +374,14 @@ TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
 }
 
 // A program folder the user cannot write, or cannot read, or whose nearest
-// folder that exists the user cannot write, is refused with what an
-// administrator types, in the run command's words. Root writes and reads
-// anywhere: the case cannot be tried as root.
+// folder that exists the user cannot write, is refused with the command that
+// gives the user back the permissions it needs, in the run command's words:
+// the folder the program folder would be made in is the one that holds it,
+// whose lock the install takes, so it must be readable too. Root's
+// capabilities write and read anywhere: as root, the test runs in a copy of
+// the test program without them.
 TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "run as root, who can write in any folder: a closed folder cannot be tried";
+    if (!kvtest::permissionBitsHold()) return kvtest::runWherePermissionBitsHold();
     const QString base = QDir(dir.path()).canonicalPath();
     made(QStringLiteral("sorgenti/build"));
     made(QStringLiteral("sorgenti/scripts"));
@@ -394,7 +398,7 @@ TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
         {"chiusa/officina",
          "Impossibile creare la cartella del programma @/chiusa/officina: l'utente "},
         {"chiusa/officina", "non ha il permesso di scrivere nella cartella @/chiusa (\u00e8 sua, permessi 0500). "
-                            "Ridarsi il permesso con il comando\n  chmod u+wx '@/chiusa'\n"},
+                            "Ridarsi il permesso con il comando\n  chmod u+rwx '@/chiusa'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -23,6 +23,7 @@
 #include "common/record_list.h"
 #include "common/record_scan.h"
 #include "common/save_file.h"
+#include "support/permission_bits.h"
 #include "support/test_files.h"
 
 using namespace kv;
@@ -125,13 +126,15 @@ TEST_F(RecordFileTest, DamagedFileIsReportedAndNeverExtendedPastThePartialRecord
 // A file that exists but cannot be opened is reported and never recreated or
 // truncated, and no journal is made for it. A file the system lets nobody open
 // for writing, root included, stands for it wherever the tests run; a file
-// without write permission stands for it where permissions hold (not for root).
+// without write permission stands for it where permission bits hold: as root,
+// whose capabilities override them, the test runs again in a copy of the test
+// program without them.
 TEST_F(RecordFileTest, ExistingFileThatCannotBeOpenedIsNotRecreated) {
     const QString writeOnly = QStringLiteral("/proc/sys/vm/drop_caches");
     ASSERT_TRUE(QFileInfo(writeOnly).isFile()) << "the system has no " << writeOnly.toStdString();
     const struct {
         const char* what;
-        bool rootOpensIt;
+        bool needsPermissionBits;
         std::function<void()> make;
         std::function<void()> unchanged;
     } cases[] = {
@@ -147,8 +150,9 @@ TEST_F(RecordFileTest, ExistingFileThatCannotBeOpenedIsNotRecreated) {
          },
          [&] { EXPECT_EQ(kvtest::readFile(path()), rec('k')); }},
     };
+    const bool bitsHold = kvtest::permissionBitsHold();
     for (const auto& c : cases) {
-        if (c.rootOpensIt && ::geteuid() == 0) continue;
+        if (c.needsPermissionBits && !bitsHold) continue;
         SCOPED_TRACE(c.what);
         QFile::remove(path());
         ASSERT_NO_FATAL_FAILURE(c.make());
@@ -158,6 +162,7 @@ TEST_F(RecordFileTest, ExistingFileThatCannotBeOpenedIsNotRecreated) {
         c.unchanged();
         EXPECT_FALSE(QFileInfo::exists(RecordFile::journalPathOf(path())));
     }
+    if (!bitsHold) kvtest::runWherePermissionBitsHold();
 }
 
 TEST_F(RecordFileTest, WrongSizedRecordIsRefused) {

@@ -1,0 +1,118 @@
+// What the installer program (build/kavelto-installa) writes: each line on
+// its own, so that a line the system refuses (a terminal gone, a pipe whose
+// reader has ended) takes none of the lines after it, the one that says what
+// the install did among them.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "install_support.h"
+#include "support/test_files.h"
+
+namespace kvinstall {
+namespace {
+
+// Whether the signal `sig` waits, blocked, for the process `pid` (the lines
+// "SigPnd" and "ShdPnd" of /proc/PID/status).
+bool pending(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+            if (std::stoull(line.substr(7), nullptr, 16) & (1ull << (sig - 1))) return true;
+    return false;
+}
+
+// The installer's output is a FIFO whose reader has gone when the installer
+// says that it waits for another install of this user: that line cannot be
+// written (EPIPE; SIGPIPE, blocked, is left pending, which tells the test that
+// the write was tried). A reader then comes back, the other install ends, and
+// the installer's last line, that the program is installed, reaches it.
+TEST(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
+    TempFolder tmp;
+    Workshop w{tmp / "work"};
+    // The installer takes the shipped files from the data/ folder of the source
+    // folder its build folder was made from (the cache names the clone).
+    ASSERT_NO_FATAL_FAILURE(
+        writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}, {"Avviso.mp3", "shipped sound"}}));
+    const std::string installer = w.build + "/kavelto-installa";
+    {
+        std::ifstream in(KAVELTO_INSTALLER, std::ios::binary);
+        std::ofstream out(installer, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        ASSERT_TRUE(in && out) << "cannot copy " << KAVELTO_INSTALLER << " to " << installer;
+    }
+    ASSERT_EQ(::chmod(installer.c_str(), 0755), 0);
+    makeFolder(tmp / "bin");
+    makeFolder(tmp / "srv");
+    const std::string target = tmp / "srv/Officina";
+    Holder holder(
+        tmp / "srv",
+        {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa",
+         tmp / "srv/Altra"},
+        false, true);
+
+    const std::string fifo = tmp / "uscita";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int firstReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(firstReader, 0) << std::strerror(errno);
+    const int output = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(output, 0) << std::strerror(errno);
+    ::close(firstReader);
+    int errors[2];
+    ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(output, 1);
+        ::dup2(errors[1], 2);
+        // None of the test's descriptors: the holder's pipe, above all, which
+        // lets it end once the test closes it.
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        ::sigprocmask(SIG_BLOCK, &pipeSignal, nullptr);
+        ::execl(installer.c_str(), installer.c_str(), target.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(output);
+    ::close(errors[1]);
+    // Until the installer has tried to say that it waits, within two minutes.
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; !pending(pid, SIGPIPE); ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (ended || i == 12000) break;
+        ::usleep(10000);
+    }
+    EXPECT_FALSE(ended) << "the installer ended before it said that it waits (status " << status << ")";
+    EXPECT_TRUE(ended || pending(pid, SIGPIPE)) << "the installer did not say that it waits within two minutes";
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(reader, 0) << std::strerror(errno);
+    holder.release();
+    const std::string failed = kvtest::readChildPipe(errors[0], pid).toStdString();
+    ::close(errors[0]);
+    if (!ended)
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; reader >= 0 && (n = ::read(reader, buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+    if (reader >= 0) ::close(reader);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << failed;
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(said, "Kavelto: programma installato nella nuova cartella " + target + ".\n");
+    EXPECT_EQ(readText(target + "/kavelto"), "new program");
+}
+
+}  // namespace
+}  // namespace kvinstall
