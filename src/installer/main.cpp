@@ -92,16 +92,18 @@ std::string ownFolder(int* error) {
 void tell(int fd, const std::string& text) {
     const std::string line = text + '\n';
     size_t done = 0;
+    int interrupted = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
         if (n > 0) {
             done += size_t(n);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && ++interrupted < kv::install::kInterruptions) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd ready = {fd, POLLOUT, 0};
-            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            if (::poll(&ready, 1, -1) >= 0 || (errno == EINTR && ++interrupted < kv::install::kInterruptions))
+                continue;
         }
         return;
     }

@@ -195,9 +195,12 @@ protected:
                              {"Documenti_Allegati/a.pdf", "an attachment"},
                              {"Documenti_Allegati/2026/b.pdf", "another attachment"}});
         // The folder that holds the program folder is written by its group as
-        // well (root's, with no other user in it): the install asks the
-        // system who is in that group.
-        makeFolder(tmp / "srv", 0775);
+        // well (this user's own, with no other user in it): the install asks
+        // the system who is in that group. A user whose group holds others too
+        // (the user nobody's) gets a folder the group cannot write.
+        const kv::install::Answer others = kv::install::groupHoldsOthers(::getegid(), ::geteuid());
+        if (others.error || others.yes) shared = 0755;
+        makeFolder(tmp / "srv", shared);
         sources = contents(w.build) + contents(w.data);
     }
 
@@ -236,9 +239,9 @@ protected:
 
     // The program folder made again as `kind` has it, in a folder of the mode
     // `holder`.
-    void fresh(const Kind& kind, mode_t holder = 0775) {
+    void fresh(const Kind& kind, mode_t holder = 0) {
         removeAll(dst);
-        setMode(tmp / "srv", holder);
+        setMode(tmp / "srv", holder ? holder : shared);
         if (std::string(kind.what).find("new folder") == std::string::npos) {
             makeFolder(dst);
             kind.make(dst);
@@ -247,6 +250,7 @@ protected:
 
     TempFolder tmp{quickFolder()};
     Workshop w{tmp.path()};
+    mode_t shared = 0775;  // the mode of the folder that holds the program folder
     const std::string dst = tmp / "srv/Kavelto";
     std::string sources;
 };
@@ -564,6 +568,31 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
     }
 }
 
+// A call that signals cut short every time it is asked (flock, read, write,
+// fsync) is asked again a bounded number of times, then named as the cause:
+// the install never asks for ever.
+TEST_F(InstallFaultsTest, ACallThatSignalsAlwaysCutShortEndsTheInstallNamed) {
+    const std::vector<Kind> all = kinds();
+    for (const char* call : {"flock", "read", "write", "fsync"}) {
+        SCOPED_TRACE(call);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        Child child;
+        child.before = [call] {
+            ::alarm(20);  // asked for ever: the child ends, and the test fails
+            static kv::install::sys::Faults faults;
+            faults = {};
+            faults.every = call;
+            faults.error = EINTR;
+            kv::install::sys::faults = &faults;
+        };
+        const Outcome out = runInstall(w.request(dst), child);
+        EXPECT_EQ(out.signal, 0);
+        EXPECT_EQ(out.rc, 1);
+        EXPECT_NE(out.failed.find(kv::install::causeOf(EINTR)), std::string::npos) << out.failed;
+        EXPECT_EQ(contents(tmp / "srv"), "");
+    }
+}
+
 // A disk without rename flags: a whole copy cut off while it was moved in by
 // links and unlinks leaves a file under both its names; a new folder cut off
 // while it was given its name leaves no empty folder there. The next install
@@ -780,6 +809,8 @@ TEST(InstallWordsTest, EachErrorIsToldByItsCause) {
         {ENAMETOOLONG, "un nome di file o di cartella è troppo lungo"},
         {EXDEV, "i file stanno su due dischi diversi"},
         {ENOMEM, "la memoria del computer è esaurita"},
+        {EINTR, "la richiesta al sistema viene interrotta di continuo da un segnale (un altro programma manda segnali "
+                "a questo senza sosta)"},
         {ENFILE, "il sistema ha aperto tutti i file che può tenere aperti insieme, per tutti i programmi: chiudere "
                  "qualche programma e avviare di nuovo"},
     };

@@ -62,15 +62,8 @@ QString shellQuoted(const QString& path) {
     return QFile::decodeName(QByteArray::fromStdString(install::shellQuoted(QFile::encodeName(path).toStdString())));
 }
 
-// The cause of the system's error `error`, in Italian. A call that a signal
-// cuts short is asked again, so EINTR comes only from one cut short every time.
-QString causeText(int error) {
-    if (error == EINTR)
-        return QString::fromUtf8(
-            "la richiesta al sistema viene interrotta di continuo da un segnale (un altro programma manda segnali a "
-            "questo senza sosta)");
-    return QString::fromStdString(install::causeOf(error));
-}
+// The cause of the system's error `error`, in Italian.
+QString causeText(int error) { return QString::fromStdString(install::causeOf(error)); }
 
 // The name of the user `uid`, or its number where the system names none.
 QString ownerName(uid_t uid) { return QString::fromStdString(install::userName(uid)); }
@@ -83,10 +76,10 @@ namespace sys = install::sys;
 int statAt(int dir, const char* name, struct ::stat* st) { return sys::fstatat(dir, name, st, AT_SYMLINK_NOFOLLOW); }
 
 // How many times in a row a call that a signal cuts short (EINTR) is asked
-// again: a signal now and then is answered so, one that keeps coming (a program
-// that sends signals to this one without end) ends the start, named, instead of
-// keeping it asking for ever.
-constexpr int kInterruptions = 300;
+// again, as the installer asks: a signal now and then is answered so, one that
+// keeps coming (a program that sends signals to this one without end) ends the
+// start, named, instead of keeping it asking for ever.
+using install::kInterruptions;
 
 // flock() through the lock's own call, asked again when a signal cuts it short,
 // kInterruptions times at most (then errno is EINTR).

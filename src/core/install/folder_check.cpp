@@ -1,6 +1,7 @@
 #include "install/folder_check.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,9 +93,10 @@ std::string sourceOfBuild(const std::string& build, std::string* refusal) {
     if (!S_ISREG(st.st_mode)) return refuse(0, st.st_mode);
     std::string text;
     char buffer[65536];
+    int interrupted = 0;
     for (;;) {
         const ssize_t n = sys::read(cache.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) return refuse(errno);
         if (n == 0) break;
         text.append(buffer, size_t(n));
@@ -387,8 +389,15 @@ bool mayUse(const Reached& r, int mode, int* error) {
 // network disk that decides for itself, a security module such as AppArmor or
 // SELinux), and no chmod lifts it.
 bool bitsGrant(const struct stat& st, int mode) {
+    // What the capabilities that pass over the bits grant (root's, unless
+    // taken from it): everything, or reading and entering.
+    unsigned low = 0, high = 0;
+    if (sys::effectiveCapabilities(&low, &high) == 0) {
+        if (low & (1u << CAP_DAC_OVERRIDE)) return true;
+        if (low & (1u << CAP_DAC_READ_SEARCH)) mode &= ~(R_OK | X_OK);
+    }
+    if (mode == 0) return true;
     const uid_t me = ::geteuid();
-    if (me == 0) return true;  // root's reading, writing and entering are not held by the bits
     int granted = 0;
     if (st.st_uid == me) {
         granted = (st.st_mode >> 6) & 7;

@@ -9,6 +9,11 @@
 // share. A folder is listed from a descriptor, never by its name.
 namespace kv::install {
 
+// How many times one operation asks again a call that a signal cut short
+// (EINTR) before it gives up, with EINTR: signals that never stop would keep
+// it asking for ever.
+constexpr int kInterruptions = 300;
+
 // The system's answer to a question: yes, no, or the error that kept it from
 // answering (then `error` is not 0, and neither yes nor no holds). Only "no
 // such file" is a no: any other failure is an error, never taken for one.

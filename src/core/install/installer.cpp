@@ -63,16 +63,18 @@ bool isEarlierFile(const std::string& name, const struct stat& st) {
 
 int syncFd(int fd) {
     int r = 0;
+    int interrupted = 0;
     do r = sys::fsync(fd);
-    while (r != 0 && errno == EINTR);
+    while (r != 0 && errno == EINTR && ++interrupted < kInterruptions);
     if (r == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return 0;
     return errno;
 }
 
 int writeAll(int fd, const char* data, size_t size) {
+    int interrupted = 0;
     while (size > 0) {
         const ssize_t n = sys::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
         data += n;
@@ -291,9 +293,10 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
     }
     std::vector<char> buffer(1 << 16);
     off_t copied = 0;
+    int interrupted = 0;
     for (;;) {
         const ssize_t n = sys::read(source.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) {
             p.error = errno;
             break;
@@ -510,9 +513,10 @@ Answer readWholeList(int copy, std::vector<Entry>* tree) {
     if (!S_ISREG(st.st_mode) || st.st_size > (off_t(64) << 20)) return out;
     std::string text;
     char buffer[1 << 16];
+    int interrupted = 0;
     for (;;) {
         const ssize_t n = sys::read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) {
             out.error = errno;
             return out;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <signal.h>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -220,6 +222,18 @@ void endpwent() { ::endpwent(); }
 int getrlimit(int resource, struct rlimit* limit) {
     if (failing("getrlimit")) return -1;
     return ::getrlimit(__rlimit_resource_t(resource), limit);
+}
+
+int effectiveCapabilities(unsigned* low, unsigned* high) {
+    if (failing("capget")) return -1;
+    struct __user_cap_header_struct header {};
+    header.version = _LINUX_CAPABILITY_VERSION_3;
+    header.pid = 0;
+    struct __user_cap_data_struct data[2] {};
+    if (::syscall(SYS_capget, &header, data) != 0) return -1;
+    *low = data[0].effective;
+    *high = data[1].effective;
+    return 0;
 }
 
 int getgroups(int size, gid_t* groups) {

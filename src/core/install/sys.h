@@ -48,6 +48,9 @@ int getpwent_r(struct passwd* entry, char* buffer, size_t size, struct passwd** 
 void endpwent();  // the system's own, which cannot fail
 int getrlimit(int resource, struct rlimit* limit);
 int getgroups(int size, gid_t* groups);
+// The effective capabilities of this process, as capget(2) gives them (the
+// first 32 in `low`, the next in `high`).
+int effectiveCapabilities(unsigned* low, unsigned* high);
 ssize_t pread(int fd, void* buffer, size_t size, off_t at);
 int kill(pid_t pid, int signal);
 int setfsuid(uid_t uid);  // the system's own, which tells no failure (the caller asks what holds)

@@ -203,6 +203,11 @@ std::string causeOf(int error) {
         return "i file stanno su due dischi diversi";
     case ENOMEM:
         return "la memoria del computer è esaurita";
+    case EINTR:
+        // A call a signal cuts short is asked again: this comes only from one
+        // cut short every time.
+        return "la richiesta al sistema viene interrotta di continuo da un segnale (un altro programma manda "
+               "segnali a questo senza sosta)";
     case EMFILE: {
         std::string text = "il comando ha aperto tutti i file che il sistema gli concede";
         struct rlimit limit {};
