@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -565,6 +566,76 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
         EXPECT_EQ(contents(tmp / "srv"), before);
         removeAll(archive);
         ASSERT_NO_FATAL_FAILURE(writeText(archive, std::string(200000, 'a')));
+    }
+}
+
+// A copy left whole by an install cut off is whole by its list alone: a list
+// cut short or garbled makes it a part copy, removed and made again; a copy
+// that no longer agrees with its list is neither used nor removed, and named.
+TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+    const std::string done = contents(tmp / "srv");
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string list = copy + "/.copia-completa";
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool used;  // the copy is still whole: it is moved in (or made again) and the install ends whole
+    };
+    const std::vector<Row> rows = {
+        {"the list as it was written", [] {}, true},
+        {"the list cut short",
+         [&] {
+             const std::string text = readText(list);
+             writeText(list, text.substr(0, text.size() - 9));
+         },
+         true},
+        {"a byte of the list changed",
+         [&] {
+             std::string text = readText(list);
+             text[text.size() / 2] ^= 1;
+             writeText(list, text);
+         },
+         true},
+        {"an empty list", [&] { writeText(list, ""); }, true},
+        // Read whole, the list would name a file of another size than the one
+        // in the copy: its checksum says it is not the list written.
+        {"a size in the list changed",
+         [&] {
+             std::string text = readText(list);
+             const size_t at = text.find("f 18 11 Clienti.pro\n");
+             ASSERT_NE(at, std::string::npos) << text;
+             text[at + 3] = '9';
+             writeText(list, text);
+         },
+         true},
+        {"a copied file grown since", [&] { writeText(copy + "/Clienti.pro", "customers of years, and more"); },
+         false},
+        {"a file added to the copy", [&] { writeText(copy + "/Estranei.pro", "not copied"); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        Child cut;
+        cut.killAt = "copy whole";
+        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        ASSERT_NE(readText(list), "<missing>");
+        ASSERT_NO_FATAL_FAILURE(row.change());
+        const std::string before = contents(tmp / "srv");
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        if (row.used) {
+            EXPECT_EQ(next.rc, 0) << next.failed;
+            EXPECT_EQ(contents(tmp / "srv"), done);
+            continue;
+        }
+        EXPECT_EQ(next.rc, 1);
+        EXPECT_NE(next.failed.find("non è più come era quando la copia è stata controllata"), std::string::npos)
+            << next.failed;
+        EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
     }
 }
 
