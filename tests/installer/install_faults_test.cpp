@@ -665,10 +665,9 @@ TEST_F(InstallFaultsTest, ACallThatSignalsAlwaysCutShortEndsTheInstallNamed) {
 }
 
 // A disk without rename flags: a whole copy cut off while it was moved in by
-// links and unlinks leaves a file under both its names; a new folder cut off
-// while it was given its name leaves no empty folder there. The next install
-// ends the move, never asks the user to choose between one file and itself,
-// and leaves nothing temporary.
+// links and unlinks leaves a file under both its names. The next install, on
+// either kind of disk, ends the move, never asks the user to choose between
+// one file and itself, and leaves nothing temporary.
 TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
     const std::vector<Kind> all = kinds();
     const Kind& kind = all[2];  // an existing folder that gets the earlier archives
