@@ -293,7 +293,7 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                     EXPECT_EQ(contents(tmp / "srv"), done);
                     break;
                 }
-                if (run.rc != 0) {
+                if (run.rc != 0 && run.rc != kv::install::kNotConfirmed) {
                     ++refused;
                     EXPECT_EQ(run.rc, 1);
                     // Named with its cause: the system's error in words (a
@@ -311,8 +311,12 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                 EXPECT_TRUE(taken) << "refused without the failure, taken with it";
                 // Done, though a call failed: one whose failure changes nothing
                 // (a user's name for a message), or one after the program was
-                // in place, which is told, and which the next run ends.
+                // in place, which is told, and which the next run ends. The
+                // last sync unconfirmed is an install not confirmed, which
+                // says so by its status: no program is started after it.
+                if (run.rc == kv::install::kNotConfirmed) EXPECT_EQ(run.failedCall.substr(0, 5), "fsync");
                 if (run.warned.empty()) {
+                    EXPECT_EQ(run.rc, 0);
                     EXPECT_EQ(contents(tmp / "srv"), done) << run.said;
                     continue;
                 }
@@ -441,7 +445,9 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
                         EXPECT_EQ(after, done);
                         break;
                     }
-                    if (run.rc != 0) {
+                    if (run.rc == kv::install::kNotConfirmed) {
+                        EXPECT_NE(run.warned.find(kv::install::causeOf(EIO)), std::string::npos) << run.warned;
+                    } else if (run.rc != 0) {
                         EXPECT_NE(run.failed.find(kv::install::causeOf(EIO)), std::string::npos) << run.failed;
                         // What the refusal says of the folder is so: of the
                         // workshop's files, not of what an install leaves
@@ -560,7 +566,8 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
         const Outcome out = runInstall(w.request(dst), child);
         EXPECT_EQ(out.signal, 0);
         EXPECT_EQ(out.rc, 1);
-        EXPECT_NE(out.failed.find(archive + " è un canale di comunicazione (FIFO), non un file né una cartella"),
+        EXPECT_NE(out.failed.find("al posto di " + archive +
+                                  " ora c'è un canale di comunicazione (FIFO): è stato cambiato mentre veniva copiato"),
                   std::string::npos)
             << out.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
@@ -571,7 +578,9 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
 
 // A copy left whole by an install cut off is whole by its list alone: a list
 // cut short or garbled makes it a part copy, removed and made again; a copy
-// that no longer agrees with its list is neither used nor removed, and named.
+// that no longer agrees with its list (a file changed or added, one of its
+// files neither in it nor moved into the folder as that very file) is neither
+// used nor removed, and named.
 TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     const std::vector<Kind> all = kinds();
     const Kind& kind = all[2];  // an existing folder that gets the earlier archives
@@ -580,60 +589,90 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     const std::string done = contents(tmp / "srv");
     const std::string copy = dst + "/.archivi.copia";
     const std::string list = copy + "/.copia-completa";
+    const char* const changed = "non è più come era quando la copia è stata controllata";
     struct Row {
         const char* what;
         std::function<void()> change;
-        bool used;  // the copy is still whole: it is moved in (or made again) and the install ends whole
+        const char* refusal;  // null: the copy is still whole, moved in (or made again), and the install ends whole
+        const char* cutAt = "copy whole";  // the step after which the first install is cut
     };
     const std::vector<Row> rows = {
-        {"the list as it was written", [] {}, true},
+        {"the list as it was written", [] {}, nullptr},
         {"the list cut short",
          [&] {
              const std::string text = readText(list);
              writeText(list, text.substr(0, text.size() - 9));
          },
-         true},
+         nullptr},
         {"a byte of the list changed",
          [&] {
              std::string text = readText(list);
              text[text.size() / 2] ^= 1;
              writeText(list, text);
          },
-         true},
-        {"an empty list", [&] { writeText(list, ""); }, true},
+         nullptr},
+        {"an empty list", [&] { writeText(list, ""); }, nullptr},
         // Read whole, the list would name a file of another size than the one
         // in the copy: its checksum says it is not the list written.
         {"a size in the list changed",
          [&] {
              std::string text = readText(list);
-             const size_t at = text.find("f 18 11 Clienti.pro\n");
+             const size_t at = text.find(" 11 Clienti.pro\n");
              ASSERT_NE(at, std::string::npos) << text;
-             text[at + 3] = '9';
+             const size_t line = text.rfind('\n', at) + 1;
+             ASSERT_EQ(text.compare(line, 5, "f 18 "), 0) << text;
+             text[line + 3] = '9';
              writeText(list, text);
          },
-         true},
+         nullptr},
         {"a copied file grown since", [&] { writeText(copy + "/Clienti.pro", "customers of years, and more"); },
-         false},
-        {"a file added to the copy", [&] { writeText(copy + "/Estranei.pro", "not copied"); }, false},
+         changed},
+        {"a file added to the copy", [&] { writeText(copy + "/Estranei.pro", "not copied"); }, changed},
+        {"a file of the list taken out of the copy", [&] { removeAll(copy + "/Logo.bmp"); },
+         "Logo.bmp non è più nella copia, né nella cartella del programma"},
+        {"a file of a folder of the list taken out of the copy",
+         [&] { removeAll(copy + "/Documenti_Allegati/2026/b.pdf"); },
+         "Documenti_Allegati/2026/b.pdf non è più nella copia, né nella cartella del programma"},
+        {"a file moved in, as it was", [] {}, nullptr, "moved 2026.lav"},
+        {"a file moved in, then another put at its name",
+         [&] {
+             const std::string moved = dst + "/2026.lav";
+             const std::string text = readText(moved);
+             removeAll(moved);
+             writeText(moved, text);
+         },
+         "2026.lav non è nella copia, e quello che c'è nella cartella del programma con il suo nome non è quello che "
+         "la copia conteneva",
+         "moved 2026.lav"},
+        // Copied elsewhere and back, every file has another number: the
+        // copy is judged by names, kinds and sizes.
+        {"a file moved in, and the folder copied elsewhere and back",
+         [&] {
+             const std::string command = "cp -a '" + dst + "' '" + dst + ".altrove' && rm -r '" + dst + "' && mv '" +
+                                         dst + ".altrove' '" + dst + "'";
+             ASSERT_EQ(std::system(command.c_str()), 0);
+         },
+         nullptr, "moved 2026.lav"},
+        {"a file moved in, then taken away", [&] { removeAll(dst + "/2026.lav"); },
+         "2026.lav non è più nella copia, né nella cartella del programma", "moved 2026.lav"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
         Child cut;
-        cut.killAt = "copy whole";
+        cut.killAt = row.cutAt;
         EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
         ASSERT_NE(readText(list), "<missing>");
         ASSERT_NO_FATAL_FAILURE(row.change());
         const std::string before = contents(tmp / "srv");
         const InstallRun next = installHere(w.request(dst), 0, 0);
-        if (row.used) {
+        if (!row.refusal) {
             EXPECT_EQ(next.rc, 0) << next.failed;
             EXPECT_EQ(contents(tmp / "srv"), done);
             continue;
         }
         EXPECT_EQ(next.rc, 1);
-        EXPECT_NE(next.failed.find("non è più come era quando la copia è stata controllata"), std::string::npos)
-            << next.failed;
+        EXPECT_NE(next.failed.find(row.refusal), std::string::npos) << next.failed;
         EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
     }

@@ -75,33 +75,20 @@ namespace sys = install::sys;
 // What stands at `name` in the folder `dir`, never followed if a link.
 int statAt(int dir, const char* name, struct ::stat* st) { return sys::fstatat(dir, name, st, AT_SYMLINK_NOFOLLOW); }
 
-// How many times in a row a call that a signal cuts short (EINTR) is asked
-// again, as the installer asks: a signal now and then is answered so, one that
-// keeps coming (a program that sends signals to this one without end) ends the
-// start, named, instead of keeping it asking for ever.
-using install::kInterruptions;
-
-// flock() through the lock's own call, asked again when a signal cuts it short,
-// kInterruptions times at most (then errno is EINTR).
-int flockOf(int fd, int operation) {
-    for (int asked = 0;; ++asked) {
-        const int result = ProgramLock::flockCall(fd, operation);
-        if (result == 0 || errno != EINTR || asked + 1 >= kInterruptions) return result;
-    }
-}
+// flock() through the lock's own call (the system's, which asks again a call
+// that a signal cuts short, a bounded number of times, as every call of the
+// lock's does).
+int flockOf(int fd, int operation) { return ProgramLock::flockCall(fd, operation); }
 
 // Writes the whole of `bytes` to the file open at `fd`: 0, or the system's
 // error (EIO when the system writes nothing and says no error).
 int writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
-    int interrupted = 0;
     while (done < bytes.size()) {
         const ssize_t n = sys::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
         done += n;
-        interrupted = 0;
     }
     return 0;
 }
@@ -153,14 +140,11 @@ int removeIfHeld(int dir, const char* name, int fd) {
 bool readHead(int fd, QByteArray* content) {
     content->resize(4096);
     qsizetype got = 0;
-    int interrupted = 0;
     while (got < content->size()) {
         const ssize_t n = sys::pread(fd, content->data() + got, size_t(content->size() - got), got);
-        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) return false;
         if (n == 0) break;
         got += n;
-        interrupted = 0;
     }
     content->truncate(got);
     return true;

@@ -93,10 +93,8 @@ std::string sourceOfBuild(const std::string& build, std::string* refusal) {
     if (!S_ISREG(st.st_mode)) return refuse(0, st.st_mode);
     std::string text;
     char buffer[65536];
-    int interrupted = 0;
     for (;;) {
         const ssize_t n = sys::read(cache.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) return refuse(errno);
         if (n == 0) break;
         text.append(buffer, size_t(n));

@@ -32,10 +32,8 @@ int readWhole(const std::string& path, std::string* text) {
     Fd fd(sys::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd) return errno;
     char buffer[4096];
-    int interrupted = 0;
     for (;;) {
         const ssize_t n = sys::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) return errno;
         if (n == 0) return 0;
         text->append(buffer, size_t(n));
@@ -391,12 +389,9 @@ void pause(long milliseconds) {
 }
 
 bool tryLock(int fd, int* error) {
-    for (int interrupted = 0;;) {
-        if (sys::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno == EINTR && ++interrupted < kInterruptions) continue;
-        *error = errno;
-        return false;
-    }
+    if (sys::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    *error = errno;
+    return false;
 }
 
 }  // namespace

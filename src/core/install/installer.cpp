@@ -62,19 +62,14 @@ bool isEarlierFile(const std::string& name, const struct stat& st) {
 }
 
 int syncFd(int fd) {
-    int r = 0;
-    int interrupted = 0;
-    do r = sys::fsync(fd);
-    while (r != 0 && errno == EINTR && ++interrupted < kInterruptions);
+    const int r = sys::fsync(fd);
     if (r == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return 0;
     return errno;
 }
 
 int writeAll(int fd, const char* data, size_t size) {
-    int interrupted = 0;
     while (size > 0) {
         const ssize_t n = sys::write(fd, data, size);
-        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
         data += n;
@@ -133,7 +128,7 @@ struct Entry {
 // where (a path below the tree's top).
 struct Problem {
     int error = 0;
-    mode_t kind = 0;       // what stands there, when it is no file and no folder
+    mode_t kind = 0;       // what stands there: no file and no folder; or, when changed, what is there now
     bool changed = false;  // the file is not the one listed
     std::string at;
     explicit operator bool() const { return error || kind || changed; }
@@ -143,6 +138,27 @@ std::string below(const std::string& top, const std::string& name) { return top.
 
 bool sameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A listed entry `e` of the folder `from` that could not be opened as what it
+// was listed as (ELOOP: a link stands there, opened without following it;
+// ENOTDIR: no folder stands there now): what stands there now makes it a
+// changed entry; any other error, or one that the look cannot explain, is
+// the error.
+Problem notAsListed(int from, const Entry& e, int error, const std::string& at) {
+    Problem p;
+    p.at = at;
+    p.error = error;
+    if (error != ELOOP && error != ENOTDIR) return p;
+    struct stat st {};
+    if (sys::fstatat(from, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return p;
+        st.st_mode = 0;
+    }
+    p.error = 0;
+    p.changed = true;
+    p.kind = st.st_mode & S_IFMT;
+    return p;
 }
 
 // The entries of the folder open on `dir`, every folder in it listed too, each
@@ -174,8 +190,9 @@ Problem listTree(int dir, const std::string& at, std::vector<Entry>* out, int de
             return p;
         }
         Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!inner) return notAsListed(dir, e, errno, path);
         struct stat st {};
-        if (!inner || sys::fstat(inner.get(), &st) != 0) {
+        if (sys::fstat(inner.get(), &st) != 0) {
             p.error = errno;
             p.at = path;
             return p;
@@ -240,8 +257,9 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
     const struct timespec times[2] = {e.st.st_atim, e.st.st_mtim};
     if (S_ISDIR(e.st.st_mode)) {
         Fd source(sys::openat(from, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!source) return notAsListed(from, e, errno, at);
         struct stat st {};
-        if (!source || sys::fstat(source.get(), &st) != 0) {
+        if (sys::fstat(source.get(), &st) != 0) {
             p.error = errno;
             return p;
         }
@@ -273,13 +291,16 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
         return p;
     }
     Fd source(sys::openat(from, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!source) return notAsListed(from, e, errno, at);
     struct stat st {};
-    if (!source || sys::fstat(source.get(), &st) != 0) {
+    if (sys::fstat(source.get(), &st) != 0) {
         p.error = errno;
         return p;
     }
     if (!S_ISREG(st.st_mode)) {
-        p.kind = st.st_mode;
+        // Listed as a file: what stands there now was put in its place.
+        p.changed = true;
+        p.kind = st.st_mode & S_IFMT;
         return p;
     }
     if (st.st_dev != e.st.st_dev || st.st_ino != e.st.st_ino) {
@@ -293,10 +314,8 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
     }
     std::vector<char> buffer(1 << 16);
     off_t copied = 0;
-    int interrupted = 0;
     for (;;) {
         const ssize_t n = sys::read(source.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) {
             p.error = errno;
             break;
@@ -349,11 +368,16 @@ Answer sameFile(int from, const std::string& name, int to, const std::string& as
 // it fails): at worst an empty folder that appeared at that name just then
 // is replaced, and nothing is lost. No empty folder is made at the new name
 // in advance: a run cut off there would leave an empty folder that the next
-// run could not tell from the one it was to receive.
+// run could not tell from the one it was to receive. A disk that takes
+// neither the rename nor links gives kNoMoveWithoutReplace for a file: a plain
+// rename would replace a file that appeared at its name meanwhile.
 //
 // A file that is there already under both names is a move cut off between
-// its link and its unlink: the old name goes, and the move is done.
-int renameNoReplace(int from, const std::string& name, int to, const std::string& as) {
+// its link and its unlink: the old name goes, and the move is done. When the
+// old name cannot go, nor the new one be taken back, the file is left under
+// both names, and `bothNames` (when given) says so: it is in `to` as well.
+int renameNoReplace(int from, const std::string& name, int to, const std::string& as, bool* bothNames = nullptr) {
+    if (bothNames) *bothNames = false;
     int error = 0;
     if (sys::renameat2(from, name.c_str(), to, as.c_str(), RENAME_NOREPLACE) == 0) return 0;
     error = errno;
@@ -370,20 +394,26 @@ int renameNoReplace(int from, const std::string& name, int to, const std::string
         if (sys::linkat(from, name.c_str(), to, as.c_str(), 0) == 0) {
             if (sys::unlinkat(from, name.c_str(), 0) == 0) return 0;
             error = errno;
-            sys::unlinkat(to, as.c_str(), 0);
+            if (sys::unlinkat(to, as.c_str(), 0) != 0 && errno != ENOENT && bothNames) *bothNames = true;
             return error;
         }
         error = errno;
+        if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) return kNoMoveWithoutReplace;
     }
     if (error != EEXIST) return error;
     const Answer same = sameFile(from, name, to, as);
     if (same.error) return same.error;
     if (!same.yes) return EEXIST;
-    if (sys::unlinkat(from, name.c_str(), 0) != 0) return errno;
+    if (sys::unlinkat(from, name.c_str(), 0) != 0) {
+        if (bothNames) *bothNames = true;
+        return errno;
+    }
     return 0;
 }
 
-int moveNoReplace(int from, const std::string& name, int to) { return renameNoReplace(from, name, to, name); }
+int moveNoReplace(int from, const std::string& name, int to, bool* bothNames = nullptr) {
+    return renameNoReplace(from, name, to, name, bothNames);
+}
 
 // The list a whole copy holds (kWhole): a first line; each file and folder of
 // the copy, a folder before what it holds, as "<f|d> <size> <length> <path>"
@@ -391,7 +421,14 @@ int moveNoReplace(int from, const std::string& name, int to) { return renameNoRe
 // line with the number of entries and a checksum of everything before it, so
 // that a list cut short, or garbled by a power cut before it reached the disk,
 // is no list.
-const char kWholeFirstLine[] = "Kavelto: copia completa e controllata\n";
+// Each entry's line holds its file number (inode) too, after its size: a file
+// moved into the program folder keeps it, so the next run knows the very file
+// there. The second line holds the number of the copy's own folder: a copy
+// whose folder has another number now (copied elsewhere and back with the
+// program folder) has files of other numbers too, and is judged by names,
+// kinds and sizes alone, as a list of the earlier form, which has no numbers.
+const char kWholeFirstLine[] = "Kavelto: copia completa e controllata, con i numeri dei file\n";
+const char kWholeFirstLineWithoutNumbers[] = "Kavelto: copia completa e controllata\n";
 
 unsigned long long checksum(const std::string& text) {
     unsigned long long h = 14695981039346656037ull;  // FNV-1a, 64 bits
@@ -413,14 +450,14 @@ void listLines(const std::vector<Entry>& tree, const std::string& at, std::strin
         const std::string path = below(at, e.name);
         const bool folder = S_ISDIR(e.st.st_mode);
         *out += std::string(folder ? "d 0 " : "f ") + (folder ? "" : std::to_string(e.st.st_size) + " ") +
-                std::to_string(path.size()) + " " + path + "\n";
+                std::to_string(e.st.st_ino) + " " + std::to_string(path.size()) + " " + path + "\n";
         ++*count;
         if (folder) listLines(e.inside, path, out, count);
     }
 }
 
-std::string wholeListText(const std::vector<Entry>& tree) {
-    std::string text = kWholeFirstLine;
+std::string wholeListText(const std::vector<Entry>& tree, ino_t folder) {
+    std::string text = std::string(kWholeFirstLine) + "c " + std::to_string(folder) + "\n";
     size_t count = 0;
     listLines(tree, "", &text, &count);
     return text + wholeListEnd(count, text);
@@ -430,7 +467,11 @@ std::string wholeListText(const std::vector<Entry>& tree) {
 bool numberAt(const std::string& text, size_t* at, unsigned long long* value) {
     size_t i = *at;
     unsigned long long n = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - *at < 18) n = n * 10 + (text[i++] - '0');
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        const unsigned digit = unsigned(text[i++] - '0');
+        if (n > (~0ull - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
     if (i == *at || i >= text.size() || text[i] != ' ') return false;
     *value = n;
     *at = i + 1;
@@ -438,10 +479,27 @@ bool numberAt(const std::string& text, size_t* at, unsigned long long* value) {
 }
 
 // The tree the list `text` names; false when it is no whole list.
-bool parseWholeList(const std::string& text, std::vector<Entry>* tree) {
-    const std::string first = kWholeFirstLine;
-    if (text.compare(0, first.size(), first) != 0) return false;
+bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* folder) {
+    *folder = 0;
+    std::string first = kWholeFirstLine;
+    const bool numbered = text.compare(0, first.size(), first) == 0;
+    if (!numbered) {
+        first = kWholeFirstLineWithoutNumbers;
+        if (text.compare(0, first.size(), first) != 0) return false;
+    }
     size_t at = first.size();
+    if (numbered) {
+        unsigned long long number = 0;
+        if (text.compare(at, 2, "c ") != 0) return false;
+        at += 2;
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos || end == at) return false;
+        const std::string digits = text.substr(at, end - at) + " ";
+        size_t from = 0;
+        if (!numberAt(digits, &from, &number) || from != digits.size() || number == 0) return false;
+        *folder = ino_t(number);
+        at = end + 1;
+    }
     size_t count = 0;
     std::vector<Entry> out;
     for (;;) {
@@ -453,8 +511,9 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree) {
         if (at + 2 > text.size() || (text[at] != 'f' && text[at] != 'd') || text[at + 1] != ' ') return false;
         const bool folder = text[at] == 'd';
         at += 2;
-        unsigned long long size = 0, length = 0;
-        if (!numberAt(text, &at, &size) || !numberAt(text, &at, &length) || length == 0 ||
+        unsigned long long size = 0, number = 0, length = 0;
+        if (!numberAt(text, &at, &size) || (numbered && (!numberAt(text, &at, &number) || number == 0)) ||
+            !numberAt(text, &at, &length) || length == 0 ||
             length > text.size() - at || at + length >= text.size() || text[at + length] != '\n')
             return false;
         const std::vector<std::string> names = splitPath(text.substr(at, length));
@@ -472,6 +531,7 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree) {
         e.name = names.back();
         e.st.st_mode = folder ? S_IFDIR : S_IFREG;
         e.st.st_size = off_t(size);
+        e.st.st_ino = ino_t(number);  // 0: not known
         in->push_back(std::move(e));
         ++count;
     }
@@ -481,7 +541,9 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree) {
 // and the copy's folder synced after it; 0 or the error (nothing of the list
 // left then).
 int writeWholeList(int copy, const std::vector<Entry>& tree) {
-    const std::string text = wholeListText(tree);
+    struct stat st {};
+    if (sys::fstat(copy, &st) != 0) return errno;
+    const std::string text = wholeListText(tree, st.st_ino);
     Fd file(sys::openat(copy, kWhole, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) return errno;
     int error = writeAll(file.get(), text.data(), text.size());
@@ -493,6 +555,13 @@ int writeWholeList(int copy, const std::vector<Entry>& tree) {
         sys::unlinkat(copy, kWhole, 0);
     }
     return error;
+}
+
+void forgetNumbers(std::vector<Entry>* tree) {
+    for (Entry& e : *tree) {
+        e.st.st_ino = 0;
+        forgetNumbers(&e.inside);
+    }
 }
 
 // The list the copy open on `copy` holds: yes (in `tree`), no (none, or no
@@ -513,10 +582,8 @@ Answer readWholeList(int copy, std::vector<Entry>* tree) {
     if (!S_ISREG(st.st_mode) || st.st_size > (off_t(64) << 20)) return out;
     std::string text;
     char buffer[1 << 16];
-    int interrupted = 0;
     for (;;) {
         const ssize_t n = sys::read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR && ++interrupted < kInterruptions) continue;
         if (n < 0) {
             out.error = errno;
             return out;
@@ -525,7 +592,15 @@ Answer readWholeList(int copy, std::vector<Entry>* tree) {
         text.append(buffer, size_t(n));
         if (text.size() > (size_t(64) << 20)) return out;
     }
-    out.yes = parseWholeList(text, tree);
+    ino_t folder = 0;
+    out.yes = parseWholeList(text, tree, &folder);
+    struct stat copySt {};
+    if (out.yes && sys::fstat(copy, &copySt) != 0) {
+        out.yes = false;
+        out.error = errno;
+        return out;
+    }
+    if (out.yes && folder != copySt.st_ino) forgetNumbers(tree);
     return out;
 }
 
@@ -547,6 +622,58 @@ bool withinTree(const std::vector<Entry>& part, const std::vector<Entry>& whole,
     return true;
 }
 
+// Whether every entry that the list `whole` names is still in the copy (`got`,
+// as it is now) or was moved into the program folder open on `folder` (-1
+// where the folder has no such folder: nothing of it was moved there) as the
+// very file or folder (its number, where the list has it; else its kind and
+// size). The first that is neither in `where`, with why in `why`; an error
+// that kept the folder from being read, in `error`.
+bool accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder, const std::string& at,
+                  std::string* where, std::string* why, int* error) {
+    for (const Entry& e : whole) {
+        const std::string path = below(at, e.name);
+        const bool isFolder = S_ISDIR(e.st.st_mode);
+        const auto it = std::find_if(got.begin(), got.end(), [&](const Entry& g) { return g.name == e.name; });
+        struct stat st {};
+        Answer there;
+        if (folder >= 0) {
+            there = present(folder, e.name, &st);
+            if (there.error) {
+                *error = there.error;
+                *where = path;
+                return false;
+            }
+        }
+        if (it != got.end()) {
+            if (!isFolder) continue;
+            // What was moved out of this folder of the copy went into the
+            // program folder's folder of the same name.
+            Fd inner;
+            if (there.yes && S_ISDIR(st.st_mode)) {
+                inner = Fd(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!inner) {
+                    *error = errno;
+                    *where = path;
+                    return false;
+                }
+            }
+            if (!accountedFor(e.inside, it->inside, inner ? inner.get() : -1, path, where, why, error)) return false;
+            continue;
+        }
+        const bool same = there.yes && (e.st.st_ino != 0
+                                            ? st.st_ino == e.st.st_ino && S_ISDIR(st.st_mode) == isFolder
+                                            : isFolder ? S_ISDIR(st.st_mode)
+                                                       : S_ISREG(st.st_mode) && st.st_size == e.st.st_size);
+        if (same) continue;
+        *where = path;
+        *why = there.yes ? " non è nella copia, e quello che c'è nella cartella del programma con il suo nome non è "
+                           "quello che la copia conteneva quando è stata controllata"
+                         : " non è più nella copia, né nella cartella del programma";
+        return false;
+    }
+    return true;
+}
+
 // The moves that put a copy into the program folder, in order, each with the
 // folders it was made between: so that a move that fails can take back the
 // ones before it.
@@ -557,6 +684,7 @@ struct Move {
         Added,     // a program file from its temporary name where none was
         Kept,      // a program file over the older one, kept under a second name (a disk with no swap)
         Replaced,  // a program file over the older one (a disk with neither swap nor links): not taken back
+        AddedUnderBoth,  // (putProgram only) Added, but its temporary name could not go
     };
     std::shared_ptr<Fd> from;
     std::shared_ptr<Fd> to;
@@ -639,6 +767,9 @@ private:
     // of the folder `shown` is, in words: where, and why.
     std::string problemText(const Problem& p, const std::string& shown, const std::string& what) {
         const std::string path = p.at.empty() ? shown : joinPath(shown, p.at);
+        if (p.changed && p.kind)
+            return "\nCausa: al posto di " + path + " ora c'è " + kindOf(p.kind) +
+                   ": è stato cambiato mentre veniva copiato.";
         if (p.kind)
             return "\nCausa: " + path + " è " + kindOf(p.kind) +
                    ", non un file né una cartella: l'installazione copia solo file e cartelle.";
@@ -813,8 +944,11 @@ private:
 
     // Checks the copy in the folder `copy` against what was to be copied:
     // the same names, kinds and sizes, nothing more and nothing less.
-    int verify(int copy, const std::vector<Entry>& wanted, const std::string& shown, const std::string& text) {
-        std::vector<Entry> got;
+    // The copy as it was listed in `got`, when given.
+    int verify(int copy, const std::vector<Entry>& wanted, const std::string& shown, const std::string& text,
+               std::vector<Entry>* listed = nullptr) {
+        std::vector<Entry> own;
+        std::vector<Entry>& got = listed ? *listed : own;
         if (const Problem p = listTree(copy, "", &got, 0)) return fail(text + problemText(p, shown, "leggere"));
         std::string where;
         if (!sameTree(wanted, got, "", &where))
@@ -886,16 +1020,20 @@ private:
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             const std::string path = below(at, name);
-            const int error = moveNoReplace(from->get(), name, to->get());
+            bool bothNames = false;
+            const int error = moveNoReplace(from->get(), name, to->get(), &bothNames);
             if (error == 0) {
                 moves->push_back({from, to, name, Move::Moved});
                 step("moved " + path);
                 continue;
             }
+            // In the folder already, though under its old name too: a move to
+            // take back, or to end, as one done.
+            if (bothNames) moves->push_back({from, to, name, Move::Moved});
             struct stat mine {};
             struct stat there {};
             p.at = path;
-            if (error != EEXIST) {
+            if (error != EEXIST || bothNames) {
                 p.error = error;
                 return p;
             }
@@ -930,10 +1068,17 @@ private:
     int copyPrograms(int into, const std::string& unchanged) {
         for (const Entry& e : programs_) {
             const std::string part = programPart(e.name);
-            for (const std::string& left : {part, programOld(e.name)})  // left by a run cut off
+            for (const std::string& left : {part, programOld(e.name)}) {  // left by a run cut off
+                const Answer there = present(into, left);
+                if (there.error)
+                    return fail("Impossibile controllare se nella cartella del programma " + r_.target +
+                                " è rimasto " + left + " da un'installazione interrotta." + unchanged +
+                                causeText(there.error));
+                if (!there.yes) continue;
                 if (const int error = removeEntry(into, left))
                     return fail("Impossibile eliminare " + joinPath(r_.target, left) +
                                 ", rimasto da un'installazione interrotta." + unchanged + causeText(error));
+            }
             if (const Problem p = copyEntry(build_.get(), e, into, part, e.name))
                 return fail("Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + "." +
                             unchanged + problemText(p, r_.build, "copiare"));
@@ -994,9 +1139,19 @@ private:
     // copy, removed later (removePartCopy) once the install knows it goes on.
     int completeLeftCopies(bool* partCopy) {
         *partCopy = false;
-        const Answer ready = present(folder_.get(), kReady);
+        struct stat readySt {};
+        const Answer ready = present(folder_.get(), kReady, &readySt);
         if (ready.error)
             return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(ready.error));
+        if (ready.yes && !S_ISDIR(readySt.st_mode))
+            // Earlier versions left a folder there, never anything else: what
+            // is there is someone else's, and is neither used nor removed.
+            return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target + ": " +
+                        asItWas(false) + ".\nCausa: al nome " + joinPath(r_.target, kReady) +
+                        ", dove una versione precedente lasciava la cartella degli archivi copiati, c'è " +
+                        kindOf(readySt.st_mode) +
+                        ", che nessuna installazione vi ha messo: l'installazione non lo usa né lo elimina. "
+                        "Spostarlo altrove (o eliminarlo, se non serve), poi avviare di nuovo.");
         if (ready.yes)
             if (const int failed = completeCopy(kReady, nullptr)) return failed;
         struct stat st {};
@@ -1101,14 +1256,16 @@ private:
                                                    kept()) +
                             problemText(p, from, "copiare"));
             }
-            if (const int failed = verify(copy.get(), wanted, joinPath(r_.target, kCopying), copyFailed + unchanged)) {
+            std::vector<Entry> copied;
+            if (const int failed =
+                    verify(copy.get(), wanted, joinPath(r_.target, kCopying), copyFailed + unchanged, &copied)) {
                 copy.reset();
                 dropPrepared();
                 return failed;
             }
             // Compared with the original: its list goes in last, and with it
-            // the copy is whole.
-            if (const int error = writeWholeList(copy.get(), wanted)) {
+            // the copy is whole. It names the copy's own files, by number too.
+            if (const int error = writeWholeList(copy.get(), copied)) {
                 copy.reset();
                 dropPrepared();
                 return fail(copyFailed + unchanged + causeText(error));
@@ -1143,6 +1300,8 @@ private:
         for (const Entry& e : programs_) {
             Move::Kind kind = Move::Swapped;
             if (const int error = putProgram(e.name, &kind)) {
+                // In place, though under its temporary name too: one to take back.
+                if (kind == Move::AddedUnderBoth) moves.push_back({folder, folder, e.name, Move::Added});
                 Problem p;
                 p.error = error;
                 p.at = e.name;
@@ -1174,11 +1333,13 @@ private:
             warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
                  ", ma non è stato possibile eliminare " + joinPath(r_.target, leftName) +
                  ", rimasto dall'installazione: lo elimina il prossimo avvio." + causeText(left));
-        if (const int error = syncFd(folder_.get()))
-            warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
-                 ", ma il sistema non ha confermato che l'installazione sia stata scritta sul disco e resista a "
-                 "un'interruzione di corrente: avviare di nuovo per ripeterla." +
+        if (const int error = syncFd(folder_.get())) {
+            warn("Kavelto: il programma è stato messo nella cartella " + r_.target +
+                 ", ma il sistema non ha confermato che l'aggiornamento sia stato scritto sul disco e resista a "
+                 "un'interruzione di corrente: avviare di nuovo per ripeterlo." +
                  causeText(error));
+            return kNotConfirmed;
+        }
         done(std::string("Kavelto: programma aggiornato nella cartella ") + r_.target +
              (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
         return 0;
@@ -1213,7 +1374,10 @@ private:
             if (errno != ENOENT) return errno;
         }
         *kind = Move::Added;  // none there yet
-        return renameNoReplace(folder_.get(), part, folder_.get(), name);
+        bool bothNames = false;
+        const int error = renameNoReplace(folder_.get(), part, folder_.get(), name, &bothNames);
+        if (bothNames) *kind = Move::AddedUnderBoth;
+        return error;
     }
 
     // A move in that failed: the moves before it are taken back, and what was
@@ -1237,6 +1401,7 @@ private:
                                    RENAME_EXCHANGE);
                 break;
             case Move::Added:
+            case Move::AddedUnderBoth:
                 r = renameNoReplace(m.to->get(), m.name, m.from->get(), programPart(m.name));
                 break;
             case Move::Kept:
@@ -1291,14 +1456,21 @@ private:
                                            [](const std::string& n, const struct stat&) { return n != kWhole; }))
                 return fail(text + " " + asItWas(true) + "." + problemText(p, copyPath, "leggere"));
             std::string where;
-            if (!withinTree(got, *whole, "", &where))
-                return fail(text + " Nulla è stato spostato.\nCausa: " + joinPath(copyPath, where) +
-                            " non è più come era quando la copia è stata controllata, e la copia non viene usata. "
-                            "Non eliminare né spostare " +
-                            copyPath +
+            std::string why = " non è più come era quando la copia è stata controllata";
+            int error = 0;
+            if (withinTree(got, *whole, "", &where) && accountedFor(*whole, got, folder->get(), "", &where, &why, &error))
+                where.clear();
+            if (error)
+                return fail(text + " " + asItWas(true) + "." +
+                            problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
+            if (!where.empty())
+                return fail(text + " Nulla è stato spostato.\nCausa: " + joinPath(copyPath, where) + why +
+                            ", e la copia non viene usata. Non eliminare né spostare " + copyPath +
                             ": contiene file dell'officina che non sono ancora nella cartella del programma. "
                             "Rimettere " +
-                            joinPath(copyPath, where) + " come era, poi avviare di nuovo.");
+                            joinPath(copyPath, where) + " come era quando la copia è stata fatta (l'originale è in " +
+                            r_.build + " o, per i file iniziali del programma, in " + r_.data +
+                            "), poi avviare di nuovo.");
         }
         std::vector<Move> moves;
         const Problem p = moveTree(copy, folder, "", &moves, kWhole);
@@ -1427,11 +1599,13 @@ private:
             return fail(making + unchanged + causeText(error));
         }
         step("renamed");
-        if (const int error = syncFd(holder_.get()))
+        if (const int error = syncFd(holder_.get())) {
             warn("Kavelto: la nuova cartella del programma " + r_.target +
                  " è al suo posto, ma il sistema non ha confermato che sia stata scritta sul disco e resista a "
                  "un'interruzione di corrente: avviare di nuovo per ripetere l'installazione." +
                  causeText(error));
+            return kNotConfirmed;
+        }
         done(std::string("Kavelto: programma installato nella nuova cartella ") + r_.target +
              (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
         return 0;

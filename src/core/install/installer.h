@@ -41,13 +41,17 @@ struct InstallTalk {
     // What the install did once it is done, a line (none when not set).
     std::function<void(const std::string&)> done;
     // What went wrong after the program was in place (a temporary file left
-    // for the next run to remove, a sync the system did not confirm): the
-    // install still succeeds. `fail` when not set.
+    // for the next run to remove; a sync the system did not confirm, which
+    // ends it with kNotConfirmed). `fail` when not set.
     std::function<void(const std::string&)> warn;
 };
 
 // 0 when the program is in place (or, checking only, when the folder can be
-// the program folder); 1 when it is not, a message having said why.
+// the program folder); 1 when it is not, a message having said why;
+// kNotConfirmed when it is in place but the system did not confirm that it
+// was written to the disk (its last sync failed, as `warn` said): the next run
+// repeats it, and the program is not to be started before.
+constexpr int kNotConfirmed = 3;
 int install(const InstallRequest& request, const InstallTalk& talk);
 
 // Test seam: called at each step of the install with its name ("checked",

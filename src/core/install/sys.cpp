@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "install/folder_entries.h"
 
 namespace kv::install::sys {
 
@@ -53,6 +56,22 @@ int releasing(const char* call, Release release) {
     return r;
 }
 
+// A call asked of the system, asked again when a signal cuts it short
+// (EINTR: the call did nothing), kInterruptions times at most; then it fails
+// with EINTR, which is named as a signal that keeps coming. Each asking is a
+// call of its own for the test seam.
+template <typename Call>
+auto asked(const char* call, const char* name, Call real) -> decltype(real()) {
+    for (int asking = 1;; ++asking) {
+        decltype(real()) r;
+        if (failing(call, name))
+            r = decltype(real())(-1);
+        else
+            r = real();
+        if (r != decltype(real())(-1) || errno != EINTR || asking >= kInterruptions) return r;
+    }
+}
+
 // Whether the look-up `call` answers "none" now, as the test seam asks; what
 // it returns then in `answer`.
 template <class Entry>
@@ -68,17 +87,21 @@ bool answersNone(const char* call, Entry** found, int* answer) {
 }  // namespace
 
 int open(const char* path, int flags, mode_t mode) {
-    if (failing("open", path)) return -1;
-    return ::open(path, flags, mode);
+    return asked("open", path, [&] { return ::open(path, flags, mode); });
 }
 
 int openat(int dir, const char* name, int flags, mode_t mode) {
-    if (failing("openat", name)) return -1;
-    return ::openat(dir, name, flags, mode);
+    return asked("openat", name, [&] { return ::openat(dir, name, flags, mode); });
 }
 
 int close(int fd) {
-    return releasing("close", [fd] { return ::close(fd); });
+    // A close that a signal cuts short has still let the descriptor go (Linux),
+    // and cannot be asked again; what it could not confirm is only the writing
+    // back of a file on a network disk, and every file written is synced before
+    // it is closed: so it is no failure.
+    const int r = releasing("close", [fd] { return ::close(fd); });
+    if (r != 0 && errno == EINTR) return 0;
+    return r;
 }
 
 int dupCloexec(int fd) {
@@ -87,83 +110,69 @@ int dupCloexec(int fd) {
 }
 
 int fstat(int fd, struct stat* st) {
-    if (failing("fstat")) return -1;
-    return ::fstat(fd, st);
+    return asked("fstat", nullptr, [&] { return ::fstat(fd, st); });
 }
 
 int fstatat(int dir, const char* name, struct stat* st, int flags) {
-    if (failing("fstatat", name)) return -1;
-    return ::fstatat(dir, name, st, flags);
+    return asked("fstatat", name, [&] { return ::fstatat(dir, name, st, flags); });
 }
 
 int stat(const char* path, struct stat* st) {
-    if (failing("stat", path)) return -1;
-    return ::stat(path, st);
+    return asked("stat", path, [&] { return ::stat(path, st); });
 }
 
 ssize_t readlinkat(int dir, const char* name, char* buffer, size_t size) {
-    if (failing("readlinkat", name)) return -1;
-    return ::readlinkat(dir, name, buffer, size);
+    return asked("readlinkat", name, [&] { return ::readlinkat(dir, name, buffer, size); });
 }
 
 int mkdirat(int dir, const char* name, mode_t mode) {
-    if (failing("mkdirat", name)) return -1;
-    return ::mkdirat(dir, name, mode);
+    return asked("mkdirat", name, [&] { return ::mkdirat(dir, name, mode); });
 }
 
 int unlinkat(int dir, const char* name, int flags) {
-    if (failing("unlinkat", name)) return -1;
-    return ::unlinkat(dir, name, flags);
+    return asked("unlinkat", name, [&] { return ::unlinkat(dir, name, flags); });
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
-    if (failing("renameat2", from)) return -1;
-    return ::renameat2(fromDir, from, toDir, to, flags);
+    return asked("renameat2", from, [&] { return ::renameat2(fromDir, from, toDir, to, flags); });
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-    if (failing("renameat", from)) return -1;
-    return ::renameat(fromDir, from, toDir, to);
+    return asked("renameat", from, [&] { return ::renameat(fromDir, from, toDir, to); });
 }
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
-    if (failing("linkat", from)) return -1;
-    return ::linkat(fromDir, from, toDir, to, flags);
+    return asked("linkat", from, [&] { return ::linkat(fromDir, from, toDir, to, flags); });
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {
-    if (failing("read")) return -1;
-    return ::read(fd, buffer, size);
+    return asked("read", nullptr, [&] { return ::read(fd, buffer, size); });
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
-    if (failing("write")) return -1;
-    return ::write(fd, data, size);
+    return asked("write", nullptr, [&] { return ::write(fd, data, size); });
 }
 
 int fsync(int fd) {
-    if (failing("fsync")) return -1;
-    return ::fsync(fd);
+    // The descriptor's number, for a test that follows what is synced.
+    const std::string number = beforeCall ? std::to_string(fd) : std::string();
+    return asked("fsync", number.c_str(), [&] { return ::fsync(fd); });
 }
 
 int fchmod(int fd, mode_t mode) {
-    if (failing("fchmod")) return -1;
-    return ::fchmod(fd, mode);
+    return asked("fchmod", nullptr, [&] { return ::fchmod(fd, mode); });
 }
 
 int futimens(int fd, const struct timespec times[2]) {
-    if (failing("futimens")) return -1;
-    return ::futimens(fd, times);
+    return asked("futimens", nullptr, [&] { return ::futimens(fd, times); });
 }
 
 int flock(int fd, int operation) {
-    if (failing("flock")) return -1;
-    return ::flock(fd, operation);
+    return asked("flock", nullptr, [&] { return ::flock(fd, operation); });
 }
 
 int faccessat(int dir, const char* path, int mode, int flags) {
-    if (failing("faccessat", path)) return -1;
-    return ::faccessat(dir, path, mode, flags);
+    return asked("faccessat", path, [&] { return ::faccessat(dir, path, mode, flags); });
 }
 
 DIR* fdopendir(int fd) {
@@ -172,12 +181,20 @@ DIR* fdopendir(int fd) {
 }
 
 struct dirent* readdir(DIR* dir) {
-    if (failing("readdir")) return nullptr;
-    return ::readdir(dir);
+    // The end of the listing is a null with errno untouched (0, as the caller
+    // set it); a listing cut short by a signal reads on where it stopped.
+    for (int asking = 1;; ++asking) {
+        const int before = errno;
+        struct dirent* entry = failing("readdir") ? nullptr : ::readdir(dir);
+        if (entry || errno != EINTR || asking >= kInterruptions) return entry;
+        errno = before;
+    }
 }
 
 int closedir(DIR* dir) {
-    return releasing("closedir", [dir] { return ::closedir(dir); });
+    const int r = releasing("closedir", [dir] { return ::closedir(dir); });  // as close
+    if (r != 0 && errno == EINTR) return 0;
+    return r;
 }
 
 char* getcwd(char* buffer, size_t size) {
@@ -242,8 +259,7 @@ int getgroups(int size, gid_t* groups) {
 }
 
 ssize_t pread(int fd, void* buffer, size_t size, off_t at) {
-    if (failing("pread")) return -1;
-    return ::pread(fd, buffer, size, at);
+    return asked("pread", nullptr, [&] { return ::pread(fd, buffer, size, at); });
 }
 
 int kill(pid_t pid, int signal) {

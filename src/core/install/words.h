@@ -31,6 +31,9 @@ std::string groupName(gid_t gid);
 Answer groupHoldsOthers(gid_t gid, uid_t me);
 constexpr int kGroupNotListed = -1001;  // the group has no entry in the system's list of groups
 constexpr int kUsersNotListed = -1002;  // the system's list of users lacks `me` or root
+// The disk answers neither a rename that refuses to replace nor a link: a file
+// cannot be put at a name without the risk of replacing what appears there.
+constexpr int kNoMoveWithoutReplace = -1003;
 
 // Permissions as chmod writes them ("0755", "1777").
 std::string modeText(mode_t mode);
