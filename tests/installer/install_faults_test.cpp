@@ -107,22 +107,28 @@ struct InstallRun {
     long calls = 0;
 };
 
-// The two kinds of disk an install meets: one whose rename refuses to replace
-// and swaps names on request, and one that answers EINVAL to both (network
-// disks, some FUSE disks), where the install falls back on links and plain
-// renames.
-enum class Disk { WithRenameFlags, WithoutRenameFlags };
+// The three kinds of disk an install meets: one whose rename refuses to
+// replace and swaps names on request; one that answers EINVAL to both
+// (network disks, some FUSE disks), where the install falls back on links and
+// plain renames; and one that takes no links either (EPERM), where nothing
+// can be moved into an existing folder without the risk of replacing what
+// appears at its name, and such an install is refused, the disk named.
+enum class Disk { WithRenameFlags, WithoutRenameFlags, WithoutRenameFlagsOrLinks };
+const Disk kDisks[] = {Disk::WithRenameFlags, Disk::WithoutRenameFlags, Disk::WithoutRenameFlagsOrLinks};
 
 const char* diskName(Disk disk) {
-    return disk == Disk::WithRenameFlags ? "a disk with rename flags" : "a disk without rename flags";
+    switch (disk) {
+    case Disk::WithRenameFlags: return "a disk with rename flags";
+    case Disk::WithoutRenameFlags: return "a disk without rename flags";
+    case Disk::WithoutRenameFlagsOrLinks: break;
+    }
+    return "a disk without rename flags or links";
 }
 
 kv::install::sys::Faults planOn(Disk disk) {
     kv::install::sys::Faults faults;
-    if (disk == Disk::WithoutRenameFlags) {
-        faults.every = "renameat2";  // called with flags only
-        faults.everyError = EINVAL;
-    }
+    if (disk != Disk::WithRenameFlags) faults.disk.push_back({"renameat2", EINVAL});  // called with flags only
+    if (disk == Disk::WithoutRenameFlagsOrLinks) faults.disk.push_back({"linkat", EPERM});
     return faults;
 }
 
@@ -238,6 +244,13 @@ protected:
         };
     }
 
+    // Whether an install of `kind` on `disk` is refused, with no fault.
+    static bool refusedOn(const Kind& kind, Disk disk) {
+        const std::string what = kind.what;
+        return what.find("not empty") != std::string::npos ||
+               (disk == Disk::WithoutRenameFlagsOrLinks && what.find("new folder") == std::string::npos);
+    }
+
     // The program folder made again as `kind` has it, in a folder of the mode
     // `holder`.
     void fresh(const Kind& kind, mode_t holder = 0) {
@@ -257,15 +270,20 @@ protected:
 };
 
 TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneWhole) {
-    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags})
+    for (const Disk disk : kDisks)
     for (const Kind& kind : kinds()) {
         SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
         const std::string first = contents(tmp / "srv");
         const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
-        // Done, or (one kind) refused with the folder as it was.
+        // Done, or refused with the folder as it was: one kind always; on a
+        // disk without rename flags or links, every update that brings
+        // files in, the disk named.
         const bool taken = whole.rc == 0;
-        ASSERT_EQ(whole.rc, std::string(kind.what).find("not empty") == std::string::npos ? 0 : 1) << whole.failed;
+        ASSERT_EQ(whole.rc, refusedOn(kind, disk) ? 1 : 0) << whole.failed;
+        if (!taken && disk == Disk::WithoutRenameFlagsOrLinks && std::string(kind.what).find("not empty") == std::string::npos)
+            EXPECT_NE(whole.failed.find(kv::install::causeOf(kv::install::kNoMoveWithoutReplace)), std::string::npos)
+                << whole.failed;
         ASSERT_EQ(whole.warned, "");
         const std::string done = contents(tmp / "srv");
         if (!taken) ASSERT_EQ(done, first);
@@ -305,6 +323,16 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                                         run.failed.find("permesso") == std::string::npos) ||
                                        (!taken && run.failed == whole.failed);
                     EXPECT_TRUE(named) << run.failed;
+                    if (!taken && run.failed == whole.failed) {
+                        // Refused as without the fault, which struck while
+                        // what the refusal prepared was removed: that may be
+                        // left, hidden, for the next run to remove.
+                        EXPECT_EQ(shown(contents(tmp / "srv")), shown(before)) << run.failed;
+                        const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+                        EXPECT_EQ(next.failed, whole.failed);
+                        EXPECT_EQ(contents(tmp / "srv"), before);
+                        continue;
+                    }
                     EXPECT_EQ(contents(tmp / "srv"), before) << run.failed;
                     continue;
                 }
@@ -385,7 +413,7 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
     // the install asks nothing of the user database, which changes nothing
     // on the disk.
     const mode_t holder = 0755;
-    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+    for (const Disk disk : kDisks) {
         for (const Kind& kind : kinds()) {
             SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
             ASSERT_NO_FATAL_FAILURE(fresh(kind, holder));
@@ -421,7 +449,10 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
                 ASSERT_EQ(contents(tmp / "srv"), done);
             }
             EXPECT_GT(cuts, 20);
-            EXPECT_EQ(states.empty(), whole.rc != 0);
+            // A refused install leaves nothing a cut could leave behind but
+            // where it made its copy before it was refused.
+            EXPECT_EQ(states.empty(), whole.rc != 0 && whole.failed.find(kv::install::causeOf(
+                                                           kv::install::kNoMoveWithoutReplace)) == std::string::npos);
 
             // Failures from eight of those states, spread over the install's
             // course (every call with EIO, from the states in turn: each state
@@ -448,7 +479,9 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
                     if (run.rc == kv::install::kNotConfirmed) {
                         EXPECT_NE(run.warned.find(kv::install::causeOf(EIO)), std::string::npos) << run.warned;
                     } else if (run.rc != 0) {
-                        EXPECT_NE(run.failed.find(kv::install::causeOf(EIO)), std::string::npos) << run.failed;
+                        // Named with its cause, or refused as without it.
+                        if (run.failed != whole.failed)
+                            EXPECT_NE(run.failed.find(kv::install::causeOf(EIO)), std::string::npos) << run.failed;
                         // What the refusal says of the folder is so: of the
                         // workshop's files, not of what an install leaves
                         // hidden for itself.

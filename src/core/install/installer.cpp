@@ -411,6 +411,27 @@ int renameNoReplace(int from, const std::string& name, int to, const std::string
     return 0;
 }
 
+// Whether a file can be moved in the folder open on `dir` (the copy, on the
+// program folder's disk) never over anything: an empty file is made there and
+// moved to a second name as the copy's files will be, then removed. 0;
+// kNoMoveWithoutReplace on a disk that takes neither a rename that refuses to
+// replace nor links; or the error.
+int triedMove(int dir) {
+    const char* const tried = ".prova";
+    const char* const moved = ".prova-spostata";
+    Fd file(sys::openat(dir, tried, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) return errno;
+    if (sys::close(file.release()) != 0) {
+        const int error = errno;
+        sys::unlinkat(dir, tried, 0);
+        return error;
+    }
+    const int error = renameNoReplace(dir, tried, dir, moved);
+    const int left = removeEntry(dir, error ? tried : moved);
+    if (error) sys::unlinkat(dir, moved, 0);
+    return error ? error : left;
+}
+
 int moveNoReplace(int from, const std::string& name, int to, bool* bothNames = nullptr) {
     return renameNoReplace(from, name, to, name, bothNames);
 }
@@ -1236,6 +1257,14 @@ private:
             Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!copy) {
                 const int error = errno;
+                dropPrepared();
+                return fail(copyFailed + unchanged + causeText(error));
+            }
+            // A disk on which nothing could be moved in is told before
+            // anything is copied, never after a whole copy that would wait
+            // there for ever.
+            if (const int error = triedMove(copy.get())) {
+                copy.reset();
                 dropPrepared();
                 return fail(copyFailed + unchanged + causeText(error));
             }

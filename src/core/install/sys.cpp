@@ -34,6 +34,11 @@ bool failing(const char* call, const char* name = nullptr) {
         errno = faults->error;
         return true;
     }
+    for (const Faults::Refusal& refusal : faults->disk)
+        if (refusal.call == call) {
+            errno = refusal.error;
+            return true;
+        }
     if (!faults->every.empty() && faults->every == call) {
         if (faults->failed.empty() && faults->failAt == 0) faults->failed = what;
         errno = faults->everyError ? faults->everyError : faults->error;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Every question and every change the installer, its folder check and its lock
 // put to the system passes through here, one function a call, with the
@@ -62,6 +63,14 @@ struct Faults {
     int error = 0;       // the error it fails with
     std::string every;   // every call of this name fails ("renameat2", as a disk without its flags); empty: none
     int everyError = 0;  // the error those fail with; 0: `error`
+    // What the disk itself refuses, every time: each call of the name fails
+    // with its error (a disk with neither rename flags nor links answers
+    // EINVAL to renameat2 and EPERM to linkat). Never the call made to fail.
+    struct Refusal {
+        std::string call;
+        int error = 0;
+    };
+    std::vector<Refusal> disk;
     long calls = 0;      // the calls made since the plan was set
     // The call made to fail ("openat Clienti.pro"), empty while none was: the
     // one of number `failAt` when there is one, else the first of `every`.
