@@ -1091,11 +1091,11 @@ namespace {
 struct FailingCall {
     static inline std::vector<std::string> names;
     static inline sys::Faults plan;
-    static void arm(long at) {
+    static void arm(long at, int error = EIO) {
         names.clear();
         plan = sys::Faults();
         plan.failAt = at;
-        plan.error = EIO;
+        plan.error = error;
         sys::beforeCall = [](const char* call, const char*) { names.emplace_back(call); };
         sys::faults = &plan;
     }
@@ -1108,6 +1108,15 @@ struct FailingCall {
 // A call that lets its descriptor go whatever it answers: failed, it changes
 // nothing (the lock never writes through a descriptor it closes).
 bool letsGoWhateverItAnswers(const std::string& call) { return call == "close" || call == "closedir"; }
+
+// The calls that a signal can cut short (EINTR) before they did anything.
+bool signalsCanCutShort(const std::string& call) {
+    for (const char* c : {"open", "openat", "close", "closedir", "fstat", "fstatat", "stat", "readlinkat", "mkdirat",
+                          "unlinkat", "renameat2", "renameat", "linkat", "read", "write", "pread", "fsync", "fchmod",
+                          "futimens", "flock", "faccessat", "readdir"})
+        if (call == c) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -1247,6 +1256,20 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
                     EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
                 } else {
                     EXPECT_EQ(refusal, plainRefusal);
+                }
+                lock.unlock();
+                // The same call cut short once by a signal is asked again:
+                // the start ends as one without it.
+                if (signalsCanCutShort(call)) {
+                    ASSERT_NO_FATAL_FAILURE(prepare());
+                    ProgramLock signalled(dir.path());
+                    FailingCall::arm(at, EINTR);
+                    QString cutShort;
+                    const bool started = takeProgramLock(signalled, &cutShort);
+                    FailingCall::disarm();
+                    EXPECT_EQ(started, starts) << "cut short once by a signal: " << cutShort.toStdString();
+                    EXPECT_EQ(cutShort, starts ? QString() : plainRefusal) << "cut short once by a signal";
+                    if (started) EXPECT_TRUE(namesHeldFile(signalled));
                 }
                 if (HasFailure()) return;
             }

@@ -736,6 +736,46 @@ TEST_F(InstallFaultsTest, ACallThatSignalsAlwaysCutShortEndsTheInstallNamed) {
     }
 }
 
+// The calls that a signal can cut short (EINTR) before they did anything.
+bool signalsCanCutShort(const std::string& call) {
+    for (const char* c : {"open", "openat", "close", "closedir", "fstat", "fstatat", "stat", "readlinkat", "mkdirat",
+                          "unlinkat", "renameat2", "renameat", "linkat", "read", "write", "pread", "fsync", "fchmod",
+                          "futimens", "flock", "faccessat", "readdir"})
+        if (call == c) return true;
+    return false;
+}
+
+// A signal that cuts a call short once (as a terminal's resize, a child that
+// ends, a timer of another library may) is no failure: the call is asked
+// again, and the install ends as one without the signal, on every kind of
+// disk, whichever call it cut.
+TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
+    for (const Disk disk : kDisks)
+        for (const Kind& kind : kinds()) {
+            SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
+            ASSERT_NO_FATAL_FAILURE(fresh(kind));
+            std::vector<std::string> calls;
+            kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
+            const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+            kv::install::sys::beforeCall = nullptr;
+            const std::string done = contents(tmp / "srv");
+            long tried = 0;
+            for (long n = 1; n <= long(calls.size()); ++n) {
+                if (!signalsCanCutShort(calls[size_t(n - 1)])) continue;
+                ++tried;
+                ASSERT_NO_FATAL_FAILURE(fresh(kind));
+                const InstallRun run = installHere(w.request(dst), n, EINTR, disk);
+                SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") cut short once");
+                EXPECT_EQ(run.rc, whole.rc) << run.failed;
+                EXPECT_EQ(run.failed, whole.failed);
+                EXPECT_EQ(run.warned, "");
+                EXPECT_EQ(contents(tmp / "srv"), done);
+                if (HasFailure()) return;
+            }
+            EXPECT_GT(tried, 20);
+        }
+}
+
 // A disk without rename flags: a whole copy cut off while it was moved in by
 // links and unlinks leaves a file under both its names. The next install, on
 // either kind of disk, ends the move, never asks the user to choose between
