@@ -736,6 +736,104 @@ TEST_F(InstallFaultsTest, ACallThatSignalsAlwaysCutShortEndsTheInstallNamed) {
     }
 }
 
+// What an install asked of the system, in order: each call with the name it
+// was about, a sync with the path of what it synced.
+struct CallLog {
+    struct Call {
+        std::string call, name;
+    };
+    std::vector<Call> calls;
+    void start() {
+        calls.clear();
+        kv::install::sys::beforeCall = [this](const char* call, const char* name) {
+            std::string about = name;
+            if (std::string(call) == "fsync") {
+                char path[4096];
+                const std::string fd = "/proc/self/fd/" + about;
+                const ssize_t n = ::readlink(fd.c_str(), path, sizeof path - 1);
+                about = n > 0 ? std::string(path, size_t(n)) : "?";
+            }
+            calls.push_back({call, about});
+        };
+    }
+    static void stop() { kv::install::sys::beforeCall = nullptr; }
+    // The first call at or after `from` that `match` takes; calls.size() when none.
+    size_t find(size_t from, const std::function<bool(const Call&)>& match) const {
+        for (size_t i = from; i < calls.size(); ++i)
+            if (match(calls[i])) return i;
+        return calls.size();
+    }
+};
+
+// A copy is whole by its list, so the list must never be on the disk before
+// what it names: every file and folder of the copy is synced before the list
+// is made, and the list and then the copy's folder are synced before anything
+// moves in. A copy is removed list first: the list's removal is synced before
+// anything else of the copy goes, so no removal cut half way leaves a list over
+// a part of a copy.
+TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    const std::string copy = dst + "/.archivi.copia";
+    const std::vector<std::string> copied = {"2026.lav", "Clienti.pro", "Clienti.pro.jrn",
+                                             "Documenti_Allegati", "Documenti_Allegati/2026",
+                                             "Documenti_Allegati/2026/b.pdf", "Documenti_Allegati/a.pdf",
+                                             "Kavelto.ini", "Logo.bmp", "unins000.dll"};
+    const auto isMove = [](const CallLog::Call& c) {
+        return c.call == "renameat2" || c.call == "renameat" || c.call == "linkat";
+    };
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        CallLog log;
+        log.start();
+        const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+        CallLog::stop();
+        ASSERT_EQ(whole.rc, 0) << whole.failed;
+        const size_t listMade = log.find(0, [](const CallLog::Call& c) {
+            return c.call == "openat" && c.name == ".copia-completa";
+        });
+        ASSERT_LT(listMade, log.calls.size());
+        for (const std::string& name : copied) {
+            const std::string path = copy + "/" + name;
+            EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }),
+                      listMade)
+                << path << " is not synced before the list is made";
+        }
+        // The first move of the copy's files after the copy's trial move.
+        const size_t firstMove = log.find(listMade, isMove);
+        ASSERT_LT(firstMove, log.calls.size());
+        const size_t listSynced = log.find(listMade, [&](const CallLog::Call& c) {
+            return c.call == "fsync" && c.name == copy + "/.copia-completa";
+        });
+        const size_t copySynced =
+            log.find(listSynced, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; });
+        EXPECT_LT(listSynced, copySynced);
+        EXPECT_LT(copySynced, firstMove) << "something moves in before the list and its folder are synced";
+
+        // The first move fails: what was prepared is removed, the list first.
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        log.start();
+        const InstallRun refused = installHere(w.request(dst), long(firstMove) + 1, EIO, disk);
+        CallLog::stop();
+        ASSERT_EQ(refused.rc, 1);
+        EXPECT_EQ(readText(copy + "/.copia-completa"), "<missing>");
+        const size_t listGone = log.find(firstMove, [](const CallLog::Call& c) {
+            return c.call == "unlinkat" && c.name == ".copia-completa";
+        });
+        ASSERT_LT(listGone, log.calls.size());
+        for (size_t i = firstMove + 1; i < listGone; ++i)
+            if (log.calls[i].call == "unlinkat")
+                EXPECT_EQ(std::find(copied.begin(), copied.end(), log.calls[i].name), copied.end())
+                    << log.calls[i].name << " of the copy removed before its list";
+        const size_t goneSynced =
+            log.find(listGone, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; });
+        const size_t nextRemoved =
+            log.find(listGone + 1, [](const CallLog::Call& c) { return c.call == "unlinkat"; });
+        EXPECT_LT(goneSynced, nextRemoved) << "the copy's files go before the list's removal is synced";
+    }
+}
+
 // The calls that a signal can cut short (EINTR) before they did anything.
 bool signalsCanCutShort(const std::string& call) {
     for (const char* c : {"open", "openat", "close", "closedir", "fstat", "fstatat", "stat", "readlinkat", "mkdirat",
