@@ -583,30 +583,46 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
         ASSERT_NO_FATAL_FAILURE(writeText(archive, std::string(200000, 'a')));
     }
 
-    for (const Kind* kind : {&all[0], &all[2]}) {
-        SCOPED_TRACE(std::string(kind->what) + ", a FIFO put in place after the listing");
-        ASSERT_NO_FATAL_FAILURE(fresh(*kind));
-        const std::string before = contents(tmp / "srv");
-        Child child;
-        child.before = [&] {
-            ::alarm(20);  // a read that waits for a writer ends the child, and the test fails
-            kv::install::sys::beforeCall = [planted = false, archive](const char* call, const char* name) mutable {
-                if (planted || std::string(call) != "openat" || std::string(name) != "Clienti.pro") return;
-                planted = ::unlink(archive.c_str()) == 0 && ::mkfifo(archive.c_str(), 0644) == 0;
-                if (!planted) ::_exit(96);
+    // What another program puts at the archive's name after the listing: a
+    // FIFO (never opened so that a read could wait for a writer), a folder, a
+    // link. Each is told as what it is, put in the place of the file.
+    const struct {
+        const char* what;
+        std::function<bool(const std::string&)> plant;
+        const char* kind;
+    } planted[] = {
+        {"a FIFO", [](const std::string& at) { return ::mkfifo(at.c_str(), 0644) == 0; },
+         "un canale di comunicazione (FIFO)"},
+        {"a folder", [](const std::string& at) { return ::mkdir(at.c_str(), 0755) == 0; }, "una cartella"},
+        {"a link", [](const std::string& at) { return ::symlink("Kavelto.ini", at.c_str()) == 0; },
+         "un collegamento"},
+    };
+    for (const auto& p : planted)
+        for (const Kind* kind : {&all[0], &all[2]}) {
+            SCOPED_TRACE(std::string(kind->what) + ", " + p.what + " put in place after the listing");
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+            const std::string before = contents(tmp / "srv");
+            Child child;
+            child.before = [&] {
+                ::alarm(20);  // a read that waits for a writer ends the child, and the test fails
+                kv::install::sys::beforeCall = [planted = false, archive, plant = p.plant](const char* call,
+                                                                                         const char* name) mutable {
+                    if (planted || std::string(call) != "openat" || std::string(name) != "Clienti.pro") return;
+                    planted = ::unlink(archive.c_str()) == 0 && plant(archive);
+                    if (!planted) ::_exit(96);
+                };
             };
-        };
-        const Outcome out = runInstall(w.request(dst), child);
-        EXPECT_EQ(out.signal, 0);
-        EXPECT_EQ(out.rc, 1);
-        EXPECT_NE(out.failed.find("al posto di " + archive +
-                                  " ora c'è un canale di comunicazione (FIFO): è stato cambiato mentre veniva copiato"),
-                  std::string::npos)
-            << out.failed;
-        EXPECT_EQ(contents(tmp / "srv"), before);
-        removeAll(archive);
-        ASSERT_NO_FATAL_FAILURE(writeText(archive, std::string(200000, 'a')));
-    }
+            const Outcome out = runInstall(w.request(dst), child);
+            EXPECT_EQ(out.signal, 0);
+            EXPECT_EQ(out.rc, 1);
+            EXPECT_NE(out.failed.find("al posto di " + archive + " ora c'è " + p.kind +
+                                      ": è stato cambiato mentre veniva copiato"),
+                      std::string::npos)
+                << out.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            removeAll(archive);
+            ASSERT_NO_FATAL_FAILURE(writeText(archive, std::string(200000, 'a')));
+        }
 }
 
 // A copy left whole by an install cut off is whole by its list alone: a list
@@ -831,6 +847,88 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
         const size_t nextRemoved =
             log.find(listGone + 1, [](const CallLog::Call& c) { return c.call == "unlinkat"; });
         EXPECT_LT(goneSynced, nextRemoved) << "the copy's files go before the list's removal is synced";
+    }
+}
+
+// On a disk without rename flags, a file moved in by a link whose old name
+// cannot be unlinked, nor the new one taken back, is in the folder under both
+// names: the refusal says that part of the copy is in the folder, never that
+// the folder is as it was; the next install ends the move.
+TEST_F(InstallFaultsTest, AFileLeftUnderBothNamesIsToldAsInTheFolder) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlags).rc, 0);
+    const std::string done = contents(tmp / "srv");
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlags);
+    faults.error = EIO;
+    // Once the first file of the copy is linked into the folder, no unlink works.
+    kv::install::sys::beforeCall = [&faults](const char* call, const char* name) {
+        if (std::string(call) == "linkat" && std::string(name) == "2026.lav") faults.every = "unlinkat";
+    };
+    kv::install::InstallTalk talk;
+    std::string failed;
+    talk.say = talk.warn = talk.done = [](const std::string&) {};
+    talk.fail = [&](const std::string& text) { failed += text; };
+    kv::install::sys::faults = &faults;
+    EXPECT_EQ(kv::install::install(w.request(dst), talk), 1);
+    kv::install::sys::faults = nullptr;
+    kv::install::sys::beforeCall = nullptr;
+    EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
+    EXPECT_EQ(failed.find("rimasta come era"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("Una parte dei file copiati è già nella cartella del programma"), std::string::npos)
+        << failed;
+    EXPECT_NE(failed.find(kv::install::causeOf(EIO)), std::string::npos) << failed;
+    const InstallRun next = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlags);
+    EXPECT_EQ(next.rc, 0) << next.failed;
+    EXPECT_EQ(contents(tmp / "srv"), done);
+}
+
+// What the install finds in the program folder, or cannot look at, is told as
+// it is: a look that fails is no removal that failed; a file where an earlier
+// version left its copy's folder is named with what to do.
+TEST_F(InstallFaultsTest, WhatIsFoundOrCannotBeLookedAtIsToldAsItIs) {
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        const char* failing;  // the call ("fstatat .Guida.pdf.vecchio") that fails with EIO; null: none
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a look for what an install cut off left that fails", [] {}, ".Guida.pdf.vecchio",
+         {"Impossibile controllare se nella cartella del programma " + dst +
+              " è rimasto .Guida.pdf.vecchio da un'installazione interrotta. La cartella del programma è rimasta "
+              "come era",
+          kv::install::causeOf(EIO)}},
+        {"a file where an earlier version left its copy",
+         [&] { writeText(dst + "/.archivi.pronti", "someone's notes"); }, nullptr,
+         {"al nome " + dst + "/.archivi.pronti", "c'è un file, che nessuna installazione vi ha messo",
+          "Spostarlo altrove (o eliminarlo, se non serve), poi avviare di nuovo."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+        ASSERT_NO_FATAL_FAILURE(c.prepare());
+        const std::string before = contents(tmp / "srv");
+        kv::install::sys::Faults faults;
+        faults.error = EIO;
+        const std::string failing = c.failing ? c.failing : "";
+        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (!failing.empty() && std::string(call) == "fstatat" && name == failing)
+                faults.failAt = faults.calls + 1;
+        };
+        kv::install::InstallTalk talk;
+        std::string failed;
+        talk.say = talk.warn = talk.done = [](const std::string&) {};
+        talk.fail = [&](const std::string& text) { failed += text; };
+        kv::install::sys::faults = &faults;
+        EXPECT_EQ(kv::install::install(w.request(dst), talk), 1);
+        kv::install::sys::faults = nullptr;
+        kv::install::sys::beforeCall = nullptr;
+        EXPECT_EQ(failed.find("Impossibile eliminare"), std::string::npos) << failed;
+        for (const std::string& text : c.said) EXPECT_NE(failed.find(text), std::string::npos) << failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
     }
 }
 
