@@ -826,6 +826,17 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
             log.find(listSynced, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; });
         EXPECT_LT(listSynced, copySynced);
         EXPECT_LT(copySynced, firstMove) << "something moves in before the list and its folder are synced";
+        // Moved in, the emptied copy goes list first too (its emptied folders,
+        // merged into the folder's own, would be missing from a list left).
+        const size_t wholeGone = log.find(firstMove, [](const CallLog::Call& c) {
+            return c.call == "unlinkat" && c.name == ".copia-completa";
+        });
+        const size_t foldersGone = log.find(firstMove, [](const CallLog::Call& c) {
+            return c.call == "unlinkat" && (c.name == "Documenti_Allegati" || c.name == "2026");
+        });
+        EXPECT_LT(wholeGone, foldersGone);
+        EXPECT_LT(log.find(wholeGone, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; }),
+                  foldersGone);
 
         // The first move fails: what was prepared is removed, the list first.
         ASSERT_NO_FATAL_FAILURE(fresh(kind));

@@ -1354,7 +1354,7 @@ private:
             }
         }
         if (!wanted.empty())
-            if (const int error = removeEntry(folder_.get(), kCopying)) {
+            if (const int error = dropCopy()) {
                 left = error;
                 leftName = kCopying;
             }
@@ -1515,7 +1515,7 @@ private:
                         problemText(p, copyPath, "spostare"));
         }
         copy.reset();
-        if (const int error = removeEntry(folder_.get(), name))
+        if (const int error = whole ? dropCopy() : removeEntry(folder_.get(), name))
             return fail("Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
                         "cartella del programma " +
                         r_.target + ", ma non è stato possibile eliminare " + copyPath +
