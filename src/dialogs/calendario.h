@@ -15,10 +15,11 @@ namespace kv {
 // calendar opens on today and holds the days from 01/01/1900 to 31/12/2099; the
 // day is chosen with the arrows, the page keys or the mouse, Enter in the
 // calendar takes it as "Importa" does, and the day chosen is always one of the
-// month shown. A date typed there moves no day: the character is named as not
-// taken. The token is compared exactly as written (case-sensitive, not trimmed);
-// a token without a writer writes nothing and the picker stays open until
-// "Annulla".
+// month shown. Once the year above the days is written (Enter) or left as it
+// was (Esc), the keys are the days' again. A date typed there moves no day: the
+// character is named as not taken. The token is compared exactly as written
+// (case-sensitive, not trimmed); a token without a writer writes nothing and the
+// picker stays open until "Annulla".
 //
 // A form whose date field the picker fills registers its token with its module's
 // writers, e.g.

@@ -246,8 +246,8 @@ private:
 // process of the system, another user's to a user), goes with it; a name in a
 // copy of the folder made with hard links (cp -al) keeps its file there. Where
 // the disk takes no flock(), the file's names are what keeps two copies from
-// removing it at once: one outside the folder keeps the program from removing
-// it safely, and it says so, and what to do.
+// removing it at once: another name, in the folder or out of it, keeps the
+// program from removing it safely, and it says so, and what to do.
 TEST_F(ProgramLockTest, ALockNoCopyHoldsIsTakenWhateverOtherNamesItHas) {
     LivingCopy living;
     ASSERT_GT(living.pid(), 0);
@@ -287,10 +287,22 @@ TEST_F(ProgramLockTest, ALockNoCopyHoldsIsTakenWhateverOtherNamesItHas) {
         EXPECT_FALSE(QFile::exists(path()));
         if (HasFailure()) return;
     }
-    {
-        SCOPED_TRACE("a disk that takes no flock(), a name in a copy of the folder");
+    // Where the disk takes no flock(), the refusal says the file has another
+    // name, and never that it lies outside the folder when it is in it: the
+    // count of the file's names does not tell where the other one is.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("copia")));
+    const struct {
+        const char* what;
+        QString other;
+    } otherNames[] = {
+        {"a name in a copy of the folder", copy},
+        {"a second name in the folder, made by hand", dir.filePath(QStringLiteral("Kavelto.lock.vecchio"))},
+        {"a name in a copy of the folder inside it", dir.filePath(QStringLiteral("copia/Kavelto.lock"))},
+    };
+    for (const auto& c : otherNames) {
+        SCOPED_TRACE(std::string("a disk that takes no flock(), ") + c.what);
         ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
-        ASSERT_EQ(::link(name().constData(), QFile::encodeName(copy).constData()), 0);
+        ASSERT_EQ(::link(name().constData(), QFile::encodeName(c.other).constData()), 0);
         const FileSystemWithoutFlock noFlock;
         ProgramLock lock(dir.path());
         QString refusal;
@@ -298,14 +310,17 @@ TEST_F(ProgramLockTest, ALockNoCopyHoldsIsTakenWhateverOtherNamesItHas) {
         for (const QString& part :
              {QString::fromUtf8("Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella."),
               QString::fromUtf8("Nella cartella \u00e8 rimasto il file\n%1\nche impedisce").arg(path()),
-              QString::fromUtf8("il file ha anche un altro nome, fuori da questa cartella"),
+              QString::fromUtf8("il file ha anche un altro nome, in questa cartella o fuori (un collegamento fisso"),
               QString::fromUtf8("Chiudere le copie del programma aperte da questa cartella"),
               QString::fromUtf8("  rm -- '%1'\n").arg(path())})
             EXPECT_TRUE(refusal.contains(part)) << "does not say: " << part.toStdString() << "\n"
                                                 << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QString::fromUtf8("fuori da questa cartella"))) << refusal.toStdString();
         EXPECT_EQ(kvtest::readFile(path()), ended);
-        EXPECT_EQ(kvtest::readFile(copy), ended);
-        EXPECT_TRUE(othersInFolder().isEmpty()) << othersInFolder().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(kvtest::readFile(c.other), ended);
+        QFile::remove(c.other);
+        EXPECT_EQ(othersInFolder(), QStringList{QStringLiteral("copia")});
+        QFile::remove(path());
     }
 }
 

@@ -317,6 +317,99 @@ TEST_F(CalendarioTest, TheNoticesSayHowToReachADateYearsBack) {
     EXPECT_EQ(target->txtData->text(), QStringLiteral("15/03/2024"));
 }
 
+// The year above the days is clicked and written, then taken by Enter, left as
+// it was by Esc, or taken by a click beside the calendar: in every way the keys
+// go back to the days. Page Up and Page Down change the month, the arrows move
+// the day, Enter takes the day chosen and Esc closes the picker, writing
+// nothing; the Enter that took the year, held down, takes no day.
+TEST_F(CalendarioTest, AfterTheYearTheKeysGoBackToTheDays) {
+    using K = Qt::Key;
+    enum class YearEnds { Return, KeypadEnter, EnterHeldDown, Escape, ClickBeside };
+    struct Case {
+        const char* name;
+        YearEnds ends;
+        std::vector<Qt::Key> moves;
+        Qt::Key finish;
+        QString written;
+    };
+    const QString before = QStringLiteral("01/01/2020");
+    const Case cases[] = {
+        {"Enter, a month back", YearEnds::Return, {K::Key_PageUp}, K::Key_Return, "12/11/2024"},
+        {"Enter, a month on", YearEnds::Return, {K::Key_PageDown}, K::Key_Return, "12/01/2025"},
+        {"Enter, the day moved", YearEnds::Return, {K::Key_Right, K::Key_Down}, K::Key_Return, "20/12/2024"},
+        {"Enter, the day taken", YearEnds::Return, {}, K::Key_Return, "12/12/2024"},
+        {"Enter, then Esc", YearEnds::Return, {K::Key_PageUp}, K::Key_Escape, before},
+        {"keypad Enter", YearEnds::KeypadEnter, {K::Key_Left, K::Key_PageUp}, K::Key_Return, "11/11/2024"},
+        {"Enter held down", YearEnds::EnterHeldDown, {K::Key_Up}, K::Key_Return, "05/12/2024"},
+        {"Esc: the year as it was", YearEnds::Escape, {K::Key_PageUp}, K::Key_Return, "12/11/2026"},
+        {"Esc, then Esc", YearEnds::Escape, {}, K::Key_Escape, before},
+        {"a click beside the calendar", YearEnds::ClickBeside, {K::Key_PageDown}, K::Key_Return, "12/01/2025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target->txtData->setText(before);
+        auto d = shown(QStringLiteral("prova_data"));
+        ASSERT_TRUE(kvtest::showActive(d.get()));
+        auto* grid = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        ASSERT_TRUE(grid && d->calAppuntamenti->isAncestorOf(grid));
+        auto* year = d->calAppuntamenti->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+        auto* yearBox = d->calAppuntamenti->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+        ASSERT_TRUE(year && yearBox);
+
+        QTest::mouseClick(year, Qt::LeftButton);
+        ASSERT_TRUE(yearBox->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), yearBox);
+        QTest::keyClicks(yearBox, QStringLiteral("2024"));
+        switch (c.ends) {
+        case YearEnds::Return:
+            QTest::keyClick(yearBox, Qt::Key_Return);
+            break;
+        case YearEnds::KeypadEnter:
+            QTest::keyClick(yearBox, Qt::Key_Enter, Qt::KeypadModifier);
+            break;
+        case YearEnds::EnterHeldDown: {
+            // The first press goes to the year; its repeats, and the key let
+            // go, to whatever has the keys then (the picker, when no control has).
+            const auto key = [&d](QEvent::Type type, quint64 at, bool repeat) {
+                QKeyEvent k(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+                k.setTimestamp(at);
+                QWidget* keys = QApplication::focusWidget();
+                QApplication::sendEvent(keys ? keys : d.get(), &k);
+            };
+            key(QEvent::KeyPress, 5000, false);
+            quint64 at = 5500;
+            for (int i = 0; i < 4; ++i, at += 40) {
+                key(QEvent::KeyRelease, at, true);
+                key(QEvent::KeyPress, at, true);
+            }
+            key(QEvent::KeyRelease, at, false);
+            break;
+        }
+        case YearEnds::Escape:
+            QTest::keyClick(yearBox, Qt::Key_Escape);
+            break;
+        case YearEnds::ClickBeside:
+            QTest::mouseClick(d->lblCampo001, Qt::LeftButton);
+            break;
+        }
+        EXPECT_FALSE(yearBox->isVisible());
+        EXPECT_EQ(target->txtData->text(), before);
+        if (!d->isVisible()) {
+            ADD_FAILURE() << "the picker closed with the year";
+            continue;
+        }
+        EXPECT_EQ(d->calAppuntamenti->selectedDate(),
+                  c.ends == YearEnds::Escape ? QDate(2026, 12, 12) : QDate(2024, 12, 12));
+        const QWidget* keys = QApplication::focusWidget();
+        EXPECT_EQ(keys, grid) << "the keys went to " << (keys ? keys->objectName().toStdString() : "no control");
+
+        for (Qt::Key k : c.moves) QTest::keyClick(QApplication::focusWidget(), k);
+        QTest::keyClick(QApplication::focusWidget(), c.finish);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(target->txtData->text(), c.written);
+    }
+}
+
 // Enter held down in a field whose Enter opens the picker repeats into the
 // picker: a repeated Enter takes no day, a new press does. The system marks a
 // repeat as one, or (X11, as Qt reads it when the new press is not yet queued)

@@ -45,9 +45,10 @@ constexpr int kAgain = -1;
 // removeLeft: the lock left behind cannot be removed without the risk of
 // removing another copy's (the disk takes neither flock() nor a second name).
 constexpr int kNotSafely = -2;
-// removeLeft: the same, where the file has a name outside the folder (a copy of
-// the folder made with hard links) and the disk takes no flock().
-constexpr int kNamedElsewhere = -3;
+// removeLeft: the same, where the disk takes no flock() and the file has a name
+// other than the lock's and those copies of the program give it: a hard link,
+// in the folder or out of it (a copy of the folder made with hard links).
+constexpr int kOtherName = -3;
 
 // The name of the user the program runs as, as `id -un` gives it.
 QString userName() {
@@ -532,10 +533,11 @@ int removeUnderFlock(int dir, const LockPlace& place, const struct ::stat& now) 
 // The names that copies ended meanwhile left on the file go first. Where the
 // disk gives no file a second name (a USB stick's FAT; a file of another user,
 // which the system keeps from being linked), it cannot be removed safely
-// (kNotSafely); nor where the file has a name outside the folder (a copy of the
-// folder made with hard links, `cp -al`), which no count of its names tells from
-// a second copy's (kNamedElsewhere). 0 when the lock went, kAgain when it is to
-// be looked at again, or the system's error.
+// (kNotSafely); nor where the file has another name than those (a hard link,
+// in the folder or out of it, as a copy of the folder made with `cp -al` gives
+// it), which no count of its names tells from a second copy's (kOtherName). 0
+// when the lock went, kAgain when it is to be looked at again, or the system's
+// error.
 int removeLeft(int dir, const LockPlace& place) {
     const int fd = place.file.get();
     struct ::stat now {};
@@ -544,8 +546,11 @@ int removeLeft(int dir, const LockPlace& place) {
     if (place.flocked && !madeWithoutFlock(place.content)) return removeUnderFlock(dir, place, now);
     if (now.st_nlink > 1) {
         if (const int error = removeNamesOfEnded(dir, place.examined, false)) return error;
-        // The names the file has in the folder, counted between two looks at
-        // how many it has: more, the same both times, is a name elsewhere.
+        // The lock's name and those copies give the file in the folder,
+        // counted between two looks at how many names it has: more, the same
+        // both times, is another name. Where it is, the count does not tell: in
+        // the folder (a link made there by hand, a copy of the folder in it) or
+        // out of it.
         // Counted while another copy adds or removes its own, it is looked at
         // again; told wrong, the program only refuses to start.
         struct ::stat before {};
@@ -554,7 +559,7 @@ int removeLeft(int dir, const LockPlace& place) {
         if (const int error = countNamesHere(dir, place.examined, &here)) return error;
         if (sys::fstat(fd, &now) != 0) return errno;
         if (now.st_nlink != before.st_nlink) return kAgain;
-        if (now.st_nlink > nlink_t(here)) return kNamedElsewhere;
+        if (now.st_nlink > nlink_t(here)) return kOtherName;
     }
     const QByteArray claim = privateName();
     if (sys::linkat(dir, kLockName, dir, claim.constData(), 0) != 0) {
@@ -926,13 +931,13 @@ QString mayRunText(const QString& path, const LockPlace& place) {
 
 // A lock file left behind at `path` that the program cannot remove without the
 // risk of removing the lock of a copy starting now.
-// `elsewhere`: the file has a name outside the folder too.
-QString notSafelyText(const QString& path, bool elsewhere) {
+// `otherName`: the file has another name too, in the folder or out of it.
+QString notSafelyText(const QString& path, bool otherName) {
     const QString why =
-        elsewhere ? QString::fromUtf8(
+        otherName ? QString::fromUtf8(
                         "il disco che contiene la cartella non permette di bloccare i file, e il file ha anche un "
-                        "altro nome, fuori da questa cartella (una copia della cartella fatta con collegamenti fissi, "
-                        "come con cp -al?)")
+                        "altro nome, in questa cartella o fuori (un collegamento fisso, come quelli di una copia "
+                        "della cartella fatta con cp -al)")
                   : QString::fromUtf8(
                         "il disco che contiene la cartella non permette di bloccare i file, n\u00e9 di dare al file "
                         "un secondo nome");
@@ -1197,8 +1202,8 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
             const int error = removeLeft(dir, place);
             place.file.reset();
             if (error == 0 || error == kAgain) continue;
-            if (error == kNotSafely || error == kNamedElsewhere)
-                return refuse(notSafelyText(path, error == kNamedElsewhere));
+            if (error == kNotSafely || error == kOtherName)
+                return refuse(notSafelyText(path, error == kOtherName));
             return refuse(leftLockText(path, place, error, &folder));
         }
         case LockPlace::Running:
