@@ -5,12 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <algorithm>
 #include <functional>
 
 #include "common/clock.h"
 #include "common/text.h"
+#include "ui/calendar_year.h"
 #include "ui/modal.h"
 #include "ui/text_rules.h"
 
@@ -76,26 +76,6 @@ private:
     quint64 enterReleasedAt_ = 0;  // when Enter was last released (0: not yet, or not known)
 };
 
-// The box where the year above the days is written. When it closes while it
-// has the keys (the year taken by Enter, or left as it was by Esc), the keys go
-// back to the days, as they do after a click beside it: the calendar alone
-// gives them to the next control of the picker, "Importa", where Page Up and
-// Page Down do nothing, an arrow goes to "Annulla" and an Enter (the year's
-// own, held down) takes the day shown. A box left by Tab keeps the control
-// Tab went to.
-class YearBoxCloses : public QObject {
-public:
-    YearBoxCloses(QWidget* box, QWidget* days) : QObject(box), box_(box), days_(days) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide && box_->window()->focusWidget() == box_) days_->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-
-private:
-    QWidget* box_;
-    QWidget* days_;
-};
-
 }  // namespace
 
 TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
@@ -137,10 +117,8 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
         };
         connect(calAppuntamenti, &QCalendarWidget::selectionChanged, grid, chosen);
         connect(calAppuntamenti, &QCalendarWidget::clicked, grid, chosen);
-        // The calendar's only spin box is the one of the year.
-        if (auto* year = calAppuntamenti->findChild<QSpinBox*>())
-            year->installEventFilter(new YearBoxCloses(year, grid));
     }
+    keysBackToDaysAfterYear(calAppuntamenti);
 
     btnImportaData = new QPushButton(QStringLiteral("Importa"), b);
     btnImportaData->setObjectName(QStringLiteral("btnImportaData"));

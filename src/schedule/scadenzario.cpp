@@ -27,6 +27,7 @@
 #include "schedule/grigliascadenze.h"
 #include "schedule/trovascadenzario.h"
 #include "ui/alert_sound.h"
+#include "ui/calendar_year.h"
 #include "ui/amount_field.h"
 #include "ui/card_navigator.h"
 #include "ui/field_helpers.h"
@@ -254,6 +255,7 @@ void TfrmScadenzario::buildStartPanel() {
     calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
     calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     calAppuntamenti->setSelectedDate(Clock::today());
+    keysBackToDaysAfterYear(calAppuntamenti);
     right->addWidget(calAppuntamenti);
     auto* days = new QHBoxLayout;
     btnGiorno = button(box, "btnGiorno", QStringLiteral("SCADENZE DEL GIORNO"));

@@ -24,6 +24,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/amount_field.cpp
   ${KAVELTO_DIR}/list_only_combo.cpp
   ${KAVELTO_DIR}/period_picker.cpp
+  ${KAVELTO_DIR}/calendar_year.cpp
   ${KAVELTO_DIR}/summary_list.cpp
   ${KAVELTO_DIR}/chart_painter.cpp
   ${KAVELTO_DIR}/input_box.cpp

@@ -2,7 +2,10 @@
 // the card's save, navigation, duplicate and picks, read back from the archive.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -526,6 +529,29 @@ TEST_F(ScadenzarioTest, HelpAndTheTaxCodeCheck) {
         EXPECT_EQ(form->txtCodFisc->text(), QLatin1String(code));
     }
     EXPECT_EQ(modal.unexpected, 0);
+}
+
+// The year above the calendar's days, clicked, written and taken by Enter,
+// gives the keys back to the days: Page Down shows the next month and an
+// arrow moves the day, never leaving the calendar for the buttons below it.
+TEST_F(ScadenzarioTest, AfterTheCalendarsYearTheKeysGoBackToTheDays) {
+    show();
+    form->activateWindow();
+    auto* year = form->calAppuntamenti->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* yearBox = form->calAppuntamenti->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    auto* days = form->calAppuntamenti->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(year && yearBox && days);
+    form->calAppuntamenti->setSelectedDate(QDate(2026, 12, 12));
+    QTest::mouseClick(year, Qt::LeftButton);
+    ASSERT_TRUE(yearBox->isVisible());
+    QTest::keyClicks(yearBox, QStringLiteral("2024"));
+    QTest::keyClick(yearBox, Qt::Key_Return);
+    EXPECT_FALSE(yearBox->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), days);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(form->calAppuntamenti->selectedDate(), QDate(2025, 1, 13));
+    EXPECT_EQ(QApplication::focusWidget(), days);
 }
 
 TEST_F(ScadenzarioTest, OnePanelAtATimeAndTheEnterKey) {
