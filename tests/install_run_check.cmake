@@ -676,6 +676,41 @@ endforeach()
 # install is not cut short.
 file(WRITE ${clone}/build/Clienti.pro "customers kept in the build folder")
 file(MAKE_DIRECTORY ${work}/segnali)
+# A lock file that the system cannot be asked about (here a link that leads to
+# itself) is no free lock: the setup says which file and why, and runs no
+# apt-get; the program is neither built nor started.
+file(RENAME ${packages}/lists/lock ${packages}/lists/lock.vero)
+file(CREATE_LINK lock ${packages}/lists/lock SYMBOLIC)
+file(REMOVE ${packages}/apt-get-runs)
+forget_builds()
+run_from(${work} APT_ROOT=${packages} KAVELTO_HOME=blocco-illeggibile ${apt_path})
+expect_refused("${rc}" "${err}" "a lock file that cannot be asked about"
+               "Kavelto: impossibile sapere se un altro programma sta installando o aggiornando i pacchetti del sistema: il suo file di blocco ${packages}/lists/lock non si può esaminare ("
+               "I pacchetti mancanti non sono stati installati."
+               "Kavelto: il programma non è stato avviato.")
+builds()
+if(ran OR EXISTS ${work}/blocco-illeggibile OR EXISTS ${packages}/apt-get-runs)
+  message(FATAL_ERROR "a lock file that cannot be asked about: the command went on (apt-get, configured, or the "
+                      "program folder made):\n${out}\n${err}")
+endif()
+file(REMOVE ${packages}/lists/lock)
+file(RENAME ${packages}/lists/lock.vero ${packages}/lists/lock)
+
+# The look for a process that holds a lock of the package system finds one
+# held throughout, however other processes take and let go of locks meanwhile,
+# as a desktop's programs do all the time: made 200 times while 40 processes
+# do so (install_package_locks.sh), each look names the holder. (A look that
+# missed it would have the setup say that the package system is free, and run
+# apt-get into the held lock.)
+execute_process(COMMAND env APT_ROOT=${packages} ${apt_path}
+                        bash ${drivers}/install_package_locks.sh ${clone}/scripts/setup.sh ${packages} lists/lock 200 40
+                WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+ended("${rc}" "the looks for a lock held while other locks come and go")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 200, missed 0\n$")
+  message(FATAL_ERROR "a lock held while other locks come and go: a look did not find its holder (${rc}):\n${out}\n${err}")
+endif()
+
 foreach(row "KILL|installer|Kavelto: l'installazione nella cartella @ è stata interrotta dal segnale SIGKILL."
             "INT|group|Kavelto: il comando è stato interrotto dal segnale SIGINT (Ctrl+C) durante l'installazione nella cartella @."
             "TERM|command|Kavelto: il comando è stato interrotto dal segnale SIGTERM durante l'installazione nella cartella @."
