@@ -352,7 +352,9 @@ lock_wait_said() {
 
 # Takes the lock of the folder `dir` for as long as this command runs. When a
 # command of this program run by this user or by root holds it, says that
-# `what` is going on and waits until it ends; any other holder is refused (see
+# `what` is going on and waits until it ends, saying so again whenever another
+# such command holds it next (the run command that took the folder once the
+# test command it waited for had ended); any other holder is refused (see
 # above), saying that the command cannot `doing` (by default: work in `dir`).
 # Ends the command, saying why in Italian and what to do, when the lock cannot
 # be had at all.
@@ -366,7 +368,7 @@ hold_lock() {
   lock_folder_opens "$dir"
   # The pipe the waiter reads: one descriptor open on both of its ends, then one
   # for each end (Linux opens a pipe again through /dev/fd).
-  local both to from keeper_out said waiting=0 unseen=0 unlisted=0 mode=(-n)
+  local both to from keeper_out said waiting=0 waited_for="" unseen=0 unlisted=0 mode=(-n)
   exec {both}<> <(:)
   exec {from}<"/dev/fd/$both" {to}>"/dev/fd/$both"
   exec {both}<&-
@@ -387,9 +389,9 @@ hold_lock() {
     case "$holder_kind" in
       ours)
         unseen=0 unlisted=0
-        if [ "$waiting" = 0 ]; then
+        if [ "$waiting" = 0 ] || [ "$holder_command" != "$waited_for" ]; then
           lock_wait_said "$dir" "$what"
-          waiting=1
+          waiting=1 waited_for="$holder_command"
         fi
         ;;
       other) lock_refused "$dir" "$doing" ;;

@@ -156,20 +156,6 @@ set(progress "Kavelto: controllo dei pacchetti necessari...\n"
              "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)...\n"
              "Kavelto: aggiornamento del programma nella cartella "
              "Kavelto: avvio del programma.\n")
-# expect_in_order(<output> <what> <text>...): <output> says each <text>, one
-# after the other.
-function(expect_in_order output what)
-  set(from 0)
-  foreach(text ${ARGN})
-    string(SUBSTRING "${output}" ${from} -1 rest)
-    string(FIND "${rest}" "${text}" at)
-    if(at LESS 0)
-      message(FATAL_ERROR "${what}: '${text}' not said, or not in its place:\n${output}")
-    endif()
-    string(LENGTH "${text}" size)
-    math(EXPR from "${from} + ${at} + ${size}")
-  endforeach()
-endfunction()
 
 # What the run command says of the first-access password file it puts into a
 # new program folder.
