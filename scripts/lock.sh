@@ -329,6 +329,12 @@ lock_refused() {
   exit 1
 }
 
+# Writes the lines given on the output: what a command that waits says. The
+# script that reads this file may put a function of its own in its place.
+lock_print() {
+  printf '%s\n' "$@"
+}
+
 # Says that the command waits for the command of this program that holds the
 # lock of the build folder `dir` (found by lock_holder): which command it is,
 # as its keeper's command line names it, or `what` goes on where it names none
@@ -344,9 +350,9 @@ lock_wait_said() {
     if [ "$holder_command" = "$lock_command" ]; then who="un altro $who"; else who="il $who"; fi
     what="$who sta usando la cartella di compilazione $dir"
   fi
-  echo "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
+  lock_print "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
   if [ "$holder_command" = scripts/test.sh ] && [ -n "$lock_meanwhile" ]; then
-    printf '%s\n' "$lock_meanwhile"
+    lock_print "$lock_meanwhile"
   fi
 }
 

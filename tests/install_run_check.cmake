@@ -148,9 +148,10 @@ endif()
 # What the run command says as it goes, in this order, each line before the
 # step it names: the longer steps (the display's answer, which may take 20
 # seconds; the installer's build, a minute on a busy machine; the program's
-# build) are never silent.
-set(progress "Kavelto: controllo dei pacchetti necessari...\n"
-             "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY (:0) risponda (al massimo 20 secondi)...\n"
+# build) are never silent. The display is asked first, before the command
+# waits for build/ and sets up the machine.
+set(progress "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY (:0) risponda (al massimo 20 secondi)...\n"
+             "Kavelto: controllo dei pacchetti necessari...\n"
              "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)...\n"
              "Kavelto: controllo della cartella del programma "
              "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)...\n"
@@ -349,14 +350,15 @@ endif()
 
 # A display that is named but cannot be reached (no X server at DISPLAY, one
 # that never answers, a Wayland display without its socket) is said in Italian
-# once the machine is set up, before anything is built or installed: nothing
-# is configured, no program folder is made, the first-access password is not
-# said (the run that starts the program says it). Either display that answers
-# will do: a Wayland display alone (its socket in the runtime folder), or one
-# beside an X display that does not answer. (The stand-in xdpyinfo: ":99" has
-# no server, ":98" never answers.) The socket is made by its name in its
-# folder, the folder the maker works in: a socket's path is bound whole into a
-# field of 108 bytes, which the path of the test's folder alone may pass.
+# first, before the machine is set up and anything is built or installed:
+# nothing is configured, no program folder is made, the first-access password
+# is not said (the run that starts the program says it). Either display that
+# answers will do: a Wayland display alone (its socket in the runtime folder),
+# or one beside an X display that does not answer. (The stand-in xdpyinfo:
+# ":99" has no server, ":98" never answers.) The socket is made by its name in
+# its folder, the folder the maker works in: a socket's path is bound whole
+# into a field of 108 bytes, which the path of the test's folder alone may
+# pass.
 file(MAKE_DIRECTORY ${work}/runtime ${work}/runtime-vuota)
 execute_process(COMMAND perl -MIO::Socket::UNIX -e "IO::Socket::UNIX->new(Local => 'wayland-0', Listen => 1) or exit 1"
                 WORKING_DIRECTORY ${work}/runtime RESULT_VARIABLE rc)
@@ -377,17 +379,30 @@ foreach(row "DISPLAY=:99|lo schermo grafico indicato dalla variabile DISPLAY (:9
   list(REMOVE_AT parts -1)
   string(REPLACE "<semicolon>" ";" said "${said}")
   file(REMOVE_RECURSE ${work}/schermo)
+  file(REMOVE ${notes}/setup-runs)
   forget_builds()
   # (env takes every -u before the variables it sets.)
   run_from(${work} -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ${parts} KAVELTO_HOME=schermo ${path})
   # An X display is asked, saying so first (the answer may take the whole
-  # limit); a Wayland display alone is not asked.
+  # limit); a Wayland display alone is not asked. The packages are checked
+  # after the display has answered.
   set(asking "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY")
+  set(checking "Kavelto: controllo dei pacchetti necessari...\n")
   if("${parts}" MATCHES "(^|;)DISPLAY=([^;]*)")
-    expect_in_order("${out}" "${parts}" "Kavelto: controllo dei pacchetti necessari...\n"
-                    "${asking} (${CMAKE_MATCH_2}) risponda (al massimo 20 secondi)...\n")
+    set(asked "${asking} (${CMAKE_MATCH_2}) risponda (al massimo 20 secondi)...\n")
+    if(said STREQUAL "-")
+      expect_in_order("${out}" "${parts}" "${asked}" "${checking}")
+    else()
+      expect_in_order("${out}" "${parts}" "${asked}")
+    endif()
   else()
     expect_unsaid("${out}" "${parts}" "${asking}")
+  endif()
+  if(NOT said STREQUAL "-")
+    expect_unsaid("${out}" "${parts}" "${checking}")
+    if(EXISTS ${notes}/setup-runs)
+      message(FATAL_ERROR "${parts}: the machine was set up for a display that does not answer:\n${out}\n${err}")
+    endif()
   endif()
   if(said STREQUAL "-")
     if(NOT rc EQUAL 0)
@@ -615,6 +630,38 @@ foreach(row "dpkg/lock-frontend|releases|60" "lists/lock|keeps|2")
     endif()
   endif()
 endforeach()
+
+# A first run, where xdpyinfo is not installed yet (the setup installs it):
+# the X display named is asked once the setup is done, not before (here the
+# display :99, which does not answer). The commands found on PATH are the
+# stand-ins and the system's own, but for xdpyinfo.
+set(first_run ${work}/bin-primo-avvio)
+stand_ins(${first_run} ${notes} ${INSTALLER})
+apt_stand_ins(${first_run})
+file(REMOVE ${first_run}/xdpyinfo ${packages}/bin/xdpyinfo)
+set(system ${work}/bin-sistema)
+file(MAKE_DIRECTORY ${system})
+execute_process(COMMAND bash -c [=[
+IFS=:
+for dir in $2; do
+  [ -d "$dir" ] && cp -s -n -- "$dir"/* "$1"/ 2> /dev/null
+done
+rm -f -- "$1/xdpyinfo"
+PATH="$1" command -v xdpyinfo && exit 1
+exit 0]=] system ${system} "$ENV{PATH}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot make a folder of the system's commands without xdpyinfo (${rc})")
+endif()
+run_from(${work} DISPLAY=:99 APT_ROOT=${packages} XDPYINFO=${ready}/xdpyinfo KAVELTO_HOME=primo-avvio
+         PATH=${first_run}:${packages}/bin:${system})
+expect_refused("${rc}" "${err}" "a first run without xdpyinfo"
+               "Kavelto: lo schermo grafico indicato dalla variabile DISPLAY (:99) non risponde"
+               "Kavelto: il programma non è stato avviato.")
+expect_in_order("${out}" "a first run without xdpyinfo" "Kavelto: controllo dei pacchetti necessari...\n"
+                "Installazione pacchetti mancanti: x11-utils\n"
+                "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY (:99) risponda")
+expect_unsaid("${err}" "a first run without xdpyinfo" "impossibile avviare xdpyinfo")
+
 # An install that apt-get fails with no lock held: named by apt-get's status,
 # with what to do.
 file(REMOVE ${packages}/apt-get-runs)
@@ -629,39 +676,6 @@ if(ran OR EXISTS ${work}/apt-fallito OR "${out}${err}" MATCHES "attendo")
   message(FATAL_ERROR "apt-get that fails: the command went on, or said it waited:\n${out}\n${err}")
 endif()
 
-# A build that fails is told in Italian after the build tools' own messages,
-# and the program is not started, on the workshop's desktop (it_IT.UTF-8) as
-# under C. A file size limit the build gets through (1 GiB and more) is no
-# cause of it, and is not named.
-foreach(language C.UTF-8 it_IT.UTF-8)
-  foreach(limit : "ulimit -f 2097152")
-    set(what "a build that fails (${limit}, ${language})")
-    execute_process(COMMAND bash -c "${limit}\nexec \"$@\"" limited env LANG=${language} LC_ALL=${language}
-                            BUILD_FAILS=error KAVELTO_HOME=fallita ${path} ${clone}/scripts/run.sh
-                    WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                    ERROR_VARIABLE err)
-    ended("${rc}" "${what}")
-    expect_refused("${rc}" "${err}" "${what}" "main.cpp:1:1: error:"
-                   "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché."
-                   "Kavelto: il programma non è stato avviato.")
-    expect_unsaid("${err}" "${what}" "ulimit")
-    if(EXISTS ${work}/fallita)
-      message(FATAL_ERROR "${what}: the program folder was made")
-    endif()
-  endforeach()
-endforeach()
-
-# A run ended while the installer works in the program folder (it holds the
-# folder's lock and has begun the copy of an earlier version's archives into a
-# new folder, install_wait.sh): the run command says so in Italian, with what
-# that leaves, and does not start the program; the next run removes or
-# completes what was left and installs everything. The installer is ended by a
-# kill of its own (the machine short of memory); the run command by Ctrl+C or
-# the terminal closed, which end the installer with it, or by a kill of the
-# command alone, which is answered once the installer has ended, so that the
-# install is not cut short.
-file(WRITE ${clone}/build/Clienti.pro "customers kept in the build folder")
-file(MAKE_DIRECTORY ${work}/segnali)
 # A lock file that the system cannot be asked about (here a link that leads to
 # itself) is no free lock: the setup says which file and why, and runs no
 # apt-get; the program is neither built nor started.
@@ -697,6 +711,95 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 200, missed 0\n$")
   message(FATAL_ERROR "a lock held while other locks come and go: a look did not find its holder (${rc}):\n${out}\n${err}")
 endif()
 
+# A build that fails is told in Italian after the build tools' own messages,
+# and the program is not started, on the workshop's desktop (it_IT.UTF-8) as
+# under C. A file size limit the build gets through (1 GiB and more) is no
+# cause of it, and is not named.
+foreach(language C.UTF-8 it_IT.UTF-8)
+  foreach(limit : "ulimit -f 2097152")
+    set(what "a build that fails (${limit}, ${language})")
+    execute_process(COMMAND bash -c "${limit}\nexec \"$@\"" limited env LANG=${language} LC_ALL=${language}
+                            BUILD_FAILS=error KAVELTO_HOME=fallita ${path} ${clone}/scripts/run.sh
+                    WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                    ERROR_VARIABLE err)
+    ended("${rc}" "${what}")
+    expect_refused("${rc}" "${err}" "${what}" "main.cpp:1:1: error:"
+                   "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché."
+                   "Kavelto: il programma non è stato avviato.")
+    expect_unsaid("${err}" "${what}" "ulimit")
+    if(EXISTS ${work}/fallita)
+      message(FATAL_ERROR "${what}: the program folder was made")
+    endif()
+  endforeach()
+endforeach()
+
+# An output that stops taking text (the command after | has ended: closed
+# before the run command starts, or once it has built the program; a full
+# disk; none at all) ends the run command where it writes next: it says so in
+# Italian on its errors, with the cause, and neither installs nor starts the
+# program.
+file(MAKE_DIRECTORY ${work}/uscite)
+foreach(row "closed|, passata con | a un altro comando, non accetta più testo: chi la leggeva ha smesso di leggerla"
+            "build|, passata con | a un altro comando, non accetta più testo: chi la leggeva ha smesso di leggerla"
+            "full|, scritta in /dev/full, non accetta più testo: "
+            "none| non accetta più testo: è chiusa")
+  string(FIND "${row}" "|" bar)
+  string(SUBSTRING "${row}" 0 ${bar} how)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${row}" ${bar} -1 said)
+  set(home ${work}/uscita-${how})
+  set(what "an output that takes no more text (${how})")
+  execute_process(COMMAND bash ${drivers}/install_output.sh ${work}/uscite ${how}
+                          ${work} env KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "${what}")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended 1\n")
+    message(FATAL_ERROR "${what}: the command did not end as it should (${rc}):\n${out}\n${err}")
+  endif()
+  expect_refused(1 "${out}" "${what}" "Kavelto: l'uscita del comando${said}"
+                 "Kavelto: il programma non è stato avviato: quello che il comando direbbe andrebbe perso.")
+  expect_unsaid("${out}" "${what}" "write error" "errore in scrittura")
+  if(EXISTS ${home}/kavelto OR EXISTS ${home}/avviato)
+    message(FATAL_ERROR "${what}: the program was installed or started:\n${out}")
+  endif()
+endforeach()
+
+# An install that the system did not confirm on the disk (the installer puts
+# the program in place, says so and ends with status 3; here a stand-in): the
+# run command says that the install is not confirmed, that the program was not
+# started and that a new run repeats the install, and does not start it.
+set(unconfirmed ${work}/bin-non-confermata)
+file(MAKE_DIRECTORY ${unconfirmed})
+file(WRITE ${work}/installa-non-confermata [=[#!/bin/sh
+[ "$1" = --controlla ] && exit 0
+mkdir -p "$1" && cp "${0%/*}/kavelto" "$1/kavelto" || exit 1
+echo "Kavelto: il sistema non ha confermato che il programma nella cartella $1 sia stato scritto sul disco." >&2
+exit 3
+]=])
+file(CHMOD ${work}/installa-non-confermata PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+           GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+stand_ins(${unconfirmed} ${notes} ${work}/installa-non-confermata)
+run_from(${work} KAVELTO_HOME=non-confermata PATH=${unconfirmed}:$ENV{PATH})
+expect_refused("${rc}" "${err}" "an install not confirmed on the disk"
+               "Kavelto: il sistema non ha confermato"
+               "Kavelto: l'installazione nella cartella ${work}/non-confermata non è confermata sul disco: il programma non è stato avviato."
+               "Kavelto: avviare di nuovo il comando, che ripete l'installazione.")
+expect_unsaid("${out}" "an install not confirmed on the disk" "avvio del programma" "lucernapolvere")
+if(EXISTS ${work}/non-confermata/avviato)
+  message(FATAL_ERROR "an install not confirmed on the disk: the program was started")
+endif()
+
+# A run ended while the installer works in the program folder (it holds the
+# folder's lock and has begun the copy of an earlier version's archives into a
+# new folder, install_wait.sh): the run command says so in Italian, with what
+# that leaves, and does not start the program; the next run removes or
+# completes what was left and installs everything. The installer is ended by a
+# kill of its own (the machine short of memory); the run command by Ctrl+C or
+# the terminal closed, which end the installer with it, or by a kill of the
+# command alone, which is answered once the installer has ended, so that the
+# install is not cut short.
+file(WRITE ${clone}/build/Clienti.pro "customers kept in the build folder")
+file(MAKE_DIRECTORY ${work}/segnali)
 foreach(row "KILL|installer|Kavelto: l'installazione nella cartella @ è stata interrotta dal segnale SIGKILL."
             "INT|group|Kavelto: il comando è stato interrotto dal segnale SIGINT (Ctrl+C) durante l'installazione nella cartella @."
             "TERM|command|Kavelto: il comando è stato interrotto dal segnale SIGTERM durante l'installazione nella cartella @."
