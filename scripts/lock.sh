@@ -329,6 +329,12 @@ lock_refused() {
   exit 1
 }
 
+# Writes the lines given on the output: what a command that waits says. The
+# script that reads this file may put a function of its own in its place.
+lock_print() {
+  printf '%s\n' "$@"
+}
+
 # Says that the command waits for the command of this program that holds the
 # lock of the build folder `dir` (found by lock_holder): which command it is,
 # as its keeper's command line names it, or `what` goes on where it names none
@@ -344,15 +350,17 @@ lock_wait_said() {
     if [ "$holder_command" = "$lock_command" ]; then who="un altro $who"; else who="il $who"; fi
     what="$who sta usando la cartella di compilazione $dir"
   fi
-  echo "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
+  lock_print "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
   if [ "$holder_command" = scripts/test.sh ] && [ -n "$lock_meanwhile" ]; then
-    printf '%s\n' "$lock_meanwhile"
+    lock_print "$lock_meanwhile"
   fi
 }
 
 # Takes the lock of the folder `dir` for as long as this command runs. When a
 # command of this program run by this user or by root holds it, says that
-# `what` is going on and waits until it ends; any other holder is refused (see
+# `what` is going on and waits until it ends, saying so again whenever another
+# such command holds it next (the run command that took the folder once the
+# test command it waited for had ended); any other holder is refused (see
 # above), saying that the command cannot `doing` (by default: work in `dir`).
 # Ends the command, saying why in Italian and what to do, when the lock cannot
 # be had at all.
@@ -366,7 +374,7 @@ hold_lock() {
   lock_folder_opens "$dir"
   # The pipe the waiter reads: one descriptor open on both of its ends, then one
   # for each end (Linux opens a pipe again through /dev/fd).
-  local both to from keeper_out said waiting=0 unseen=0 unlisted=0 mode=(-n)
+  local both to from keeper_out said waiting=0 waited_for="" unseen=0 unlisted=0 mode=(-n)
   exec {both}<> <(:)
   exec {from}<"/dev/fd/$both" {to}>"/dev/fd/$both"
   exec {both}<&-
@@ -387,9 +395,9 @@ hold_lock() {
     case "$holder_kind" in
       ours)
         unseen=0 unlisted=0
-        if [ "$waiting" = 0 ]; then
+        if [ "$waiting" = 0 ] || [ "$holder_command" != "$waited_for" ]; then
           lock_wait_said "$dir" "$what"
-          waiting=1
+          waiting=1 waited_for="$holder_command"
         fi
         ;;
       other) lock_refused "$dir" "$doing" ;;

@@ -117,6 +117,46 @@ for sig in INT TERM HUP; do
   trap "interrupted $sig" "$sig"
 done
 
+# What the command says as it goes is written by `say`, which makes sure that
+# the output takes it. An output that no longer does (a `| head` that has read
+# the lines it wanted and closed its end, a file on a full disk) ends the
+# command there, said on the errors (the terminal, as a rule): neither the
+# install nor the start of the program follows, since what the command would
+# say next (a failure, the first-access password) would be lost with it, and
+# the program would write into that same output. The line is written in a
+# subshell: its end by SIGPIPE tells a closed pipe, and bash's words for any
+# other failure end with the system's cause.
+say() {
+  local rc=0 said=""
+  { said="$( { printf '%s\n' "$@" >&3; } 2>&1 )" || rc=$?; } 2>/dev/null 3>&1 || rc=$?
+  [ "$rc" -ne 0 ] || return 0
+  local open="" target="" where="" cause
+  # (Looked at before any other command substitution, whose pipe would take
+  # the place of a closed output.)
+  if [ -e "/proc/$$/fd/1" ]; then
+    open=1
+    target="$(readlink "/proc/$$/fd/1" 2>/dev/null)" || target=""
+  fi
+  case "$target" in
+    pipe:*) where=", passata con | a un altro comando," ;;
+    /*) where=", scritta in $target," ;;
+  esac
+  if [ -z "$open" ]; then
+    cause="è chiusa (il comando è stato avviato senza)"
+  elif [ "$rc" -eq $((128 + 13)) ]; then
+    cause="chi la leggeva ha smesso di leggerla (come fa head dopo le prime righe)"
+  else
+    cause="${said##*: }"
+    if [ -z "$cause" ]; then cause="la scrittura non è riuscita (stato $rc)"; fi
+  fi
+  echo "Kavelto: l'uscita del comando$where non accetta più testo: $cause." >&2
+  echo "Kavelto: il programma non è stato avviato: quello che il comando direbbe andrebbe perso. Avviare di nuovo il comando con un'uscita che accetti tutto il suo testo." >&2
+  exit 1
+}
+lock_print() {
+  say "$@"
+}
+
 # Runs the installer that the build put beside the program (build/kavelto-installa)
 # on the program folder, with the options given. It says what it does and, in
 # Italian, why it fails; it holds the program folder's lock itself, on the folder
@@ -130,31 +170,19 @@ installer() {
     echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
     echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
   fi
+  if [ "$rc" -eq 3 ]; then
+    # The program was put in place, but the system did not confirm that it
+    # was written to the disk (the installer has said so): a power cut could
+    # still take it. The next run installs it again.
+    echo "Kavelto: l'installazione nella cartella $home non è confermata sul disco: il programma non è stato avviato." >&2
+    echo "Kavelto: avviare di nuovo il comando, che ripete l'installazione." >&2
+    exit 1
+  fi
   if [ "$rc" -ne 0 ]; then
     echo "Kavelto: il programma non è stato avviato." >&2
     exit 1
   fi
 }
-
-# From the set-up of the machine to the start of the program, this run alone
-# builds in build/ (nor does the test command). While the test command holds
-# build/ (for its whole run, many minutes), the program already in the program
-# folder can be started from there: the wait says so, with the command.
-lock_command=scripts/run.sh
-if [ -f "$home/kavelto" ] && [ -x "$home/kavelto" ]; then
-  lock_meanwhile="Kavelto: intanto si può avviare il programma già installato nella cartella $home, con il comando
-  '${home//\'/\'\\\'\'}/kavelto'"
-fi
-mkdir -p build 2>/dev/null || true  # what stands in its place is named by hold_lock
-hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
-
-echo "Kavelto: controllo dei pacchetti necessari..."
-step="il controllo dei pacchetti necessari"
-if ! ./scripts/setup.sh; then
-  # The setup has said what failed and what to do.
-  echo "Kavelto: il programma non è stato avviato." >&2
-  exit 1
-fi
 
 # The display this terminal names must answer before anything is built: one
 # that does not (its X server gone, a DISPLAY left from another session, an
@@ -165,14 +193,19 @@ fi
 # without X names alone, is taken when its socket is there. Either one will
 # do: Qt takes the one that the session offers. (A platform chosen with
 # QT_QPA_PLATFORM is the user's own choice, and is not checked.)
+# It is asked first, before this command waits for another one that works in
+# build/ (a build, or the tests: minutes) and before the set-up: a display that
+# does not answer is said at once. Only an X display named where xdpyinfo is
+# not there yet (a first run, before the set-up has installed it) is asked once
+# the set-up is done.
 display_wait=20
-step="il controllo dello schermo grafico"
-if [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  answers=""
-  reasons=()
+check_display() {
+  [ -z "${QT_QPA_PLATFORM:-}" ] || return 0
+  step="il controllo dello schermo grafico"
+  local answers="" reasons=() like rc socket said
   if [ -n "${DISPLAY:-}" ]; then
     like="(come dopo un su senza -, o in una sessione ssh -X che è stata chiusa)"
-    echo "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY ($DISPLAY) risponda (al massimo $display_wait secondi)..."
+    say "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY ($DISPLAY) risponda (al massimo $display_wait secondi)..."
     rc=0
     timeout --foreground "$display_wait" xdpyinfo < /dev/null > /dev/null 2>&1 || rc=$?
     case "$rc" in
@@ -205,6 +238,35 @@ if [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Kavelto: il programma non è stato avviato." >&2
     exit 1
   fi
+  step=""
+}
+display_checked=""
+if [ -z "${DISPLAY:-}" ] || command -v xdpyinfo > /dev/null 2>&1; then
+  check_display
+  display_checked=1
+fi
+
+# From the set-up of the machine to the start of the program, this run alone
+# builds in build/ (nor does the test command). While the test command holds
+# build/ (for its whole run, many minutes), the program already in the program
+# folder can be started from there: the wait says so, with the command.
+lock_command=scripts/run.sh
+if [ -f "$home/kavelto" ] && [ -x "$home/kavelto" ]; then
+  lock_meanwhile="Kavelto: intanto si può avviare il programma già installato nella cartella $home, con il comando
+  '${home//\'/\'\\\'\'}/kavelto'"
+fi
+mkdir -p build 2>/dev/null || true  # what stands in its place is named by hold_lock
+hold_lock "$PWD/build" "un altro comando (di avvio o di test) sta usando la cartella di compilazione $PWD/build"
+
+say "Kavelto: controllo dei pacchetti necessari..."
+step="il controllo dei pacchetti necessari"
+if ! ./scripts/setup.sh; then
+  # The setup has said what failed and what to do.
+  echo "Kavelto: il programma non è stato avviato." >&2
+  exit 1
+fi
+if [ -z "$display_checked" ]; then
+  check_display
 fi
 
 # The installer is built first (a few seconds: it needs nothing of the
@@ -212,7 +274,7 @@ fi
 # cannot (one inside the source folder or inside build/, one that cannot be
 # written, one that other users could change) is refused before the build,
 # not minutes after it.
-echo "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)..."
+say "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)..."
 step="la compilazione del programma di installazione in build/"
 ./scripts/configure.sh
 if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/installa.log 2>&1; then
@@ -221,11 +283,11 @@ if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/install
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
-echo "Kavelto: controllo della cartella del programma $home..."
+say "Kavelto: controllo della cartella del programma $home..."
 step="il controllo della cartella del programma $home"
 installer --controlla
 
-echo "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
+say "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
 step="la compilazione del programma in build/"
 if ! cmake --build build --target kavelto -j "$(nproc)"; then
   echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
@@ -233,7 +295,7 @@ if ! cmake --build build --target kavelto -j "$(nproc)"; then
   exit 1
 fi
 
-echo "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
+say "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
 step="l'installazione nella cartella $home"
 installer
 step=""
@@ -245,13 +307,13 @@ step=""
 # a folder whose password is another (an earlier version's own, one changed)
 # is told nothing.
 if cmp -s -- data/unins000.dll "$home/unins000.dll"; then
-  echo "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave \"lucernapolvere\" (scritta senza le virgolette); la si può poi cambiare dal programma."
+  say "Kavelto: per il primo accesso al programma, bisogna utilizzare la parola chiave \"lucernapolvere\" (scritta senza le virgolette); la si può poi cambiare dal programma."
 fi
 
 # The lock of build/ goes before the program starts: the next update does not
 # wait for the program to be closed (the program has a lock of its own, one
 # copy per program folder).
-echo "Kavelto: avvio del programma."
+say "Kavelto: avvio del programma."
 release_locks
 trap - INT TERM HUP
 exec "$home/kavelto"

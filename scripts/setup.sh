@@ -78,26 +78,85 @@ read_package_settings() {
 }
 
 # The process that holds one of the package system's locks, into `holder`
-# ("PID" and the lock file, tab-separated), as the system's table of locks
-# (/proc/locks, which every user can read) says; none: it returns 1. A lock is
-# told there by its disk (major and minor device numbers, in hexadecimal) and
-# the number of its file; a process that waits for a lock ("->") holds none.
+# ("PID" and the lock file, tab-separated; no process number where the system
+# gives none); none: it returns 1.
+# The system is asked about each lock file itself, as apt and dpkg ask it when
+# they cannot take a lock (fcntl's F_GETLK, on the kind of lock they take):
+# whether a write lock on the whole file would be refused, and to which
+# process. The question takes nothing: apt and dpkg take and let go of their
+# locks meanwhile as ever. (The system's table of all locks, /proc/locks, is
+# read in parts: while other programs take and let go of locks, as a desktop's
+# do all the time, a line moves between two parts and is never read, the line
+# of a lock held throughout among them.) The lock files are root's alone: the
+# question is asked as root, in Perl (perl-base is on every Debian system; a
+# compiler may not be there yet). A lock file that is missing is held by none;
+# one that cannot be asked about ends the setup, saying why: a lock that may be
+# held is never taken for free.
+#
+# The answer is one line: "free"; "held", the file's number in the list and
+# the process number (-1 for an "open file description" lock, whose process
+# the system does not give); or "error", the file's number and the cause.
+# (struct flock: two shorts, the start and the length as wide as off_t, then a
+# pid_t, each field where the system aligns it.)
+package_lock_question='
+use strict;
+use warnings;
+use Config;
+use Fcntl qw(:DEFAULT :seek);
+# The cause of the last failure, in the language of the user (POSIX, read
+# only then: it is the longest to load).
+sub error_text {
+  my $error = $! + 0;
+  require POSIX;
+  return POSIX::strerror($error);
+}
+my $off = $Config{lseeksize};
+my $align = $Config{alignbytes} < $off ? $Config{alignbytes} : $off;
+my $layout = "s s x!$align x" . (2 * $off) . " i x!$align";
+my $n = 0;
+for my $file (@ARGV) {
+  $n++;
+  my $fh;
+  if (!sysopen($fh, $file, O_RDONLY | O_NONBLOCK | O_NOCTTY)) {
+    next if $!{ENOENT};
+    print "error\t$n\t", error_text(), "\n";
+    exit 0;
+  }
+  my $lock = pack($layout, F_WRLCK, SEEK_SET, 0);
+  if (!fcntl($fh, F_GETLK, $lock)) {
+    print "error\t$n\t", error_text(), "\n";
+    exit 0;
+  }
+  my ($type, $whence, $pid) = unpack($layout, $lock);
+  if ($type != F_UNLCK) {
+    print "held\t$n\t$pid\n";
+    exit 0;
+  }
+}
+print "free\n";
+'
 package_lock_holder() {
-  local file dev ino id kind rest pid at where
+  local answer="" rc=0 kind at about file
   holder=""
-  for file in "${package_locks[@]}"; do
-    read -r dev ino < <(stat -L -c '%d %i' -- "$file" 2>/dev/null) || continue
-    where="$(printf '%02x:%02x:%s' "$(( (dev >> 8) & 0xfff ))" "$(( (dev & 0xff) | ((dev >> 12) & 0xfff00) ))" "$ino")"
-    while read -r id kind rest; do
-      [ "$kind" != "->" ] || continue
-      read -r _ _ pid at _ <<< "$rest"
-      if [ "$at" = "$where" ]; then
-        holder="$pid"$'\t'"$file"
-        return 0
-      fi
-    done < /proc/locks
-  done 2>/dev/null
-  return 1
+  answer="$(as_root perl -e "$package_lock_question" -- "${package_locks[@]}")" || rc=$?
+  IFS=$'\t' read -r kind at about <<< "$answer"
+  if [[ "$at" =~ ^[1-9][0-9]*$ ]] && [ "$at" -le ${#package_locks[@]} ]; then
+    file="${package_locks[at - 1]}"
+  fi
+  if [ "$rc" -eq 0 ] && [ "$kind" = free ]; then
+    return 1
+  elif [ "$rc" -eq 0 ] && [ "$kind" = held ] && [ -n "${file:-}" ]; then
+    holder="$about"$'\t'"$file"
+    return 0
+  fi
+  if [ "$rc" -eq 0 ] && [ "$kind" = error ] && [ -n "${file:-}" ]; then
+    echo "Kavelto: impossibile sapere se un altro programma sta installando o aggiornando i pacchetti del sistema: il suo file di blocco $file non si può esaminare ($about). I pacchetti mancanti non sono stati installati." >&2
+    echo "Kavelto: controllare quel file (come amministratore, per esempio con il comando ls -l $(printf '%q' "$file")), poi avviare di nuovo." >&2
+  else
+    echo "Kavelto: impossibile sapere se un altro programma sta installando o aggiornando i pacchetti del sistema: la domanda al sistema, come amministratore, non ha avuto risposta (stato $rc); i messaggi qui sopra dicono perché. I pacchetti mancanti non sono stati installati." >&2
+    echo "Kavelto: risolvere quanto vi è indicato, poi avviare di nuovo." >&2
+  fi
+  exit 1
 }
 
 # "10 minuti", "1 minuto", "45 secondi".
@@ -165,6 +224,10 @@ apt_step() {
     exit 1
   done
 }
+
+# The script checks read this file for its functions alone (they ask many
+# times in a row whether a lock is held); run, it does its work.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 # One question to the package database for all of them (it runs at every start
 # of the run command): a package it does not know, or knows but has not

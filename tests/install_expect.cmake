@@ -47,6 +47,21 @@ function(expect_unsaid output what)
   endforeach()
 endfunction()
 
+# expect_in_order(<output> <what> <text>...): <output> says each <text>, one
+# after the other.
+function(expect_in_order output what)
+  set(from 0)
+  foreach(text ${ARGN})
+    string(SUBSTRING "${output}" ${from} -1 rest)
+    string(FIND "${rest}" "${text}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${what}: '${text}' not said, or not in its place:\n${output}")
+    endif()
+    string(LENGTH "${text}" size)
+    math(EXPR from "${from} + ${at} + ${size}")
+  endforeach()
+endfunction()
+
 # expect_italian(): the check runs where the system's tools speak Italian, as on
 # the workshop's desktop (the check's it_IT.UTF-8 twin, which passes -DITALIAN=ON):
 # ls and bash, started here, tell a folder that does not exist in Italian. A

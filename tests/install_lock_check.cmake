@@ -78,6 +78,25 @@ foreach(row "a flock typed in a terminal, and its program|flock|run"
   endif()
 endforeach()
 
+# A command that waits names the command that holds build/ as it is at each
+# look: once the test command it waited for has let build/ go to a run
+# command, it says that it waits for that run command (and then runs once
+# that one has ended).
+set(home "${work}/passata/Officina")
+holder_command(holder passes "${locked}")
+execute_process(COMMAND bash "${holder_script}" ${holder} -- env "KAVELTO_HOME=${home}" ${path} "${clone}/scripts/run.sh"
+                TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+ended("${rc}" "the run command waiting while build/ passes from the test command to a run command")
+set(waits "sta usando la cartella di compilazione ${locked}; attendo che finisca… (Ctrl+C per annullare)\n")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^holder [0-9]+\nwaited\n.*\nended 0\n$")
+  message(FATAL_ERROR "build/ passing from the test command to a run command: the command did not wait for both, or "
+                      "failed (${rc}):\n${out}\n${err}")
+endif()
+expect_in_order("${out}" "build/ passing from the test command to a run command"
+                "Kavelto: il comando di test (scripts/test.sh) ${waits}"
+                "Kavelto: un altro comando di avvio del programma (scripts/run.sh) ${waits}")
+expect("${home}/avviato" "${home}/kavelto\n")
+
 # What stands at the place of build/ instead of a folder, a FIFO or a file, a
 # link that leads nowhere or to what is no folder, or a socket, stops the run
 # command at once (it waits for no writer), named in Italian with what to do.

@@ -20,7 +20,12 @@ set(holder_script "${CMAKE_CURRENT_LIST_DIR}/install_holder.sh")
 #            or root's;
 #   becomes  a process with a keeper's command line that holds the lock and,
 #            at the first line it reads, runs another program, which keeps it:
-#            a command that waited for it judges it again.
+#            a command that waited for it judges it again;
+#   passes   a keeper of the test command that, at the first line it reads,
+#            becomes a keeper of the run command, which keeps the lock until
+#            the next line (as a run command that takes the lock as soon as
+#            the test command has let it go): a command that waited for the
+#            test command waits for the run command, saying so.
 # ARGN is what runs the processes that hold the lock as another user (none:
 # this user). (No ";" in what a shell is given: it would split the list.)
 function(holder_command out kind dir)
@@ -36,6 +41,10 @@ function(holder_command out kind dir)
     set(command ${ARGN} flock -n "${dir}/." bash -c
                 "sleep infinity < /dev/null > /dev/null 2>&1 &\necho \"held $$ $! ${keeper}\"\nread -r _"
                 kavelto-lock "${dir}")
+  elseif(kind STREQUAL "passes")
+    set(command ${ARGN} bash -c [=[exec -a flock bash -c "$1" scripts/test.sh kavelto-lock "$2"]=] passes
+                [=[exec 3<"$2/." && flock -n 3 && echo "held $$" && read -r _ && exec -a flock bash -c 'read -r _' scripts/run.sh kavelto-lock "$2"]=]
+                "${dir}")
   else()
     set(command ${ARGN} bash -c [=[exec -a flock bash -c "$1" kavelto-lock "$2"]=] becomes
                 [=[exec 3<"$1/." && flock -n 3 && echo "held $$" && read -r _ && exec sleep infinity]=] "${dir}")

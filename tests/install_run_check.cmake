@@ -148,28 +148,15 @@ endif()
 # What the run command says as it goes, in this order, each line before the
 # step it names: the longer steps (the display's answer, which may take 20
 # seconds; the installer's build, a minute on a busy machine; the program's
-# build) are never silent.
-set(progress "Kavelto: controllo dei pacchetti necessari...\n"
-             "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY (:0) risponda (al massimo 20 secondi)...\n"
+# build) are never silent. The display is asked first, before the command
+# waits for build/ and sets up the machine.
+set(progress "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY (:0) risponda (al massimo 20 secondi)...\n"
+             "Kavelto: controllo dei pacchetti necessari...\n"
              "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)...\n"
              "Kavelto: controllo della cartella del programma "
              "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)...\n"
              "Kavelto: aggiornamento del programma nella cartella "
              "Kavelto: avvio del programma.\n")
-# expect_in_order(<output> <what> <text>...): <output> says each <text>, one
-# after the other.
-function(expect_in_order output what)
-  set(from 0)
-  foreach(text ${ARGN})
-    string(SUBSTRING "${output}" ${from} -1 rest)
-    string(FIND "${rest}" "${text}" at)
-    if(at LESS 0)
-      message(FATAL_ERROR "${what}: '${text}' not said, or not in its place:\n${output}")
-    endif()
-    string(LENGTH "${text}" size)
-    math(EXPR from "${from} + ${at} + ${size}")
-  endforeach()
-endfunction()
 
 # What the run command says of the first-access password file it puts into a
 # new program folder.
@@ -363,14 +350,15 @@ endif()
 
 # A display that is named but cannot be reached (no X server at DISPLAY, one
 # that never answers, a Wayland display without its socket) is said in Italian
-# once the machine is set up, before anything is built or installed: nothing
-# is configured, no program folder is made, the first-access password is not
-# said (the run that starts the program says it). Either display that answers
-# will do: a Wayland display alone (its socket in the runtime folder), or one
-# beside an X display that does not answer. (The stand-in xdpyinfo: ":99" has
-# no server, ":98" never answers.) The socket is made by its name in its
-# folder, the folder the maker works in: a socket's path is bound whole into a
-# field of 108 bytes, which the path of the test's folder alone may pass.
+# first, before the machine is set up and anything is built or installed:
+# nothing is configured, no program folder is made, the first-access password
+# is not said (the run that starts the program says it). Either display that
+# answers will do: a Wayland display alone (its socket in the runtime folder),
+# or one beside an X display that does not answer. (The stand-in xdpyinfo:
+# ":99" has no server, ":98" never answers.) The socket is made by its name in
+# its folder, the folder the maker works in: a socket's path is bound whole
+# into a field of 108 bytes, which the path of the test's folder alone may
+# pass.
 file(MAKE_DIRECTORY ${work}/runtime ${work}/runtime-vuota)
 execute_process(COMMAND perl -MIO::Socket::UNIX -e "IO::Socket::UNIX->new(Local => 'wayland-0', Listen => 1) or exit 1"
                 WORKING_DIRECTORY ${work}/runtime RESULT_VARIABLE rc)
@@ -391,17 +379,30 @@ foreach(row "DISPLAY=:99|lo schermo grafico indicato dalla variabile DISPLAY (:9
   list(REMOVE_AT parts -1)
   string(REPLACE "<semicolon>" ";" said "${said}")
   file(REMOVE_RECURSE ${work}/schermo)
+  file(REMOVE ${notes}/setup-runs)
   forget_builds()
   # (env takes every -u before the variables it sets.)
   run_from(${work} -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ${parts} KAVELTO_HOME=schermo ${path})
   # An X display is asked, saying so first (the answer may take the whole
-  # limit); a Wayland display alone is not asked.
+  # limit); a Wayland display alone is not asked. The packages are checked
+  # after the display has answered.
   set(asking "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY")
+  set(checking "Kavelto: controllo dei pacchetti necessari...\n")
   if("${parts}" MATCHES "(^|;)DISPLAY=([^;]*)")
-    expect_in_order("${out}" "${parts}" "Kavelto: controllo dei pacchetti necessari...\n"
-                    "${asking} (${CMAKE_MATCH_2}) risponda (al massimo 20 secondi)...\n")
+    set(asked "${asking} (${CMAKE_MATCH_2}) risponda (al massimo 20 secondi)...\n")
+    if(said STREQUAL "-")
+      expect_in_order("${out}" "${parts}" "${asked}" "${checking}")
+    else()
+      expect_in_order("${out}" "${parts}" "${asked}")
+    endif()
   else()
     expect_unsaid("${out}" "${parts}" "${asking}")
+  endif()
+  if(NOT said STREQUAL "-")
+    expect_unsaid("${out}" "${parts}" "${checking}")
+    if(EXISTS ${notes}/setup-runs)
+      message(FATAL_ERROR "${parts}: the machine was set up for a display that does not answer:\n${out}\n${err}")
+    endif()
   endif()
   if(said STREQUAL "-")
     if(NOT rc EQUAL 0)
@@ -629,6 +630,38 @@ foreach(row "dpkg/lock-frontend|releases|60" "lists/lock|keeps|2")
     endif()
   endif()
 endforeach()
+
+# A first run, where xdpyinfo is not installed yet (the setup installs it):
+# the X display named is asked once the setup is done, not before (here the
+# display :99, which does not answer). The commands found on PATH are the
+# stand-ins and the system's own, but for xdpyinfo.
+set(first_run ${work}/bin-primo-avvio)
+stand_ins(${first_run} ${notes} ${INSTALLER})
+apt_stand_ins(${first_run})
+file(REMOVE ${first_run}/xdpyinfo ${packages}/bin/xdpyinfo)
+set(system ${work}/bin-sistema)
+file(MAKE_DIRECTORY ${system})
+execute_process(COMMAND bash -c [=[
+IFS=:
+for dir in $2; do
+  [ -d "$dir" ] && cp -s -n -- "$dir"/* "$1"/ 2> /dev/null
+done
+rm -f -- "$1/xdpyinfo"
+PATH="$1" command -v xdpyinfo && exit 1
+exit 0]=] system ${system} "$ENV{PATH}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot make a folder of the system's commands without xdpyinfo (${rc})")
+endif()
+run_from(${work} DISPLAY=:99 APT_ROOT=${packages} XDPYINFO=${ready}/xdpyinfo KAVELTO_HOME=primo-avvio
+         PATH=${first_run}:${packages}/bin:${system})
+expect_refused("${rc}" "${err}" "a first run without xdpyinfo"
+               "Kavelto: lo schermo grafico indicato dalla variabile DISPLAY (:99) non risponde"
+               "Kavelto: il programma non è stato avviato.")
+expect_in_order("${out}" "a first run without xdpyinfo" "Kavelto: controllo dei pacchetti necessari...\n"
+                "Installazione pacchetti mancanti: x11-utils\n"
+                "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY (:99) risponda")
+expect_unsaid("${err}" "a first run without xdpyinfo" "impossibile avviare xdpyinfo")
+
 # An install that apt-get fails with no lock held: named by apt-get's status,
 # with what to do.
 file(REMOVE ${packages}/apt-get-runs)
@@ -641,6 +674,41 @@ expect_refused("${rc}" "${err}" "apt-get that fails"
 builds()
 if(ran OR EXISTS ${work}/apt-fallito OR "${out}${err}" MATCHES "attendo")
   message(FATAL_ERROR "apt-get that fails: the command went on, or said it waited:\n${out}\n${err}")
+endif()
+
+# A lock file that the system cannot be asked about (here a link that leads to
+# itself) is no free lock: the setup says which file and why, and runs no
+# apt-get; the program is neither built nor started.
+file(RENAME ${packages}/lists/lock ${packages}/lists/lock.vero)
+file(CREATE_LINK lock ${packages}/lists/lock SYMBOLIC)
+file(REMOVE ${packages}/apt-get-runs)
+forget_builds()
+run_from(${work} APT_ROOT=${packages} KAVELTO_HOME=blocco-illeggibile ${apt_path})
+expect_refused("${rc}" "${err}" "a lock file that cannot be asked about"
+               "Kavelto: impossibile sapere se un altro programma sta installando o aggiornando i pacchetti del sistema: il suo file di blocco ${packages}/lists/lock non si può esaminare ("
+               "I pacchetti mancanti non sono stati installati."
+               "Kavelto: il programma non è stato avviato.")
+builds()
+if(ran OR EXISTS ${work}/blocco-illeggibile OR EXISTS ${packages}/apt-get-runs)
+  message(FATAL_ERROR "a lock file that cannot be asked about: the command went on (apt-get, configured, or the "
+                      "program folder made):\n${out}\n${err}")
+endif()
+file(REMOVE ${packages}/lists/lock)
+file(RENAME ${packages}/lists/lock.vero ${packages}/lists/lock)
+
+# The look for a process that holds a lock of the package system finds one
+# held throughout, however other processes take and let go of locks meanwhile,
+# as a desktop's programs do all the time: made 200 times while 40 processes
+# do so (install_package_locks.sh), each look names the holder. (A look that
+# missed it would have the setup say that the package system is free, and run
+# apt-get into the held lock.)
+execute_process(COMMAND env APT_ROOT=${packages} ${apt_path}
+                        bash ${drivers}/install_package_locks.sh ${clone}/scripts/setup.sh ${packages} lists/lock 200 40
+                WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+ended("${rc}" "the looks for a lock held while other locks come and go")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 200, missed 0\n$")
+  message(FATAL_ERROR "a lock held while other locks come and go: a look did not find its holder (${rc}):\n${out}\n${err}")
 endif()
 
 # A build that fails is told in Italian after the build tools' own messages,
@@ -664,6 +732,62 @@ foreach(language C.UTF-8 it_IT.UTF-8)
     endif()
   endforeach()
 endforeach()
+
+# An output that stops taking text (the command after | has ended: closed
+# before the run command starts, or once it has built the program; a full
+# disk; none at all) ends the run command where it writes next: it says so in
+# Italian on its errors, with the cause, and neither installs nor starts the
+# program.
+file(MAKE_DIRECTORY ${work}/uscite)
+foreach(row "closed|, passata con | a un altro comando, non accetta più testo: chi la leggeva ha smesso di leggerla"
+            "build|, passata con | a un altro comando, non accetta più testo: chi la leggeva ha smesso di leggerla"
+            "full|, scritta in /dev/full, non accetta più testo: "
+            "none| non accetta più testo: è chiusa")
+  string(FIND "${row}" "|" bar)
+  string(SUBSTRING "${row}" 0 ${bar} how)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${row}" ${bar} -1 said)
+  set(home ${work}/uscita-${how})
+  set(what "an output that takes no more text (${how})")
+  execute_process(COMMAND bash ${drivers}/install_output.sh ${work}/uscite ${how}
+                          ${work} env KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "${what}")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended 1\n")
+    message(FATAL_ERROR "${what}: the command did not end as it should (${rc}):\n${out}\n${err}")
+  endif()
+  expect_refused(1 "${out}" "${what}" "Kavelto: l'uscita del comando${said}"
+                 "Kavelto: il programma non è stato avviato: quello che il comando direbbe andrebbe perso.")
+  expect_unsaid("${out}" "${what}" "write error" "errore in scrittura")
+  if(EXISTS ${home}/kavelto OR EXISTS ${home}/avviato)
+    message(FATAL_ERROR "${what}: the program was installed or started:\n${out}")
+  endif()
+endforeach()
+
+# An install that the system did not confirm on the disk (the installer puts
+# the program in place, says so and ends with status 3; here a stand-in): the
+# run command says that the install is not confirmed, that the program was not
+# started and that a new run repeats the install, and does not start it.
+set(unconfirmed ${work}/bin-non-confermata)
+file(MAKE_DIRECTORY ${unconfirmed})
+file(WRITE ${work}/installa-non-confermata [=[#!/bin/sh
+[ "$1" = --controlla ] && exit 0
+mkdir -p "$1" && cp "${0%/*}/kavelto" "$1/kavelto" || exit 1
+echo "Kavelto: il sistema non ha confermato che il programma nella cartella $1 sia stato scritto sul disco." >&2
+exit 3
+]=])
+file(CHMOD ${work}/installa-non-confermata PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+           GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+stand_ins(${unconfirmed} ${notes} ${work}/installa-non-confermata)
+run_from(${work} KAVELTO_HOME=non-confermata PATH=${unconfirmed}:$ENV{PATH})
+expect_refused("${rc}" "${err}" "an install not confirmed on the disk"
+               "Kavelto: il sistema non ha confermato"
+               "Kavelto: l'installazione nella cartella ${work}/non-confermata non è confermata sul disco: il programma non è stato avviato."
+               "Kavelto: avviare di nuovo il comando, che ripete l'installazione.")
+expect_unsaid("${out}" "an install not confirmed on the disk" "avvio del programma" "lucernapolvere")
+if(EXISTS ${work}/non-confermata/avviato)
+  message(FATAL_ERROR "an install not confirmed on the disk: the program was started")
+endif()
 
 # A run ended while the installer works in the program folder (it holds the
 # folder's lock and has begun the copy of an earlier version's archives into a

@@ -107,6 +107,31 @@ foreach(row "the run command twice|run|build|${clone}|${clone}|@|${run_busy}|new
   file(REMOVE "${work}/corsa-${n}-collegata")
 endforeach()
 
+# A display that does not answer is said at once, also while another run
+# command holds build/ (held in its build): the second command does not wait
+# for the first one's whole run to say so, and makes no program folder; the
+# first one ends well.
+set(home "${work}/schermo spento/Officina")
+set(second_home "${work}/schermo spento/Seconda")
+file(MAKE_DIRECTORY "${work}/schermo spento")
+execute_process(COMMAND bash ${drivers}/install_race.sh ${work} tool
+                        ${work} env RACE_AT=build "KAVELTO_HOME=${home}" ${path} "${clone}/scripts/run.sh" --
+                        ${work} env DISPLAY=:99 "KAVELTO_HOME=${second_home}" ${path} "${clone}/scripts/run.sh"
+                TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE raced ERROR_VARIABLE err)
+ended("${rc}" "a display that does not answer while build/ is held")
+string(FIND "${raced}" "first: ended 0\nsecond: did not wait\nsecond: ended 1\n" at)
+if(NOT rc EQUAL 0 OR NOT at EQUAL 0)
+  message(FATAL_ERROR "a display that does not answer while build/ is held: the second command waited, or the first "
+                      "failed (${rc}):\n${raced}\n${err}")
+endif()
+expect_refused(1 "${raced}" "a display that does not answer while build/ is held"
+               "Kavelto: lo schermo grafico indicato dalla variabile DISPLAY (:99) non risponde"
+               "Kavelto: il programma non è stato avviato.")
+expect("${home}/avviato" "${home}/kavelto\n")
+if(EXISTS "${second_home}")
+  message(FATAL_ERROR "a display that does not answer while build/ is held: the second program folder was made")
+endif()
+
 # A place every user can write is never used for a lock: what another user put
 # at the names the lock files once had in /run/lock, a FIFO (whose opening
 # would wait forever for a writer) or a link (which would have a file made

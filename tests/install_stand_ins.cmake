@@ -110,7 +110,9 @@ endfunction()
 #             does (status 100, its words in English) when it cannot take at
 #             once its lock (the lists' for an update, dpkg's for an install),
 #             or when it is given the step that APT_FAILS names (update,
-#             install);
+#             install); an install puts the program of x11-utils, the stand-in
+#             xdpyinfo that XDPYINFO names (when it names one), into
+#             APT_ROOT/bin;
 #   sudo      runs its command (for a user who is not root).
 # A lock is one of fcntl, the kind dpkg and apt take.
 set(fcntl_lock [=[open(my $f, ">>", $ARGV[0]) or exit 2; my $l = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0); fcntl($f, F_SETLK, $l) or exit 1]=])
@@ -129,6 +131,10 @@ if ! perl -MFcntl -e ']=] "${fcntl_lock}" [=[' "$lock"; then
 fi
 case " $* " in
   *" ${APT_FAILS:-none} "*) echo "E: Unable to locate package x11-utils" >&2; exit 100 ;;
+  *" install "*)
+    if [ -n "${XDPYINFO:-}" ]; then
+      mkdir -p "$APT_ROOT/bin" && cp "$XDPYINFO" "$APT_ROOT/bin/xdpyinfo" || exit 100
+    fi ;;
 esac
 echo "Setting up x11-utils (7.7+5) ..."]=])
   stand_in("${bin}" apt-get "${text}")
