@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
     // A write past the file size limit (ulimit -f) fails with its reason, which
     // is told, instead of ending this program in the middle of a copy.
     std::signal(SIGXFSZ, SIG_IGN);
+    // An output that nobody reads any more (a pipe whose reader ended) refuses
+    // the lines written to it, which are then not told; it does not end the
+    // install half way.
+    std::signal(SIGPIPE, SIG_IGN);
 
     int error = 0;
     request.target = kv::install::absolutePath(argv[first], &error);

@@ -114,5 +114,46 @@ TEST(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
     EXPECT_EQ(readText(target + "/kavelto"), "new program");
 }
 
+// An output whose reader has gone (`kavelto-installa … | head -1`, the reader
+// ended before the first line) refuses the installer's lines; with SIGPIPE as
+// a shell leaves it, the install is not ended by it half way, and ends whole.
+TEST(InstallerOutputTest, AnOutputNobodyReadsEndsNoInstall) {
+    TempFolder tmp;
+    Workshop w{tmp / "work"};
+    ASSERT_NO_FATAL_FAILURE(writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}}));
+    const std::string installer = w.build + "/kavelto-installa";
+    {
+        std::ifstream in(KAVELTO_INSTALLER, std::ios::binary);
+        std::ofstream out(installer, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        ASSERT_TRUE(in && out) << "cannot copy " << KAVELTO_INSTALLER << " to " << installer;
+    }
+    ASSERT_EQ(::chmod(installer.c_str(), 0755), 0);
+    makeFolder(tmp / "srv");
+    const std::string target = tmp / "srv/Officina";
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    ::close(output[0]);  // nobody reads
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::dup2(output[1], 1);
+        ::dup2(output[1], 2);
+        ::execl(installer.c_str(), installer.c_str(), target.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : std::to_string(status));
+    EXPECT_EQ(readText(target + "/kavelto"), "new program");
+}
+
 }  // namespace
 }  // namespace kvinstall
