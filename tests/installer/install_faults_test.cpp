@@ -28,31 +28,49 @@
 namespace kvinstall {
 namespace {
 
+// What the file `name` of the folder `dir` holds; "<missing>" when it cannot
+// be opened. One read takes a file whole (the size it had is asked for, and
+// one byte more): the fault tests read every file of a folder thousands of
+// times.
+std::string bytesOf(int dir, const std::string& name, off_t size) {
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return "<missing>";
+    std::string bytes;
+    size_t held = 0;
+    for (;;) {
+        const size_t room = held < size_t(size) ? size_t(size) - held + 1 : 4096;
+        bytes.resize(held + room);
+        const ssize_t n = ::read(fd, &bytes[held], room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) held += size_t(n);
+        if (n <= 0 || size_t(n) < room) break;  // a short read of a file is its end
+    }
+    ::close(fd);
+    bytes.resize(held);
+    return bytes;
+}
+
 // Everything under `dir` with what it holds: kind, name, permissions and, for
 // a file, its bytes; "<missing>" when there is nothing.
 std::string contents(const std::string& dir) {
     std::vector<std::string> lines;
-    std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& at,
-                                                                            const std::string& shown) {
-        DIR* d = ::opendir(at.c_str());
-        if (!d) return;
-        std::vector<std::string> names;
-        while (const dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-        ::closedir(d);
+    std::function<void(int, const std::string&)> walk = [&](int at, const std::string& shown) {
+        std::vector<std::string> names = namesIn(at);
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
-            const std::string path = at + "/" + name;
             const std::string show = shown.empty() ? name : shown + "/" + name;
             struct stat st {};
-            if (::lstat(path.c_str(), &st) != 0) continue;
+            if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             char mode[8];
             std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
             if (S_ISDIR(st.st_mode)) {
                 lines.push_back("d " + show + " " + mode);
-                walk(path, show);
+                const int inner = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (inner < 0) continue;
+                walk(inner, show);
+                ::close(inner);
             } else if (S_ISREG(st.st_mode)) {
-                std::string bytes = readText(path);
+                std::string bytes = bytesOf(at, name, st.st_size);
                 for (size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; at += 2)
                     bytes.replace(at, 1, "\\n");
                 lines.push_back("f " + show + " " + mode + " [" + bytes + "]");
@@ -63,7 +81,11 @@ std::string contents(const std::string& dir) {
     };
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) return "<missing>";
-    walk(dir, "");
+    const int top = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (top >= 0) {
+        walk(top, "");
+        ::close(top);
+    }
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
     return out;
@@ -151,32 +173,40 @@ InstallRun installHere(const kv::install::InstallRequest& request, long failAt, 
     return run;
 }
 
-// Runs the install in a child process that ends just before its call number
-// `cutAt`, as a kill or a power cut would end it there: true when it ended
-// there, false when it ran to its end first.
-bool cutInstall(const kv::install::InstallRequest& request, long cutAt, Disk disk) {
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ADD_FAILURE() << "no fork";
-        return false;
+// Installs in child processes, each cut just before a call of its own, as a
+// kill or a power cut would end it there. The children come from a maker made
+// with the cutter (ChildMaker), early in the test.
+class Cutter {
+public:
+    explicit Cutter(const kv::install::InstallRequest& request)
+        : maker_([request](const std::string& order) {
+              ::alarm(120);  // an install that waits for ever ends the child, and the test fails
+              long cutAt = 0;
+              int disk = 0;
+              std::sscanf(order.c_str(), "%ld %d", &cutAt, &disk);
+              kv::install::sys::Faults faults = planOn(Disk(disk));
+              kv::install::sys::faults = &faults;
+              long calls = 0;
+              kv::install::sys::beforeCall = [&calls, cutAt](const char*, const char*) {
+                  if (++calls == cutAt) ::_exit(77);
+              };
+              kv::install::InstallTalk talk;
+              talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
+              return kv::install::install(request, talk) == 0 ? 0 : 1;
+          }) {}
+
+    // True when the install on `disk` ended just before its call number
+    // `cutAt`, false when it ran to its end first.
+    bool cut(long cutAt, Disk disk) {
+        const int status = maker_.run(std::to_string(cutAt) + " " + std::to_string(int(disk)));
+        if (status == -1) return false;
+        EXPECT_TRUE(WIFEXITED(status)) << "the install was ended by signal " << WTERMSIG(status);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 77;
     }
-    if (pid == 0) {
-        ::alarm(120);  // an install that waits for ever ends the child, and the test fails
-        kv::install::sys::Faults faults = planOn(disk);
-        kv::install::sys::faults = &faults;
-        long calls = 0;
-        kv::install::sys::beforeCall = [&calls, cutAt](const char*, const char*) {
-            if (++calls == cutAt) ::_exit(77);
-        };
-        kv::install::InstallTalk talk;
-        talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
-        ::_exit(kv::install::install(request, talk) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    EXPECT_TRUE(WIFEXITED(status)) << "the install was ended by signal " << WTERMSIG(status);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 77;
-}
+
+private:
+    ChildMaker maker_;
+};
 
 // A memory file system where there is one: its syncs cost nothing, and the
 // test runs an install for every call an install makes.
@@ -365,31 +395,43 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
 // still (a move cut between its link and its unlink leaves one).
 void copyAsItIs(const std::string& from, const std::string& to) {
     std::map<std::pair<dev_t, ino_t>, std::string> names;
-    std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& a, const std::string& b) {
-        struct stat st {};
-        ASSERT_EQ(::lstat(a.c_str(), &st), 0) << a;
-        if (S_ISDIR(st.st_mode)) {
-            ASSERT_EQ(::mkdir(b.c_str(), 0700), 0) << b;
-            DIR* d = ::opendir(a.c_str());
-            ASSERT_NE(d, nullptr) << a;
-            std::vector<std::string> inside;
-            while (const dirent* e = ::readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") inside.push_back(e->d_name);
-            ::closedir(d);
-            for (const std::string& name : inside) walk(a + "/" + name, b + "/" + name);
-        } else {
-            ASSERT_TRUE(S_ISREG(st.st_mode)) << a;
-            const auto key = std::make_pair(st.st_dev, st.st_ino);
-            if (names.count(key)) {
-                ASSERT_EQ(::link(names[key].c_str(), b.c_str()), 0) << b;
+    // `name` of the folder `a` into the folder `b` under the same name, which
+    // is `copy` there.
+    std::function<void(int, const std::string&, int, const std::string&, const std::string&)> walk =
+        [&](int a, const std::string& name, int b, const std::string& base, const std::string& copy) {
+            struct stat st {};
+            ASSERT_EQ(::fstatat(a, name.c_str(), &st, AT_SYMLINK_NOFOLLOW), 0) << copy;
+            if (S_ISDIR(st.st_mode)) {
+                ASSERT_EQ(::mkdirat(b, base.c_str(), 0700), 0) << copy;
+                const int inA = ::openat(a, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int inB = ::openat(b, base.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                EXPECT_GE(inA, 0) << copy;
+                EXPECT_GE(inB, 0) << copy;
+                if (inA >= 0 && inB >= 0)
+                    for (const std::string& inner : namesIn(inA)) walk(inA, inner, inB, inner, copy + "/" + inner);
+                if (inA >= 0) ::close(inA);
+                if (inB >= 0) {
+                    EXPECT_EQ(::fchmod(inB, st.st_mode & 07777), 0) << copy;
+                    ::close(inB);
+                }
                 return;
             }
-            names[key] = b;
-            writeText(b, readText(a));
-        }
-        ASSERT_EQ(::chmod(b.c_str(), st.st_mode & 07777), 0) << b;
-    };
-    walk(from, to);
+            ASSERT_TRUE(S_ISREG(st.st_mode)) << copy;
+            const auto key = std::make_pair(st.st_dev, st.st_ino);
+            if (names.count(key)) {
+                ASSERT_EQ(::linkat(AT_FDCWD, names[key].c_str(), b, base.c_str(), 0), 0) << copy;
+                return;
+            }
+            names[key] = copy;
+            const std::string bytes = bytesOf(a, name, st.st_size);
+            ASSERT_EQ(bytes.size(), size_t(st.st_size)) << copy;
+            const int fd = ::openat(b, base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            ASSERT_GE(fd, 0) << copy;
+            EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size())) << copy;
+            EXPECT_EQ(::fchmod(fd, st.st_mode & 07777), 0) << copy;
+            ::close(fd);
+        };
+    walk(AT_FDCWD, from, AT_FDCWD, to, to);
 }
 
 // The calls that change what is on the disk: a cut just before any other call
@@ -413,6 +455,7 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
     // the install asks nothing of the user database, which changes nothing
     // on the disk.
     const mode_t holder = 0755;
+    Cutter cutter(w.request(dst));
     for (const Disk disk : kDisks) {
         for (const Kind& kind : kinds()) {
             SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
@@ -433,7 +476,7 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
                 if (cut > 1 && !changesTheDisk(calls[size_t(cut - 2)])) continue;
                 ++cuts;
                 ASSERT_NO_FATAL_FAILURE(fresh(kind, holder));
-                ASSERT_TRUE(cutInstall(w.request(dst), cut, disk)) << "call " << cut;
+                ASSERT_TRUE(cutter.cut(cut, disk)) << "call " << cut;
                 const std::string left = contents(tmp / "srv");
                 SCOPED_TRACE("cut before call " + std::to_string(cut) + " (" + calls[size_t(cut - 1)] +
                              "), the state it left:\n" + left);
@@ -990,6 +1033,7 @@ TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
 TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
     const std::vector<Kind> all = kinds();
     const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    Cutter cutter(w.request(dst));
     ASSERT_NO_FATAL_FAILURE(fresh(kind));
     ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
     const std::string done = contents(tmp / "srv");
@@ -1012,7 +1056,7 @@ TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
     }
     ASSERT_GT(linked, 0);
     ASSERT_NO_FATAL_FAILURE(fresh(kind));
-    ASSERT_TRUE(cutInstall(w.request(dst), linked, Disk::WithoutRenameFlags));
+    ASSERT_TRUE(cutter.cut(linked, Disk::WithoutRenameFlags));
     struct stat a {}, b {};
     ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &a), 0);
     ASSERT_EQ(::stat((dst + "/.archivi.copia/Clienti.pro").c_str(), &b), 0);
@@ -1021,7 +1065,7 @@ TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
         SCOPED_TRACE(diskName(disk));
         if (disk == Disk::WithoutRenameFlags) {
             ASSERT_NO_FATAL_FAILURE(fresh(kind));
-            ASSERT_TRUE(cutInstall(w.request(dst), linked, Disk::WithoutRenameFlags));
+            ASSERT_TRUE(cutter.cut(linked, Disk::WithoutRenameFlags));
         }
         const InstallRun next = installHere(w.request(dst), 0, 0, disk);
         EXPECT_EQ(next.rc, 0) << next.failed;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -306,27 +307,41 @@ void setMode(const std::string& path, mode_t mode) {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path << ": " << std::strerror(errno);
 }
 
+std::vector<std::string> namesIn(int dir) {
+    std::vector<std::string> names;
+    alignas(struct dirent64) char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::getdents64(dir, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+            at += entry->d_reclen;
+        }
+    }
+    return names;
+}
+
 namespace {
 
+// Anything but a folder goes with one call; a folder is made this user's to
+// empty, emptied, and removed. (The fault tests remove a program folder
+// thousands of times: the calls are the system's own, not the install's seam,
+// and no more than it takes.)
 void removeIn(int dir, const std::string& name) {
+    if (::unlinkat(dir, name.c_str(), 0) == 0) return;
     struct stat st {};
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-        ::fchmodat(dir, name.c_str(), 0700, 0);
-        const int inner = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner >= 0) {
-            std::vector<std::string> names;
-            kv::install::forEachEntry(inner, [&](const std::string& n, const struct stat&) {
-                names.push_back(n);
-                return true;
-            });
-            for (const std::string& n : names) removeIn(inner, n);
-            ::close(inner);
-        }
-        ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
-    } else {
-        ::unlinkat(dir, name.c_str(), 0);
+    if (errno != EISDIR && (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)))
+        return;
+    ::fchmodat(dir, name.c_str(), 0700, 0);
+    const int inner = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner >= 0) {
+        for (const std::string& n : namesIn(inner)) removeIn(inner, n);
+        ::close(inner);
     }
+    ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
 }
 
 void listIn(int dir, const std::string& below, std::vector<std::string>* lines) {
@@ -375,6 +390,109 @@ std::string listing(const std::string& dir) {
     std::string out;
     for (const std::string& line : lines) out += line + "\n";
     return out;
+}
+
+namespace {
+
+// All of `size` bytes written to, or read from, the pipe `fd`; false when the
+// other end was closed or the pipe failed.
+bool sendAll(int fd, const void* data, size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool takeAll(int fd, void* data, size_t size) {
+    char* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+ChildMaker::ChildMaker(std::function<int(const std::string&)> work) : work_(std::move(work)) {
+    int orders[2];
+    int answers[2];
+    if (::pipe2(orders, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return;
+    }
+    if (::pipe2(answers, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        ::close(orders[0]);
+        ::close(orders[1]);
+        return;
+    }
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        ADD_FAILURE() << "no fork";
+        for (int fd : {orders[0], orders[1], answers[0], answers[1]}) ::close(fd);
+        return;
+    }
+    if (pid_ == 0) {
+        // The maker: an order, a child for it, the child's status; until the
+        // test closes its end of the orders.
+        ::close(orders[1]);
+        ::close(answers[0]);
+        for (;;) {
+            uint32_t size = 0;
+            if (!takeAll(orders[0], &size, sizeof size)) ::_exit(0);
+            std::string order(size, '\0');
+            if (!takeAll(orders[0], order.data(), size)) ::_exit(0);
+            int answer[2] = {0, 0};  // made, and its wait status
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(orders[0]);
+                ::close(answers[1]);
+                ::_exit(work_(order));
+            }
+            if (child > 0) {
+                answer[0] = 1;
+                while (::waitpid(child, &answer[1], 0) < 0 && errno == EINTR) {}
+            }
+            if (!sendAll(answers[1], answer, sizeof answer)) ::_exit(0);
+        }
+    }
+    ::close(orders[0]);
+    ::close(answers[1]);
+    orders_ = orders[1];
+    answers_ = answers[0];
+}
+
+ChildMaker::~ChildMaker() {
+    if (orders_ >= 0) ::close(orders_);
+    if (answers_ >= 0) ::close(answers_);
+    if (pid_ > 0) {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
+    }
+}
+
+int ChildMaker::run(const std::string& order) {
+    const uint32_t size = uint32_t(order.size());
+    int answer[2] = {0, 0};
+    if (orders_ < 0 || !sendAll(orders_, &size, sizeof size) || !sendAll(orders_, order.data(), order.size()) ||
+        !takeAll(answers_, answer, sizeof answer)) {
+        ADD_FAILURE() << "the process that makes the children has ended";
+        return -1;
+    }
+    if (!answer[0]) {
+        ADD_FAILURE() << "no fork";
+        return -1;
+    }
+    return answer[1];
 }
 
 Workshop::Workshop(const std::string& at) : base(at), build(at + "/build"), data(at + "/data"), clone(at + "/clone") {

@@ -48,6 +48,31 @@ Outcome runInstall(const kv::install::InstallRequest& request, const Child& chil
 Outcome runCheck(const std::string& path, const std::vector<kv::install::Forbidden>& forbidden = {},
                  const Child& child = {});
 
+// Makes the children of a test from a small process forked when the maker is
+// made, early in the test: a fork copies the page tables of all the memory
+// the forking process holds, and a test process grows (under the sanitizers,
+// memory freed is held back, by hundreds of megabytes), so that a test that
+// forks hundreds of children from itself spends its time, and its share of a
+// busy machine, copying them. Each child runs `work` with the order run()
+// gives it, in memory as it was when the maker was made, and ends with what
+// `work` returns, or earlier (_exit, a signal).
+class ChildMaker {
+public:
+    explicit ChildMaker(std::function<int(const std::string& order)> work);
+    ~ChildMaker();
+    ChildMaker(const ChildMaker&) = delete;
+    ChildMaker& operator=(const ChildMaker&) = delete;
+    // The wait status of the child made for `order`, once it has ended; -1,
+    // with a failure added, when none could be made.
+    int run(const std::string& order);
+
+private:
+    std::function<int(const std::string&)> work_;
+    pid_t pid_ = -1;
+    int orders_ = -1;
+    int answers_ = -1;
+};
+
 // A process that holds the lock of flock on the folder `dir` until release():
 // `program` run with `args` (its file descriptor 4 a pipe it may read until
 // released, 5 one it writes "held" on once it holds the lock). With `takeFirst`
@@ -106,6 +131,11 @@ void makeLink(const std::string& target, const std::string& path);
 void giveTo(const std::string& path, uid_t uid, gid_t gid);  // lchown
 void setMode(const std::string& path, mode_t mode);
 void removeAll(const std::string& path);
+
+// The names in the folder open as `dir` (a descriptor not yet read from), "."
+// and ".." left out, in the order the system lists them; none when it cannot
+// be read.
+std::vector<std::string> namesIn(int dir);
 
 // Everything under `dir`, one line a file, folder or link ("f name", "d name",
 // "l name -> target"), sorted, hidden ones included; "<missing>" when none.

@@ -28,9 +28,11 @@ bool failing(const char* call, const char* name = nullptr) {
     if (beforeCall) beforeCall(call, name ? name : "");
     if (!faults) return false;
     const long number = ++faults->calls;
-    const std::string what = std::string(call) + (name && *name ? " " : "") + (name ? name : "");
+    // Named only when it fails: a test runs thousands of installs of hundreds
+    // of calls each, and most calls go through.
+    const auto what = [&] { return std::string(call) + (name && *name ? " " : "") + (name ? name : ""); };
     if (faults->failAt != 0 && number == faults->failAt) {
-        faults->failed = what;
+        faults->failed = what();
         errno = faults->error;
         return true;
     }
@@ -40,7 +42,7 @@ bool failing(const char* call, const char* name = nullptr) {
             return true;
         }
     if (!faults->every.empty() && faults->every == call) {
-        if (faults->failed.empty() && faults->failAt == 0) faults->failed = what;
+        if (faults->failed.empty() && faults->failAt == 0) faults->failed = what();
         errno = faults->everyError ? faults->everyError : faults->error;
         return true;
     }
