@@ -25,6 +25,7 @@
 #include "app/startup.h"
 #include "install/sys.h"
 #include "install/words.h"
+#include "support/install_calls.h"
 #include "support/test_files.h"
 
 using namespace kv;
@@ -1124,15 +1125,6 @@ struct FailingCall {
 // nothing (the lock never writes through a descriptor it closes).
 bool letsGoWhateverItAnswers(const std::string& call) { return call == "close" || call == "closedir"; }
 
-// The calls that a signal can cut short (EINTR) before they did anything.
-bool signalsCanCutShort(const std::string& call) {
-    for (const char* c : {"open", "openat", "close", "closedir", "fstat", "fstatat", "stat", "readlinkat", "mkdirat",
-                          "unlinkat", "renameat2", "renameat", "linkat", "read", "write", "pread", "fsync", "fchmod",
-                          "futimens", "flock", "faccessat", "readdir"})
-        if (call == c) return true;
-    return false;
-}
-
 }  // namespace
 
 // Every call that taking the lock makes to the system fails in turn, on each
@@ -1275,7 +1267,7 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
                 lock.unlock();
                 // The same call cut short once by a signal is asked again:
                 // the start ends as one without it.
-                if (signalsCanCutShort(call)) {
+                if (kvtest::signalsCanCutShort(call)) {
                     ASSERT_NO_FATAL_FAILURE(prepare());
                     ProgramLock signalled(dir.path());
                     FailingCall::arm(at, EINTR);

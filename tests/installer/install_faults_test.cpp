@@ -24,6 +24,7 @@
 #include "install/sys.h"
 #include "install/words.h"
 #include "install_support.h"
+#include "support/install_calls.h"
 
 namespace kvinstall {
 namespace {
@@ -904,6 +905,19 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
     }
 }
 
+// An install under the plan `faults` (and the test's beforeCall, cleared
+// after it); what it said of its failure in `failed`. Its status.
+int installWith(const kv::install::InstallRequest& request, kv::install::sys::Faults* faults, std::string* failed) {
+    kv::install::InstallTalk talk;
+    talk.say = talk.warn = talk.done = [](const std::string&) {};
+    talk.fail = [failed](const std::string& text) { *failed += text; };
+    kv::install::sys::faults = faults;
+    const int rc = kv::install::install(request, talk);
+    kv::install::sys::faults = nullptr;
+    kv::install::sys::beforeCall = nullptr;
+    return rc;
+}
+
 // On a disk without rename flags, a file moved in by a link whose old name
 // cannot be unlinked, nor the new one taken back, is in the folder under both
 // names: the refusal says that part of the copy is in the folder, never that
@@ -921,14 +935,8 @@ TEST_F(InstallFaultsTest, AFileLeftUnderBothNamesIsToldAsInTheFolder) {
     kv::install::sys::beforeCall = [&faults](const char* call, const char* name) {
         if (std::string(call) == "linkat" && std::string(name) == "2026.lav") faults.every = "unlinkat";
     };
-    kv::install::InstallTalk talk;
     std::string failed;
-    talk.say = talk.warn = talk.done = [](const std::string&) {};
-    talk.fail = [&](const std::string& text) { failed += text; };
-    kv::install::sys::faults = &faults;
-    EXPECT_EQ(kv::install::install(w.request(dst), talk), 1);
-    kv::install::sys::faults = nullptr;
-    kv::install::sys::beforeCall = nullptr;
+    EXPECT_EQ(installWith(w.request(dst), &faults, &failed), 1);
     EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
     EXPECT_EQ(failed.find("rimasta come era"), std::string::npos) << failed;
     EXPECT_NE(failed.find("Una parte dei file copiati è già nella cartella del programma"), std::string::npos)
@@ -972,27 +980,12 @@ TEST_F(InstallFaultsTest, WhatIsFoundOrCannotBeLookedAtIsToldAsItIs) {
             if (!failing.empty() && std::string(call) == "fstatat" && name == failing)
                 faults.failAt = faults.calls + 1;
         };
-        kv::install::InstallTalk talk;
         std::string failed;
-        talk.say = talk.warn = talk.done = [](const std::string&) {};
-        talk.fail = [&](const std::string& text) { failed += text; };
-        kv::install::sys::faults = &faults;
-        EXPECT_EQ(kv::install::install(w.request(dst), talk), 1);
-        kv::install::sys::faults = nullptr;
-        kv::install::sys::beforeCall = nullptr;
+        EXPECT_EQ(installWith(w.request(dst), &faults, &failed), 1);
         EXPECT_EQ(failed.find("Impossibile eliminare"), std::string::npos) << failed;
         for (const std::string& text : c.said) EXPECT_NE(failed.find(text), std::string::npos) << failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
     }
-}
-
-// The calls that a signal can cut short (EINTR) before they did anything.
-bool signalsCanCutShort(const std::string& call) {
-    for (const char* c : {"open", "openat", "close", "closedir", "fstat", "fstatat", "stat", "readlinkat", "mkdirat",
-                          "unlinkat", "renameat2", "renameat", "linkat", "read", "write", "pread", "fsync", "fchmod",
-                          "futimens", "flock", "faccessat", "readdir"})
-        if (call == c) return true;
-    return false;
 }
 
 // A signal that cuts a call short once (as a terminal's resize, a child that
@@ -1011,7 +1004,7 @@ TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
             const std::string done = contents(tmp / "srv");
             long tried = 0;
             for (long n = 1; n <= long(calls.size()); ++n) {
-                if (!signalsCanCutShort(calls[size_t(n - 1)])) continue;
+                if (!kvtest::signalsCanCutShort(calls[size_t(n - 1)])) continue;
                 ++tried;
                 ASSERT_NO_FATAL_FAILURE(fresh(kind));
                 const InstallRun run = installHere(w.request(dst), n, EINTR, disk);

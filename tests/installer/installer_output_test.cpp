@@ -30,6 +30,18 @@ bool pending(pid_t pid, int sig) {
     return false;
 }
 
+// The installer the build made, copied to `to` (the build folder of a test's
+// workshop, which it takes its files from).
+void copyInstaller(const std::string& to) {
+    {
+        std::ifstream in(KAVELTO_INSTALLER, std::ios::binary);
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        ASSERT_TRUE(in && out) << "cannot copy " << KAVELTO_INSTALLER << " to " << to;
+    }
+    ASSERT_EQ(::chmod(to.c_str(), 0755), 0);
+}
+
 // The installer's output is a FIFO whose reader has gone when the installer
 // says that it waits for another install of this user: that line cannot be
 // written (EPIPE; SIGPIPE, blocked, is left pending, which tells the test that
@@ -43,13 +55,7 @@ TEST(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
     ASSERT_NO_FATAL_FAILURE(
         writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}, {"Avviso.mp3", "shipped sound"}}));
     const std::string installer = w.build + "/kavelto-installa";
-    {
-        std::ifstream in(KAVELTO_INSTALLER, std::ios::binary);
-        std::ofstream out(installer, std::ios::binary | std::ios::trunc);
-        out << in.rdbuf();
-        ASSERT_TRUE(in && out) << "cannot copy " << KAVELTO_INSTALLER << " to " << installer;
-    }
-    ASSERT_EQ(::chmod(installer.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(copyInstaller(installer));
     makeFolder(tmp / "bin");
     makeFolder(tmp / "srv");
     const std::string target = tmp / "srv/Officina";
@@ -122,13 +128,7 @@ TEST(InstallerOutputTest, AnOutputNobodyReadsEndsNoInstall) {
     Workshop w{tmp / "work"};
     ASSERT_NO_FATAL_FAILURE(writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}}));
     const std::string installer = w.build + "/kavelto-installa";
-    {
-        std::ifstream in(KAVELTO_INSTALLER, std::ios::binary);
-        std::ofstream out(installer, std::ios::binary | std::ios::trunc);
-        out << in.rdbuf();
-        ASSERT_TRUE(in && out) << "cannot copy " << KAVELTO_INSTALLER << " to " << installer;
-    }
-    ASSERT_EQ(::chmod(installer.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(copyInstaller(installer));
     makeFolder(tmp / "srv");
     const std::string target = tmp / "srv/Officina";
     int output[2];
