@@ -64,6 +64,8 @@ TEST_F(FolderLockTest, AnotherInstallOfThisUserIsWaitedFor) {
     EXPECT_EQ(readText(tmp / "srv/Officina/kavelto"), "new program");
 }
 
+bool stopped(pid_t pid);
+
 // An install of this user stopped (Ctrl+Z in its terminal) would never end by
 // itself: it is named, with its number, as stopped, with the commands that
 // resume it or end it; no wait. Resumed, it ends, and the next install goes on.
@@ -74,6 +76,9 @@ TEST_F(FolderLockTest, AStoppedInstallIsNamedWithHowToResumeOrEndIt) {
         {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa", other},
         false, true);
     ASSERT_EQ(::kill(holder.pid(), SIGSTOP), 0);
+    // Stopped as the system shows it before the install looks (a signal is
+    // taken when the process next runs, later on a busy processor).
+    ASSERT_TRUE(stopped(holder.pid()));
     // A wait is a failure: the first new look at the holders ends the install.
     Child child;
     child.before = [] { kv::install::lockWaitStep = [] { ::_exit(93); }; };
