@@ -669,11 +669,45 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
         }
 }
 
-// A copy left whole by an install cut off is whole by its list alone: a list
-// cut short or garbled makes it a part copy, removed and made again; a copy
-// that no longer agrees with its list (a file changed or added, one of its
-// files neither in it nor moved into the folder as that very file) is neither
-// used nor removed, and named.
+// The list of a copy (".copia-completa") with the numbers of its files left
+// out, as earlier versions wrote it: its first line, its entries without their
+// numbers, and its last line with the count and checksum made anew.
+std::string listOfTheEarlierForm(const std::string& numbered) {
+    std::string text = "Kavelto: copia completa e controllata\n";
+    size_t at = numbered.find('\n') + 1;
+    size_t count = 0;
+    while (at < numbered.size() && numbered.compare(at, 5, "fine ") != 0) {
+        const size_t end = numbered.find('\n', at);
+        const std::string line = numbered.substr(at, end - at);
+        at = end + 1;
+        if (line.compare(0, 2, "c ") == 0) continue;
+        // "<f|d> <size> <number> <length> <path>": the number goes.
+        const size_t size = line.find(' ', 2);
+        const size_t number = line.find(' ', size + 1);
+        text += line.substr(0, size + 1) + line.substr(number + 1) + "\n";
+        ++count;
+    }
+    unsigned long long h = 14695981039346656037ull;
+    for (const unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char end[64];
+    std::snprintf(end, sizeof end, "fine %zu %016llx\n", count, h);
+    return text + end;
+}
+
+// A copy left whole by an install cut off is whole by its list alone. Once the
+// list stands at its name, the copy's moves may have begun, and the list is the
+// only record of what the copy held: a list there that cannot be read as whole
+// (damaged by a bad sector or a hand edit: cut short, emptied, garbled, a line
+// gone, a count, a size or the checksum changed) is damage, before the first
+// move as after it: the copy is neither used nor removed, and named, with
+// what to do. A copy that no longer agrees with its list (a file changed,
+// added, put in the place of its own, one of its files neither in it nor moved
+// into the folder as that very file) is named and kept too. Only a copy that
+// never got its list (one cut off while the list was written, or before it got
+// its name) is a part copy, removed and made again.
 TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     const std::vector<Kind> all = kinds();
     const Kind& kind = all[2];  // an existing folder that gets the earlier archives
@@ -683,44 +717,112 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     const std::string copy = dst + "/.archivi.copia";
     const std::string list = copy + "/.copia-completa";
     const char* const changed = "non è più come era quando la copia è stata controllata";
+    const char* const damaged = "/.archivi.copia/.copia-completa, che l'installazione scrive quando la copia è "
+                                "completa e controllata, è danneggiato";
+    // The first install is cut once the copy is whole (before any move), or
+    // after its first moves (2026.lav and Clienti.pro are in the folder then,
+    // the rest still in the copy).
+    const std::string wholeCopy = "copy whole";
+    const std::string firstMoves = "moved Clienti.pro";
+    const auto edit = [&](const std::function<void(std::string&)>& change) {
+        return [&, change] {
+            std::string text = readText(list);
+            ASSERT_NE(text, "<missing>");
+            change(text);
+            ASSERT_NO_FATAL_FAILURE(writeText(list, text));
+        };
+    };
+    // The line of the list that names `path`.
+    const auto lineOf = [](const std::string& text, const std::string& path) {
+        const size_t at = text.find(" " + path + "\n");
+        EXPECT_NE(at, std::string::npos) << text;
+        return at == std::string::npos ? std::string::npos : text.rfind('\n', at) + 1;
+    };
+    struct Damage {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Damage> damages = {
+        {"the count changed",
+         edit([](std::string& text) {
+             const size_t at = text.rfind("fine ");
+             text.replace(at, text.find(' ', at + 5) - at, "fine 99");
+         })},
+        {"a digit of the checksum changed",
+         edit([](std::string& text) {
+             char& digit = text[text.size() - 2];
+             digit = digit == '0' ? '1' : '0';
+         })},
+        {"a size changed",
+         edit([&](std::string& text) {
+             const size_t line = lineOf(text, "Kavelto.ini");
+             ASSERT_EQ(text.compare(line, 4, "f 8 "), 0) << text;
+             text[line + 2] = '9';
+         })},
+        {"a line removed",
+         edit([&](std::string& text) {
+             const size_t line = lineOf(text, "Logo.bmp");
+             text.erase(line, text.find('\n', line) - line + 1);
+         })},
+        {"the list cut short", edit([](std::string& text) { text.resize(text.size() / 2); })},
+        {"the list emptied", edit([](std::string& text) { text.clear(); })},
+        {"bytes garbled",
+         edit([](std::string& text) {
+             for (size_t i = text.size() / 3; i < text.size() / 3 + 8; ++i) text[i] = '\0';
+         })},
+        {"the list of the earlier form cut short",
+         edit([](std::string& text) {
+             text = listOfTheEarlierForm(text);
+             text.resize(text.size() - 9);
+         })},
+        {"a link in the list's place",
+         [&] {
+             removeAll(list);
+             makeLink("Kavelto.ini", list);
+         }},
+    };
+    for (const std::string& cutAt : {wholeCopy, firstMoves})
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE("cut at \"" + cutAt + "\", then " + damage.what);
+            ASSERT_NO_FATAL_FAILURE(fresh(kind));
+            Child cut;
+            cut.killAt = cutAt;
+            EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+            ASSERT_NO_FATAL_FAILURE(damage.make());
+            const std::string before = contents(tmp / "srv");
+            const InstallRun next = installHere(w.request(dst), 0, 0);
+            EXPECT_EQ(next.rc, 1);
+            EXPECT_NE(next.failed.find(damaged), std::string::npos) << next.failed;
+            EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before) << next.failed;
+        }
+
     struct Row {
         const char* what;
         std::function<void()> change;
         const char* refusal;  // null: the copy is still whole, moved in (or made again), and the install ends whole
-        const char* cutAt = "copy whole";  // the step after which the first install is cut
+        std::string cutAt = "copy whole";  // the step after which the first install is cut
     };
     const std::vector<Row> rows = {
         {"the list as it was written", [] {}, nullptr},
-        {"the list cut short",
-         [&] {
-             const std::string text = readText(list);
-             writeText(list, text.substr(0, text.size() - 9));
-         },
-         nullptr},
-        {"a byte of the list changed",
-         [&] {
-             std::string text = readText(list);
-             text[text.size() / 2] ^= 1;
-             writeText(list, text);
-         },
-         nullptr},
-        {"an empty list", [&] { writeText(list, ""); }, nullptr},
-        // Read whole, the list would name a file of another size than the one
-        // in the copy: its checksum says it is not the list written.
-        {"a size in the list changed",
-         [&] {
-             std::string text = readText(list);
-             const size_t at = text.find(" 11 Clienti.pro\n");
-             ASSERT_NE(at, std::string::npos) << text;
-             const size_t line = text.rfind('\n', at) + 1;
-             ASSERT_EQ(text.compare(line, 5, "f 18 "), 0) << text;
-             text[line + 3] = '9';
-             writeText(list, text);
-         },
-         nullptr},
+        // Earlier versions wrote lists without the files' numbers: one read
+        // whole is a list still.
+        {"the list of the earlier form", edit([](std::string& text) { text = listOfTheEarlierForm(text); }), nullptr},
         {"a copied file grown since", [&] { writeText(copy + "/Clienti.pro", "customers of years, and more"); },
          changed},
         {"a file added to the copy", [&] { writeText(copy + "/Estranei.pro", "not copied"); }, changed},
+        {"a copied file replaced by another of its size",
+         [&] {
+             removeAll(copy + "/Kavelto.ini");
+             writeText(copy + "/Kavelto.ini", "SETTINGS");
+         },
+         changed},
+        {"a copied file replaced by another of its size, after the first moves",
+         [&] {
+             removeAll(copy + "/Kavelto.ini");
+             writeText(copy + "/Kavelto.ini", "SETTINGS");
+         },
+         changed, firstMoves},
         {"a file of the list taken out of the copy", [&] { removeAll(copy + "/Logo.bmp"); },
          "Logo.bmp non è più nella copia, né nella cartella del programma"},
         {"a file of a folder of the list taken out of the copy",
@@ -768,6 +870,38 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
         EXPECT_NE(next.failed.find(row.refusal), std::string::npos) << next.failed;
         EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
+    }
+
+    // Cut off while its list is written (cut short before it reached the
+    // disk), or once it was written but before it got its name: the copy
+    // never got its list, and is made again.
+    const struct {
+        const char* what;
+        const char* call;  // the call about the list being written that the cut comes before
+        bool cutShort;     // the list cut in half too
+    } unlisted[] = {
+        {"the list cut short while it is written", "fsync", true},
+        {"the list written, not yet at its name", "renameat2", false},
+    };
+    for (const auto& u : unlisted) {
+        SCOPED_TRACE(u.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        Child cut;
+        const std::string writing = copy + "/.copia-completa.nuova";
+        cut.before = [&u, writing] {
+            kv::install::sys::beforeCall = [&u, writing](const char* call, const char*) {
+                struct stat st {};
+                if (std::string(call) != u.call || ::stat(writing.c_str(), &st) != 0 || st.st_size == 0) return;
+                if (u.cutShort && ::truncate(writing.c_str(), st.st_size / 2) != 0) ::_exit(96);
+                ::raise(SIGKILL);
+            };
+        };
+        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        ASSERT_NE(readText(writing), "<missing>");
+        ASSERT_EQ(readText(list), "<missing>");
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(contents(tmp / "srv"), done);
     }
 }
 
@@ -850,26 +984,40 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
         const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
         CallLog::stop();
         ASSERT_EQ(whole.rc, 0) << whole.failed;
-        const size_t listMade = log.find(0, [](const CallLog::Call& c) {
-            return c.call == "openat" && c.name == ".copia-completa";
-        });
+        // The list is written under a name of its own, and takes its name once
+        // it is on the disk.
+        const std::string writing = ".copia-completa.nuova";
+        const size_t listMade =
+            log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
         ASSERT_LT(listMade, log.calls.size());
+        EXPECT_EQ(log.find(0, [](const CallLog::Call& c) {
+                      return c.call == "openat" && c.name == ".copia-completa";
+                  }),
+                  log.calls.size())
+            << "the list is made at its own name";
         for (const std::string& name : copied) {
             const std::string path = copy + "/" + name;
             EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }),
                       listMade)
                 << path << " is not synced before the list is made";
         }
-        // The first move of the copy's files after the copy's trial move.
-        const size_t firstMove = log.find(listMade, isMove);
-        ASSERT_LT(firstMove, log.calls.size());
         const size_t listSynced = log.find(listMade, [&](const CallLog::Call& c) {
-            return c.call == "fsync" && c.name == copy + "/.copia-completa";
+            return c.call == "fsync" && c.name == copy + "/" + writing;
         });
+        ASSERT_LT(listSynced, log.calls.size());
+        // Its naming: a rename, or on a disk without rename flags a link and
+        // the unlink of its writing name.
+        size_t listNamed = log.find(listSynced, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
+        ASSERT_LT(listNamed, log.calls.size());
+        for (size_t i = listNamed + 1; i < log.calls.size() && (log.calls[i].name == writing || !isMove(log.calls[i]));
+             ++i)
+            if (log.calls[i].name == writing) listNamed = i;
+        // The first move of the copy's files, after the list's naming.
+        const size_t firstMove = log.find(listNamed + 1, isMove);
+        ASSERT_LT(firstMove, log.calls.size());
         const size_t copySynced =
-            log.find(listSynced, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; });
-        EXPECT_LT(listSynced, copySynced);
-        EXPECT_LT(copySynced, firstMove) << "something moves in before the list and its folder are synced";
+            log.find(listNamed, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; });
+        EXPECT_LT(copySynced, firstMove) << "something moves in before the list's name and its folder are synced";
         // Moved in, the emptied copy goes list first too (its emptied folders,
         // merged into the folder's own, would be missing from a list left).
         const size_t wholeGone = log.find(firstMove, [](const CallLog::Call& c) {

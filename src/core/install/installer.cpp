@@ -39,7 +39,14 @@ const char* const kCopying = ".archivi.copia";
 // The list of what the copy holds, names, kinds and sizes, written and synced
 // last, once the copy was compared with the original: a copy is whole because
 // it holds this list and agrees with it, never because of a folder's name.
+// Once the moves began, the list is the only record of what the copy held:
+// a list at its name that cannot be read as whole is damage, and the copy is
+// kept. So the list is written under a name of its own (kWholeWriting) and
+// takes its name only once it is on the disk: a list cut short while it was
+// written is never at that name, and its copy is a part copy.
 const char* const kWhole = ".copia-completa";
+const char* const kWholeWriting = ".copia-completa.nuova";
+bool isListName(const std::string& name) { return name == kWhole || name == kWholeWriting; }
 // A whole copy as earlier versions left it when cut off while moving it in
 // (they gave the copy this name once whole): what it still holds is moved in.
 const char* const kReady = ".archivi.pronti";
@@ -440,8 +447,10 @@ int moveNoReplace(int from, const std::string& name, int to, bool* bothNames = n
 // the copy, a folder before what it holds, as "<f|d> <size> <length> <path>"
 // (the path's bytes counted, as a name may hold a line break); and a last
 // line with the number of entries and a checksum of everything before it, so
-// that a list cut short, or garbled by a power cut before it reached the disk,
-// is no list.
+// that a list cut short, garbled or edited is known for damage. (Lists that
+// earlier versions wrote at the list's name itself are read as they are; one
+// of them that cannot be read as whole is damage too: it cannot be told from a
+// list damaged after the moves began.)
 // Each entry's line holds its file number (inode) too, after its size: a file
 // moved into the program folder keeps it, so the next run knows the very file
 // there. The second line holds the number of the copy's own folder: a copy
@@ -558,22 +567,25 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* fo
     }
 }
 
-// Writes the list of the tree `tree` into the copy open on `copy`, synced,
-// and the copy's folder synced after it; 0 or the error (nothing of the list
-// left then).
+// Writes the list of the tree `tree` into the copy open on `copy`: under its
+// writing name, synced, then given its name, and the copy's folder synced
+// after it; 0 or the error (nothing of the list left then).
 int writeWholeList(int copy, const std::vector<Entry>& tree) {
     struct stat st {};
     if (sys::fstat(copy, &st) != 0) return errno;
     const std::string text = wholeListText(tree, st.st_ino);
-    Fd file(sys::openat(copy, kWhole, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    Fd file(sys::openat(copy, kWholeWriting, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) return errno;
     int error = writeAll(file.get(), text.data(), text.size());
     if (!error) error = syncFd(file.get());
     if (!error && sys::close(file.release()) != 0) error = errno;
+    bool named = false;
+    if (!error) named = (error = renameNoReplace(copy, kWholeWriting, copy, kWhole)) == 0;
     if (!error) error = syncFd(copy);
     if (error) {
         file.reset();
-        sys::unlinkat(copy, kWhole, 0);
+        if (named) sys::unlinkat(copy, kWhole, 0);
+        sys::unlinkat(copy, kWholeWriting, 0);
     }
     return error;
 }
@@ -585,14 +597,18 @@ void forgetNumbers(std::vector<Entry>* tree) {
     }
 }
 
-// The list the copy open on `copy` holds: yes (in `tree`), no (none, or no
-// whole list), or the error that kept it from being read.
-Answer readWholeList(int copy, std::vector<Entry>* tree) {
+// The list the copy open on `copy` holds: yes (in `tree`); no, none at its
+// name; no with `damaged`, something at its name that is no whole list (cut
+// short, garbled, emptied, no file); or the error that kept it from being read.
+Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged) {
     Answer out;
+    *damaged = false;
     Fd file(sys::openat(copy, kWhole, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) {
-        // Nothing there, or what is no file (a link): no list.
-        if (errno != ENOENT && errno != ELOOP) out.error = errno;
+        if (errno == ELOOP)
+            *damaged = true;  // a link at its name
+        else if (errno != ENOENT)
+            out.error = errno;
         return out;
     }
     struct stat st {};
@@ -600,7 +616,10 @@ Answer readWholeList(int copy, std::vector<Entry>* tree) {
         out.error = errno;
         return out;
     }
-    if (!S_ISREG(st.st_mode) || st.st_size > (off_t(64) << 20)) return out;
+    if (!S_ISREG(st.st_mode) || st.st_size > (off_t(64) << 20)) {
+        *damaged = true;
+        return out;
+    }
     std::string text;
     char buffer[1 << 16];
     for (;;) {
@@ -611,10 +630,14 @@ Answer readWholeList(int copy, std::vector<Entry>* tree) {
         }
         if (n == 0) break;
         text.append(buffer, size_t(n));
-        if (text.size() > (size_t(64) << 20)) return out;
+        if (text.size() > (size_t(64) << 20)) {
+            *damaged = true;
+            return out;
+        }
     }
     ino_t folder = 0;
     out.yes = parseWholeList(text, tree, &folder);
+    *damaged = !out.yes;
     struct stat copySt {};
     if (out.yes && sys::fstat(copy, &copySt) != 0) {
         out.yes = false;
@@ -626,7 +649,9 @@ Answer readWholeList(int copy, std::vector<Entry>* tree) {
 }
 
 // Whether every entry of the tree `part` is one of the tree `whole`, of the
-// same kind, each file of the same size; the first that is not in `where`.
+// same kind, each file of the same size, and the very file or folder where
+// `whole` has its number (another file put in its place, even of the same
+// size, is not); the first that is not in `where`.
 bool withinTree(const std::vector<Entry>& part, const std::vector<Entry>& whole, const std::string& at,
                 std::string* where) {
     for (const Entry& e : part) {
@@ -634,7 +659,8 @@ bool withinTree(const std::vector<Entry>& part, const std::vector<Entry>& whole,
         const auto it = std::find_if(whole.begin(), whole.end(), [&](const Entry& w) { return w.name == e.name; });
         const bool folder = S_ISDIR(e.st.st_mode);
         if (it == whole.end() || folder != S_ISDIR(it->st.st_mode) ||
-            (!folder && (!S_ISREG(e.st.st_mode) || e.st.st_size != it->st.st_size))) {
+            (!folder && (!S_ISREG(e.st.st_mode) || e.st.st_size != it->st.st_size)) ||
+            (it->st.st_ino != 0 && e.st.st_ino != it->st.st_ino)) {
             *where = path;
             return false;
         }
@@ -1023,16 +1049,16 @@ private:
         return 0;
     }
 
-    // Moves everything in the folder `from` (but `skip`) into the folder `to`,
-    // each by a rename that never replaces, into the folder of the same name
-    // where there is one; each move is noted in `moves`. 0, or the error and
-    // where.
+    // Moves everything in the folder `from` (but a copy's list, with
+    // `skipLists`) into the folder `to`, each by a rename that never replaces,
+    // into the folder of the same name where there is one; each move is noted
+    // in `moves`. 0, or the error and where.
     Problem moveTree(const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to, const std::string& at,
-                     std::vector<Move>* moves, const char* skip = nullptr) {
+                     std::vector<Move>* moves, bool skipLists = false) {
         std::vector<std::string> names;
         Problem p;
         if ((p.error = forEachEntry(from->get(), [&](const std::string& name, const struct stat&) {
-                 if (!skip || name != skip) names.push_back(name);
+                 if (!skipLists || !isListName(name)) names.push_back(name);
                  return true;
              }))) {
             p.at = at;
@@ -1135,8 +1161,11 @@ private:
         Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!copy && errno == ENOENT) return 0;
         if (copy) {
-            if (sys::unlinkat(copy.get(), kWhole, 0) != 0 && errno != ENOENT) return errno;
-            if (const int error = syncFd(copy.get())) return error;
+            if (sys::unlinkat(copy.get(), kWhole, 0) == 0) {
+                if (const int error = syncFd(copy.get())) return error;
+            } else if (errno != ENOENT) {
+                return errno;
+            }
             copy.reset();
         } else if (errno != ENOTDIR && errno != ELOOP) {
             return errno;
@@ -1156,8 +1185,9 @@ private:
     // What an install cut off left inside the folder: a copy that holds its
     // list and agrees with it is whole, and what it still holds goes in (so
     // does what an earlier version's whole copy still holds). Then nothing but
-    // the list is taken for what the copy was: a copy without it is a part
-    // copy, removed later (removePartCopy) once the install knows it goes on.
+    // the list is taken for what the copy was: a copy with none at its name is
+    // a part copy, removed later (removePartCopy) once the install knows it
+    // goes on; one whose list cannot be read as whole is named and kept.
     int completeLeftCopies(bool* partCopy) {
         *partCopy = false;
         struct stat readySt {};
@@ -1182,14 +1212,36 @@ private:
         if (!copying.yes) return 0;
         std::vector<Entry> whole;
         Answer listed;
+        bool damaged = false;
         if (S_ISDIR(st.st_mode)) {
             Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!copy) listed.error = errno;
-            else listed = readWholeList(copy.get(), &whole);
+            else listed = readWholeList(copy.get(), &whole, &damaged);
         }
+        const std::string copyPath = joinPath(r_.target, kCopying);
         if (listed.error)
-            return fail("Impossibile leggere " + joinPath(r_.target, kCopying) +
-                        ", rimasta da un'installazione interrotta. " + asItWas(true) + "." + causeText(listed.error));
+            return fail("Impossibile leggere " + copyPath + ", rimasta da un'installazione interrotta. " +
+                        asItWas(true) + "." + causeText(listed.error));
+        if (damaged) {
+            // The list stood at its name, so the copy was whole, and its moves
+            // may have begun: what it still holds may be nowhere else in the
+            // folder. It is neither used nor removed.
+            const std::string list = joinPath(copyPath, kWhole);
+            return fail("Impossibile spostare nella cartella del programma " + r_.target + " i file in " + copyPath +
+                        ", che un'installazione interrotta aveva già copiato. " + asItWas(true) +
+                        ".\nCausa: l'elenco " + list +
+                        ", che l'installazione scrive quando la copia è completa e controllata, è danneggiato: non si "
+                        "può leggere per intero, e non dice più quali file la copia conteneva. La copia non viene "
+                        "usata. Non eliminare né spostare " + copyPath +
+                        ": lo spostamento dei suoi file nella cartella del programma può essere già iniziato, e può "
+                        "contenere file dell'officina che non sono altrove nella cartella del programma. Spostare "
+                        "nella cartella del programma, ciascuno al suo posto, i file e le cartelle di " + copyPath +
+                        " che lì mancano, senza sostituire nulla di ciò che vi è già (gli originali sono in " +
+                        r_.build + " e, per i file iniziali del programma, in " + r_.data +
+                        "); solo quando " + copyPath +
+                        " non contiene più nulla che manchi alla cartella del programma, eliminarla, poi avviare di "
+                        "nuovo.");
+        }
         if (!listed.yes) {
             *partCopy = true;
             return 0;
@@ -1322,7 +1374,7 @@ private:
                 p.error = errno;
                 p.at = kCopying;
             } else {
-                p = moveTree(copy, folder, "", &moves, kWhole);
+                p = moveTree(copy, folder, "", &moves, true);
             }
             if (p) return giveUp(&moves, copyFailed, unchanged, p);
         }
@@ -1482,7 +1534,7 @@ private:
         if (whole) {
             std::vector<Entry> got;
             if (const Problem p = listTree(copy->get(), "", &got, 0,
-                                           [](const std::string& n, const struct stat&) { return n != kWhole; }))
+                                           [](const std::string& n, const struct stat&) { return !isListName(n); }))
                 return fail(text + " " + asItWas(true) + "." + problemText(p, copyPath, "leggere"));
             std::string where;
             std::string why = " non è più come era quando la copia è stata controllata";
@@ -1502,7 +1554,7 @@ private:
                             "), poi avviare di nuovo.");
         }
         std::vector<Move> moves;
-        const Problem p = moveTree(copy, folder, "", &moves, kWhole);
+        const Problem p = moveTree(copy, folder, "", &moves, true);
         if (!moves.empty()) completed_ = true;
         if (p) {
             if (p.error == EEXIST)
