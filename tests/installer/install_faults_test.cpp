@@ -112,13 +112,14 @@ std::string shown(const std::string& contents) {
 std::string openDescriptors() {
     std::string out;
     DIR* d = ::opendir("/proc/self/fd");
+    const int own = d ? ::dirfd(d) : -1;  // the listing's own, asked while it is open
     std::vector<int> fds;
     while (const dirent* e = d ? ::readdir(d) : nullptr)
         if (e->d_name[0] != '.') fds.push_back(std::atoi(e->d_name));
     if (d) ::closedir(d);
     std::sort(fds.begin(), fds.end());
     for (int fd : fds)
-        if (!d || fd != ::dirfd(d)) out += std::to_string(fd) + " ";
+        if (fd != own) out += std::to_string(fd) + " ";
     return out;
 }
 
@@ -300,13 +301,38 @@ protected:
     std::string sources;
 };
 
+// The calls that change what is on the disk: a cut just before any other call
+// leaves what a cut just after the last of these left.
+bool changesTheDisk(const std::string& call) {
+    for (const char* c : {"openat", "open", "mkdirat", "unlinkat", "renameat2", "renameat", "linkat", "write",
+                          "fchmod", "futimens"})
+        if (call == c) return true;
+    return false;
+}
+
 TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneWhole) {
     for (const Disk disk : kDisks)
     for (const Kind& kind : kinds()) {
         SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
         const std::string first = contents(tmp / "srv");
+        std::vector<std::string> calls;
+        kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
         const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+        kv::install::sys::beforeCall = nullptr;
+        // What confirms a done install once everything is in place: the syncs
+        // after its last change, and the look at the program folder's place.
+        size_t lastChange = calls.size();
+        for (size_t i = calls.size(); i-- > 0;)
+            if (changesTheDisk(calls[i])) {
+                lastChange = i;
+                break;
+            }
+        const auto confirming = [&](long n) {
+            const size_t at = size_t(n - 1);
+            return lastChange < calls.size() && at > lastChange && at < calls.size() &&
+                   (calls[at] == "fsync" || calls[at] == "stat");
+        };
         // Done, or refused with the folder as it was: one kind always; on a
         // disk without rename flags or links, every update that brings
         // files in, the disk named.
@@ -370,10 +396,14 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                 EXPECT_TRUE(taken) << "refused without the failure, taken with it";
                 // Done, though a call failed: one whose failure changes nothing
                 // (a user's name for a message), or one after the program was
-                // in place, which is told, and which the next run ends. The
-                // last sync unconfirmed is an install not confirmed, which
-                // says so by its status: no program is started after it.
-                if (run.rc == kv::install::kNotConfirmed) EXPECT_EQ(run.failedCall.substr(0, 5), "fsync");
+                // in place, which is told, and which the next run ends. An
+                // install whose confirmation failed (a last sync, the look at
+                // its place) is one not confirmed, and says so by its status,
+                // and by that alone: no program is started after it.
+                // (A sync answered "read-only disk" has nothing to confirm.)
+                const bool confirmedNot = confirming(n) && !(plan.error == EROFS && calls[size_t(n - 1)] == "fsync");
+                EXPECT_EQ(run.rc == kv::install::kNotConfirmed, confirmedNot)
+                    << run.failedCall << ": " << run.warned << run.failed;
                 if (run.warned.empty()) {
                     EXPECT_EQ(run.rc, 0);
                     EXPECT_EQ(contents(tmp / "srv"), done) << run.said;
@@ -433,15 +463,6 @@ void copyAsItIs(const std::string& from, const std::string& to) {
             ::close(fd);
         };
     walk(AT_FDCWD, from, AT_FDCWD, to, to);
-}
-
-// The calls that change what is on the disk: a cut just before any other call
-// leaves what a cut just after the last of these left.
-bool changesTheDisk(const std::string& call) {
-    for (const char* c : {"openat", "open", "mkdirat", "unlinkat", "renameat2", "renameat", "linkat", "write",
-                          "fchmod", "futimens"})
-        if (call == c) return true;
-    return false;
 }
 
 // An install ended at any of its calls (a kill, a power cut) leaves what the
@@ -1093,6 +1114,89 @@ TEST_F(InstallFaultsTest, AFileLeftUnderBothNamesIsToldAsInTheFolder) {
     const InstallRun next = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlags);
     EXPECT_EQ(next.rc, 0) << next.failed;
     EXPECT_EQ(contents(tmp / "srv"), done);
+}
+
+// A first install whose last sync failed (that of the folder that holds the
+// new program folder, which confirms the folder's name) ends not confirmed;
+// the run that repeats it finds the folder there, and updates it: it confirms
+// that name too, and ends done only once the system confirmed it.
+TEST_F(InstallFaultsTest, ARepeatedInstallConfirmsWhatTheFailedSyncLeft) {
+    const std::vector<Kind> all = kinds();
+    const std::string holder = tmp / "srv";
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        CallLog log;
+        log.start();
+        ASSERT_EQ(installHere(w.request(dst), 0, 0, disk).rc, 0);
+        CallLog::stop();
+        const std::string done = contents(holder);
+        size_t lastSync = log.calls.size();
+        for (size_t i = 0; i < log.calls.size(); ++i)
+            if (log.calls[i].call == "fsync") lastSync = i;
+        ASSERT_LT(lastSync, log.calls.size());
+        ASSERT_EQ(log.calls[lastSync].name, holder);
+
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        const InstallRun unconfirmed = installHere(w.request(dst), long(lastSync) + 1, EIO, disk);
+        ASSERT_EQ(unconfirmed.rc, kv::install::kNotConfirmed) << unconfirmed.failed;
+        log.start();
+        const InstallRun repeat = installHere(w.request(dst), 0, 0, disk);
+        CallLog::stop();
+        EXPECT_EQ(repeat.rc, 0) << repeat.failed << repeat.warned;
+        EXPECT_EQ(contents(holder), done);
+        const size_t synced =
+            log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == holder; });
+        EXPECT_LT(synced, log.calls.size()) << "the folder that holds the program folder is never synced";
+
+        // Its failure is the repeat's: not confirmed.
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        ASSERT_EQ(installHere(w.request(dst), long(lastSync) + 1, EIO, disk).rc, kv::install::kNotConfirmed);
+        const InstallRun again = installHere(w.request(dst), long(synced) + 1, EIO, disk);
+        EXPECT_EQ(again.rc, kv::install::kNotConfirmed) << again.failed;
+        EXPECT_NE(again.warned.find(kv::install::causeOf(EIO)), std::string::npos) << again.warned;
+    }
+}
+
+// A program folder renamed or moved while the install works in it (or another
+// folder put at its name) holds the new program, but the folder its path names
+// does not: the install says so, and does not end done, so that no program is
+// started from the path.
+TEST_F(InstallFaultsTest, AProgramFolderRenamedDuringTheInstallIsNotTakenForInPlace) {
+    const std::vector<Kind> all = kinds();
+    const std::string away = tmp / "srv/Kavelto-rinominata";
+    const struct {
+        const char* what;
+        const Kind* kind;
+        const char* at;      // the step after which the folder is renamed
+        bool another;        // another folder put at its name
+    } cases[] = {
+        {"an update, renamed", &all[1], "replaced Guida.pdf", false},
+        {"an update, renamed and another folder made at its name", &all[1], "replaced Guida.pdf", true},
+        {"a new folder, renamed", &all[0], "renamed", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*c.kind));
+        removeAll(away);
+        bool renamed = false;
+        kv::install::installStep = [&](const std::string& step) {
+            if (step != c.at || renamed) return;
+            renamed = ::rename(dst.c_str(), away.c_str()) == 0;
+            if (c.another) ASSERT_NO_FATAL_FAILURE(makeFolder(dst));
+        };
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        kv::install::installStep = nullptr;
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_EQ(run.done, "");
+        EXPECT_NE(run.failed.find("la cartella " + dst + " è stata rinominata o spostata: ora a quel nome " +
+                                  (c.another ? "c'è un'altra cartella" : "non c'è nulla")),
+                  std::string::npos)
+            << run.failed;
+        EXPECT_EQ(readText(away + "/kavelto"), readText(w.build + "/kavelto"));
+    }
+    removeAll(away);
 }
 
 // What the install finds in the program folder, or cannot look at, is told as

@@ -790,6 +790,7 @@ public:
         holderPath_ = nowHolder->path;
         name_ = check.name();
         if (check.exists()) {
+            placed_ = check.folder()->st;
             folder_ = Fd(sys::openat(check.folder()->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!folder_)
                 return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(errno));
@@ -1414,13 +1415,19 @@ private:
             warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
                  ", ma non è stato possibile eliminare " + joinPath(r_.target, leftName) +
                  ", rimasto dall'installazione: lo elimina il prossimo avvio." + causeText(left));
-        if (const int error = syncFd(folder_.get())) {
+        // The folder's own changes, and its name in the folder that holds it,
+        // which a first install whose last sync failed may have left
+        // unconfirmed (this run is then its repeat).
+        int unsynced = syncFd(folder_.get());
+        if (!unsynced) unsynced = syncFd(holder_.get());
+        if (unsynced) {
             warn("Kavelto: il programma è stato messo nella cartella " + r_.target +
                  ", ma il sistema non ha confermato che l'aggiornamento sia stato scritto sul disco e resista a "
                  "un'interruzione di corrente: avviare di nuovo per ripeterlo." +
-                 causeText(error));
+                 causeText(unsynced));
             return kNotConfirmed;
         }
+        if (const int moved = stillInPlace()) return moved;
         done(std::string("Kavelto: programma aggiornato nella cartella ") + r_.target +
              (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
         return 0;
@@ -1680,6 +1687,7 @@ private:
             return fail(making + unchanged + causeText(error));
         }
         step("renamed");
+        placed_ = st;
         if (const int error = syncFd(holder_.get())) {
             warn("Kavelto: la nuova cartella del programma " + r_.target +
                  " è al suo posto, ma il sistema non ha confermato che sia stata scritta sul disco e resista a "
@@ -1687,9 +1695,35 @@ private:
                  causeText(error));
             return kNotConfirmed;
         }
+        if (const int moved = stillInPlace()) return moved;
         done(std::string("Kavelto: programma installato nella nuova cartella ") + r_.target +
              (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
         return 0;
+    }
+
+    // Whether the folder the program was put in is still the one its path
+    // names: renamed or moved meanwhile (by the user, by another program), the
+    // program is not where the command that follows starts it from. 0; 1, a
+    // message having said where it is not; kNotConfirmed when the system did
+    // not answer.
+    int stillInPlace() {
+        struct stat now {};
+        const int error = sys::stat(r_.target.c_str(), &now) == 0 ? 0 : errno;
+        if (!error && now.st_dev == placed_.st_dev && now.st_ino == placed_.st_ino) return 0;
+        const bool gone = error == ENOENT || error == ENOTDIR;
+        if (error && !gone) {
+            warn("Kavelto: il programma è stato messo nella cartella del programma, ma non è stato possibile "
+                 "controllare che sia ancora al suo posto, " +
+                 r_.target + ": avviare di nuovo per ripetere l'installazione." + causeText(error));
+            return kNotConfirmed;
+        }
+        return fail("Kavelto: il programma è stato messo nella cartella del programma, ma durante l'installazione "
+                    "la cartella " +
+                    r_.target + " è stata rinominata o spostata: ora a quel nome " +
+                    (gone ? std::string("non c'è nulla") : "c'è un'altra cartella") +
+                    ". Il programma non viene avviato da lì. Controllare dove si trova ora la cartella del "
+                    "programma, rimetterla al suo nome (oppure indicare il nuovo con KAVELTO_HOME), poi avviare di "
+                    "nuovo.");
     }
 
     // The filled folder `stage` to the program folder's name, never over
@@ -1705,6 +1739,7 @@ private:
     std::string name_;
     Fd folder_;
     bool completed_ = false;  // this run moved in what an install cut off had copied
+    struct stat placed_ {};   // the program folder, as the check found it or the install made it
     std::vector<Entry> programs_;
     std::vector<Entry> shipped_;
 };
