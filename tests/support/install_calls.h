@@ -8,7 +8,7 @@ namespace kvtest {
 inline bool signalsCanCutShort(const std::string& call) {
     for (const char* c : {"open", "openat", "close", "closedir", "fstat", "fstatat", "stat", "readlinkat", "mkdirat",
                           "unlinkat", "renameat2", "renameat", "linkat", "read", "write", "pread", "fsync", "fchmod",
-                          "futimens", "flock", "faccessat", "readdir"})
+                          "futimens", "flock", "faccessat", "readdir", "fdopendir"})
         if (call == c) return true;
     return false;
 }

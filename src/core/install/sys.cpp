@@ -183,8 +183,12 @@ int faccessat(int dir, const char* path, int mode, int flags) {
 }
 
 DIR* fdopendir(int fd) {
-    if (failing("fdopendir")) return nullptr;
-    return ::fdopendir(fd);
+    // Its own call to the system (fcntl) may be cut short by a signal too:
+    // asked again as every other.
+    for (int asking = 1;; ++asking) {
+        DIR* dir = failing("fdopendir") ? nullptr : ::fdopendir(fd);
+        if (dir || errno != EINTR || asking >= kInterruptions) return dir;
+    }
 }
 
 struct dirent* readdir(DIR* dir) {
