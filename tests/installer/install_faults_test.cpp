@@ -380,14 +380,16 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                                         run.failed.find("permesso") == std::string::npos) ||
                                        (!taken && run.failed == whole.failed);
                     EXPECT_TRUE(named) << run.failed;
-                    if (!taken && run.failed == whole.failed) {
-                        // Refused as without the fault, which struck while
-                        // what the refusal prepared was removed: that may be
-                        // left, hidden, for the next run to remove.
+                    if (run.failed.find("che questa installazione aveva preparato e non è riuscita a eliminare") !=
+                        std::string::npos) {
+                        // Refused (as without the fault, or by it), and the
+                        // fault struck while what the refusal prepared was
+                        // removed: what is left, hidden, is said, and the
+                        // next run removes it.
                         EXPECT_EQ(shown(contents(tmp / "srv")), shown(before)) << run.failed;
                         const InstallRun next = installHere(w.request(dst), 0, 0, disk);
                         EXPECT_EQ(next.failed, whole.failed);
-                        EXPECT_EQ(contents(tmp / "srv"), before);
+                        EXPECT_EQ(contents(tmp / "srv"), taken ? done : before) << next.failed;
                         continue;
                     }
                     EXPECT_EQ(contents(tmp / "srv"), before) << run.failed;
@@ -1156,6 +1158,39 @@ TEST_F(InstallFaultsTest, ARepeatedInstallConfirmsWhatTheFailedSyncLeft) {
         EXPECT_EQ(again.rc, kv::install::kNotConfirmed) << again.failed;
         EXPECT_NE(again.warned.find(kv::install::causeOf(EIO)), std::string::npos) << again.warned;
     }
+}
+
+// A call that fails every time (a disk that has begun to fail: every sync,
+// every removal) refuses the install, and what the refusal then cannot remove
+// of what it prepared is said, never a folder "as it was" with a copy left in
+// it; the next run, on a disk that works again, removes it and ends whole.
+TEST_F(InstallFaultsTest, APersistentFailureSaysWhatItLeaves) {
+    const std::vector<Kind> all = kinds();
+    for (const Disk disk : kDisks)
+        for (const Kind* kind : {&all[1], &all[2]})
+            for (const char* call : {"fsync", "unlinkat", "renameat2", "linkat"}) {
+                SCOPED_TRACE(std::string(kind->what) + ", on " + diskName(disk) + ", every " + call + " failing");
+                ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+                const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+                const std::string done = contents(tmp / "srv");
+                ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+                const std::string before = contents(tmp / "srv");
+                kv::install::sys::Faults faults = planOn(disk);
+                faults.every = call;
+                faults.error = EIO;
+                std::string failed;
+                const int rc = installWith(w.request(dst), &faults, &failed);
+                if (faults.failed.empty()) continue;  // no such call made
+                const std::string after = contents(tmp / "srv");
+                if (rc == 1 && after != before && shown(after) == shown(before))
+                    EXPECT_NE(failed.find("che questa installazione aveva preparato e non è riuscita a eliminare"),
+                              std::string::npos)
+                        << failed << "It was:\n" << before << "It is:\n" << after;
+                if (after != before) EXPECT_EQ(failed.find("rimasta come era."), std::string::npos) << failed;
+                const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+                EXPECT_EQ(next.rc, whole.rc) << next.failed;
+                EXPECT_EQ(contents(tmp / "srv"), done) << failed;
+            }
 }
 
 // A program folder renamed or moved while the install works in it (or another

@@ -991,19 +991,20 @@ private:
     }
 
     // Checks the copy in the folder `copy` against what was to be copied:
-    // the same names, kinds and sizes, nothing more and nothing less.
-    // The copy as it was listed in `got`, when given.
-    int verify(int copy, const std::vector<Entry>& wanted, const std::string& shown, const std::string& text,
-               std::vector<Entry>* listed = nullptr) {
+    // the same names, kinds and sizes, nothing more and nothing less. Empty
+    // when it agrees; else why not, in words (the end of a message). The copy
+    // as it was listed in `got`, when given.
+    std::string verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
+                       std::vector<Entry>* listed = nullptr) {
         std::vector<Entry> own;
         std::vector<Entry>& got = listed ? *listed : own;
-        if (const Problem p = listTree(copy, "", &got, 0)) return fail(text + problemText(p, shown, "leggere"));
+        if (const Problem p = listTree(copy, "", &got, 0)) return problemText(p, shown, "leggere");
         std::string where;
         if (!sameTree(wanted, got, "", &where))
-            return fail(text + "\nCausa: la copia di " + joinPath(shown, where) +
-                        " non corrisponde all'originale (un file cambiato durante la copia?).");
+            return "\nCausa: la copia di " + joinPath(shown, where) +
+                   " non corrisponde all'originale (un file cambiato durante la copia?).";
         step("verified");
-        return 0;
+        return {};
     }
 
     // What stands in the way of a program file, or of a file or folder of the
@@ -1111,60 +1112,90 @@ private:
         return p;
     }
 
+    // Why a step failed, in two parts, for a message whose middle says how
+    // the folder is once what the step prepared was removed.
+    struct Failure {
+        std::string head;   // what could not be done
+        std::string cause;  // why ("\nCausa: ...")
+        explicit operator bool() const { return !head.empty(); }
+    };
+
     // The new program files, copied beside the older ones under temporary
     // names in the folder `into`.
-    int copyPrograms(int into, const std::string& unchanged) {
+    Failure copyPrograms(int into) {
         for (const Entry& e : programs_) {
             const std::string part = programPart(e.name);
             for (const std::string& left : {part, programOld(e.name)}) {  // left by a run cut off
                 const Answer there = present(into, left);
                 if (there.error)
-                    return fail("Impossibile controllare se nella cartella del programma " + r_.target +
-                                " è rimasto " + left + " da un'installazione interrotta." + unchanged +
-                                causeText(there.error));
+                    return {"Impossibile controllare se nella cartella del programma " + r_.target + " è rimasto " +
+                                left + " da un'installazione interrotta.",
+                            causeText(there.error)};
                 if (!there.yes) continue;
                 if (const int error = removeEntry(into, left))
-                    return fail("Impossibile eliminare " + joinPath(r_.target, left) +
-                                ", rimasto da un'installazione interrotta." + unchanged + causeText(error));
+                    return {"Impossibile eliminare " + joinPath(r_.target, left) +
+                                ", rimasto da un'installazione interrotta.",
+                            causeText(error)};
             }
             if (const Problem p = copyEntry(build_.get(), e, into, part, e.name))
-                return fail("Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + "." +
-                            unchanged + problemText(p, r_.build, "copiare"));
+                return {"Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + ".",
+                        problemText(p, r_.build, "copiare")};
             if (e.name == "kavelto") {
                 Fd file(sys::openat(into, part.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-                if (!file || sys::fchmod(file.get(), 0755) != 0) {
-                    const int error = errno;
-                    file.reset();
-                    removeEntry(into, part);
-                    return fail("Impossibile copiare kavelto nella cartella del programma " + r_.target + "." +
-                                unchanged + causeText(error));
-                }
+                if (!file || sys::fchmod(file.get(), 0755) != 0)
+                    return {"Impossibile copiare kavelto nella cartella del programma " + r_.target + ".",
+                            causeText(errno)};
             }
             step("copied " + e.name);
         }
-        return 0;
+        return {};
     }
 
     // Removes what an update prepared and did not use: the copy and the
-    // program files' temporary copies.
+    // program files' temporary copies. What cannot be removed is noted
+    // (left_), for the message that says how the folder is.
     void dropPrepared() {
-        dropCopy();
-        for (const Entry& e : programs_) {
-            removeEntry(folder_.get(), programPart(e.name));
-            removeEntry(folder_.get(), programOld(e.name));
+        left_.clear();
+        leftError_ = 0;
+        dropCopyNoting();
+        for (const Entry& e : programs_)
+            for (const std::string& name : {programPart(e.name), programOld(e.name)})
+                if (const int error = removeEntry(folder_.get(), name)) {
+                    left_.push_back("il file nascosto " + name + " (lo elimina il prossimo avvio)");
+                    if (!leftError_) leftError_ = error;
+                }
+    }
+
+    // Removes the copy (dropCopy), noting in left_ what is left of it.
+    void dropCopyNoting() {
+        bool listLeft = false;
+        if (const int error = dropCopy(&listLeft)) {
+            left_.push_back(listLeft ? "la copia " + std::string(kCopying) +
+                                           ", completa (il prossimo avvio ne sposta i file nella cartella del "
+                                           "programma)"
+                                     : "la cartella nascosta " + std::string(kCopying) +
+                                           " (la elimina il prossimo avvio)");
+            if (!leftError_) leftError_ = error;
         }
     }
 
     // Removes the copy, its list first: a copy that lost some of its files
     // while it was removed, and still held its list, would be taken for
-    // whole by the next run. A list that cannot be removed keeps the copy.
-    int dropCopy() {
+    // whole by the next run. A list that cannot be removed keeps the copy
+    // (`listLeft`, when given, says so). A copy this run made gets no list
+    // before it is whole (copyListed_): one that did not get it has none to
+    // remove.
+    int dropCopy(bool* listLeft = nullptr) {
+        if (listLeft) *listLeft = false;
         Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!copy && errno == ENOENT) return 0;
-        if (copy) {
+        if (copy && !copyListed_) {
+            copy.reset();
+        } else if (copy) {
             if (sys::unlinkat(copy.get(), kWhole, 0) == 0) {
                 if (const int error = syncFd(copy.get())) return error;
             } else if (errno != ENOENT) {
+                if (listLeft) *listLeft = true;
                 return errno;
             }
             copy.reset();
@@ -1176,11 +1207,30 @@ private:
 
     // How the program folder is after a refusal, at the start of a sentence
     // or inside one: as it was, but for what an install cut off had copied,
-    // when this run moved that in.
+    // when this run moved that in, and for what this run prepared and could
+    // not remove.
     std::string asItWas(bool capital) const {
-        const std::string text = std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
-        if (!completed_) return text;
-        return text + ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
+        std::string text = std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
+        if (completed_) text += ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
+        if (!left_.empty())
+            text += std::string(!completed_ ? ", salvo " : left_.size() == 1 ? "; vi resta anche " : "; vi restano anche ") +
+                    leftText();
+        return text;
+    }
+
+    // What this run prepared and could not remove, in words, with why.
+    std::string leftText() const {
+        std::string text;
+        for (size_t i = 0; i < left_.size(); ++i) text += (i == 0 ? "" : i + 1 == left_.size() ? " e " : ", ") + left_[i];
+        return text + ", che questa installazione aveva preparato e non è riuscita a eliminare (" + causeOf(leftError_) +
+               ")";
+    }
+
+    // How the folder is after an update refused once it began to prepare, as
+    // the end of a message: as it was, and the build folder's archives kept
+    // for the next run when it was to bring them in.
+    std::string unchanged() const {
+        return " " + asItWas(true) + (bringsEarlier_ ? ": " + kept() : std::string("."));
     }
 
     // What an install cut off left inside the folder: a copy that holds its
@@ -1294,8 +1344,7 @@ private:
         if (partCopy)
             if (const int failed = removePartCopy()) return failed;
 
-        const std::string unchanged = earlier.empty() ? " " + asItWas(true) + "."
-                                                      : " " + asItWas(true) + ": " + kept();
+        bringsEarlier_ = !earlier.empty();
         const std::string copyFailed = "Impossibile copiare nella cartella del programma " + r_.target +
                                        (earlier.empty() ? " i file iniziali del programma."
                                                         : " gli archivi della versione precedente trovati in " +
@@ -1306,12 +1355,13 @@ private:
         mergeTree(&wanted, added);
 
         if (!wanted.empty()) {
-            if (sys::mkdirat(folder_.get(), kCopying, 0700) != 0) return fail(copyFailed + unchanged + causeText(errno));
+            if (sys::mkdirat(folder_.get(), kCopying, 0700) != 0) return fail(copyFailed + unchanged() + causeText(errno));
+            copyListed_ = false;
             Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!copy) {
                 const int error = errno;
                 dropPrepared();
-                return fail(copyFailed + unchanged + causeText(error));
+                return fail(copyFailed + unchanged() + causeText(error));
             }
             // A disk on which nothing could be moved in is told before
             // anything is copied, never after a whole copy that would wait
@@ -1319,7 +1369,7 @@ private:
             if (const int error = triedMove(copy.get())) {
                 copy.reset();
                 dropPrepared();
-                return fail(copyFailed + unchanged + causeText(error));
+                return fail(copyFailed + unchanged() + causeText(error));
             }
             if (!earlier.empty())
                 talk_.say("Kavelto: copia nella cartella " + r_.target + " degli archivi trovati in " + r_.build +
@@ -1331,7 +1381,7 @@ private:
                 copy.reset();
                 dropPrepared();
                 return fail(copyFailed +
-                            (earlier.empty() ? unchanged
+                            (earlier.empty() ? unchanged()
                                              : " " + asItWas(true) +
                                                    ", perché il programma non parta con una parte sola degli "
                                                    "archivi: " +
@@ -1339,23 +1389,24 @@ private:
                             problemText(p, from, "copiare"));
             }
             std::vector<Entry> copied;
-            if (const int failed =
-                    verify(copy.get(), wanted, joinPath(r_.target, kCopying), copyFailed + unchanged, &copied)) {
+            const std::string disagrees = verify(copy.get(), wanted, joinPath(r_.target, kCopying), &copied);
+            if (!disagrees.empty()) {
                 copy.reset();
                 dropPrepared();
-                return failed;
+                return fail(copyFailed + unchanged() + disagrees);
             }
             // Compared with the original: its list goes in last, and with it
             // the copy is whole. It names the copy's own files, by number too.
+            copyListed_ = true;  // from here on the list may stand at its name
             if (const int error = writeWholeList(copy.get(), copied)) {
                 copy.reset();
                 dropPrepared();
-                return fail(copyFailed + unchanged + causeText(error));
+                return fail(copyFailed + unchanged() + causeText(error));
             }
         }
-        if (const int failed = copyPrograms(folder_.get(), unchanged)) {
+        if (const Failure failure = copyPrograms(folder_.get())) {
             dropPrepared();
-            return failed;
+            return fail(failure.head + unchanged() + failure.cause);
         }
         if (!wanted.empty()) step("copy whole");
 
@@ -1365,7 +1416,7 @@ private:
         if (!*folder) {
             const int error = errno;
             dropPrepared();
-            return fail(copyFailed + unchanged + causeText(error));
+            return fail(copyFailed + unchanged() + causeText(error));
         }
         if (!wanted.empty()) {
             auto copy = std::make_shared<Fd>(
@@ -1377,7 +1428,7 @@ private:
             } else {
                 p = moveTree(copy, folder, "", &moves, true);
             }
-            if (p) return giveUp(&moves, copyFailed, unchanged, p);
+            if (p) return giveUp(&moves, copyFailed, p);
         }
         for (const Entry& e : programs_) {
             Move::Kind kind = Move::Swapped;
@@ -1389,7 +1440,7 @@ private:
                 p.at = e.name;
                 return giveUp(&moves, "Impossibile sostituire " + e.name + " nella cartella del programma " +
                                            r_.target + ".",
-                              unchanged, p);
+                              p);
             }
             moves.push_back({folder, folder, e.name, kind});
             step("replaced " + e.name);
@@ -1473,7 +1524,7 @@ private:
     // said as it is: the files of the copy already in the folder (the rest of
     // the copy, whole, stays for the next run to move in), the program files
     // already new.
-    int giveUp(std::vector<Move>* moves, const std::string& text, const std::string& unchanged, const Problem& p) {
+    int giveUp(std::vector<Move>* moves, const std::string& text, const Problem& p) {
         bool copyIn = false;
         std::vector<std::string> programsIn;
         while (!moves->empty()) {
@@ -1507,14 +1558,18 @@ private:
         }
         if (!copyIn && programsIn.empty()) {
             dropPrepared();
-            return fail(text + unchanged + problemText(p, r_.target, "spostare"));
+            return fail(text + unchanged() + problemText(p, r_.target, "spostare"));
         }
         std::string state;
+        left_.clear();
+        leftError_ = 0;
         if (copyIn)
             state += " Una parte dei file copiati è già nella cartella del programma: il resto è in " +
                      joinPath(r_.target, kCopying) + ", e il prossimo avvio completa lo spostamento.";
         else
-            dropCopy();
+            dropCopyNoting();
+        if (!left_.empty())
+            state += std::string(left_.size() == 1 ? " Vi resta anche " : " Vi restano anche ") + leftText() + ".";
         if (!programsIn.empty()) {
             std::string names;
             for (size_t i = 0; i < programsIn.size(); ++i)
@@ -1574,6 +1629,7 @@ private:
                         problemText(p, copyPath, "spostare"));
         }
         copy.reset();
+        copyListed_ = whole != nullptr;
         if (const int error = whole ? dropCopy() : removeEntry(folder_.get(), name))
             return fail("Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
                         "cartella del programma " +
@@ -1669,22 +1725,35 @@ private:
                 failed = fail("Impossibile copiare i file iniziali nella cartella del programma " + r_.target + "." +
                               unchanged + problemText(p, r_.data, "copiare"));
         mergeTree(&wanted, added);
-        if (!failed) failed = verify(made.get(), wanted, stagePath, making + unchanged);
+        if (!failed) {
+            const std::string disagrees = verify(made.get(), wanted, stagePath);
+            if (!disagrees.empty()) failed = fail(making + unchanged + disagrees);
+        }
         if (!failed && sys::fchmod(made.get(), 0755) != 0) failed = fail(making + unchanged + causeText(errno));
         if (!failed)
             if (const int error = syncFd(made.get())) failed = fail(making + unchanged + causeText(error));
-        if (failed) {
+        // The folder filled under the temporary name goes when the install
+        // stops short of giving it its name; what cannot go is said.
+        const auto dropStage = [&] {
             made.reset();
-            removeEntry(holder_.get(), stage);
+            if (const int error = removeEntry(holder_.get(), stage))
+                fail("Kavelto: non è stato possibile eliminare " + stagePath +
+                     ", la cartella in cui l'installazione preparava la cartella del programma: la elimina il "
+                     "prossimo avvio." +
+                     causeText(error));
+        };
+        if (failed) {
+            dropStage();
             return failed;
         }
         // Into place, never over anything that appeared meanwhile at its name.
         if (const int error = moveStage(stage)) {
-            made.reset();
-            removeEntry(holder_.get(), stage);
-            if (error == EEXIST || error == ENOTEMPTY)
-                return fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
-            return fail(making + unchanged + causeText(error));
+            const int refused =
+                error == EEXIST || error == ENOTEMPTY
+                    ? fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.")
+                    : fail(making + unchanged + causeText(error));
+            dropStage();
+            return refused;
         }
         step("renamed");
         placed_ = st;
@@ -1739,6 +1808,10 @@ private:
     std::string name_;
     Fd folder_;
     bool completed_ = false;  // this run moved in what an install cut off had copied
+    bool bringsEarlier_ = false;     // this update brings in the build folder's archives
+    std::vector<std::string> left_;  // what this run prepared and could not remove, in words
+    int leftError_ = 0;              // why the first of those could not be removed
+    bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
     struct stat placed_ {};   // the program folder, as the check found it or the install made it
     std::vector<Entry> programs_;
     std::vector<Entry> shipped_;
