@@ -54,6 +54,9 @@ InstallerVerdict installerVerdict(const QString& build, const QString& home) {
     QFile::setPermissions(installer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"),
                       "# CMake\nCMAKE_HOME_DIRECTORY:INTERNAL=" + QFile::encodeName(QFileInfo(build).path()) + "\n");
+    // The source folder's files of a new installation, which the check of an
+    // existing folder reads.
+    QDir().mkpath(QFileInfo(build).path() + QStringLiteral("/data"));
     QProcess check;
     check.start(installer, {QStringLiteral("--controlla"), home});
     if (!check.waitForStarted(60000)) return out;

@@ -1193,6 +1193,155 @@ TEST_F(InstallFaultsTest, APersistentFailureSaysWhatItLeaves) {
             }
 }
 
+// A left copy that cannot be moved in, or not whole, is told as it is: what of
+// it is in the folder already (moved by this run, or by the install cut off),
+// and, on a disk that can take no file into the folder, that no run there will
+// complete the move, with what to do instead: the whole program folder copied
+// to a disk of this computer, where the next run completes it.
+TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string promise = "il prossimo avvio";
+    const std::string noRun = "Su questo disco nessun avvio può completare lo spostamento";
+
+    // An earlier version's whole copy that holds a file the folder has too:
+    // what went in before it is said.
+    {
+        SCOPED_TRACE("an earlier version's copy, one of its files already in the folder");
+        ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+        const std::string ready = dst + "/.archivi.pronti";
+        ASSERT_NO_FATAL_FAILURE(
+            writeFiles(ready, {{"2026.lav", "work cards of 2026"}, {"Clienti.pro", "other customers"}}));
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
+        EXPECT_NE(run.failed.find("Una parte dei file di " + ready + " è già stata spostata nella cartella del "
+                                  "programma, il resto è ancora lì."),
+                  std::string::npos)
+            << run.failed;
+        EXPECT_NE(run.failed.find("c'è già " + dst + "/Clienti.pro, che la copia non sostituisce"), std::string::npos)
+            << run.failed;
+    }
+
+    // A whole copy left on a disk that takes it, then met on one that does not.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+    const std::string done = contents(dst);
+    const struct {
+        const char* what;
+        const char* cutAt;
+        const char* state;
+    } cases[] = {
+        {"cut once the copy is whole", "copy whole", "Nulla è stato spostato."},
+        {"cut after the first moves", "moved Clienti.pro",
+         "Una parte dei file di @ è già nella cartella del programma, spostata da un'installazione interrotta; il "
+         "resto è ancora lì."},
+    };
+    const std::string elsewhere = tmp / "locale/Kavelto";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+        Child cut;
+        cut.killAt = c.cutAt;
+        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        const std::string before = contents(tmp / "srv");
+        const InstallRun run = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+        EXPECT_EQ(run.rc, 1);
+        std::string state = c.state;
+        if (state.find('@') != std::string::npos) state.replace(state.find('@'), 1, copy);
+        EXPECT_NE(run.failed.find(state), std::string::npos) << run.failed;
+        EXPECT_NE(run.failed.find(noRun), std::string::npos) << run.failed;
+        EXPECT_EQ(run.failed.find(promise), std::string::npos) << run.failed;
+        EXPECT_NE(run.failed.find("cp -a '" + dst + "' ~/Kavelto-locale"), std::string::npos) << run.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        // As the message says: the whole folder copied to a disk that takes
+        // it, the next run there completes the move.
+        removeAll(tmp / "locale");
+        ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "locale"));
+        ASSERT_EQ(std::system(("cp -a '" + dst + "' '" + elsewhere + "'").c_str()), 0);
+        const InstallRun there = installHere(w.request(elsewhere), 0, 0);
+        EXPECT_EQ(there.rc, 0) << there.failed;
+        EXPECT_EQ(contents(elsewhere), done);
+    }
+    removeAll(tmp / "locale");
+
+    // An update refused on such a disk says to take the whole folder along.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+    const InstallRun refused = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+    EXPECT_EQ(refused.rc, 1);
+    EXPECT_NE(flat(refused.failed).find("copiare tutta la cartella del programma " + dst +
+                                        ", con tutto quello che contiene (archivi, impostazioni, allegati e "
+                                        "cartelle nascoste)"),
+              std::string::npos)
+        << refused.failed;
+    EXPECT_NE(refused.failed.find("Una cartella nuova e vuota non basta"), std::string::npos) << refused.failed;
+}
+
+// The check before the build (--controlla) of an existing folder tries the
+// disk when an update would bring files into it: on a disk that can take
+// none, it refuses at once, as the update would after the build; elsewhere,
+// and where nothing is to come in, it takes the folder. It leaves the folder
+// as it was, whichever call fails or cuts it off.
+TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildTriesTheDisk) {
+    const std::vector<Kind> all = kinds();
+    const kv::install::InstallRequest check = w.request(dst, true);
+    const std::string cause = kv::install::causeOf(kv::install::kNoMoveWithoutReplace);
+    for (const Disk disk : kDisks)
+        for (const Kind* kind : {&all[1], &all[2]}) {
+            SCOPED_TRACE(std::string(kind->what) + ", on " + diskName(disk));
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+            const std::string before = contents(tmp / "srv");
+            const InstallRun checked = installHere(check, 0, 0, disk);
+            const InstallRun update = installHere(w.request(dst), 0, 0, disk);
+            EXPECT_EQ(checked.rc, update.rc) << checked.failed << update.failed;
+            EXPECT_EQ(checked.failed.find(cause) != std::string::npos, disk == Disk::WithoutRenameFlagsOrLinks)
+                << checked.failed;
+            if (checked.rc != 0) EXPECT_NE(checked.failed.find("cp -a"), std::string::npos) << checked.failed;
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+            EXPECT_EQ(installHere(check, 0, 0, disk).rc, checked.rc);
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+    // A folder that has all it needs takes an update of its program files on
+    // any disk, and its check says so.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+    EXPECT_EQ(installHere(check, 0, 0, Disk::WithoutRenameFlagsOrLinks).rc, 0);
+    EXPECT_EQ(installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks).rc, 0);
+
+    // Every call failing in turn, and a cut before each: the folder is left as
+    // it was (a trial folder left by a cut goes with the next check).
+    Cutter cutter(check);
+    for (const Disk disk : kDisks) {
+        SCOPED_TRACE(diskName(disk));
+        ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+        const std::string before = contents(tmp / "srv");
+        const InstallRun whole = installHere(check, 0, 0, disk);
+        for (long n = 1;; ++n) {
+            const InstallRun run = installHere(check, n, EIO, disk);
+            SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") failed");
+            if (run.failedCall.empty()) break;
+            // Named with its cause, or refused as without it, and what it
+            // could not remove said.
+            if (run.rc != 0 && run.failed != whole.failed)
+                EXPECT_NE(run.failed.find(kv::install::causeOf(EIO)), std::string::npos) << run.failed;
+            if (contents(tmp / "srv") != before)
+                EXPECT_NE(run.failed.find("che questa installazione aveva preparato e non è riuscita a eliminare"),
+                          std::string::npos)
+                    << run.failed;
+            const InstallRun next = installHere(check, 0, 0, disk);
+            EXPECT_EQ(next.rc, whole.rc) << next.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+        for (long cut = 1;; ++cut) {
+            SCOPED_TRACE("cut before call " + std::to_string(cut));
+            if (!cutter.cut(cut, disk)) break;
+            const InstallRun next = installHere(check, 0, 0, disk);
+            EXPECT_EQ(next.rc, whole.rc) << next.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+    }
+}
+
 // A program folder renamed or moved while the install works in it (or another
 // folder put at its name) holds the new program, but the folder its path names
 // does not: the install says so, and does not end done, so that no program is

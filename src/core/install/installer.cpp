@@ -50,6 +50,10 @@ bool isListName(const std::string& name) { return name == kWhole || name == kWho
 // A whole copy as earlier versions left it when cut off while moving it in
 // (they gave the copy this name once whole): what it still holds is moved in.
 const char* const kReady = ".archivi.pronti";
+// Where the check before a build tries whether the disk can take a file into
+// the program folder (removed after it; the next check or install removes one
+// a check cut off left).
+const char* const kTrial = ".prova-disco";
 std::string programPart(const std::string& name) { return "." + name + ".nuovo"; }
 // A second name of an older program file while the new one goes over it, on a
 // disk that cannot swap two names: it is put back from there when the install
@@ -85,7 +89,7 @@ int writeAll(int fd, const char* data, size_t size) {
     return 0;
 }
 
-std::string causeText(int error) {
+std::string causeLine(int error) {
     std::string cause = causeOf(error);
     if (!cause.empty() && cause.back() != '.') cause += '.';
     return "\nCausa: " + cause;
@@ -669,6 +673,15 @@ bool withinTree(const std::vector<Entry>& part, const std::vector<Entry>& whole,
     return true;
 }
 
+// Whether the tree `got` holds every name of the tree `whole`, in every folder.
+bool holdsAllNames(const std::vector<Entry>& got, const std::vector<Entry>& whole) {
+    for (const Entry& w : whole) {
+        const auto it = std::find_if(got.begin(), got.end(), [&](const Entry& g) { return g.name == w.name; });
+        if (it == got.end() || !holdsAllNames(it->inside, w.inside)) return false;
+    }
+    return true;
+}
+
 // Whether every entry that the list `whole` names is still in the copy (`got`,
 // as it is now) or was moved into the program folder open on `folder` (-1
 // where the folder has no such folder: nothing of it was moved there) as the
@@ -749,7 +762,9 @@ public:
         FolderCheck check = checkProgramFolder(r_.target, forbidden);
         if (!check.refusal.empty()) return fail(check.refusal);
         step("checked");
-        if (r_.checkOnly) return 0;
+        // A new folder takes its name by a folder's rename, which every disk
+        // has: only an existing one is looked into further.
+        if (r_.checkOnly && !check.exists()) return 0;
 
         if (const int refused = openSources()) return refused;
 
@@ -794,9 +809,9 @@ public:
             folder_ = Fd(sys::openat(check.folder()->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!folder_)
                 return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(errno));
-            return update();
+            return r_.checkOnly ? checkDisk() : update();
         }
-        return fresh();
+        return r_.checkOnly ? 0 : fresh();
     }
 
 private:
@@ -809,6 +824,23 @@ private:
 
     void done(const std::string& text) {
         if (talk_.done) talk_.done(text);
+    }
+
+    // The cause of a failure, as the last line of a message; on a disk where
+    // nothing can be moved into the folder, with what to do.
+    std::string causeText(int error) const {
+        std::string text = causeLine(error);
+        if (error != kNoMoveWithoutReplace) return text;
+        const std::string other = "~/Kavelto-locale";
+        text += "\nPer continuare a usare il programma, chiuderlo e copiare tutta la cartella del programma " +
+                r_.target +
+                ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
+                "cartella che non esiste ancora, su un disco di questo computer, per esempio con il comando\n  cp -a " +
+                shellQuoted(r_.target) + " " + other +
+                "\npoi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other +
+                " ./scripts/run.sh\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
+                "gli allegati che la cartella del programma contiene.";
+        return text;
     }
 
     // What a problem met while doing `what` ("copiare", "leggere") to a tree
@@ -834,6 +866,7 @@ private:
             return fail("Impossibile leggere la cartella di compilazione " + r_.build + "." + causeText(errno));
         }
         for (const char* name : kProgramFiles) {
+            if (r_.checkOnly) break;  // checked before the build: not there yet
             const std::string path = joinPath(r_.build, name);
             struct stat st {};
             const Answer there = present(build_.get(), name, &st);
@@ -1329,6 +1362,7 @@ private:
                             "era." +
                             causeText(error));
 
+        if (const int failed = dropLeftTrial(false)) return failed;
         bool partCopy = false;
         if (const int failed = completeLeftCopies(&partCopy)) return failed;
 
@@ -1581,6 +1615,17 @@ private:
         return fail(text + state + problemText(p, r_.target, "spostare"));
     }
 
+    // How the folder is when this run moved nothing of a left copy (at
+    // `copyPath`): as it was, but for what this run moved in before it; or,
+    // when an install cut off had `begun` to move it in, with that part in it.
+    std::string untouched(const std::string& copyPath, bool begun) const {
+        if (begun)
+            return " Una parte dei file di " + copyPath +
+                   " è già nella cartella del programma, spostata da un'installazione interrotta; il resto è ancora "
+                   "lì.";
+        return completed_ ? " " + asItWas(true) + "." : " Nulla è stato spostato.";
+    }
+
     // Ends the move into the program folder of a whole copy (`name`) that a
     // run cut off left, never over a file of the folder's. `whole`, the list
     // the copy holds, must agree with what it still holds (none for an earlier
@@ -1593,11 +1638,13 @@ private:
         const std::string text = "Impossibile spostare nella cartella del programma " + r_.target + " i file in " +
                                  copyPath + ", che un'installazione interrotta aveva già copiato.";
         if (!*folder || !*copy) return fail(text + " " + asItWas(true) + "." + causeText(errno));
+        bool begun = false;  // some of what the list names is no longer in the copy
         if (whole) {
             std::vector<Entry> got;
             if (const Problem p = listTree(copy->get(), "", &got, 0,
                                            [](const std::string& n, const struct stat&) { return !isListName(n); }))
                 return fail(text + " " + asItWas(true) + "." + problemText(p, copyPath, "leggere"));
+            begun = !holdsAllNames(got, *whole);
             std::string where;
             std::string why = " non è più come era quando la copia è stata controllata";
             int error = 0;
@@ -1607,7 +1654,7 @@ private:
                 return fail(text + " " + asItWas(true) + "." +
                             problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
             if (!where.empty())
-                return fail(text + " Nulla è stato spostato.\nCausa: " + joinPath(copyPath, where) + why +
+                return fail(text + untouched(copyPath, begun) + "\nCausa: " + joinPath(copyPath, where) + why +
                             ", e la copia non viene usata. Non eliminare né spostare " + copyPath +
                             ": contiene file dell'officina che non sono ancora nella cartella del programma. "
                             "Rimettere " +
@@ -1619,13 +1666,21 @@ private:
         const Problem p = moveTree(copy, folder, "", &moves, true);
         if (!moves.empty()) completed_ = true;
         if (p) {
+            // What of this copy is in the folder now.
+            const std::string part = " Una parte dei file di " + copyPath +
+                                     " è già stata spostata nella cartella del programma, il resto è ancora lì";
+            const std::string state = moves.empty() ? untouched(copyPath, begun) : part + ".";
             if (p.error == EEXIST)
-                return fail(text + " Nella cartella del programma c'è già " + joinPath(r_.target, p.at) +
+                return fail(text + state + " Nella cartella del programma c'è già " +
+                            joinPath(r_.target, p.at) +
                             ", che la copia non sostituisce: nessuno dei due è stato toccato. Controllare quale dei "
                             "due tenere e spostare altrove l'altro, poi avviare di nuovo.");
-            return fail(text + (moves.empty() ? " " + asItWas(true) + ", e il prossimo avvio ripete lo spostamento."
-                                              : " Una parte è già nella cartella del programma, e il prossimo avvio "
-                                                "completa lo spostamento.") +
+            if (p.error == kNoMoveWithoutReplace)
+                return fail(text + state +
+                            " Su questo disco nessun avvio può completare lo spostamento." +
+                            problemText(p, copyPath, "spostare"));
+            return fail(text + (moves.empty() && !begun ? " " + asItWas(true) + ", e il prossimo avvio ripete lo spostamento."
+                                                        : part + ", e il prossimo avvio completa lo spostamento.") +
                         problemText(p, copyPath, "spostare"));
         }
         copy.reset();
@@ -1636,6 +1691,85 @@ private:
                         r_.target + ", ma non è stato possibile eliminare " + copyPath +
                         ", ormai vuota: la elimina il prossimo avvio." + causeText(error));
         step("completed");
+        return 0;
+    }
+
+    // Checking only, an existing folder (under its lock): whether an update
+    // could bring into it what it has to. A disk that takes neither a rename
+    // that refuses to replace nor links can take no file into an existing
+    // folder: an update that has any to bring in is refused now, before the
+    // build, not minutes after it. What it would bring in: what an install cut
+    // off left to move in, the earlier version's archives, the shipped files
+    // the folder lacks. The trial is made in a folder of its own, removed
+    // after it (one left by a check cut off goes first).
+    int checkDisk() {
+        bool brings = false;
+        for (const char* left : {kCopying, kReady}) {
+            const Answer there = present(folder_.get(), left);
+            if (there.error)
+                return fail("Impossibile leggere la cartella del programma " + r_.target + "." +
+                            causeText(there.error));
+            brings = brings || there.yes;
+        }
+        if (!brings) {
+            std::vector<Entry> earlier;
+            const Answer archives = holdsArchives(folder_.get());
+            if (archives.error)
+                return fail("Impossibile leggere la cartella del programma " + r_.target + "." +
+                            causeText(archives.error));
+            if (!archives.yes)
+                if (const int failed = earlierFiles(&earlier)) return failed;
+            std::vector<Entry> added;
+            if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
+            brings = !earlier.empty() || !added.empty();
+        }
+        if (!brings) return 0;
+
+        const std::string trialPath = joinPath(r_.target, kTrial);
+        const std::string cannot = "Impossibile controllare se il disco della cartella del programma " + r_.target +
+                                   " può ricevere i file dell'aggiornamento.";
+        if (const int failed = dropLeftTrial(true)) return failed;
+        if (sys::mkdirat(folder_.get(), kTrial, 0700) != 0) return fail(cannot + causeText(errno));
+        Fd trial(sys::openat(folder_.get(), kTrial, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const int error = trial ? triedMove(trial.get()) : errno;
+        trial.reset();
+        if (const int left = removeEntry(folder_.get(), kTrial)) {
+            left_.push_back("la cartella nascosta " + std::string(kTrial) + " (la elimina il prossimo avvio)");
+            leftError_ = left;
+            if (!error) return fail(cannot + " " + asItWas(true) + "." + causeText(left));
+        }
+        if (error == kNoMoveWithoutReplace)
+            return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target +
+                        ": l'aggiornamento vi deve portare dei file (gli archivi della versione precedente, i file "
+                        "iniziali del programma che mancano, o quelli che un'installazione interrotta aveva copiato), "
+                        "e su questo disco non si può. " +
+                        asItWas(true) + "." + causeText(error));
+        if (error) return fail(cannot + " " + asItWas(true) + "." + causeText(error));
+        return 0;
+    }
+
+    // Removes the trial folder a check cut off left in the program folder:
+    // this user's folder alone. Anything else at its name is left as it is,
+    // and named when the trial `needs` the name.
+    int dropLeftTrial(bool needs) {
+        struct stat st {};
+        const Answer there = present(folder_.get(), kTrial, &st);
+        if (there.error)
+            return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(there.error));
+        if (!there.yes) return 0;
+        const std::string trialPath = joinPath(r_.target, kTrial);
+        if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+            if (!needs) return 0;
+            return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target + ": " +
+                        asItWas(false) + ".\nCausa: al nome " + trialPath +
+                        ", dove il controllo del disco prova a spostare un file, c'è " + kindOf(st.st_mode) +
+                        " che nessun controllo vi ha messo: non viene usato né eliminato. Spostarlo altrove (o "
+                        "eliminarlo, se non serve), poi avviare di nuovo.");
+        }
+        if (const int error = removeEntry(folder_.get(), kTrial))
+            return fail("Impossibile eliminare " + trialPath +
+                        ", rimasta da un controllo interrotto. La cartella del programma è rimasta come era." +
+                        causeText(error));
         return 0;
     }
 

@@ -204,11 +204,10 @@ std::string causeOf(int error) {
     case ENOMEM:
         return "la memoria del computer è esaurita";
     case kNoMoveWithoutReplace:
+        // What to do depends on what the folder holds: the installer says it.
         return "il disco della cartella del programma non permette di mettere un file al suo posto senza il rischio di "
                "sostituire quello che vi compare nello stesso momento (non conosce né lo spostamento che non "
-               "sostituisce né i collegamenti fissi, come alcuni dischi di rete): mettere la cartella del programma "
-               "su un disco di questo computer, da indicare con KAVELTO_HOME (per esempio KAVELTO_HOME=~/Kavelto), "
-               "e avviare di nuovo";
+               "sostituisce né i collegamenti fissi, come alcuni dischi di rete)";
     case EINTR:
         // A call a signal cuts short is asked again: this comes only from one
         // cut short every time.
