@@ -837,8 +837,10 @@ private:
                 ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
                 "cartella che non esiste ancora, su un disco di questo computer, per esempio con il comando\n  cp -a " +
                 shellQuoted(r_.target) + " " + other +
-                "\npoi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other +
-                " ./scripts/run.sh\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
+                "\npoi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
+                (r_.source.empty() ? std::string("./scripts/run.sh")
+                                   : shellQuoted(joinPath(r_.source, "scripts/run.sh"))) +
+                "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
                 "gli allegati che la cartella del programma contiene.";
         return text;
     }
@@ -1312,13 +1314,13 @@ private:
             // folder. It is neither used nor removed.
             const std::string list = joinPath(copyPath, kWhole);
             return fail("Impossibile spostare nella cartella del programma " + r_.target + " i file in " + copyPath +
-                        ", che un'installazione interrotta aveva già copiato. " + asItWas(true) +
-                        ".\nCausa: l'elenco " + list +
+                        ", che un'installazione interrotta aveva già copiato." + untouched(copyPath, false) +
+                        "\nCausa: l'elenco " + list +
                         ", che l'installazione scrive quando la copia è completa e controllata, è danneggiato: non si "
                         "può leggere per intero, e non dice più quali file la copia conteneva. La copia non viene "
                         "usata. Non eliminare né spostare " + copyPath +
-                        ": lo spostamento dei suoi file nella cartella del programma può essere già iniziato, e può "
-                        "contenere file dell'officina che non sono altrove nella cartella del programma. Spostare "
+                        ": può contenere file dell'officina che non sono altrove nella cartella del programma (lo "
+                        "spostamento dei suoi file può essere già iniziato). Spostare "
                         "nella cartella del programma, ciascuno al suo posto, i file e le cartelle di " + copyPath +
                         " che lì mancano, senza sostituire nulla di ciò che vi è già (gli originali sono in " +
                         r_.build + " e, per i file iniziali del programma, in " + r_.data +
