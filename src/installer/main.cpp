@@ -6,8 +6,9 @@
 // The program files come from the build folder, the files a new installation
 // ships from the data/ folder of the source folder that build folder was
 // made from. With --controlla it only says whether CARTELLA can be the program
-// folder (the run command asks before it spends minutes on the build). A
-// relative CARTELLA is taken from the folder the command runs in.
+// folder (the run command asks before it spends minutes on the build): where
+// an update would bring files into it, it tries whether its disk can take
+// them. A relative CARTELLA is taken from the folder the command runs in.
 #include <cerrno>
 #include <clocale>
 #include <csignal>

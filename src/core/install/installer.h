@@ -16,11 +16,13 @@
 // is filled under a temporary name beside its place (".Kavelto.nuova") and
 // takes its name once everything is in it; an existing one gets everything in
 // a hidden folder of its own (".archivi.copia"), which gets the list of what it
-// holds, written and synced last, once it was compared with the original; its
-// files are then moved in, each by a rename that never replaces. A run cut
-// off leaves what the next one removes (a copy without its list) or completes
-// (a copy with it, that agrees with it; a file left under both names by a
-// move cut off between its link and its unlink is a move to end).
+// holds, written and synced last, once it was compared with the original (and
+// given its name only then); its files are then moved in, each by a rename
+// that never replaces. A run cut off leaves what the next one removes (a copy
+// without its list) or completes (a copy with it, that agrees with it; a file
+// left under both names by a move cut off between its link and its unlink is a
+// move to end); a copy whose list is damaged, or that no longer agrees with
+// it, is named and kept.
 //
 // The folder is checked first (install/folder_check.h) and then used only
 // through the descriptors the check opened; one install at a time works in
@@ -47,7 +49,9 @@ struct InstallTalk {
 };
 
 // 0 when the program is in place (or, checking only, when the folder can be
-// the program folder); 1 when it is not, a message having said why;
+// the program folder: one that exists is locked, and its disk tried when an
+// update would bring files into it); 1 when it is not, a message having said
+// why;
 // kNotConfirmed when it is in place but the system did not confirm that it
 // was written to the disk (its last sync failed, as `warn` said): the next run
 // repeats it, and the program is not to be started before.
