@@ -62,3 +62,19 @@ for pid in $pids; do
   [ "$pid" = - ] || kill "$pid" 2>/dev/null
 done
 while line_within "$from_holder" "the holder to end"; do :; done
+# Each of them has ended (gone, or ended and not yet waited for by its
+# parent) before this script does: only then has it let the lock go, and the
+# next case may take it. A signal sent is not a process ended: on a busy
+# processor the end comes later.
+for pid in $pids; do
+  [ "$pid" = - ] && continue
+  waited=0
+  while [ -e "/proc/$pid" ]; do
+    state="$(cat "/proc/$pid/stat" 2>/dev/null)" || break
+    state="${state##*) }"
+    [ "${state%% *}" = Z ] && break
+    if [ "$waited" -ge $((wait_limit * 20)) ]; then gave_up "process $pid of the holder to end"; fi
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+done
