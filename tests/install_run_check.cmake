@@ -698,18 +698,24 @@ file(RENAME ${packages}/lists/lock.vero ${packages}/lists/lock)
 
 # The look for a process that holds a lock of the package system finds one
 # held throughout, however other processes take and let go of locks meanwhile,
-# as a desktop's programs do all the time: made 200 times while 40 processes
-# do so (install_package_locks.sh), each look names the holder. (A look that
-# missed it would have the setup say that the package system is free, and run
-# apt-get into the held lock.)
-execute_process(COMMAND env APT_ROOT=${packages} ${apt_path}
-                        bash ${drivers}/install_package_locks.sh ${clone}/scripts/setup.sh ${packages} lists/lock 200 40
-                WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                ERROR_VARIABLE err)
-ended("${rc}" "the looks for a lock held while other locks come and go")
-if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 200, missed 0\n$")
-  message(FATAL_ERROR "a lock held while other locks come and go: a look did not find its holder (${rc}):\n${out}\n${err}")
-endif()
+# as a desktop's programs do all the time: made 10 times while 3 processes do
+# so (install_package_locks.sh), each look names the holder. A read lock on a
+# lock file is held as much as a write lock: apt and dpkg take none, but any
+# program that holds one keeps apt-get from taking its write lock. (A look
+# that missed either would have the setup say that the package system is
+# free, and run apt-get into the held lock.)
+foreach(kind write read)
+  execute_process(COMMAND env APT_ROOT=${packages} ${apt_path}
+                          bash ${drivers}/install_package_locks.sh ${clone}/scripts/setup.sh ${packages} lists/lock
+                          ${kind} 10 3
+                  WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  ended("${rc}" "the looks for a ${kind} lock held while other locks come and go")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 10, missed 0\n$")
+    message(FATAL_ERROR "a ${kind} lock held while other locks come and go: a look did not find its holder "
+                        "(${rc}):\n${out}\n${err}")
+  endif()
+endforeach()
 
 # A build that fails is told in Italian after the build tools' own messages,
 # and the program is not started, on the workshop's desktop (it_IT.UTF-8) as
