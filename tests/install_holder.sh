@@ -7,8 +7,10 @@
 # the processes that hold it and must be named, then "-" and those that hold it
 # too but must not be (a keeper of the program's own), then waits for its
 # input to end; a holder that stands for a command of the program that then
-# runs another program does so at the first line it reads. Only then is
-# COMMAND started; its output is read as it comes. When it says that it waits
+# runs another program does so at the first line it reads. A holder that
+# takes the lock later, when what COMMAND runs asks it to, prints "ready" in
+# the place of "held", before it takes it. Only then is COMMAND started; its
+# output is read as it comes. When it says that it waits
 # for another command, the holder is sent a line. Each step follows what the
 # processes report, never a time, and each wait has a limit of its own
 # (install_wait.sh).
@@ -34,7 +36,7 @@ set +m
 exec {input}<&-
 line_within "$from_holder" "the holder to take the lock" || true
 read -r step pids <<< "$line"
-if [ "$step" != held ]; then
+if [ "$step" != held ] && [ "$step" != ready ]; then
   echo "the holder ended before it held the lock: $line"
   exit 1
 fi
