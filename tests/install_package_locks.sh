@@ -13,8 +13,10 @@
 # take, or "read", which any program may take on the file and which keeps
 # apt-get from taking its own just the same. BUSY processes take and let go of
 # a write lock of their own, each on a file of its own, over and over, a
-# millisecond apart (they show a lock that comes and goes; a process that did
-# so without a pause would take a processor for nothing). Once the holder
+# millisecond apart, at the priority of the looks (they show a lock that comes
+# and goes; a process that did so without a pause would take a processor for
+# nothing, and one of a lower priority would keep the looks waiting for its
+# first lock on a busy machine). Once the holder
 # holds its lock and each busy process has taken and let go of its lock once,
 # the look is made LOOKS times. Each wait follows what the processes report,
 # within a limit of its own (install_wait.sh).
@@ -47,7 +49,7 @@ $| = 1;
 print "held $$\n";
 1 while <STDIN>;' "$root/$lock" <&"$input")
 started_groups+=($!)
-exec {takers}< <(exec {to}>&-; exec nice -n 19 perl -MFcntl -e '
+exec {takers}< <(exec {to}>&-; exec perl -MFcntl -e '
 my ($dir, $n) = @ARGV;
 $| = 1;
 for my $i (1 .. $n) {

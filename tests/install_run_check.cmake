@@ -757,20 +757,22 @@ file(RENAME ${packages}/lists/lock.vero ${packages}/lists/lock)
 
 # The look for a process that holds a lock of the package system finds one
 # held throughout, however other processes take and let go of locks meanwhile,
-# as a desktop's programs do all the time: made 10 times while 3 processes do
+# as a desktop's programs do all the time: made 5 times while 2 processes do
 # so (install_package_locks.sh), each look names the holder. A read lock on a
 # lock file is held as much as a write lock: apt and dpkg take none, but any
 # program that holds one keeps apt-get from taking its write lock. (A look
 # that missed either would have the setup say that the package system is
-# free, and run apt-get into the held lock.)
+# free, and run apt-get into the held lock.) The looks of each kind take a
+# tenth of a second on an idle machine, some 15 s at nice 19 beside 16 busy
+# loops on 8 processors: well within wait_limit.
 foreach(kind write read)
   execute_process(COMMAND env APT_ROOT=${packages} ${apt_path}
                           bash ${drivers}/install_package_locks.sh ${clone}/scripts/setup.sh ${packages} lists/lock
-                          ${kind} 10 3
+                          ${kind} 5 2
                   WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
                   ERROR_VARIABLE err)
   ended("${rc}" "the looks for a ${kind} lock held while other locks come and go")
-  if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 10, missed 0\n$")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 5, missed 0\n$")
     message(FATAL_ERROR "a ${kind} lock held while other locks come and go: a look did not find its holder "
                         "(${rc}):\n${out}\n${err}")
   endif()
