@@ -17,7 +17,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/install_lock_holders.cmake)
 # the user nobody must reach is copied into a folder of its own under /tmp,
 # which every user can enter (the clone's folder may be one that other users
 # cannot enter, such as root's /root); the cases run in a cmake of their own,
-# so that the folder goes whatever their end.
+# so that the folder goes whatever their end. Its limit is that of all of them
+# together (each command among them has its own, wait_limit): they take a few
+# seconds on an idle machine, some two and a half minutes at nice 19 beside 16
+# busy loops on 8 processors.
 if(USERS)
   execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT uid STREQUAL "0")
@@ -31,9 +34,9 @@ if(USERS)
     message(FATAL_ERROR "cannot make a folder under /tmp (${rc})")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} "-DSHARED=${shared}" "-DCLONE=${clone}" "-DINSTALLER=${INSTALLER}" -P ${CMAKE_CURRENT_LIST_DIR}/install_lock_users.cmake
-                  TIMEOUT 500 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                  TIMEOUT 2400 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   execute_process(COMMAND rm -rf -- "${shared}")
-  ended("${rc}" "the cases of two users" 500)
+  ended("${rc}" "the cases of two users" 2400)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${out}${err}")
   endif()
