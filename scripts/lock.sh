@@ -53,6 +53,16 @@ lock_meanwhile=""
 # status no other failure of flock gives).
 lock_busy=75
 
+# How often, in seconds, a command that waits says again that it still waits,
+# and for how long it has: the test command holds build/ for many minutes,
+# and a wait that said nothing since its first line would look like a command
+# that hangs. (KAVELTO_TEST_LOCK_REPEAT is the script checks' own, shorter
+# interval.)
+lock_repeat=60
+if [[ "${KAVELTO_TEST_LOCK_REPEAT:-}" =~ ^[1-9][0-9]{0,5}$ ]]; then
+  lock_repeat="$KAVELTO_TEST_LOCK_REPEAT"
+fi
+
 # What stands at `path` instead of a folder, said in Italian, into `standing`.
 what_stands() {
   local path="$1"
@@ -335,35 +345,64 @@ lock_print() {
   printf '%s\n' "$@"
 }
 
-# Says that the command waits for the command of this program that holds the
-# lock of the build folder `dir` (found by lock_holder): which command it is,
-# as its keeper's command line names it, or `what` goes on where it names none
-# (a keeper of an earlier version). While the test command holds it, the
-# lines of lock_meanwhile follow: what the user can do meanwhile.
-lock_wait_said() {
-  local dir="$1" what="$2" who=""
+# What goes on while the command waits, into `going_on`: which command of this
+# program holds the lock of the build folder `dir` (found by lock_holder), as
+# its keeper's command line names it, or `what` where it names none (a keeper
+# of an earlier version).
+lock_going_on() {
+  local dir="$1" who=""
+  going_on="$2"
   case "$holder_command" in
     scripts/run.sh) who="comando di avvio del programma ($holder_command)" ;;
     scripts/test.sh) who="comando di test ($holder_command)" ;;
   esac
   if [ -n "$who" ]; then
     if [ "$holder_command" = "$lock_command" ]; then who="un altro $who"; else who="il $who"; fi
-    what="$who sta usando la cartella di compilazione $dir"
+    going_on="$who sta usando la cartella di compilazione $dir"
   fi
-  lock_print "Kavelto: $what; attendo che finisca… (Ctrl+C per annullare)"
+}
+
+# Says that the command waits for the command of this program that holds the
+# lock of the build folder `dir` (see lock_going_on). While the test command
+# holds it, the lines of lock_meanwhile follow: what the user can do meanwhile.
+lock_wait_said() {
+  local going_on
+  lock_going_on "$@"
+  lock_print "Kavelto: $going_on; attendo che finisca… (Ctrl+C per annullare)"
   if [ "$holder_command" = scripts/test.sh ] && [ -n "$lock_meanwhile" ]; then
     lock_print "$lock_meanwhile"
   fi
+}
+
+# "1 secondo", "45 secondi", "1 minuto", "19 minuti" (the whole minutes).
+lock_duration() {
+  if [ "$1" -lt 60 ]; then
+    if [ "$1" -eq 1 ]; then echo "1 secondo"; else echo "$1 secondi"; fi
+  elif [ "$1" -lt 120 ]; then
+    echo "1 minuto"
+  else
+    echo "$(($1 / 60)) minuti"
+  fi
+}
+
+# Says again that the command still waits for the command that holds the lock
+# of the build folder `dir` (see lock_going_on), and that it has waited for
+# `waited` seconds.
+lock_still_said() {
+  local going_on
+  lock_going_on "$1" "$2"
+  lock_print "Kavelto: ${going_on/ sta usando / sta ancora usando }; attendo da $(lock_duration "$3") che finisca… (Ctrl+C per annullare)"
 }
 
 # Takes the lock of the folder `dir` for as long as this command runs. When a
 # command of this program run by this user or by root holds it, says that
 # `what` is going on and waits until it ends, saying so again whenever another
 # such command holds it next (the run command that took the folder once the
-# test command it waited for had ended); any other holder is refused (see
-# above), saying that the command cannot `doing` (by default: work in `dir`).
-# Ends the command, saying why in Italian and what to do, when the lock cannot
-# be had at all.
+# test command it waited for had ended), and again every lock_repeat seconds
+# in which it said nothing, with how long it has waited; any other holder is
+# refused (see above), saying that the command cannot `doing` (by default:
+# work in `dir`). Ends the command, saying why in Italian and what to do, when
+# the lock cannot be had at all.
 hold_lock() {
   local dir="$1" what="$2" doing="${3:-}"
   case "$dir" in
@@ -374,7 +413,7 @@ hold_lock() {
   lock_folder_opens "$dir"
   # The pipe the waiter reads: one descriptor open on both of its ends, then one
   # for each end (Linux opens a pipe again through /dev/fd).
-  local both to from keeper_out said waiting=0 waited_for="" unseen=0 unlisted=0 mode=(-n)
+  local both to from keeper_out said waiting=0 waited_for="" unseen=0 unlisted=0 mode=(-n) began=0 said_at=0
   exec {both}<> <(:)
   exec {from}<"/dev/fd/$both" {to}>"/dev/fd/$both"
   exec {both}<&-
@@ -397,7 +436,11 @@ hold_lock() {
         unseen=0 unlisted=0
         if [ "$waiting" = 0 ] || [ "$holder_command" != "$waited_for" ]; then
           lock_wait_said "$dir" "$what"
-          waiting=1 waited_for="$holder_command"
+          if [ "$waiting" = 0 ]; then began="$SECONDS"; fi
+          waiting=1 waited_for="$holder_command" said_at="$SECONDS"
+        elif [ $((SECONDS - said_at)) -ge "$lock_repeat" ]; then
+          lock_still_said "$dir" "$what" $((SECONDS - began))
+          said_at="$SECONDS"
         fi
         ;;
       other) lock_refused "$dir" "$doing" ;;

@@ -83,11 +83,14 @@ read_package_settings() {
 # The system is asked about each lock file itself, as apt and dpkg ask it when
 # they cannot take a lock (fcntl's F_GETLK, on the kind of lock they take):
 # whether a write lock on the whole file would be refused, and to which
-# process. The question takes nothing: apt and dpkg take and let go of their
-# locks meanwhile as ever. (The system's table of all locks, /proc/locks, is
-# read in parts: while other programs take and let go of locks, as a desktop's
-# do all the time, a line moves between two parts and is never read, the line
-# of a lock held throughout among them.) The lock files are root's alone: the
+# process. Any lock another program holds on the file refuses it, a read lock
+# as a write lock: apt and dpkg take no read locks, but a program that holds
+# one keeps apt-get from taking its own all the same. The question takes
+# nothing: apt and dpkg take and let go of their locks meanwhile as ever. (The
+# system's table of all locks, /proc/locks, is read in parts: while other
+# programs take and let go of locks, as a desktop's do all the time, a line
+# moves between two parts and is never read, the line of a lock held
+# throughout among them.) The lock files are root's alone: the
 # question is asked as root, in Perl (perl-base is on every Debian system; a
 # compiler may not be there yet). A lock file that is missing is held by none;
 # one that cannot be asked about ends the setup, saying why: a lock that may be

@@ -77,10 +77,15 @@ function(expect_italian)
   endif()
 endfunction()
 
-# The time limit, in seconds, of each command a check waits for: well above its
-# longest run on one processor shared with busy programs, well below the test's
-# own limit.
-set(wait_limit 120)
+# The time limit, in seconds, of each command a check waits for. It only
+# guards against a command that hangs: it is well above the longest run of any
+# of them on a machine whose every processor is shared among many busy
+# programs (at nice 19 beside 16 busy loops on 8 processors, about a minute:
+# the run command whose display never answers, 20 s of which are its own wait;
+# a tenth of a second to 20 s on an idle machine), and well below the test's
+# own limit (tests/CMakeLists.txt). The drivers' waits within such a command
+# end first (install_wait.sh).
+set(wait_limit 600)
 
 # ended(<rc> <what> [<limit>]): fails the check when the command that gave the
 # exit code <rc> was ended by its time limit (execute_process's TIMEOUT, of

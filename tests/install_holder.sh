@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # A command typed while other processes hold the lock it needs:
 #
-#   install_holder.sh HOLDER... -- COMMAND...   (HOLDER without a "--" of its own)
+#   install_holder.sh [--repeats N] HOLDER... -- COMMAND...   (HOLDER without a "--" of its own)
 #
 # HOLDER takes the lock and prints, once it holds it, "held" and the numbers of
 # the processes that hold it and must be named, then "-" and those that hold it
 # too but must not be (a keeper of the program's own), then waits for its
 # input to end; a holder that stands for a command of the program that then
-# runs another program does so at the first line it reads. Only then is
-# COMMAND started; its output is read as it comes. When it says that it waits
-# for another command, the holder is sent a line. Each step follows what the
-# processes report, never a time, and each wait has a limit of its own
-# (install_wait.sh).
+# runs another program does so at the first line it reads. A holder that
+# takes the lock later, when what COMMAND runs asks it to, prints "ready" in
+# the place of "held", before it takes it. Only then is COMMAND started; its
+# output is read as it comes. When it says that it waits
+# for another command, the holder is sent a line; with --repeats, only once
+# the command has then said N times more that it still waits, as it says
+# again while the wait goes on. Each step
+# follows what the processes report, never a time, and each wait has a limit
+# of its own (install_wait.sh).
 #
 # Prints "holder NAMED... [- OTHERS...]", "waited" or "did not wait", then
 # COMMAND's output and "ended <status>". The holder's processes are ended at
 # the end.
 . "$(dirname -- "$0")/install_wait.sh"
+repeats=0
+if [ "$1" = --repeats ]; then
+  repeats="$2"
+  shift 2
+fi
 holder=()
 while [ "$1" != -- ]; do
   holder+=("$1")
@@ -34,7 +43,7 @@ set +m
 exec {input}<&-
 line_within "$from_holder" "the holder to take the lock" || true
 read -r step pids <<< "$line"
-if [ "$step" != held ]; then
+if [ "$step" != held ] && [ "$step" != ready ]; then
   echo "the holder ended before it held the lock: $line"
   exit 1
 fi
@@ -46,12 +55,20 @@ started_groups+=($!)
 set +m
 said="did not wait"
 output=""
-while line_within "$command" "the command to refuse, to say that it waits, or to end"; do
+# The lines that say again that the command waits, still to be seen before the
+# holder is sent its line (none: it is sent none).
+pending=""
+while line_within "$command" "the command to refuse, to say that it waits (again), or to end"; do
   output+="$line"$'\n'
   case "$line" in
     "ended "*) break ;;
-    *"attendo che finisca"*) said="waited"; echo go >&"$to_holder" ;;
+    *"attendo che finisca"*) said="waited"; pending="$repeats" ;;
+    *"attendo da "*" che finisca"*) if [ -n "$pending" ]; then pending=$((pending - 1)); fi ;;
   esac
+  if [ "$pending" = 0 ]; then
+    echo go >&"$to_holder"
+    pending=""
+  fi
 done
 echo "$said"
 printf '%s' "$output"

@@ -1,10 +1,10 @@
 # The part of install_run_check.cmake (LOCKS) that tries build/'s lock
 # (scripts/lock.sh), which keeps two run or test commands from building in one
 # build folder at once. A command waits only for a command of the program run
-# by this user or by root (install_run_race.cmake): any other process that
-# holds the lock is named, with every process that holds it with it, and the
-# command refuses at once; so does one that holds it once the command it
-# waited for has ended. What stands at build/'s place instead of a folder stops
+# by this user or by root (install_run_race.cmake), and says again now and
+# then that it still waits: any other process that holds the lock is named,
+# with every process that holds it with it, and the command refuses at once;
+# so does one that holds it once the command it waited for has ended. What stands at build/'s place instead of a folder stops
 # the command at once, named in Italian with what to do. With USERS, the cases
 # that take two users, which only root can run (install_lock_users.cmake).
 #
@@ -17,7 +17,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/install_lock_holders.cmake)
 # the user nobody must reach is copied into a folder of its own under /tmp,
 # which every user can enter (the clone's folder may be one that other users
 # cannot enter, such as root's /root); the cases run in a cmake of their own,
-# so that the folder goes whatever their end.
+# so that the folder goes whatever their end. Its limit is that of all of them
+# together (each command among them has its own, wait_limit): they take a few
+# seconds on an idle machine, some two and a half minutes at nice 19 beside 16
+# busy loops on 8 processors.
 if(USERS)
   execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT uid STREQUAL "0")
@@ -31,9 +34,9 @@ if(USERS)
     message(FATAL_ERROR "cannot make a folder under /tmp (${rc})")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} "-DSHARED=${shared}" "-DCLONE=${clone}" "-DINSTALLER=${INSTALLER}" -P ${CMAKE_CURRENT_LIST_DIR}/install_lock_users.cmake
-                  TIMEOUT 500 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                  TIMEOUT 2400 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   execute_process(COMMAND rm -rf -- "${shared}")
-  ended("${rc}" "the cases of two users" 500)
+  ended("${rc}" "the cases of two users" 2400)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${out}${err}")
   endif()
@@ -95,6 +98,51 @@ endif()
 expect_in_order("${out}" "build/ passing from the test command to a run command"
                 "Kavelto: il comando di test (scripts/test.sh) ${waits}"
                 "Kavelto: un altro comando di avvio del programma (scripts/run.sh) ${waits}")
+expect("${home}/avviato" "${home}/kavelto\n")
+
+# A command that waits says again, now and then, that it still waits, for
+# which command and for how long it has: the test command holds build/ for
+# many minutes. The interval is shortened to a second (KAVELTO_TEST_LOCK_REPEAT)
+# and the test command's keeper lets build/ go once the run command has said
+# twice that it still waits; each time it has waited for longer.
+set(home "${work}/ripetuta/Officina")
+holder_command(holder test "${locked}")
+execute_process(COMMAND bash "${holder_script}" --repeats 2 ${holder} --
+                        env KAVELTO_TEST_LOCK_REPEAT=1 "KAVELTO_HOME=${home}" ${path} "${clone}/scripts/run.sh"
+                TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+ended("${rc}" "the run command waiting for the test command, saying again that it waits")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^holder [0-9]+\nwaited\n.*\nended 0\n$")
+  message(FATAL_ERROR "a long wait for the test command: the command did not wait, or failed (${rc}):\n${out}\n${err}")
+endif()
+set(first "Kavelto: il comando di test (scripts/test.sh) sta usando la cartella di compilazione ${locked}; attendo che finisca… (Ctrl+C per annullare)")
+set(again "Kavelto: il comando di test (scripts/test.sh) sta ancora usando la cartella di compilazione ${locked}; attendo da ")
+string(FIND "${out}" "\n${first}\n" at)
+if(at LESS 0)
+  message(FATAL_ERROR "a long wait for the test command: the wait is not said:\n${out}")
+endif()
+string(SUBSTRING "${out}" ${at} -1 rest)
+string(LENGTH "${again}" size)
+set(repeats 0)
+set(before 0)
+while(1)
+  string(FIND "${rest}" "\n${again}" from)
+  if(from LESS 0)
+    break()
+  endif()
+  math(EXPR from "${from} + 1 + ${size}")
+  string(SUBSTRING "${rest}" ${from} -1 rest)
+  string(FIND "${rest}" "\n" end)
+  string(SUBSTRING "${rest}" 0 ${end} waited)
+  if(NOT waited MATCHES "^([1-9][0-9]*) second[io] che finisca… \\(Ctrl\\+C per annullare\\)$"
+     OR NOT CMAKE_MATCH_1 GREATER before)
+    message(FATAL_ERROR "a long wait for the test command: a wait said again as it should not be ('${waited}'):\n${out}")
+  endif()
+  set(before ${CMAKE_MATCH_1})
+  math(EXPR repeats "${repeats} + 1")
+endwhile()
+if(repeats LESS 2)
+  message(FATAL_ERROR "a long wait for the test command: the wait is not said again twice:\n${out}")
+endif()
 expect("${home}/avviato" "${home}/kavelto\n")
 
 # What stands at the place of build/ instead of a folder, a FIFO or a file, a

@@ -25,7 +25,9 @@ set(holder_script "${CMAKE_CURRENT_LIST_DIR}/install_holder.sh")
 #            becomes a keeper of the run command, which keeps the lock until
 #            the next line (as a run command that takes the lock as soon as
 #            the test command has let it go): a command that waited for the
-#            test command waits for the run command, saying so.
+#            test command waits for the run command, saying so;
+#   test     a keeper of the test command that keeps the lock until the first
+#            line it reads (a test command at work, for its whole run).
 # ARGN is what runs the processes that hold the lock as another user (none:
 # this user). (No ";" in what a shell is given: it would split the list.)
 function(holder_command out kind dir)
@@ -45,6 +47,9 @@ function(holder_command out kind dir)
     set(command ${ARGN} bash -c [=[exec -a flock bash -c "$1" scripts/test.sh kavelto-lock "$2"]=] passes
                 [=[exec 3<"$2/." && flock -n 3 && echo "held $$" && read -r _ && exec -a flock bash -c 'read -r _' scripts/run.sh kavelto-lock "$2"]=]
                 "${dir}")
+  elseif(kind STREQUAL "test")
+    set(command ${ARGN} bash -c [=[exec -a flock bash -c "$1" scripts/test.sh kavelto-lock "$2"]=] test
+                [=[exec 3<"$2/." && flock -n 3 && echo "held $$" && read -r _]=] "${dir}")
   else()
     set(command ${ARGN} bash -c [=[exec -a flock bash -c "$1" kavelto-lock "$2"]=] becomes
                 [=[exec 3<"$1/." && flock -n 3 && echo "held $$" && read -r _ && exec sleep infinity]=] "${dir}")

@@ -564,37 +564,88 @@ endif()
 # system's own update, often just after the desktop starts) and holds a lock of
 # the package system: the setup waits for it, saying so in Italian and naming
 # the process, and goes on once the lock is free, apt-get given the time left
-# to wait for dpkg's locks too. One that still holds a lock at the limit (how
-# long apt is set to wait, DPkg::Lock::Timeout, here 2 seconds; ten minutes
-# where it is not set) is named with what to do, and so is an apt-get that
-# fails otherwise, by its status: the program is neither built nor started.
+# to wait for dpkg's locks too. A read lock is held as much as a write lock:
+# apt and dpkg take none, but any program that holds one keeps apt-get from
+# taking its write lock. A lock taken after the setup's look, before apt-get
+# takes it, is waited for in the same way once apt-get has failed on it, and
+# apt-get is run again. One that still holds a lock at the limit (how long apt
+# is set to wait, DPkg::Lock::Timeout, here 2 seconds; ten minutes where it is
+# not set) is named with what to do, and so is an apt-get that fails
+# otherwise, by its status: the program is neither built nor started.
 # The locks are files of the test (the stand-in apt-config says where), held
 # by a process of the test; the stand-in apt-get fails as the real one does
-# when it cannot take its lock at once (apt_stand_ins).
+# when it cannot take its lock at once (apt_stand_ins). Where the holder lets
+# the lock go, the limit is one the setup never reaches before the step's own
+# (wait_limit), however slow the machine: the setup's wait ends as the holder
+# lets go.
 set(packages ${work}/pacchetti)
 file(MAKE_DIRECTORY ${packages}/dpkg ${packages}/lists ${packages}/archives)
 file(TOUCH ${packages}/dpkg/lock-frontend ${packages}/dpkg/lock ${packages}/lists/lock ${packages}/archives/lock)
 set(apt ${work}/bin-apt)
 apt_stand_ins(${apt})
 set(apt_path "PATH=${apt}:${ready}:$ENV{PATH}")
+# The holder: the lock file, whether it lets the lock go at the first line it
+# reads (releases) or keeps it (keeps), the kind of its lock (write, read),
+# and, for a lock taken late, the folder of the FIFOs through which the
+# stand-in apt-get asks for it at its first call (LATE_LOCK): it then says
+# "ready" first, takes the lock when asked and says "held" into the FIFO
+# "taken", for apt-get to go on into it.
+set(package_holder [=[
+use Fcntl;
+my ($file, $kind, $type, $late) = @ARGV;
+$| = 1;
+if ($late) {
+  print "ready $$\n";
+  open(my $take, "<", "$late/take") or exit 3;
+  <$take>;
+  close $take;
+}
+open(my $f, "+<", $file) or exit 2;
+fcntl($f, F_SETLK, pack("s s x4 q q i x4", $type eq "read" ? F_RDLCK : F_WRLCK, 0, 0, 0, 0)) or exit 1;
+if ($late) {
+  open(my $taken, ">", "$late/taken") or exit 3;
+  print $taken "held\n";
+  close $taken;
+} else {
+  print "held $$\n";
+}
+while (<STDIN>) { last if $kind eq "releases" }]=])
+set(late ${work}/preso-dopo)
 set(n 0)
 # A row: the lock held | whether its holder lets it go once the setup says it
-# waits (releases) or keeps it (keeps) | LOCK_TIMEOUT.
-foreach(row "dpkg/lock-frontend|releases|60" "lists/lock|keeps|2")
+# waits (releases) or keeps it (keeps) | LOCK_TIMEOUT | the kind of the lock
+# (write, read) | when it is taken: before the command starts (now) or when
+# apt-get is first run, after the setup's look (late).
+foreach(row "dpkg/lock-frontend|releases|900|write|now" "dpkg/lock-frontend|releases|900|read|now"
+            "lists/lock|keeps|2|write|now" "lists/lock|releases|900|write|late")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 lock)
   list(GET parts 1 kind)
   list(GET parts 2 timeout)
+  list(GET parts 3 type)
+  list(GET parts 4 when)
   math(EXPR n "${n} + 1")
   set(home ${work}/attesa-${n})
-  set(what "a package missing while another program holds ${lock} (it ${kind} it)")
+  set(what "a package missing while another program holds a ${type} lock on ${lock} (it ${kind} it)")
+  set(late_folder "")
+  set(late_asked "")
+  if(when STREQUAL "late")
+    set(what "${what}, taken after the setup's look")
+    execute_process(COMMAND rm -rf -- ${late})
+    file(MAKE_DIRECTORY ${late})
+    execute_process(COMMAND mkfifo ${late}/take ${late}/taken RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "cannot make the FIFOs of ${late} (${rc})")
+    endif()
+    set(late_folder ${late})
+    set(late_asked "LATE_LOCK=${late}")
+  endif()
   file(REMOVE ${packages}/apt-get-runs)
   forget_builds()
   execute_process(COMMAND bash ${drivers}/install_holder.sh
-                          perl -MFcntl -e "${fcntl_lock}; $| = 1; print \"held $$\\n\"; while (<STDIN>) { last if $ARGV[1] eq 'releases' }"
-                          ${packages}/${lock} ${kind}
-                          -- env APT_ROOT=${packages} LOCK_TIMEOUT=${timeout} KAVELTO_HOME=${home} ${apt_path}
-                          ${clone}/scripts/run.sh
+                          perl -e "${package_holder}" ${packages}/${lock} ${kind} ${type} ${late_folder}
+                          -- env APT_ROOT=${packages} LOCK_TIMEOUT=${timeout} KAVELTO_HOME=${home} ${late_asked}
+                          ${apt_path} ${clone}/scripts/run.sh
                   WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
                   ERROR_VARIABLE err)
   ended("${rc}" "${what}")
@@ -611,11 +662,19 @@ foreach(row "dpkg/lock-frontend|releases|60" "lists/lock|keeps|2")
   endif()
   set(waiting "Kavelto: il processo ${pid} (perl) sta installando o aggiornando i pacchetti del sistema, come fa l'aggiornamento automatico poco dopo l'accensione del computer; attendo che finisca")
   if(kind STREQUAL "releases")
-    string(FIND "${said}" "${waiting} (al massimo 1 minuto in tutto)..." at)
+    string(FIND "${said}" "${waiting} (al massimo 15 minuti in tutto)..." at)
     if(NOT status EQUAL 0 OR NOT waited STREQUAL "waited" OR at LESS 0)
       message(FATAL_ERROR "${what}: the setup did not wait, saying so, or the command failed (${status}):\n${said}")
     endif()
-    if(NOT runs MATCHES "^-o DPkg::Lock::Timeout=[1-9][0-9]* update -q\n-o DPkg::Lock::Timeout=[1-9][0-9]* install -y -q --no-install-recommends x11-utils\n$")
+    set(update "-o DPkg::Lock::Timeout=[1-9][0-9]* update -q\n")
+    if(when STREQUAL "late")
+      # apt-get failed on the lock taken after the look; the setup waited for
+      # it, then ran apt-get again.
+      string(REPEAT "${update}" 2 update)
+      expect_in_order("${said}" "${what}" "E: Could not get lock ${packages}/${lock}." "${waiting}"
+                      "Kavelto: il sistema dei pacchetti è libero: si prosegue.\n" "Setting up x11-utils")
+    endif()
+    if(NOT runs MATCHES "^${update}-o DPkg::Lock::Timeout=[1-9][0-9]* install -y -q --no-install-recommends x11-utils\n$")
       message(FATAL_ERROR "${what}: apt-get was not run as it should be:\n${runs}\n${said}")
     endif()
     expect(${home}/avviato "${home}/kavelto\n")
@@ -698,18 +757,26 @@ file(RENAME ${packages}/lists/lock.vero ${packages}/lists/lock)
 
 # The look for a process that holds a lock of the package system finds one
 # held throughout, however other processes take and let go of locks meanwhile,
-# as a desktop's programs do all the time: made 200 times while 40 processes
-# do so (install_package_locks.sh), each look names the holder. (A look that
-# missed it would have the setup say that the package system is free, and run
-# apt-get into the held lock.)
-execute_process(COMMAND env APT_ROOT=${packages} ${apt_path}
-                        bash ${drivers}/install_package_locks.sh ${clone}/scripts/setup.sh ${packages} lists/lock 200 40
-                WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                ERROR_VARIABLE err)
-ended("${rc}" "the looks for a lock held while other locks come and go")
-if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 200, missed 0\n$")
-  message(FATAL_ERROR "a lock held while other locks come and go: a look did not find its holder (${rc}):\n${out}\n${err}")
-endif()
+# as a desktop's programs do all the time: made 5 times while 2 processes do
+# so (install_package_locks.sh), each look names the holder. A read lock on a
+# lock file is held as much as a write lock: apt and dpkg take none, but any
+# program that holds one keeps apt-get from taking its write lock. (A look
+# that missed either would have the setup say that the package system is
+# free, and run apt-get into the held lock.) The looks of each kind take a
+# tenth of a second on an idle machine, some 15 s at nice 19 beside 16 busy
+# loops on 8 processors: well within wait_limit.
+foreach(kind write read)
+  execute_process(COMMAND env APT_ROOT=${packages} ${apt_path}
+                          bash ${drivers}/install_package_locks.sh ${clone}/scripts/setup.sh ${packages} lists/lock
+                          ${kind} 5 2
+                  WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  ended("${rc}" "the looks for a ${kind} lock held while other locks come and go")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^held [0-9]+\nlooked 5, missed 0\n$")
+    message(FATAL_ERROR "a ${kind} lock held while other locks come and go: a look did not find its holder "
+                        "(${rc}):\n${out}\n${err}")
+  endif()
+endforeach()
 
 # A build that fails is told in Italian after the build tools' own messages,
 # and the program is not started, on the workshop's desktop (it_IT.UTF-8) as

@@ -112,7 +112,11 @@ endfunction()
 #             or when it is given the step that APT_FAILS names (update,
 #             install); an install puts the program of x11-utils, the stand-in
 #             xdpyinfo that XDPYINFO names (when it names one), into
-#             APT_ROOT/bin;
+#             APT_ROOT/bin. With LATE_LOCK (a folder with the FIFOs "take"
+#             and "taken"), its first call asks for its lock to be taken
+#             first, as another program may take it after the setup's look:
+#             it writes a line into "take" and goes on once a line comes
+#             from "taken";
 #   sudo      runs its command (for a user who is not root).
 # A lock is one of fcntl, the kind dpkg and apt take.
 set(fcntl_lock [=[open(my $f, ">>", $ARGV[0]) or exit 2; my $l = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0); fcntl($f, F_SETLK, $l) or exit 1]=])
@@ -125,6 +129,12 @@ exec bash -c 'printf "lists=%q\narchives=%q\nstatus=%q\n" "$APT_ROOT/lists/" "$A
 printf '%s\n' "$*" >> "$APT_ROOT/apt-get-runs"
 lock="$APT_ROOT/dpkg/lock-frontend"
 for a in "$@"; do [ "$a" != update ] || lock="$APT_ROOT/lists/lock"; done
+if [ -n "${LATE_LOCK:-}" ] && mkdir "$LATE_LOCK/asked" 2>/dev/null; then
+  if ! { echo take > "$LATE_LOCK/take" && read -r taken < "$LATE_LOCK/taken"; }; then
+    echo "the lock to be taken late was not taken" >&2
+    exit 2
+  fi
+fi
 if ! perl -MFcntl -e ']=] "${fcntl_lock}" [=[' "$lock"; then
   echo "E: Could not get lock $lock. It is held by another process" >&2
   exit 100

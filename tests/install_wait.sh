@@ -18,7 +18,12 @@
 #     of the one line the run command prints before it starts the installer.
 set -u
 
-wait_limit="${INSTALL_WAIT_LIMIT:-90}"
+# (Each wait of a driver: for one line, or one file, that a command reports.
+# The longest takes a whole run command, under a minute at nice 19 beside 16 busy
+# loops on 8 processors; the limit is well above that, and well below the
+# limit of the whole driver's run, wait_limit of install_expect.cmake, so that
+# a wait that runs out is told by the driver, with what it waited for.)
+wait_limit="${INSTALL_WAIT_LIMIT:-300}"
 started_groups=()
 
 # Ends the driver after a wait that ran out: says what was waited for, shows

@@ -34,15 +34,24 @@
 # the program's code is compiled whole.
 # What is compiled is compiled without optimization or debugging information
 # (the folder's name is what is tried, not the code), on the JOBS processors
-# the check is given; each command has a time limit of its own well below the
-# test's.
+# the check is given; each command has a time limit of its own, which only
+# guards against a hang: well above what the command takes where every
+# processor is shared among many busy programs, well below the test's. With
+# REUSE, the check takes 20 s on an idle machine, 90 minutes at nice 19 beside
+# 16 busy loops on 8 processors (the first build 70 minutes of them, the
+# second 10, each configuration up to 5, the installer one); without it, the
+# first build takes four times as long.
 #
 # SOURCE is the source folder, JOBS the number of processors, REUSE the build
 # folder whose objects the program's libraries take (optional); the check works
 # in its own folder of the build.
 cmake_minimum_required(VERSION 3.21)
 include(${CMAKE_CURRENT_LIST_DIR}/install_expect.cmake)
-set(wait_limit 6000)
+# The limit of each build (tests/CMakeLists.txt gives the test twice as much).
+set(wait_limit 10800)
+if(NOT REUSE)
+  set(wait_limit 43200)
+endif()
 set(work "${CMAKE_CURRENT_BINARY_DIR}/source_folder_build_check")
 execute_process(COMMAND rm -rf -- "${work}")
 
@@ -80,27 +89,27 @@ endif()
 string(REGEX MATCHALL "[^\n]+" listed "${listed}")
 
 # The run and test commands take the folder.
-execute_process(COMMAND "${clone}/scripts/check_source_folder.sh" "${clone}" TIMEOUT 120
+execute_process(COMMAND "${clone}/scripts/check_source_folder.sh" "${clone}" TIMEOUT 600
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-ended("${rc}" "the check of the source folder" 120)
+ended("${rc}" "the check of the source folder" 600)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the folder is refused (${rc}):\n${out}\n${err}")
 endif()
 
 # CMake describes the targets it made (its file API).
 file(WRITE "${clone}/build/.cmake/api/v1/query/codemodel-v2" "")
-execute_process(COMMAND "${clone}/scripts/configure.sh" TIMEOUT 600
+execute_process(COMMAND "${clone}/scripts/configure.sh" TIMEOUT 3600
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-ended("${rc}" "the configuration" 600)
+ended("${rc}" "the configuration" 3600)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring failed (${rc}):\n${out}\n${err}")
 endif()
 # The code compiled as fast as it can be: the rules are what is tried.
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${clone}" -B "${clone}/build"
                         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -DNDEBUG"
-                        "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CURRENT_LIST_DIR}/source_folder_compile.sh" TIMEOUT 600
+                        "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CURRENT_LIST_DIR}/source_folder_compile.sh" TIMEOUT 3600
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-ended("${rc}" "the configuration without optimization" 600)
+ended("${rc}" "the configuration without optimization" 3600)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring without optimization failed (${rc}):\n${out}\n${err}")
 endif()
@@ -167,9 +176,9 @@ endforeach()
 # program folder beside the clone gets the program files of build/ and the
 # shipped files, each as it is there.
 set(home "${work}/${name}/Officina")
-execute_process(COMMAND "${clone}/build/kavelto-installa" "${home}" TIMEOUT 120
+execute_process(COMMAND "${clone}/build/kavelto-installa" "${home}" TIMEOUT 600
                 RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE err)
-ended("${rc}" "the installer" 120)
+ended("${rc}" "the installer" 600)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the installer of the build failed (${rc}):\n${said}\n${err}")
 endif()

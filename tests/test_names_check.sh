@@ -27,8 +27,11 @@ eq="="
 while [[ "$build" == *"]$eq]"* ]]; do eq="$eq="; done
 printf 'subdirs([%s[%s]%s])\n' "$eq" "$build" "$eq" >"$work/CTestTestfile.cmake"
 # Each command has a time limit of its own (limit seconds): one that would wait
-# for ever fails, named.
-limit=120
+# for ever fails, named. The longest, the listing of every entry, takes under
+# a second on an idle machine and about half a minute at nice 19 beside 16
+# busy loops on 8 processors (the whole check, four minutes there): the limit
+# is well above that, and well below the entry's own (tests/CMakeLists.txt).
+limit=600
 rc=0
 (cd -- "$work" && timeout "$limit" "$ctest" -N -V) >"$work/entries" 2>&1 || rc=$?
 if [ "$rc" -ne 0 ]; then

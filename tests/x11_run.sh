@@ -31,11 +31,13 @@ trap 'exit 143' TERM INT
 mkfifo "$work/display" || exit 1
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-# (A server that neither writes it nor ends within two minutes, or within
-# X11_RUN_WAIT seconds, is stuck: the entry fails, it does not wait for ever.)
+# (A server that neither writes it nor ends within ten minutes, or within
+# X11_RUN_WAIT seconds, is stuck: the entry fails, it does not wait for ever.
+# Its start takes under a second on an idle machine, about a quarter of a
+# minute at nice 19 beside 16 busy loops on 8 processors.)
 display=""
 rc=0
-limit="${X11_RUN_WAIT:-120}"
+limit="${X11_RUN_WAIT:-600}"
 read -r -t "$limit" display <"$work/display" || rc=$?
 if [ "$rc" -gt 128 ]; then
   echo "Xvfb non ha indicato il suo schermo in $limit s, e non è terminato. Il suo messaggio:"
