@@ -16,6 +16,7 @@
 
 #include "app/startup.h"
 #include "support/test_files.h"
+#include "support/hang_guard.h"
 
 using namespace kv;
 
@@ -81,7 +82,7 @@ NoDisplayRun startWithoutDisplay(const std::vector<std::pair<const char*, QByteA
         ::setenv(kStartWithoutDisplay, "1", 1);
         // A program that got a window would wait for its user: SIGALRM ends it.
         ::signal(SIGALRM, SIG_DFL);
-        ::alarm(60);
+        ::alarm(kvtest::kHangSeconds);
         ::execl(program.constData(), "kavelto", static_cast<char*>(nullptr));
         ::_exit(32);
     }

@@ -23,6 +23,7 @@
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
+#include "support/hang_guard.h"
 
 using namespace kv;
 using kvtest::UiTest;
@@ -59,10 +60,10 @@ InstallerVerdict installerVerdict(const QString& build, const QString& home) {
     QDir().mkpath(QFileInfo(build).path() + QStringLiteral("/data"));
     QProcess check;
     check.start(installer, {QStringLiteral("--controlla"), home});
-    if (!check.waitForStarted(60000)) return out;
+    if (!check.waitForStarted(kvtest::kHangMilliseconds)) return out;
     out.ran = true;
     // A check that never ends fails the row, not the whole run.
-    if (!check.waitForFinished(120000)) {
+    if (!check.waitForFinished(kvtest::kHangMilliseconds)) {
         check.kill();
         check.waitForFinished(-1);
         ADD_FAILURE() << "the installer's check did not end";

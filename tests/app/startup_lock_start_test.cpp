@@ -29,6 +29,7 @@
 #include "support/test_files.h"
 #include "support/test_support.h"
 #include "ui/forms.h"
+#include "support/hang_guard.h"
 
 using namespace kv;
 
@@ -214,7 +215,7 @@ protected:
         if (pid == 0) {
             // A start that hangs (a pipe opened at the lock's place) ends here,
             // and the test fails on its missing report instead of waiting.
-            ::alarm(60);
+            ::alarm(kvtest::kHangSeconds);
             ::close(ends[0]);
             if (prepare) prepare();
             if (asRoot && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)) ::_exit(2);
@@ -433,7 +434,7 @@ protected:
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::alarm(120);
+            ::alarm(kvtest::kHangSeconds);
             ::close(ready[0]);
             ::close(gate[1]);
             if (::setgroups(0, nullptr) != 0 || ::setgid(thirdGroup) != 0 || ::setuid(thirdUser) != 0) ::_exit(2);
@@ -450,7 +451,7 @@ protected:
         *release = gate[1];
         pollfd p = {ready[0], POLLIN, 0};
         char byte = 0;
-        const bool held = ::poll(&p, 1, 60000) == 1 && ::read(ready[0], &byte, 1) == 1;
+        const bool held = ::poll(&p, 1, kvtest::kHangMilliseconds) == 1 && ::read(ready[0], &byte, 1) == 1;
         ::close(ready[0]);
         ASSERT_TRUE(held) << "the third user's process did not report that it holds the lock file";
     }

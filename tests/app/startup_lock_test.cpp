@@ -27,6 +27,7 @@
 #include "install/words.h"
 #include "support/install_calls.h"
 #include "support/test_files.h"
+#include "support/hang_guard.h"
 
 using namespace kv;
 
@@ -215,7 +216,7 @@ public:
         if (::pipe(ends) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::alarm(120);
+            ::alarm(kvtest::kHangSeconds);
             ::close(ends[1]);
             char byte = 0;
             while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {}
@@ -866,7 +867,7 @@ public:
         }
         if (pid == 0) {
             // A copy that hangs ends here, and the test fails on its missing report.
-            ::alarm(120);
+            ::alarm(kvtest::kHangSeconds);
             ::close(reports_[0]);
             for (auto& gate : gates_)
                 if (gate[1] >= 0) ::close(gate[1]);
@@ -901,7 +902,7 @@ public:
     }
 
     // Reads the copies' reports until the copy `copy` (-1: every copy) has
-    // reached `step`, or ended; a minute without a report fails.
+    // reached `step`, or ended; kvtest::kHangSeconds without a report fail.
     bool waitFor(int copy, int step) {
         const auto behind = [&] {
             if (copy >= 0) return reached_[size_t(copy)] < step;
@@ -909,7 +910,7 @@ public:
         };
         while (failure_.empty() && behind()) {
             pollfd p = {reports_[0], POLLIN, 0};
-            const int ready = ::poll(&p, 1, 60000);
+            const int ready = ::poll(&p, 1, kvtest::kHangMilliseconds);
             if (ready < 0 && errno == EINTR) continue;
             CopyReport r;
             if (ready <= 0 || ::read(reports_[0], &r, sizeof r) != ssize_t(sizeof r) || r.copy < 0 ||

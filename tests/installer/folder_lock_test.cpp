@@ -17,6 +17,7 @@
 #include "install/folder_lock.h"
 #include "install/sys.h"
 #include "install_support.h"
+#include "support/hang_guard.h"
 
 namespace kvinstall {
 namespace {
@@ -192,9 +193,9 @@ char stateOf(pid_t pid) {
     return end == std::string::npos || end + 2 >= stat.size() ? '?' : stat[end + 2];
 }
 
-// Waits, within a minute, for the child `pid` to stop.
+// Waits for the child `pid` to stop (for kvtest::kHangSeconds at most).
 bool stopped(pid_t pid) {
-    for (int i = 0; i < 6000; ++i) {
+    for (int i = 0; i < kvtest::kHangMilliseconds / 10; ++i) {
         int status = 0;
         const pid_t r = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
         if (r == pid) return WIFSTOPPED(status);

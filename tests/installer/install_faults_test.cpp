@@ -25,6 +25,7 @@
 #include "install/words.h"
 #include "install_support.h"
 #include "support/install_calls.h"
+#include "support/hang_guard.h"
 
 namespace kvinstall {
 namespace {
@@ -182,7 +183,7 @@ class Cutter {
 public:
     explicit Cutter(const kv::install::InstallRequest& request)
         : maker_([request](const std::string& order) {
-              ::alarm(120);  // an install that waits for ever ends the child, and the test fails
+              ::alarm(kvtest::kHangSeconds);  // an install that waits for ever ends the child, and the test fails
               long cutAt = 0;
               int disk = 0;
               std::sscanf(order.c_str(), "%ld %d", &cutAt, &disk);
@@ -671,7 +672,7 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
             const std::string before = contents(tmp / "srv");
             Child child;
             child.before = [&] {
-                ::alarm(20);  // a read that waits for a writer ends the child, and the test fails
+                ::alarm(kvtest::kHangSeconds);  // a read that waits for a writer ends the child, and the test fails
                 kv::install::sys::beforeCall = [planted = false, archive, plant = p.plant](const char* call,
                                                                                          const char* name) mutable {
                     if (planted || std::string(call) != "openat" || std::string(name) != "Clienti.pro") return;
@@ -938,7 +939,7 @@ TEST_F(InstallFaultsTest, ACallThatSignalsAlwaysCutShortEndsTheInstallNamed) {
         ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
         Child child;
         child.before = [call] {
-            ::alarm(20);  // asked for ever: the child ends, and the test fails
+            ::alarm(kvtest::kHangSeconds);  // asked for ever: the child ends, and the test fails
             static kv::install::sys::Faults faults;
             faults = {};
             faults.every = call;
@@ -1628,7 +1629,7 @@ TEST(InstallStartTest, AFolderOrACacheThatCannotBeReadIsAnError) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        ::alarm(60);  // a read that waits ends the child, and the test fails
+        ::alarm(kvtest::kHangSeconds);  // a read that waits ends the child, and the test fails
         std::string said;
         kv::install::sourceOfBuild(build, &said);
         ::_exit(said == "Impossibile leggere " + build +

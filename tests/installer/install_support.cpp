@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "install/folder_entries.h"
+#include "support/hang_guard.h"
 
 namespace kvinstall {
 
@@ -84,11 +85,11 @@ Outcome inChild(const Child& child, const std::function<int(int)>& work) {
     char buf[4096];
     for (;;) {
         pollfd p = {pipes[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, 120000);
+        const int ready = ::poll(&p, 1, kvtest::kHangMilliseconds);
         if (ready < 0 && errno == EINTR) continue;
         if (ready == 0) {
             ::kill(pid, SIGKILL);
-            ADD_FAILURE() << "the child reported nothing for two minutes and was killed";
+            ADD_FAILURE() << "the child reported nothing for " << kvtest::kHangSeconds << " s and was killed";
             break;
         }
         const ssize_t n = ::read(pipes[0], buf, sizeof buf);
@@ -184,10 +185,10 @@ Holder::Holder(const std::string& dir, const std::vector<std::string>& args, boo
     ::close(release[0]);
     ::close(held[1]);
     release_ = release[1];
-    // Its word that it holds the lock, within two minutes.
+    // Its word that it holds the lock, within kvtest::kHangSeconds.
     char said[8] = {};
     pollfd p = {held[0], POLLIN, 0};
-    if (::poll(&p, 1, 120000) <= 0 || ::read(held[0], said, sizeof said - 1) <= 0)
+    if (::poll(&p, 1, kvtest::kHangMilliseconds) <= 0 || ::read(held[0], said, sizeof said - 1) <= 0)
         ADD_FAILURE() << "the holder did not take the lock of " << dir;
     ::close(held[0]);
 }
@@ -206,7 +207,7 @@ void Holder::forget() {
     release_ = -1;
     if (pid_ <= 0) return;
     int status = 0;
-    for (int i = 0; i < 12000; ++i) {  // two minutes, then it is killed
+    for (int i = 0; i < kvtest::kHangMilliseconds / 10; ++i) {  // then it is killed
         const pid_t r = ::waitpid(pid_, &status, WNOHANG);
         if (r == pid_ || (r < 0 && errno != EINTR)) {
             pid_ = -1;

@@ -41,7 +41,7 @@ struct Child {
 void asNobody(const std::function<void()>& work);
 
 // Runs the install in a child. Every wait has its own limit: a child that
-// reports nothing for two minutes is killed, and the outcome says so.
+// reports nothing for kvtest::kHangSeconds is killed, and the outcome says so.
 Outcome runInstall(const kv::install::InstallRequest& request, const Child& child = {});
 
 // The refusal of the folder check of `path`, run in a child ("" when taken).

@@ -15,6 +15,7 @@
 
 #include "install_support.h"
 #include "support/test_files.h"
+#include "support/hang_guard.h"
 
 namespace kvinstall {
 namespace {
@@ -91,16 +92,16 @@ TEST(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
     }
     ::close(output);
     ::close(errors[1]);
-    // Until the installer has tried to say that it waits, within two minutes.
+    // Until the installer has tried to say that it waits, within kvtest::kHangSeconds.
     int status = 0;
     bool ended = false;
     for (int i = 0; !pending(pid, SIGPIPE); ++i) {
         ended = ::waitpid(pid, &status, WNOHANG) == pid;
-        if (ended || i == 12000) break;
+        if (ended || i == kvtest::kHangMilliseconds / 10) break;
         ::usleep(10000);
     }
     EXPECT_FALSE(ended) << "the installer ended before it said that it waits (status " << status << ")";
-    EXPECT_TRUE(ended || pending(pid, SIGPIPE)) << "the installer did not say that it waits within two minutes";
+    EXPECT_TRUE(ended || pending(pid, SIGPIPE)) << "the installer did not say that it waits within " << kvtest::kHangSeconds << " s";
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_GE(reader, 0) << std::strerror(errno);
     holder.release();

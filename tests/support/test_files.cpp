@@ -18,6 +18,7 @@
 
 #include "common/cp1252.h"
 #include "ui/reports/report_output.h"
+#include "support/hang_guard.h"
 
 namespace kvtest {
 
@@ -26,7 +27,7 @@ QByteArray readChildPipe(int fd, pid_t pid) {
     char buf[4096];
     for (;;) {
         pollfd p = {fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 120000);
+        const int ready = ::poll(&p, 1, kvtest::kHangMilliseconds);
         if (ready < 0 && errno == EINTR) continue;
         if (ready == 0) {
             ::kill(pid, SIGKILL);

@@ -31,7 +31,7 @@ void writeArchive(const QString& path, const std::vector<QByteArray>& records);
 void writeArchive(const QString& path, const std::vector<kv::Record>& records);
 
 // What a child process (`pid`) writes on the pipe end `fd` until it closes it,
-// which the pipe then is. A child that writes nothing for two minutes, long
+// which the pipe then is. A child that writes nothing for kvtest::kHangSeconds, long
 // after any step of a test has ended, is killed and its reading stops there:
 // the test then fails on what it lacks, and never hangs.
 QByteArray readChildPipe(int fd, pid_t pid);
