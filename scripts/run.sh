@@ -295,7 +295,7 @@ if ! cmake --build build --target kavelto -j "$(nproc)"; then
   exit 1
 fi
 
-say "Kavelto: aggiornamento del programma nella cartella $home (archivi e impostazioni restano come sono)..."
+say "Kavelto: installazione del programma nella cartella $home (archivi e impostazioni che vi si trovano restano come sono)..."
 step="l'installazione nella cartella $home"
 installer
 step=""

@@ -155,7 +155,7 @@ set(progress "Kavelto: controllo che lo schermo grafico indicato dalla variabile
              "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)...\n"
              "Kavelto: controllo della cartella del programma "
              "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)...\n"
-             "Kavelto: aggiornamento del programma nella cartella "
+             "Kavelto: installazione del programma nella cartella "
              "Kavelto: avvio del programma.\n")
 
 # What the run command says of the first-access password file it puts into a

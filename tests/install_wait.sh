@@ -182,7 +182,7 @@ start_held() {
     [ "$line" = held ] || not_held "$line before it was held"
   fi
   if [ "$how" = run ]; then
-    room="$(printf 'Kavelto: aggiornamento del programma nella cartella %s (archivi e impostazioni restano come sono)...\n' "$home" | wc -c)"
+    room="$(printf 'Kavelto: installazione del programma nella cartella %s (archivi e impostazioni che vi si trovano restano come sono)...\n' "$home" | wc -c)"
     if ! plug "$fifos/out" "$room" >> "$fifos/first.out"; then
       echo "the first command's output could not be filled"
       stop_started
