@@ -808,7 +808,7 @@ public:
             placed_ = check.folder()->st;
             folder_ = Fd(sys::openat(check.folder()->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!folder_)
-                return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(errno));
+                return unreadableFolder(errno);
             return r_.checkOnly ? checkDisk() : update();
         }
         return r_.checkOnly ? 0 : fresh();
@@ -824,6 +824,11 @@ private:
 
     void done(const std::string& text) {
         if (talk_.done) talk_.done(text);
+    }
+
+    // The program folder could not be read: the install stops, saying why.
+    int unreadableFolder(int error) {
+        return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(error));
     }
 
     // The cause of a failure, as the last line of a message; on a disk where
@@ -1279,7 +1284,7 @@ private:
         struct stat readySt {};
         const Answer ready = present(folder_.get(), kReady, &readySt);
         if (ready.error)
-            return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(ready.error));
+            return unreadableFolder(ready.error);
         if (ready.yes && !S_ISDIR(readySt.st_mode))
             // Earlier versions left a folder there, never anything else: what
             // is there is someone else's, and is neither used nor removed.
@@ -1294,7 +1299,7 @@ private:
         struct stat st {};
         const Answer copying = present(folder_.get(), kCopying, &st);
         if (copying.error)
-            return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(copying.error));
+            return unreadableFolder(copying.error);
         if (!copying.yes) return 0;
         std::vector<Entry> whole;
         Answer listed;
@@ -1709,16 +1714,14 @@ private:
         for (const char* left : {kCopying, kReady}) {
             const Answer there = present(folder_.get(), left);
             if (there.error)
-                return fail("Impossibile leggere la cartella del programma " + r_.target + "." +
-                            causeText(there.error));
+                return unreadableFolder(there.error);
             brings = brings || there.yes;
         }
         if (!brings) {
             std::vector<Entry> earlier;
             const Answer archives = holdsArchives(folder_.get());
             if (archives.error)
-                return fail("Impossibile leggere la cartella del programma " + r_.target + "." +
-                            causeText(archives.error));
+                return unreadableFolder(archives.error);
             if (!archives.yes)
                 if (const int failed = earlierFiles(&earlier)) return failed;
             std::vector<Entry> added;
@@ -1727,7 +1730,6 @@ private:
         }
         if (!brings) return 0;
 
-        const std::string trialPath = joinPath(r_.target, kTrial);
         const std::string cannot = "Impossibile controllare se il disco della cartella del programma " + r_.target +
                                    " può ricevere i file dell'aggiornamento.";
         if (const int failed = dropLeftTrial(true)) return failed;
@@ -1757,7 +1759,7 @@ private:
         struct stat st {};
         const Answer there = present(folder_.get(), kTrial, &st);
         if (there.error)
-            return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(there.error));
+            return unreadableFolder(there.error);
         if (!there.yes) return 0;
         const std::string trialPath = joinPath(r_.target, kTrial);
         if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
