@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,11 @@ const char* const kReady = ".archivi.pronti";
 // the program folder (removed after it; the next check or install removes one
 // a check cut off left).
 const char* const kTrial = ".prova-disco";
+// The empty file by which an install tries, in the copy it has just made,
+// whether the disk can take a file into the program folder; its name once
+// moved.
+const char* const kTried = ".prova";
+const char* const kTriedMoved = ".prova-spostata";
 std::string programPart(const std::string& name) { return "." + name + ".nuovo"; }
 // A second name of an older program file while the new one goes over it, on a
 // disk that cannot swap two names: it is put back from there when the install
@@ -428,8 +434,8 @@ int renameNoReplace(int from, const std::string& name, int to, const std::string
 // kNoMoveWithoutReplace on a disk that takes neither a rename that refuses to
 // replace nor links; or the error.
 int triedMove(int dir) {
-    const char* const tried = ".prova";
-    const char* const moved = ".prova-spostata";
+    const char* const tried = kTried;
+    const char* const moved = kTriedMoved;
     Fd file(sys::openat(dir, tried, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) return errno;
     if (sys::close(file.release()) != 0) {
@@ -599,6 +605,49 @@ void forgetNumbers(std::vector<Entry>* tree) {
         e.st.st_ino = 0;
         forgetNumbers(&e.inside);
     }
+}
+
+// Reads into `buffer` up to `size` bytes of the file open on `fd`, as many as
+// it still holds: their count, or -1 with errno.
+ssize_t readUpTo(int fd, char* buffer, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = sys::read(fd, buffer + got, size - got);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    return ssize_t(got);
+}
+
+// Whether the file `name` of the folder open on `part` holds the first bytes
+// of the file `name` of the folder open on `whole` (all of them, or those a
+// copy cut off had written), both regular files.
+Answer startsLike(int part, int whole, const std::string& name) {
+    Answer out;
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Fd first(sys::openat(part, name.c_str(), flags));
+    Fd second(first ? sys::openat(whole, name.c_str(), flags) : -1);
+    struct stat one {};
+    struct stat two {};
+    if (!first || !second || sys::fstat(first.get(), &one) != 0 || sys::fstat(second.get(), &two) != 0) {
+        out.error = errno;
+        return out;
+    }
+    if (!S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size > two.st_size) return out;
+    std::vector<char> x(1 << 16), y(1 << 16);
+    for (;;) {
+        const ssize_t n = readUpTo(first.get(), x.data(), x.size());
+        const ssize_t m = n <= 0 ? 0 : readUpTo(second.get(), y.data(), size_t(n));
+        if (n < 0 || m < 0) {
+            out.error = errno;
+            return out;
+        }
+        if (n == 0) break;
+        if (m != n || std::memcmp(x.data(), y.data(), size_t(n)) != 0) return out;
+    }
+    out.yes = true;
+    return out;
 }
 
 // The list the copy open on `copy` holds: yes (in `tree`); no, none at its
@@ -873,7 +922,15 @@ private:
             return fail("Impossibile leggere la cartella di compilazione " + r_.build + "." + causeText(errno));
         }
         for (const char* name : kProgramFiles) {
-            if (r_.checkOnly) break;  // checked before the build: not there yet
+            if (r_.checkOnly) {
+                // Checked before the build, not there yet: what stands in their
+                // way in the program folder is looked at by name.
+                Entry e;
+                e.name = name;
+                e.st.st_mode = S_IFREG;
+                programs_.push_back(std::move(e));
+                continue;
+            }
             const std::string path = joinPath(r_.build, name);
             struct stat st {};
             const Answer there = present(build_.get(), name, &st);
@@ -1239,7 +1296,9 @@ private:
                 return errno;
             }
             copy.reset();
-        } else if (errno != ENOTDIR && errno != ELOOP) {
+        } else if (errno == ENOTDIR || errno == ELOOP) {
+            return 0;  // not the copy, which is gone: what stands at its name now is someone else's, and stays
+        } else {
             return errno;
         }
         return removeEntry(folder_.get(), kCopying);
@@ -1273,14 +1332,39 @@ private:
         return " " + asItWas(true) + (bringsEarlier_ ? ": " + kept() : std::string("."));
     }
 
-    // What an install cut off left inside the folder: a copy that holds its
-    // list and agrees with it is whole, and what it still holds goes in (so
-    // does what an earlier version's whole copy still holds). Then nothing but
-    // the list is taken for what the copy was: a copy with none at its name is
-    // a part copy, removed later (removePartCopy) once the install knows it
-    // goes on; one whose list cannot be read as whole is named and kept.
-    int completeLeftCopies(bool* partCopy) {
-        *partCopy = false;
+    // What an install cut off left inside the folder, as it was found before
+    // anything was changed.
+    struct LeftCopies {
+        bool ready = false;  // an earlier version's whole copy (kReady): what it still holds goes in
+        bool whole = false;  // a copy that holds its list and agrees with it: what it still holds goes in
+        bool part = false;   // a copy that never got its list, and no move of which began: it goes
+        bool begun = false;  // of the whole copy: some of what its list names was moved in already
+        std::vector<Entry> list;  // the whole copy's list
+    };
+
+    // What to do by hand with a left copy that is kept, as the end of a message.
+    std::string byHand(const std::string& copyPath) const {
+        return " Non eliminare né spostare " + copyPath +
+               ": può contenere file dell'officina che non sono altrove nella cartella del programma (lo "
+               "spostamento dei suoi file può essere già iniziato). Spostare nella cartella del programma, ciascuno "
+               "al suo posto, i file e le cartelle di " +
+               copyPath + " che lì mancano, senza sostituire nulla di ciò che vi è già (gli originali sono in " +
+               r_.build + " e, per i file iniziali del programma, in " + r_.data + "), ma non l'elenco " + kWhole +
+               " né " + kWholeWriting + ", che servono solo all'installazione; solo quando " + copyPath +
+               " non contiene più nulla che manchi alla cartella del programma, eliminarla con tutto quello che "
+               "contiene, poi avviare di nuovo.";
+    }
+
+    // Looks at what an install cut off left inside the folder, changing
+    // nothing: the install moves in what is whole, and removes a part copy,
+    // once it knows it goes on; the check before the build refuses what the
+    // install would refuse. A copy is whole when it holds its list and agrees
+    // with it; one that stands at its name but cannot be read as whole is
+    // damage. A copy without its list is a part copy only where nothing shows
+    // that its moves began: a list may have been deleted by hand after they
+    // did. Only this user's folder at the copy's name is ever taken for a copy.
+    int lookAtLeftCopies(LeftCopies* out) {
+        *out = LeftCopies{};
         struct stat readySt {};
         const Answer ready = present(folder_.get(), kReady, &readySt);
         if (ready.error)
@@ -1294,50 +1378,229 @@ private:
                         kindOf(readySt.st_mode) +
                         ", che nessuna installazione vi ha messo: l'installazione non lo usa né lo elimina. "
                         "Spostarlo altrove (o eliminarlo, se non serve), poi avviare di nuovo.");
-        if (ready.yes)
-            if (const int failed = completeCopy(kReady, nullptr)) return failed;
+        out->ready = ready.yes;
         struct stat st {};
         const Answer copying = present(folder_.get(), kCopying, &st);
         if (copying.error)
             return unreadableFolder(copying.error);
         if (!copying.yes) return 0;
-        std::vector<Entry> whole;
-        Answer listed;
-        bool damaged = false;
-        if (S_ISDIR(st.st_mode)) {
-            Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!copy) listed.error = errno;
-            else listed = readWholeList(copy.get(), &whole, &damaged);
-        }
         const std::string copyPath = joinPath(r_.target, kCopying);
-        if (listed.error)
-            return fail("Impossibile leggere " + copyPath + ", rimasta da un'installazione interrotta. " +
-                        asItWas(true) + "." + causeText(listed.error));
-        if (damaged) {
+        const std::string cannotRead =
+            "Impossibile leggere " + copyPath + ", rimasta da un'installazione interrotta. " + asItWas(true) + ".";
+        Fd copy;
+        if (S_ISDIR(st.st_mode)) {
+            copy = Fd(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!copy && errno != ENOTDIR && errno != ELOOP) return fail(cannotRead + causeText(errno));
+            // Judged as it was opened: what stands there now.
+            if (copy && sys::fstat(copy.get(), &st) != 0) return fail(cannotRead + causeText(errno));
+        }
+        if (!copy || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+            const bool folder = copy && S_ISDIR(st.st_mode);
+            const std::string owner = userName(st.st_uid);
+            return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target + ": " +
+                        asItWas(false) + ".\nCausa: al nome " + copyPath +
+                        ", dove l'installazione prepara la copia dei file che porta nella cartella del programma, "
+                        "c'è " +
+                        (folder ? "una cartella dell'utente " + owner
+                                : (copy ? std::string("una cartella") : kindOf(st.st_mode)) +
+                                      (st.st_uid != ::geteuid() ? " dell'utente " + owner : std::string())) +
+                        ", che nessuna installazione di questo utente vi ha messo: l'installazione non usa né "
+                        "elimina ciò che vi si trova. " +
+                        (folder ? "Se è rimasta da un'installazione interrotta dell'utente " + owner +
+                                      ", avviare di nuovo l'installazione come " + owner +
+                                      ", che la completa; altrimenti spostarla altrove"
+                                : std::string("Spostarlo altrove (o eliminarlo, se non serve)")) +
+                        ", poi avviare di nuovo.");
+        }
+        std::vector<Entry> whole;
+        bool damaged = false;
+        const Answer listed = readWholeList(copy.get(), &whole, &damaged);
+        if (listed.error) return fail(cannotRead + causeText(listed.error));
+        const std::string text = "Impossibile spostare nella cartella del programma " + r_.target + " i file in " +
+                                 copyPath + ", che un'installazione interrotta aveva già copiato.";
+        if (damaged)
             // The list stood at its name, so the copy was whole, and its moves
             // may have begun: what it still holds may be nowhere else in the
             // folder. It is neither used nor removed.
-            const std::string list = joinPath(copyPath, kWhole);
-            return fail("Impossibile spostare nella cartella del programma " + r_.target + " i file in " + copyPath +
-                        ", che un'installazione interrotta aveva già copiato." + untouched(copyPath, false) +
-                        "\nCausa: l'elenco " + list +
-                        ", che l'installazione scrive quando la copia è completa e controllata, è danneggiato: non si "
-                        "può leggere per intero, e non dice più quali file la copia conteneva. La copia non viene "
-                        "usata. Non eliminare né spostare " + copyPath +
-                        ": può contenere file dell'officina che non sono altrove nella cartella del programma (lo "
-                        "spostamento dei suoi file può essere già iniziato). Spostare "
-                        "nella cartella del programma, ciascuno al suo posto, i file e le cartelle di " + copyPath +
-                        " che lì mancano, senza sostituire nulla di ciò che vi è già (gli originali sono in " +
-                        r_.build + " e, per i file iniziali del programma, in " + r_.data +
-                        "); solo quando " + copyPath +
-                        " non contiene più nulla che manchi alla cartella del programma, eliminarla, poi avviare di "
-                        "nuovo.");
-        }
+            return fail(text + untouched(copyPath, false) + "\nCausa: l'elenco " + joinPath(copyPath, kWhole) +
+                        ", che l'installazione scrive quando la copia è completa e controllata, è danneggiato: non "
+                        "si può leggere per intero, e non dice più quali file la copia conteneva. La copia non "
+                        "viene usata." +
+                        byHand(copyPath));
+        // A copy without its list may hold the empty file by which the install
+        // that made it tried the disk, cut off meanwhile: no file of the
+        // workshop's.
+        const bool unlisted = !listed.yes;
+        std::vector<Entry> got;
+        if (const Problem p = listTree(copy.get(), "", &got, 0, [unlisted](const std::string& n, const struct stat& st) {
+                return !isListName(n) && !(unlisted && (n == kTried || n == kTriedMoved) && S_ISREG(st.st_mode) &&
+                                           st.st_size == 0);
+            }))
+            return fail(cannotRead + problemText(p, copyPath, "leggere"));
         if (!listed.yes) {
-            *partCopy = true;
+            std::string where;
+            std::string unreadable;
+            if (const int error = movesShown(copy.get(), got, &where, &unreadable))
+                return fail(text + untouched(copyPath, false) + " Non è stato possibile leggere " + unreadable + "." +
+                            causeText(error));
+            if (!where.empty())
+                return fail(text + untouched(copyPath, false) + "\nCausa: in " + copyPath + " manca l'elenco " +
+                            kWhole +
+                            ", che l'installazione scrive quando la copia è completa e controllata (è stato "
+                            "eliminato, o non ha mai preso il suo nome), ma nella cartella del programma c'è già " +
+                            joinPath(r_.target, where) +
+                            ": lo spostamento dei file della copia può essere già iniziato, e senza l'elenco non si "
+                            "sa più quali file la copia conteneva. La copia non viene usata." +
+                            byHand(copyPath));
+            out->part = true;
             return 0;
         }
-        return completeCopy(kCopying, &whole);
+        // A whole copy: what it still holds, and what was moved in, must be
+        // what its list names.
+        out->begun = !holdsAllNames(got, whole);
+        std::string where;
+        std::string why = " non è più come era quando la copia è stata controllata";
+        int error = 0;
+        if (withinTree(got, whole, "", &where) && accountedFor(whole, got, folder_.get(), "", &where, &why, &error))
+            where.clear();
+        if (error)
+            return fail(text + " " + asItWas(true) + "." +
+                        problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
+        if (!where.empty())
+            return fail(text + untouched(copyPath, out->begun) + "\nCausa: " + joinPath(copyPath, where) + why +
+                        ", e la copia non viene usata. Non eliminare né spostare " + copyPath +
+                        ": contiene file dell'officina che non sono ancora nella cartella del programma. Rimettere " +
+                        joinPath(copyPath, where) + " come era quando la copia è stata fatta (l'originale è in " +
+                        r_.build + " o, per i file iniziali del programma, in " + r_.data +
+                        "), poi avviare di nuovo.");
+        out->whole = true;
+        out->list = std::move(whole);
+        return 0;
+    }
+
+    // Whether what a copy without its list holds (`got`, the copy open on
+    // `copy`) and what the program folder holds show that moves of the copy
+    // began; where, as a path in the program folder, in `where` (empty when
+    // nothing shows it), or the error that kept it from being seen. A copy is
+    // made only of names the folder lacks, and one that brings the earlier
+    // version's files only into a folder that holds none of them: so a file of
+    // the copy that the folder has too shows it, and so does, beside a copy
+    // that holds any file other than the shipped ones (which an install can
+    // always bring again), an archive in the folder or any file the earlier
+    // version's build folder holds.
+    int movesShown(int copy, const std::vector<Entry>& got, std::string* where, std::string* unreadable) {
+        where->clear();
+        std::string at;
+        if (const int error = foundInFolder(got, folder_.get(), "", &at)) {
+            *unreadable = joinPath(r_.target, at);
+            return error;
+        }
+        if (!at.empty()) {
+            *where = at;
+            return 0;
+        }
+        bool own = false;
+        if (const int error = holdsOwnFiles(copy, got, data_.get(), &shipped_, "", &own, &at)) {
+            *unreadable = joinPath(joinPath(r_.target, kCopying), at);
+            return error;
+        }
+        if (!own) return 0;
+        at.clear();
+        if (const int error = forEachEntry(folder_.get(), [&](const std::string& name, const struct stat& st) {
+                if (!S_ISDIR(st.st_mode) && isArchiveName(name)) *where = name;
+                return where->empty();
+            })) {
+            *unreadable = r_.target;
+            return error;
+        }
+        if (!where->empty()) return 0;
+        std::vector<Entry> brought;
+        if (const Problem p = listTree(build_.get(), "", &brought, 0, isEarlierFile)) {
+            if (p.error) {
+                *unreadable = joinPath(r_.build, p.at);
+                return p.error;
+            }
+            // A link or another kind of file among the earlier version's files:
+            // not what an install copies, so nothing of it can have been moved.
+        }
+        if (const int error = foundInFolder(brought, folder_.get(), "", &at)) {
+            *unreadable = joinPath(r_.target, at);
+            return error;
+        }
+        *where = at;
+        return 0;
+    }
+
+    // The first entry of the tree `entries` that the folder open on `folder`
+    // has at its path too (a folder in a folder is looked into), in `where`;
+    // or the error that kept the folder from being read.
+    int foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where) {
+        for (const Entry& e : entries) {
+            const std::string path = below(at, e.name);
+            struct stat st {};
+            const Answer there = present(folder, e.name, &st);
+            if (there.error) {
+                *where = path;
+                return there.error;
+            }
+            if (!there.yes) continue;
+            if (!S_ISDIR(e.st.st_mode) || !S_ISDIR(st.st_mode)) {
+                *where = path;
+                return 0;
+            }
+            Fd inner(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) {
+                *where = path;
+                return errno;
+            }
+            if (const int error = foundInFolder(e.inside, inner.get(), path, where)) return error;
+            if (!where->empty()) return 0;
+        }
+        return 0;
+    }
+
+    // Whether the tree `entries` of the folder open on `dir` holds a file that
+    // is not the shipped file of the same path (`shipped`, the tree of the
+    // folder open on `shippedDir`, or none), whole or as far as a copy cut off
+    // had written it: a file of the workshop's, or of anyone's. The first in
+    // `where`; or the error that kept it from being read.
+    int holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir, const std::vector<Entry>* shipped,
+                      const std::string& at, bool* own, std::string* where) {
+        for (const Entry& e : entries) {
+            const std::string path = below(at, e.name);
+            const Entry* s = nullptr;
+            if (shipped)
+                for (const Entry& k : *shipped)
+                    if (k.name == e.name) s = &k;
+            if (S_ISDIR(e.st.st_mode)) {
+                Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                Fd shippedInner;
+                if (inner && s && S_ISDIR(s->st.st_mode))
+                    shippedInner =
+                        Fd(sys::openat(shippedDir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!inner || (s && S_ISDIR(s->st.st_mode) && !shippedInner)) {
+                    *where = path;
+                    return errno;
+                }
+                if (const int error = holdsOwnFiles(inner.get(), e.inside, shippedInner ? shippedInner.get() : -1,
+                                                    shippedInner ? &s->inside : nullptr, path, own, where))
+                    return error;
+                if (*own) return 0;
+                continue;
+            }
+            if (s && S_ISREG(s->st.st_mode) && S_ISREG(e.st.st_mode) && e.st.st_size <= s->st.st_size) {
+                const Answer same = startsLike(dir, shippedDir, e.name);
+                if (same.error) {
+                    *where = path;
+                    return same.error;
+                }
+                if (same.yes) continue;
+            }
+            *own = true;
+            *where = path;
+            return 0;
+        }
+        return 0;
     }
 
     // Removes the part copy an install cut off left while it was being made.
@@ -1370,8 +1633,12 @@ private:
                             causeText(error));
 
         if (const int failed = dropLeftTrial(false)) return failed;
-        bool partCopy = false;
-        if (const int failed = completeLeftCopies(&partCopy)) return failed;
+        LeftCopies leftCopies;
+        if (const int failed = lookAtLeftCopies(&leftCopies)) return failed;
+        if (leftCopies.ready)
+            if (const int failed = completeCopy(kReady, false, false)) return failed;
+        if (leftCopies.whole)
+            if (const int failed = completeCopy(kCopying, true, leftCopies.begun)) return failed;
 
         std::vector<Entry> earlier;
         const Answer archives = holdsArchives(folder_.get());
@@ -1382,7 +1649,7 @@ private:
         if (!archives.yes)
             if (const int failed = earlierFiles(&earlier)) return failed;
         if (const int refused = obstacles(earlier)) return refused;
-        if (partCopy)
+        if (leftCopies.part)
             if (const int failed = removePartCopy()) return failed;
 
         bringsEarlier_ = !earlier.empty();
@@ -1634,10 +1901,11 @@ private:
     }
 
     // Ends the move into the program folder of a whole copy (`name`) that a
-    // run cut off left, never over a file of the folder's. `whole`, the list
-    // the copy holds, must agree with what it still holds (none for an earlier
-    // version's copy, which its name said whole).
-    int completeCopy(const char* name, const std::vector<Entry>* whole) {
+    // run cut off left, never over a file of the folder's: one that holds its
+    // list (`listed`), which agreed with it (`begun`: some of what it names
+    // was moved in already), or an earlier version's, which its name said
+    // whole.
+    int completeCopy(const char* name, bool listed, bool begun) {
         auto folder = std::make_shared<Fd>(sys::dupCloexec(folder_.get()));
         auto copy =
             std::make_shared<Fd>(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -1645,30 +1913,6 @@ private:
         const std::string text = "Impossibile spostare nella cartella del programma " + r_.target + " i file in " +
                                  copyPath + ", che un'installazione interrotta aveva già copiato.";
         if (!*folder || !*copy) return fail(text + " " + asItWas(true) + "." + causeText(errno));
-        bool begun = false;  // some of what the list names is no longer in the copy
-        if (whole) {
-            std::vector<Entry> got;
-            if (const Problem p = listTree(copy->get(), "", &got, 0,
-                                           [](const std::string& n, const struct stat&) { return !isListName(n); }))
-                return fail(text + " " + asItWas(true) + "." + problemText(p, copyPath, "leggere"));
-            begun = !holdsAllNames(got, *whole);
-            std::string where;
-            std::string why = " non è più come era quando la copia è stata controllata";
-            int error = 0;
-            if (withinTree(got, *whole, "", &where) && accountedFor(*whole, got, folder->get(), "", &where, &why, &error))
-                where.clear();
-            if (error)
-                return fail(text + " " + asItWas(true) + "." +
-                            problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
-            if (!where.empty())
-                return fail(text + untouched(copyPath, begun) + "\nCausa: " + joinPath(copyPath, where) + why +
-                            ", e la copia non viene usata. Non eliminare né spostare " + copyPath +
-                            ": contiene file dell'officina che non sono ancora nella cartella del programma. "
-                            "Rimettere " +
-                            joinPath(copyPath, where) + " come era quando la copia è stata fatta (l'originale è in " +
-                            r_.build + " o, per i file iniziali del programma, in " + r_.data +
-                            "), poi avviare di nuovo.");
-        }
         std::vector<Move> moves;
         const Problem p = moveTree(copy, folder, "", &moves, true);
         if (!moves.empty()) completed_ = true;
@@ -1691,8 +1935,8 @@ private:
                         problemText(p, copyPath, "spostare"));
         }
         copy.reset();
-        copyListed_ = whole != nullptr;
-        if (const int error = whole ? dropCopy() : removeEntry(folder_.get(), name))
+        copyListed_ = listed;
+        if (const int error = listed ? dropCopy() : removeEntry(folder_.get(), name))
             return fail("Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
                         "cartella del programma " +
                         r_.target + ", ma non è stato possibile eliminare " + copyPath +
@@ -1701,33 +1945,38 @@ private:
         return 0;
     }
 
-    // Checking only, an existing folder (under its lock): whether an update
+    // Checking only, an existing folder (under its lock): what the install
+    // would refuse there before it copies anything is refused now, before the
+    // build, not minutes after it; nothing is changed. Then whether an update
     // could bring into it what it has to. A disk that takes neither a rename
     // that refuses to replace nor links can take no file into an existing
-    // folder: an update that has any to bring in is refused now, before the
-    // build, not minutes after it. What it would bring in: what an install cut
-    // off left to move in, the earlier version's archives, the shipped files
-    // the folder lacks. The trial is made in a folder of its own, removed
-    // after it (one left by a check cut off goes first).
+    // folder: an update that has any to bring in is refused now too. What it
+    // would bring in: what an install cut off left to move in, the earlier
+    // version's archives, the shipped files the folder lacks. The trial is
+    // made in a folder of its own, removed after it (one left by a check cut
+    // off goes first).
     int checkDisk() {
-        bool brings = false;
-        for (const char* left : {kCopying, kReady}) {
-            const Answer there = present(folder_.get(), left);
-            if (there.error)
-                return unreadableFolder(there.error);
-            brings = brings || there.yes;
-        }
-        if (!brings) {
-            std::vector<Entry> earlier;
+        const std::string stage = "." + name_ + ".nuova";
+        const Answer staged = present(holder_.get(), stage);
+        if (staged.error)
+            return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(staged.error));
+        LeftCopies left;
+        if (const int failed = lookAtLeftCopies(&left)) return failed;
+        // Once what an install cut off left is moved in, the folder holds what
+        // it brought: the earlier version's archives are looked for only
+        // where there is none.
+        std::vector<Entry> earlier;
+        if (!left.ready && !left.whole) {
             const Answer archives = holdsArchives(folder_.get());
             if (archives.error)
                 return unreadableFolder(archives.error);
             if (!archives.yes)
                 if (const int failed = earlierFiles(&earlier)) return failed;
-            std::vector<Entry> added;
-            if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
-            brings = !earlier.empty() || !added.empty();
         }
+        if (const int refused = obstacles(earlier)) return refused;
+        std::vector<Entry> added;
+        if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
+        const bool brings = left.ready || left.whole || !earlier.empty() || !added.empty();
         if (!brings) return 0;
 
         const std::string cannot = "Impossibile controllare se il disco della cartella del programma " + r_.target +
