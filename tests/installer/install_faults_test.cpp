@@ -804,6 +804,24 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
              removeAll(list);
              makeLink("Kavelto.ini", list);
          }},
+        {"a folder in the list's place",
+         [&] {
+             removeAll(list);
+             makeFolder(list);
+         }},
+        {"a FIFO in the list's place",
+         [&] {
+             removeAll(list);
+             ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+         }},
+    };
+    // The check before the build refuses what the install refuses, saying
+    // the same of it, and changes nothing either.
+    const auto checkRefuses = [&](const std::string& before, const std::string& refusal) {
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_NE(checked.failed.find(refusal), std::string::npos) << checked.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
     };
     for (const std::string& cutAt : {wholeCopy, firstMoves})
         for (const Damage& damage : damages) {
@@ -818,8 +836,58 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
             EXPECT_EQ(next.rc, 1);
             EXPECT_NE(next.failed.find(damaged), std::string::npos) << next.failed;
             EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
+            // Followed to the letter, the advice leaves no list in the folder.
+            EXPECT_NE(next.failed.find("ma non l'elenco .copia-completa né .copia-completa.nuova"), std::string::npos)
+                << next.failed;
             EXPECT_EQ(contents(tmp / "srv"), before) << next.failed;
+            checkRefuses(before, damaged);
         }
+
+    // A list deleted, or standing only under the name it is written under,
+    // once the moves began: nothing but the folder shows that the copy was
+    // whole, and what it still holds is nowhere else. It is kept and named,
+    // whatever is left of it (the last row: only the workshop's own password
+    // file, whose name and size the shipped one has too).
+    const char* const unlistedAfterMoves = "/.archivi.copia manca l'elenco .copia-completa";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string cutAt = "moved Clienti.pro";
+    } gone[] = {
+        {"the list deleted", [&] { removeAll(list); }},
+        {"the list only under its writing name",
+         [&] { ASSERT_EQ(::rename(list.c_str(), (copy + "/.copia-completa.nuova").c_str()), 0); }},
+        {"the list only under its writing name, cut short",
+         [&] {
+             const std::string writing = copy + "/.copia-completa.nuova";
+             ASSERT_EQ(::rename(list.c_str(), writing.c_str()), 0);
+             ASSERT_EQ(::truncate(writing.c_str(), 20), 0);
+         }},
+        {"the list deleted once all but the workshop's password file was moved in", [&] { removeAll(list); },
+         "moved Logo.bmp"},
+    };
+    const std::string password = w.build + "/unins000.dll";
+    const std::string ownPassword = readText(password);
+    // The workshop's password file as long as the shipped one.
+    writeText(password, "workshop's password 1");
+    ASSERT_EQ(readText(password).size(), readText(w.data + "/unins000.dll").size());
+    for (const auto& g : gone) {
+        SCOPED_TRACE(std::string(g.what) + ", after the cut at \"" + g.cutAt + "\"");
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        Child cut;
+        cut.killAt = g.cutAt;
+        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        ASSERT_NE(readText(list), "<missing>");
+        ASSERT_NO_FATAL_FAILURE(g.change());
+        const std::string before = contents(tmp / "srv");
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 1);
+        EXPECT_NE(next.failed.find(unlistedAfterMoves), std::string::npos) << next.failed;
+        EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before) << next.failed;
+        checkRefuses(before, unlistedAfterMoves);
+    }
+    writeText(password, ownPassword);
 
     struct Row {
         const char* what;
@@ -894,38 +962,142 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
         EXPECT_NE(next.failed.find(row.refusal), std::string::npos) << next.failed;
         EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
+        checkRefuses(before, row.refusal);
     }
 
-    // Cut off while its list is written (cut short before it reached the
-    // disk), or once it was written but before it got its name: the copy
-    // never got its list, and is made again.
+    // Cut off before any move, at each call that writes or names the list:
+    // the list not made yet, made empty, cut short, written whole but not
+    // synced or closed, or not yet at its name. The copy never got its list,
+    // nothing of it was moved, and it is made again.
+    const std::string writing = copy + "/.copia-completa.nuova";
     const struct {
         const char* what;
         const char* call;  // the call about the list being written that the cut comes before
+        bool written;      // the cut comes once the list holds its text (else once it stands, empty or not)
         bool cutShort;     // the list cut in half too
     } unlisted[] = {
-        {"the list cut short while it is written", "fsync", true},
-        {"the list written, not yet at its name", "renameat2", false},
+        {"before the list is made", "openat", false, false},
+        {"the list made, nothing written yet", "write", false, false},
+        {"the list cut short while it is written", "fsync", true, true},
+        {"the list written, not yet synced", "fsync", true, false},
+        {"the list written and synced, not yet closed", "close", true, false},
+        {"the list written, not yet at its name", "renameat2", true, false},
     };
     for (const auto& u : unlisted) {
         SCOPED_TRACE(u.what);
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
         Child cut;
-        const std::string writing = copy + "/.copia-completa.nuova";
         cut.before = [&u, writing] {
-            kv::install::sys::beforeCall = [&u, writing](const char* call, const char*) {
+            kv::install::sys::beforeCall = [&u, writing](const char* call, const char* name) {
+                if (std::string(call) != u.call) return;
                 struct stat st {};
-                if (std::string(call) != u.call || ::stat(writing.c_str(), &st) != 0 || st.st_size == 0) return;
+                if (std::string(call) == "openat") {
+                    if (!name || std::string(name) != ".copia-completa.nuova") return;
+                } else if (::stat(writing.c_str(), &st) != 0 || (u.written && st.st_size == 0)) {
+                    return;
+                }
                 if (u.cutShort && ::truncate(writing.c_str(), st.st_size / 2) != 0) ::_exit(96);
                 ::raise(SIGKILL);
             };
         };
         EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
-        ASSERT_NE(readText(writing), "<missing>");
+        ASSERT_EQ(readText(writing) == "<missing>", std::string(u.call) == "openat");
         ASSERT_EQ(readText(list), "<missing>");
+        EXPECT_EQ(installHere(w.request(dst, true), 0, 0).rc, 0);
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(contents(tmp / "srv"), done);
+    }
+}
+
+// What stands at the name under which the install prepares its copy, and is
+// not a folder of this user's: a user's file, a link (what it leads to is not
+// the install's either), a FIFO, another user's folder with that user's files.
+// It is named and left, by the install and by the check before the build.
+TEST_F(InstallFaultsTest, WhatStandsAtTheCopysNameAndIsNoCopyOfThisUserIsNamedAndLeft) {
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string elsewhere = tmp / "altrove";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+        bool needsRoot = false;
+    } rows[] = {
+        {"a user's file", [&] { writeText(copy, "a user's notes"); }, "c'è un file,"},
+        {"a link to a folder with files",
+         [&] {
+             writeText(elsewhere + "/Clienti.pro", "someone else's customers");
+             makeLink(elsewhere, copy);
+         },
+         "c'è un collegamento,"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(copy.c_str(), 0600), 0); }, "c'è un canale di comunicazione (FIFO),"},
+        {"another user's folder with that user's files",
+         [&] {
+             writeText(copy + "/Clienti.pro", "nobody's customers");
+             giveAllToNobody(copy);
+         },
+         "c'è una cartella dell'utente ", true},
+    };
+    for (const Kind* kind : {&all[1], &all[2]})
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", in " + kind->what);
+            if (row.needsRoot && !root()) continue;  // only root can make another user's folder
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+            removeAll(elsewhere);
+            ASSERT_NO_FATAL_FAILURE(row.make());
+            const std::string before = contents(tmp / "srv") + contents(elsewhere);
+            for (const bool checkOnly : {true, false}) {
+                const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+                EXPECT_EQ(run.rc, 1) << run.done;
+                EXPECT_NE(run.failed.find("Causa: al nome " + copy +
+                                          ", dove l'installazione prepara la copia dei file che porta nella cartella "
+                                          "del programma, " +
+                                          row.said),
+                          std::string::npos)
+                    << run.failed;
+                EXPECT_NE(run.failed.find("non usa né elimina ciò che vi si trova"), std::string::npos) << run.failed;
+                EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before);
+            }
+        }
+}
+
+// The check before the build refuses whatever the install refuses when it
+// looks at the program folder, before it copies anything, for the same cause,
+// and neither changes anything.
+TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBeforeItCopies) {
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        const Kind* kind;
+        std::function<void()> make;
+        const char* said;
+    } rows[] = {
+        {"a file where an earlier version left its copy", &all[1],
+         [&] { writeText(dst + "/.archivi.pronti", "a user's notes"); },
+         "/.archivi.pronti, dove una versione precedente lasciava la cartella degli archivi copiati, c'è un file"},
+        {"a folder in the place of a program file", &all[1], [&] { makeFolder(dst + "/kavelto_sound.so"); },
+         "/kavelto_sound.so c'è una cartella"},
+        {"a file of the earlier version's in a folder without archives", &all[2],
+         [&] { writeText(dst + "/Logo.bmp", "another logo"); }, "/Logo.bmp, che la copia non sostituisce"},
+        {"an attachments folder that holds files, in a folder without archives", &all[3], [] {},
+         "/Documenti_Allegati contiene già dei file"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+        ASSERT_NO_FATAL_FAILURE(row.make());
+        const std::string before = contents(tmp / "srv");
+        const InstallRun update = installHere(w.request(dst), 0, 0);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(update.rc, 1);
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_NE(update.failed.find(row.said), std::string::npos) << update.failed;
+        const size_t cause = update.failed.find("Causa:");
+        ASSERT_NE(cause, std::string::npos) << update.failed;
+        EXPECT_NE(checked.failed.find(update.failed.substr(cause)), std::string::npos)
+            << checked.failed << "\n" << update.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
     }
 }
 
