@@ -1339,7 +1339,6 @@ private:
         bool whole = false;  // a copy that holds its list and agrees with it: what it still holds goes in
         bool part = false;   // a copy that never got its list, and no move of which began: it goes
         bool begun = false;  // of the whole copy: some of what its list names was moved in already
-        std::vector<Entry> list;  // the whole copy's list
     };
 
     // What to do by hand with a left copy that is kept, as the end of a message.
@@ -1474,7 +1473,6 @@ private:
                         r_.build + " o, per i file iniziali del programma, in " + r_.data +
                         "), poi avviare di nuovo.");
         out->whole = true;
-        out->list = std::move(whole);
         return 0;
     }
 
