@@ -287,7 +287,7 @@ say "Kavelto: controllo della cartella del programma $home..."
 step="il controllo della cartella del programma $home"
 installer --controlla
 
-say "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)..."
+say "Kavelto: compilazione del programma in build/ (la prima volta può richiedere molto tempo, anche decine di minuti su un computer occupato)..."
 step="la compilazione del programma in build/"
 if ! cmake --build build --target kavelto -j "$(nproc)"; then
   echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2

@@ -66,6 +66,34 @@ if [ "$sanitized" = 1 ]; then
   hold_lock "$PWD/build-asan" "un altro comando di test sta usando la cartella di compilazione $PWD/build-asan"
 fi
 
+# What the run will do, said before anything is done: each build is a whole
+# build of the program and its tests, long on a busy machine, and the
+# sanitized one is a second build, in build-asan/, with its own run of the
+# tests.
+if [ "$plain" = 1 ] && [ "$sanitized" = 1 ]; then
+  echo "== Questo comando esegue due compilazioni complete, ciascuna seguita dai suoi test:"
+  echo "   prima compila in build/ ed esegue i test di build/; poi compila di nuovo in build-asan/,"
+  echo "   con AddressSanitizer e UndefinedBehaviorSanitizer, ed esegue i test di build-asan/"
+  echo "   (tranne i controlli degli script, già eseguiti in build/)."
+  echo "   Ciascuna compilazione può richiedere molto tempo su un computer occupato: decine di"
+  echo "   minuti, anche di più (molto meno quando va ricompilato solo ciò che è cambiato)."
+else
+  if [ "$plain" = 1 ]; then
+    echo "== Questo comando esegue una compilazione completa in build/, seguita dai suoi test."
+  else
+    echo "== Questo comando esegue una compilazione completa in build-asan/, con AddressSanitizer e"
+    echo "   UndefinedBehaviorSanitizer, seguita dai suoi test."
+  fi
+  echo "   La compilazione può richiedere molto tempo su un computer occupato: decine di minuti,"
+  echo "   anche di più (molto meno quando va ricompilato solo ciò che è cambiato)."
+fi
+if [ "$sanitized" = 0 ] && [ -z "${1:-}" ]; then
+  echo "== Su questo computer ($jobs processori, meno di 6) la seconda serie di test, con"
+  echo "   AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/, non viene eseguita:"
+  echo "   raddoppierebbe il tempo. Per eseguirla: ./scripts/test.sh --all (entrambe le serie)"
+  echo "   oppure ./scripts/test.sh --sanitize (solo quella)."
+fi
+
 if ! ./scripts/setup.sh; then
   # The setup has said what failed and what to do.
   echo "Kavelto: i test non sono stati eseguiti." >&2
@@ -153,13 +181,6 @@ run_tests() {
   fi
   if [ "$rc" -ne 0 ]; then exit "$rc"; fi
 }
-
-if [ "$sanitized" = 0 ] && [ -z "${1:-}" ]; then
-  echo "== Su questo computer ($jobs processori, meno di 6) la seconda serie di test, con"
-  echo "   AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/, non viene eseguita:"
-  echo "   raddoppierebbe il tempo. Per eseguirla: ./scripts/test.sh --all (entrambe le serie)"
-  echo "   oppure ./scripts/test.sh --sanitize (solo quella)."
-fi
 
 if [ "$plain" = 1 ]; then
   echo "== Compilazione e test in build/"

@@ -19,7 +19,9 @@
 #
 # Prints "holder NAMED... [- OTHERS...]", "waited" or "did not wait", then
 # COMMAND's output and "ended <status>". The holder's processes are ended at
-# the end.
+# the end, and the script waits for each of them to end (one that is stopped
+# is resumed); one still there after that is named ("holder left: PID...")
+# and killed, and the script ends with status 1.
 . "$(dirname -- "$0")/install_wait.sh"
 repeats=0
 if [ "$1" = --repeats ]; then
@@ -82,16 +84,33 @@ while line_within "$from_holder" "the holder to end"; do :; done
 # Each of them has ended (gone, or ended and not yet waited for by its
 # parent) before this script does: only then has it let the lock go, and the
 # next case may take it. A signal sent is not a process ended: on a busy
-# processor the end comes later.
+# processor the end comes later, and a process that is stopped (as Ctrl+Z
+# stops one) takes it only once resumed: one seen stopped is resumed.
 for pid in $pids; do
   [ "$pid" = - ] && continue
   waited=0
   while [ -e "/proc/$pid" ]; do
     state="$(cat "/proc/$pid/stat" 2>/dev/null)" || break
     state="${state##*) }"
-    [ "${state%% *}" = Z ] && break
+    state="${state%% *}"
+    [ "$state" = Z ] && break
+    if [ "$state" = T ]; then kill -CONT "$pid" 2>/dev/null; fi
     if [ "$waited" -ge $((wait_limit * 20)) ]; then gave_up "process $pid of the holder to end"; fi
     sleep 0.05
     waited=$((waited + 1))
   done
 done
+# None of them is left once the holder has been let go: one still there would
+# keep the lock from the next case. It is said, ended, and the script fails.
+left=""
+for pid in $pids; do
+  [ "$pid" = - ] && continue
+  state="$(cat "/proc/$pid/stat" 2>/dev/null)" || continue
+  state="${state##*) }"
+  [ "${state%% *}" = Z ] || left+=" $pid"
+done
+if [ -n "$left" ]; then
+  echo "holder left:$left"
+  kill -KILL $left 2>/dev/null
+  exit 1
+fi

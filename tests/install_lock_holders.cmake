@@ -17,7 +17,9 @@ set(holder_script "${CMAKE_CURRENT_LIST_DIR}/install_holder.sh")
 #            that runs its waiter with the descriptor open, and the waiter a
 #            program that keeps it too: those two hold the lock with the
 #            keeper, which is named only when it is no keeper of this user's
-#            or root's;
+#            or root's (the program, asked to end, is stopped first, as
+#            Ctrl+Z would stop it, and ends only once resumed: install_holder.sh
+#            resumes it as it waits for its end);
 #   becomes  a process with a keeper's command line that holds the lock and,
 #            at the first line it reads, runs another program, which keeps it:
 #            a command that waited for it judges it again;
@@ -41,7 +43,7 @@ function(holder_command out kind dir)
       set(keeper "$PPID")  # another user's keeper is none of ours
     endif()
     set(command ${ARGN} flock -n "${dir}/." bash -c
-                "sleep infinity < /dev/null > /dev/null 2>&1 &\necho \"held $$ $! ${keeper}\"\nread -r _"
+                "perl -e '\$SIG{TERM} = sub { kill(STOP => $$), exit }, sleep while 1' < /dev/null > /dev/null 2>&1 &\necho \"held $$ $! ${keeper}\"\nread -r _"
                 kavelto-lock "${dir}")
   elseif(kind STREQUAL "passes")
     set(command ${ARGN} bash -c [=[exec -a flock bash -c "$1" scripts/test.sh kavelto-lock "$2"]=] passes

@@ -154,7 +154,7 @@ set(progress "Kavelto: controllo che lo schermo grafico indicato dalla variabile
              "Kavelto: controllo dei pacchetti necessari...\n"
              "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)...\n"
              "Kavelto: controllo della cartella del programma "
-             "Kavelto: compilazione del programma in build/ (la prima volta richiede qualche minuto)...\n"
+             "Kavelto: compilazione del programma in build/ (la prima volta può richiedere molto tempo, anche decine di minuti su un computer occupato)...\n"
              "Kavelto: installazione del programma nella cartella "
              "Kavelto: avvio del programma.\n")
 

@@ -112,6 +112,78 @@ foreach(with passing failing)
   endforeach()
 endforeach()
 
+# Before it sets up the machine, the command says what it will do: the builds
+# and the runs of the tests, in which folders, and that each build can take
+# tens of minutes on a busy machine. Both builds, one after the other, by
+# default on 6 or more processors (a stand-in nproc says how many) and with
+# --all on any; one with --plain, with --sanitize, or by default on fewer,
+# where it also says that the sanitized one is not run, and how to ask for it.
+# What it says is what it then does.
+set(long_plain "   La compilazione può richiedere molto tempo su un computer occupato: decine di minuti,\n"
+               "   anche di più (molto meno quando va ricompilato solo ciò che è cambiato).\n")
+string(CONCAT plan_plain "== Questo comando esegue una compilazione completa in build/, seguita dai suoi test.\n"
+       ${long_plain})
+string(CONCAT plan_asan "== Questo comando esegue una compilazione completa in build-asan/, con AddressSanitizer e\n"
+       "   UndefinedBehaviorSanitizer, seguita dai suoi test.\n" ${long_plain})
+string(CONCAT plan_both "== Questo comando esegue due compilazioni complete, ciascuna seguita dai suoi test:\n"
+       "   prima compila in build/ ed esegue i test di build/; poi compila di nuovo in build-asan/,\n"
+       "   con AddressSanitizer e UndefinedBehaviorSanitizer, ed esegue i test di build-asan/\n"
+       "   (tranne i controlli degli script, già eseguiti in build/).\n"
+       "   Ciascuna compilazione può richiedere molto tempo su un computer occupato: decine di\n"
+       "   minuti, anche di più (molto meno quando va ricompilato solo ciò che è cambiato).\n")
+string(CONCAT left_out "== Su questo computer (2 processori, meno di 6) la seconda serie di test, con\n"
+       "   AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/, non viene eseguita:\n"
+       "   raddoppierebbe il tempo. Per eseguirla: ./scripts/test.sh --all (entrambe le serie)\n"
+       "   oppure ./scripts/test.sh --sanitize (solo quella).\n")
+file(WRITE ${clone}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)\nproject(kavelto NONE)\nenable_testing()\n${skipping}")
+foreach(processors 8 6 2)
+  file(WRITE ${work}/processori-${processors}/nproc "#!/bin/sh\necho ${processors}\n")
+  file(CHMOD ${work}/processori-${processors}/nproc PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+set(plain_run "\n== Compilazione e test in build/\n")
+set(asan_run "\n== Compilazione e test con AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/\n")
+foreach(row "default|6|plan_both|plain_run,asan_run"
+            "--all|2|plan_both|plain_run,asan_run"
+            "--plain|8|plan_plain|plain_run"
+            "--sanitize|8|plan_asan|asan_run"
+            "default|2|plan_plain,left_out|plain_run")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 option)
+  list(GET parts 1 processors)
+  list(GET parts 2 plan)
+  list(GET parts 3 runs)
+  string(REPLACE "," ";" plan "${plan}")
+  string(REPLACE "," ";" runs "${runs}")
+  set(what "${option} on ${processors} processors")
+  set(options ${option})
+  if(option STREQUAL "default")
+    set(options "")
+  endif()
+  file(REMOVE_RECURSE ${clone}/build ${clone}/build-asan)
+  execute_process(COMMAND env PATH=${work}/processori-${processors}:${bin}:$ENV{PATH} ${clone}/scripts/test.sh ${options}
+                  WORKING_DIRECTORY ${work} TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "the test command, ${what}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what}: the test command failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(said "")
+  foreach(part IN LISTS plan)
+    string(APPEND said "${${part}}")
+  endforeach()
+  string(LENGTH "${said}" length)
+  string(SUBSTRING "${out}" 0 ${length} first)
+  if(NOT first STREQUAL said)
+    message(FATAL_ERROR "${what}: the test command does not first say what it will do:\n${said}\nIt said:\n${out}")
+  endif()
+  foreach(run plain_run asan_run)
+    string(FIND "${out}" "${${run}}" at)
+    list(FIND runs ${run} wanted)
+    if((at LESS 0 AND wanted GREATER_EQUAL 0) OR (at GREATER_EQUAL 0 AND wanted LESS 0))
+      message(FATAL_ERROR "${what}: the test command did not do what it said (${run}):\n${out}")
+    endif()
+  endforeach()
+endforeach()
+
 # What stands at the place of a build folder instead of a folder (a file, a
 # FIFO, a link that leads nowhere) stops the test command at once, named in
 # Italian with what to do, and no tool's own words (mkdir's, which speak the

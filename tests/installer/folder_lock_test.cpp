@@ -7,15 +7,20 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
 #include "install/fd.h"
 #include "install/folder_lock.h"
 #include "install/sys.h"
+#include "install/words.h"
 #include "install_support.h"
 #include "support/hang_guard.h"
 
@@ -307,6 +312,150 @@ TEST_F(FolderLockTest, AStoppedHolderIsNamedWithCommandsThatWork) {
         }
         if (stateOf(pid) == 'T' || command.empty()) ::kill(pid, SIGKILL);
         holder.forget();
+        const Outcome next = runInstall(w.request(target), meets);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(target + "/kavelto"), "new program");
+    }
+    if (!skipped.empty()) {
+        std::string list;
+        for (const std::string& s : skipped) list += (list.empty() ? "" : "; ") + s;
+        GTEST_SKIP() << "Not root: another user's process cannot be started: " << list;
+    }
+}
+
+// Holds the process `pid` that this one started (its child, or that child's)
+// in a tracing stop, as a debugger that attaches to a process does
+// (PTRACE_SEIZE, then PTRACE_INTERRUPT), once the system reports the stop (for
+// kvtest::kHangSeconds at most); lets it go on at letGo(), or when it goes out
+// of scope.
+class Tracing {
+public:
+    explicit Tracing(pid_t pid) {
+        if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0) {
+            error = errno;
+            return;
+        }
+        pid_ = pid;
+        if (::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0) {
+            error = errno;
+            return;
+        }
+        for (int i = 0; i < kvtest::kHangMilliseconds / 10; ++i) {
+            int status = 0;
+            const pid_t r = ::waitpid(pid, &status, WNOHANG | __WALL);
+            if (r == pid) {
+                held = WIFSTOPPED(status);
+                return;
+            }
+            if (r < 0 && errno != EINTR) return;
+            ::usleep(10000);
+        }
+    }
+    ~Tracing() { letGo(); }
+    Tracing(const Tracing&) = delete;
+    Tracing& operator=(const Tracing&) = delete;
+    void letGo() {
+        if (pid_ > 0) ::ptrace(PTRACE_DETACH, pid_, nullptr, nullptr);
+        pid_ = -1;
+    }
+    int error = 0;      // the system's refusal to let this process trace it
+    bool held = false;  // the stop reported
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A holder held in its stop by a program that traces it (a debugger such as
+// gdb, or strace: the state "t") is not one stopped by Ctrl+Z: neither fg nor
+// kill -CONT makes it go on, only the program that traces it, when it lets it
+// go. Whoever meets it is told that a program that traces it holds it, with
+// that program's number, and how it goes on, with no resume to type; the kill
+// given to end it is said to reach it only then. Typed, that kill leaves it
+// held where it was; let go, it ends, and the next install goes on.
+TEST_F(FolderLockTest, ATracedHolderIsNamedAsHeldByTheProgramThatTracesIt) {
+    enum class As { Me, Nobody, Other };
+    enum class Kind { Install, Program, Flock };
+    struct Row {
+        const char* what;
+        As holder;  // whose processes hold the lock
+        Kind kind;  // an install of Kavelto, another program, or flock typed in a terminal and its program
+        As meets;   // who meets it: the user the tests run as, or nobody
+    };
+    const std::vector<Row> rows = {
+        {"this user's traced install", As::Me, Kind::Install, As::Me},
+        {"this user's traced program", As::Me, Kind::Program, As::Me},
+        {"this user's flock and its program, both traced", As::Me, Kind::Flock, As::Me},
+        {"a user's traced install met by root", As::Nobody, Kind::Install, As::Me},
+        {"another user's traced program met by a user", As::Other, Kind::Program, As::Nobody},
+        {"root's traced install met by a user", As::Me, Kind::Install, As::Nobody},
+    };
+    const std::string shared = tmp / "comune";
+    makeFolder(shared, 01777);
+    ::system(("chmod -R a+rX '" + w.base + "'").c_str());
+    const std::string script = "echo held >&5; read -r _ <&4";
+    const std::string install = bashNamed(tmp / "bin", "kavelto-installa");
+    const std::string program = bashNamed(tmp / "bin", "dormiglione");
+    const std::string tracer = "il processo " + std::to_string(::getpid());
+    std::vector<std::string> skipped;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if ((row.holder != As::Me || row.meets != As::Me) && !root()) {
+            skipped.push_back(row.what);
+            continue;
+        }
+        const std::string target = shared + "/Officina" + std::to_string(++n);
+        std::vector<std::string> args = {row.kind == Kind::Install ? install : program, "-c", script};
+        if (row.kind == Kind::Install) args.insert(args.end(), {"kavelto-installa", shared + "/Altra"});
+        if (row.kind == Kind::Flock) args = {"/usr/bin/flock", shared, "/bin/bash", "-c", script};
+        Holder holder(shared, args, row.holder == As::Nobody, row.kind != Kind::Flock,
+                      row.holder == As::Other ? kOther : 0);
+        // The processes that hold the lock: flock's program holds it with flock.
+        std::vector<pid_t> pids = {holder.pid()};
+        if (row.kind == Kind::Flock)
+            pids.push_back(std::atoi(
+                readText("/proc/" + std::to_string(pids[0]) + "/task/" + std::to_string(pids[0]) + "/children")
+                    .c_str()));
+        std::vector<std::unique_ptr<Tracing>> tracing;
+        for (pid_t pid : pids) {
+            tracing.push_back(std::make_unique<Tracing>(pid));
+            const int error = tracing.back()->error;
+            if (error == EPERM || error == EACCES)
+                GTEST_SKIP() << "The system does not let this process trace the processes it started (ptrace: "
+                             << std::strerror(error)
+                             << "; see /proc/sys/kernel/yama/ptrace_scope, or a seccomp filter)";
+            ASSERT_EQ(error, 0) << std::strerror(error);
+            ASSERT_TRUE(tracing.back()->held);
+            // Held in a tracing stop as the system shows it, before the install looks.
+            ASSERT_EQ(stateOf(pid), 't');
+        }
+        // A wait is a failure: the first new look at the holders ends the install.
+        Child meets;
+        meets.asNobody = row.meets == As::Nobody;
+        meets.before = [] { kv::install::lockWaitStep = [] { ::_exit(93); }; };
+        const Outcome out = runInstall(w.request(target), meets);
+        EXPECT_EQ(out.rc, 1);
+        std::vector<std::string> said = {" traccia", tracer, "continue", "solo quando"};
+        for (pid_t pid : pids) said.push_back(std::to_string(pid));
+        if (pids.size() > 1)
+            for (pid_t pid : pids)
+                said.push_back("processo " + std::to_string(pid) + " dell'utente " +
+                               kv::install::userName(::geteuid()) + " (fermo: lo traccia " + tracer);
+        for (const std::string& text : said)
+            EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
+        for (const char* text : {"Ctrl+Z", "sospes", "-CONT", " fg ", "riprend"})
+            EXPECT_EQ(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
+        EXPECT_EQ(out.said.find("attendo"), std::string::npos) << out.said;
+        EXPECT_EQ(listing(target), "<missing>");
+        const std::string command = advised(out.failed, false);
+        EXPECT_NE(command, "") << "no command that ends it:\n" << out.failed;
+        if (!command.empty()) {
+            EXPECT_TRUE(type(command, meets.asNobody)) << command;
+            // The signal waits for the program that traces them.
+            for (pid_t pid : pids) EXPECT_EQ(stateOf(pid), 't') << command << ": no longer held\n" << out.failed;
+        }
+        tracing.clear();
+        holder.release();
         const Outcome next = runInstall(w.request(target), meets);
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(target + "/kavelto"), "new program");

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <set>
 #include <sstream>
@@ -122,6 +123,35 @@ int processesHolding(const struct stat& st, std::set<pid_t>* found) {
     return 0;
 }
 
+// The value of the field `name` ("Tgid:") of the status file of /proc at
+// `path`; empty when it cannot be read or has none.
+std::string statusField(const std::string& path, const std::string& name) {
+    std::string status;
+    if (readWhole(path, &status) != 0) return {};
+    std::istringstream lines(status);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(name, 0) != 0) continue;
+        const size_t from = line.find_first_not_of(" \t", name.size());
+        return from == std::string::npos ? std::string() : line.substr(from);
+    }
+    return {};
+}
+
+// The process that traces a holder, from the thread the system names as its
+// tracer (TracerPid: a debugger's thread, which is often its process): its
+// number and its name, where they can still be read.
+void nameTracer(pid_t thread, LockHolder* out) {
+    const std::string group = statusField("/proc/" + std::to_string(thread) + "/status", "Tgid:");
+    char* end = nullptr;
+    const long pid = std::strtol(group.c_str(), &end, 10);
+    if (group.empty() || *end || pid <= 0) return;
+    out->tracer = pid_t(pid);
+    std::string name = statusField("/proc/" + std::to_string(pid) + "/status", "Name:");
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    out->tracerName = name;
+}
+
 // The process `pid` as a holder; false when it has ended (or is ending).
 bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
     const std::string base = "/proc/" + std::to_string(pid);
@@ -129,15 +159,21 @@ bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
     if (readWhole(base + "/status", &status) != 0 || status.empty()) return false;
     std::istringstream lines(status);
     bool uids = false;
+    long tracer = 0;
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("State:", 0) == 0) {
             const size_t state = line.find_first_not_of(" \t", 6);
             const char c = state == std::string::npos ? ' ' : line[state];
             if (c == 'Z' || c == 'X') return false;
-            // Stopped (Ctrl+Z, a signal) or held by a debugger: it will not
-            // end by itself.
-            out->stopped = c == 'T' || c == 't';
+            // It will not end by itself: stopped (Ctrl+Z, a signal), it goes
+            // on once resumed; in a tracing stop ("t (tracing stop)"; "T
+            // (tracing stop)" on older systems), a program that traces it (a
+            // debugger, strace) holds it, and only that program lets it go
+            // on: a resume (fg, kill -CONT) does not reach it.
+            out->traced = c == 't' || (c == 'T' && line.find("tracing stop") != std::string::npos);
+            out->stopped = c == 'T' && !out->traced;
         }
+        if (line.rfind("TracerPid:", 0) == 0) tracer = std::strtol(line.c_str() + 10, nullptr, 10);
         if (line.rfind("Uid:", 0) == 0) {
             std::istringstream fields(line.substr(4));
             unsigned long real = 0, effective = 0;
@@ -148,6 +184,7 @@ bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
         }
     }
     if (!uids) return false;
+    if (out->traced && tracer > 0) nameTracer(pid_t(tracer), out);
     out->pid = pid;
     const std::vector<std::string> args = commandLine(pid);
     // A process that is ending has let its command line go before its
@@ -283,6 +320,35 @@ std::string stoppedText(const std::string& stopped) {
            "segnale che li termina arriva loro solo quando riprendono, per questo il comando li fa anche riprendere";
 }
 
+// The program that holds a traced process in its stop, as a message names it,
+// `it` being the pronoun of what it holds ("lo", "la"): "un programma che lo
+// traccia (un debugger come gdb, o strace), il processo 77 (gdb),".
+std::string tracerText(const LockHolder& h, const std::string& it) {
+    std::string text = "un programma che " + it + " traccia (un debugger come gdb, o strace)";
+    if (h.tracer > 0)
+        text += ", il processo " + std::to_string(h.tracer) +
+                (h.tracerName.empty() ? std::string() : " (" + h.tracerName + ")") + ",";
+    return text;
+}
+
+// How a traced process is let go, whatever traces it.
+const char* const kLetGo = "(quando lo si chiude, o con il comando continue del debugger)";
+
+// What the traced processes `traced` are said to be, and why a kill does not
+// end them at once: a resume (kill -CONT, fg) does not reach them either.
+std::string tracedText(const std::vector<const LockHolder*>& traced) {
+    if (traced.size() == 1)
+        return "il processo " + std::to_string(traced[0]->pid) + " è fermo: lo tiene fermo " +
+               tracerText(*traced[0], "lo") + " e va avanti solo quando quel programma lo lascia andare " + kLetGo +
+               "; il segnale del comando che lo termina gli arriva solo allora";
+    std::string pids;
+    for (const LockHolder* h : traced) pids += " " + std::to_string(h->pid);
+    return "i processi" + pids +
+           " sono fermi: ognuno è tenuto fermo da un programma che lo traccia (un debugger come gdb, o strace: "
+           "quale, è detto sopra per ciascuno) e va avanti solo quando quel programma lo lascia andare " +
+           kLetGo + "; il segnale del comando che li termina arriva loro solo allora";
+}
+
 // The command that ends the processes `pids`: those of them that are stopped
 // (`stopped`) are resumed after the signal, which reaches them only then.
 std::string killCommand(const std::string& sudo, const std::string& pids, const std::string& stopped) {
@@ -294,10 +360,20 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
     const uid_t me = ::geteuid();
     const std::string user = userName(me);
     // Root meeting a user's install: it is that user's, to be waited for; one
-    // that is stopped will not end, and root is told how to resume or end it.
+    // that is stopped will not end, and root is told how to resume or end it;
+    // one that a program traces goes on only when that program lets it go.
     for (const LockHolder& h : holders.seen) {
         if (h.install && me == 0 && h.uid != 0) {
             const std::string pid = std::to_string(h.pid);
+            if (h.traced)
+                return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+                       " il blocco è tenuto dall'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
+                       ", nella cartella " + h.folder + "), che è ferma: la tiene ferma " + tracerText(h, "la") +
+                       " e non andrà avanti finché quel programma non la lascerà andare " + kLetGo +
+                       ". Attendere che la lasci andare e che l'installazione finisca, poi avviare di nuovo; oppure "
+                       "terminarla (il segnale le arriva solo quando il programma che la traccia la lascia andare) "
+                       "con il comando\n  kill -TERM " +
+                       pid + "\npoi avviare di nuovo.";
             if (h.stopped)
                 return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
                        " il blocco è tenuto dall'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
@@ -327,17 +403,28 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
     bool foreign = false;
     std::string pids;
     std::string stopped;
+    std::vector<const LockHolder*> traced;
     for (const LockHolder* h : others) {
+        std::string state;
+        if (h->stopped) state = " (fermo)";
+        if (h->traced)
+            state = " (fermo: lo traccia " +
+                    (h->tracer > 0 ? "il processo " + std::to_string(h->tracer) +
+                                         (h->tracerName.empty() ? std::string() : ", " + h->tracerName)
+                                   : std::string("un altro programma")) +
+                    ")";
         if (several)
-            text += "  processo " + std::to_string(h->pid) + " dell'utente " + userName(h->uid) +
-                    (h->stopped ? " (fermo)" : "") + ": " + h->command + "\n";
+            text += "  processo " + std::to_string(h->pid) + " dell'utente " + userName(h->uid) + state + ": " +
+                    h->command + "\n";
         else
             text += "  " + h->command + "\n";
         foreign = foreign || h->uid != me;
         pids += " " + std::to_string(h->pid);
         if (h->stopped) stopped += " " + std::to_string(h->pid);
+        if (h->traced) traced.push_back(h);
     }
     if (!stopped.empty()) text += "Kavelto: " + stoppedText(stopped) + ".\n";
+    if (!traced.empty()) text += "Kavelto: " + tracedText(traced) + ".\n";
     const std::string sudo = foreign && me != 0 ? "sudo " : "";
     if (foreign && me != 0) {
         std::string whom;
@@ -367,11 +454,19 @@ std::string unseenFor(const LockHolders& holders, const std::string& path, const
            "Kavelto: chiudere quel processo (o chiedere a un amministratore di terminarlo), poi avviare di nuovo.";
 }
 
-// An install of this user or of root that holds the lock, stopped: it would
-// never end by itself.
+// An install of this user or of root that holds the lock, stopped or held by
+// a program that traces it: it would never end by itself.
 std::string stoppedFor(const LockHolder& h, const std::string& path, const LockTalk& talk) {
     const std::string sudo = h.uid != ::geteuid() && ::geteuid() != 0 ? "sudo " : "";
     const std::string pid = std::to_string(h.pid);
+    if (h.traced)
+        return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+               " il blocco è tenuto dall'installazione del processo " + pid + " dell'utente " + userName(h.uid) +
+               " (nella cartella " + h.folder + "), che è ferma: la tiene ferma " + tracerText(h, "la") +
+               " e non andrà avanti finché quel programma non la lascerà andare " + kLetGo +
+               ". Lasciarla andare e attendere che finisca, poi avviare di nuovo; oppure terminarla (il segnale le "
+               "arriva solo quando il programma che la traccia la lascia andare) con il comando\n  " +
+               sudo + "kill -TERM " + pid + "\npoi avviare di nuovo.";
     return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
            " il blocco è tenuto dall'installazione del processo " + pid + " dell'utente " + userName(h.uid) +
            " (nella cartella " + h.folder +
@@ -434,7 +529,7 @@ LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk
             *refusal = refusedFor(holders, path, talk);
             return LockOutcome::Refused;
         }
-        if (install && install->stopped) {
+        if (install && (install->stopped || install->traced)) {
             *refusal = stoppedFor(*install, path, talk);
             return LockOutcome::Refused;
         }

@@ -23,7 +23,13 @@ struct LockHolder {
     std::string command;   // its command line, shown (control characters made blanks, cut at 300)
     bool install = false;  // an install of Kavelto (kavelto-installa, or the run command's keeper)
     std::string folder;    // for an install: the folder it works in, as its command line says
-    bool stopped = false;  // stopped (Ctrl+Z, a signal, a debugger): it will not end by itself
+    bool stopped = false;  // stopped (Ctrl+Z, a signal): it will not end by itself until resumed
+    // Held in its stop by a program that traces it (a debugger such as gdb,
+    // strace): it goes on only when that program lets it go, and neither fg
+    // nor kill -CONT resumes it.
+    bool traced = false;
+    pid_t tracer = 0;        // for a traced one: the process that traces it, when known
+    std::string tracerName;  // and that process's name ("gdb"), when known
 };
 
 struct LockHolders {
