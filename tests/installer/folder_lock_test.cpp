@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -369,9 +370,11 @@ private:
 // gdb, or strace: the state "t") is not one stopped by Ctrl+Z: neither fg nor
 // kill -CONT makes it go on, only the program that traces it, when it lets it
 // go. Whoever meets it is told that a program that traces it holds it, with
-// that program's number, and how it goes on, with no resume to type; the kill
-// given to end it is said to reach it only then. Typed, that kill leaves it
-// held where it was; let go, it ends, and the next install goes on.
+// that program's number, and how it goes on, with no resume to type. An
+// install of this user's or of root's is waited for; any other holder is
+// refused, and the kill given to end it is said to reach it only then. Typed,
+// that kill leaves it held where it was; let go, it ends, and the next install
+// goes on.
 TEST_F(FolderLockTest, ATracedHolderIsNamedAsHeldByTheProgramThatTracesIt) {
     enum class As { Me, Nobody, Other };
     enum class Kind { Install, Program, Flock };
@@ -429,9 +432,46 @@ TEST_F(FolderLockTest, ATracedHolderIsNamedAsHeldByTheProgramThatTracesIt) {
             // Held in a tracing stop as the system shows it, before the install looks.
             ASSERT_EQ(stateOf(pid), 't');
         }
-        // A wait is a failure: the first new look at the holders ends the install.
         Child meets;
         meets.asNobody = row.meets == As::Nobody;
+        if (row.kind == Kind::Install && row.holder == As::Me) {
+            // An install of this user's or of root's goes on once the program
+            // that traces it lets it go (strace does at once): it is waited
+            // for, and said to be held meanwhile. Once the install waits, the
+            // tracer lets the holder go, the holder ends, and the install goes on.
+            int waiting[2];
+            ASSERT_EQ(::pipe(waiting), 0);
+            const int release = holder.releaseFd();
+            meets.before = [release, waiting] {
+                ::close(release);
+                ::close(waiting[0]);
+                kv::install::lockWaitStep = [waiting] { ::close(waiting[1]); };
+            };
+            bool waited = false;
+            meets.inParent = [&] {
+                ::close(waiting[1]);
+                char c;
+                pollfd p = {waiting[0], POLLIN, 0};
+                waited = ::poll(&p, 1, kvtest::kHangMilliseconds) == 1 && ::read(waiting[0], &c, 1) == 0;
+                ::close(waiting[0]);
+                tracing.clear();
+                ::close(holder.releaseFd());
+            };
+            const Outcome out = runInstall(w.request(target), meets);
+            holder.forget();
+            EXPECT_TRUE(waited);
+            EXPECT_EQ(out.rc, 0) << out.failed;
+            for (const std::string& text :
+                 {std::string("attendo che finisca"), std::string("la tiene ferma un programma che la traccia"),
+                  tracer, std::string("va avanti quando quel programma la lascia andare"),
+                  "(processo " + std::to_string(pids[0]) + ")"})
+                EXPECT_NE(out.said.find(text), std::string::npos) << text << "\n" << out.said;
+            for (const char* text : {"Ctrl+Z", "sospes", "-CONT", " fg ", "riprend"})
+                EXPECT_EQ(out.said.find(text), std::string::npos) << text << "\n" << out.said;
+            EXPECT_EQ(readText(target + "/kavelto"), "new program");
+            continue;
+        }
+        // A wait is a failure: the first new look at the holders ends the install.
         meets.before = [] { kv::install::lockWaitStep = [] { ::_exit(93); }; };
         const Outcome out = runInstall(w.request(target), meets);
         EXPECT_EQ(out.rc, 1);

@@ -454,19 +454,11 @@ std::string unseenFor(const LockHolders& holders, const std::string& path, const
            "Kavelto: chiudere quel processo (o chiedere a un amministratore di terminarlo), poi avviare di nuovo.";
 }
 
-// An install of this user or of root that holds the lock, stopped or held by
-// a program that traces it: it would never end by itself.
+// An install of this user or of root that holds the lock, stopped: it would
+// never end by itself.
 std::string stoppedFor(const LockHolder& h, const std::string& path, const LockTalk& talk) {
     const std::string sudo = h.uid != ::geteuid() && ::geteuid() != 0 ? "sudo " : "";
     const std::string pid = std::to_string(h.pid);
-    if (h.traced)
-        return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
-               " il blocco è tenuto dall'installazione del processo " + pid + " dell'utente " + userName(h.uid) +
-               " (nella cartella " + h.folder + "), che è ferma: la tiene ferma " + tracerText(h, "la") +
-               " e non andrà avanti finché quel programma non la lascerà andare " + kLetGo +
-               ". Lasciarla andare e attendere che finisca, poi avviare di nuovo; oppure terminarla (il segnale le "
-               "arriva solo quando il programma che la traccia la lascia andare) con il comando\n  " +
-               sudo + "kill -TERM " + pid + "\npoi avviare di nuovo.";
     return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
            " il blocco è tenuto dall'installazione del processo " + pid + " dell'utente " + userName(h.uid) +
            " (nella cartella " + h.folder +
@@ -493,6 +485,7 @@ bool tryLock(int fd, int* error) {
 
 LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk, std::string* refusal) {
     bool told = false;
+    bool toldTraced = false;  // the wait was said to be for an install a program traces
     std::set<pid_t> unknownBefore;  // the holders listed, and not seen, at the look before
     int unlisted = 0;               // the looks in a row that found the lock taken, and no holder
     for (;;) {
@@ -529,7 +522,7 @@ LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk
             *refusal = refusedFor(holders, path, talk);
             return LockOutcome::Refused;
         }
-        if (install && (install->stopped || install->traced)) {
+        if (install && install->stopped) {
             *refusal = stoppedFor(*install, path, talk);
             return LockOutcome::Refused;
         }
@@ -547,9 +540,18 @@ LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk
         unknownBefore = unknownNow;
         if (install || !unknownNow.empty()) unlisted = 0;
         if (install) {
-            if (!told) {
-                talk.say("Kavelto: un'altra installazione è in corso nella cartella " + install->folder +
-                         "; attendo che finisca… (Ctrl+C per annullare)");
+            // One that a program traces (a debugger, strace) goes on when that
+            // program lets it go, which strace does at once: it is waited for,
+            // and said to be held meanwhile.
+            if (!told || (install->traced && !toldTraced)) {
+                std::string text = "Kavelto: un'altra installazione è in corso nella cartella " + install->folder;
+                if (install->traced) {
+                    text += " (processo " + std::to_string(install->pid) + "); in questo momento la tiene ferma " +
+                            tracerText(*install, "la") + " e va avanti quando quel programma la lascia andare " +
+                            kLetGo;
+                    toldTraced = true;
+                }
+                talk.say(text + "; attendo che finisca… (Ctrl+C per annullare)");
                 told = true;
             }
         } else if (same) {
