@@ -274,7 +274,7 @@ fi
 # cannot (one inside the source folder or inside build/, one that cannot be
 # written, one that other users could change) is refused before the build,
 # not minutes after it.
-say "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)..."
+say "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede qualche minuto, di più su un computer occupato)..."
 step="la compilazione del programma di installazione in build/"
 ./scripts/configure.sh
 if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/installa.log 2>&1; then

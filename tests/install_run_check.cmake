@@ -152,7 +152,7 @@ endif()
 # waits for build/ and sets up the machine.
 set(progress "Kavelto: controllo che lo schermo grafico indicato dalla variabile DISPLAY (:0) risponda (al massimo 20 secondi)...\n"
              "Kavelto: controllo dei pacchetti necessari...\n"
-             "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede fino a un minuto)...\n"
+             "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede qualche minuto, di più su un computer occupato)...\n"
              "Kavelto: controllo della cartella del programma "
              "Kavelto: compilazione del programma in build/ (la prima volta può richiedere molto tempo, anche decine di minuti su un computer occupato)...\n"
              "Kavelto: installazione del programma nella cartella "
