@@ -1010,6 +1010,66 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     }
 }
 
+// The look at a copy an install cut off left, without its list, with every
+// call failing in turn, by the install and by the check before the build: a
+// copy whose moves had begun (its list deleted by hand) is never removed, and
+// a part copy is removed only as a whole install goes on; each failure is
+// named by its cause, and the next run ends as without it.
+TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+    const std::string done = contents(tmp / "srv");
+    const std::string saved = tmp / "saved";
+    const std::string cause = kv::install::causeOf(EIO);
+    const struct {
+        const char* what;
+        const char* cutAt;
+        bool begun;  // its moves had begun: refused, whatever fails
+    } states[] = {
+        {"the list deleted after the first moves", "moved Clienti.pro", true},
+        {"a part copy", "copied Kavelto.ini", false},
+    };
+    for (const auto& state : states) {
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        Child cut;
+        cut.killAt = state.cutAt;
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        removeAll(dst + "/.archivi.copia/.copia-completa");
+        removeAll(saved);
+        ASSERT_EQ(std::system(("cp -a '" + dst + "' '" + saved + "'").c_str()), 0);
+        const std::string before = contents(tmp / "srv");
+        const auto restore = [&] {
+            removeAll(dst);
+            ASSERT_EQ(std::system(("cp -a '" + saved + "' '" + dst + "'").c_str()), 0);
+            ASSERT_EQ(contents(tmp / "srv"), before);
+        };
+        for (const bool checkOnly : {true, false}) {
+            SCOPED_TRACE(std::string(state.what) + (checkOnly ? ", checked before the build" : ", installed"));
+            const InstallRun whole = installHere(w.request(dst, checkOnly), 0, 0);
+            ASSERT_EQ(whole.rc, state.begun ? 1 : 0) << whole.failed;
+            ASSERT_NO_FATAL_FAILURE(restore());
+            for (long n = 1;; ++n) {
+                const InstallRun run = installHere(w.request(dst, checkOnly), n, EIO);
+                SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") failed");
+                if (run.failedCall.empty()) break;
+                if (run.rc != 0 && run.failed != whole.failed)
+                    EXPECT_NE(run.failed.find(cause), std::string::npos) << run.failed;
+                if (state.begun) {
+                    EXPECT_NE(run.rc, 0);
+                    EXPECT_EQ(contents(tmp / "srv"), before) << run.failed;
+                }
+                const InstallRun next = installHere(w.request(dst), 0, 0);
+                EXPECT_EQ(next.rc, state.begun ? 1 : 0) << next.failed;
+                EXPECT_EQ(contents(tmp / "srv"), state.begun ? before : done);
+                ASSERT_NO_FATAL_FAILURE(restore());
+            }
+        }
+    }
+    removeAll(saved);
+}
+
 // What stands at the name under which the install prepares its copy, and is
 // not a folder of this user's: a user's file, a link (what it leads to is not
 // the install's either), a FIFO, another user's folder with that user's files.
