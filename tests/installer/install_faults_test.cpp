@@ -1070,56 +1070,81 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) 
     removeAll(saved);
 }
 
-// What stands at the name under which the install prepares its copy, and is
-// not a folder of this user's: a user's file, a link (what it leads to is not
-// the install's either), a FIFO, another user's folder with that user's files.
-// It is named and left, by the install and by the check before the build.
-TEST_F(InstallFaultsTest, WhatStandsAtTheCopysNameAndIsNoCopyOfThisUserIsNamedAndLeft) {
+// What stands at a name under which the install prepares its copy or a
+// program file, and that no install of this user's put there: a user's file,
+// a link (what it leads to is not the install's either), a FIFO, another
+// user's folder with that user's files, another user's file. It is named and
+// left, by the install and by the check before the build.
+TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserMadeIsNamedAndLeft) {
     const std::vector<Kind> all = kinds();
-    const std::string copy = dst + "/.archivi.copia";
     const std::string elsewhere = tmp / "altrove";
     const struct {
+        const char* name;
+        const char* does;
+        bool folder;  // the install makes a folder there (else a file)
+    } places[] = {
+        {".archivi.copia", "prepara la copia dei file che porta nella cartella del programma", true},
+        {".kavelto.nuovo", "prepara la nuova versione di kavelto", false},
+        {".Guida.pdf.vecchio", "tiene la versione precedente di Guida.pdf mentre la sostituisce", false},
+    };
+    struct Row {
         const char* what;
-        std::function<void()> make;
+        std::function<void(const std::string&)> make;
         const char* said;
         bool needsRoot = false;
-    } rows[] = {
-        {"a user's file", [&] { writeText(copy, "a user's notes"); }, "c'è un file,"},
+    };
+    const std::vector<Row> rows = {
+        {"a user's file", [&](const std::string& at) { writeText(at, "a user's notes"); }, "c'è un file,"},
+        {"a user's folder", [&](const std::string& at) { writeText(at + "/note.txt", "a user's notes"); },
+         "c'è una cartella,"},
         {"a link to a folder with files",
-         [&] {
+         [&](const std::string& at) {
              writeText(elsewhere + "/Clienti.pro", "someone else's customers");
-             makeLink(elsewhere, copy);
+             makeLink(elsewhere, at);
          },
          "c'è un collegamento,"},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(copy.c_str(), 0600), 0); }, "c'è un canale di comunicazione (FIFO),"},
+        {"a FIFO", [&](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "c'è un canale di comunicazione (FIFO),"},
         {"another user's folder with that user's files",
-         [&] {
-             writeText(copy + "/Clienti.pro", "nobody's customers");
-             giveAllToNobody(copy);
+         [&](const std::string& at) {
+             writeText(at + "/Clienti.pro", "nobody's customers");
+             giveAllToNobody(at);
          },
          "c'è una cartella dell'utente ", true},
+        {"another user's file",
+         [&](const std::string& at) {
+             writeText(at, "nobody's notes");
+             giveAllToNobody(at);
+         },
+         "c'è un file dell'utente ", true},
     };
-    for (const Kind* kind : {&all[1], &all[2]})
-        for (const auto& row : rows) {
-            SCOPED_TRACE(std::string(row.what) + ", in " + kind->what);
-            if (row.needsRoot && !root()) continue;  // only root can make another user's folder
-            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
-            removeAll(elsewhere);
-            ASSERT_NO_FATAL_FAILURE(row.make());
-            const std::string before = contents(tmp / "srv") + contents(elsewhere);
-            for (const bool checkOnly : {true, false}) {
-                const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
-                EXPECT_EQ(run.rc, 1) << run.done;
-                EXPECT_NE(run.failed.find("Causa: al nome " + copy +
-                                          ", dove l'installazione prepara la copia dei file che porta nella cartella "
-                                          "del programma, " +
-                                          row.said),
-                          std::string::npos)
-                    << run.failed;
-                EXPECT_NE(run.failed.find("non usa né elimina ciò che vi si trova"), std::string::npos) << run.failed;
-                EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before);
+    for (const auto& place : places)
+        for (const Kind* kind : {&all[1], &all[2]})
+            for (const Row& row : rows) {
+                const std::string at = dst + "/" + place.name;
+                SCOPED_TRACE(std::string(row.what) + " at " + place.name + ", in " + kind->what);
+                // Only root can make another user's files; a folder of this
+                // user's is what the install makes at the copy's name, a
+                // file of this user's what it makes at a program file's.
+                if ((row.needsRoot && !root()) ||
+                    std::string(row.what) == (place.folder ? "a user's folder" : "a user's file"))
+                    continue;
+                ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+                removeAll(elsewhere);
+                ASSERT_NO_FATAL_FAILURE(row.make(at));
+                const std::string before = contents(tmp / "srv") + contents(elsewhere);
+                for (const bool checkOnly : {true, false}) {
+                    const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+                    EXPECT_EQ(run.rc, 1) << run.done;
+                    EXPECT_NE(run.failed.find("Causa: al nome " + at + ", dove l'installazione " + place.does + ", " +
+                                              row.said),
+                              std::string::npos)
+                        << run.failed;
+                    EXPECT_NE(run.failed.find("non usa né elimina ciò che vi si trova"), std::string::npos)
+                        << run.failed;
+                    EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before);
+                }
             }
-        }
 }
 
 // The check before the build refuses whatever the install refuses when it

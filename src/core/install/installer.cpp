@@ -1341,6 +1341,47 @@ private:
         bool begun = false;  // of the whole copy: some of what its list names was moved in already
     };
 
+    // Refuses the install for what stands at `path`, a name the install uses
+    // (where it `does` something), and that no install of this user's put
+    // there (of the kind `mode`, the user `owner`'s): it is named, and left.
+    int notMadeHere(const std::string& path, const std::string& does, mode_t mode, uid_t owner) {
+        const bool folder = S_ISDIR(mode);
+        const bool other = owner != ::geteuid();
+        const std::string user = userName(owner);
+        return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target + ": " +
+                    asItWas(false) + ".\nCausa: al nome " + path + ", dove l'installazione " + does + ", c'è " +
+                    kindOf(mode) + (other ? " dell'utente " + user : std::string()) +
+                    ", che nessuna installazione di questo utente vi ha messo: l'installazione non usa né elimina "
+                    "ciò che vi si trova. " +
+                    (folder && other ? "Se è rimasta da un'installazione interrotta dell'utente " + user +
+                                           ", avviare di nuovo l'installazione come " + user +
+                                           ", che la completa; altrimenti spostarla altrove"
+                                     : std::string("Spostarlo altrove (o eliminarlo, se non serve)")) +
+                    ", poi avviare di nuovo.");
+    }
+
+    // The program files' temporary copies an install cut off left (removed
+    // when the copies are made again): only this user's regular files, which
+    // is all an install puts there. Anything else is named and left.
+    int lookAtLeftProgramParts() {
+        for (const Entry& e : programs_)
+            for (const bool older : {false, true}) {
+                const std::string left = older ? programOld(e.name) : programPart(e.name);
+                struct stat st {};
+                const Answer there = present(folder_.get(), left, &st);
+                if (there.error)
+                    return fail("Impossibile controllare se nella cartella del programma " + r_.target +
+                                " è rimasto " + left + " da un'installazione interrotta. " + asItWas(true) + "." +
+                                causeText(there.error));
+                if (there.yes && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
+                    return notMadeHere(joinPath(r_.target, left),
+                                       older ? "tiene la versione precedente di " + e.name + " mentre la sostituisce"
+                                             : "prepara la nuova versione di " + e.name,
+                                       st.st_mode, st.st_uid);
+            }
+        return 0;
+    }
+
     // What to do by hand with a left copy that is kept, as the end of a message.
     std::string byHand(const std::string& copyPath) const {
         return " Non eliminare né spostare " + copyPath +
@@ -1393,24 +1434,9 @@ private:
             // Judged as it was opened: what stands there now.
             if (copy && sys::fstat(copy.get(), &st) != 0) return fail(cannotRead + causeText(errno));
         }
-        if (!copy || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-            const bool folder = copy && S_ISDIR(st.st_mode);
-            const std::string owner = userName(st.st_uid);
-            return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target + ": " +
-                        asItWas(false) + ".\nCausa: al nome " + copyPath +
-                        ", dove l'installazione prepara la copia dei file che porta nella cartella del programma, "
-                        "c'è " +
-                        (folder ? "una cartella dell'utente " + owner
-                                : (copy ? std::string("una cartella") : kindOf(st.st_mode)) +
-                                      (st.st_uid != ::geteuid() ? " dell'utente " + owner : std::string())) +
-                        ", che nessuna installazione di questo utente vi ha messo: l'installazione non usa né "
-                        "elimina ciò che vi si trova. " +
-                        (folder ? "Se è rimasta da un'installazione interrotta dell'utente " + owner +
-                                      ", avviare di nuovo l'installazione come " + owner +
-                                      ", che la completa; altrimenti spostarla altrove"
-                                : std::string("Spostarlo altrove (o eliminarlo, se non serve)")) +
-                        ", poi avviare di nuovo.");
-        }
+        if (!copy || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            return notMadeHere(copyPath, "prepara la copia dei file che porta nella cartella del programma", st.st_mode,
+                               st.st_uid);
         std::vector<Entry> whole;
         bool damaged = false;
         const Answer listed = readWholeList(copy.get(), &whole, &damaged);
@@ -1633,6 +1659,7 @@ private:
         if (const int failed = dropLeftTrial(false)) return failed;
         LeftCopies leftCopies;
         if (const int failed = lookAtLeftCopies(&leftCopies)) return failed;
+        if (const int failed = lookAtLeftProgramParts()) return failed;
         if (leftCopies.ready)
             if (const int failed = completeCopy(kReady, false, false)) return failed;
         if (leftCopies.whole)
@@ -1960,6 +1987,7 @@ private:
             return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(staged.error));
         LeftCopies left;
         if (const int failed = lookAtLeftCopies(&left)) return failed;
+        if (const int failed = lookAtLeftProgramParts()) return failed;
         // Once what an install cut off left is moved in, the folder holds what
         // it brought: the earlier version's archives are looked for only
         // where there is none.
