@@ -49,6 +49,15 @@ protected:
         return out;
     }
 
+    // A folder both users make their program folders in, and share the lock
+    // of; the workshop's build and data folders are readable by both.
+    std::string sharedFolder() {
+        const std::string shared = tmp / "comune";
+        makeFolder(shared, 01777);
+        ::system(("chmod -R a+rX '" + w.base + "'").c_str());
+        return shared;
+    }
+
     TempFolder tmp;
     Workshop w{tmp / "work"};
 };
@@ -69,6 +78,32 @@ TEST_F(FolderLockTest, AnotherInstallOfThisUserIsWaitedFor) {
         std::string::npos)
         << out.said;
     EXPECT_EQ(readText(tmp / "srv/Officina/kavelto"), "new program");
+}
+
+// The command line of a holder of the lock in the folder `shared` that runs
+// `script` with `bash`, a copy of bash: named kavelto-installa, an install of
+// Kavelto working in the folder Altra there; named otherwise, another program.
+std::vector<std::string> holderArgs(const std::string& bash, const std::string& script, const std::string& shared) {
+    std::vector<std::string> args = {bash, "-c", script};
+    if (bash.size() >= 17 && bash.compare(bash.size() - 17, 17, "/kavelto-installa") == 0)
+        args.insert(args.end(), {"kavelto-installa", shared + "/Altra"});
+    return args;
+}
+
+// Whether a row that needs another user (`others`) cannot run here (not
+// root): it is noted in `skipped`.
+bool notRunHere(bool others, const std::string& what, std::vector<std::string>* skipped) {
+    if (!others || root()) return false;
+    skipped->push_back(what);
+    return true;
+}
+
+// The test is told skipped in part, naming the rows in `skipped`, when any.
+void skipNotRun(const std::vector<std::string>& skipped) {
+    if (skipped.empty()) return;
+    std::string list;
+    for (const std::string& s : skipped) list += (list.empty() ? "" : "; ") + s;
+    GTEST_SKIP() << "Not root: another user's process cannot be started: " << list;
 }
 
 bool stopped(pid_t pid);
@@ -273,10 +308,7 @@ TEST_F(FolderLockTest, AStoppedHolderIsNamedWithCommandsThatWork) {
         {"root's stopped install met by a user, resumed", As::Me, true, As::Nobody, true},
         {"root's stopped install met by a user, ended", As::Me, true, As::Nobody, false},
     };
-    // A folder both users make their program folders in, and share the lock of.
-    const std::string shared = tmp / "comune";
-    makeFolder(shared, 01777);
-    ::system(("chmod -R a+rX '" + w.base + "'").c_str());
+    const std::string shared = sharedFolder();
     // It takes the lock and stops, as Ctrl+Z stops an install; resumed, it ends
     // its work, and a signal to end it ends it once it is resumed.
     const std::string script = "trap 'exit 0' TERM; echo held >&5; kill -STOP $$; exit 0";
@@ -286,13 +318,9 @@ TEST_F(FolderLockTest, AStoppedHolderIsNamedWithCommandsThatWork) {
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if ((row.holder != As::Me || row.meets != As::Me) && !root()) {
-            skipped.push_back(row.what);
-            continue;
-        }
+        if (notRunHere(row.holder != As::Me || row.meets != As::Me, row.what, &skipped)) continue;
         const std::string target = shared + "/Officina" + std::to_string(++n);
-        std::vector<std::string> args = {row.install ? install : program, "-c", script};
-        if (row.install) args.insert(args.end(), {"kavelto-installa", shared + "/Altra"});
+        const std::vector<std::string> args = holderArgs(row.install ? install : program, script, shared);
         Holder holder(shared, args, row.holder == As::Nobody, true, row.holder == As::Other ? kOther : 0);
         const pid_t pid = holder.pid();
         ASSERT_TRUE(stopped(pid));
@@ -317,11 +345,7 @@ TEST_F(FolderLockTest, AStoppedHolderIsNamedWithCommandsThatWork) {
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(target + "/kavelto"), "new program");
     }
-    if (!skipped.empty()) {
-        std::string list;
-        for (const std::string& s : skipped) list += (list.empty() ? "" : "; ") + s;
-        GTEST_SKIP() << "Not root: another user's process cannot be started: " << list;
-    }
+    skipNotRun(skipped);
 }
 
 // Holds the process `pid` that this one started (its child, or that child's)
@@ -392,9 +416,7 @@ TEST_F(FolderLockTest, ATracedHolderIsNamedAsHeldByTheProgramThatTracesIt) {
         {"another user's traced program met by a user", As::Other, Kind::Program, As::Nobody},
         {"root's traced install met by a user", As::Me, Kind::Install, As::Nobody},
     };
-    const std::string shared = tmp / "comune";
-    makeFolder(shared, 01777);
-    ::system(("chmod -R a+rX '" + w.base + "'").c_str());
+    const std::string shared = sharedFolder();
     const std::string script = "echo held >&5; read -r _ <&4";
     const std::string install = bashNamed(tmp / "bin", "kavelto-installa");
     const std::string program = bashNamed(tmp / "bin", "dormiglione");
@@ -403,13 +425,9 @@ TEST_F(FolderLockTest, ATracedHolderIsNamedAsHeldByTheProgramThatTracesIt) {
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if ((row.holder != As::Me || row.meets != As::Me) && !root()) {
-            skipped.push_back(row.what);
-            continue;
-        }
+        if (notRunHere(row.holder != As::Me || row.meets != As::Me, row.what, &skipped)) continue;
         const std::string target = shared + "/Officina" + std::to_string(++n);
-        std::vector<std::string> args = {row.kind == Kind::Install ? install : program, "-c", script};
-        if (row.kind == Kind::Install) args.insert(args.end(), {"kavelto-installa", shared + "/Altra"});
+        std::vector<std::string> args = holderArgs(row.kind == Kind::Install ? install : program, script, shared);
         if (row.kind == Kind::Flock) args = {"/usr/bin/flock", shared, "/bin/bash", "-c", script};
         Holder holder(shared, args, row.holder == As::Nobody, row.kind != Kind::Flock,
                       row.holder == As::Other ? kOther : 0);
@@ -500,11 +518,7 @@ TEST_F(FolderLockTest, ATracedHolderIsNamedAsHeldByTheProgramThatTracesIt) {
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(target + "/kavelto"), "new program");
     }
-    if (!skipped.empty()) {
-        std::string list;
-        for (const std::string& s : skipped) list += (list.empty() ? "" : "; ") + s;
-        GTEST_SKIP() << "Not root: another user's process cannot be started: " << list;
-    }
+    skipNotRun(skipped);
 }
 
 // Many installs of this user started together pass the lock from one to the

@@ -815,6 +815,18 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
              ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
          }},
     };
+    // The first install cut at the step `cutAt`, then what it left changed
+    // by `change`: what the folder holds then, in `before`.
+    const auto cutThenChange = [&](const std::string& cutAt, const std::function<void()>& change,
+                                   std::string* before) {
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        Child cut;
+        cut.killAt = cutAt;
+        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        ASSERT_NE(readText(list), "<missing>");
+        ASSERT_NO_FATAL_FAILURE(change());
+        *before = contents(tmp / "srv");
+    };
     // The check before the build refuses what the install refuses, saying
     // the same of it, and changes nothing either.
     const auto checkRefuses = [&](const std::string& before, const std::string& refusal) {
@@ -826,12 +838,8 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     for (const std::string& cutAt : {wholeCopy, firstMoves})
         for (const Damage& damage : damages) {
             SCOPED_TRACE("cut at \"" + cutAt + "\", then " + damage.what);
-            ASSERT_NO_FATAL_FAILURE(fresh(kind));
-            Child cut;
-            cut.killAt = cutAt;
-            EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
-            ASSERT_NO_FATAL_FAILURE(damage.make());
-            const std::string before = contents(tmp / "srv");
+            std::string before;
+            ASSERT_NO_FATAL_FAILURE(cutThenChange(cutAt, damage.make, &before));
             const InstallRun next = installHere(w.request(dst), 0, 0);
             EXPECT_EQ(next.rc, 1);
             EXPECT_NE(next.failed.find(damaged), std::string::npos) << next.failed;
@@ -873,13 +881,8 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     ASSERT_EQ(readText(password).size(), readText(w.data + "/unins000.dll").size());
     for (const auto& g : gone) {
         SCOPED_TRACE(std::string(g.what) + ", after the cut at \"" + g.cutAt + "\"");
-        ASSERT_NO_FATAL_FAILURE(fresh(kind));
-        Child cut;
-        cut.killAt = g.cutAt;
-        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
-        ASSERT_NE(readText(list), "<missing>");
-        ASSERT_NO_FATAL_FAILURE(g.change());
-        const std::string before = contents(tmp / "srv");
+        std::string before;
+        ASSERT_NO_FATAL_FAILURE(cutThenChange(g.cutAt, g.change, &before));
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 1);
         EXPECT_NE(next.failed.find(unlistedAfterMoves), std::string::npos) << next.failed;
@@ -945,13 +948,8 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        ASSERT_NO_FATAL_FAILURE(fresh(kind));
-        Child cut;
-        cut.killAt = row.cutAt;
-        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
-        ASSERT_NE(readText(list), "<missing>");
-        ASSERT_NO_FATAL_FAILURE(row.change());
-        const std::string before = contents(tmp / "srv");
+        std::string before;
+        ASSERT_NO_FATAL_FAILURE(cutThenChange(row.cutAt, row.change, &before));
         const InstallRun next = installHere(w.request(dst), 0, 0);
         if (!row.refusal) {
             EXPECT_EQ(next.rc, 0) << next.failed;
