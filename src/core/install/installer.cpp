@@ -1382,6 +1382,12 @@ private:
         return 0;
     }
 
+    // The head of a message that refuses to move in the left copy at `copyPath`.
+    std::string cannotMoveIn(const std::string& copyPath) const {
+        return "Impossibile spostare nella cartella del programma " + r_.target + " i file in " + copyPath +
+               ", che un'installazione interrotta aveva già copiato.";
+    }
+
     // What to do by hand with a left copy that is kept, as the end of a message.
     std::string byHand(const std::string& copyPath) const {
         return " Non eliminare né spostare " + copyPath +
@@ -1441,8 +1447,7 @@ private:
         bool damaged = false;
         const Answer listed = readWholeList(copy.get(), &whole, &damaged);
         if (listed.error) return fail(cannotRead + causeText(listed.error));
-        const std::string text = "Impossibile spostare nella cartella del programma " + r_.target + " i file in " +
-                                 copyPath + ", che un'installazione interrotta aveva già copiato.";
+        const std::string text = cannotMoveIn(copyPath);
         if (damaged)
             // The list stood at its name, so the copy was whole, and its moves
             // may have begun: what it still holds may be nowhere else in the
@@ -1935,8 +1940,7 @@ private:
         auto copy =
             std::make_shared<Fd>(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         const std::string copyPath = joinPath(r_.target, name);
-        const std::string text = "Impossibile spostare nella cartella del programma " + r_.target + " i file in " +
-                                 copyPath + ", che un'installazione interrotta aveva già copiato.";
+        const std::string text = cannotMoveIn(copyPath);
         if (!*folder || !*copy) return fail(text + " " + asItWas(true) + "." + causeText(errno));
         std::vector<Move> moves;
         const Problem p = moveTree(copy, folder, "", &moves, true);
