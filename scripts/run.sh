@@ -104,7 +104,7 @@ interrupted() {
   echo "Kavelto: il comando è stato interrotto dal segnale SIG$sig$how${step:+ durante $step}." >&2
   case "$step" in
     "l'installazione"*)
-      echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2 ;;
+      echo "Kavelto: quello che l'installazione avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2 ;;
     "la compilazione"*)
       echo "Kavelto: il prossimo avvio riprende la compilazione da dove si è fermata." >&2 ;;
   esac
@@ -168,7 +168,7 @@ installer() {
     # Ended by a signal (a kill, the machine short of memory): what it cut off
     # the next run removes or completes.
     echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
-    echo "Kavelto: quello che l'installazione ha lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
+    echo "Kavelto: quello che l'installazione avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
   fi
   if [ "$rc" -eq 3 ]; then
     # The program was put in place, but the system did not confirm that it

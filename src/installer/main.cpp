@@ -30,11 +30,15 @@
 namespace {
 
 // What a signal that ends the install says, made before it can come: a
-// handler may only write.
+// handler may only write. Until the install holds the program folder's lock
+// it has only looked, or waited for another install, and changed nothing
+// there: the signal says so.
 std::string interruptedText[NSIG];
+std::string interruptedWaitingText[NSIG];
+volatile sig_atomic_t lockHeld = 0;
 
 void interrupted(int sig) {
-    const std::string& text = interruptedText[sig];
+    const std::string& text = lockHeld ? interruptedText[sig] : interruptedWaitingText[sig];
     if (!text.empty()) {
         ssize_t ignored = ::write(2, text.data(), text.size());
         (void)ignored;
@@ -52,10 +56,15 @@ void tellInterruptions(const std::string& target) {
                    {SIGTERM, "SIGTERM", ""},
                    {SIGHUP, "SIGHUP", " (il terminale è stato chiuso)"}};
     for (const auto& s : signals) {
-        interruptedText[s.sig] = "\nKavelto: l'installazione nella cartella " + target +
-                                 " è stata interrotta dal segnale " + s.name + s.how +
+        const std::string head = "\nKavelto: l'installazione nella cartella " + target +
+                                 " è stata interrotta dal segnale " + s.name + s.how;
+        interruptedText[s.sig] = head +
                                  ".\nKavelto: quello che l'installazione ha lasciato a metà viene eliminato o "
                                  "completato dalla prossima, che la ripete.\n";
+        interruptedWaitingText[s.sig] = head +
+                                        " prima di cominciare: controllava la cartella, o attendeva che finisse "
+                                        "un'altra installazione.\nKavelto: non ha cambiato nulla nella cartella "
+                                        "del programma.\n";
         struct sigaction action {};
         action.sa_handler = interrupted;
         sigemptyset(&action.sa_mask);
@@ -165,5 +174,6 @@ int main(int argc, char** argv) {
     talk.fail = [](const std::string& text) { tell(2, text); };
     talk.warn = [](const std::string& text) { tell(2, text); };
     talk.done = [](const std::string& text) { tell(1, text); };
+    talk.locked = [] { lockHeld = 1; };
     return kv::install::install(request, talk);
 }

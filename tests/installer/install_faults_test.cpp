@@ -109,6 +109,103 @@ std::string shown(const std::string& contents) {
     return out;
 }
 
+// The advice a refusal gives about a copy an install cut off left, followed
+// to the letter, as a user at the shell would:
+//   - "Spostare nella cartella del programma, ciascuno al suo posto, i file e
+//     le cartelle di COPY che lì mancano, senza sostituire nulla [...] ma non
+//     l'elenco [...]; un file che la cartella del programma ha già, ma con un
+//     contenuto diverso, spostarlo fuori dalla cartella del programma [...].
+//     Solo quando COPY non contiene più nulla che manchi [...], eliminarla con
+//     tutto quello che contiene": each entry of the copy the folder lacks is
+//     moved in (mv -n), a folder the folder has is looked into, a file it has
+//     with other bytes is moved to `aside`; then the copy goes (rm -r);
+//   - "con il comando\n  COMMAND": each such command is run by the shell, as
+//     the message has it;
+//   - "Spostare PATH fuori dalla cartella del programma", "Spostarla altrove
+//     (o rinominarla)": what it names is moved into `aside`.
+// Fails the test (and returns false) on advice it does not know.
+bool sameBytes(const std::string& a, const std::string& b) {
+    const std::string x = readText(a);
+    return x != "<missing>" && x == readText(b);
+}
+
+void moveInByHand(const std::string& from, const std::string& to, const std::string& aside) {
+    const int dir = ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ASSERT_GE(dir, 0) << from;
+    std::vector<std::string> names = namesIn(dir);
+    ::close(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (name == ".copia-completa" || name == ".copia-completa.nuova") continue;
+        const std::string a = from + "/" + name;
+        const std::string b = to + "/" + name;
+        struct stat sa {};
+        struct stat sb {};
+        ASSERT_EQ(::lstat(a.c_str(), &sa), 0) << a;
+        if (::lstat(b.c_str(), &sb) != 0) {
+            ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE), 0) << a;
+            continue;
+        }
+        if (S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode)) {
+            ASSERT_NO_FATAL_FAILURE(moveInByHand(a, b, aside + "/" + name));
+            continue;
+        }
+        if (S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) &&
+            ((sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) || sameBytes(a, b)))
+            continue;
+        ASSERT_NO_FATAL_FAILURE(makeFolder(aside));
+        ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, (aside + "/" + name).c_str(), RENAME_NOREPLACE), 0)
+            << a;
+    }
+}
+
+// The paths named after `head` in `text`, up to `end`, each time it is said.
+std::vector<std::string> namedAfter(const std::string& text, const std::string& head, const std::string& end) {
+    std::vector<std::string> out;
+    for (size_t at = 0; (at = text.find(head, at)) != std::string::npos;) {
+        at += head.size();
+        const size_t stop = text.find(end, at);
+        if (stop == std::string::npos) break;
+        out.push_back(text.substr(at, stop - at));
+        at = stop;
+    }
+    return out;
+}
+
+bool followAdvice(const std::string& refusal, const std::string& folder, const std::string& aside) {
+    bool followed = false;
+    const std::string byHand = "Spostare nella cartella del programma, ciascuno al suo posto, i file e le cartelle di ";
+    for (const std::string& copy : namedAfter(refusal, byHand, " che lì mancano")) {
+        EXPECT_NE(refusal.find("eliminarla con tutto quello che contiene"), std::string::npos) << refusal;
+        static int copies = 0;
+        EXPECT_NO_FATAL_FAILURE(moveInByHand(copy, folder, aside + "/dalla-copia-" + std::to_string(++copies)));
+        removeAll(copy);
+        followed = true;
+    }
+    // "Spostare PATH fuori dalla cartella del programma", "Spostare PATH
+    // altrove", "Spostare altrove PATH".
+    for (std::string rest : namedAfter(refusal, "Spostare ", "\n")) {
+        const bool first = rest.compare(0, 9, "altrove /") == 0;
+        if (first) rest = rest.substr(8);
+        if (rest.empty() || rest[0] != '/') continue;
+        const size_t end = rest.find_first_of(" ,");
+        const std::string path = rest.substr(0, end);
+        const std::string after = end == std::string::npos ? "" : rest.substr(end);
+        if (!first && after.compare(0, 12, " fuori dalla") != 0 && after.compare(0, 8, " altrove") != 0) continue;
+        EXPECT_NO_FATAL_FAILURE(makeFolder(aside));
+        static int moved = 0;
+        const std::string to = aside + "/" + std::to_string(++moved) + "-" + path.substr(path.rfind('/') + 1);
+        EXPECT_EQ(::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE), 0) << path;
+        followed = true;
+    }
+    for (const std::string& command : namedAfter(refusal, "con il comando\n  ", "\n")) {
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        followed = true;
+    }
+    EXPECT_TRUE(followed) << "advice the test does not know how to follow:\n" << refusal;
+    return followed;
+}
+
 // The descriptors this process holds, by number.
 std::string openDescriptors() {
     std::string out;
@@ -609,7 +706,26 @@ TEST_F(InstallFaultsTest, ACopyThatIsNotWhatWasCopiedIsRefused) {
             EXPECT_TRUE(changed);
             EXPECT_EQ(run.rc, 1);
             EXPECT_NE(run.failed.find("non corrisponde all'originale"), std::string::npos) << run.failed;
-            EXPECT_EQ(contents(tmp / "srv"), before);
+            if (std::string(change.what) != "a file added") {
+                EXPECT_EQ(contents(tmp / "srv"), before);
+                continue;
+            }
+            // The file added is no file of the install's, and the copy that
+            // holds it is kept and named, whole: the next runs say what to do
+            // with it, and done so, the install ends whole, the file kept.
+            EXPECT_EQ(readText(copy + "/Estranei.pro"), "not copied");
+            EXPECT_NE(run.failed.find(copy + "/Estranei.pro non è uguale a nessun originale"), std::string::npos)
+                << run.failed;
+            InstallRun next = installHere(w.request(dst), 0, 0);
+            for (int round = 0; next.rc == 1 && round < 3; ++round) {
+                ASSERT_TRUE(followAdvice(next.failed, dst, tmp / "altrove"));
+                next = installHere(w.request(dst), 0, 0);
+            }
+            EXPECT_EQ(next.rc, 0) << next.failed;
+            EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers of years");
+            EXPECT_NE(contents(dst + "/Estranei.pro") + contents(tmp / "altrove"), "<missing><missing>");
+            EXPECT_NE((contents(dst) + contents(tmp / "altrove")).find("[not copied]"), std::string::npos);
+            removeAll(tmp / "altrove");
         }
     }
 }
@@ -905,7 +1021,8 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
         {"the list of the earlier form", edit([](std::string& text) { text = listOfTheEarlierForm(text); }), nullptr},
         {"a copied file grown since", [&] { writeText(copy + "/Clienti.pro", "customers of years, and more"); },
          changed},
-        {"a file added to the copy", [&] { writeText(copy + "/Estranei.pro", "not copied"); }, changed},
+        {"a file added to the copy", [&] { writeText(copy + "/Estranei.pro", "not copied"); },
+         "Estranei.pro non era nella copia quando è stata controllata, e non è uguale a nessun originale"},
         {"a copied file replaced by another of its size",
          [&] {
              removeAll(copy + "/Kavelto.ini");
@@ -924,6 +1041,9 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
          [&] { removeAll(copy + "/Documenti_Allegati/2026/b.pdf"); },
          "Documenti_Allegati/2026/b.pdf non è più nella copia, né nella cartella del programma"},
         {"a file moved in, as it was", [] {}, nullptr, "moved 2026.lav"},
+        // The folder's file at the name of one moved in is the workshop's (the
+        // earlier program, started on the folder, saved it anew): the copy no
+        // longer holds it, and the rest of the copy goes in.
         {"a file moved in, then another put at its name",
          [&] {
              const std::string moved = dst + "/2026.lav";
@@ -931,9 +1051,7 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
              removeAll(moved);
              writeText(moved, text);
          },
-         "2026.lav non è nella copia, e quello che c'è nella cartella del programma con il suo nome non è quello che "
-         "la copia conteneva",
-         "moved 2026.lav"},
+         nullptr, "moved 2026.lav"},
         // Copied elsewhere and back, every file has another number: the
         // copy is judged by names, kinds and sizes.
         {"a file moved in, and the folder copied elsewhere and back",
@@ -1068,22 +1186,175 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) 
     removeAll(saved);
 }
 
+// The earlier version's files in the build folder `build` (but the program
+// files and the build's own), each path below it with its bytes.
+std::map<std::string, std::string> earlierIn(const std::string& build) {
+    std::map<std::string, std::string> out;
+    std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& dir,
+                                                                            const std::string& at) {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return;
+        const std::vector<std::string> names = namesIn(fd);
+        ::close(fd);
+        for (const std::string& name : names) {
+            const std::string path = at.empty() ? name : at + "/" + name;
+            if (at.empty() && (name == "kavelto" || name == "kavelto_sound.so" || name == "Guida.pdf" ||
+                               name == "CMakeCache.txt"))
+                continue;
+            struct stat st {};
+            if (::lstat((dir + "/" + name).c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode))
+                walk(dir + "/" + name, path);
+            else
+                out[path] = readText(dir + "/" + name);
+        }
+    };
+    walk(build, "");
+    return out;
+}
+
+// An update that brings the earlier version's files into a folder that holds
+// only an earlier program's, cut off before each call that moves or removes
+// (renameat2, linkat, unlinkat), on a disk with rename flags and on one
+// without. Before the next run the user does nothing, deletes the copy's
+// list, leaves the list only under its writing name, removes the earlier
+// version's files from the build folder (rebuilt from a clean clone), or
+// deletes the list and removes them. The next run ends done with every file
+// of the workshop that is still on the disk in the program folder, or it
+// refuses with each of them still on the disk, as the check before the build
+// does; and its advice, followed to the letter, leads to a run that ends so.
+// Two earlier versions: the fixture's, whose first file is an archive, and one
+// with no archive whose name comes before the shipped sound's (the first move
+// brings in a shipped file alone).
+TEST_F(InstallFaultsTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAdviceThatLeadsThere) {
+    const std::map<std::string, std::string> fixture = earlierIn(w.build);
+    const std::map<std::string, std::string> noArchiveFirst = {{"Clienti.pro", "customers"},
+                                                               {"Kavelto.ini", "settings"},
+                                                               {"Logo.bmp", "the logo"},
+                                                               {"Documenti_Allegati/a.pdf", "an attachment"}};
+    const auto setEarlier = [&](const std::map<std::string, std::string>& files) {
+        for (const auto& [path, bytes] : earlierIn(w.build)) removeAll(w.build + "/" + path.substr(0, path.find('/')));
+        for (const auto& [path, bytes] : files) writeText(w.build + "/" + path, bytes);
+    };
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string list = copy + "/.copia-completa";
+    const struct {
+        const char* what;
+        bool dropList;
+        bool listWriting;
+        bool dropEarlier;
+    } actions[] = {
+        {"nothing", false, false, false},
+        {"the list deleted", true, false, false},
+        {"the list left only under its writing name", false, true, false},
+        {"the build folder's earlier files removed", false, false, true},
+        {"the list deleted and the build folder's earlier files removed", true, false, true},
+    };
+    const auto olderProgram = [&] {
+        removeAll(dst);
+        setMode(tmp / "srv", 0755);
+        writeFiles(dst, {{"kavelto", "old program"}, {"kavelto_sound.so", "old player"}});
+    };
+    Cutter cutter(w.request(dst));
+    for (const auto* earlier : {&fixture, &noArchiveFirst})
+        for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+            SCOPED_TRACE(std::string(earlier == &fixture ? "the fixture's earlier version"
+                                                         : "no archive before the shipped sound") +
+                         ", on " + diskName(disk));
+            setEarlier(*earlier);
+            ASSERT_NO_FATAL_FAILURE(olderProgram());
+            std::vector<std::string> calls;
+            kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
+            const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+            kv::install::sys::beforeCall = nullptr;
+            ASSERT_EQ(whole.rc, 0) << whole.failed;
+            for (const auto& [path, bytes] : *earlier) ASSERT_EQ(readText(dst + "/" + path), bytes) << path;
+            // The states the cuts leave, each once.
+            std::vector<std::pair<std::string, long>> states;
+            ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "states"));
+            for (long cut = 1; cut <= long(calls.size()); ++cut) {
+                const std::string& call = calls[size_t(cut - 1)];
+                if (call != "renameat2" && call != "linkat" && call != "unlinkat") continue;
+                ASSERT_NO_FATAL_FAILURE(olderProgram());
+                ASSERT_TRUE(cutter.cut(cut, disk)) << "call " << cut;
+                const std::string left = contents(tmp / "srv");
+                if (std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.first == left; }))
+                    continue;
+                ASSERT_NO_FATAL_FAILURE(copyAsItIs(dst, tmp / ("states/" + std::to_string(states.size()))));
+                states.emplace_back(left, cut);
+            }
+            EXPECT_GT(states.size(), 10u);
+            long refused = 0;
+            for (size_t k = 0; k < states.size(); ++k)
+                for (const auto& action : actions) {
+                    SCOPED_TRACE("cut before call " + std::to_string(states[k].second) + " (" +
+                                 calls[size_t(states[k].second - 1)] + "), then " + action.what +
+                                 "; the state the cut left:\n" + states[k].first);
+                    removeAll(dst);
+                    ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / ("states/" + std::to_string(k)), dst));
+                    setEarlier(*earlier);
+                    if (action.dropList) removeAll(list);
+                    if (action.listWriting && readText(list) != "<missing>")
+                        ASSERT_EQ(::rename(list.c_str(), (copy + "/.copia-completa.nuova").c_str()), 0);
+                    if (action.dropEarlier) setEarlier({});
+                    // The workshop: each of its files still somewhere on the disk.
+                    std::map<std::string, std::string> workshop;
+                    const auto onDisk = [&](const std::string& path, const std::string& bytes) {
+                        for (const std::string& at : {w.build, dst, copy})
+                            if (readText(at + "/" + path) == bytes) return true;
+                        return false;
+                    };
+                    for (const auto& [path, bytes] : *earlier)
+                        if (onDisk(path, bytes)) workshop[path] = bytes;
+                    const InstallRun checked = installHere(w.request(dst, true), 0, 0, disk);
+                    InstallRun next = installHere(w.request(dst), 0, 0, disk);
+                    ASSERT_TRUE(next.rc == 0 || next.rc == 1) << next.failed << next.warned;
+                    EXPECT_EQ(checked.rc, next.rc) << "checked: " << checked.failed << "\ninstalled: " << next.failed;
+                    for (int round = 0; next.rc == 1 && round < 3; ++round) {
+                        ++refused;
+                        for (const auto& [path, bytes] : workshop)
+                            EXPECT_TRUE(onDisk(path, bytes)) << path << " is gone, after:\n" << next.failed;
+                        ASSERT_TRUE(followAdvice(next.failed, dst, tmp / "altrove"));
+                        next = installHere(w.request(dst), 0, 0, disk);
+                    }
+                    EXPECT_EQ(next.rc, 0) << next.failed;
+                    for (const auto& [path, bytes] : workshop) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+                    EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+                    EXPECT_EQ(readText(dst + "/Guida.pdf"), "new manual");
+                    EXPECT_NE(readText(dst + "/Avviso.mp3"), "<missing>");
+                    EXPECT_NE(readText(dst + "/unins000.dll"), "<missing>");
+                    EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+                    removeAll(tmp / "altrove");
+                }
+            // Some states are refused (a list deleted after the moves began),
+            // and followed out of.
+            EXPECT_GT(refused, 0);
+            removeAll(tmp / "states");
+        }
+    setEarlier(fixture);
+}
+
 // What stands at a name under which the install prepares its copy or a
-// program file, and that no install of this user's put there: a user's file,
-// a link (what it leads to is not the install's either), a FIFO, another
-// user's folder with that user's files, another user's file. It is named and
-// left, by the install and by the check before the build.
+// program file, or where an earlier version left its whole copy, and that no
+// install of this user's put there: a user's file, a link (what it leads to is
+// not the install's either), a FIFO, another user's folder with that user's
+// files, another user's file, a folder of this user's that holds another
+// user's file. It is named and left, by the install and by the check before
+// the build: nothing of it is moved into the program folder or removed.
 TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserMadeIsNamedAndLeft) {
     const std::vector<Kind> all = kinds();
     const std::string elsewhere = tmp / "altrove";
     const struct {
         const char* name;
-        const char* does;
+        const char* where;
         bool folder;  // the install makes a folder there (else a file)
     } places[] = {
-        {".archivi.copia", "prepara la copia dei file che porta nella cartella del programma", true},
-        {".kavelto.nuovo", "prepara la nuova versione di kavelto", false},
-        {".Guida.pdf.vecchio", "tiene la versione precedente di Guida.pdf mentre la sostituisce", false},
+        {".archivi.copia", "dove l'installazione prepara la copia dei file che porta nella cartella del programma",
+         true},
+        {".archivi.pronti", "dove una versione precedente lasciava la cartella degli archivi copiati", true},
+        {".kavelto.nuovo", "dove l'installazione prepara la nuova versione di kavelto", false},
+        {".Guida.pdf.vecchio", "dove l'installazione tiene la versione precedente di Guida.pdf mentre la sostituisce",
+         false},
     };
     struct Row {
         const char* what;
@@ -1115,6 +1386,16 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
              giveAllToNobody(at);
          },
          "c'è un file dell'utente ", true},
+        // (Told by what it holds where a folder is what the install makes.)
+        {"a user's folder that holds another user's file and folder",
+         [&](const std::string& at) {
+             writeText(at + "/Kavelto.ini", "a user's settings");
+             writeText(at + "/Clienti.pro", "nobody's customers");
+             writeText(at + "/Documenti_Allegati/n.pdf", "nobody's attachment");
+             giveAllToNobody(at + "/Clienti.pro");
+             giveAllToNobody(at + "/Documenti_Allegati");
+         },
+         "c'è una cartella,", true},
     };
     for (const auto& place : places)
         for (const Kind* kind : {&all[1], &all[2]})
@@ -1134,12 +1415,20 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
                 for (const bool checkOnly : {true, false}) {
                     const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
                     EXPECT_EQ(run.rc, 1) << run.done;
-                    EXPECT_NE(run.failed.find("Causa: al nome " + at + ", dove l'installazione " + place.does + ", " +
-                                              row.said),
-                              std::string::npos)
-                        << run.failed;
-                    EXPECT_NE(run.failed.find("non usa né elimina ciò che vi si trova"), std::string::npos)
-                        << run.failed;
+                    if (place.folder && std::string(row.what).find("holds another user's") != std::string::npos) {
+                        EXPECT_NE(run.failed.find("Causa: " + at + "/Clienti.pro appartiene all'utente "),
+                                  std::string::npos)
+                            << run.failed;
+                        EXPECT_NE(run.failed.find("non lo sposta nella cartella del programma né lo elimina"),
+                                  std::string::npos)
+                            << run.failed;
+                    } else {
+                        EXPECT_NE(run.failed.find("Causa: al nome " + at + ", " + place.where + ", " + row.said),
+                                  std::string::npos)
+                            << run.failed;
+                        EXPECT_NE(run.failed.find("non usa né elimina ciò che vi si trova"), std::string::npos)
+                            << run.failed;
+                    }
                     EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before);
                 }
             }
@@ -1269,10 +1558,14 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
         const size_t listMade =
             log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
         ASSERT_LT(listMade, log.calls.size());
-        EXPECT_EQ(log.find(0, [](const CallLog::Call& c) {
+        // Nothing is opened at the list's own name before the list takes it
+        // (the removal of the emptied copy looks at the list it removes).
+        const size_t listRenamed =
+            log.find(listMade, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
+        EXPECT_GE(log.find(0, [](const CallLog::Call& c) {
                       return c.call == "openat" && c.name == ".copia-completa";
                   }),
-                  log.calls.size())
+                  listRenamed)
             << "the list is made at its own name";
         for (const std::string& name : copied) {
             const std::string path = copy + "/" + name;
@@ -1461,22 +1754,32 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
     const std::string noRun = "Su questo disco nessun avvio può completare lo spostamento";
 
     // An earlier version's whole copy that holds a file the folder has too:
-    // what went in before it is said.
+    // refused before anything of it moves, by the check before the build as
+    // well, and both files named; the one moved aside, as told, the rest goes
+    // in.
     {
         SCOPED_TRACE("an earlier version's copy, one of its files already in the folder");
         ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
         const std::string ready = dst + "/.archivi.pronti";
         ASSERT_NO_FATAL_FAILURE(
             writeFiles(ready, {{"2026.lav", "work cards of 2026"}, {"Clienti.pro", "other customers"}}));
-        const InstallRun run = installHere(w.request(dst), 0, 0);
-        EXPECT_EQ(run.rc, 1);
+        const std::string before = contents(tmp / "srv");
+        const std::string conflict = "nella cartella del programma c'è già " + dst +
+                                     "/Clienti.pro, e la copia ne ha un altro, " + ready +
+                                     "/Clienti.pro, che non lo sostituisce: nessuno dei due è stato toccato";
+        for (const bool checkOnly : {true, false}) {
+            const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+            EXPECT_EQ(run.rc, 1);
+            EXPECT_NE(run.failed.find(conflict), std::string::npos) << run.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+        ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "altrove"));
+        ASSERT_EQ(::rename((ready + "/Clienti.pro").c_str(), (tmp / "altrove/Clienti.pro").c_str()), 0);
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
-        EXPECT_NE(run.failed.find("Una parte dei file di " + ready + " è già stata spostata nella cartella del "
-                                  "programma, il resto è ancora lì."),
-                  std::string::npos)
-            << run.failed;
-        EXPECT_NE(run.failed.find("c'è già " + dst + "/Clienti.pro, che la copia non sostituisce"), std::string::npos)
-            << run.failed;
+        EXPECT_EQ(readText(dst + "/Clienti.pro"), "the workshop's customers");
+        removeAll(tmp / "altrove");
     }
 
     // A whole copy left on a disk that takes it, then met on one that does not.
@@ -1657,7 +1960,7 @@ TEST_F(InstallFaultsTest, WhatIsFoundOrCannotBeLookedAtIsToldAsItIs) {
           kv::install::causeOf(EIO)}},
         {"a file where an earlier version left its copy",
          [&] { writeText(dst + "/.archivi.pronti", "someone's notes"); }, nullptr,
-         {"al nome " + dst + "/.archivi.pronti", "c'è un file, che nessuna installazione vi ha messo",
+         {"al nome " + dst + "/.archivi.pronti", "c'è un file, che nessuna installazione di questo utente vi ha messo",
           "Spostarlo altrove (o eliminarlo, se non serve), poi avviare di nuovo."}},
     };
     for (const auto& c : cases) {

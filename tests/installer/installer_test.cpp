@@ -376,8 +376,9 @@ TEST_F(InstallerTest, AProgramFileOverTheLimitLeavesNothingOfACopy) {
 // run removes the part and copies again, or ends the move.
 TEST_F(InstallerTest, WhatARunCutOffLeftIsRemovedOrCompleted) {
     earlierBuild();
-    writeText(tmp / "old/.home.nuova/Clienti.pro", "half a copy");
-    writeText(tmp / "srv/copying/.archivi.copia/Clienti.pro", "half a copy");
+    // Half of the copy of the earlier version's archive (its first bytes).
+    writeText(tmp / "old/.home.nuova/Clienti.pro", "customers of");
+    writeText(tmp / "srv/copying/.archivi.copia/Clienti.pro", "customers of");
     writeText(tmp / "srv/moving/Clienti.pro", "customers of years");
     writeText(tmp / "srv/moving/.archivi.pronti/Kavelto.ini", "settings");
     writeText(tmp / "srv/moving/.archivi.pronti/Documenti_Allegati/a.pdf", "an attachment");

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "install/fd.h"
@@ -101,36 +102,300 @@ std::string causeLine(int error) {
     return "\nCausa: " + cause;
 }
 
-int removeEntry(int dir, const std::string& name);
+// `name` below the path `top` of a tree (its top: empty).
+std::string below(const std::string& top, const std::string& name) { return top.empty() ? name : top + "/" + name; }
 
-// Empties the folder open on `fd`.
-int emptyFolder(int fd) {
-    std::vector<std::string> names;
-    if (const int error = forEachEntry(fd, [&](const std::string& name, const struct stat&) {
-            names.push_back(name);
-            return true;
-        }))
-        return error;
-    for (const std::string& name : names)
-        if (const int error = removeEntry(fd, name)) return error;
-    return 0;
+// Reads into `buffer` up to `size` bytes of the file open on `fd` from `at`,
+// as many as it still holds there: their count, or -1 with errno.
+ssize_t readUpTo(int fd, char* buffer, size_t size, off_t at) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = sys::pread(fd, buffer + got, size - got, at + off_t(got));
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    return ssize_t(got);
 }
 
-// Removes `name` from the folder `dir`, a folder with everything in it; a
-// link is removed, never followed. Nothing there is no error.
-int removeEntry(int dir, const std::string& name) {
-    struct stat st {};
-    if (sys::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
-    if (S_ISDIR(st.st_mode)) {
-        Fd inner(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!inner) return errno;
-        if (const int error = emptyFolder(inner.get())) return error;
-        if (sys::unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) return errno;
+// Whether the regular file open on `part` holds the first bytes of the file
+// `name` of the folder open on `whole` (all of them, or, unless `all`, those a
+// copy cut off had written). No when nothing, or no regular file, is there.
+Answer startsOf(int part, int whole, const std::string& name, bool all = false) {
+    Answer out;
+    Fd second(sys::openat(whole, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!second) {
+        if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR && errno != ENXIO) out.error = errno;
+        return out;
+    }
+    struct stat one {};
+    struct stat two {};
+    if (sys::fstat(part, &one) != 0 || sys::fstat(second.get(), &two) != 0) {
+        out.error = errno;
+        return out;
+    }
+    if (!S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size > two.st_size ||
+        (all && one.st_size != two.st_size))
+        return out;
+    std::vector<char> x(1 << 16), y(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = readUpTo(part, x.data(), x.size(), at);
+        const ssize_t m = n <= 0 ? 0 : readUpTo(second.get(), y.data(), size_t(n), at);
+        if (n < 0 || m < 0) {
+            out.error = errno;
+            return out;
+        }
+        if (n == 0) break;
+        if (m != n || std::memcmp(x.data(), y.data(), size_t(n)) != 0) return out;
+        at += n;
+    }
+    out.yes = true;
+    return out;
+}
+
+bool isProgramFile(const std::string& name) {
+    for (const char* program : kProgramFiles)
+        if (name == program) return true;
+    return false;
+}
+
+// Everything the install removes goes through here, and goes only where it
+// can never be the only copy of a file that is not the install's own:
+//   - a file whose other copy, byte for byte, stays on the disk where the
+//     install saw it: the earlier version's original in the build folder, or
+//     the shipped file (a file cut short while it was copied, as far as it
+//     was written);
+//   - a file this install made itself, in this run;
+//   - the install's own records at their names: a copy's list, the empty
+//     files by which it tries a disk;
+//   - a program file, which an update replaces whole anyway;
+//   - a folder, once everything in it has gone.
+// Whatever else it meets (a file seen nowhere else, another user's file or
+// folder, a link, a FIFO, something that changed while it was looked at)
+// stays, and so does every folder that holds it: it is named, never removed.
+// A tree is looked at whole before anything of it goes, and each thing is
+// looked at again as it goes, on what was opened.
+class Removal {
+public:
+    // What a tree to remove is: where the other copies of its files are.
+    enum class Holds {
+        Made,     // made by this install: its own files alone
+        Copy,     // a copy of what an update brings into an existing folder
+        Stage,    // a new program folder being filled: as a copy, and the program files
+        Trial,    // the folder in which a check tries a disk: the trial's empty files
+        Program,  // a program file at a temporary name
+    };
+    enum class Why { None, Error, OtherUser, Kind, NowhereElse, Changed };
+    // What stays, and why; nothing (false) when everything may go.
+    struct Kept {
+        Why why = Why::None;
+        int error = 0;   // the call that failed, for Why::Error
+        std::string at;  // where, below the tree's top (empty: the top itself)
+        mode_t kind = 0;
+        uid_t owner = 0;
+        bool began = false;  // something of the tree may have gone before it was met
+        explicit operator bool() const { return why != Why::None; }
+    };
+
+    // The build folder and the folder of the shipped files, where the
+    // originals are.
+    void setOrigins(int build, int data) {
+        build_ = build;
+        data_ = data;
+    }
+
+    // Notes the file open on `fd` as made by this install: 0, or the error.
+    int noteMade(int fd) {
+        struct stat st {};
+        if (sys::fstat(fd, &st) != 0) return errno;
+        made_.insert({st.st_dev, st.st_ino});
         return 0;
     }
-    if (sys::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
-    return 0;
-}
+
+    // Whether everything of `name` in the folder `dir` may go; nothing changed.
+    Kept look(int dir, const std::string& name, Holds holds) { return top(dir, name, holds, false); }
+
+    // Removes `name` of the folder `dir`, whole, where everything of it may go;
+    // else nothing of it goes, or (when what stays appeared meanwhile) what went
+    // before it was met. Nothing there is nothing to remove.
+    Kept remove(int dir, const std::string& name, Holds holds) {
+        if (Kept k = top(dir, name, holds, false)) return k;
+        Kept k = top(dir, name, holds, true);
+        k.began = true;
+        return k;
+    }
+
+    // Removes the name `name` of the folder `dir` where it is a second name of
+    // the very file that `other` of the folder `otherDir` names (a move by a
+    // link, before its unlink): 0, ESTALE where it is not, or the error.
+    int removeSecondName(int dir, const std::string& name, int otherDir, const std::string& other) {
+        struct stat a {};
+        struct stat b {};
+        if (sys::fstatat(dir, name.c_str(), &a, AT_SYMLINK_NOFOLLOW) != 0 ||
+            sys::fstatat(otherDir, other.c_str(), &b, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        if (!S_ISREG(a.st_mode) || a.st_dev != b.st_dev || a.st_ino != b.st_ino) return ESTALE;
+        return sys::unlinkat(dir, name.c_str(), 0) == 0 ? 0 : errno;
+    }
+
+private:
+    static Kept failed(int error, const std::string& at) {
+        Kept k;
+        k.why = Why::Error;
+        k.error = error;
+        k.at = at;
+        return k;
+    }
+    static Kept keep(Why why, const std::string& at, const struct stat& st) {
+        Kept k;
+        k.why = why;
+        k.at = at;
+        k.kind = st.st_mode & S_IFMT;
+        k.owner = st.st_uid;
+        return k;
+    }
+    static Kept changed(const std::string& at) {
+        Kept k;
+        k.why = Why::Changed;
+        k.at = at;
+        return k;
+    }
+    bool made(const struct stat& st) const { return made_.count({st.st_dev, st.st_ino}) > 0; }
+
+    Kept top(int dir, const std::string& name, Holds holds, bool remove) {
+        struct stat st {};
+        if (sys::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Kept{} : failed(errno, "");
+        if (!S_ISDIR(st.st_mode)) {
+            if (holds == Holds::Made || holds == Holds::Program) return entry(dir, name, "", holds, true, -1, -1, remove, 0);
+            if (st.st_uid != ::geteuid()) return keep(Why::OtherUser, "", st);
+            return keep(Why::Kind, "", st);
+        }
+        Fd fd(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd) {
+            if (errno == ENOENT) return {};
+            return errno == ELOOP || errno == ENOTDIR ? changed("") : failed(errno, "");
+        }
+        if (sys::fstat(fd.get(), &st) != 0) return failed(errno, "");
+        if (st.st_uid != ::geteuid()) return keep(Why::OtherUser, "", st);
+        const bool originals = holds == Holds::Copy || holds == Holds::Stage;
+        if (Kept k = inside(fd.get(), "", holds, true, originals ? build_ : -1, originals ? data_ : -1, remove, 0))
+            return k;
+        if (!remove) return {};
+        fd.reset();
+        if (sys::unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+            return errno == ENOTEMPTY || errno == EEXIST ? changed("") : failed(errno, "");
+        return {};
+    }
+
+    // What the folder open on `fd` (at `at` below the top) holds, each judged;
+    // `build` and `data` are the folders of the same path in the build folder
+    // and among the shipped files (-1: none). A copy's list goes first, and
+    // the copy is synced after it: a copy that lost files while it went, and
+    // still held its list, would be taken for whole.
+    Kept inside(int fd, const std::string& at, Holds holds, bool top, int build, int data, bool remove, int depth) {
+        std::vector<std::string> names;
+        if (const int error = forEachEntry(fd, [&](const std::string& name, const struct stat&) {
+                names.push_back(name);
+                return true;
+            }))
+            return failed(error, at);
+        std::sort(names.begin(), names.end());
+        const bool lists = top && holds == Holds::Copy;
+        if (lists) std::stable_partition(names.begin(), names.end(), isListName);
+        bool listGone = false;
+        for (const std::string& name : names) {
+            if (remove && listGone && !isListName(name)) {
+                if (const int error = syncFd(fd)) return failed(error, at);
+                listGone = false;
+            }
+            if (Kept k = entry(fd, name, below(at, name), holds, top, build, data, remove, depth)) return k;
+            listGone = listGone || (lists && isListName(name));
+        }
+        if (remove && listGone)
+            if (const int error = syncFd(fd)) return failed(error, at);
+        return {};
+    }
+
+    // The folder `name` of the folder open on `dir`, where there is one of
+    // that name (-1 where there is none); false with the error.
+    static bool origin(int dir, const std::string& name, Fd* out, int* error) {
+        if (dir < 0) return true;
+        *out = Fd(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (*out || errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return true;
+        *error = errno;
+        return false;
+    }
+
+    Kept entry(int dir, const std::string& name, const std::string& path, Holds holds, bool top, int build,
+               int data, bool remove, int depth) {
+        struct stat st {};
+        if (sys::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Kept{} : failed(errno, path);
+        if (st.st_uid != ::geteuid()) return keep(Why::OtherUser, path, st);
+        if (S_ISDIR(st.st_mode)) {
+            if (depth >= 64) return failed(ELOOP, path);
+            Fd inner(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) {
+                if (errno == ENOENT) return {};
+                return errno == ELOOP || errno == ENOTDIR ? changed(path) : failed(errno, path);
+            }
+            if (sys::fstat(inner.get(), &st) != 0) return failed(errno, path);
+            if (st.st_uid != ::geteuid()) return keep(Why::OtherUser, path, st);
+            // The earlier version's files are the originals of a copy's first
+            // level only where they are what a copy brings.
+            Fd fromBuild;
+            Fd fromData;
+            int error = 0;
+            if (!origin(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error) ||
+                !origin(data, name, &fromData, &error))
+                return failed(error, path);
+            if (Kept k = inside(inner.get(), path, holds, false, fromBuild ? fromBuild.get() : -1,
+                                fromData ? fromData.get() : -1, remove, depth + 1))
+                return k;
+            if (!remove) return {};
+            inner.reset();
+            if (sys::unlinkat(dir, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+                return errno == ENOTEMPTY || errno == EEXIST ? changed(path) : failed(errno, path);
+            return {};
+        }
+        if (!S_ISREG(st.st_mode)) return keep(Why::Kind, path, st);
+        Fd file(sys::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file) {
+            if (errno == ENOENT) return {};
+            return errno == ELOOP || errno == ENXIO ? changed(path) : failed(errno, path);
+        }
+        if (sys::fstat(file.get(), &st) != 0) return failed(errno, path);
+        if (!S_ISREG(st.st_mode)) return changed(path);
+        if (st.st_uid != ::geteuid()) return keep(Why::OtherUser, path, st);
+        // (An empty file of this install's, made just before its number could
+        // be noted, holds nothing.)
+        bool goes = made(st) || holds == Holds::Program || (holds == Holds::Made && st.st_size == 0) ||
+                    (top && holds == Holds::Copy && isListName(name)) ||
+                    (top && (holds == Holds::Copy || holds == Holds::Trial) && (name == kTried || name == kTriedMoved) &&
+                     st.st_size == 0) ||
+                    (top && holds == Holds::Stage && isProgramFile(name));
+        for (const int originals : {top && !isEarlierFile(name, st) ? -1 : build, data}) {
+            if (goes || originals < 0) continue;
+            const Answer same = startsOf(file.get(), originals, name);
+            if (same.error) return failed(same.error, path);
+            goes = same.yes;
+        }
+        if (!goes) return keep(Why::NowhereElse, path, st);
+        if (!remove) return {};
+        // Still the very file looked at.
+        struct stat now {};
+        if (sys::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Kept{} : failed(errno, path);
+        if (now.st_dev != st.st_dev || now.st_ino != st.st_ino) return changed(path);
+        if (sys::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) return failed(errno, path);
+        return {};
+    }
+
+    int build_ = -1;
+    int data_ = -1;
+    std::set<std::pair<dev_t, ino_t>> made_;
+};
 
 // One file or folder of a tree to copy, as it was listed: a folder with what
 // it holds, sorted by name.
@@ -151,7 +416,6 @@ struct Problem {
     explicit operator bool() const { return error || kind || changed; }
 };
 
-std::string below(const std::string& top, const std::string& name) { return top.empty() ? name : top + "/" + name; }
 
 bool sameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -268,7 +532,7 @@ void mergeTree(std::vector<Entry>* into, const std::vector<Entry>& more) {
 // (as cp -a does); on failure nothing of it is left. Only what was listed is
 // copied: a file is opened so that nothing can make the read wait, and must
 // be the very file listed, whole.
-Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const std::string& at) {
+Problem copyEntry(Removal& removal, int from, const Entry& e, int to, const std::string& as, const std::string& at) {
     Problem p;
     p.at = at;
     const struct timespec times[2] = {e.st.st_atim, e.st.st_mtim};
@@ -292,14 +556,14 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
         if (!made) p.error = errno;
         for (const Entry& inner : e.inside) {
             if (p) break;
-            p = copyEntry(source.get(), inner, made.get(), inner.name, below(at, inner.name));
+            p = copyEntry(removal, source.get(), inner, made.get(), inner.name, below(at, inner.name));
         }
         if (!p && sys::fchmod(made.get(), e.st.st_mode & 07777) != 0) p.error = errno;
         if (!p && sys::futimens(made.get(), times) != 0) p.error = errno;
         if (!p) p.error = syncFd(made.get());
         if (p) {
             made.reset();
-            removeEntry(to, as);
+            removal.remove(to, as, Removal::Holds::Made);
         }
         return p;
     }
@@ -329,6 +593,11 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
         p.error = errno;
         return p;
     }
+    if ((p.error = removal.noteMade(made.get())) != 0) {
+        made.reset();
+        removal.remove(to, as, Removal::Holds::Made);  // made just now, and empty
+        return p;
+    }
     std::vector<char> buffer(1 << 16);
     off_t copied = 0;
     for (;;) {
@@ -356,7 +625,7 @@ Problem copyEntry(int from, const Entry& e, int to, const std::string& as, const
     if (!p && sys::close(made.release()) != 0) p.error = errno;
     if (p) {
         made.reset();
-        sys::unlinkat(to, as.c_str(), 0);
+        removal.remove(to, as, Removal::Holds::Made);
     }
     return p;
 }
@@ -393,7 +662,8 @@ Answer sameFile(int from, const std::string& name, int to, const std::string& as
 // its link and its unlink: the old name goes, and the move is done. When the
 // old name cannot go, nor the new one be taken back, the file is left under
 // both names, and `bothNames` (when given) says so: it is in `to` as well.
-int renameNoReplace(int from, const std::string& name, int to, const std::string& as, bool* bothNames = nullptr) {
+int renameNoReplace(Removal& removal, int from, const std::string& name, int to, const std::string& as,
+                    bool* bothNames = nullptr) {
     if (bothNames) *bothNames = false;
     int error = 0;
     if (sys::renameat2(from, name.c_str(), to, as.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -409,9 +679,9 @@ int renameNoReplace(int from, const std::string& name, int to, const std::string
             return 0;
         }
         if (sys::linkat(from, name.c_str(), to, as.c_str(), 0) == 0) {
-            if (sys::unlinkat(from, name.c_str(), 0) == 0) return 0;
-            error = errno;
-            if (sys::unlinkat(to, as.c_str(), 0) != 0 && errno != ENOENT && bothNames) *bothNames = true;
+            if ((error = removal.removeSecondName(from, name, to, as)) == 0) return 0;
+            const int back = removal.removeSecondName(to, as, from, name);
+            if (back != 0 && back != ENOENT && bothNames) *bothNames = true;
             return error;
         }
         error = errno;
@@ -421,9 +691,9 @@ int renameNoReplace(int from, const std::string& name, int to, const std::string
     const Answer same = sameFile(from, name, to, as);
     if (same.error) return same.error;
     if (!same.yes) return EEXIST;
-    if (sys::unlinkat(from, name.c_str(), 0) != 0) {
+    if (const int left = removal.removeSecondName(from, name, to, as)) {
         if (bothNames) *bothNames = true;
-        return errno;
+        return left;
     }
     return 0;
 }
@@ -433,24 +703,23 @@ int renameNoReplace(int from, const std::string& name, int to, const std::string
 // moved to a second name as the copy's files will be, then removed. 0;
 // kNoMoveWithoutReplace on a disk that takes neither a rename that refuses to
 // replace nor links; or the error.
-int triedMove(int dir) {
+int triedMove(Removal& removal, int dir) {
     const char* const tried = kTried;
     const char* const moved = kTriedMoved;
     Fd file(sys::openat(dir, tried, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) return errno;
-    if (sys::close(file.release()) != 0) {
-        const int error = errno;
-        sys::unlinkat(dir, tried, 0);
-        return error;
-    }
-    const int error = renameNoReplace(dir, tried, dir, moved);
-    const int left = removeEntry(dir, error ? tried : moved);
-    if (error) sys::unlinkat(dir, moved, 0);
+    int error = removal.noteMade(file.get());
+    if (sys::close(file.release()) != 0 && !error) error = errno;
+    if (!error) error = renameNoReplace(removal, dir, tried, dir, moved);
+    int left = 0;
+    for (const char* name : {tried, moved})
+        if (const Removal::Kept k = removal.remove(dir, name, Removal::Holds::Made))
+            if (!left) left = k.error ? k.error : EEXIST;
     return error ? error : left;
 }
 
-int moveNoReplace(int from, const std::string& name, int to, bool* bothNames = nullptr) {
-    return renameNoReplace(from, name, to, name, bothNames);
+int moveNoReplace(Removal& removal, int from, const std::string& name, int to, bool* bothNames = nullptr) {
+    return renameNoReplace(removal, from, name, to, name, bothNames);
 }
 
 // The list a whole copy holds (kWhole): a first line; each file and folder of
@@ -580,22 +849,21 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* fo
 // Writes the list of the tree `tree` into the copy open on `copy`: under its
 // writing name, synced, then given its name, and the copy's folder synced
 // after it; 0 or the error (nothing of the list left then).
-int writeWholeList(int copy, const std::vector<Entry>& tree) {
+int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree) {
     struct stat st {};
     if (sys::fstat(copy, &st) != 0) return errno;
     const std::string text = wholeListText(tree, st.st_ino);
     Fd file(sys::openat(copy, kWholeWriting, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) return errno;
-    int error = writeAll(file.get(), text.data(), text.size());
+    int error = removal.noteMade(file.get());
+    if (!error) error = writeAll(file.get(), text.data(), text.size());
     if (!error) error = syncFd(file.get());
     if (!error && sys::close(file.release()) != 0) error = errno;
-    bool named = false;
-    if (!error) named = (error = renameNoReplace(copy, kWholeWriting, copy, kWhole)) == 0;
+    if (!error) error = renameNoReplace(removal, copy, kWholeWriting, copy, kWhole);
     if (!error) error = syncFd(copy);
     if (error) {
         file.reset();
-        if (named) sys::unlinkat(copy, kWhole, 0);
-        sys::unlinkat(copy, kWholeWriting, 0);
+        for (const char* name : {kWhole, kWholeWriting}) removal.remove(copy, name, Removal::Holds::Made);
     }
     return error;
 }
@@ -607,61 +875,42 @@ void forgetNumbers(std::vector<Entry>* tree) {
     }
 }
 
-// Reads into `buffer` up to `size` bytes of the file open on `fd`, as many as
-// it still holds: their count, or -1 with errno.
-ssize_t readUpTo(int fd, char* buffer, size_t size) {
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = sys::read(fd, buffer + got, size - got);
-        if (n < 0) return -1;
-        if (n == 0) break;
-        got += size_t(n);
-    }
-    return ssize_t(got);
-}
-
 // Whether the file `name` of the folder open on `part` holds the first bytes
 // of the file `name` of the folder open on `whole` (all of them, or those a
 // copy cut off had written), both regular files.
 Answer startsLike(int part, int whole, const std::string& name) {
-    Answer out;
-    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    Fd first(sys::openat(part, name.c_str(), flags));
-    Fd second(first ? sys::openat(whole, name.c_str(), flags) : -1);
-    struct stat one {};
-    struct stat two {};
-    if (!first || !second || sys::fstat(first.get(), &one) != 0 || sys::fstat(second.get(), &two) != 0) {
-        out.error = errno;
-        return out;
-    }
-    if (!S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size > two.st_size) return out;
-    std::vector<char> x(1 << 16), y(1 << 16);
-    for (;;) {
-        const ssize_t n = readUpTo(first.get(), x.data(), x.size());
-        const ssize_t m = n <= 0 ? 0 : readUpTo(second.get(), y.data(), size_t(n));
-        if (n < 0 || m < 0) {
-            out.error = errno;
-            return out;
-        }
-        if (n == 0) break;
-        if (m != n || std::memcmp(x.data(), y.data(), size_t(n)) != 0) return out;
-    }
-    out.yes = true;
-    return out;
+    Fd first(sys::openat(part, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!first) return Answer{false, errno};
+    return startsOf(first.get(), whole, name);
 }
 
 // The list the copy open on `copy` holds: yes (in `tree`); no, none at its
 // name; no with `damaged`, something at its name that is no whole list (cut
-// short, garbled, emptied, no file); or the error that kept it from being read.
-Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged) {
+// short, garbled, emptied, no file: then what is there in `kind`); or the
+// error that kept it from being read.
+Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind) {
     Answer out;
     *damaged = false;
+    *kind = S_IFREG;
     Fd file(sys::openat(copy, kWhole, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) {
-        if (errno == ELOOP)
-            *damaged = true;  // a link at its name
-        else if (errno != ENOENT)
-            out.error = errno;
+        const int error = errno;
+        if (error == ENOENT) return out;
+        // What stands there that cannot be opened as a file (a link, a
+        // socket) is told as what it is.
+        struct stat there {};
+        if (error == ELOOP || error == ENXIO || error == EOPNOTSUPP) {
+            if (sys::fstatat(copy, kWhole, &there, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) out.error = errno;
+                return out;
+            }
+            if (!S_ISREG(there.st_mode)) {
+                *damaged = true;
+                *kind = there.st_mode & S_IFMT;
+                return out;
+            }
+        }
+        out.error = error;
         return out;
     }
     struct stat st {};
@@ -671,6 +920,7 @@ Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged) {
     }
     if (!S_ISREG(st.st_mode) || st.st_size > (off_t(64) << 20)) {
         *damaged = true;
+        *kind = st.st_mode & S_IFMT;
         return out;
     }
     std::string text;
@@ -701,84 +951,11 @@ Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged) {
     return out;
 }
 
-// Whether every entry of the tree `part` is one of the tree `whole`, of the
-// same kind, each file of the same size, and the very file or folder where
-// `whole` has its number (another file put in its place, even of the same
-// size, is not); the first that is not in `where`.
-bool withinTree(const std::vector<Entry>& part, const std::vector<Entry>& whole, const std::string& at,
-                std::string* where) {
-    for (const Entry& e : part) {
-        const std::string path = below(at, e.name);
-        const auto it = std::find_if(whole.begin(), whole.end(), [&](const Entry& w) { return w.name == e.name; });
-        const bool folder = S_ISDIR(e.st.st_mode);
-        if (it == whole.end() || folder != S_ISDIR(it->st.st_mode) ||
-            (!folder && (!S_ISREG(e.st.st_mode) || e.st.st_size != it->st.st_size)) ||
-            (it->st.st_ino != 0 && e.st.st_ino != it->st.st_ino)) {
-            *where = path;
-            return false;
-        }
-        if (folder && !withinTree(e.inside, it->inside, path, where)) return false;
-    }
-    return true;
-}
-
 // Whether the tree `got` holds every name of the tree `whole`, in every folder.
 bool holdsAllNames(const std::vector<Entry>& got, const std::vector<Entry>& whole) {
     for (const Entry& w : whole) {
         const auto it = std::find_if(got.begin(), got.end(), [&](const Entry& g) { return g.name == w.name; });
         if (it == got.end() || !holdsAllNames(it->inside, w.inside)) return false;
-    }
-    return true;
-}
-
-// Whether every entry that the list `whole` names is still in the copy (`got`,
-// as it is now) or was moved into the program folder open on `folder` (-1
-// where the folder has no such folder: nothing of it was moved there) as the
-// very file or folder (its number, where the list has it; else its kind and
-// size). The first that is neither in `where`, with why in `why`; an error
-// that kept the folder from being read, in `error`.
-bool accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder, const std::string& at,
-                  std::string* where, std::string* why, int* error) {
-    for (const Entry& e : whole) {
-        const std::string path = below(at, e.name);
-        const bool isFolder = S_ISDIR(e.st.st_mode);
-        const auto it = std::find_if(got.begin(), got.end(), [&](const Entry& g) { return g.name == e.name; });
-        struct stat st {};
-        Answer there;
-        if (folder >= 0) {
-            there = present(folder, e.name, &st);
-            if (there.error) {
-                *error = there.error;
-                *where = path;
-                return false;
-            }
-        }
-        if (it != got.end()) {
-            if (!isFolder) continue;
-            // What was moved out of this folder of the copy went into the
-            // program folder's folder of the same name.
-            Fd inner;
-            if (there.yes && S_ISDIR(st.st_mode)) {
-                inner = Fd(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (!inner) {
-                    *error = errno;
-                    *where = path;
-                    return false;
-                }
-            }
-            if (!accountedFor(e.inside, it->inside, inner ? inner.get() : -1, path, where, why, error)) return false;
-            continue;
-        }
-        const bool same = there.yes && (e.st.st_ino != 0
-                                            ? st.st_ino == e.st.st_ino && S_ISDIR(st.st_mode) == isFolder
-                                            : isFolder ? S_ISDIR(st.st_mode)
-                                                       : S_ISREG(st.st_mode) && st.st_size == e.st.st_size);
-        if (same) continue;
-        *where = path;
-        *why = there.yes ? " non è nella copia, e quello che c'è nella cartella del programma con il suo nome non è "
-                           "quello che la copia conteneva quando è stata controllata"
-                         : " non è più nella copia, né nella cartella del programma";
-        return false;
     }
     return true;
 }
@@ -811,11 +988,15 @@ public:
         FolderCheck check = checkProgramFolder(r_.target, forbidden);
         if (!check.refusal.empty()) return fail(check.refusal);
         step("checked");
-        // A new folder takes its name by a folder's rename, which every disk
-        // has: only an existing one is looked into further.
-        if (r_.checkOnly && !check.exists()) return 0;
-
         if (const int refused = openSources()) return refused;
+        // Checking a new folder whose place is in a folder that is not there
+        // yet: nothing can stand at the names the install will use, and the
+        // check makes no folder. The earlier version's files are looked at
+        // as the install will.
+        if (r_.checkOnly && !check.exists() && !check.holder()) {
+            std::vector<Entry> earlier;
+            return earlierFiles(&earlier);
+        }
 
         // The folder that holds the program folder, made first when missing: its
         // lock is the program folder's.
@@ -836,6 +1017,7 @@ public:
         std::string refusal;
         const LockTalk lockTalk{talk_.say, "installare nella cartella " + r_.target};
         if (holdFolderLock(locked.get(), holderPath, lockTalk, &refusal) != LockOutcome::Held) return fail(refusal);
+        if (talk_.locked) talk_.locked();
         step("locked");
 
         // Checked again under the lock: another install may have made or
@@ -858,9 +1040,13 @@ public:
             folder_ = Fd(sys::openat(check.folder()->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!folder_)
                 return unreadableFolder(errno);
+            // A folder with no program in it yet gets one installed, not updated.
+            const Answer program = present(folder_.get(), "kavelto");
+            if (program.error) return unreadableFolder(program.error);
+            hasProgram_ = program.yes;
             return r_.checkOnly ? checkDisk() : update();
         }
-        return r_.checkOnly ? 0 : fresh();
+        return r_.checkOnly ? checkFresh() : fresh();
     }
 
 private:
@@ -873,6 +1059,13 @@ private:
 
     void done(const std::string& text) {
         if (talk_.done) talk_.done(text);
+    }
+
+    // The head of a refusal for an existing program folder, for which an
+    // install is an update where it already holds the program.
+    std::string cannotInstall() const {
+        return std::string("Impossibile ") + (hasProgram_ ? "aggiornare" : "installare") +
+               " il programma nella cartella del programma " + r_.target;
     }
 
     // The program folder could not be read: the install stops, saying why.
@@ -948,6 +1141,7 @@ private:
         if (const Problem p = listTree(data_.get(), "", &shipped_, 0))
             return fail("Impossibile leggere i file iniziali del programma in " + r_.data + "." +
                         problemText(p, r_.data, "leggere"));
+        removal_.setOrigins(build_.get(), data_.get());
         return 0;
     }
 
@@ -1081,7 +1275,7 @@ private:
                 if (Problem p = copyTree(source.get(), e.inside, target.get(), path)) return p;
                 continue;
             }
-            if (Problem p = copyEntry(from, e, into, e.name, path)) return p;
+            if (Problem p = copyEntry(removal_, from, e, into, e.name, path)) return p;
             step("copied " + path);
         }
         return {};
@@ -1135,7 +1329,7 @@ private:
             }
             if (place.empty()) continue;
             if (earlier.empty())
-                return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target +
+                return fail(cannotInstall() +
                             ": nessun file è stato sostituito e " +
                             (completed_ ? asItWas(false) : std::string("la cartella è rimasta come era")) +
                             ". Spostare altrove " + path + " (o rinominarla), poi avviare di nuovo.\nCausa: " +
@@ -1167,7 +1361,7 @@ private:
         for (const std::string& name : names) {
             const std::string path = below(at, name);
             bool bothNames = false;
-            const int error = moveNoReplace(from->get(), name, to->get(), &bothNames);
+            const int error = moveNoReplace(removal_, from->get(), name, to->get(), &bothNames);
             if (error == 0) {
                 moves->push_back({from, to, name, Move::Moved});
                 step("moved " + path);
@@ -1229,12 +1423,12 @@ private:
                                 left + " da un'installazione interrotta.",
                             causeText(there.error)};
                 if (!there.yes) continue;
-                if (const int error = removeEntry(into, left))
+                if (const Removal::Kept k = removal_.remove(into, left, Removal::Holds::Program))
                     return {"Impossibile eliminare " + joinPath(r_.target, left) +
                                 ", rimasto da un'installazione interrotta.",
-                            causeText(error)};
+                            keptCause(r_.target, left, k)};
             }
-            if (const Problem p = copyEntry(build_.get(), e, into, part, e.name))
+            if (const Problem p = copyEntry(removal_, build_.get(), e, into, part, e.name))
                 return {"Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + ".",
                         problemText(p, r_.build, "copiare")};
             if (e.name == "kavelto") {
@@ -1257,51 +1451,39 @@ private:
         dropCopyNoting();
         for (const Entry& e : programs_)
             for (const std::string& name : {programPart(e.name), programOld(e.name)})
-                if (const int error = removeEntry(folder_.get(), name)) {
+                if (const Removal::Kept k = removal_.remove(folder_.get(), name, Removal::Holds::Program)) {
                     left_.push_back("il file nascosto " + name + " (lo elimina il prossimo avvio)");
-                    if (!leftError_) leftError_ = error;
+                    if (!leftError_) leftError_ = k.error;
                 }
     }
 
     // Removes the copy (dropCopy), noting in left_ what is left of it.
     void dropCopyNoting() {
         bool listLeft = false;
-        if (const int error = dropCopy(&listLeft)) {
-            left_.push_back(listLeft ? "la copia " + std::string(kCopying) +
+        if (const Removal::Kept k = dropCopy(&listLeft)) {
+            const std::string copy = kCopying;
+            left_.push_back(listLeft ? "la copia " + copy +
                                            ", completa (il prossimo avvio ne sposta i file nella cartella del "
                                            "programma)"
-                                     : "la cartella nascosta " + std::string(kCopying) +
-                                           " (la elimina il prossimo avvio)");
-            if (!leftError_) leftError_ = error;
+                            : k.error ? "la cartella nascosta " + copy + " (la elimina il prossimo avvio)"
+                                      : "la cartella nascosta " + copy + ", che non viene eliminata perché " +
+                                            keptText(joinPath(r_.target, copy), k));
+            if (!leftError_) leftError_ = k.error;
         }
     }
 
-    // Removes the copy, its list first: a copy that lost some of its files
-    // while it was removed, and still held its list, would be taken for
-    // whole by the next run. A list that cannot be removed keeps the copy
-    // (`listLeft`, when given, says so). A copy this run made gets no list
-    // before it is whole (copyListed_): one that did not get it has none to
-    // remove.
-    int dropCopy(bool* listLeft = nullptr) {
+    // Removes the copy, as far as the removal lets it: its list first, so
+    // that a copy that lost some of its files while it was removed is never
+    // taken for whole by the next run. A list that cannot be removed keeps the
+    // copy (`listLeft`, when given, says so). What stands at the copy's name
+    // that is no folder is not the copy, which is gone: it is someone else's,
+    // and stays, unsaid.
+    Removal::Kept dropCopy(bool* listLeft = nullptr) {
         if (listLeft) *listLeft = false;
-        Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!copy && errno == ENOENT) return 0;
-        if (copy && !copyListed_) {
-            copy.reset();
-        } else if (copy) {
-            if (sys::unlinkat(copy.get(), kWhole, 0) == 0) {
-                if (const int error = syncFd(copy.get())) return error;
-            } else if (errno != ENOENT) {
-                if (listLeft) *listLeft = true;
-                return errno;
-            }
-            copy.reset();
-        } else if (errno == ENOTDIR || errno == ELOOP) {
-            return 0;  // not the copy, which is gone: what stands at its name now is someone else's, and stays
-        } else {
-            return errno;
-        }
-        return removeEntry(folder_.get(), kCopying);
+        Removal::Kept k = removal_.remove(folder_.get(), kCopying, Removal::Holds::Copy);
+        if (k && k.at.empty() && k.why == Removal::Why::Kind) return {};
+        if (k && listLeft) *listLeft = copyListed_ && (!k.began || isListName(k.at));
+        return k;
     }
 
     // How the program folder is after a refusal, at the start of a sentence
@@ -1321,8 +1503,8 @@ private:
     std::string leftText() const {
         std::string text;
         for (size_t i = 0; i < left_.size(); ++i) text += (i == 0 ? "" : i + 1 == left_.size() ? " e " : ", ") + left_[i];
-        return text + ", che questa installazione aveva preparato e non è riuscita a eliminare (" + causeOf(leftError_) +
-               ")";
+        return text + ", che questa installazione aveva preparato e non è riuscita a eliminare" +
+               (leftError_ ? " (" + causeOf(leftError_) + ")" : std::string());
     }
 
     // How the folder is after an update refused once it began to prepare, as
@@ -1342,14 +1524,13 @@ private:
     };
 
     // Refuses the install for what stands at `path`, a name the install uses
-    // (where it `does` something), and that no install of this user's put
+    // (`where`, what is done there), and that no install of this user's put
     // there (of the kind `mode`, the user `owner`'s): it is named, and left.
-    int notMadeHere(const std::string& path, const std::string& does, mode_t mode, uid_t owner) {
+    int notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner) {
         const bool folder = S_ISDIR(mode);
         const bool other = owner != ::geteuid();
         const std::string user = userName(owner);
-        return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target + ": " +
-                    asItWas(false) + ".\nCausa: al nome " + path + ", dove l'installazione " + does + ", c'è " +
+        return fail(cannotInstall() + ": " + asItWas(false) + ".\nCausa: al nome " + path + ", " + where + ", c'è " +
                     kindOf(mode) + (other ? " dell'utente " + user : std::string()) +
                     ", che nessuna installazione di questo utente vi ha messo: l'installazione non usa né elimina "
                     "ciò che vi si trova. " +
@@ -1375,8 +1556,9 @@ private:
                                 causeText(there.error));
                 if (there.yes && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()))
                     return notMadeHere(joinPath(r_.target, left),
-                                       older ? "tiene la versione precedente di " + e.name + " mentre la sostituisce"
-                                             : "prepara la nuova versione di " + e.name,
+                                       older ? "dove l'installazione tiene la versione precedente di " + e.name +
+                                                   " mentre la sostituisce"
+                                             : "dove l'installazione prepara la nuova versione di " + e.name,
                                        st.st_mode, st.st_uid);
             }
         return 0;
@@ -1388,17 +1570,350 @@ private:
                ", che un'installazione interrotta aveva già copiato.";
     }
 
-    // What to do by hand with a left copy that is kept, as the end of a message.
+    // What to do by hand with a left copy that is kept, as the end of a
+    // message: what the folder lacks goes in; what the folder has too, with
+    // other bytes, goes elsewhere, never away; then the copy.
     std::string byHand(const std::string& copyPath) const {
         return " Non eliminare né spostare " + copyPath +
-               ": può contenere file dell'officina che non sono altrove nella cartella del programma (lo "
-               "spostamento dei suoi file può essere già iniziato). Spostare nella cartella del programma, ciascuno "
-               "al suo posto, i file e le cartelle di " +
-               copyPath + " che lì mancano, senza sostituire nulla di ciò che vi è già (gli originali sono in " +
-               r_.build + " e, per i file iniziali del programma, in " + r_.data + "), ma non l'elenco " + kWhole +
-               " né " + kWholeWriting + ", che servono solo all'installazione; solo quando " + copyPath +
-               " non contiene più nulla che manchi alla cartella del programma, eliminarla con tutto quello che "
-               "contiene, poi avviare di nuovo.";
+               ": può contenere file dell'officina che non sono altrove (lo spostamento dei suoi file può essere già "
+               "iniziato). Spostare nella cartella del programma, ciascuno al suo posto, i file e le cartelle di " +
+               copyPath + " che lì mancano, senza sostituire nulla di ciò che vi è già, ma non l'elenco " + kWhole +
+               " né " + kWholeWriting +
+               ", che servono solo all'installazione; un file che la cartella del programma ha già, ma con un "
+               "contenuto diverso, spostarlo fuori dalla cartella del programma, senza eliminarlo, e controllare poi "
+               "quale dei due tenere. Solo quando " +
+               copyPath +
+               " non contiene più nulla che manchi alla cartella del programma o che sia diverso da ciò che vi si "
+               "trova, eliminarla con tutto quello che contiene, poi avviare di nuovo. (Dove ci sono ancora, gli "
+               "originali sono in " +
+               r_.build + " e, per i file iniziali del programma, in " + r_.data + ".)";
+    }
+
+    // What the removal keeps, and why, in words (to follow "Causa: ").
+    std::string keptText(const std::string& top, const Removal::Kept& k) const {
+        const std::string path = k.at.empty() ? top : joinPath(top, k.at);
+        switch (k.why) {
+        case Removal::Why::OtherUser:
+            return path + " appartiene all'utente " + userName(k.owner);
+        case Removal::Why::Kind:
+            return path + " è " + kindOf(k.kind) + ", non un file né una cartella";
+        case Removal::Why::NowhereElse:
+            return path + " non è uguale a nessun originale (né in " + r_.build +
+                   ", né tra i file iniziali del programma in " + r_.data +
+                   "): può essere l'unica copia di un file dell'officina";
+        case Removal::Why::Changed:
+            return path + " è cambiato mentre veniva controllato";
+        default:
+            return "non è stato possibile eliminare " + path + " (" + causeOf(k.error) + ")";
+        }
+    }
+
+    // Why `name` of the folder `dir` (a path) was not removed, as the last line
+    // of a message.
+    std::string keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const {
+        if (k.why == Removal::Why::Error) return causeText(k.error);
+        return "\nCausa: " + keptText(joinPath(dir, name), k) + ".";
+    }
+
+    // Where the original of the entry `path` of a copy is (a file; with
+    // `folder`, a folder): the earlier version's in the build folder, or the
+    // shipped one, as a path; empty where neither is there. False, with the
+    // error, when that cannot be known.
+    bool originalOf(const std::string& path, bool folder, std::string* out, int* error) {
+        out->clear();
+        const std::vector<std::string> names = splitPath(path);
+        for (const bool shipped : {false, true}) {
+            int dir = shipped ? data_.get() : build_.get();
+            Fd held;
+            bool there = false;
+            for (size_t k = 0; k < names.size(); ++k) {
+                struct stat st {};
+                if (sys::fstatat(dir, names[k].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                    if (errno != ENOENT && errno != ENOTDIR) {
+                        *error = errno;
+                        return false;
+                    }
+                    break;
+                }
+                if (!shipped && k == 0 && !isEarlierFile(names[0], st)) break;
+                if (k + 1 == names.size()) {
+                    there = folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+                    break;
+                }
+                Fd next(sys::openat(dir, names[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!next) {
+                    if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {
+                        *error = errno;
+                        return false;
+                    }
+                    break;
+                }
+                held = std::move(next);
+                dir = held.get();
+            }
+            if (there) {
+                *out = joinPath(shipped ? r_.data : r_.build, path);
+                return true;
+            }
+        }
+        return true;
+    }
+
+    // The first entry of a tree (`got`, as listed) that is another user's,
+    // in `where`; false where there is none.
+    static bool othersIn(const std::vector<Entry>& got, const std::string& at, std::string* where, uid_t* owner) {
+        for (const Entry& e : got) {
+            const std::string path = below(at, e.name);
+            if (e.st.st_uid != ::geteuid()) {
+                *where = path;
+                *owner = e.st.st_uid;
+                return true;
+            }
+            if (othersIn(e.inside, path, where, owner)) return true;
+        }
+        return false;
+    }
+
+    // What is in a left copy (at `copyPath`, open on `copy`) and is no file
+    // an install of this user's put there (another user's, a link, a FIFO):
+    // neither moved in nor removed, it stops the install, named. The copy
+    // as listed, but its list and (`unlisted`) the trial's empty files, in
+    // `got`.
+    int lookInsideLeft(int copy, const std::string& copyPath, bool unlisted, std::vector<Entry>* got) {
+        const Problem p = listTree(copy, "", got, 0, [unlisted](const std::string& n, const struct stat& st) {
+            return !isListName(n) && !(unlisted && (n == kTried || n == kTriedMoved) && S_ISREG(st.st_mode) &&
+                                       st.st_size == 0 && st.st_uid == ::geteuid());
+        });
+        std::string where;
+        uid_t owner = 0;
+        std::string what;
+        if (p.error || p.changed)
+            return fail("Impossibile leggere " + copyPath + ", rimasta da un'installazione interrotta. " +
+                        asItWas(true) + "." + problemText(p, copyPath, "leggere"));
+        if (p.kind) {
+            where = p.at;
+            what = " è " + kindOf(p.kind) + ", non un file né una cartella";
+        } else if (othersIn(*got, "", &where, &owner)) {
+            what = " appartiene all'utente " + userName(owner);
+        } else {
+            return 0;
+        }
+        const std::string path = joinPath(copyPath, where);
+        return fail(cannotMoveIn(copyPath) + untouched(copyPath, false) + "\nCausa: " + path + what +
+                    ": nessuna installazione di questo utente ve l'ha messo, e l'installazione non lo sposta nella "
+                    "cartella del programma né lo elimina. La copia non viene usata. Non eliminare " +
+                    copyPath + ". Spostare " + path +
+                    " fuori dalla cartella del programma (non eliminarlo, se non si sa che cosa contiene), poi avviare "
+                    "di nuovo.");
+    }
+
+    // How a left copy with its list differs from it: the first entry that is
+    // not what the list names.
+    struct Mismatch {
+        enum Kind { None, Changed, Extra, Missing } kind = None;
+        std::string at;       // below the copy
+        bool folder = false;  // the list names a folder there
+        mode_t inFolder = 0;  // (Missing) what the program folder has at its name, of another kind
+    };
+
+    // Whether every entry of the copy's tree `got` (the folder open on `dir`)
+    // is what the list `whole` names (none: the list names nothing there): of
+    // its kind, and, for a file, the very file (its number, where the list
+    // has it; else its size) or one whose bytes are the original's, the
+    // earlier version's in the folder open on `build` or the shipped one in
+    // the folder open on `data` (-1: none), whole: the file the copy held,
+    // put back. The first that is not, in `m`; 0 or the error.
+    int copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
+                   bool top, const std::string& at, Mismatch* m) {
+        for (const Entry& e : got) {
+            const std::string path = below(at, e.name);
+            const Entry* w = nullptr;
+            if (whole)
+                for (const Entry& x : *whole)
+                    if (x.name == e.name) w = &x;
+            const bool folder = S_ISDIR(e.st.st_mode);
+            const int fromBuild = top && !isEarlierFile(e.name, e.st) ? -1 : build;
+            if (folder && (!w || S_ISDIR(w->st.st_mode))) {
+                Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!inner) return errno;
+                Fd b;
+                Fd d;
+                if (fromBuild >= 0)
+                    b = Fd(sys::openat(fromBuild, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (fromBuild >= 0 && !b && errno != ENOENT && errno != ENOTDIR && errno != ELOOP) return errno;
+                if (data >= 0) d = Fd(sys::openat(data, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (data >= 0 && !d && errno != ENOENT && errno != ENOTDIR && errno != ELOOP) return errno;
+                if (const int error = copyAgrees(inner.get(), e.inside, w ? &w->inside : nullptr, b ? b.get() : -1,
+                                                 d ? d.get() : -1, false, path, m))
+                    return error;
+                if (m->kind != Mismatch::None) return 0;
+                continue;
+            }
+            if (!folder && w && !S_ISDIR(w->st.st_mode) && e.st.st_size == w->st.st_size &&
+                (w->st.st_ino == 0 || e.st.st_ino == w->st.st_ino))
+                continue;
+            if (!folder) {
+                Fd file(sys::openat(dir, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+                if (!file) return errno;
+                bool same = false;
+                for (const int originals : {fromBuild, data}) {
+                    if (same || originals < 0) continue;
+                    const Answer a = startsOf(file.get(), originals, e.name, true);
+                    if (a.error) return a.error;
+                    same = a.yes;
+                }
+                if (same) continue;
+            }
+            m->kind = w ? Mismatch::Changed : Mismatch::Extra;
+            m->at = path;
+            m->folder = w && S_ISDIR(w->st.st_mode);
+            return 0;
+        }
+        return 0;
+    }
+
+    // Whether every entry that the list `whole` names is still in the copy
+    // (`got`, as it is now) or in the program folder open on `folder` (-1
+    // where the folder has no such folder) at its name, of its kind: moved in,
+    // or the folder's own since (the earlier program, still started on the
+    // folder, saved it anew), which is the workshop's now, and of which the
+    // copy no longer holds anything. The first that is neither, in `m`; 0, or
+    // the error and where it struck (`errorAt`).
+    int accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder,
+                     const std::string& at, Mismatch* m, std::string* errorAt) {
+        for (const Entry& e : whole) {
+            const std::string path = below(at, e.name);
+            const bool isFolder = S_ISDIR(e.st.st_mode);
+            const auto it = std::find_if(got.begin(), got.end(), [&](const Entry& g) { return g.name == e.name; });
+            struct stat st {};
+            Answer there;
+            if (folder >= 0) {
+                there = present(folder, e.name, &st);
+                if (there.error) {
+                    *errorAt = path;
+                    return there.error;
+                }
+            }
+            if (it != got.end()) {
+                if (!isFolder || !S_ISDIR(it->st.st_mode)) continue;
+                // What was moved out of this folder of the copy went into the
+                // program folder's folder of the same name.
+                Fd inner;
+                if (there.yes && S_ISDIR(st.st_mode)) {
+                    inner = Fd(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                    if (!inner) {
+                        *errorAt = path;
+                        return errno;
+                    }
+                }
+                if (const int error = accountedFor(e.inside, it->inside, inner ? inner.get() : -1, path, m, errorAt))
+                    return error;
+                if (m->kind != Mismatch::None) return 0;
+                continue;
+            }
+            if (there.yes && (isFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) continue;
+            m->kind = Mismatch::Missing;
+            m->at = path;
+            m->folder = isFolder;
+            m->inFolder = there.yes ? st.st_mode & S_IFMT : 0;
+            return 0;
+        }
+        return 0;
+    }
+
+    // Refuses to move in the left copy at `copyPath` (of which an install cut
+    // off had `begun` to move some in), which differs from its list as `m`
+    // says; with what to do, which, followed as it is worded, lets the next
+    // run move it in.
+    int refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun) {
+        const std::string path = joinPath(copyPath, m.at);
+        std::string original;
+        int error = 0;
+        if (m.kind != Mismatch::Extra && !originalOf(m.at, m.folder, &original, &error))
+            return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." + causeText(error));
+        std::string cause;
+        switch (m.kind) {
+        case Mismatch::Changed:
+            cause = path + " non è più come era quando la copia è stata controllata";
+            break;
+        case Mismatch::Extra:
+            cause = path + " non era nella copia quando è stata controllata, e non è uguale a nessun originale";
+            break;
+        default:
+            cause = path + (m.inFolder ? " non è nella copia, e al suo nome nella cartella del programma c'è " +
+                                             kindOf(m.inFolder) + " invece " + (m.folder ? "della cartella" : "del file")
+                                       : std::string(" non è più nella copia, né nella cartella del programma"));
+            break;
+        }
+        std::string advice;
+        if (m.kind != Mismatch::Extra && original.empty()) {
+            advice = byHand(copyPath);
+        } else {
+            advice = " Non eliminare né spostare " + copyPath +
+                     ": contiene file dell'officina che non sono ancora nella cartella del programma.";
+            const std::string aside =
+                " fuori dalla cartella del programma, senza eliminarlo (può essere l'unica copia di ciò che contiene)";
+            if (m.kind == Mismatch::Extra)
+                advice += " Spostare " + path + aside + ", poi avviare di nuovo.";
+            else
+                advice += (m.kind == Mismatch::Changed ? " Spostare " + path + aside + ", e rimettere"
+                           : m.inFolder ? " Spostare " + joinPath(r_.target, m.at) + aside + ", e rimettere"
+                                        : std::string(" Rimettere")) +
+                          " nella copia l'originale, come era quando la copia è stata fatta, con il comando\n  " +
+                          (m.folder ? "cp -a " : "cp -p ") + shellQuoted(original) + " " + shellQuoted(path) +
+                          "\npoi avviare di nuovo.";
+        }
+        return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + cause +
+                    ", e la copia non viene usata." + advice);
+    }
+
+    // The first entry of a whole left copy (`got`) that the program folder
+    // open on `folder` has at its name too, so that moving it in would stop
+    // at it: a file, or a folder where the other is a file (a folder in a
+    // folder is looked into, as its files go into it). A file under both
+    // names (a move cut between its link and its unlink) is one file, moved
+    // in already. In `where`; 0, or the error.
+    int conflictIn(const std::vector<Entry>& got, int folder, const std::string& at, std::string* where) {
+        for (const Entry& e : got) {
+            const std::string path = below(at, e.name);
+            struct stat st {};
+            const Answer there = present(folder, e.name, &st);
+            if (there.error) {
+                *where = path;
+                return there.error;
+            }
+            if (!there.yes) continue;
+            if (S_ISDIR(e.st.st_mode) && S_ISDIR(st.st_mode)) {
+                Fd inner(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!inner) {
+                    *where = path;
+                    return errno;
+                }
+                if (const int error = conflictIn(e.inside, inner.get(), path, where)) return error;
+                if (!where->empty()) return 0;
+                continue;
+            }
+            if (S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && e.st.st_dev == st.st_dev && e.st.st_ino == st.st_ino)
+                continue;
+            *where = path;
+            return 0;
+        }
+        return 0;
+    }
+
+    // Refuses to move in the left copy at `copyPath` (the copy's tree `got`),
+    // where the program folder already has one of its names: before anything
+    // of it is moved, with what to do. 0 where there is none.
+    int refuseConflict(const std::string& copyPath, const std::vector<Entry>& got, bool begun) {
+        std::string where;
+        if (const int error = conflictIn(got, folder_.get(), "", &where))
+            return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." +
+                        problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
+        if (where.empty()) return 0;
+        return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: nella cartella del programma c'è già " +
+                    joinPath(r_.target, where) + ", e la copia ne ha un altro, " + joinPath(copyPath, where) +
+                    ", che non lo sostituisce: nessuno dei due è stato toccato. Controllare quale dei due tenere e "
+                    "spostare l'altro fuori dalla cartella del programma, senza eliminarlo, poi avviare di nuovo.");
     }
 
     // Looks at what an install cut off left inside the folder, changing
@@ -1407,24 +1922,13 @@ private:
     // install would refuse. A copy is whole when it holds its list and agrees
     // with it; one that stands at its name but cannot be read as whole is
     // damage. A copy without its list is a part copy only where nothing shows
-    // that its moves began: a list may have been deleted by hand after they
-    // did. Only this user's folder at the copy's name is ever taken for a copy.
+    // that its moves began (a list may have been deleted by hand after they
+    // did), and only where the removal would remove it whole: every file of it
+    // seen elsewhere. Only this user's folder, holding only this user's files
+    // and folders, is ever taken for a copy.
     int lookAtLeftCopies(LeftCopies* out) {
         *out = LeftCopies{};
-        struct stat readySt {};
-        const Answer ready = present(folder_.get(), kReady, &readySt);
-        if (ready.error)
-            return unreadableFolder(ready.error);
-        if (ready.yes && !S_ISDIR(readySt.st_mode))
-            // Earlier versions left a folder there, never anything else: what
-            // is there is someone else's, and is neither used nor removed.
-            return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target + ": " +
-                        asItWas(false) + ".\nCausa: al nome " + joinPath(r_.target, kReady) +
-                        ", dove una versione precedente lasciava la cartella degli archivi copiati, c'è " +
-                        kindOf(readySt.st_mode) +
-                        ", che nessuna installazione vi ha messo: l'installazione non lo usa né lo elimina. "
-                        "Spostarlo altrove (o eliminarlo, se non serve), poi avviare di nuovo.");
-        out->ready = ready.yes;
+        if (const int failed = lookAtReady(out)) return failed;
         struct stat st {};
         const Answer copying = present(folder_.get(), kCopying, &st);
         if (copying.error)
@@ -1441,11 +1945,12 @@ private:
             if (copy && sys::fstat(copy.get(), &st) != 0) return fail(cannotRead + causeText(errno));
         }
         if (!copy || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-            return notMadeHere(copyPath, "prepara la copia dei file che porta nella cartella del programma", st.st_mode,
-                               st.st_uid);
+            return notMadeHere(copyPath, "dove l'installazione prepara la copia dei file che porta nella cartella del programma",
+                               st.st_mode, st.st_uid);
         std::vector<Entry> whole;
         bool damaged = false;
-        const Answer listed = readWholeList(copy.get(), &whole, &damaged);
+        mode_t listKind = S_IFREG;
+        const Answer listed = readWholeList(copy.get(), &whole, &damaged, &listKind);
         if (listed.error) return fail(cannotRead + causeText(listed.error));
         const std::string text = cannotMoveIn(copyPath);
         if (damaged)
@@ -1453,57 +1958,97 @@ private:
             // may have begun: what it still holds may be nowhere else in the
             // folder. It is neither used nor removed.
             return fail(text + untouched(copyPath, false) + "\nCausa: l'elenco " + joinPath(copyPath, kWhole) +
-                        ", che l'installazione scrive quando la copia è completa e controllata, è danneggiato: non "
-                        "si può leggere per intero, e non dice più quali file la copia conteneva. La copia non "
-                        "viene usata." +
-                        byHand(copyPath));
-        // A copy without its list may hold the empty file by which the install
-        // that made it tried the disk, cut off meanwhile: no file of the
-        // workshop's.
-        const bool unlisted = !listed.yes;
+                        ", che l'installazione scrive quando la copia è completa e controllata, è danneggiato: " +
+                        (S_ISREG(listKind) ? std::string("non si può leggere per intero")
+                                           : "al suo posto c'è " + kindOf(listKind)) +
+                        ", e non dice più quali file la copia conteneva. La copia non viene usata." + byHand(copyPath));
         std::vector<Entry> got;
-        if (const Problem p = listTree(copy.get(), "", &got, 0, [unlisted](const std::string& n, const struct stat& st) {
-                return !isListName(n) && !(unlisted && (n == kTried || n == kTriedMoved) && S_ISREG(st.st_mode) &&
-                                           st.st_size == 0);
-            }))
-            return fail(cannotRead + problemText(p, copyPath, "leggere"));
+        if (const int failed = lookInsideLeft(copy.get(), copyPath, !listed.yes, &got)) return failed;
         if (!listed.yes) {
             std::string where;
             std::string unreadable;
             if (const int error = movesShown(copy.get(), got, &where, &unreadable))
                 return fail(text + untouched(copyPath, false) + " Non è stato possibile leggere " + unreadable + "." +
                             causeText(error));
+            const std::string noList = "\nCausa: in " + copyPath + " manca l'elenco " + kWhole +
+                                       ", che l'installazione scrive quando la copia è completa e controllata (è stato "
+                                       "eliminato, o non ha mai preso il suo nome)";
             if (!where.empty())
-                return fail(text + untouched(copyPath, false) + "\nCausa: in " + copyPath + " manca l'elenco " +
-                            kWhole +
-                            ", che l'installazione scrive quando la copia è completa e controllata (è stato "
-                            "eliminato, o non ha mai preso il suo nome), ma nella cartella del programma c'è già " +
+                return fail(text + untouched(copyPath, false) + noList + ", ma nella cartella del programma c'è già " +
                             joinPath(r_.target, where) +
                             ": lo spostamento dei file della copia può essere già iniziato, e senza l'elenco non si "
                             "sa più quali file la copia conteneva. La copia non viene usata." +
                             byHand(copyPath));
+            // Nothing shows that a move began: a part copy, which goes only
+            // where every file of it is seen elsewhere.
+            const Removal::Kept k = removal_.look(folder_.get(), kCopying, Removal::Holds::Copy);
+            if (k.why == Removal::Why::Error)
+                return fail(cannotRead + problemText(Problem{k.error, 0, false, k.at}, copyPath, "leggere"));
+            if (k.why == Removal::Why::Changed)
+                return fail(cannotRead + "\nCausa: " + keptText(copyPath, k) + ". Avviare di nuovo.");
+            if (k) {
+                std::string original;
+                int error = 0;
+                if (!originalOf(k.at, false, &original, &error)) return fail(cannotRead + causeText(error));
+                if (original.empty())
+                    return fail(text + untouched(copyPath, false) + noList + ", e " + keptText(copyPath, k) +
+                                ". La copia non viene usata né eliminata." + byHand(copyPath));
+                // The original is there, with other bytes (changed since the
+                // copy was made): the copy is an older one, and nothing of it
+                // was moved in.
+                return fail(text + untouched(copyPath, false) + noList + ", e " + joinPath(copyPath, k.at) +
+                            " non è uguale all'originale " + original +
+                            ": la copia non viene usata né eliminata. Nulla mostra che lo spostamento dei suoi file "
+                            "sia iniziato. Spostare " +
+                            copyPath +
+                            " fuori dalla cartella del programma, con tutto quello che contiene, senza eliminarla (può "
+                            "contenere l'unica copia di file dell'officina), poi avviare di nuovo.");
+            }
             out->part = true;
             return 0;
         }
         // A whole copy: what it still holds, and what was moved in, must be
         // what its list names.
         out->begun = !holdsAllNames(got, whole);
-        std::string where;
-        std::string why = " non è più come era quando la copia è stata controllata";
-        int error = 0;
-        if (withinTree(got, whole, "", &where) && accountedFor(whole, got, folder_.get(), "", &where, &why, &error))
-            where.clear();
+        Mismatch m;
+        std::string errorAt;
+        int error = copyAgrees(copy.get(), got, &whole, build_.get(), data_.get(), true, "", &m);
+        if (error) return fail(cannotRead + causeText(error));
+        if (m.kind == Mismatch::None) error = accountedFor(whole, got, folder_.get(), "", &m, &errorAt);
         if (error)
             return fail(text + " " + asItWas(true) + "." +
-                        problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
-        if (!where.empty())
-            return fail(text + untouched(copyPath, out->begun) + "\nCausa: " + joinPath(copyPath, where) + why +
-                        ", e la copia non viene usata. Non eliminare né spostare " + copyPath +
-                        ": contiene file dell'officina che non sono ancora nella cartella del programma. Rimettere " +
-                        joinPath(copyPath, where) + " come era quando la copia è stata fatta (l'originale è in " +
-                        r_.build + " o, per i file iniziali del programma, in " + r_.data +
-                        "), poi avviare di nuovo.");
+                        problemText(Problem{error, 0, false, errorAt}, r_.target, "leggere"));
+        if (m.kind != Mismatch::None) return refuseMismatch(copyPath, m, out->begun);
+        if (const int failed = refuseConflict(copyPath, got, out->begun)) return failed;
         out->whole = true;
+        return 0;
+    }
+
+    // An earlier version's whole copy (kReady), left when it was cut off while
+    // moving it in: taken only when it is this user's folder, holding only
+    // this user's files and folders.
+    int lookAtReady(LeftCopies* out) {
+        struct stat st {};
+        const Answer ready = present(folder_.get(), kReady, &st);
+        if (ready.error) return unreadableFolder(ready.error);
+        if (!ready.yes) return 0;
+        const std::string readyPath = joinPath(r_.target, kReady);
+        Fd fd;
+        if (S_ISDIR(st.st_mode)) {
+            fd = Fd(sys::openat(folder_.get(), kReady, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!fd && errno != ENOTDIR && errno != ELOOP) return unreadableFolder(errno);
+            if (fd && sys::fstat(fd.get(), &st) != 0) return unreadableFolder(errno);
+        }
+        // Earlier versions left a folder there, their own, never anything
+        // else: what is there is someone else's, and is neither used nor
+        // removed.
+        if (!fd || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            return notMadeHere(readyPath, "dove una versione precedente lasciava la cartella degli archivi copiati",
+                               st.st_mode, st.st_uid);
+        std::vector<Entry> got;
+        if (const int failed = lookInsideLeft(fd.get(), readyPath, false, &got)) return failed;
+        if (const int failed = refuseConflict(readyPath, got, true)) return failed;
+        out->ready = true;
         return 0;
     }
 
@@ -1633,11 +2178,69 @@ private:
     }
 
     // Removes the part copy an install cut off left while it was being made.
+    // What the look found removable may have changed since: the removal
+    // looks again, and keeps what is not.
     int removePartCopy() {
-        if (const int error = removeEntry(folder_.get(), kCopying))
+        if (const Removal::Kept k = removal_.remove(folder_.get(), kCopying, Removal::Holds::Copy))
             return fail("Impossibile eliminare la cartella " + joinPath(r_.target, kCopying) +
-                        ", rimasta da un'installazione interrotta. " + asItWas(true) + "." + causeText(error));
+                        ", rimasta da un'installazione interrotta. " + asItWas(true) + "." +
+                        keptCause(r_.target, kCopying, k));
         return 0;
+    }
+
+    // The folder a new folder's install fills (".NAME.nuova", beside the
+    // program folder's place), left by an install cut off: this user's folder
+    // goes (with `remove`; else it is only looked at) where the removal
+    // removes it whole. One that holds a file seen nowhere else is named and
+    // kept, and stops the install. Anything else there is not a folder this
+    // user's install made: it is named and left where the install `needs` the
+    // name (a new folder's), and not looked at where it does not.
+    int lookAtStage(bool needs, bool remove) {
+        const std::string stage = "." + name_ + ".nuova";
+        const std::string stagePath = joinPath(holderPath_, stage);
+        struct stat st {};
+        const Answer there = present(holder_.get(), stage, &st);
+        if (there.error) return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(there.error));
+        if (!there.yes) return 0;
+        const std::string cannot =
+            needs ? "Impossibile creare la cartella del programma " + r_.target : cannotInstall();
+        if (st.st_uid != ::geteuid()) {
+            if (!needs) return 0;
+            const std::string what = S_ISDIR(st.st_mode)   ? "la cartella "
+                                     : S_ISLNK(st.st_mode) ? "il collegamento "
+                                                           : "il file ";
+            return fail(cannot + ": nella cartella " + holderPath_ +
+                        ", al nome che l'installazione usa per prepararla, c'è " + what + stagePath +
+                        ", che appartiene all'utente " + userName(st.st_uid) +
+                        ": non è rimasto da un'installazione interrotta di questo utente, e l'installazione non lo "
+                        "usa né lo elimina. Chiedere all'utente " +
+                        userName(st.st_uid) +
+                        " di toglierlo, oppure un amministratore lo toglie con il comando\n  sudo rm -r " +
+                        shellQuoted(stagePath) +
+                        "\npoi avviare di nuovo; altrimenti indicare un'altra cartella con "
+                        "KAVELTO_HOME.");
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            if (!needs) return 0;
+            return fail(cannot + ".\nCausa: nella cartella " + holderPath_ +
+                        ", al nome che l'installazione usa per preparare la cartella del programma, c'è " +
+                        kindOf(st.st_mode) + ", " + stagePath +
+                        ", che nessuna installazione vi ha messo: l'installazione non usa né elimina ciò che vi si "
+                        "trova. Spostarlo altrove (o eliminarlo, se non serve), poi avviare di nuovo.");
+        }
+        const Removal::Kept k = remove ? removal_.remove(holder_.get(), stage, Removal::Holds::Stage)
+                                       : removal_.look(holder_.get(), stage, Removal::Holds::Stage);
+        if (!k) return 0;
+        const std::string state = needs ? " La cartella del programma non è stata creata." : " " + asItWas(true) + ".";
+        if (k.why == Removal::Why::Error)
+            return fail("Impossibile " + std::string(remove ? "eliminare " : "leggere ") + stagePath +
+                        ", rimasta da un'installazione interrotta." + state +
+                        problemText(Problem{k.error, 0, false, k.at}, stagePath, "leggere"));
+        return fail(cannot + "." + state + "\nCausa: " + stagePath +
+                    ", la cartella in cui un'installazione interrotta preparava la cartella del programma, non viene "
+                    "usata né eliminata, perché " +
+                    keptText(stagePath, k) + ". Spostare " + stagePath +
+                    " altrove (o rinominarla), senza eliminarla, poi avviare di nuovo.");
     }
 
     // An existing program folder: the program files replaced, the shipped ones
@@ -1648,20 +2251,9 @@ private:
     int update() {
         // The folder that a new folder's install fills, left beside this one
         // by an install cut off just as it gave the folder its name (earlier
-        // versions made the folder empty first): this user's goes.
-        const std::string stage = "." + name_ + ".nuova";
-        struct stat st {};
-        const Answer staged = present(holder_.get(), stage, &st);
-        if (staged.error)
-            return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(staged.error));
-        if (staged.yes && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
-            if (const int error = removeEntry(holder_.get(), stage))
-                return fail("Impossibile eliminare " + joinPath(holderPath_, stage) +
-                            ", rimasta da un'installazione interrotta. La cartella del programma è rimasta come "
-                            "era." +
-                            causeText(error));
-
-        if (const int failed = dropLeftTrial(false)) return failed;
+        // versions made the folder empty first).
+        if (const int failed = lookAtStage(false, true)) return failed;
+        if (const int failed = dropLeftTrial()) return failed;
         LeftCopies leftCopies;
         if (const int failed = lookAtLeftCopies(&leftCopies)) return failed;
         if (const int failed = lookAtLeftProgramParts()) return failed;
@@ -1704,7 +2296,7 @@ private:
             // A disk on which nothing could be moved in is told before
             // anything is copied, never after a whole copy that would wait
             // there for ever.
-            if (const int error = triedMove(copy.get())) {
+            if (const int error = triedMove(removal_, copy.get())) {
                 copy.reset();
                 dropPrepared();
                 return fail(copyFailed + unchanged() + causeText(error));
@@ -1736,7 +2328,7 @@ private:
             // Compared with the original: its list goes in last, and with it
             // the copy is whole. It names the copy's own files, by number too.
             copyListed_ = true;  // from here on the list may stand at its name
-            if (const int error = writeWholeList(copy.get(), copied)) {
+            if (const int error = writeWholeList(removal_, copy.get(), copied)) {
                 copy.reset();
                 dropPrepared();
                 return fail(copyFailed + unchanged() + causeText(error));
@@ -1789,18 +2381,26 @@ private:
         std::string leftName;
         for (const Entry& e : programs_) {
             for (const std::string& part : {programPart(e.name), programOld(e.name)}) {
-                if (const int error = removeEntry(folder_.get(), part)) {
-                    left = error;
+                if (const Removal::Kept k = removal_.remove(folder_.get(), part, Removal::Holds::Program)) {
+                    left = k.error ? k.error : EEXIST;
                     leftName = part;
                 }
             }
         }
-        if (!wanted.empty())
-            if (const int error = dropCopy()) {
-                left = error;
-                leftName = kCopying;
-            }
-        if (left)
+        Removal::Kept copyKept;
+        if (!wanted.empty() && (copyKept = dropCopy())) {
+            left = copyKept.error;
+            leftName = kCopying;
+        }
+        // Something that appeared in the emptied copy meanwhile is no file of
+        // the install's, and stays: the program is in place, but the install
+        // does not end as done.
+        std::string keptInCopy;
+        if (copyKept && !copyKept.error)
+            keptInCopy = "Kavelto: il programma è stato installato nella cartella " + r_.target + ", ma " +
+                         joinPath(r_.target, kCopying) + " non viene eliminata, perché " +
+                         keptText(joinPath(r_.target, kCopying), copyKept) + byHand(joinPath(r_.target, kCopying));
+        else if (left)
             warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
                  ", ma non è stato possibile eliminare " + joinPath(r_.target, leftName) +
                  ", rimasto dall'installazione: lo elimina il prossimo avvio." + causeText(left));
@@ -1817,7 +2417,9 @@ private:
             return kNotConfirmed;
         }
         if (const int moved = stillInPlace()) return moved;
-        done(std::string("Kavelto: programma aggiornato nella cartella ") + r_.target +
+        if (!keptInCopy.empty()) return fail(keptInCopy);
+        done(std::string("Kavelto: programma ") + (hasProgram_ ? "aggiornato" : "installato") + " nella cartella " +
+             r_.target +
              (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
         return 0;
     }
@@ -1835,12 +2437,13 @@ private:
         if (errno != ENOENT && errno != EINVAL) return errno;
         if (errno == EINVAL) {
             const std::string old = programOld(name);
-            if (const int error = removeEntry(folder_.get(), old)) return error;  // left by a run cut off
+            if (const Removal::Kept k = removal_.remove(folder_.get(), old, Removal::Holds::Program))  // left by a run cut off
+                return k.error ? k.error : EEXIST;
             if (sys::linkat(folder_.get(), name.c_str(), folder_.get(), old.c_str(), 0) == 0) {
                 *kind = Move::Kept;
                 if (sys::renameat(folder_.get(), part.c_str(), folder_.get(), name.c_str()) == 0) return 0;
                 const int error = errno;
-                sys::unlinkat(folder_.get(), old.c_str(), 0);
+                removal_.removeSecondName(folder_.get(), old, folder_.get(), name);
                 return error;
             }
             if (errno == EPERM || errno == EOPNOTSUPP) {  // a disk without links
@@ -1852,7 +2455,7 @@ private:
         }
         *kind = Move::Added;  // none there yet
         bool bothNames = false;
-        const int error = renameNoReplace(folder_.get(), part, folder_.get(), name, &bothNames);
+        const int error = renameNoReplace(removal_, folder_.get(), part, folder_.get(), name, &bothNames);
         if (bothNames) *kind = Move::AddedUnderBoth;
         return error;
     }
@@ -1871,7 +2474,7 @@ private:
             int r = 0;
             switch (m.kind) {
             case Move::Moved:
-                r = moveNoReplace(m.to->get(), m.name, m.from->get());
+                r = moveNoReplace(removal_, m.to->get(), m.name, m.from->get());
                 break;
             case Move::Swapped:
                 r = sys::renameat2(m.from->get(), programPart(m.name).c_str(), m.to->get(), m.name.c_str(),
@@ -1879,7 +2482,7 @@ private:
                 break;
             case Move::Added:
             case Move::AddedUnderBoth:
-                r = renameNoReplace(m.to->get(), m.name, m.from->get(), programPart(m.name));
+                r = renameNoReplace(removal_, m.to->get(), m.name, m.from->get(), programPart(m.name));
                 break;
             case Move::Kept:
                 r = sys::renameat(m.from->get(), programOld(m.name).c_str(), m.to->get(), m.name.c_str());
@@ -1965,11 +2568,19 @@ private:
         }
         copy.reset();
         copyListed_ = listed;
-        if (const int error = listed ? dropCopy() : removeEntry(folder_.get(), name))
+        const Removal::Kept k = listed ? dropCopy() : removal_.remove(folder_.get(), name, Removal::Holds::Copy);
+        if (k && k.why == Removal::Why::Error)
             return fail("Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
                         "cartella del programma " +
                         r_.target + ", ma non è stato possibile eliminare " + copyPath +
-                        ", ormai vuota: la elimina il prossimo avvio." + causeText(error));
+                        ", ormai vuota: la elimina il prossimo avvio." + causeText(k.error));
+        if (k)
+            // Something appeared in it meanwhile, which is no file of the
+            // install's.
+            return fail("Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
+                        "cartella del programma " +
+                        r_.target + ", ma " + copyPath + " non viene eliminata, perché " + keptText(copyPath, k) +
+                        "." + byHand(copyPath));
         step("completed");
         return 0;
     }
@@ -1985,10 +2596,8 @@ private:
     // made in a folder of its own, removed after it (one left by a check cut
     // off goes first).
     int checkDisk() {
-        const std::string stage = "." + name_ + ".nuova";
-        const Answer staged = present(holder_.get(), stage);
-        if (staged.error)
-            return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(staged.error));
+        if (const int failed = lookAtStage(false, false)) return failed;
+        if (const int failed = dropLeftTrial()) return failed;
         LeftCopies left;
         if (const int failed = lookAtLeftCopies(&left)) return failed;
         if (const int failed = lookAtLeftProgramParts()) return failed;
@@ -2011,18 +2620,19 @@ private:
 
         const std::string cannot = "Impossibile controllare se il disco della cartella del programma " + r_.target +
                                    " può ricevere i file dell'aggiornamento.";
-        if (const int failed = dropLeftTrial(true)) return failed;
         if (sys::mkdirat(folder_.get(), kTrial, 0700) != 0) return fail(cannot + causeText(errno));
         Fd trial(sys::openat(folder_.get(), kTrial, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        const int error = trial ? triedMove(trial.get()) : errno;
+        const int error = trial ? triedMove(removal_, trial.get()) : errno;
         trial.reset();
-        if (const int left = removeEntry(folder_.get(), kTrial)) {
-            left_.push_back("la cartella nascosta " + std::string(kTrial) + " (la elimina il prossimo avvio)");
-            leftError_ = left;
-            if (!error) return fail(cannot + " " + asItWas(true) + "." + causeText(left));
+        if (const Removal::Kept k = removal_.remove(folder_.get(), kTrial, Removal::Holds::Trial)) {
+            left_.push_back("la cartella nascosta " + std::string(kTrial) +
+                            (k.error ? std::string(" (la elimina il prossimo avvio)")
+                                     : ", perché " + keptText(joinPath(r_.target, kTrial), k)));
+            leftError_ = k.error;
+            if (!error) return fail(cannot + " " + asItWas(true) + "." + keptCause(r_.target, kTrial, k));
         }
         if (error == kNoMoveWithoutReplace)
-            return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target +
+            return fail(cannotInstall() +
                         ": l'aggiornamento vi deve portare dei file (gli archivi della versione precedente, i file "
                         "iniziali del programma che mancano, o quelli che un'installazione interrotta aveva copiato), "
                         "e su questo disco non si può. " +
@@ -2032,28 +2642,41 @@ private:
     }
 
     // Removes the trial folder a check cut off left in the program folder:
-    // this user's folder alone. Anything else at its name is left as it is,
-    // and named when the trial `needs` the name.
-    int dropLeftTrial(bool needs) {
+    // this user's folder, holding nothing but what a trial makes. Anything
+    // else at its name is named and left, by the install and by the check
+    // alike.
+    int dropLeftTrial() {
         struct stat st {};
         const Answer there = present(folder_.get(), kTrial, &st);
         if (there.error)
             return unreadableFolder(there.error);
         if (!there.yes) return 0;
         const std::string trialPath = joinPath(r_.target, kTrial);
-        if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-            if (!needs) return 0;
-            return fail("Impossibile aggiornare il programma nella cartella del programma " + r_.target + ": " +
-                        asItWas(false) + ".\nCausa: al nome " + trialPath +
-                        ", dove il controllo del disco prova a spostare un file, c'è " + kindOf(st.st_mode) +
-                        " che nessun controllo vi ha messo: non viene usato né eliminato. Spostarlo altrove (o "
-                        "eliminarlo, se non serve), poi avviare di nuovo.");
+        Removal::Kept k;
+        if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
+            k = removal_.remove(folder_.get(), kTrial, Removal::Holds::Trial);
+            if (!k) return 0;
+            if (k.why == Removal::Why::Error)
+                return fail("Impossibile eliminare " + trialPath + ", rimasta da un controllo interrotto. " +
+                            asItWas(true) + "." + problemText(Problem{k.error, 0, false, k.at}, trialPath, "leggere"));
         }
-        if (const int error = removeEntry(folder_.get(), kTrial))
-            return fail("Impossibile eliminare " + trialPath +
-                        ", rimasta da un controllo interrotto. La cartella del programma è rimasta come era." +
-                        causeText(error));
-        return 0;
+        const std::string what =
+            k ? "una cartella, e " + keptText(trialPath, k)
+              : kindOf(st.st_mode) + (st.st_uid != ::geteuid() ? " dell'utente " + userName(st.st_uid) : std::string());
+        return fail(cannotInstall() + ": " + asItWas(false) + ".\nCausa: al nome " + trialPath +
+                    ", dove il controllo del disco prova a spostare un file, c'è " + what +
+                    ", che nessun controllo vi ha messo: non viene usato né eliminato. Spostarlo altrove (o "
+                    "eliminarlo, se non serve), poi avviare di nuovo.");
+    }
+
+    // Checking only, a folder not made yet (under the lock of the folder that
+    // will hold it): what its install would refuse before it copies anything
+    // is refused now, the earlier version's files and what stands at the
+    // name the new folder is prepared under; nothing is changed.
+    int checkFresh() {
+        std::vector<Entry> earlier;
+        if (const int failed = earlierFiles(&earlier)) return failed;
+        return lookAtStage(true, false);
     }
 
     // A program folder not made yet: filled under a temporary name beside its
@@ -2064,41 +2687,21 @@ private:
         const std::string making = "Impossibile creare la cartella del programma " + r_.target + ".";
         std::vector<Entry> earlier;
         if (const int failed = earlierFiles(&earlier)) return failed;
+        // What an install cut off left at the temporary name goes first, as
+        // far as the removal lets it; what else is there is named and left.
+        if (const int failed = lookAtStage(true, true)) return failed;
         for (int attempt = 0;; ++attempt) {
             if (sys::mkdirat(holder_.get(), stage.c_str(), 0700) == 0) break;
             if (errno != EEXIST || attempt >= 3) return fail(making + causeText(errno));
-            // Something at the temporary name: a folder this user's install
-            // left when it was cut off goes; what anyone else put there is
-            // named, and neither used nor removed.
-            struct stat st {};
-            const Answer there = present(holder_.get(), stage, &st);
-            if (there.error) return fail(making + causeText(there.error));
-            if (!there.yes) continue;
-            if (st.st_uid != ::geteuid()) {
-                const std::string what = S_ISDIR(st.st_mode)   ? "la cartella "
-                                         : S_ISLNK(st.st_mode) ? "il collegamento "
-                                                               : "il file ";
-                return fail("Impossibile creare la cartella del programma " + r_.target + ": nella cartella " +
-                            holderPath_ + ", al nome che l'installazione usa per prepararla, c'è " + what + stagePath +
-                            ", che appartiene all'utente " + userName(st.st_uid) +
-                            ": non è rimasto da un'installazione interrotta di questo utente, e l'installazione non lo "
-                            "usa né lo elimina. Chiedere all'utente " +
-                            userName(st.st_uid) +
-                            " di toglierlo, oppure un amministratore lo toglie con il comando\n  sudo rm -r " +
-                            shellQuoted(stagePath) +
-                            "\npoi avviare di nuovo; altrimenti indicare un'altra cartella con "
-                            "KAVELTO_HOME.");
-            }
-            if (const int error = removeEntry(holder_.get(), stage))
-                return fail("Impossibile eliminare " + stagePath + ", rimasta da un'installazione interrotta." +
-                            causeText(error));
+            // Something appeared at the name meanwhile: it is looked at again.
+            if (const int failed = lookAtStage(true, true)) return failed;
         }
         Fd made(sys::openat(holder_.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
         if (!made || sys::fstat(made.get(), &st) != 0) {
             const int error = errno;
             made.reset();
-            sys::unlinkat(holder_.get(), stage.c_str(), AT_REMOVEDIR);  // the empty folder just made
+            removal_.remove(holder_.get(), stage, Removal::Holds::Made);  // the empty folder just made
             return fail(making + causeText(error));
         }
         if (st.st_uid != ::geteuid())
@@ -2119,7 +2722,7 @@ private:
         std::vector<Entry> wanted = earlier;
         for (const Entry& e : programs_) {
             if (failed) break;
-            if (const Problem p = copyEntry(build_.get(), e, made.get(), e.name, e.name)) {
+            if (const Problem p = copyEntry(removal_, build_.get(), e, made.get(), e.name, e.name)) {
                 failed = fail("Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + "." +
                               unchanged + problemText(p, r_.build, "copiare"));
                 break;
@@ -2153,11 +2756,12 @@ private:
         // stops short of giving it its name; what cannot go is said.
         const auto dropStage = [&] {
             made.reset();
-            if (const int error = removeEntry(holder_.get(), stage))
+            if (const Removal::Kept k = removal_.remove(holder_.get(), stage, Removal::Holds::Made))
                 fail("Kavelto: non è stato possibile eliminare " + stagePath +
-                     ", la cartella in cui l'installazione preparava la cartella del programma: la elimina il "
-                     "prossimo avvio." +
-                     causeText(error));
+                     ", la cartella in cui l'installazione preparava la cartella del programma" +
+                     (k.error ? ": la elimina il prossimo avvio." + causeText(k.error)
+                              : ", perché " + keptText(stagePath, k) + ". Spostare " + stagePath +
+                                    " altrove (o rinominarla), senza eliminarla, poi avviare di nuovo."));
         };
         if (failed) {
             dropStage();
@@ -2214,7 +2818,7 @@ private:
 
     // The filled folder `stage` to the program folder's name, never over
     // anything there.
-    int moveStage(const std::string& stage) { return renameNoReplace(holder_.get(), stage, holder_.get(), name_); }
+    int moveStage(const std::string& stage) { return renameNoReplace(removal_, holder_.get(), stage, holder_.get(), name_); }
 
     const InstallRequest& r_;
     const InstallTalk& talk_;
@@ -2229,6 +2833,8 @@ private:
     std::vector<std::string> left_;  // what this run prepared and could not remove, in words
     int leftError_ = 0;              // why the first of those could not be removed
     bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
+    bool hasProgram_ = false;        // the existing folder holds a program already
+    Removal removal_;
     struct stat placed_ {};   // the program folder, as the check found it or the install made it
     std::vector<Entry> programs_;
     std::vector<Entry> shipped_;

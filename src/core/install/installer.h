@@ -46,6 +46,10 @@ struct InstallTalk {
     // for the next run to remove; a sync the system did not confirm, which
     // ends it with kNotConfirmed). `fail` when not set.
     std::function<void(const std::string&)> warn;
+    // Called once the install holds the program folder's lock, before it
+    // changes anything there (none when not set): until then it only looked,
+    // or waited for another install.
+    std::function<void()> locked;
 };
 
 // 0 when the program is in place (or, checking only, when the folder can be
