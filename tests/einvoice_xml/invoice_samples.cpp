@@ -333,6 +333,13 @@ std::map<QString, InvoiceData> invoiceTable() {
     return t;
 }
 
+VatRates ratesFor(const QString& name) {
+    VatRates r;
+    if (name == QLatin1String("11_gaps_and_rate_texts"))
+        r.rate = {QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("10,00")};
+    return r;
+}
+
 // The official samples' first invoice, built as the form would hold it.
 InvoiceData sampleInvoice(bool second) {
     InvoiceData d;

@@ -14,6 +14,7 @@
 using namespace kv::einvoice;
 using kvtest::baseInvoice;
 using kvtest::computeTotals;
+using kvtest::ratesFor;
 using kvtest::setLine;
 
 namespace {
@@ -61,13 +62,6 @@ int count(const Leaves& l, const QString& path) {
     int n = 0;
     for (const auto& [p, v] : l) n += p == path;
     return n;
-}
-
-VatRates ratesFor(const QString& name) {
-    VatRates r;
-    if (name == QLatin1String("11_gaps_and_rate_texts"))
-        r.rate = {QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("10,00")};
-    return r;
 }
 
 QByteArray written(const InvoiceData& d, const VatRates& rates = VatRates()) {
