@@ -350,6 +350,22 @@ std::map<QString, InvoiceData> invoiceTable() {
         computeTotals(d);
         t["13_three_configured_rates"] = d;
     }
+
+    // 14. Amounts that fall exactly on half a cent. 5 x 0,625 = 3,125 and 7 x 3,125 =
+    //     21,875 are exact in binary (25/8 and 175/8), and so are their taxes 0,3125
+    //     and 4,8125 and the invoice total 3,4375 + 26,6875 = 30,125 (241/8): the lines
+    //     keep their three decimals, and the summary rows (3,13 and 21,88) and the
+    //     invoice total (30,13) round the half cent up, where rounding half to even
+    //     would give 3,12 and 30,12 and rounding toward zero 3,12, 21,87 and 30,12.
+    {
+        InvoiceData d = baseInvoice();
+        setLine(d, 1, QStringLiteral("5,00"), QStringLiteral("Fascette fermacavo"), QStringLiteral("0,625"), QString(),
+                QStringLiteral("10,00"));
+        setLine(d, 2, QStringLiteral("7,00"), QStringLiteral("Viti autofilettanti"), QStringLiteral("3,125"), QString(),
+                QStringLiteral("22,00"));
+        computeTotals(d);
+        t["14_half_cent"] = d;
+    }
     return t;
 }
 

@@ -112,7 +112,7 @@ TEST(InvoiceXml, EveryInvoiceOfTheTableIsCheckedWrittenAndValid) {
 TEST(InvoiceXml, GoldenFiles) {
     const auto table = kvtest::invoiceTable();
     QStringList goldens;
-    for (const char* name : {"01_company_code", "07_special_texts", "13_three_configured_rates"}) {
+    for (const char* name : {"01_company_code", "07_special_texts", "13_three_configured_rates", "14_half_cent"}) {
         const QByteArray xml = written(table.at(QString::fromLatin1(name)), ratesFor(QString::fromLatin1(name)));
         const QString golden = QStringLiteral(KAVELTO_FIXTURES "/einvoice/%1.xml").arg(QLatin1String(name));
         QFile f(golden);
