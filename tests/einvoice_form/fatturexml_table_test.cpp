@@ -33,14 +33,6 @@ using kv::einvoice::InvoiceData;
 
 namespace {
 
-// The rates that the settings give for the invoice of that name.
-einvoice::VatRates ratesFor(const QString& name) {
-    einvoice::VatRates r;
-    if (name == QLatin1String("11_gaps_and_rate_texts"))
-        r.rate = {QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("10,00")};
-    return r;
-}
-
 // Controls that the form fills itself: the results of the totals command and the
 // transmitter, preset when its section opens.
 bool computedByTheForm(const QString& id) {
@@ -117,7 +109,8 @@ class InvoiceTableInTheForm : public InvoiceEnteredInTheForm, public ::testing::
 TEST_P(InvoiceTableInTheForm, IsCheckedWrittenValidAndAsTheReferenceFile) {
     const QString name = QString::fromStdString(GetParam());
     const InvoiceData d = kvtest::invoiceTable().at(name);
-    const einvoice::VatRates rates = ratesFor(name);
+    // The settings give the rates that the invoice is checked with.
+    const einvoice::VatRates rates = kvtest::ratesFor(name);
     open(rates);
     const QString path = enterAndWrite(d);
     ASSERT_FALSE(path.isEmpty());

@@ -330,7 +330,52 @@ std::map<QString, InvoiceData> invoiceTable() {
         computeTotals(d);
         t["12_both_identifiers"] = d;
     }
+
+    // 13. Lines at each of three configured rates, 22,00, 10,00 and 4,00 (checked with
+    //     their own rate table by the tests), two of them at the third rate: every row
+    //     of the summary has a taxable amount and a tax of its own, so that lines put
+    //     in another rate's row change the file.
+    //     22,00: 170,00, tax 37,40; 10,00: 37,20, tax 3,72; 4,00: 480,00 + 95,50 =
+    //     575,50, tax 23,02; invoice total 207,40 + 40,92 + 499,20 + 99,32 = 846,84.
+    {
+        InvoiceData d = baseInvoice();
+        setLine(d, 1, QStringLiteral("2,00"), QStringLiteral("Tagliando completo"), QStringLiteral("85,00"), QString(),
+                QStringLiteral("22,00"));
+        setLine(d, 2, QStringLiteral("1,00"), QStringLiteral("Adattamento comandi di guida"), QStringLiteral("480,00"),
+                QString(), QStringLiteral("4,00"));
+        setLine(d, 3, QStringLiteral("3,00"), QStringLiteral("Lampade alogene"), QStringLiteral("12,40"), QString(),
+                QStringLiteral("10,00"));
+        setLine(d, 4, QStringLiteral("1,00"), QStringLiteral("Pomello al volante"), QStringLiteral("95,50"), QString(),
+                QStringLiteral("4,00"));
+        computeTotals(d);
+        t["13_three_configured_rates"] = d;
+    }
+
+    // 14. Amounts that fall exactly on half a cent. 5 x 0,625 = 3,125 and 7 x 3,125 =
+    //     21,875 are exact in binary (25/8 and 175/8), and so are their taxes 0,3125
+    //     and 4,8125 and the invoice total 3,4375 + 26,6875 = 30,125 (241/8): the lines
+    //     keep their three decimals, and the summary rows (3,13 and 21,88) and the
+    //     invoice total (30,13) round the half cent up, where rounding half to even
+    //     would give 3,12 and 30,12 and rounding toward zero 3,12, 21,87 and 30,12.
+    {
+        InvoiceData d = baseInvoice();
+        setLine(d, 1, QStringLiteral("5,00"), QStringLiteral("Fascette fermacavo"), QStringLiteral("0,625"), QString(),
+                QStringLiteral("10,00"));
+        setLine(d, 2, QStringLiteral("7,00"), QStringLiteral("Viti autofilettanti"), QStringLiteral("3,125"), QString(),
+                QStringLiteral("22,00"));
+        computeTotals(d);
+        t["14_half_cent"] = d;
+    }
     return t;
+}
+
+VatRates ratesFor(const QString& name) {
+    VatRates r;
+    if (name == QLatin1String("11_gaps_and_rate_texts"))
+        r.rate = {QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("10,00")};
+    if (name == QLatin1String("13_three_configured_rates"))
+        r.rate = {QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("4,00")};
+    return r;
 }
 
 // The official samples' first invoice, built as the form would hold it.

@@ -30,6 +30,8 @@ InvoiceData baseInvoice();
 
 // The table of invoices that the tests check, write and validate, by name.
 std::map<QString, InvoiceData> invoiceTable();
+// The configured VAT rates that an invoice of the table is checked with.
+kv::einvoice::VatRates ratesFor(const QString& name);
 
 // The first invoice of the official samples FPR01 (or FPR02 when `second`), as the
 // form would hold it.

@@ -14,6 +14,7 @@
 using namespace kv::einvoice;
 using kvtest::baseInvoice;
 using kvtest::computeTotals;
+using kvtest::ratesFor;
 using kvtest::setLine;
 
 namespace {
@@ -63,13 +64,6 @@ int count(const Leaves& l, const QString& path) {
     return n;
 }
 
-VatRates ratesFor(const QString& name) {
-    VatRates r;
-    if (name == QLatin1String("11_gaps_and_rate_texts"))
-        r.rate = {QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("10,00")};
-    return r;
-}
-
 QByteArray written(const InvoiceData& d, const VatRates& rates = VatRates()) {
     const CheckResult r = checkInvoice(d, rates);
     EXPECT_TRUE(r.ok) << r.message.toStdString() << " (" << r.fieldId.toStdString() << ")";
@@ -117,17 +111,24 @@ TEST(InvoiceXml, EveryInvoiceOfTheTableIsCheckedWrittenAndValid) {
 
 TEST(InvoiceXml, GoldenFiles) {
     const auto table = kvtest::invoiceTable();
-    for (const char* name : {"01_company_code", "07_special_texts"}) {
-        const QByteArray xml = written(table.at(QString::fromLatin1(name)));
+    QStringList goldens;
+    for (const char* name : {"01_company_code", "07_special_texts", "13_three_configured_rates", "14_half_cent"}) {
+        const QByteArray xml = written(table.at(QString::fromLatin1(name)), ratesFor(QString::fromLatin1(name)));
         const QString golden = QStringLiteral(KAVELTO_FIXTURES "/einvoice/%1.xml").arg(QLatin1String(name));
         QFile f(golden);
         if (!f.open(QIODevice::ReadOnly)) {
             QFile out(QDir::temp().filePath(QLatin1String(name) + QStringLiteral(".xml")));
             if (out.open(QIODevice::WriteOnly)) out.write(xml);
-            FAIL() << "missing golden file " << golden.toStdString() << ", written to " << out.fileName().toStdString();
+            ADD_FAILURE() << "missing golden file " << golden.toStdString() << ", written to "
+                          << out.fileName().toStdString();
+            continue;
         }
         EXPECT_EQ(f.readAll(), xml) << name;
+        goldens << golden;
     }
+    // The golden files themselves are valid invoices.
+    QString output;
+    EXPECT_EQ(kvtest::validatingFiles(goldens, &output), goldens) << output.toStdString();
 }
 
 TEST(InvoiceXml, ValuesInTheirSchemaForm) {
