@@ -1334,6 +1334,376 @@ TEST_F(InstallFaultsTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAdvi
     setEarlier(fixture);
 }
 
+// A copy without its list whose moves began shows it by any one of the
+// earlier version's files in the folder, wherever it comes among them: here
+// the first to be moved in was taken out of the folder since, and a later one
+// is still there; the folder holds no archive (the earlier version's first
+// files are the attachments and the logo). The copy is kept and named, by the
+// check as by the install.
+TEST_F(InstallFaultsTest, AMoveThatBeganIsSeenByAnyFileItBroughtIn) {
+    const std::map<std::string, std::string> fixture = earlierIn(w.build);
+    for (const auto& [path, bytes] : fixture) removeAll(w.build + "/" + path.substr(0, path.find('/')));
+    writeFiles(w.build, {{"Documenti_Allegati/a.pdf", "an attachment"},
+                         {"Logo.bmp", "the logo"},
+                         {"Magazzino.pro", "the warehouse"}});
+    removeAll(dst);
+    writeFiles(dst, {{"kavelto", "old program"}, {"kavelto_sound.so", "old player"}});
+    Child cut;
+    cut.killAt = "moved Logo.bmp";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    ASSERT_EQ(readText(dst + "/.archivi.copia/Magazzino.pro"), "the warehouse");
+    removeAll(dst + "/.archivi.copia/.copia-completa");
+    ASSERT_EQ(::rename((dst + "/Documenti_Allegati").c_str(), (tmp / "Documenti_Allegati").c_str()), 0);
+    const std::string before = contents(tmp / "srv");
+    const std::string shown = "nella cartella del programma c'è già " + dst + "/Logo.bmp";
+    for (const bool checkOnly : {true, false}) {
+        const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_NE(run.failed.find(shown), std::string::npos) << run.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        if (checkOnly) continue;
+        ASSERT_TRUE(followAdvice(run.failed, dst, tmp / "altrove"));
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(dst + "/Magazzino.pro"), "the warehouse");
+        EXPECT_EQ(readText(dst + "/Logo.bmp"), "the logo");
+    }
+    removeAll(w.build + "/Magazzino.pro");
+    removeAll(w.build + "/Documenti_Allegati");
+    removeAll(tmp / "Documenti_Allegati");
+    removeAll(tmp / "altrove");
+    writeFiles(w.build, {fixture.begin(), fixture.end()});
+}
+
+// Each refusal about a copy an install cut off left says what to do; done as
+// the message words it (followAdvice), the next run ends done, with every
+// file of the workshop that is still somewhere in the program folder. Before
+// that, the check before the build refuses for the same cause, and neither
+// changes anything.
+TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorkshop) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string list = copy + "/.copia-completa";
+    struct Row {
+        const char* what;
+        const char* cutAt;  // the step at which the first install is cut
+        std::function<void()> change;
+        const char* refusal;
+        std::map<std::string, std::string> differs = {};  // what the folder ends with instead of the original
+        std::function<void(const std::string&)> follow = {};  // (by hand, where the advice names no path)
+        bool needsRoot = false;
+    };
+    const std::vector<Row> rows = {
+        {"the list damaged after the first moves", "moved Clienti.pro",
+         [&] {
+             std::string text = readText(list);
+             text.resize(text.size() / 2);
+             writeText(list, text);
+         },
+         "è danneggiato: non si può leggere per intero"},
+        {"a socket in the list's place after the first moves", "moved Clienti.pro",
+         [&] {
+             removeAll(list);
+             ASSERT_NO_FATAL_FAILURE(makeSocket(list));
+         },
+         "è danneggiato: al suo posto c'è un canale di comunicazione (socket)"},
+        {"the list deleted after the first moves", "moved Clienti.pro", [&] { removeAll(list); },
+         "manca l'elenco .copia-completa"},
+        {"a copy whose list was never written, the build folder's earlier files removed since", "verified",
+         [&] {
+             for (const auto& [path, bytes] : earlier) removeAll(w.build + "/" + path.substr(0, path.find('/')));
+         },
+         "non è uguale a nessun originale"},
+        {"a copy whose list was never written, an archive saved again in the build folder since", "verified",
+         [&] { writeText(w.build + "/Clienti.pro", "the customers saved again"); },
+         "/.archivi.copia/Clienti.pro non è uguale all'originale",
+         {{"Clienti.pro", "the customers saved again"}}},
+        {"a file moved in, then deleted from the folder", "moved Clienti.pro",
+         [&] { removeAll(dst + "/Clienti.pro"); },
+         "Clienti.pro non è più nella copia, né nella cartella del programma"},
+        {"a file moved in, then a folder put at its name", "moved Clienti.pro",
+         [&] {
+             removeAll(dst + "/Clienti.pro");
+             makeFolder(dst + "/Clienti.pro");
+         },
+         "Clienti.pro non è nella copia, e al suo nome nella cartella del programma c'è una cartella invece del file"},
+        {"a copied file replaced by another of its size", "copy whole",
+         [&] {
+             removeAll(copy + "/Kavelto.ini");
+             writeText(copy + "/Kavelto.ini", "SETTINGS");
+         },
+         "Kavelto.ini non è più come era quando la copia è stata controllata"},
+        {"a folder in the place of a copied file", "copy whole",
+         [&] {
+             removeAll(copy + "/Logo.bmp");
+             writeText(copy + "/Logo.bmp/other.bmp", "another logo");
+         },
+         "Logo.bmp non è più come era quando la copia è stata controllata"},
+        {"a file added to the copy", "copy whole", [&] { writeText(copy + "/Estranei.pro", "not copied"); },
+         "Estranei.pro non era nella copia quando è stata controllata"},
+        {"a file of the list taken out of the copy", "copy whole", [&] { removeAll(copy + "/Logo.bmp"); },
+         "Logo.bmp non è più nella copia, né nella cartella del programma"},
+        {"a folder of the list taken out of the copy", "copy whole",
+         [&] { removeAll(copy + "/Documenti_Allegati/2026"); },
+         "Documenti_Allegati/2026 non è più nella copia, né nella cartella del programma"},
+        {"a file of the list taken out of the copy and out of the build folder", "copy whole",
+         [&] {
+             removeAll(copy + "/Logo.bmp");
+             removeAll(w.build + "/Logo.bmp");
+         },
+         "Logo.bmp non è più nella copia, né nella cartella del programma", {{"Logo.bmp", "<missing>"}}},
+        {"a link in the copy", "copy whole", [&] { makeLink("Kavelto.ini", copy + "/collegamento"); },
+         "/.archivi.copia/collegamento è un collegamento, non un file né una cartella"},
+        {"a FIFO in a copy whose moves began", "moved Clienti.pro",
+         [&] { ASSERT_EQ(::mkfifo((copy + "/Documenti_Allegati/canale").c_str(), 0600), 0); },
+         "/.archivi.copia/Documenti_Allegati/canale è un canale di comunicazione (FIFO)"},
+        {"another user's file in the copy", "copy whole",
+         [&] {
+             writeText(copy + "/Appunti.txt", "nobody's notes");
+             giveAllToNobody(copy + "/Appunti.txt");
+         },
+         "/.archivi.copia/Appunti.txt appartiene all'utente ", {}, {}, true},
+        // Two ways out where the folder has a file of the copy's name: either
+        // moved aside, as the message says.
+        {"the folder's own file at a name the copy holds, the copy's kept", "copy whole",
+         [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
+         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
+         {}, [&](const std::string& aside) {
+             makeFolder(aside);
+             ASSERT_EQ(::rename((dst + "/Kavelto.ini").c_str(), (aside + "/Kavelto.ini").c_str()), 0);
+         }},
+        {"the folder's own file at a name the copy holds, the folder's kept", "copy whole",
+         [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
+         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
+         {{"Kavelto.ini", "the folder's own settings"}}, [&](const std::string& aside) {
+             makeFolder(aside);
+             ASSERT_EQ(::rename((copy + "/Kavelto.ini").c_str(), (aside + "/Kavelto.ini").c_str()), 0);
+         }},
+        {"a file at the copy's name", nullptr, [&] { writeText(copy, "a user's notes"); },
+         "al nome @/.archivi.copia, dove l'installazione prepara la copia", {}, [&](const std::string& aside) {
+             makeFolder(aside);
+             ASSERT_EQ(::rename(copy.c_str(), (aside + "/notes").c_str()), 0);
+         }},
+    };
+    const std::string aside = tmp / "altrove";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsRoot && !root()) continue;
+        removeAll(aside);
+        for (const auto& [path, bytes] : earlierIn(w.build)) removeAll(w.build + "/" + path.substr(0, path.find('/')));
+        writeFiles(w.build, {earlier.begin(), earlier.end()});
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        if (row.cutAt) {
+            Child cut;
+            cut.killAt = row.cutAt;
+            ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        }
+        ASSERT_NO_FATAL_FAILURE(row.change());
+        std::string refusal = row.refusal;
+        for (size_t at; (at = refusal.find('@')) != std::string::npos;) refusal.replace(at, 1, dst);
+        const std::string before = contents(tmp / "srv") + contents(w.build);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_NE(run.failed.find(refusal), std::string::npos) << run.failed;
+        const size_t cause = run.failed.find("Causa:");
+        EXPECT_NE(checked.failed.find(run.failed.substr(std::min(cause, run.failed.size()))), std::string::npos)
+            << checked.failed << "\n" << run.failed;
+        EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
+        if (row.follow)
+            EXPECT_NO_FATAL_FAILURE(row.follow(aside));
+        else if (!followAdvice(run.failed, dst, aside))
+            continue;
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        for (const auto& [path, bytes] : earlier) {
+            const auto it = row.differs.find(path);
+            EXPECT_EQ(readText(dst + "/" + path), it == row.differs.end() ? bytes : it->second) << path;
+        }
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
+    removeAll(aside);
+    writeFiles(w.build, {earlier.begin(), earlier.end()});
+}
+
+// What stands where a new folder's install looks before it copies anything:
+// among the earlier version's files in the build folder, and at the name the
+// new folder is prepared under (".Kavelto.nuova", beside its place). The
+// check before the build refuses it as the install does, for the same cause,
+// and neither changes anything; only a folder of this user's that holds
+// nothing but copies of the originals (one cut short included) is what an
+// install cut off left, and goes.
+TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsByTheInstall) {
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* said;  // null: what is there goes, and the install ends done
+        bool needsRoot = false;
+    } rows[] = {
+        {"a link among the earlier version's files", [&] { removeAll(w.build + "/Logo.bmp");
+                                                            makeLink("Kavelto.ini", w.build + "/Logo.bmp"); },
+         "/build/Logo.bmp è un collegamento, non un file né una cartella"},
+        {"a FIFO among the earlier version's files",
+         [&] {
+             removeAll(w.build + "/Logo.bmp");
+             ASSERT_EQ(::mkfifo((w.build + "/Logo.bmp").c_str(), 0600), 0);
+         },
+         "/build/Logo.bmp è un canale di comunicazione (FIFO), non un file né una cartella"},
+        {"a user's file at the name", [&] { writeText(stage, "a user's notes"); },
+         "c'è un file, @, che nessuna installazione vi ha messo"},
+        {"a link at the name", [&] { makeLink(w.build, stage); }, "c'è un collegamento, @, che nessuna installazione"},
+        {"a FIFO at the name", [&] { ASSERT_EQ(::mkfifo(stage.c_str(), 0600), 0); },
+         "c'è un canale di comunicazione (FIFO), @, che nessuna installazione"},
+        {"a socket at the name", [&] { makeSocket(stage); },
+         "c'è un canale di comunicazione (socket), @, che nessuna installazione"},
+        {"a user's folder holding a file seen nowhere else", [&] { writeText(stage + "/appunti.txt", "notes"); },
+         "@/appunti.txt non è uguale a nessun originale"},
+        {"a copy cut short of an archive, with a file seen nowhere else",
+         [&] {
+             writeText(stage + "/Clienti.pro", "customers");
+             writeText(stage + "/Documenti_Allegati/appunti.txt", "notes");
+         },
+         "@/Documenti_Allegati/appunti.txt non è uguale a nessun originale"},
+        {"a copy an install cut off left, its last file cut short",
+         [&] {
+             writeText(stage + "/Clienti.pro", "customers of years");
+             writeText(stage + "/Avviso.mp3", "shipped sound");
+             writeText(stage + "/kavelto", "an older program");
+             writeText(stage + "/Documenti_Allegati/a.pdf", "an att");
+         },
+         nullptr},
+        {"another user's folder at the name",
+         [&] {
+             writeText(stage + "/Clienti.pro", "customers of years");
+             giveAllToNobody(stage);
+         },
+         "c'è la cartella @, che appartiene all'utente ", true},
+        {"another user's file at the name",
+         [&] {
+             writeText(stage, "nobody's notes");
+             giveAllToNobody(stage);
+         },
+         "c'è il file @, che appartiene all'utente ", true},
+        {"a user's folder holding another user's file",
+         [&] {
+             writeText(stage + "/Clienti.pro", "customers of years");
+             giveAllToNobody(stage + "/Clienti.pro");
+         },
+         "@/Clienti.pro appartiene all'utente ", true},
+    };
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsRoot && !root()) continue;
+        removeAll(dst);
+        removeAll(stage);
+        ASSERT_NO_FATAL_FAILURE(row.make());
+        std::string said = row.said ? row.said : "";
+        for (size_t at; (at = said.find('@')) != std::string::npos;) said.replace(at, 1, stage);
+        const std::string before = contents(tmp / "srv") + contents(w.build);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before) << "the check changed something";
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        if (!row.said) {
+            EXPECT_EQ(checked.rc, 0) << checked.failed;
+            EXPECT_EQ(run.rc, 0) << run.failed;
+            EXPECT_EQ(readText(dst + "/Documenti_Allegati/a.pdf"), "an attachment");
+            EXPECT_EQ(readText(stage), "<missing>");
+            continue;
+        }
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_NE(run.failed.find(said), std::string::npos) << run.failed;
+        EXPECT_NE(checked.failed.find(said), std::string::npos) << checked.failed;
+        EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
+        removeAll(stage);
+        removeAll(w.build + "/Logo.bmp");  // a FIFO, a link
+        writeFiles(w.build, {earlier.begin(), earlier.end()});
+    }
+    // A program folder whose own folder is not there yet: the earlier
+    // version's files are looked at all the same, and nothing is made.
+    removeAll(w.build + "/Logo.bmp");
+    makeLink("Kavelto.ini", w.build + "/Logo.bmp");
+    const InstallRun deep = installHere(w.request(tmp / "srv/nuova/Kavelto", true), 0, 0);
+    EXPECT_EQ(deep.rc, 1);
+    EXPECT_NE(deep.failed.find("/build/Logo.bmp è un collegamento"), std::string::npos) << deep.failed;
+    EXPECT_EQ(readText(tmp / "srv/nuova"), "<missing>");
+    removeAll(w.build + "/Logo.bmp");
+    writeText(w.build + "/Logo.bmp", earlier.at("Logo.bmp"));
+}
+
+// What stands where the check before the build tries the disk
+// (".prova-disco", in the program folder) and that no trial left there is
+// named and left, by the check and by the install alike; what a trial cut
+// off left (this user's folder, holding at most its empty file) goes, by
+// both. A folder that has no program yet is one to install into, and is
+// told so.
+TEST_F(InstallFaultsTest, WhatStandsWhereTheDiskIsTriedIsNamedAndLeftByTheCheckAndTheInstall) {
+    const std::vector<Kind> all = kinds();
+    const std::string trial = dst + "/.prova-disco";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* said;  // null: a trial's own, which goes
+        bool needsRoot = false;
+    } rows[] = {
+        {"a file", [&] { writeText(trial, "a user's notes"); }, "c'è un file, che nessun controllo vi ha messo"},
+        {"a link", [&] { makeLink(w.build, trial); }, "c'è un collegamento, che nessun controllo"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(trial.c_str(), 0600), 0); },
+         "c'è un canale di comunicazione (FIFO), che nessun controllo"},
+        {"a socket", [&] { makeSocket(trial); }, "c'è un canale di comunicazione (socket), che nessun controllo"},
+        {"a user's folder holding a file", [&] { writeText(trial + "/appunti.txt", "notes"); },
+         "c'è una cartella, e @/appunti.txt non è uguale a nessun originale"},
+        {"a trial cut off", [&] { writeText(trial + "/.prova", ""); }, nullptr},
+        {"another user's folder",
+         [&] {
+             makeFolder(trial);
+             giveAllToNobody(trial);
+         },
+         "c'è una cartella dell'utente ", true},
+    };
+    for (const Kind* kind : {&all[1], &all[2]})
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", in " + kind->what);
+            if (row.needsRoot && !root()) continue;
+            for (const bool checkOnly : {true, false}) {
+                ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+                ASSERT_NO_FATAL_FAILURE(row.make());
+                const std::string before = contents(tmp / "srv");
+                const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+                if (!row.said) {
+                    EXPECT_EQ(run.rc, 0) << run.failed;
+                    EXPECT_EQ(readText(trial + "/.prova"), "<missing>");
+                    continue;
+                }
+                std::string said = row.said;
+                for (size_t at; (at = said.find('@')) != std::string::npos;) said.replace(at, 1, trial);
+                EXPECT_EQ(run.rc, 1);
+                EXPECT_NE(run.failed.find("Causa: al nome " + trial + ", dove il controllo del disco prova a "
+                                          "spostare un file, " + said),
+                          std::string::npos)
+                    << run.failed;
+                EXPECT_EQ(contents(tmp / "srv"), before);
+            }
+        }
+
+    // No program in the folder yet: the refusal is of an install.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+    removeAll(dst + "/kavelto");
+    makeFolder(dst + "/kavelto_sound.so");
+    for (const bool checkOnly : {true, false}) {
+        const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_EQ(run.failed.find("Impossibile installare il programma nella cartella del programma " + dst + ":"), 0u)
+            << run.failed;
+    }
+}
+
 // What stands at a name under which the install prepares its copy or a
 // program file, or where an earlier version left its whole copy, and that no
 // install of this user's put there: a user's file, a link (what it leads to is
