@@ -20,8 +20,8 @@
 # Prints "holder NAMED... [- OTHERS...]", "waited" or "did not wait", then
 # COMMAND's output and "ended <status>". The holder's processes are ended at
 # the end, and the script waits for each of them to end (one that is stopped
-# is resumed); one still there after that is named ("holder left: PID...")
-# and killed, and the script ends with status 1.
+# is resumed); one still there at the limit of that wait is named ("holder
+# left: PID...") and killed, and the script ends with status 1.
 . "$(dirname -- "$0")/install_wait.sh"
 repeats=0
 if [ "$1" = --repeats ]; then
@@ -85,7 +85,12 @@ while line_within "$from_holder" "the holder to end"; do :; done
 # parent) before this script does: only then has it let the lock go, and the
 # next case may take it. A signal sent is not a process ended: on a busy
 # processor the end comes later, and a process that is stopped (as Ctrl+Z
-# stops one) takes it only once resumed: one seen stopped is resumed.
+# stops one) takes it only once resumed: one seen stopped is resumed. The wait
+# for each has the limit of the script's other waits, unless
+# INSTALL_HOLDER_END_LIMIT gives it one of its own (the script's own check,
+# install_holder_check.cmake, which leaves a process that never ends); at its
+# end the process is left to the check below.
+end_limit="${INSTALL_HOLDER_END_LIMIT:-$wait_limit}"
 for pid in $pids; do
   [ "$pid" = - ] && continue
   waited=0
@@ -95,7 +100,7 @@ for pid in $pids; do
     state="${state%% *}"
     [ "$state" = Z ] && break
     if [ "$state" = T ]; then kill -CONT "$pid" 2>/dev/null; fi
-    if [ "$waited" -ge $((wait_limit * 20)) ]; then gave_up "process $pid of the holder to end"; fi
+    [ "$waited" -lt $((end_limit * 20)) ] || break
     sleep 0.05
     waited=$((waited + 1))
   done

@@ -37,12 +37,17 @@ protected:
     }
 
     // An install that waits on the lock, and releases `holder` at its first
-    // new look at who holds it (a second after it began to wait).
-    Outcome installReleasing(const std::string& target, Holder& holder, bool asNobody = false) {
+    // new look at who holds it (a second after it began to wait); started in
+    // the working folder `from`, when given.
+    Outcome installReleasing(const std::string& target, Holder& holder, bool asNobody = false,
+                             const std::string& from = "") {
         Child child;
         child.asNobody = asNobody;
         const int release = holder.releaseFd();
-        child.before = [release] { kv::install::lockWaitStep = [release] { ::close(release); }; };
+        child.before = [release, from] {
+            if (!from.empty() && ::chdir(from.c_str()) != 0) ::_exit(95);
+            kv::install::lockWaitStep = [release] { ::close(release); };
+        };
         child.inParent = [&holder] { ::close(holder.releaseFd()); };
         Outcome out = runInstall(w.request(target), child);
         holder.forget();
@@ -220,6 +225,55 @@ TEST_F(FolderLockTest, AUserWaitsForRootsInstall) {
     EXPECT_NE(out.said.find("un'altra installazione è in corso nella cartella " + roots), std::string::npos)
         << out.said;
     EXPECT_EQ(readText(tmp / "srv/officina/kavelto"), "new program");
+}
+
+// An install waited for is named by the absolute path of its folder, though its
+// command line gives it relative to its own working folder (which may be any
+// other than the waiting install's): joined with that working folder, or,
+// where it cannot be read (root's install met by the user nobody), the locked
+// folder. The run command's keeper works in the locked folder itself.
+TEST_F(FolderLockTest, AnInstallWaitedForIsNamedByItsAbsoluteFolder) {
+    struct Row {
+        const char* what;
+        bool keeper;        // the run command's keeper, else an installer
+        const char* at;     // its working folder, in tmp ("": the waiting install's, tmp itself)
+        const char* dir;    // the folder its command line gives
+        bool roots;         // root's, met by the user nobody
+        const char* named;  // the folder the wait names, in tmp
+    };
+    const std::vector<Row> rows = {
+        {"a keeper in the waiting install's working folder", true, "", "srv", false, "srv"},
+        {"a keeper in another working folder", true, "bin", "../srv", false, "srv"},
+        {"an installer in another working folder", false, "srv", "Altra", false, "srv/Altra"},
+        {"root's installer met by the user nobody", false, "srv", "Altra", true, "srv"},
+    };
+    std::vector<std::string> skipped;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (notRunHere(row.roots, row.what, &skipped)) continue;
+        const std::string target = tmp / ("srv/officina" + std::to_string(++n));
+        if (row.roots) {
+            ::system(("chmod -R a+rX '" + w.base + "'").c_str());
+            makeFolder(target);
+            giveTo(target, kNobody, kNobody);
+        }
+        // The holder's command line, as the system shows it: "flock -c ... keeper
+        // kavelto-lock DIR", or "kavelto-installa -c ... kavelto-installa DIR".
+        const std::string program =
+            row.keeper ? "flock /bin/bash" : "kavelto-installa " + bashNamed(tmp / "bin", "kavelto-installa");
+        const std::string mark = row.keeper ? "keeper kavelto-lock" : "kavelto-installa";
+        const std::string script = "cd '" + tmp / row.at + "' && exec -a " + program +
+                                   " -c 'echo held >&5; read -r _ <&4' " + mark + " " + row.dir;
+        Holder holder(tmp / "srv", {"/bin/bash", "-c", script}, false, true);
+        const Outcome out = installReleasing(target, holder, row.roots, tmp.path());
+        EXPECT_EQ(out.rc, 0) << out.failed;
+        EXPECT_NE(out.said.find("Kavelto: un'altra installazione è in corso nella cartella " + tmp / row.named +
+                                "; attendo che finisca…"),
+                  std::string::npos)
+            << out.said;
+    }
+    skipNotRun(skipped);
 }
 
 // A second user besides nobody, for a lock that two users share: daemon's

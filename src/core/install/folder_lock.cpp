@@ -203,22 +203,30 @@ bool describe(pid_t pid, const struct stat& folder, LockHolder* out) {
     std::string program = exe.empty() ? std::string() : baseName(exe);
     if (endsWith(program, " (deleted)")) program.resize(program.size() - 10);
     if (program.empty() && !args.empty() && !args[0].empty()) program = baseName(args[0]);
+    // A folder its command line gives relative is relative to the process's own
+    // working folder, not to this one's.
+    const bool relative = args.back().empty() || args.back()[0] != '/';
     if (program == "kavelto-installa" && args.size() >= 2) {
         out->install = true;
         out->folder = args.back();
-        if (out->folder.empty() || out->folder[0] != '/') {
+        if (relative) {
             const std::string cwd = readLink(base + "/cwd");
-            if (!cwd.empty()) out->folder = joinPath(cwd, out->folder);
+            out->folder = cwd.empty() ? std::string() : joinPath(cwd, out->folder);
         }
     }
     // The keeper of a lock of the run and test commands (scripts/lock.sh):
-    // flock with the mark "kavelto-lock" and the folder last.
+    // flock with the mark "kavelto-lock" and the folder last, which is the
+    // locked folder itself. One whose working folder cannot be opened cannot
+    // show a relative folder to be that one.
     if (args.size() >= 3 && baseName(args[0]) == "flock" && args[args.size() - 2] == "kavelto-lock") {
+        Fd cwd;
+        if (relative) cwd = Fd(sys::open((base + "/cwd").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat st {};
-        if (sys::stat((args.back() + "/.").c_str(), &st) == 0 && st.st_dev == folder.st_dev &&
-            st.st_ino == folder.st_ino) {
+        if ((cwd || !relative) &&
+            sys::fstatat(relative ? cwd.get() : AT_FDCWD, (args.back() + "/.").c_str(), &st, 0) == 0 &&
+            st.st_dev == folder.st_dev && st.st_ino == folder.st_ino) {
             out->install = true;
-            out->folder = args.back();
+            out->folder.clear();
         }
     }
     return true;
@@ -502,7 +510,12 @@ LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk
                                     : ".\nCausa: " + causeOf(error) + ".");
             return LockOutcome::Refused;
         }
-        const LockHolders holders = findLockHolders(fd);
+        LockHolders holders = findLockHolders(fd);
+        // An install named by no folder of its own is named by this one: the
+        // run command's keeper, which works in it, or an installer whose working
+        // folder could not be read to place the relative folder it was given.
+        for (LockHolder& h : holders.seen)
+            if (h.install && h.folder.empty()) h.folder = path;
         if (holders.error) {
             *refusal = "Kavelto: impossibile " + talk.doing + ": il blocco della cartella " + path +
                        " è tenuto da un altro processo, e non è stato possibile sapere quale.\nCausa: " +

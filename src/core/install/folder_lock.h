@@ -22,7 +22,11 @@ struct LockHolder {
     uid_t euid = 0;        // effective user
     std::string command;   // its command line, shown (control characters made blanks, cut at 300)
     bool install = false;  // an install of Kavelto (kavelto-installa, or the run command's keeper)
-    std::string folder;    // for an install: the folder it works in, as its command line says
+    // For an install: the folder it works in, as its command line says, made
+    // absolute from its own working folder; empty for the run command's keeper
+    // (which works in the locked folder itself) and where that working folder
+    // cannot be read: holdFolderLock() then names the locked folder.
+    std::string folder;
     bool stopped = false;  // stopped (Ctrl+Z, a signal): it will not end by itself until resumed
     // Held in its stop by a program that traces it (a debugger such as gdb,
     // strace): it goes on only when that program lets it go, and neither fg
