@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QFile>
 #include <QLineEdit>
@@ -82,6 +83,11 @@ FileDialogScript::FileDialogScript() {
     });
 }
 FileDialogScript::~FileDialogScript() { kv::FileDialogs::setHandler(nullptr); }
+
+WorkingFolderElsewhere::WorkingFolderElsewhere() : before_(QDir::currentPath()) {
+    taken_ = folder_.isValid() && QDir::setCurrent(folder_.path());
+}
+WorkingFolderElsewhere::~WorkingFolderElsewhere() { QDir::setCurrent(before_); }
 
 void UiTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
