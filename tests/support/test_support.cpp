@@ -74,8 +74,9 @@ SoundRecorder::SoundRecorder() {
 SoundRecorder::~SoundRecorder() { kv::AlertSound::setHandlers(nullptr, nullptr); }
 
 FileDialogScript::FileDialogScript() {
-    kv::FileDialogs::setHandler([this](kv::FileDialogs::Kind k, const QString&, const QString&, const QString&) {
+    kv::FileDialogs::setHandler([this](kv::FileDialogs::Kind k, const QString&, const QString& path, const QString&) {
         asked.push_back(k);
+        at << path;
         if (answers.empty()) return QString();
         QString a = answers.front();
         answers.pop_front();

@@ -80,6 +80,7 @@ public:
     ~FileDialogScript();
     std::deque<QString> answers;
     std::vector<kv::FileDialogs::Kind> asked;
+    QStringList at;  // the folder or file each dialog opened at, in order
 };
 
 // Makes a temporary folder, other than the program folder, the process's
