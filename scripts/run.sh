@@ -316,4 +316,12 @@ fi
 say "Kavelto: avvio del programma."
 release_locks
 trap - INT TERM HUP
+# The program works in its own folder (the installer has checked it): a file
+# named without a folder (the one a print dialog offers, a name typed without
+# one) goes there with the workshop's files, not into the source folder, which
+# is cleaned and deleted without a loss.
+if ! cd -- "$home"; then
+  echo "Kavelto: impossibile entrare nella cartella del programma $home: il programma non è stato avviato." >&2
+  exit 1
+fi
 exec "$home/kavelto"

@@ -184,6 +184,14 @@ foreach(row "${work}|KAVELTO_HOME=officina|${work}/officina"
   endif()
   expect(${home}/kavelto "${started}")
   expect(${home}/unins000.dll "shipped password file")
+  # The program works in its own folder, whatever folder the command was
+  # started in: a file it names without a folder (the one its print dialog
+  # offers) goes there, not into the source folder. (The stand-in program
+  # notes any other working folder.)
+  file(READ ${home}/avviato noted)
+  if(noted MATCHES "\nworking folder: ")
+    message(FATAL_ERROR "${given} from ${start}: the program was not started in its folder ${home}:\n${noted}")
+  endif()
   expect(${home}/avviato "${home}/kavelto\n")
   expect_in_order("${out}" "${given} from ${start}" ${progress})
   string(FIND "${out}" "nella cartella ${home} " said)

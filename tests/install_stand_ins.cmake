@@ -31,7 +31,10 @@
 #   program              the built program: it notes that it was started, and
 #                        from where, in the file "avviato" beside it (its
 #                        folder taken from its path as it is: dirname's output
-#                        would lose the line breaks that end a folder's name).
+#                        would lose the line breaks that end a folder's name);
+#                        started in a working folder other than that folder,
+#                        it notes that folder too, on a line of its own
+#                        (so the check of "avviato" fails, naming it).
 # Every file is one that every user can read and run (the user nobody runs
 # them too).
 function(stand_in dir name text)
@@ -52,7 +55,9 @@ for p in \"$@\"; do case \"$p\" in -*) ;; *) printf '%s\\tinstall ok installed\\
 mkdir "$RACE_HOLD/taken" 2>/dev/null || exit 0
 echo held > "$RACE_HOLD/held"
 read -r go < "$RACE_HOLD/release"]=])
-  stand_in("${bin}" program "printf '%s\\n' \"$0\" > \"\${0%/*}/avviato\"\n'${bin}/race-hold' program")
+  stand_in("${bin}" program "printf '%s\\n' \"$0\" > \"\${0%/*}/avviato\"
+[ . -ef \"\${0%/*}\" ] || { printf 'working folder: '; pwd -P; } >> \"\${0%/*}/avviato\"
+'${bin}/race-hold' program")
   string(CONCAT text "echo \"$*\" >> '${notes}/cmake-runs'\npwd -P >> '${notes}/cmake-folders'\n"
          "bin='${bin}'\ninstaller='${installer}'" [=[
 

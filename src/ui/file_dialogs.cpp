@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "common/program_folder.h"
 #include "ui/messages.h"
 
 namespace kv {
@@ -17,17 +18,24 @@ FileDialogs::Handler& handler() {
 QString cleaned(const QString& path) {
     return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
+
+// Where a dialog opens: a folder or file named without a folder (or nothing) is
+// taken in the program folder, where the program keeps its files, not in the
+// folder it was started from, which the dialog would take.
+QString inProgramFolder(const QString& path) { return QDir::isAbsolutePath(path) ? path : ProgramFolder::file(path); }
 }  // namespace
 
 QString FileDialogs::openFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter) {
-    return cleaned(handler() ? handler()(Kind::Open, title, dir, filter)
-                             : QFileDialog::getOpenFileName(parent, title, dir, filter));
+    const QString at = inProgramFolder(dir);
+    return cleaned(handler() ? handler()(Kind::Open, title, at, filter)
+                             : QFileDialog::getOpenFileName(parent, title, at, filter));
 }
 
 QString FileDialogs::saveFile(QWidget* parent, const QString& title, const QString& path, const QString& filter,
                               const QString& defaultSuffix) {
-    QString chosen = cleaned(handler() ? handler()(Kind::Save, title, path, filter)
-                                       : QFileDialog::getSaveFileName(parent, title, path, filter));
+    const QString at = inProgramFolder(path);
+    QString chosen = cleaned(handler() ? handler()(Kind::Save, title, at, filter)
+                                       : QFileDialog::getSaveFileName(parent, title, at, filter));
     if (chosen.isEmpty() || defaultSuffix.isEmpty() || !QFileInfo(chosen).suffix().isEmpty()) return chosen;
     chosen += QLatin1Char('.') + defaultSuffix;
     // The dialog asked about the name typed, not about this one.

@@ -7,7 +7,10 @@ class QWidget;
 namespace kv {
 
 // Open and save dialogs. Tests return a prepared path (empty = cancelled). The
-// path chosen comes back absolute and clean ("/a/b/../c" as "/a/c").
+// path chosen comes back absolute and clean ("/a/b/../c" as "/a/c"). A dialog
+// given no folder, or a relative path, opens in the program folder whatever
+// folder the program was started from (the tests' handler gets that path,
+// absolute).
 class FileDialogs {
 public:
     static QString openFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter);

@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include "common/save_file.h"
@@ -35,6 +41,21 @@ protected:
         card.setPicture(QStringLiteral("imgLogo"), logo);
     }
     Report card;
+};
+
+// Sets the user's home for as long as it lives, as HOME names it.
+class HomeAt {
+public:
+    explicit HomeAt(const QString& folder) : had_(qEnvironmentVariableIsSet("HOME")), before_(qgetenv("HOME")) {
+        qputenv("HOME", QFile::encodeName(folder));
+    }
+    ~HomeAt() { had_ ? qputenv("HOME", before_) : qunsetenv("HOME"); }
+    HomeAt(const HomeAt&) = delete;
+    HomeAt& operator=(const HomeAt&) = delete;
+
+private:
+    bool had_;
+    QByteArray before_;
 };
 
 TEST_F(ReportOutputTest, PdfHoldsTheTextsTheTitleAndTheSubject) {
@@ -201,6 +222,86 @@ TEST_F(ReportOutputTest, PrintSeamReceivesThePages) {
     EXPECT_EQ(recorder.printed.front().pages.pages.first().text(QStringLiteral("txtCalce")),
               QStringLiteral("Stampa del 12/12/2026 alle 10:30:00"));
     EXPECT_TRUE(modal.opened.isEmpty());
+}
+
+// A print to a file is offered in the program folder, named after the print,
+// whatever folder the program was started from: the print dialog alone offers
+// that folder when it lies in the user's home (the source folder, for a program
+// a command started there), or the home. Printed to the file offered, the pages
+// are there and nothing is written in the working folder; the preview's
+// printer, whose print dialog the preview opens, offers the same file.
+TEST_F(ReportOutputTest, PrintToFileIsOfferedInTheProgramFolder) {
+    const kvtest::WorkingFolderElsewhere working;
+    ASSERT_TRUE(working.taken());
+    const HomeAt home(working.path());
+    struct Case {
+        const char* title;
+        const char* file;
+    };
+    const Case cases[] = {{"Sintesi fattura elettronica", "Sintesi fattura elettronica.pdf"},
+                          {"Riepilogo clienti.txt", "Riepilogo clienti.pdf"},
+                          {"", "print.pdf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        PageModel pages = card.layout();
+        pages.title = QString::fromUtf8(c.title);
+        const QString offered = file(QString::fromUtf8(c.file));
+        modal.scripts.push_back([&](QDialog* d) {
+            auto* dialog = qobject_cast<QPrintDialog*>(d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog) return int(QDialog::Rejected);
+            dialog->show();
+            kvtest::settle();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            EXPECT_NE(name, nullptr);
+            EXPECT_NE(printers, nullptr);
+            if (!name || !printers) return int(QDialog::Rejected);
+            EXPECT_EQ(name->text(), offered);
+            printers->setCurrentIndex(printers->count() - 1);  // the print to a file (PDF)
+            dialog->accept();
+            return dialog->result();
+        });
+        EXPECT_EQ(ReportOutput::print(pages, nullptr), ReportOutput::Result::Printed);
+        QFile printed(offered);
+        EXPECT_TRUE(printed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(printed.read(5) == "%PDF-");
+
+        modal.scripts.push_back([&](QDialog* d) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(d);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog) EXPECT_EQ(dialog->printer()->outputFileName(), offered);
+            return int(QDialog::Rejected);
+        });
+        ReportOutput::preview(pages, nullptr);
+    }
+    EXPECT_EQ(QDir(working.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(modal.unexpected, 0);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+}
+
+// Where a printer is set up, the print dialog offers it first, as it does the
+// system's default printer: the file offered for a print to a file does not make
+// the print one.
+TEST_F(ReportOutputTest, ASetUpPrinterStaysTheOneOffered) {
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "no printer is set up on this machine: its print dialog offers the print to a file alone";
+    modal.scripts.push_back([&](QDialog* d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return int(QDialog::Rejected);
+        dialog->show();
+        kvtest::settle();
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        EXPECT_NE(printers, nullptr);
+        EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::NativeFormat);
+        if (printers)
+            EXPECT_NE(printers->currentIndex(), printers->count() - 1) << printers->currentText().toStdString();
+        dialog->hide();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(ReportOutput::print(card.layout(), nullptr), ReportOutput::Result::Cancelled);
+    EXPECT_EQ(modal.unexpected, 0);
 }
 
 TEST(PdfInfoTest, UpdateNeedsATrailerAndEncodesTexts) {

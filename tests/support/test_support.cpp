@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QFile>
 #include <QLineEdit>
@@ -73,8 +74,9 @@ SoundRecorder::SoundRecorder() {
 SoundRecorder::~SoundRecorder() { kv::AlertSound::setHandlers(nullptr, nullptr); }
 
 FileDialogScript::FileDialogScript() {
-    kv::FileDialogs::setHandler([this](kv::FileDialogs::Kind k, const QString&, const QString&, const QString&) {
+    kv::FileDialogs::setHandler([this](kv::FileDialogs::Kind k, const QString&, const QString& path, const QString&) {
         asked.push_back(k);
+        at << path;
         if (answers.empty()) return QString();
         QString a = answers.front();
         answers.pop_front();
@@ -82,6 +84,11 @@ FileDialogScript::FileDialogScript() {
     });
 }
 FileDialogScript::~FileDialogScript() { kv::FileDialogs::setHandler(nullptr); }
+
+WorkingFolderElsewhere::WorkingFolderElsewhere() : before_(QDir::currentPath()) {
+    taken_ = folder_.isValid() && QDir::setCurrent(folder_.path());
+}
+WorkingFolderElsewhere::~WorkingFolderElsewhere() { QDir::setCurrent(before_); }
 
 void UiTest::SetUp() {
     ASSERT_TRUE(dir.isValid());

@@ -80,6 +80,26 @@ public:
     ~FileDialogScript();
     std::deque<QString> answers;
     std::vector<kv::FileDialogs::Kind> asked;
+    QStringList at;  // the folder or file each dialog opened at, in order
+};
+
+// Makes a temporary folder, other than the program folder, the process's
+// working folder for as long as it lives (as a program started by a command
+// in another folder has it); the working folder before it comes back after.
+class WorkingFolderElsewhere {
+public:
+    WorkingFolderElsewhere();
+    ~WorkingFolderElsewhere();
+    WorkingFolderElsewhere(const WorkingFolderElsewhere&) = delete;
+    WorkingFolderElsewhere& operator=(const WorkingFolderElsewhere&) = delete;
+    // The folder was made and is the working folder.
+    bool taken() const { return taken_; }
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    QString before_;
+    bool taken_ = false;
 };
 
 // A temporary program folder and a fixed clock (12/12/2026 10:30), with every

@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "common/clock.h"
@@ -30,7 +31,23 @@ ReportOutput::Handler& handler() {
 
 const QString kProducer = QStringLiteral("Kavelto 9.0");
 
+// The file a print to a file is offered as: named as the print dialog names it
+// after the print (the print's name less an ending such as ".txt", or "print",
+// then ".pdf"), in the program folder. The dialog alone would offer it in the
+// folder the program was started from, or in the user's home.
+QString printFile(const QString& docName) {
+    static const QRegularExpression ending(QStringLiteral("^(.*)\\.\\S+$"));
+    const QRegularExpressionMatch m = ending.match(docName);
+    const QString name = m.hasMatch() ? m.captured(1) : docName;
+    return ProgramFolder::file((name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf"));
+}
+
 void preparePrinter(QPrinter& printer, const PageModel& pages) {
+    // A PDF file's name makes the printer a PDF writer: the printer that was
+    // chosen (the system's default one) stays the one offered first.
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(printFile(pages.title));
+    printer.setOutputFormat(format);
     printer.setFullPage(true);
     printer.setPageLayout(pages.pageLayout());
     printer.setDocName(pages.title);
