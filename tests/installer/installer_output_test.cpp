@@ -4,6 +4,7 @@
 // the install did among them.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,6 +120,68 @@ TEST(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
     EXPECT_EQ(failed, "");
     EXPECT_EQ(said, "Kavelto: programma installato nella nuova cartella " + target + ".\n");
     EXPECT_EQ(readText(target + "/kavelto"), "new program");
+}
+
+// An install ended by a signal while it waits for another one has begun
+// nothing: it says so, and that it changed nothing in the program folder,
+// never that the next run removes or completes what it left half done.
+TEST(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) {
+    TempFolder tmp;
+    Workshop w{tmp / "work"};
+    ASSERT_NO_FATAL_FAILURE(writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}}));
+    const std::string installer = w.build + "/kavelto-installa";
+    ASSERT_NO_FATAL_FAILURE(copyInstaller(installer));
+    makeFolder(tmp / "bin");
+    makeFolder(tmp / "srv");
+    const std::string target = tmp / "srv/Officina";
+    Holder holder(
+        tmp / "srv",
+        {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa",
+         tmp / "srv/Altra"},
+        false, true);
+    int output[2];
+    int errors[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(output[1], 1);
+        ::dup2(errors[1], 2);
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        ::execl(installer.c_str(), installer.c_str(), target.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    // Its output, until it says that it waits (or ends).
+    std::string said;
+    char buf[4096];
+    while (said.find("attendo che finisca") == std::string::npos) {
+        pollfd ready = {output[0], POLLIN, 0};
+        if (::poll(&ready, 1, kvtest::kHangMilliseconds) <= 0) break;
+        const ssize_t n = ::read(output[0], buf, sizeof buf);
+        if (n <= 0) break;
+        said.append(buf, size_t(n));
+    }
+    EXPECT_NE(said.find("attendo che finisca"), std::string::npos) << said;
+    ::kill(pid, SIGTERM);
+    const std::string failed = kvtest::readChildPipe(errors[0], pid).toStdString();
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(output[0]);
+    ::close(errors[0]);
+    holder.release();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_NE(failed.find("Kavelto: l'installazione nella cartella " + target +
+                          " è stata interrotta dal segnale SIGTERM prima di cominciare: controllava la cartella, o "
+                          "attendeva che finisse un'altra installazione.\nKavelto: non ha cambiato nulla nella "
+                          "cartella del programma."),
+              std::string::npos)
+        << failed;
+    EXPECT_EQ(failed.find("lasciato a metà"), std::string::npos) << failed;
+    EXPECT_EQ(readText(target), "<missing>");
 }
 
 // An output whose reader has gone (`kavelto-installa … | head -1`, the reader
