@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "install_support.h"
 #include "support/test_files.h"
@@ -44,28 +45,44 @@ void copyInstaller(const std::string& to) {
     ASSERT_EQ(::chmod(to.c_str(), 0755), 0);
 }
 
+// A workshop whose build folder holds the installer the build made, and the
+// folder that is to hold its program folder; another install of this user's
+// may hold that folder's lock (a holder standing for one).
+class InstallerOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The installer takes the shipped files from the data/ folder of the
+        // source folder its build folder was made from (the cache names the
+        // clone).
+        ASSERT_NO_FATAL_FAILURE(
+            writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}, {"Avviso.mp3", "shipped sound"}}));
+        ASSERT_NO_FATAL_FAILURE(copyInstaller(installer));
+        makeFolder(tmp / "bin");
+        makeFolder(tmp / "srv");
+    }
+
+    // Another install of this user's, holding the lock until released.
+    std::unique_ptr<Holder> anotherInstall() {
+        return std::make_unique<Holder>(tmp / "srv",
+                                        std::vector<std::string>{bashNamed(tmp / "bin", "kavelto-installa"), "-c",
+                                                                 "echo held >&5; read -r _ <&4", "kavelto-installa",
+                                                                 tmp / "srv/Altra"},
+                                        false, true);
+    }
+
+    TempFolder tmp;
+    Workshop w{tmp / "work"};
+    const std::string installer = w.build + "/kavelto-installa";
+    const std::string target = tmp / "srv/Officina";
+};
+
 // The installer's output is a FIFO whose reader has gone when the installer
 // says that it waits for another install of this user: that line cannot be
 // written (EPIPE; SIGPIPE, blocked, is left pending, which tells the test that
 // the write was tried). A reader then comes back, the other install ends, and
 // the installer's last line, that the program is installed, reaches it.
-TEST(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
-    TempFolder tmp;
-    Workshop w{tmp / "work"};
-    // The installer takes the shipped files from the data/ folder of the source
-    // folder its build folder was made from (the cache names the clone).
-    ASSERT_NO_FATAL_FAILURE(
-        writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}, {"Avviso.mp3", "shipped sound"}}));
-    const std::string installer = w.build + "/kavelto-installa";
-    ASSERT_NO_FATAL_FAILURE(copyInstaller(installer));
-    makeFolder(tmp / "bin");
-    makeFolder(tmp / "srv");
-    const std::string target = tmp / "srv/Officina";
-    Holder holder(
-        tmp / "srv",
-        {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa",
-         tmp / "srv/Altra"},
-        false, true);
+TEST_F(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
+    const std::unique_ptr<Holder> holder = anotherInstall();
 
     const std::string fifo = tmp / "uscita";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -105,7 +122,7 @@ TEST(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
     EXPECT_TRUE(ended || pending(pid, SIGPIPE)) << "the installer did not say that it waits within " << kvtest::kHangSeconds << " s";
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_GE(reader, 0) << std::strerror(errno);
-    holder.release();
+    holder->release();
     const std::string failed = kvtest::readChildPipe(errors[0], pid).toStdString();
     ::close(errors[0]);
     if (!ended)
@@ -125,20 +142,8 @@ TEST(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
 // An install ended by a signal while it waits for another one has begun
 // nothing: it says so, and that it changed nothing in the program folder,
 // never that the next run removes or completes what it left half done.
-TEST(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) {
-    TempFolder tmp;
-    Workshop w{tmp / "work"};
-    ASSERT_NO_FATAL_FAILURE(writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}}));
-    const std::string installer = w.build + "/kavelto-installa";
-    ASSERT_NO_FATAL_FAILURE(copyInstaller(installer));
-    makeFolder(tmp / "bin");
-    makeFolder(tmp / "srv");
-    const std::string target = tmp / "srv/Officina";
-    Holder holder(
-        tmp / "srv",
-        {bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4", "kavelto-installa",
-         tmp / "srv/Altra"},
-        false, true);
+TEST_F(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) {
+    const std::unique_ptr<Holder> holder = anotherInstall();
     int output[2];
     int errors[2];
     ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
@@ -172,7 +177,7 @@ TEST(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) {
     }
     ::close(output[0]);
     ::close(errors[0]);
-    holder.release();
+    holder->release();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_NE(failed.find("Kavelto: l'installazione nella cartella " + target +
                           " è stata interrotta dal segnale SIGTERM prima di cominciare: controllava la cartella, o "
@@ -187,14 +192,7 @@ TEST(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) {
 // An output whose reader has gone (`kavelto-installa … | head -1`, the reader
 // ended before the first line) refuses the installer's lines; with SIGPIPE as
 // a shell leaves it, the install is not ended by it half way, and ends whole.
-TEST(InstallerOutputTest, AnOutputNobodyReadsEndsNoInstall) {
-    TempFolder tmp;
-    Workshop w{tmp / "work"};
-    ASSERT_NO_FATAL_FAILURE(writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}}));
-    const std::string installer = w.build + "/kavelto-installa";
-    ASSERT_NO_FATAL_FAILURE(copyInstaller(installer));
-    makeFolder(tmp / "srv");
-    const std::string target = tmp / "srv/Officina";
+TEST_F(InstallerOutputTest, AnOutputNobodyReadsEndsNoInstall) {
     int output[2];
     ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
     ::close(output[0]);  // nobody reads

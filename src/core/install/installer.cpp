@@ -1867,46 +1867,14 @@ private:
                     ", e la copia non viene usata." + advice);
     }
 
-    // The first entry of a whole left copy (`got`) that the program folder
-    // open on `folder` has at its name too, so that moving it in would stop
-    // at it: a file, or a folder where the other is a file (a folder in a
-    // folder is looked into, as its files go into it). A file under both
-    // names (a move cut between its link and its unlink) is one file, moved
-    // in already. In `where`; 0, or the error.
-    int conflictIn(const std::vector<Entry>& got, int folder, const std::string& at, std::string* where) {
-        for (const Entry& e : got) {
-            const std::string path = below(at, e.name);
-            struct stat st {};
-            const Answer there = present(folder, e.name, &st);
-            if (there.error) {
-                *where = path;
-                return there.error;
-            }
-            if (!there.yes) continue;
-            if (S_ISDIR(e.st.st_mode) && S_ISDIR(st.st_mode)) {
-                Fd inner(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (!inner) {
-                    *where = path;
-                    return errno;
-                }
-                if (const int error = conflictIn(e.inside, inner.get(), path, where)) return error;
-                if (!where->empty()) return 0;
-                continue;
-            }
-            if (S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && e.st.st_dev == st.st_dev && e.st.st_ino == st.st_ino)
-                continue;
-            *where = path;
-            return 0;
-        }
-        return 0;
-    }
-
     // Refuses to move in the left copy at `copyPath` (the copy's tree `got`),
     // where the program folder already has one of its names: before anything
     // of it is moved, with what to do. 0 where there is none.
     int refuseConflict(const std::string& copyPath, const std::vector<Entry>& got, bool begun) {
         std::string where;
-        if (const int error = conflictIn(got, folder_.get(), "", &where))
+        // A file under both names (a move cut between its link and its unlink)
+        // is one file, moved in already.
+        if (const int error = foundInFolder(got, folder_.get(), "", &where, true))
             return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." +
                         problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
         if (where.empty()) return 0;
@@ -2106,9 +2074,11 @@ private:
     }
 
     // The first entry of the tree `entries` that the folder open on `folder`
-    // has at its path too (a folder in a folder is looked into), in `where`;
-    // or the error that kept the folder from being read.
-    int foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where) {
+    // has at its path too (a folder in a folder is looked into; with
+    // `sameFileIsNone`, a file that is the very file there is not one), in
+    // `where`; or the error that kept the folder from being read.
+    int foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,
+                      bool sameFileIsNone = false) {
         for (const Entry& e : entries) {
             const std::string path = below(at, e.name);
             struct stat st {};
@@ -2118,6 +2088,9 @@ private:
                 return there.error;
             }
             if (!there.yes) continue;
+            if (sameFileIsNone && S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && e.st.st_dev == st.st_dev &&
+                e.st.st_ino == st.st_ino)
+                continue;
             if (!S_ISDIR(e.st.st_mode) || !S_ISDIR(st.st_mode)) {
                 *where = path;
                 return 0;
@@ -2127,7 +2100,7 @@ private:
                 *where = path;
                 return errno;
             }
-            if (const int error = foundInFolder(e.inside, inner.get(), path, where)) return error;
+            if (const int error = foundInFolder(e.inside, inner.get(), path, where, sameFileIsNone)) return error;
             if (!where->empty()) return 0;
         }
         return 0;
