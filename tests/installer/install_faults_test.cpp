@@ -1625,6 +1625,32 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
         removeAll(w.build + "/Logo.bmp");  // a FIFO, a link
         writeFiles(w.build, {earlier.begin(), earlier.end()});
     }
+    // Beside a folder that exists, what an install cut off left there goes as
+    // well, where it holds nothing but copies; one that holds a file seen
+    // nowhere else stops the update, by the check as by the install, until it
+    // is moved aside as told.
+    const std::vector<Kind> all = kinds();
+    for (const bool seenElsewhere : {true, false}) {
+        SCOPED_TRACE(seenElsewhere ? "an update, beside it a copy cut off" : "an update, beside it a file of someone's");
+        ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+        writeText(stage + "/Clienti.pro", "customers");
+        if (!seenElsewhere) writeText(stage + "/appunti.txt", "notes");
+        const std::string before = contents(tmp / "srv");
+        for (const bool checkOnly : {true, false}) {
+            const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+            EXPECT_EQ(run.rc, seenElsewhere ? 0 : 1) << run.failed;
+            if (seenElsewhere) continue;
+            EXPECT_NE(run.failed.find(stage + "/appunti.txt non è uguale a nessun originale"), std::string::npos)
+                << run.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            if (!checkOnly) ASSERT_TRUE(followAdvice(run.failed, dst, tmp / "altrove"));
+        }
+        EXPECT_EQ(readText(stage), "<missing>");
+        EXPECT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+        EXPECT_EQ(readText(dst + "/Clienti.pro"), "the workshop's customers");
+        removeAll(tmp / "altrove");
+    }
+
     // A program folder whose own folder is not there yet: the earlier
     // version's files are looked at all the same, and nothing is made.
     removeAll(w.build + "/Logo.bmp");

@@ -19,10 +19,13 @@
 // holds, written and synced last, once it was compared with the original (and
 // given its name only then); its files are then moved in, each by a rename
 // that never replaces. A run cut off leaves what the next one removes (a copy
-// without its list) or completes (a copy with it, that agrees with it; a file
-// left under both names by a move cut off between its link and its unlink is a
-// move to end); a copy whose list is damaged, or that no longer agrees with
-// it, is named and kept.
+// without its list, no move of which began) or completes (a copy with it, that
+// agrees with it; a file left under both names by a move cut off between its
+// link and its unlink is a move to end); a copy whose list is damaged, or that
+// no longer agrees with it, is named and kept. Nothing is ever removed that
+// may be the only copy of a file: only what the install made itself in the
+// same run, or what it has seen, byte for byte, in the build folder or among
+// the shipped files; anything else is named and kept.
 //
 // The folder is checked first (install/folder_check.h) and then used only
 // through the descriptors the check opened; one install at a time works in
