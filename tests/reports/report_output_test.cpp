@@ -224,6 +224,17 @@ TEST_F(ReportOutputTest, PrintSeamReceivesThePages) {
     EXPECT_TRUE(modal.opened.isEmpty());
 }
 
+// The print dialog `d` that a print opened, shown and settled, as a user sees
+// it; null (a failure added) when it is no print dialog.
+QPrintDialog* shownPrintDialog(QDialog* d) {
+    auto* dialog = qobject_cast<QPrintDialog*>(d);
+    EXPECT_NE(dialog, nullptr);
+    if (!dialog) return nullptr;
+    dialog->show();
+    kvtest::settle();
+    return dialog;
+}
+
 // A print to a file is offered in the program folder, named after the print,
 // whatever folder the program was started from: the print dialog alone offers
 // that folder when it lies in the user's home (the source folder, for a program
@@ -247,11 +258,8 @@ TEST_F(ReportOutputTest, PrintToFileIsOfferedInTheProgramFolder) {
         pages.title = QString::fromUtf8(c.title);
         const QString offered = file(QString::fromUtf8(c.file));
         modal.scripts.push_back([&](QDialog* d) {
-            auto* dialog = qobject_cast<QPrintDialog*>(d);
-            EXPECT_NE(dialog, nullptr);
+            QPrintDialog* dialog = shownPrintDialog(d);
             if (!dialog) return int(QDialog::Rejected);
-            dialog->show();
-            kvtest::settle();
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
             EXPECT_NE(name, nullptr);
@@ -287,11 +295,8 @@ TEST_F(ReportOutputTest, ASetUpPrinterStaysTheOneOffered) {
     if (QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "no printer is set up on this machine: its print dialog offers the print to a file alone";
     modal.scripts.push_back([&](QDialog* d) {
-        auto* dialog = qobject_cast<QPrintDialog*>(d);
-        EXPECT_NE(dialog, nullptr);
+        QPrintDialog* dialog = shownPrintDialog(d);
         if (!dialog) return int(QDialog::Rejected);
-        dialog->show();
-        kvtest::settle();
         auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
         EXPECT_NE(printers, nullptr);
         EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::NativeFormat);
