@@ -153,6 +153,18 @@ Answer startsOf(int part, int whole, const std::string& name, bool all = false) 
     return out;
 }
 
+// Opens into `out` the folder `name` of the folder open on `dir` (-1: none),
+// where a folder of that name is there: the same path among the originals,
+// as a copy's folder is looked at. Nothing open where there is none; false,
+// with the error, when that cannot be known.
+bool openOriginFolder(int dir, const std::string& name, Fd* out, int* error) {
+    if (dir < 0) return true;
+    *out = Fd(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (*out || errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return true;
+    *error = errno;
+    return false;
+}
+
 bool isProgramFile(const std::string& name) {
     for (const char* program : kProgramFiles)
         if (name == program) return true;
@@ -317,16 +329,6 @@ private:
         return {};
     }
 
-    // The folder `name` of the folder open on `dir`, where there is one of
-    // that name (-1 where there is none); false with the error.
-    static bool origin(int dir, const std::string& name, Fd* out, int* error) {
-        if (dir < 0) return true;
-        *out = Fd(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (*out || errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return true;
-        *error = errno;
-        return false;
-    }
-
     Kept entry(int dir, const std::string& name, const std::string& path, Holds holds, bool top, int build,
                int data, bool remove, int depth) {
         struct stat st {};
@@ -347,8 +349,8 @@ private:
             Fd fromBuild;
             Fd fromData;
             int error = 0;
-            if (!origin(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error) ||
-                !origin(data, name, &fromData, &error))
+            if (!openOriginFolder(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error) ||
+                !openOriginFolder(data, name, &fromData, &error))
                 return failed(error, path);
             if (Kept k = inside(inner.get(), path, holds, false, fromBuild ? fromBuild.get() : -1,
                                 fromData ? fromData.get() : -1, remove, depth + 1))
@@ -404,6 +406,15 @@ struct Entry {
     struct stat st {};
     std::vector<Entry> inside;
 };
+
+// The entry `name` of the tree `tree` (none given: no entry); null where it
+// has none.
+const Entry* entryNamed(const std::vector<Entry>* tree, const std::string& name) {
+    if (tree)
+        for (const Entry& e : *tree)
+            if (e.name == name) return &e;
+    return nullptr;
+}
 
 // Why a tree cannot be listed or copied: the system's error, something that
 // is neither a file nor a folder, or a file changed since it was listed; and
@@ -954,8 +965,8 @@ Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* 
 // Whether the tree `got` holds every name of the tree `whole`, in every folder.
 bool holdsAllNames(const std::vector<Entry>& got, const std::vector<Entry>& whole) {
     for (const Entry& w : whole) {
-        const auto it = std::find_if(got.begin(), got.end(), [&](const Entry& g) { return g.name == w.name; });
-        if (it == got.end() || !holdsAllNames(it->inside, w.inside)) return false;
+        const Entry* g = entryNamed(&got, w.name);
+        if (!g || !holdsAllNames(g->inside, w.inside)) return false;
     }
     return true;
 }
@@ -1215,10 +1226,7 @@ private:
     int missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
                        const std::string& at, std::vector<Entry>* out) {
         for (const Entry& e : shipped) {
-            const Entry* had = nullptr;
-            if (have)
-                for (const Entry& h : *have)
-                    if (h.name == e.name) had = &h;
+            const Entry* had = entryNamed(have, e.name);
             struct stat st {};
             Answer there;
             if (into >= 0) {
@@ -1727,10 +1735,7 @@ private:
                    bool top, const std::string& at, Mismatch* m) {
         for (const Entry& e : got) {
             const std::string path = below(at, e.name);
-            const Entry* w = nullptr;
-            if (whole)
-                for (const Entry& x : *whole)
-                    if (x.name == e.name) w = &x;
+            const Entry* w = entryNamed(whole, e.name);
             const bool folder = S_ISDIR(e.st.st_mode);
             const int fromBuild = top && !isEarlierFile(e.name, e.st) ? -1 : build;
             if (folder && (!w || S_ISDIR(w->st.st_mode))) {
@@ -1738,11 +1743,9 @@ private:
                 if (!inner) return errno;
                 Fd b;
                 Fd d;
-                if (fromBuild >= 0)
-                    b = Fd(sys::openat(fromBuild, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (fromBuild >= 0 && !b && errno != ENOENT && errno != ENOTDIR && errno != ELOOP) return errno;
-                if (data >= 0) d = Fd(sys::openat(data, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (data >= 0 && !d && errno != ENOENT && errno != ENOTDIR && errno != ELOOP) return errno;
+                int error = 0;
+                if (!openOriginFolder(fromBuild, e.name, &b, &error) || !openOriginFolder(data, e.name, &d, &error))
+                    return error;
                 if (const int error = copyAgrees(inner.get(), e.inside, w ? &w->inside : nullptr, b ? b.get() : -1,
                                                  d ? d.get() : -1, false, path, m))
                     return error;
@@ -1784,7 +1787,7 @@ private:
         for (const Entry& e : whole) {
             const std::string path = below(at, e.name);
             const bool isFolder = S_ISDIR(e.st.st_mode);
-            const auto it = std::find_if(got.begin(), got.end(), [&](const Entry& g) { return g.name == e.name; });
+            const Entry* it = entryNamed(&got, e.name);
             struct stat st {};
             Answer there;
             if (folder >= 0) {
@@ -1794,7 +1797,7 @@ private:
                     return there.error;
                 }
             }
-            if (it != got.end()) {
+            if (it) {
                 if (!isFolder || !S_ISDIR(it->st.st_mode)) continue;
                 // What was moved out of this folder of the copy went into the
                 // program folder's folder of the same name.
@@ -2115,10 +2118,7 @@ private:
                       const std::string& at, bool* own, std::string* where) {
         for (const Entry& e : entries) {
             const std::string path = below(at, e.name);
-            const Entry* s = nullptr;
-            if (shipped)
-                for (const Entry& k : *shipped)
-                    if (k.name == e.name) s = &k;
+            const Entry* s = entryNamed(shipped, e.name);
             if (S_ISDIR(e.st.st_mode)) {
                 Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                 Fd shippedInner;
