@@ -521,6 +521,28 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
     EXPECT_EQ(contents(w.build) + contents(w.data), sources) << "the install wrote where it only reads";
 }
 
+// The rows of a table that a test leaves out when it is not run as root (they
+// need another user's files): said at the test's end, which lists the test as
+// skipped, with them, where everything it ran passed.
+class RowsNeedingRoot {
+public:
+    // True (the row left out, and noted) for a row that needs root, not root.
+    bool leftOut(bool needsRoot, const std::string& what) {
+        if (!needsRoot || root()) return false;
+        if (std::find(rows_.begin(), rows_.end(), what) == rows_.end()) rows_.push_back(what);
+        return true;
+    }
+    bool any() const { return !rows_.empty(); }
+    std::string said() const {
+        std::string text = "Not root: the rows that need another user's files were not run:";
+        for (const std::string& row : rows_) text += " \"" + row + "\";";
+        return text;
+    }
+
+private:
+    std::vector<std::string> rows_;
+};
+
 // Everything under `from` copied to `to` as it is: folders, files with their
 // bytes and permissions, and files of several names under several names
 // still (a move cut between its link and its unlink leaves one).
@@ -1488,9 +1510,10 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
          }},
     };
     const std::string aside = tmp / "altrove";
+    RowsNeedingRoot notRun;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (row.needsRoot && !root()) continue;
+        if (notRun.leftOut(row.needsRoot, row.what)) continue;
         removeAll(aside);
         for (const auto& [path, bytes] : earlierIn(w.build)) removeAll(w.build + "/" + path.substr(0, path.find('/')));
         writeFiles(w.build, {earlier.begin(), earlier.end()});
@@ -1528,6 +1551,7 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
     }
     removeAll(aside);
     writeFiles(w.build, {earlier.begin(), earlier.end()});
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
 // What stands where a new folder's install looks before it copies anything:
@@ -1597,9 +1621,10 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
          "@/Clienti.pro appartiene all'utente ", true},
     };
     const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    RowsNeedingRoot notRun;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        if (row.needsRoot && !root()) continue;
+        if (notRun.leftOut(row.needsRoot, row.what)) continue;
         removeAll(dst);
         removeAll(stage);
         ASSERT_NO_FATAL_FAILURE(row.make());
@@ -1661,6 +1686,7 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
     EXPECT_EQ(readText(tmp / "srv/nuova"), "<missing>");
     removeAll(w.build + "/Logo.bmp");
     writeText(w.build + "/Logo.bmp", earlier.at("Logo.bmp"));
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
 // What stands where the check before the build tries the disk
@@ -1693,10 +1719,11 @@ TEST_F(InstallFaultsTest, WhatStandsWhereTheDiskIsTriedIsNamedAndLeftByTheCheckA
          },
          "c'è una cartella dell'utente ", true},
     };
+    RowsNeedingRoot notRun;
     for (const Kind* kind : {&all[1], &all[2]})
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(row.what) + ", in " + kind->what);
-            if (row.needsRoot && !root()) continue;
+            if (notRun.leftOut(row.needsRoot, row.what)) continue;
             for (const bool checkOnly : {true, false}) {
                 ASSERT_NO_FATAL_FAILURE(fresh(*kind));
                 ASSERT_NO_FATAL_FAILURE(row.make());
@@ -1728,6 +1755,7 @@ TEST_F(InstallFaultsTest, WhatStandsWhereTheDiskIsTriedIsNamedAndLeftByTheCheckA
         EXPECT_EQ(run.failed.find("Impossibile installare il programma nella cartella del programma " + dst + ":"), 0u)
             << run.failed;
     }
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
 // What stands at a name under which the install prepares its copy or a
@@ -1793,6 +1821,7 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
          },
          "c'è una cartella,", true},
     };
+    RowsNeedingRoot notRun;
     for (const auto& place : places)
         for (const Kind* kind : {&all[1], &all[2]})
             for (const Row& row : rows) {
@@ -1801,7 +1830,7 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
                 // Only root can make another user's files; a folder of this
                 // user's is what the install makes at the copy's name, a
                 // file of this user's what it makes at a program file's.
-                if ((row.needsRoot && !root()) ||
+                if (notRun.leftOut(row.needsRoot, row.what) ||
                     std::string(row.what) == (place.folder ? "a user's folder" : "a user's file"))
                     continue;
                 ASSERT_NO_FATAL_FAILURE(fresh(*kind));
@@ -1828,6 +1857,7 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
                     EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before);
                 }
             }
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
 // The check before the build refuses whatever the install refuses when it
