@@ -1161,26 +1161,42 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) 
     const std::string done = contents(tmp / "srv");
     const std::string saved = tmp / "saved";
     const std::string cause = kv::install::causeOf(EIO);
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
     const struct {
         const char* what;
         const char* cutAt;
-        bool begun;  // its moves had begun: refused, whatever fails
+        std::function<void()> change;
+        bool begun;  // refused, whatever fails (else done, as without a fault)
     } states[] = {
-        {"the list deleted after the first moves", "moved Clienti.pro", true},
-        {"a part copy", "copied Kavelto.ini", false},
+        {"the list deleted after the first moves", "moved Clienti.pro", [&] { removeAll(copy + "/.copia-completa"); },
+         true},
+        {"a part copy", "copied Kavelto.ini", [&] { removeAll(copy + "/.copia-completa"); }, false},
+        // The files the removal and the comparison with the list read.
+        {"a part copy holding a file seen nowhere else", "copied Kavelto.ini",
+         [&] { writeText(copy + "/appunti.txt", "notes"); }, true},
+        {"a whole copy with a file put back as told, and a copy cut off beside the folder", "moved Clienti.pro",
+         [&] {
+             removeAll(dst + "/Clienti.pro");
+             ASSERT_EQ(std::system(("cp -p '" + w.build + "/Clienti.pro' '" + copy + "/'").c_str()), 0);
+             writeFiles(stage, {{"Clienti.pro", "customers"}, {"kavelto", "a program"}, {"Avviso.mp3", "shipped"}});
+         },
+         false},
     };
     for (const auto& state : states) {
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        removeAll(stage);
         Child cut;
         cut.killAt = state.cutAt;
         ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
-        removeAll(dst + "/.archivi.copia/.copia-completa");
+        ASSERT_NO_FATAL_FAILURE(state.change());
         removeAll(saved);
-        ASSERT_EQ(std::system(("cp -a '" + dst + "' '" + saved + "'").c_str()), 0);
+        ASSERT_EQ(std::system(("cp -a '" + tmp / "srv" + "' '" + saved + "'").c_str()), 0);
         const std::string before = contents(tmp / "srv");
         const auto restore = [&] {
             removeAll(dst);
-            ASSERT_EQ(std::system(("cp -a '" + saved + "' '" + dst + "'").c_str()), 0);
+            removeAll(stage);
+            ASSERT_EQ(std::system(("cp -a '" + saved + "/.' '" + tmp / "srv" + "/'").c_str()), 0);
             ASSERT_EQ(contents(tmp / "srv"), before);
         };
         for (const bool checkOnly : {true, false}) {
