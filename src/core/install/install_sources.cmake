@@ -4,5 +4,18 @@ list(APPEND KAVELTO_INSTALL_SOURCES
   ${KAVELTO_DIR}/folder_entries.cpp
   ${KAVELTO_DIR}/folder_check.cpp
   ${KAVELTO_DIR}/folder_lock.cpp
+  ${KAVELTO_DIR}/install_names.cpp
+  ${KAVELTO_DIR}/disk_writes.cpp
+  ${KAVELTO_DIR}/same_bytes.cpp
+  ${KAVELTO_DIR}/removal.cpp
+  ${KAVELTO_DIR}/tree.cpp
+  ${KAVELTO_DIR}/tree_list.cpp
+  ${KAVELTO_DIR}/moves.cpp
   ${KAVELTO_DIR}/installer.cpp
+  ${KAVELTO_DIR}/install_texts.cpp
+  ${KAVELTO_DIR}/brought_files.cpp
+  ${KAVELTO_DIR}/left_copies.cpp
+  ${KAVELTO_DIR}/left_places.cpp
+  ${KAVELTO_DIR}/update.cpp
+  ${KAVELTO_DIR}/fresh_install.cpp
 )

@@ -1,0 +1,146 @@
+// A new program folder: filled beside its place under a temporary name
+// (".NAME.nuova"), checked, synced, and given its name by a rename that never
+// replaces. Nothing here writes into an existing program folder.
+#include "install/install_job.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "install/disk_writes.h"
+#include "install/folder_entries.h"
+#include "install/sys.h"
+
+namespace kv::install {
+
+// Checking only, a folder not made yet (under the lock of the folder that
+// will hold it): what its install would refuse before it copies anything
+// is refused now, the earlier version's files and what stands at the
+// name the new folder is prepared under; nothing is changed.
+int Installer::checkFresh() {
+    std::vector<Entry> earlier;
+    if (const int failed = earlierFiles(&earlier)) return failed;
+    return lookAtStage(true, false);
+}
+
+// A program folder not made yet: filled under a temporary name beside its
+// place, checked, and renamed into place once everything is in it.
+int Installer::fresh() {
+    const std::string stage = "." + name_ + ".nuova";
+    const std::string stagePath = joinPath(holderPath_, stage);
+    const std::string making = "Impossibile creare la cartella del programma " + r_.target + ".";
+    std::vector<Entry> earlier;
+    if (const int failed = earlierFiles(&earlier)) return failed;
+    // What an install cut off left at the temporary name goes first, as
+    // far as the removal lets it; what else is there is named and left.
+    if (const int failed = lookAtStage(true, true)) return failed;
+    for (int attempt = 0;; ++attempt) {
+        if (sys::mkdirat(holder_.get(), stage.c_str(), 0700) == 0) break;
+        if (errno != EEXIST || attempt >= 3) return fail(making + causeText(errno));
+        // Something appeared at the name meanwhile: it is looked at again.
+        if (const int failed = lookAtStage(true, true)) return failed;
+    }
+    Fd made(sys::openat(holder_.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!made || sys::fstat(made.get(), &st) != 0) {
+        const int error = errno;
+        made.reset();
+        removal_.remove(holder_.get(), stage, Removal::Holds::Made);  // the empty folder just made
+        return fail(making + causeText(error));
+    }
+    if (st.st_uid != ::geteuid())
+        return fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
+    step("staged");
+    const std::string unchanged = earlier.empty() ? " La cartella del programma non è stata creata."
+                                                  : " La cartella del programma non è stata creata: " + kept();
+    int failed = 0;
+    if (!earlier.empty()) {
+        talk_.say("Kavelto: copia nella cartella " + r_.target + " degli archivi trovati in " + r_.build + "...");
+        if (const Problem p = copyTree(build_.get(), earlier, made.get(), ""))
+            failed = fail("Impossibile copiare nella nuova cartella del programma " + r_.target +
+                          " gli archivi della versione precedente trovati in " + r_.build +
+                          ". La cartella del programma non è stata creata, perché il programma non parta "
+                          "con una parte sola degli archivi: " +
+                          kept() + problemText(p, r_.build, "copiare"));
+    }
+    std::vector<Entry> wanted = earlier;
+    for (const Entry& e : programs_) {
+        if (failed) break;
+        if (const Problem p = copyEntry(removal_, build_.get(), e, made.get(), e.name, e.name)) {
+            failed = fail("Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + "." +
+                          unchanged + problemText(p, r_.build, "copiare"));
+            break;
+        }
+        if (e.name == "kavelto") {
+            Fd file(sys::openat(made.get(), e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            if (!file || sys::fchmod(file.get(), 0755) != 0) {
+                failed = fail("Impossibile copiare kavelto nella cartella del programma " + r_.target + "." +
+                              unchanged + causeText(errno));
+                break;
+            }
+        }
+        step("copied " + e.name);
+    }
+    mergeTree(&wanted, programs_);
+    std::vector<Entry> added;
+    if (!failed) failed = missingShipped(shipped_, &wanted, -1, "", &added);
+    if (!failed)
+        if (const Problem p = copyTree(data_.get(), added, made.get(), ""))
+            failed = fail("Impossibile copiare i file iniziali nella cartella del programma " + r_.target + "." +
+                          unchanged + problemText(p, r_.data, "copiare"));
+    mergeTree(&wanted, added);
+    if (!failed) {
+        const std::string disagrees = verify(made.get(), wanted, stagePath);
+        if (!disagrees.empty()) failed = fail(making + unchanged + disagrees);
+    }
+    if (!failed && sys::fchmod(made.get(), 0755) != 0) failed = fail(making + unchanged + causeText(errno));
+    if (!failed)
+        if (const int error = syncFd(made.get())) failed = fail(making + unchanged + causeText(error));
+    // The folder filled under the temporary name goes when the install
+    // stops short of giving it its name; what cannot go is said.
+    const auto dropStage = [&] {
+        made.reset();
+        if (const Removal::Kept k = removal_.remove(holder_.get(), stage, Removal::Holds::Made))
+            fail("Kavelto: non è stato possibile eliminare " + stagePath +
+                 ", la cartella in cui l'installazione preparava la cartella del programma" +
+                 (k.error ? ": la elimina il prossimo avvio." + causeText(k.error)
+                          : ", perché " + keptText(stagePath, k) + ". Spostare " + stagePath +
+                                " altrove (o rinominarla), senza eliminarla, poi avviare di nuovo."));
+    };
+    if (failed) {
+        dropStage();
+        return failed;
+    }
+    // Into place, never over anything that appeared meanwhile at its name.
+    if (const int error = moveStage(stage)) {
+        const int refused =
+            error == EEXIST || error == ENOTEMPTY
+                ? fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.")
+                : fail(making + unchanged + causeText(error));
+        dropStage();
+        return refused;
+    }
+    step("renamed");
+    placed_ = st;
+    if (const int error = syncFd(holder_.get())) {
+        warn("Kavelto: la nuova cartella del programma " + r_.target +
+             " è al suo posto, ma il sistema non ha confermato che sia stata scritta sul disco e resista a "
+             "un'interruzione di corrente: avviare di nuovo per ripetere l'installazione." +
+             causeText(error));
+        return kNotConfirmed;
+    }
+    if (const int moved = stillInPlace()) return moved;
+    done(std::string("Kavelto: programma installato nella nuova cartella ") + r_.target +
+         (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
+    return 0;
+}
+
+// The filled folder `stage` to the program folder's name, never over
+// anything there.
+int Installer::moveStage(const std::string& stage) {
+    return renameNoReplace(removal_, holder_.get(), stage, holder_.get(), name_);
+}
+
+}  // namespace kv::install

@@ -1,0 +1,397 @@
+#pragma once
+// The install at work: one class, Installer, whose steps are written in the
+// files named in its sections below, each file one step. Internal to the
+// install: install/installer.h is its only way in.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "install/fd.h"
+#include "install/folder_check.h"
+#include "install/installer.h"
+#include "install/moves.h"
+#include "install/removal.h"
+#include "install/tree.h"
+
+namespace kv::install {
+
+// Tells the test seam that the install reached the step `name`.
+void step(const std::string& name);
+
+// One install, from the check of its folder to its last sync, and its state:
+// what it opened, what it did, what it left. Its steps are told apart by
+// the file each is written in, named after what it does.
+class Installer {
+public:
+    Installer(const InstallRequest& request, const InstallTalk& talk) : r_(request), talk_(talk) {}
+
+    int run();
+
+private:
+    // Why a step failed, in two parts, for a message whose middle says how
+    // the folder is once what the step prepared was removed.
+    struct Failure {
+        std::string head;   // what could not be done
+        std::string cause;  // why ("\nCausa: ...")
+        explicit operator bool() const { return !head.empty(); }
+    };
+
+    // What an install cut off left inside the folder, as it was found before
+    // anything was changed.
+    struct LeftCopies {
+        bool ready = false;  // an earlier version's whole copy (kReady): what it still holds goes in
+        bool whole = false;  // a copy that holds its list and agrees with it: what it still holds goes in
+        bool part = false;   // a copy that never got its list, and no move of which began: it goes
+        bool begun = false;  // of the whole copy: some of what its list names was moved in already
+    };
+
+    // How a left copy with its list differs from it: the first entry that is
+    // not what the list names.
+    struct Mismatch {
+        enum Kind { None, Changed, Extra, Missing } kind = None;
+        std::string at;       // below the copy
+        bool folder = false;  // the list names a folder there
+        mode_t inFolder = 0;  // (Missing) what the program folder has at its name, of another kind
+    };
+
+    // ---- The install from its start: the folder checked, the lock taken, the build
+    // folder and the shipped files opened (installer.cpp).
+
+    // The build folder and what it holds for the install: the program files,
+    // regular files every one; the folder of the files a new installation ships.
+    int openSources();
+
+    // Makes the folders of the program folder's path that are missing, but the
+    // program folder itself, each in the one checked or made before it; opens
+    // the folder that holds the program folder into `holder`.
+    int makeHolder(const FolderCheck& check, Fd* holder, std::string* path);
+
+    // Whether the folder the program was put in is still the one its path
+    // names: renamed or moved meanwhile (by the user, by another program), the
+    // program is not where the command that follows starts it from. 0; 1, a
+    // message having said where it is not; kNotConfirmed when the system did
+    // not answer.
+    int stillInPlace();
+
+    // ---- What the install says: its messages and the pieces they are made of
+    // (install_texts.cpp).
+    int fail(const std::string& text);
+    void warn(const std::string& text);
+    void done(const std::string& text);
+
+    // The head of a refusal for an existing program folder, for which an
+    // install is an update where it already holds the program.
+    std::string cannotInstall() const;
+
+    // The program folder could not be read: the install stops, saying why.
+    int unreadableFolder(int error);
+
+    // The cause of a failure, as the last line of a message; on a disk where
+    // nothing can be moved into the folder, with what to do.
+    std::string causeText(int error) const;
+
+    // What a problem met while doing `what` ("copiare", "leggere") to a tree
+    // of the folder `shown` is, in words: where, and why.
+    std::string problemText(const Problem& p, const std::string& shown, const std::string& what);
+    std::string kept() const;
+
+    // How the program folder is after a refusal, at the start of a sentence
+    // or inside one: as it was, but for what an install cut off had copied,
+    // when this run moved that in, and for what this run prepared and could
+    // not remove.
+    std::string asItWas(bool capital) const;
+
+    // What this run prepared and could not remove, in words, with why.
+    std::string leftText() const;
+
+    // How the folder is after an update refused once it began to prepare, as
+    // the end of a message: as it was, and the build folder's archives kept
+    // for the next run when it was to bring them in.
+    std::string unchanged() const;
+
+    // Refuses the install for what stands at `path`, a name the install uses
+    // (`where`, what is done there), and that no install of this user's put
+    // there (of the kind `mode`, the user `owner`'s): it is named, and left.
+    int notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner);
+
+    // The head of a message that refuses to move in the left copy at `copyPath`.
+    std::string cannotMoveIn(const std::string& copyPath) const;
+
+    // What to do by hand with a left copy that is kept, as the end of a
+    // message: what the folder lacks goes in; what the folder has too, with
+    // other bytes, goes elsewhere, never away; then the copy.
+    std::string byHand(const std::string& copyPath) const;
+
+    // What the removal keeps, and why, in words (to follow "Causa: ").
+    std::string keptText(const std::string& top, const Removal::Kept& k) const;
+
+    // Why `name` of the folder `dir` (a path) was not removed, as the last line
+    // of a message.
+    std::string keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const;
+
+    // How the folder is when this run moved nothing of a left copy (at
+    // `copyPath`): as it was, but for what this run moved in before it; or,
+    // when an install cut off had `begun` to move it in, with that part in it.
+    std::string untouched(const std::string& copyPath, bool begun) const;
+
+    // ---- What an install brings into a program folder: the earlier version's files
+    // and the shipped files it lacks, copied and checked, and what stands in
+    // their way (brought_files.cpp).
+
+    // The earlier version's files in the build folder, from a listing read to
+    // its end: none without an archive or a settings file there.
+    int earlierFiles(std::vector<Entry>* out);
+
+    // The shipped files that neither the tree `have` nor the folder `into` (when
+    // open) has: a shipped folder the folder has is looked into.
+    int missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
+                       const std::string& at, std::vector<Entry>* out);
+
+    // Copies the tree `entries` of the folder `from` into the folder `into`,
+    // merging into the folders of the same name that are there.
+    Problem copyTree(int from, const std::vector<Entry>& entries, int into, const std::string& at);
+
+    // Checks the copy in the folder `copy` against what was to be copied:
+    // the same names, kinds and sizes, nothing more and nothing less. Empty
+    // when it agrees; else why not, in words (the end of a message). The copy
+    // as it was listed in `got`, when given.
+    std::string verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
+                       std::vector<Entry>* listed = nullptr);
+
+    // What stands in the way of a program file, or of a file or folder of the
+    // copy, stops the install before anything is replaced: named, with what
+    // to do. Nothing is ever put over a file of the folder's.
+    int obstacles(const std::vector<Entry>& earlier);
+
+    // ---- The copies an install cut off left inside the program folder, and how
+    // they are judged (left_copies.cpp).
+
+    // Where the original of the entry `path` of a copy is (a file; with
+    // `folder`, a folder): the earlier version's in the build folder, or the
+    // shipped one, as a path; empty where neither is there. False, with the
+    // error, when that cannot be known.
+    bool originalOf(const std::string& path, bool folder, std::string* out, int* error);
+
+    // The first entry of a tree (`got`, as listed) that is another user's,
+    // in `where`; false where there is none.
+    static bool othersIn(const std::vector<Entry>& got, const std::string& at, std::string* where, uid_t* owner);
+
+    // What is in a left copy (at `copyPath`, open on `copy`) and is no file
+    // an install of this user's put there (another user's, a link, a FIFO):
+    // neither moved in nor removed, it stops the install, named. The copy
+    // as listed, but its list and (`unlisted`) the trial's empty files, in
+    // `got`.
+    int lookInsideLeft(int copy, const std::string& copyPath, bool unlisted, std::vector<Entry>* got);
+
+    // Whether every entry of the copy's tree `got` (the folder open on `dir`)
+    // is what the list `whole` names (none: the list names nothing there): of
+    // its kind, and, for a file, the very file (its number, where the list
+    // has it; else its size) or one whose bytes are the original's, the
+    // earlier version's in the folder open on `build` or the shipped one in
+    // the folder open on `data` (-1: none), whole: the file the copy held,
+    // put back. The first that is not, in `m`; 0 or the error.
+    int copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
+                   bool top, const std::string& at, Mismatch* m);
+
+    // Whether every entry that the list `whole` names is still in the copy
+    // (`got`, as it is now) or in the program folder open on `folder` (-1
+    // where the folder has no such folder) at its name, of its kind: moved in,
+    // or the folder's own since (the earlier program, still started on the
+    // folder, saved it anew), which is the workshop's now, and of which the
+    // copy no longer holds anything. The first that is neither, in `m`; 0, or
+    // the error and where it struck (`errorAt`).
+    int accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder, const std::string& at,
+                     Mismatch* m, std::string* errorAt);
+
+    // Refuses to move in the left copy at `copyPath` (of which an install cut
+    // off had `begun` to move some in), which differs from its list as `m`
+    // says; with what to do, which, followed as it is worded, lets the next
+    // run move it in.
+    int refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun);
+
+    // Refuses to move in the left copy at `copyPath` (the copy's tree `got`),
+    // where the program folder already has one of its names: before anything
+    // of it is moved, with what to do. 0 where there is none.
+    int refuseConflict(const std::string& copyPath, const std::vector<Entry>& got, bool begun);
+
+    // Looks at what an install cut off left inside the folder, changing
+    // nothing: the install moves in what is whole, and removes a part copy,
+    // once it knows it goes on; the check before the build refuses what the
+    // install would refuse. A copy is whole when it holds its list and agrees
+    // with it; one that stands at its name but cannot be read as whole is
+    // damage. A copy without its list is a part copy only where nothing shows
+    // that its moves began (a list may have been deleted by hand after they
+    // did), and only where the removal would remove it whole: every file of it
+    // seen elsewhere. Only this user's folder, holding only this user's files
+    // and folders, is ever taken for a copy.
+    int lookAtLeftCopies(LeftCopies* out);
+
+    // An earlier version's whole copy (kReady), left when it was cut off while
+    // moving it in: taken only when it is this user's folder, holding only
+    // this user's files and folders.
+    int lookAtReady(LeftCopies* out);
+
+    // Whether what a copy without its list holds (`got`, the copy open on
+    // `copy`) and what the program folder holds show that moves of the copy
+    // began; where, as a path in the program folder, in `where` (empty when
+    // nothing shows it), or the error that kept it from being seen. A copy is
+    // made only of names the folder lacks, and one that brings the earlier
+    // version's files only into a folder that holds none of them: so a file of
+    // the copy that the folder has too shows it, and so does, beside a copy
+    // that holds any file other than the shipped ones (which an install can
+    // always bring again), an archive in the folder or any file the earlier
+    // version's build folder holds.
+    int movesShown(int copy, const std::vector<Entry>& got, std::string* where, std::string* unreadable);
+
+    // The first entry of the tree `entries` that the folder open on `folder`
+    // has at its path too (a folder in a folder is looked into; with
+    // `sameFileIsNone`, a file that is the very file there is not one), in
+    // `where`; or the error that kept the folder from being read.
+    int foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,
+                      bool sameFileIsNone = false);
+
+    // Whether the tree `entries` of the folder open on `dir` holds a file that
+    // is not the shipped file of the same path (`shipped`, the tree of the
+    // folder open on `shippedDir`, or none), whole or as far as a copy cut off
+    // had written it: a file of the workshop's, or of anyone's. The first in
+    // `where`; or the error that kept it from being read.
+    int holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir, const std::vector<Entry>* shipped,
+                      const std::string& at, bool* own, std::string* where);
+
+    // Removes the part copy an install cut off left while it was being made.
+    // What the look found removable may have changed since: the removal
+    // looks again, and keeps what is not.
+    int removePartCopy();
+
+    // ---- What an install or a check cut off left at the other names the install
+    // uses (left_places.cpp).
+
+    // The program files' temporary copies an install cut off left (removed
+    // when the copies are made again): only this user's regular files, which
+    // is all an install puts there. Anything else is named and left.
+    int lookAtLeftProgramParts();
+
+    // The folder a new folder's install fills (".NAME.nuova", beside the
+    // program folder's place), left by an install cut off: this user's folder
+    // goes (with `remove`; else it is only looked at) where the removal
+    // removes it whole. One that holds a file seen nowhere else is named and
+    // kept, and stops the install. Anything else there is not a folder this
+    // user's install made: it is named and left where the install `needs` the
+    // name (a new folder's), and not looked at where it does not.
+    int lookAtStage(bool needs, bool remove);
+
+    // Removes the trial folder a check cut off left in the program folder:
+    // this user's folder, holding nothing but what a trial makes. Anything
+    // else at its name is named and left, by the install and by the check
+    // alike.
+    int dropLeftTrial();
+
+    // ---- The update of an existing program folder (update.cpp).
+
+    // Moves everything in the folder `from` (but a copy's list, with
+    // `skipLists`) into the folder `to`, each by a rename that never replaces,
+    // into the folder of the same name where there is one; each move is noted
+    // in `moves`. 0, or the error and where.
+    Problem moveTree(const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to, const std::string& at,
+                     std::vector<Move>* moves, bool skipLists = false);
+
+    // The new program files, copied beside the older ones under temporary
+    // names in the folder `into`.
+    Failure copyPrograms(int into);
+
+    // Removes what an update prepared and did not use: the copy and the
+    // program files' temporary copies. What cannot be removed is noted
+    // (left_), for the message that says how the folder is.
+    void dropPrepared();
+
+    // Removes the copy (dropCopy), noting in left_ what is left of it.
+    void dropCopyNoting();
+
+    // Removes the copy, as far as the removal lets it: its list first, so
+    // that a copy that lost some of its files while it was removed is never
+    // taken for whole by the next run. A list that cannot be removed keeps the
+    // copy (`listLeft`, when given, says so). What stands at the copy's name
+    // that is no folder is not the copy, which is gone: it is someone else's,
+    // and stays, unsaid.
+    Removal::Kept dropCopy(bool* listLeft = nullptr);
+
+    // An existing program folder: the program files replaced, the shipped ones
+    // added, and, when it is new to the workshop, the earlier archives copied in
+    // with them, whole or not at all. Everything is prepared first; then it
+    // goes in, the older program files swapped out; a move that fails takes
+    // back the ones before it.
+    int update();
+
+    // Puts the new program file `name`, at its temporary name, in place:
+    // swapped with the older one, or moved in where there is none. On a disk
+    // that cannot swap two names, it goes over the older one by a rename, which
+    // replaces it whole at once, the older one kept meanwhile under a second
+    // name (where the disk takes links) for a move taken back. 0, with how in
+    // `kind`, or the error.
+    int putProgram(const std::string& name, Move::Kind* kind);
+
+    // A move in that failed: the moves before it are taken back, and what was
+    // prepared goes; the folder is as it was. What cannot be taken back is
+    // said as it is: the files of the copy already in the folder (the rest of
+    // the copy, whole, stays for the next run to move in), the program files
+    // already new.
+    int giveUp(std::vector<Move>* moves, const std::string& text, const Problem& p);
+
+    // Ends the move into the program folder of a whole copy (`name`) that a
+    // run cut off left, never over a file of the folder's: one that holds its
+    // list (`listed`), which agreed with it (`begun`: some of what it names
+    // was moved in already), or an earlier version's, which its name said
+    // whole.
+    int completeCopy(const char* name, bool listed, bool begun);
+
+    // Checking only, an existing folder (under its lock): what the install
+    // would refuse there before it copies anything is refused now, before the
+    // build, not minutes after it; nothing is changed. Then whether an update
+    // could bring into it what it has to. A disk that takes neither a rename
+    // that refuses to replace nor links can take no file into an existing
+    // folder: an update that has any to bring in is refused now too. What it
+    // would bring in: what an install cut off left to move in, the earlier
+    // version's archives, the shipped files the folder lacks. The trial is
+    // made in a folder of its own, removed after it (one left by a check cut
+    // off goes first).
+    int checkDisk();
+
+    // ---- A new program folder (fresh_install.cpp).
+
+    // Checking only, a folder not made yet (under the lock of the folder that
+    // will hold it): what its install would refuse before it copies anything
+    // is refused now, the earlier version's files and what stands at the
+    // name the new folder is prepared under; nothing is changed.
+    int checkFresh();
+
+    // A program folder not made yet: filled under a temporary name beside its
+    // place, checked, and renamed into place once everything is in it.
+    int fresh();
+
+    // The filled folder `stage` to the program folder's name, never over
+    // anything there.
+    int moveStage(const std::string& stage);
+
+    const InstallRequest& r_;
+    const InstallTalk& talk_;
+    Fd build_;
+    Fd data_;
+    Fd holder_;
+    std::string holderPath_;
+    std::string name_;
+    Fd folder_;
+    bool completed_ = false;         // this run moved in what an install cut off had copied
+    bool bringsEarlier_ = false;     // this update brings in the build folder's archives
+    std::vector<std::string> left_;  // what this run prepared and could not remove, in words
+    int leftError_ = 0;              // why the first of those could not be removed
+    bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
+    bool hasProgram_ = false;        // the existing folder holds a program already
+    Removal removal_;
+    std::vector<Entry> programs_;
+    std::vector<Entry> shipped_;
+    struct stat placed_ {};  // the program folder, as the check found it or the install made it
+};
+
+}  // namespace kv::install

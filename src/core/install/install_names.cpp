@@ -1,0 +1,24 @@
+#include "install/install_names.h"
+
+#include <sys/stat.h>
+
+#include "install/folder_entries.h"
+
+namespace kv::install {
+
+bool isEarlierFile(const std::string& name, const struct stat& st) {
+    if (name == "Documenti_Allegati") return true;
+    if (S_ISDIR(st.st_mode)) return false;
+    if (isArchiveName(name) || name == "Logo.bmp" || name == "unins000.dll" || endsWith(name, ".xls") ||
+        endsWith(name, ".xml"))
+        return true;
+    return endsWith(name, ".pdf") && name != "Guida.pdf";
+}
+
+bool isProgramFile(const std::string& name) {
+    for (const char* program : kProgramFiles)
+        if (name == program) return true;
+    return false;
+}
+
+}  // namespace kv::install

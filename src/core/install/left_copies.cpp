@@ -1,0 +1,552 @@
+// The copies an install cut off left inside the program folder
+// (".archivi.copia", and an earlier version's ".archivi.pronti"), judged
+// before anything is changed: whole (its list there and agreeing with it), a
+// part copy that may go, or kept and named with what to do. Nothing here moves
+// a file; the one removal it makes, of a part copy, goes through Removal.
+#include "install/install_job.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "install/folder_entries.h"
+#include "install/install_names.h"
+#include "install/same_bytes.h"
+#include "install/sys.h"
+#include "install/tree_list.h"
+#include "install/words.h"
+
+namespace kv::install {
+
+// Where the original of the entry `path` of a copy is (a file; with
+// `folder`, a folder): the earlier version's in the build folder, or the
+// shipped one, as a path; empty where neither is there. False, with the
+// error, when that cannot be known.
+bool Installer::originalOf(const std::string& path, bool folder, std::string* out, int* error) {
+    out->clear();
+    const std::vector<std::string> names = splitPath(path);
+    for (const bool shipped : {false, true}) {
+        int dir = shipped ? data_.get() : build_.get();
+        Fd held;
+        bool there = false;
+        for (size_t k = 0; k < names.size(); ++k) {
+            struct stat st {};
+            if (sys::fstatat(dir, names[k].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT && errno != ENOTDIR) {
+                    *error = errno;
+                    return false;
+                }
+                break;
+            }
+            if (!shipped && k == 0 && !isEarlierFile(names[0], st)) break;
+            if (k + 1 == names.size()) {
+                there = folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+                break;
+            }
+            Fd next(sys::openat(dir, names[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!next) {
+                if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {
+                    *error = errno;
+                    return false;
+                }
+                break;
+            }
+            held = std::move(next);
+            dir = held.get();
+        }
+        if (there) {
+            *out = joinPath(shipped ? r_.data : r_.build, path);
+            return true;
+        }
+    }
+    return true;
+}
+
+// The first entry of a tree (`got`, as listed) that is another user's,
+// in `where`; false where there is none.
+bool Installer::othersIn(const std::vector<Entry>& got, const std::string& at, std::string* where, uid_t* owner) {
+    for (const Entry& e : got) {
+        const std::string path = below(at, e.name);
+        if (e.st.st_uid != ::geteuid()) {
+            *where = path;
+            *owner = e.st.st_uid;
+            return true;
+        }
+        if (othersIn(e.inside, path, where, owner)) return true;
+    }
+    return false;
+}
+
+// What is in a left copy (at `copyPath`, open on `copy`) and is no file
+// an install of this user's put there (another user's, a link, a FIFO):
+// neither moved in nor removed, it stops the install, named. The copy
+// as listed, but its list and (`unlisted`) the trial's empty files, in
+// `got`.
+int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlisted, std::vector<Entry>* got) {
+    const Problem p = listTree(copy, "", got, 0, [unlisted](const std::string& n, const struct stat& st) {
+        return !isListName(n) && !(unlisted && (n == kTried || n == kTriedMoved) && S_ISREG(st.st_mode) &&
+                                   st.st_size == 0 && st.st_uid == ::geteuid());
+    });
+    std::string where;
+    uid_t owner = 0;
+    std::string what;
+    if (p.error || p.changed)
+        return fail("Impossibile leggere " + copyPath + ", rimasta da un'installazione interrotta. " + asItWas(true) +
+                    "." + problemText(p, copyPath, "leggere"));
+    if (p.kind) {
+        where = p.at;
+        what = " è " + kindOf(p.kind) + ", non un file né una cartella";
+    } else if (othersIn(*got, "", &where, &owner)) {
+        what = " appartiene all'utente " + userName(owner);
+    } else {
+        return 0;
+    }
+    const std::string path = joinPath(copyPath, where);
+    return fail(cannotMoveIn(copyPath) + untouched(copyPath, false) + "\nCausa: " + path + what +
+                ": nessuna installazione di questo utente ve l'ha messo, e l'installazione non lo sposta nella "
+                "cartella del programma né lo elimina. La copia non viene usata. Non eliminare " +
+                copyPath + ". Spostare " + path +
+                " fuori dalla cartella del programma (non eliminarlo, se non si sa che cosa contiene), poi avviare "
+                "di nuovo.");
+}
+
+// Whether every entry of the copy's tree `got` (the folder open on `dir`)
+// is what the list `whole` names (none: the list names nothing there): of
+// its kind, and, for a file, the very file (its number, where the list
+// has it; else its size) or one whose bytes are the original's, the
+// earlier version's in the folder open on `build` or the shipped one in
+// the folder open on `data` (-1: none), whole: the file the copy held,
+// put back. The first that is not, in `m`; 0 or the error.
+int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
+                          bool top, const std::string& at, Mismatch* m) {
+    for (const Entry& e : got) {
+        const std::string path = below(at, e.name);
+        const Entry* w = entryNamed(whole, e.name);
+        const bool folder = S_ISDIR(e.st.st_mode);
+        const int fromBuild = top && !isEarlierFile(e.name, e.st) ? -1 : build;
+        if (folder && (!w || S_ISDIR(w->st.st_mode))) {
+            Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) return errno;
+            Fd b;
+            Fd d;
+            int error = 0;
+            if (!openOriginFolder(fromBuild, e.name, &b, &error) || !openOriginFolder(data, e.name, &d, &error))
+                return error;
+            if (const int error = copyAgrees(inner.get(), e.inside, w ? &w->inside : nullptr, b ? b.get() : -1,
+                                             d ? d.get() : -1, false, path, m))
+                return error;
+            if (m->kind != Mismatch::None) return 0;
+            continue;
+        }
+        if (!folder && w && !S_ISDIR(w->st.st_mode) && e.st.st_size == w->st.st_size &&
+            (w->st.st_ino == 0 || e.st.st_ino == w->st.st_ino))
+            continue;
+        if (!folder) {
+            Fd file(sys::openat(dir, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (!file) return errno;
+            bool same = false;
+            for (const int originals : {fromBuild, data}) {
+                if (same || originals < 0) continue;
+                const Answer a = startsOf(file.get(), originals, e.name, true);
+                if (a.error) return a.error;
+                same = a.yes;
+            }
+            if (same) continue;
+        }
+        m->kind = w ? Mismatch::Changed : Mismatch::Extra;
+        m->at = path;
+        m->folder = w && S_ISDIR(w->st.st_mode);
+        return 0;
+    }
+    return 0;
+}
+
+// Whether every entry that the list `whole` names is still in the copy
+// (`got`, as it is now) or in the program folder open on `folder` (-1
+// where the folder has no such folder) at its name, of its kind: moved in,
+// or the folder's own since (the earlier program, still started on the
+// folder, saved it anew), which is the workshop's now, and of which the
+// copy no longer holds anything. The first that is neither, in `m`; 0, or
+// the error and where it struck (`errorAt`).
+int Installer::accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder,
+                            const std::string& at, Mismatch* m, std::string* errorAt) {
+    for (const Entry& e : whole) {
+        const std::string path = below(at, e.name);
+        const bool isFolder = S_ISDIR(e.st.st_mode);
+        const Entry* it = entryNamed(&got, e.name);
+        struct stat st {};
+        Answer there;
+        if (folder >= 0) {
+            there = present(folder, e.name, &st);
+            if (there.error) {
+                *errorAt = path;
+                return there.error;
+            }
+        }
+        if (it) {
+            if (!isFolder || !S_ISDIR(it->st.st_mode)) continue;
+            // What was moved out of this folder of the copy went into the
+            // program folder's folder of the same name.
+            Fd inner;
+            if (there.yes && S_ISDIR(st.st_mode)) {
+                inner = Fd(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!inner) {
+                    *errorAt = path;
+                    return errno;
+                }
+            }
+            if (const int error = accountedFor(e.inside, it->inside, inner ? inner.get() : -1, path, m, errorAt))
+                return error;
+            if (m->kind != Mismatch::None) return 0;
+            continue;
+        }
+        if (there.yes && (isFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) continue;
+        m->kind = Mismatch::Missing;
+        m->at = path;
+        m->folder = isFolder;
+        m->inFolder = there.yes ? st.st_mode & S_IFMT : 0;
+        return 0;
+    }
+    return 0;
+}
+
+// Refuses to move in the left copy at `copyPath` (of which an install cut
+// off had `begun` to move some in), which differs from its list as `m`
+// says; with what to do, which, followed as it is worded, lets the next
+// run move it in.
+int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun) {
+    const std::string path = joinPath(copyPath, m.at);
+    std::string original;
+    int error = 0;
+    if (m.kind != Mismatch::Extra && !originalOf(m.at, m.folder, &original, &error))
+        return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." + causeText(error));
+    std::string cause;
+    switch (m.kind) {
+    case Mismatch::Changed:
+        cause = path + " non è più come era quando la copia è stata controllata";
+        break;
+    case Mismatch::Extra:
+        cause = path + " non era nella copia quando è stata controllata, e non è uguale a nessun originale";
+        break;
+    default:
+        cause = path + (m.inFolder ? " non è nella copia, e al suo nome nella cartella del programma c'è " +
+                                         kindOf(m.inFolder) + " invece " + (m.folder ? "della cartella" : "del file")
+                                   : std::string(" non è più nella copia, né nella cartella del programma"));
+        break;
+    }
+    std::string advice;
+    if (m.kind != Mismatch::Extra && original.empty()) {
+        advice = byHand(copyPath);
+    } else {
+        advice = " Non eliminare né spostare " + copyPath +
+                 ": contiene file dell'officina che non sono ancora nella cartella del programma.";
+        const std::string aside =
+            " fuori dalla cartella del programma, senza eliminarlo (può essere l'unica copia di ciò che contiene)";
+        if (m.kind == Mismatch::Extra)
+            advice += " Spostare " + path + aside + ", poi avviare di nuovo.";
+        else
+            advice += (m.kind == Mismatch::Changed ? " Spostare " + path + aside + ", e rimettere"
+                       : m.inFolder                ? " Spostare " + joinPath(r_.target, m.at) + aside + ", e rimettere"
+                                                   : std::string(" Rimettere")) +
+                      " nella copia l'originale, come era quando la copia è stata fatta, con il comando\n  " +
+                      (m.folder ? "cp -a " : "cp -p ") + shellQuoted(original) + " " + shellQuoted(path) +
+                      "\npoi avviare di nuovo.";
+    }
+    return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + cause +
+                ", e la copia non viene usata." + advice);
+}
+
+// Refuses to move in the left copy at `copyPath` (the copy's tree `got`),
+// where the program folder already has one of its names: before anything
+// of it is moved, with what to do. 0 where there is none.
+int Installer::refuseConflict(const std::string& copyPath, const std::vector<Entry>& got, bool begun) {
+    std::string where;
+    // A file under both names (a move cut between its link and its unlink)
+    // is one file, moved in already.
+    if (const int error = foundInFolder(got, folder_.get(), "", &where, true))
+        return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." +
+                    problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
+    if (where.empty()) return 0;
+    return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: nella cartella del programma c'è già " +
+                joinPath(r_.target, where) + ", e la copia ne ha un altro, " + joinPath(copyPath, where) +
+                ", che non lo sostituisce: nessuno dei due è stato toccato. Controllare quale dei due tenere e "
+                "spostare l'altro fuori dalla cartella del programma, senza eliminarlo, poi avviare di nuovo.");
+}
+
+// Looks at what an install cut off left inside the folder, changing
+// nothing: the install moves in what is whole, and removes a part copy,
+// once it knows it goes on; the check before the build refuses what the
+// install would refuse. A copy is whole when it holds its list and agrees
+// with it; one that stands at its name but cannot be read as whole is
+// damage. A copy without its list is a part copy only where nothing shows
+// that its moves began (a list may have been deleted by hand after they
+// did), and only where the removal would remove it whole: every file of it
+// seen elsewhere. Only this user's folder, holding only this user's files
+// and folders, is ever taken for a copy.
+int Installer::lookAtLeftCopies(LeftCopies* out) {
+    *out = LeftCopies{};
+    if (const int failed = lookAtReady(out)) return failed;
+    struct stat st {};
+    const Answer copying = present(folder_.get(), kCopying, &st);
+    if (copying.error) return unreadableFolder(copying.error);
+    if (!copying.yes) return 0;
+    const std::string copyPath = joinPath(r_.target, kCopying);
+    const std::string cannotRead =
+        "Impossibile leggere " + copyPath + ", rimasta da un'installazione interrotta. " + asItWas(true) + ".";
+    Fd copy;
+    if (S_ISDIR(st.st_mode)) {
+        copy = Fd(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!copy && errno != ENOTDIR && errno != ELOOP) return fail(cannotRead + causeText(errno));
+        // Judged as it was opened: what stands there now.
+        if (copy && sys::fstat(copy.get(), &st) != 0) return fail(cannotRead + causeText(errno));
+    }
+    if (!copy || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return notMadeHere(copyPath,
+                           "dove l'installazione prepara la copia dei file che porta nella cartella del programma",
+                           st.st_mode, st.st_uid);
+    std::vector<Entry> whole;
+    bool damaged = false;
+    mode_t listKind = S_IFREG;
+    const Answer listed = readWholeList(copy.get(), &whole, &damaged, &listKind);
+    if (listed.error) return fail(cannotRead + causeText(listed.error));
+    const std::string text = cannotMoveIn(copyPath);
+    if (damaged)
+        // The list stood at its name, so the copy was whole, and its moves
+        // may have begun: what it still holds may be nowhere else in the
+        // folder. It is neither used nor removed.
+        return fail(text + untouched(copyPath, false) + "\nCausa: l'elenco " + joinPath(copyPath, kWhole) +
+                    ", che l'installazione scrive quando la copia è completa e controllata, è danneggiato: " +
+                    (S_ISREG(listKind) ? std::string("non si può leggere per intero")
+                                       : "al suo posto c'è " + kindOf(listKind)) +
+                    ", e non dice più quali file la copia conteneva. La copia non viene usata." + byHand(copyPath));
+    std::vector<Entry> got;
+    if (const int failed = lookInsideLeft(copy.get(), copyPath, !listed.yes, &got)) return failed;
+    if (!listed.yes) {
+        std::string where;
+        std::string unreadable;
+        if (const int error = movesShown(copy.get(), got, &where, &unreadable))
+            return fail(text + untouched(copyPath, false) + " Non è stato possibile leggere " + unreadable + "." +
+                        causeText(error));
+        const std::string noList = "\nCausa: in " + copyPath + " manca l'elenco " + kWhole +
+                                   ", che l'installazione scrive quando la copia è completa e controllata (è stato "
+                                   "eliminato, o non ha mai preso il suo nome)";
+        if (!where.empty())
+            return fail(text + untouched(copyPath, false) + noList + ", ma nella cartella del programma c'è già " +
+                        joinPath(r_.target, where) +
+                        ": lo spostamento dei file della copia può essere già iniziato, e senza l'elenco non si "
+                        "sa più quali file la copia conteneva. La copia non viene usata." +
+                        byHand(copyPath));
+        // Nothing shows that a move began: a part copy, which goes only
+        // where every file of it is seen elsewhere.
+        const Removal::Kept k = removal_.look(folder_.get(), kCopying, Removal::Holds::Copy);
+        if (k.why == Removal::Why::Error)
+            return fail(cannotRead + problemText(Problem{k.error, 0, false, k.at}, copyPath, "leggere"));
+        if (k.why == Removal::Why::Changed)
+            return fail(cannotRead + "\nCausa: " + keptText(copyPath, k) + ". Avviare di nuovo.");
+        if (k) {
+            std::string original;
+            int error = 0;
+            if (!originalOf(k.at, false, &original, &error)) return fail(cannotRead + causeText(error));
+            if (original.empty())
+                return fail(text + untouched(copyPath, false) + noList + ", e " + keptText(copyPath, k) +
+                            ". La copia non viene usata né eliminata." + byHand(copyPath));
+            // The original is there, with other bytes (changed since the
+            // copy was made): the copy is an older one, and nothing of it
+            // was moved in.
+            return fail(text + untouched(copyPath, false) + noList + ", e " + joinPath(copyPath, k.at) +
+                        " non è uguale all'originale " + original +
+                        ": la copia non viene usata né eliminata. Nulla mostra che lo spostamento dei suoi file "
+                        "sia iniziato. Spostare " +
+                        copyPath +
+                        " fuori dalla cartella del programma, con tutto quello che contiene, senza eliminarla (può "
+                        "contenere l'unica copia di file dell'officina), poi avviare di nuovo.");
+        }
+        out->part = true;
+        return 0;
+    }
+    // A whole copy: what it still holds, and what was moved in, must be
+    // what its list names.
+    out->begun = !holdsAllNames(got, whole);
+    Mismatch m;
+    std::string errorAt;
+    int error = copyAgrees(copy.get(), got, &whole, build_.get(), data_.get(), true, "", &m);
+    if (error) return fail(cannotRead + causeText(error));
+    if (m.kind == Mismatch::None) error = accountedFor(whole, got, folder_.get(), "", &m, &errorAt);
+    if (error)
+        return fail(text + " " + asItWas(true) + "." +
+                    problemText(Problem{error, 0, false, errorAt}, r_.target, "leggere"));
+    if (m.kind != Mismatch::None) return refuseMismatch(copyPath, m, out->begun);
+    if (const int failed = refuseConflict(copyPath, got, out->begun)) return failed;
+    out->whole = true;
+    return 0;
+}
+
+// An earlier version's whole copy (kReady), left when it was cut off while
+// moving it in: taken only when it is this user's folder, holding only
+// this user's files and folders.
+int Installer::lookAtReady(LeftCopies* out) {
+    struct stat st {};
+    const Answer ready = present(folder_.get(), kReady, &st);
+    if (ready.error) return unreadableFolder(ready.error);
+    if (!ready.yes) return 0;
+    const std::string readyPath = joinPath(r_.target, kReady);
+    Fd fd;
+    if (S_ISDIR(st.st_mode)) {
+        fd = Fd(sys::openat(folder_.get(), kReady, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd && errno != ENOTDIR && errno != ELOOP) return unreadableFolder(errno);
+        if (fd && sys::fstat(fd.get(), &st) != 0) return unreadableFolder(errno);
+    }
+    // Earlier versions left a folder there, their own, never anything
+    // else: what is there is someone else's, and is neither used nor
+    // removed.
+    if (!fd || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return notMadeHere(readyPath, "dove una versione precedente lasciava la cartella degli archivi copiati",
+                           st.st_mode, st.st_uid);
+    std::vector<Entry> got;
+    if (const int failed = lookInsideLeft(fd.get(), readyPath, false, &got)) return failed;
+    if (const int failed = refuseConflict(readyPath, got, true)) return failed;
+    out->ready = true;
+    return 0;
+}
+
+// Whether what a copy without its list holds (`got`, the copy open on
+// `copy`) and what the program folder holds show that moves of the copy
+// began; where, as a path in the program folder, in `where` (empty when
+// nothing shows it), or the error that kept it from being seen. A copy is
+// made only of names the folder lacks, and one that brings the earlier
+// version's files only into a folder that holds none of them: so a file of
+// the copy that the folder has too shows it, and so does, beside a copy
+// that holds any file other than the shipped ones (which an install can
+// always bring again), an archive in the folder or any file the earlier
+// version's build folder holds.
+int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* where, std::string* unreadable) {
+    where->clear();
+    std::string at;
+    if (const int error = foundInFolder(got, folder_.get(), "", &at)) {
+        *unreadable = joinPath(r_.target, at);
+        return error;
+    }
+    if (!at.empty()) {
+        *where = at;
+        return 0;
+    }
+    bool own = false;
+    if (const int error = holdsOwnFiles(copy, got, data_.get(), &shipped_, "", &own, &at)) {
+        *unreadable = joinPath(joinPath(r_.target, kCopying), at);
+        return error;
+    }
+    if (!own) return 0;
+    at.clear();
+    if (const int error = forEachEntry(folder_.get(), [&](const std::string& name, const struct stat& st) {
+            if (!S_ISDIR(st.st_mode) && isArchiveName(name)) *where = name;
+            return where->empty();
+        })) {
+        *unreadable = r_.target;
+        return error;
+    }
+    if (!where->empty()) return 0;
+    std::vector<Entry> brought;
+    if (const Problem p = listTree(build_.get(), "", &brought, 0, isEarlierFile)) {
+        if (p.error) {
+            *unreadable = joinPath(r_.build, p.at);
+            return p.error;
+        }
+        // A link or another kind of file among the earlier version's files:
+        // not what an install copies, so nothing of it can have been moved.
+    }
+    if (const int error = foundInFolder(brought, folder_.get(), "", &at)) {
+        *unreadable = joinPath(r_.target, at);
+        return error;
+    }
+    *where = at;
+    return 0;
+}
+
+// The first entry of the tree `entries` that the folder open on `folder`
+// has at its path too (a folder in a folder is looked into; with
+// `sameFileIsNone`, a file that is the very file there is not one), in
+// `where`; or the error that kept the folder from being read.
+int Installer::foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,
+                             bool sameFileIsNone) {
+    for (const Entry& e : entries) {
+        const std::string path = below(at, e.name);
+        struct stat st {};
+        const Answer there = present(folder, e.name, &st);
+        if (there.error) {
+            *where = path;
+            return there.error;
+        }
+        if (!there.yes) continue;
+        if (sameFileIsNone && S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && e.st.st_dev == st.st_dev &&
+            e.st.st_ino == st.st_ino)
+            continue;
+        if (!S_ISDIR(e.st.st_mode) || !S_ISDIR(st.st_mode)) {
+            *where = path;
+            return 0;
+        }
+        Fd inner(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!inner) {
+            *where = path;
+            return errno;
+        }
+        if (const int error = foundInFolder(e.inside, inner.get(), path, where, sameFileIsNone)) return error;
+        if (!where->empty()) return 0;
+    }
+    return 0;
+}
+
+// Whether the tree `entries` of the folder open on `dir` holds a file that
+// is not the shipped file of the same path (`shipped`, the tree of the
+// folder open on `shippedDir`, or none), whole or as far as a copy cut off
+// had written it: a file of the workshop's, or of anyone's. The first in
+// `where`; or the error that kept it from being read.
+int Installer::holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir,
+                             const std::vector<Entry>* shipped, const std::string& at, bool* own, std::string* where) {
+    for (const Entry& e : entries) {
+        const std::string path = below(at, e.name);
+        const Entry* s = entryNamed(shipped, e.name);
+        if (S_ISDIR(e.st.st_mode)) {
+            Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            Fd shippedInner;
+            if (inner && s && S_ISDIR(s->st.st_mode))
+                shippedInner =
+                    Fd(sys::openat(shippedDir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner || (s && S_ISDIR(s->st.st_mode) && !shippedInner)) {
+                *where = path;
+                return errno;
+            }
+            if (const int error = holdsOwnFiles(inner.get(), e.inside, shippedInner ? shippedInner.get() : -1,
+                                                shippedInner ? &s->inside : nullptr, path, own, where))
+                return error;
+            if (*own) return 0;
+            continue;
+        }
+        if (s && S_ISREG(s->st.st_mode) && S_ISREG(e.st.st_mode) && e.st.st_size <= s->st.st_size) {
+            const Answer same = startsLike(dir, shippedDir, e.name);
+            if (same.error) {
+                *where = path;
+                return same.error;
+            }
+            if (same.yes) continue;
+        }
+        *own = true;
+        *where = path;
+        return 0;
+    }
+    return 0;
+}
+
+// Removes the part copy an install cut off left while it was being made.
+// What the look found removable may have changed since: the removal
+// looks again, and keeps what is not.
+int Installer::removePartCopy() {
+    if (const Removal::Kept k = removal_.remove(folder_.get(), kCopying, Removal::Holds::Copy))
+        return fail("Impossibile eliminare la cartella " + joinPath(r_.target, kCopying) +
+                    ", rimasta da un'installazione interrotta. " + asItWas(true) + "." +
+                    keptCause(r_.target, kCopying, k));
+    return 0;
+}
+
+}  // namespace kv::install

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "install/fd.h"
+#include "install/folder_entries.h"
+#include "install/removal.h"
+
+// Moves that never replace what stands at their new name, on any disk: by a
+// rename that refuses to replace, or, where the disk has none, by a link
+// and an unlink; and the trial that tells whether a disk takes either.
+namespace kv::install {
+
+// The moves that put a copy into the program folder, in order, each with the
+// folders it was made between: so that a move that fails can take back the
+// ones before it.
+struct Move {
+    enum Kind {
+        Moved,           // from the folder `from` to the folder `to`, under its name
+        Swapped,         // a program file swapped with the older one, now at its temporary name
+        Added,           // a program file from its temporary name where none was
+        Kept,            // a program file over the older one, kept under a second name (a disk with no swap)
+        Replaced,        // a program file over the older one (a disk with neither swap nor links): not taken back
+        AddedUnderBoth,  // (putProgram only) Added, but its temporary name could not go
+    };
+    std::shared_ptr<Fd> from;
+    std::shared_ptr<Fd> to;
+    std::string name;
+    Kind kind = Moved;
+};
+
+// Whether `name` of the folder `from` and `as` of the folder `to` are one file
+// under two names: a move by a link and an unlink cut off between the two.
+Answer sameFile(int from, const std::string& name, int to, const std::string& as);
+
+// Renames `name` of the folder `from` to `as` in the folder `to`, never over
+// anything there (EEXIST when something is). Where the disk has no rename
+// that refuses to replace, a file is linked to its new name (which fails the
+// same way) and then unlinked from the old one; a folder, which cannot be
+// linked, is renamed once nothing is at its new name. A rename puts a folder
+// over an empty folder alone (over one that holds anything, or over a file,
+// it fails): at worst an empty folder that appeared at that name just then
+// is replaced, and nothing is lost. No empty folder is made at the new name
+// in advance: a run cut off there would leave an empty folder that the next
+// run could not tell from the one it was to receive. A disk that takes
+// neither the rename nor links gives kNoMoveWithoutReplace for a file: a plain
+// rename would replace a file that appeared at its name meanwhile.
+//
+// A file that is there already under both names is a move cut off between
+// its link and its unlink: the old name goes, and the move is done. When the
+// old name cannot go, nor the new one be taken back, the file is left under
+// both names, and `bothNames` (when given) says so: it is in `to` as well.
+int renameNoReplace(Removal& removal, int from, const std::string& name, int to, const std::string& as,
+                    bool* bothNames = nullptr);
+
+// Whether a file can be moved in the folder open on `dir` (the copy, on the
+// program folder's disk) never over anything: an empty file is made there and
+// moved to a second name as the copy's files will be, then removed. 0;
+// kNoMoveWithoutReplace on a disk that takes neither a rename that refuses to
+// replace nor links; or the error.
+int triedMove(Removal& removal, int dir);
+
+// renameNoReplace to the same name in the folder `to`.
+int moveNoReplace(Removal& removal, int from, const std::string& name, int to, bool* bothNames = nullptr);
+
+}  // namespace kv::install

@@ -1,0 +1,213 @@
+#include "install/tree_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "install/disk_writes.h"
+#include "install/fd.h"
+#include "install/folder_entries.h"
+#include "install/install_names.h"
+#include "install/moves.h"
+#include "install/sys.h"
+
+namespace kv::install {
+
+namespace {
+
+const char kWholeFirstLine[] = "Kavelto: copia completa e controllata, con i numeri dei file\n";
+const char kWholeFirstLineWithoutNumbers[] = "Kavelto: copia completa e controllata\n";
+
+unsigned long long checksum(const std::string& text) {
+    unsigned long long h = 14695981039346656037ull;  // FNV-1a, 64 bits
+    for (const unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string wholeListEnd(size_t count, const std::string& before) {
+    char end[64];
+    std::snprintf(end, sizeof end, "fine %zu %016llx\n", count, checksum(before));
+    return end;
+}
+
+void listLines(const std::vector<Entry>& tree, const std::string& at, std::string* out, size_t* count) {
+    for (const Entry& e : tree) {
+        const std::string path = below(at, e.name);
+        const bool folder = S_ISDIR(e.st.st_mode);
+        *out += std::string(folder ? "d 0 " : "f ") + (folder ? "" : std::to_string(e.st.st_size) + " ") +
+                std::to_string(e.st.st_ino) + " " + std::to_string(path.size()) + " " + path + "\n";
+        ++*count;
+        if (folder) listLines(e.inside, path, out, count);
+    }
+}
+
+// A number of `text` at `at` followed by a blank; false when there is none.
+bool numberAt(const std::string& text, size_t* at, unsigned long long* value) {
+    size_t i = *at;
+    unsigned long long n = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        const unsigned digit = unsigned(text[i++] - '0');
+        if (n > (~0ull - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
+    if (i == *at || i >= text.size() || text[i] != ' ') return false;
+    *value = n;
+    *at = i + 1;
+    return true;
+}
+
+}  // namespace
+
+std::string wholeListText(const std::vector<Entry>& tree, ino_t folder) {
+    std::string text = std::string(kWholeFirstLine) + "c " + std::to_string(folder) + "\n";
+    size_t count = 0;
+    listLines(tree, "", &text, &count);
+    return text + wholeListEnd(count, text);
+}
+
+bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* folder) {
+    *folder = 0;
+    std::string first = kWholeFirstLine;
+    const bool numbered = text.compare(0, first.size(), first) == 0;
+    if (!numbered) {
+        first = kWholeFirstLineWithoutNumbers;
+        if (text.compare(0, first.size(), first) != 0) return false;
+    }
+    size_t at = first.size();
+    if (numbered) {
+        unsigned long long number = 0;
+        if (text.compare(at, 2, "c ") != 0) return false;
+        at += 2;
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos || end == at) return false;
+        const std::string digits = text.substr(at, end - at) + " ";
+        size_t from = 0;
+        if (!numberAt(digits, &from, &number) || from != digits.size() || number == 0) return false;
+        *folder = ino_t(number);
+        at = end + 1;
+    }
+    size_t count = 0;
+    std::vector<Entry> out;
+    for (;;) {
+        if (text.compare(at, 5, "fine ") == 0) {
+            if (text.compare(at, std::string::npos, wholeListEnd(count, text.substr(0, at))) != 0) return false;
+            *tree = std::move(out);
+            return true;
+        }
+        if (at + 2 > text.size() || (text[at] != 'f' && text[at] != 'd') || text[at + 1] != ' ') return false;
+        const bool folder = text[at] == 'd';
+        at += 2;
+        unsigned long long size = 0, number = 0, length = 0;
+        if (!numberAt(text, &at, &size) || (numbered && (!numberAt(text, &at, &number) || number == 0)) ||
+            !numberAt(text, &at, &length) || length == 0 || length > text.size() - at || at + length >= text.size() ||
+            text[at + length] != '\n')
+            return false;
+        const std::vector<std::string> names = splitPath(text.substr(at, length));
+        at += length + 1;
+        if (names.empty()) return false;
+        std::vector<Entry>* in = &out;
+        for (size_t k = 0; k + 1 < names.size(); ++k) {
+            auto it = std::find_if(in->begin(), in->end(), [&](const Entry& e) { return e.name == names[k]; });
+            if (it == in->end() || !S_ISDIR(it->st.st_mode)) return false;
+            in = &it->inside;
+        }
+        if (std::any_of(in->begin(), in->end(), [&](const Entry& e) { return e.name == names.back(); })) return false;
+        Entry e;
+        e.name = names.back();
+        e.st.st_mode = folder ? S_IFDIR : S_IFREG;
+        e.st.st_size = off_t(size);
+        e.st.st_ino = ino_t(number);  // 0: not known
+        in->push_back(std::move(e));
+        ++count;
+    }
+}
+
+int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree) {
+    struct stat st {};
+    if (sys::fstat(copy, &st) != 0) return errno;
+    const std::string text = wholeListText(tree, st.st_ino);
+    Fd file(sys::openat(copy, kWholeWriting, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) return errno;
+    int error = removal.noteMade(file.get());
+    if (!error) error = writeAll(file.get(), text.data(), text.size());
+    if (!error) error = syncFd(file.get());
+    if (!error && sys::close(file.release()) != 0) error = errno;
+    if (!error) error = renameNoReplace(removal, copy, kWholeWriting, copy, kWhole);
+    if (!error) error = syncFd(copy);
+    if (error) {
+        file.reset();
+        for (const char* name : {kWhole, kWholeWriting}) removal.remove(copy, name, Removal::Holds::Made);
+    }
+    return error;
+}
+
+Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind) {
+    Answer out;
+    *damaged = false;
+    *kind = S_IFREG;
+    Fd file(sys::openat(copy, kWhole, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file) {
+        const int error = errno;
+        if (error == ENOENT) return out;
+        // What stands there that cannot be opened as a file (a link, a
+        // socket) is told as what it is.
+        struct stat there {};
+        if (error == ELOOP || error == ENXIO || error == EOPNOTSUPP) {
+            if (sys::fstatat(copy, kWhole, &there, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) out.error = errno;
+                return out;
+            }
+            if (!S_ISREG(there.st_mode)) {
+                *damaged = true;
+                *kind = there.st_mode & S_IFMT;
+                return out;
+            }
+        }
+        out.error = error;
+        return out;
+    }
+    struct stat st {};
+    if (sys::fstat(file.get(), &st) != 0) {
+        out.error = errno;
+        return out;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > (off_t(64) << 20)) {
+        *damaged = true;
+        *kind = st.st_mode & S_IFMT;
+        return out;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = sys::read(file.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            out.error = errno;
+            return out;
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+        if (text.size() > (size_t(64) << 20)) {
+            *damaged = true;
+            return out;
+        }
+    }
+    ino_t folder = 0;
+    out.yes = parseWholeList(text, tree, &folder);
+    *damaged = !out.yes;
+    struct stat copySt {};
+    if (out.yes && sys::fstat(copy, &copySt) != 0) {
+        out.yes = false;
+        out.error = errno;
+        return out;
+    }
+    if (out.yes && folder != copySt.st_ino) forgetNumbers(tree);
+    return out;
+}
+
+}  // namespace kv::install
