@@ -17,8 +17,6 @@
 
 namespace kv::install {
 
-// The earlier version's files in the build folder, from a listing read to
-// its end: none without an archive or a settings file there.
 int Installer::earlierFiles(std::vector<Entry>* out) {
     bool archives = false;
     const Problem p = listTree(build_.get(), "", out, 0, [&](const std::string& name, const struct stat& st) {
@@ -35,8 +33,6 @@ int Installer::earlierFiles(std::vector<Entry>* out) {
     return 0;
 }
 
-// The shipped files that neither the tree `have` nor the folder `into` (when
-// open) has: a shipped folder the folder has is looked into.
 int Installer::missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
                               const std::string& at, std::vector<Entry>* out) {
     for (const Entry& e : shipped) {
@@ -72,8 +68,6 @@ int Installer::missingShipped(const std::vector<Entry>& shipped, const std::vect
     return 0;
 }
 
-// Copies the tree `entries` of the folder `from` into the folder `into`,
-// merging into the folders of the same name that are there.
 Problem Installer::copyTree(int from, const std::vector<Entry>& entries, int into, const std::string& at) {
     for (const Entry& e : entries) {
         const std::string path = below(at, e.name);
@@ -103,10 +97,6 @@ Problem Installer::copyTree(int from, const std::vector<Entry>& entries, int int
     return {};
 }
 
-// Checks the copy in the folder `copy` against what was to be copied:
-// the same names, kinds and sizes, nothing more and nothing less. Empty
-// when it agrees; else why not, in words (the end of a message). The copy
-// as it was listed in `got`, when given.
 std::string Installer::verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
                               std::vector<Entry>* listed) {
     std::vector<Entry> own;
@@ -120,9 +110,6 @@ std::string Installer::verify(int copy, const std::vector<Entry>& wanted, const 
     return {};
 }
 
-// What stands in the way of a program file, or of a file or folder of the
-// copy, stops the install before anything is replaced: named, with what
-// to do. Nothing is ever put over a file of the folder's.
 int Installer::obstacles(const std::vector<Entry>& earlier) {
     std::vector<std::pair<const Entry*, bool>> names;  // each, and whether it is a program file
     for (const Entry& e : programs_) names.emplace_back(&e, true);

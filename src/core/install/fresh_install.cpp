@@ -15,18 +15,12 @@
 
 namespace kv::install {
 
-// Checking only, a folder not made yet (under the lock of the folder that
-// will hold it): what its install would refuse before it copies anything
-// is refused now, the earlier version's files and what stands at the
-// name the new folder is prepared under; nothing is changed.
 int Installer::checkFresh() {
     std::vector<Entry> earlier;
     if (const int failed = earlierFiles(&earlier)) return failed;
     return lookAtStage(true, false);
 }
 
-// A program folder not made yet: filled under a temporary name beside its
-// place, checked, and renamed into place once everything is in it.
 int Installer::fresh() {
     const std::string stage = "." + name_ + ".nuova";
     const std::string stagePath = joinPath(holderPath_, stage);
@@ -137,8 +131,6 @@ int Installer::fresh() {
     return 0;
 }
 
-// The filled folder `stage` to the program folder's name, never over
-// anything there.
 int Installer::moveStage(const std::string& stage) {
     return renameNoReplace(removal_, holder_.get(), stage, holder_.get(), name_);
 }

@@ -32,20 +32,15 @@ void Installer::done(const std::string& text) {
     if (talk_.done) talk_.done(text);
 }
 
-// The head of a refusal for an existing program folder, for which an
-// install is an update where it already holds the program.
 std::string Installer::cannotInstall() const {
     return std::string("Impossibile ") + (hasProgram_ ? "aggiornare" : "installare") +
            " il programma nella cartella del programma " + r_.target;
 }
 
-// The program folder could not be read: the install stops, saying why.
 int Installer::unreadableFolder(int error) {
     return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(error));
 }
 
-// The cause of a failure, as the last line of a message; on a disk where
-// nothing can be moved into the folder, with what to do.
 std::string Installer::causeText(int error) const {
     std::string text = causeLine(error);
     if (error != kNoMoveWithoutReplace) return text;
@@ -61,8 +56,6 @@ std::string Installer::causeText(int error) const {
     return text;
 }
 
-// What a problem met while doing `what` ("copiare", "leggere") to a tree
-// of the folder `shown` is, in words: where, and why.
 std::string Installer::problemText(const Problem& p, const std::string& shown, const std::string& what) {
     const std::string path = p.at.empty() ? shown : joinPath(shown, p.at);
     if (p.changed && p.kind)
@@ -79,10 +72,6 @@ std::string Installer::kept() const {
     return "gli archivi in " + r_.build + " restano come sono e il prossimo avvio ripete la copia.";
 }
 
-// How the program folder is after a refusal, at the start of a sentence
-// or inside one: as it was, but for what an install cut off had copied,
-// when this run moved that in, and for what this run prepared and could
-// not remove.
 std::string Installer::asItWas(bool capital) const {
     std::string text = std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
     if (completed_) text += ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
@@ -94,7 +83,6 @@ std::string Installer::asItWas(bool capital) const {
     return text;
 }
 
-// What this run prepared and could not remove, in words, with why.
 std::string Installer::leftText() const {
     std::string text;
     for (size_t i = 0; i < left_.size(); ++i) text += (i == 0 ? "" : i + 1 == left_.size() ? " e " : ", ") + left_[i];
@@ -102,16 +90,10 @@ std::string Installer::leftText() const {
            (leftError_ ? " (" + causeOf(leftError_) + ")" : std::string());
 }
 
-// How the folder is after an update refused once it began to prepare, as
-// the end of a message: as it was, and the build folder's archives kept
-// for the next run when it was to bring them in.
 std::string Installer::unchanged() const {
     return " " + asItWas(true) + (bringsEarlier_ ? ": " + kept() : std::string("."));
 }
 
-// Refuses the install for what stands at `path`, a name the install uses
-// (`where`, what is done there), and that no install of this user's put
-// there (of the kind `mode`, the user `owner`'s): it is named, and left.
 int Installer::notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner) {
     const bool folder = S_ISDIR(mode);
     const bool other = owner != ::geteuid();
@@ -127,15 +109,11 @@ int Installer::notMadeHere(const std::string& path, const std::string& where, mo
                 ", poi avviare di nuovo.");
 }
 
-// The head of a message that refuses to move in the left copy at `copyPath`.
 std::string Installer::cannotMoveIn(const std::string& copyPath) const {
     return "Impossibile spostare nella cartella del programma " + r_.target + " i file in " + copyPath +
            ", che un'installazione interrotta aveva già copiato.";
 }
 
-// What to do by hand with a left copy that is kept, as the end of a
-// message: what the folder lacks goes in; what the folder has too, with
-// other bytes, goes elsewhere, never away; then the copy.
 std::string Installer::byHand(const std::string& copyPath) const {
     return " Non eliminare né spostare " + copyPath +
            ": può contenere file dell'officina che non sono altrove (lo spostamento dei suoi file può essere già "
@@ -152,7 +130,6 @@ std::string Installer::byHand(const std::string& copyPath) const {
            r_.build + " e, per i file iniziali del programma, in " + r_.data + ".)";
 }
 
-// What the removal keeps, and why, in words (to follow "Causa: ").
 std::string Installer::keptText(const std::string& top, const Removal::Kept& k) const {
     const std::string path = k.at.empty() ? top : joinPath(top, k.at);
     switch (k.why) {
@@ -171,16 +148,11 @@ std::string Installer::keptText(const std::string& top, const Removal::Kept& k) 
     }
 }
 
-// Why `name` of the folder `dir` (a path) was not removed, as the last line
-// of a message.
 std::string Installer::keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const {
     if (k.why == Removal::Why::Error) return causeText(k.error);
     return "\nCausa: " + keptText(joinPath(dir, name), k) + ".";
 }
 
-// How the folder is when this run moved nothing of a left copy (at
-// `copyPath`): as it was, but for what this run moved in before it; or,
-// when an install cut off had `begun` to move it in, with that part in it.
 std::string Installer::untouched(const std::string& copyPath, bool begun) const {
     if (begun)
         return " Una parte dei file di " + copyPath +

@@ -92,8 +92,6 @@ int Installer::run() {
     return r_.checkOnly ? checkFresh() : fresh();
 }
 
-// The build folder and what it holds for the install: the program files,
-// regular files every one; the folder of the files a new installation ships.
 int Installer::openSources() {
     build_ = Fd(sys::open(r_.build.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!build_) {
@@ -130,9 +128,6 @@ int Installer::openSources() {
     return 0;
 }
 
-// Makes the folders of the program folder's path that are missing, but the
-// program folder itself, each in the one checked or made before it; opens
-// the folder that holds the program folder into `holder`.
 int Installer::makeHolder(const FolderCheck& check, Fd* holder, std::string* path) {
     const Reached* checked = check.holder();
     const Reached& from = checked ? *checked : check.chain.back();
@@ -173,11 +168,6 @@ int Installer::makeHolder(const FolderCheck& check, Fd* holder, std::string* pat
     return 0;
 }
 
-// Whether the folder the program was put in is still the one its path
-// names: renamed or moved meanwhile (by the user, by another program), the
-// program is not where the command that follows starts it from. 0; 1, a
-// message having said where it is not; kNotConfirmed when the system did
-// not answer.
 int Installer::stillInPlace() {
     struct stat now {};
     const int error = sys::stat(r_.target.c_str(), &now) == 0 ? 0 : errno;

@@ -20,10 +20,6 @@
 
 namespace kv::install {
 
-// Where the original of the entry `path` of a copy is (a file; with
-// `folder`, a folder): the earlier version's in the build folder, or the
-// shipped one, as a path; empty where neither is there. False, with the
-// error, when that cannot be known.
 bool Installer::originalOf(const std::string& path, bool folder, std::string* out, int* error) {
     out->clear();
     const std::vector<std::string> names = splitPath(path);
@@ -64,8 +60,6 @@ bool Installer::originalOf(const std::string& path, bool folder, std::string* ou
     return true;
 }
 
-// The first entry of a tree (`got`, as listed) that is another user's,
-// in `where`; false where there is none.
 bool Installer::othersIn(const std::vector<Entry>& got, const std::string& at, std::string* where, uid_t* owner) {
     for (const Entry& e : got) {
         const std::string path = below(at, e.name);
@@ -79,11 +73,6 @@ bool Installer::othersIn(const std::vector<Entry>& got, const std::string& at, s
     return false;
 }
 
-// What is in a left copy (at `copyPath`, open on `copy`) and is no file
-// an install of this user's put there (another user's, a link, a FIFO):
-// neither moved in nor removed, it stops the install, named. The copy
-// as listed, but its list and (`unlisted`) the trial's empty files, in
-// `got`.
 int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlisted, std::vector<Entry>* got) {
     const Problem p = listTree(copy, "", got, 0, [unlisted](const std::string& n, const struct stat& st) {
         return !isListName(n) && !(unlisted && (n == kTried || n == kTriedMoved) && S_ISREG(st.st_mode) &&
@@ -112,13 +101,6 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
                 "di nuovo.");
 }
 
-// Whether every entry of the copy's tree `got` (the folder open on `dir`)
-// is what the list `whole` names (none: the list names nothing there): of
-// its kind, and, for a file, the very file (its number, where the list
-// has it; else its size) or one whose bytes are the original's, the
-// earlier version's in the folder open on `build` or the shipped one in
-// the folder open on `data` (-1: none), whole: the file the copy held,
-// put back. The first that is not, in `m`; 0 or the error.
 int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
                           bool top, const std::string& at, Mismatch* m) {
     for (const Entry& e : got) {
@@ -163,13 +145,6 @@ int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vec
     return 0;
 }
 
-// Whether every entry that the list `whole` names is still in the copy
-// (`got`, as it is now) or in the program folder open on `folder` (-1
-// where the folder has no such folder) at its name, of its kind: moved in,
-// or the folder's own since (the earlier program, still started on the
-// folder, saved it anew), which is the workshop's now, and of which the
-// copy no longer holds anything. The first that is neither, in `m`; 0, or
-// the error and where it struck (`errorAt`).
 int Installer::accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder,
                             const std::string& at, Mismatch* m, std::string* errorAt) {
     for (const Entry& e : whole) {
@@ -212,10 +187,6 @@ int Installer::accountedFor(const std::vector<Entry>& whole, const std::vector<E
     return 0;
 }
 
-// Refuses to move in the left copy at `copyPath` (of which an install cut
-// off had `begun` to move some in), which differs from its list as `m`
-// says; with what to do, which, followed as it is worded, lets the next
-// run move it in.
 int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun) {
     const std::string path = joinPath(copyPath, m.at);
     std::string original;
@@ -258,9 +229,6 @@ int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bo
                 ", e la copia non viene usata." + advice);
 }
 
-// Refuses to move in the left copy at `copyPath` (the copy's tree `got`),
-// where the program folder already has one of its names: before anything
-// of it is moved, with what to do. 0 where there is none.
 int Installer::refuseConflict(const std::string& copyPath, const std::vector<Entry>& got, bool begun) {
     std::string where;
     // A file under both names (a move cut between its link and its unlink)
@@ -275,16 +243,6 @@ int Installer::refuseConflict(const std::string& copyPath, const std::vector<Ent
                 "spostare l'altro fuori dalla cartella del programma, senza eliminarlo, poi avviare di nuovo.");
 }
 
-// Looks at what an install cut off left inside the folder, changing
-// nothing: the install moves in what is whole, and removes a part copy,
-// once it knows it goes on; the check before the build refuses what the
-// install would refuse. A copy is whole when it holds its list and agrees
-// with it; one that stands at its name but cannot be read as whole is
-// damage. A copy without its list is a part copy only where nothing shows
-// that its moves began (a list may have been deleted by hand after they
-// did), and only where the removal would remove it whole: every file of it
-// seen elsewhere. Only this user's folder, holding only this user's files
-// and folders, is ever taken for a copy.
 int Installer::lookAtLeftCopies(LeftCopies* out) {
     *out = LeftCopies{};
     if (const int failed = lookAtReady(out)) return failed;
@@ -383,9 +341,6 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     return 0;
 }
 
-// An earlier version's whole copy (kReady), left when it was cut off while
-// moving it in: taken only when it is this user's folder, holding only
-// this user's files and folders.
 int Installer::lookAtReady(LeftCopies* out) {
     struct stat st {};
     const Answer ready = present(folder_.get(), kReady, &st);
@@ -411,16 +366,6 @@ int Installer::lookAtReady(LeftCopies* out) {
     return 0;
 }
 
-// Whether what a copy without its list holds (`got`, the copy open on
-// `copy`) and what the program folder holds show that moves of the copy
-// began; where, as a path in the program folder, in `where` (empty when
-// nothing shows it), or the error that kept it from being seen. A copy is
-// made only of names the folder lacks, and one that brings the earlier
-// version's files only into a folder that holds none of them: so a file of
-// the copy that the folder has too shows it, and so does, beside a copy
-// that holds any file other than the shipped ones (which an install can
-// always bring again), an archive in the folder or any file the earlier
-// version's build folder holds.
 int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* where, std::string* unreadable) {
     where->clear();
     std::string at;
@@ -464,10 +409,6 @@ int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* 
     return 0;
 }
 
-// The first entry of the tree `entries` that the folder open on `folder`
-// has at its path too (a folder in a folder is looked into; with
-// `sameFileIsNone`, a file that is the very file there is not one), in
-// `where`; or the error that kept the folder from being read.
 int Installer::foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,
                              bool sameFileIsNone) {
     for (const Entry& e : entries) {
@@ -497,11 +438,6 @@ int Installer::foundInFolder(const std::vector<Entry>& entries, int folder, cons
     return 0;
 }
 
-// Whether the tree `entries` of the folder open on `dir` holds a file that
-// is not the shipped file of the same path (`shipped`, the tree of the
-// folder open on `shippedDir`, or none), whole or as far as a copy cut off
-// had written it: a file of the workshop's, or of anyone's. The first in
-// `where`; or the error that kept it from being read.
 int Installer::holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir,
                              const std::vector<Entry>* shipped, const std::string& at, bool* own, std::string* where) {
     for (const Entry& e : entries) {
@@ -538,9 +474,6 @@ int Installer::holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shi
     return 0;
 }
 
-// Removes the part copy an install cut off left while it was being made.
-// What the look found removable may have changed since: the removal
-// looks again, and keeps what is not.
 int Installer::removePartCopy() {
     if (const Removal::Kept k = removal_.remove(folder_.get(), kCopying, Removal::Holds::Copy))
         return fail("Impossibile eliminare la cartella " + joinPath(r_.target, kCopying) +

@@ -17,9 +17,6 @@
 
 namespace kv::install {
 
-// The program files' temporary copies an install cut off left (removed
-// when the copies are made again): only this user's regular files, which
-// is all an install puts there. Anything else is named and left.
 int Installer::lookAtLeftProgramParts() {
     for (const Entry& e : programs_)
         for (const bool older : {false, true}) {
@@ -39,13 +36,6 @@ int Installer::lookAtLeftProgramParts() {
     return 0;
 }
 
-// The folder a new folder's install fills (".NAME.nuova", beside the
-// program folder's place), left by an install cut off: this user's folder
-// goes (with `remove`; else it is only looked at) where the removal
-// removes it whole. One that holds a file seen nowhere else is named and
-// kept, and stops the install. Anything else there is not a folder this
-// user's install made: it is named and left where the install `needs` the
-// name (a new folder's), and not looked at where it does not.
 int Installer::lookAtStage(bool needs, bool remove) {
     const std::string stage = "." + name_ + ".nuova";
     const std::string stagePath = joinPath(holderPath_, stage);
@@ -92,10 +82,6 @@ int Installer::lookAtStage(bool needs, bool remove) {
                 " altrove (o rinominarla), senza eliminarla, poi avviare di nuovo.");
 }
 
-// Removes the trial folder a check cut off left in the program folder:
-// this user's folder, holding nothing but what a trial makes. Anything
-// else at its name is named and left, by the install and by the check
-// alike.
 int Installer::dropLeftTrial() {
     struct stat st {};
     const Answer there = present(folder_.get(), kTrial, &st);

@@ -17,7 +17,6 @@
 
 namespace kv::install {
 
-// Notes the file open on `fd` as made by this install: 0, or the error.
 int Removal::noteMade(int fd) {
     struct stat st {};
     if (sys::fstat(fd, &st) != 0) return errno;
@@ -25,9 +24,6 @@ int Removal::noteMade(int fd) {
     return 0;
 }
 
-// Removes `name` of the folder `dir`, whole, where everything of it may go;
-// else nothing of it goes, or (when what stays appeared meanwhile) what went
-// before it was met. Nothing there is nothing to remove.
 Removal::Kept Removal::remove(int dir, const std::string& name, Holds holds) {
     if (Kept k = top(dir, name, holds, false)) return k;
     Kept k = top(dir, name, holds, true);
@@ -35,9 +31,6 @@ Removal::Kept Removal::remove(int dir, const std::string& name, Holds holds) {
     return k;
 }
 
-// Removes the name `name` of the folder `dir` where it is a second name of
-// the very file that `other` of the folder `otherDir` names (a move by a
-// link, before its unlink): 0, ESTALE where it is not, or the error.
 int Removal::removeSecondName(int dir, const std::string& name, int otherDir, const std::string& other) {
     struct stat a {};
     struct stat b {};
@@ -99,11 +92,6 @@ Removal::Kept Removal::top(int dir, const std::string& name, Holds holds, bool r
     return {};
 }
 
-// What the folder open on `fd` (at `at` below the top) holds, each judged;
-// `build` and `data` are the folders of the same path in the build folder
-// and among the shipped files (-1: none). A copy's list goes first, and
-// the copy is synced after it: a copy that lost files while it went, and
-// still held its list, would be taken for whole.
 Removal::Kept Removal::inside(int fd, const std::string& at, Holds holds, bool top, int build, int data, bool remove,
                               int depth) {
     std::vector<std::string> names;

@@ -23,10 +23,6 @@
 
 namespace kv::install {
 
-// Moves everything in the folder `from` (but a copy's list, with
-// `skipLists`) into the folder `to`, each by a rename that never replaces,
-// into the folder of the same name where there is one; each move is noted
-// in `moves`. 0, or the error and where.
 Problem Installer::moveTree(const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to, const std::string& at,
                             std::vector<Move>* moves, bool skipLists) {
     std::vector<std::string> names;
@@ -84,8 +80,6 @@ Problem Installer::moveTree(const std::shared_ptr<Fd>& from, const std::shared_p
     return p;
 }
 
-// The new program files, copied beside the older ones under temporary
-// names in the folder `into`.
 Installer::Failure Installer::copyPrograms(int into) {
     for (const Entry& e : programs_) {
         const std::string part = programPart(e.name);
@@ -115,9 +109,6 @@ Installer::Failure Installer::copyPrograms(int into) {
     return {};
 }
 
-// Removes what an update prepared and did not use: the copy and the
-// program files' temporary copies. What cannot be removed is noted
-// (left_), for the message that says how the folder is.
 void Installer::dropPrepared() {
     left_.clear();
     leftError_ = 0;
@@ -130,7 +121,6 @@ void Installer::dropPrepared() {
             }
 }
 
-// Removes the copy (dropCopy), noting in left_ what is left of it.
 void Installer::dropCopyNoting() {
     bool listLeft = false;
     if (const Removal::Kept k = dropCopy(&listLeft)) {
@@ -145,12 +135,6 @@ void Installer::dropCopyNoting() {
     }
 }
 
-// Removes the copy, as far as the removal lets it: its list first, so
-// that a copy that lost some of its files while it was removed is never
-// taken for whole by the next run. A list that cannot be removed keeps the
-// copy (`listLeft`, when given, says so). What stands at the copy's name
-// that is no folder is not the copy, which is gone: it is someone else's,
-// and stays, unsaid.
 Removal::Kept Installer::dropCopy(bool* listLeft) {
     if (listLeft) *listLeft = false;
     Removal::Kept k = removal_.remove(folder_.get(), kCopying, Removal::Holds::Copy);
@@ -159,11 +143,6 @@ Removal::Kept Installer::dropCopy(bool* listLeft) {
     return k;
 }
 
-// An existing program folder: the program files replaced, the shipped ones
-// added, and, when it is new to the workshop, the earlier archives copied in
-// with them, whole or not at all. Everything is prepared first; then it
-// goes in, the older program files swapped out; a move that fails takes
-// back the ones before it.
 int Installer::update() {
     // The folder that a new folder's install fills, left beside this one
     // by an install cut off just as it gave the folder its name (earlier
@@ -337,12 +316,6 @@ int Installer::update() {
     return 0;
 }
 
-// Puts the new program file `name`, at its temporary name, in place:
-// swapped with the older one, or moved in where there is none. On a disk
-// that cannot swap two names, it goes over the older one by a rename, which
-// replaces it whole at once, the older one kept meanwhile under a second
-// name (where the disk takes links) for a move taken back. 0, with how in
-// `kind`, or the error.
 int Installer::putProgram(const std::string& name, Move::Kind* kind) {
     const std::string part = programPart(name);
     *kind = Move::Swapped;
@@ -374,11 +347,6 @@ int Installer::putProgram(const std::string& name, Move::Kind* kind) {
     return error;
 }
 
-// A move in that failed: the moves before it are taken back, and what was
-// prepared goes; the folder is as it was. What cannot be taken back is
-// said as it is: the files of the copy already in the folder (the rest of
-// the copy, whole, stays for the next run to move in), the program files
-// already new.
 int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const Problem& p) {
     bool copyIn = false;
     std::vector<std::string> programsIn;
@@ -436,11 +404,6 @@ int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const P
     return fail(text + state + problemText(p, r_.target, "spostare"));
 }
 
-// Ends the move into the program folder of a whole copy (`name`) that a
-// run cut off left, never over a file of the folder's: one that holds its
-// list (`listed`), which agreed with it (`begun`: some of what it names
-// was moved in already), or an earlier version's, which its name said
-// whole.
 int Installer::completeCopy(const char* name, bool listed, bool begun) {
     auto folder = std::make_shared<Fd>(sys::dupCloexec(folder_.get()));
     auto copy = std::make_shared<Fd>(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -488,16 +451,6 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
     return 0;
 }
 
-// Checking only, an existing folder (under its lock): what the install
-// would refuse there before it copies anything is refused now, before the
-// build, not minutes after it; nothing is changed. Then whether an update
-// could bring into it what it has to. A disk that takes neither a rename
-// that refuses to replace nor links can take no file into an existing
-// folder: an update that has any to bring in is refused now too. What it
-// would bring in: what an install cut off left to move in, the earlier
-// version's archives, the shipped files the folder lacks. The trial is
-// made in a folder of its own, removed after it (one left by a check cut
-// off goes first).
 int Installer::checkDisk() {
     if (const int failed = lookAtStage(false, false)) return failed;
     if (const int failed = dropLeftTrial()) return failed;
