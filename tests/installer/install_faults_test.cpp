@@ -109,101 +109,31 @@ std::string shown(const std::string& contents) {
     return out;
 }
 
-// The advice a refusal gives about a copy an install cut off left, followed
-// to the letter, as a user at the shell would:
-//   - "Spostare nella cartella del programma, ciascuno al suo posto, i file e
-//     le cartelle di COPY che lì mancano, senza sostituire nulla [...] ma non
-//     l'elenco [...]; un file che la cartella del programma ha già, ma con un
-//     contenuto diverso, spostarlo fuori dalla cartella del programma [...].
-//     Solo quando COPY non contiene più nulla che manchi [...], eliminarla con
-//     tutto quello che contiene": each entry of the copy the folder lacks is
-//     moved in (mv -n), a folder the folder has is looked into, a file it has
-//     with other bytes is moved to `aside`; then the copy goes (rm -r);
-//   - "con il comando\n  COMMAND": each such command is run by the shell, as
-//     the message has it;
-//   - "Spostare PATH fuori dalla cartella del programma", "Spostarla altrove
-//     (o rinominarla)": what it names is moved into `aside`.
-// Fails the test (and returns false) on advice it does not know.
-bool sameBytes(const std::string& a, const std::string& b) {
-    const std::string x = readText(a);
-    return x != "<missing>" && x == readText(b);
-}
-
-void moveInByHand(const std::string& from, const std::string& to, const std::string& aside) {
-    const int dir = ::open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ASSERT_GE(dir, 0) << from;
-    std::vector<std::string> names = namesIn(dir);
-    ::close(dir);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        if (name == ".copia-completa" || name == ".copia-completa.nuova") continue;
-        const std::string a = from + "/" + name;
-        const std::string b = to + "/" + name;
-        struct stat sa {};
-        struct stat sb {};
-        ASSERT_EQ(::lstat(a.c_str(), &sa), 0) << a;
-        if (::lstat(b.c_str(), &sb) != 0) {
-            ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE), 0) << a;
-            continue;
+// The earlier version's files in the build folder `build` (but the program
+// files and the build's own), each path below it with its bytes.
+std::map<std::string, std::string> earlierIn(const std::string& build) {
+    std::map<std::string, std::string> out;
+    std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& dir,
+                                                                            const std::string& at) {
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return;
+        const std::vector<std::string> names = namesIn(fd);
+        ::close(fd);
+        for (const std::string& name : names) {
+            const std::string path = at.empty() ? name : at + "/" + name;
+            if (at.empty() && (name == "kavelto" || name == "kavelto_sound.so" || name == "Guida.pdf" ||
+                               name == "CMakeCache.txt"))
+                continue;
+            struct stat st {};
+            if (::lstat((dir + "/" + name).c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode))
+                walk(dir + "/" + name, path);
+            else
+                out[path] = readText(dir + "/" + name);
         }
-        if (S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode)) {
-            ASSERT_NO_FATAL_FAILURE(moveInByHand(a, b, aside + "/" + name));
-            continue;
-        }
-        if (S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) &&
-            ((sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) || sameBytes(a, b)))
-            continue;
-        ASSERT_NO_FATAL_FAILURE(makeFolder(aside));
-        ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, (aside + "/" + name).c_str(), RENAME_NOREPLACE), 0)
-            << a;
-    }
-}
-
-// The paths named after `head` in `text`, up to `end`, each time it is said.
-std::vector<std::string> namedAfter(const std::string& text, const std::string& head, const std::string& end) {
-    std::vector<std::string> out;
-    for (size_t at = 0; (at = text.find(head, at)) != std::string::npos;) {
-        at += head.size();
-        const size_t stop = text.find(end, at);
-        if (stop == std::string::npos) break;
-        out.push_back(text.substr(at, stop - at));
-        at = stop;
-    }
+    };
+    walk(build, "");
     return out;
-}
-
-bool followAdvice(const std::string& refusal, const std::string& folder, const std::string& aside) {
-    bool followed = false;
-    const std::string byHand = "Spostare nella cartella del programma, ciascuno al suo posto, i file e le cartelle di ";
-    for (const std::string& copy : namedAfter(refusal, byHand, " che lì mancano")) {
-        EXPECT_NE(refusal.find("eliminarla con tutto quello che contiene"), std::string::npos) << refusal;
-        static int copies = 0;
-        EXPECT_NO_FATAL_FAILURE(moveInByHand(copy, folder, aside + "/dalla-copia-" + std::to_string(++copies)));
-        removeAll(copy);
-        followed = true;
-    }
-    // "Spostare PATH fuori dalla cartella del programma", "Spostare PATH
-    // altrove", "Spostare altrove PATH".
-    for (std::string rest : namedAfter(refusal, "Spostare ", "\n")) {
-        const bool first = rest.compare(0, 9, "altrove /") == 0;
-        if (first) rest = rest.substr(8);
-        if (rest.empty() || rest[0] != '/') continue;
-        const size_t end = rest.find_first_of(" ,");
-        const std::string path = rest.substr(0, end);
-        const std::string after = end == std::string::npos ? "" : rest.substr(end);
-        if (!first && after.compare(0, 12, " fuori dalla") != 0 && after.compare(0, 8, " altrove") != 0) continue;
-        EXPECT_NO_FATAL_FAILURE(makeFolder(aside));
-        static int moved = 0;
-        const std::string to = aside + "/" + std::to_string(++moved) + "-" + path.substr(path.rfind('/') + 1);
-        EXPECT_EQ(::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE), 0) << path;
-        followed = true;
-    }
-    for (const std::string& command : namedAfter(refusal, "con il comando\n  ", "\n")) {
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        followed = true;
-    }
-    EXPECT_TRUE(followed) << "advice the test does not know how to follow:\n" << refusal;
-    return followed;
 }
 
 // The descriptors this process holds, by number.
@@ -740,7 +670,7 @@ TEST_F(InstallFaultsTest, ACopyThatIsNotWhatWasCopiedIsRefused) {
                 << run.failed;
             InstallRun next = installHere(w.request(dst), 0, 0);
             for (int round = 0; next.rc == 1 && round < 3; ++round) {
-                ASSERT_TRUE(followAdvice(next.failed, dst, tmp / "altrove"));
+                ASSERT_TRUE(followCommands(next.failed));
                 next = installHere(w.request(dst), 0, 0);
             }
             EXPECT_EQ(next.rc, 0) << next.failed;
@@ -981,12 +911,17 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
             const InstallRun next = installHere(w.request(dst), 0, 0);
             EXPECT_EQ(next.rc, 1);
             EXPECT_NE(next.failed.find(damaged), std::string::npos) << next.failed;
-            EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
-            // Followed to the letter, the advice leaves no list in the folder.
-            EXPECT_NE(next.failed.find("ma non l'elenco .copia-completa né .copia-completa.nuova"), std::string::npos)
-                << next.failed;
+            EXPECT_NE(next.failed.find("Non eliminare " + copy + ": può contenere"), std::string::npos) << next.failed;
             EXPECT_EQ(contents(tmp / "srv"), before) << next.failed;
             checkRefuses(before, damaged);
+            // Followed to the letter, the advice leaves the workshop whole, and
+            // nothing of the copy nor of its list in the folder.
+            ASSERT_TRUE(followCommands(next.failed));
+            const InstallRun after = installHere(w.request(dst), 0, 0);
+            EXPECT_EQ(after.rc, 0) << after.failed;
+            for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+            EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+            removeAll(tmp / "srv/Kavelto-da-controllare");
         }
 
     // A list deleted, or standing only under the name it is written under,
@@ -1024,9 +959,17 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 1);
         EXPECT_NE(next.failed.find(unlistedAfterMoves), std::string::npos) << next.failed;
-        EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
+        EXPECT_NE(next.failed.find("Non eliminare " + copy + ": può contenere"), std::string::npos) << next.failed;
         EXPECT_EQ(contents(tmp / "srv"), before) << next.failed;
         checkRefuses(before, unlistedAfterMoves);
+        // Followed to the letter, the advice brings the workshop's own
+        // password file in, never the shipped one.
+        ASSERT_TRUE(followCommands(next.failed));
+        const InstallRun after = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(after.rc, 0) << after.failed;
+        for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+        removeAll(tmp / "srv/Kavelto-da-controllare");
     }
     writeText(password, ownPassword);
 
@@ -1224,32 +1167,6 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) 
     removeAll(saved);
 }
 
-// The earlier version's files in the build folder `build` (but the program
-// files and the build's own), each path below it with its bytes.
-std::map<std::string, std::string> earlierIn(const std::string& build) {
-    std::map<std::string, std::string> out;
-    std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& dir,
-                                                                            const std::string& at) {
-        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) return;
-        const std::vector<std::string> names = namesIn(fd);
-        ::close(fd);
-        for (const std::string& name : names) {
-            const std::string path = at.empty() ? name : at + "/" + name;
-            if (at.empty() && (name == "kavelto" || name == "kavelto_sound.so" || name == "Guida.pdf" ||
-                               name == "CMakeCache.txt"))
-                continue;
-            struct stat st {};
-            if (::lstat((dir + "/" + name).c_str(), &st) != 0) continue;
-            if (S_ISDIR(st.st_mode))
-                walk(dir + "/" + name, path);
-            else
-                out[path] = readText(dir + "/" + name);
-        }
-    };
-    walk(build, "");
-    return out;
-}
 
 // An update that brings the earlier version's files into a folder that holds
 // only an earlier program's, cut off before each call that moves or removes
@@ -1352,7 +1269,7 @@ TEST_F(InstallFaultsTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAdvi
                         ++refused;
                         for (const auto& [path, bytes] : workshop)
                             EXPECT_TRUE(onDisk(path, bytes)) << path << " is gone, after:\n" << next.failed;
-                        ASSERT_TRUE(followAdvice(next.failed, dst, tmp / "altrove"));
+                        ASSERT_TRUE(followCommands(next.failed));
                         next = installHere(w.request(dst), 0, 0, disk);
                     }
                     EXPECT_EQ(next.rc, 0) << next.failed;
@@ -1400,7 +1317,7 @@ TEST_F(InstallFaultsTest, AMoveThatBeganIsSeenByAnyFileItBroughtIn) {
         EXPECT_NE(run.failed.find(shown), std::string::npos) << run.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
         if (checkOnly) continue;
-        ASSERT_TRUE(followAdvice(run.failed, dst, tmp / "altrove"));
+        ASSERT_TRUE(followCommands(run.failed));
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(dst + "/Magazzino.pro"), "the warehouse");
@@ -1414,7 +1331,7 @@ TEST_F(InstallFaultsTest, AMoveThatBeganIsSeenByAnyFileItBroughtIn) {
 }
 
 // Each refusal about a copy an install cut off left says what to do; done as
-// the message words it (followAdvice), the next run ends done, with every
+// the message words it (followCommands), the next run ends done, with every
 // file of the workshop that is still somewhere in the program folder. Before
 // that, the check before the build refuses for the same cause, and neither
 // changes anything.
@@ -1554,7 +1471,7 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
         EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
         if (row.follow)
             EXPECT_NO_FATAL_FAILURE(row.follow(aside));
-        else if (!followAdvice(run.failed, dst, aside))
+        else if (!followCommands(run.failed))
             continue;
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
@@ -1684,7 +1601,7 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
             EXPECT_NE(run.failed.find(stage + "/appunti.txt non è uguale a nessun originale"), std::string::npos)
                 << run.failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
-            if (!checkOnly) ASSERT_TRUE(followAdvice(run.failed, dst, tmp / "altrove"));
+            if (!checkOnly) ASSERT_TRUE(followCommands(run.failed));
         }
         EXPECT_EQ(readText(stage), "<missing>");
         EXPECT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
@@ -2403,7 +2320,7 @@ TEST_F(InstallFaultsTest, WhatIsFoundOrCannotBeLookedAtIsToldAsItIs) {
         {"a file where an earlier version left its copy",
          [&] { writeText(dst + "/.archivi.pronti", "someone's notes"); }, nullptr,
          {"al nome " + dst + "/.archivi.pronti", "c'è un file, che nessuna installazione di questo utente vi ha messo",
-          "Spostarlo altrove (o eliminarlo, se non serve), poi avviare di nuovo."}},
+          "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo, con i comandi\n  mkdir -- "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -530,4 +530,52 @@ kv::install::InstallRequest Workshop::request(const std::string& target, bool ch
     return r;
 }
 
+// The commands of the advice a refusal gives, as it prints them: the lines,
+// each indented by two blanks, after the first line that ends in "il
+// comando" or "i comandi" (further blocks, after "oppure", are other ways).
+std::vector<std::string> adviceCommands(const std::string& refusal) {
+    std::vector<std::string> out;
+    size_t at = std::string::npos;
+    for (const char* head : {"il comando\n", "i comandi\n"}) {
+        const size_t found = refusal.find(head);
+        if (found != std::string::npos && (at == std::string::npos || found < at)) at = found + std::strlen(head);
+    }
+    while (at != std::string::npos && refusal.compare(at, 2, "  ") == 0) {
+        const size_t end = refusal.find('\n', at);
+        out.push_back(refusal.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2));
+        at = end == std::string::npos ? end : end + 1;
+    }
+    return out;
+}
+
+// Follows the advice of `refusal` to the letter, as a user at the shell would:
+// each command run as printed, one after the other, the first that fails
+// failing the test (as root, an administrator's "sudo " is typed by root
+// itself). A file put back with "cp -p" keeps its original's permissions and
+// modification time. False, the test failed, on advice it cannot follow.
+bool followCommands(const std::string& refusal) {
+    const std::vector<std::string> commands = adviceCommands(refusal);
+    EXPECT_FALSE(commands.empty()) << "advice with no commands:\n" << refusal;
+    for (std::string command : commands) {
+        if (::geteuid() == 0 && command.compare(0, 5, "sudo ") == 0) command.erase(0, 5);
+        const int status = std::system(("exec 2>&1; " + command).c_str());
+        EXPECT_EQ(status, 0) << command << "\nin the advice:\n" << refusal;
+        if (status != 0) return false;
+        if (command.compare(0, 12, "cp -p -n -- ") == 0) {
+            // cp -p -n -- 'ORIGINAL' 'PUT BACK'
+            const size_t second = command.find("' '");
+            const std::string from = command.substr(13, second - 13);
+            const std::string to = command.substr(second + 3, command.size() - second - 4);
+            struct stat a {};
+            struct stat b {};
+            EXPECT_EQ(::lstat(from.c_str(), &a), 0) << from;
+            EXPECT_EQ(::lstat(to.c_str(), &b), 0) << to;
+            EXPECT_EQ(a.st_mode, b.st_mode) << command;
+            EXPECT_EQ(a.st_mtim.tv_sec, b.st_mtim.tv_sec) << command;
+            EXPECT_EQ(a.st_mtim.tv_nsec, b.st_mtim.tv_nsec) << command;
+        }
+    }
+    return !commands.empty();
+}
+
 }  // namespace kvinstall

@@ -151,4 +151,16 @@ struct Workshop {
     kv::install::InstallRequest request(const std::string& target, bool checkOnly = false) const;
 };
 
+// The commands of the advice a refusal gives, as it prints them: the lines,
+// each indented by two blanks, after the first line that ends in "il
+// comando" or "i comandi" (further blocks, after "oppure", are other ways).
+std::vector<std::string> adviceCommands(const std::string& refusal);
+
+// Follows the advice of `refusal` to the letter, as a user at the shell would:
+// each command run as printed, one after the other, the first that fails
+// failing the test (as root, an administrator's "sudo " is typed by root
+// itself). A file put back with "cp -p" keeps its original's permissions and
+// modification time. False, the test failed, on advice it cannot follow.
+bool followCommands(const std::string& refusal);
+
 }  // namespace kvinstall

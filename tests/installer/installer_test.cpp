@@ -272,14 +272,16 @@ TEST_F(InstallerTest, TheCopyNeverReplacesAFileOfTheFolder) {
     EXPECT_EQ(out.rc, 1);
     for (const std::string& text : {"Impossibile copiare nella cartella del programma " + dst + " gli archivi",
                                     std::string("La cartella del programma è rimasta come era"),
-                                    "Spostare altrove " + dst + "/unins000.dll",
                                     "Causa: c'è già il file " + dst + "/unins000.dll, che la copia non sostituisce."})
         EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
     EXPECT_EQ(listing(dst) + readText(dst + "/unins000.dll"), before);
-    ASSERT_EQ(::rename((dst + "/unins000.dll").c_str(), (tmp / "srv/unins000.dll.vecchio").c_str()), 0);
+    // Followed, the advice brings in the earlier version's files, its own
+    // password file over the shipped one, which is set aside.
+    ASSERT_TRUE(followCommands(out.failed));
     const Outcome again = runInstall(fromEarlier(dst));
     ASSERT_EQ(again.rc, 0) << again.failed;
     expectFiles(dst, earlierFiles);
+    EXPECT_EQ(readText(tmp / "srv/installed-da-controllare/unins000.dll"), "shipped password file");
 }
 
 // The earlier archives are copied whole or not at all: a copy that fails half
@@ -417,11 +419,17 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
         const Outcome out = runInstall(w.request(dst));
         EXPECT_EQ(out.rc, 1);
         for (const std::string& text :
-             {"Impossibile aggiornare il programma nella cartella del programma " + dst,
-              std::string("la cartella è rimasta come era"), "Spostare altrove " + dst + "/" + name,
-              "Causa: al posto del file " + dst + "/" + name + " c'è una cartella."})
+             {std::string(name == std::string("kavelto") ? "Impossibile installare" : "Impossibile aggiornare") +
+                  " il programma nella cartella del programma " + dst,
+              std::string("la cartella è rimasta come era"),
+              "Causa: al posto del file " + dst + "/" + name + " c'è una cartella.",
+              "mv -n -T -- '" + dst + "/" + name + "'"})
             EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
         EXPECT_EQ(listing(dst), before);
+        ASSERT_TRUE(followCommands(out.failed));
+        const Outcome again = runInstall(w.request(dst));
+        EXPECT_EQ(again.rc, 0) << again.failed;
+        EXPECT_EQ(readText(dst + "/Clienti.pro"), "the workshop's customers");
     }
 
     earlierBuild();
@@ -440,6 +448,8 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + " " + row.kind);
+        removeAll(tmp / "srv");
+        makeFolder(cut);
         const std::string there = cut + "/" + row.name;
         if (std::string(row.kind) == "file")
             writeText(there, "in the way");
@@ -452,14 +462,19 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
         EXPECT_EQ(out.rc, 1);
         for (const std::string& text : {"Impossibile copiare nella cartella del programma " + cut + " gli archivi",
                                         std::string("La cartella del programma è rimasta come era"),
-                                        "Spostare altrove " + there, "Causa: " + row.cause + "."})
+                                        "Causa: " + row.cause + "."})
             EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
         EXPECT_EQ(listing(cut), before);
-        removeAll(there);
+        // What is in the way is set aside, or, where the folder's own
+        // attachments are there, the earlier ones are brought in beside
+        // them: either way the next run ends with every earlier file.
+        ASSERT_TRUE(followCommands(out.failed));
+        const Outcome again = runInstall(fromEarlier(cut));
+        ASSERT_EQ(again.rc, 0) << again.failed;
+        expectFiles(cut, earlierFiles);
+        if (std::string(row.kind) == "full folder")
+            EXPECT_EQ(readText(there + "/b.pdf"), "another attachment");
     }
-    const Outcome out = runInstall(fromEarlier(cut));
-    ASSERT_EQ(out.rc, 0) << out.failed;
-    EXPECT_EQ(readText(cut + "/Documenti_Allegati/a.pdf"), "an attachment");
 }
 
 // Each file keeps its permissions and dates, as a copy by cp -a does: an

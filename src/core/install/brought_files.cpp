@@ -137,14 +137,19 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
             place = "c'è già il file " + path + ", che la copia non sostituisce";
         }
         if (place.empty()) continue;
+        // What stands in a program file's place, or is of another kind
+        // than the earlier version's file, is set aside; into a folder that
+        // has files of its own, the earlier ones come by hand beside them.
+        const std::string advice = program || S_ISDIR(e->st.st_mode) != S_ISDIR(there.st_mode)
+                                       ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
+                                       : bringByHandText();
         if (earlier.empty())
             return fail(cannotInstall() + ": nessun file è stato sostituito e " +
-                        (completed_ ? asItWas(false) : std::string("la cartella è rimasta come era")) +
-                        ". Spostare altrove " + path + " (o rinominarla), poi avviare di nuovo.\nCausa: " + place +
-                        ".");
+                        (completed_ || finishedStage_ ? asItWas(false) : std::string("la cartella è rimasta come era")) +
+                        ".\nCausa: " + place + "." + advice);
         return fail("Impossibile copiare nella cartella del programma " + r_.target +
                     " gli archivi della versione precedente trovati in " + r_.build + ". " + asItWas(true) + "; " +
-                    kept() + " Spostare altrove " + path + ", poi avviare di nuovo.\nCausa: " + place + ".");
+                    kept() + "\nCausa: " + place + "." + advice);
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "install/folder_entries.h"
+#include "install/install_names.h"
 #include "install/sys.h"
 #include "install/words.h"
 
@@ -418,6 +419,9 @@ Answer foreignEntry(int fd, const std::string& path, int depth, std::string* fou
     Answer out;
     const int listed = forEachEntry(fd, [&](const std::string& name, const struct stat& st) {
         if (depth == 0 && name == "Kavelto.lock") return true;
+        // What stands at a name the install uses is the install's to name,
+        // with whose it is and what to do: it is never handed to this user.
+        if (depth == 0 && isInstallName(name)) return true;
         const std::string here = joinPath(path, name);
         if (st.st_uid != me) {
             *found = here;

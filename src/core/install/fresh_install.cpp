@@ -11,20 +11,78 @@
 
 #include "install/disk_writes.h"
 #include "install/folder_entries.h"
+#include "install/install_names.h"
 #include "install/sys.h"
+#include "install/tree_list.h"
 
 namespace kv::install {
 
 int Installer::checkFresh() {
+    bool whole = false;
+    if (const int failed = wholeStage(&whole)) return failed;
+    if (whole) {
+        talk_.say("Kavelto: la cartella " + joinPath(holderPath_, "." + name_ + ".nuova") +
+                  ", preparata da un'installazione interrotta, è completa: l'installazione la metterà al posto "
+                  "della cartella del programma " +
+                  r_.target + ".");
+        return 0;
+    }
     std::vector<Entry> earlier;
     if (const int failed = earlierFiles(&earlier)) return failed;
     return lookAtStage(true, false);
+}
+
+int Installer::finishStage() {
+    const std::string stage = "." + name_ + ".nuova";
+    const std::string making = "Impossibile creare la cartella del programma " + r_.target + ".";
+    talk_.say("Kavelto: la cartella " + joinPath(holderPath_, stage) +
+              ", preparata da un'installazione interrotta, è completa: viene messa al suo posto.");
+    // Its list left under both names (its move by a link cut before the
+    // unlink) keeps one.
+    {
+        Fd staged(sys::openat(holder_.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!staged) return fail(making + causeText(errno));
+        const int error = removal_.removeSecondName(staged.get(), kWholeWriting, staged.get(), kWhole);
+        if (error && error != ENOENT) return fail(making + causeText(error == ESTALE ? EEXIST : error));
+    }
+    if (const int error = moveStage(stage)) {
+        if (error == EEXIST || error == ENOTEMPTY)
+            return fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
+        return fail(making + " La cartella preparata da un'installazione interrotta, " +
+                    joinPath(holderPath_, stage) + ", è rimasta come era: il prossimo avvio la mette al suo posto." +
+                    causeText(error));
+    }
+    step("renamed");
+    if (const int error = syncFd(holder_.get())) {
+        warn("Kavelto: la nuova cartella del programma " + r_.target +
+             " è al suo posto, ma il sistema non ha confermato che sia stata scritta sul disco e resista a "
+             "un'interruzione di corrente: avviare di nuovo per ripetere l'installazione." +
+             causeText(error));
+        return kNotConfirmed;
+    }
+    // From here on an update of the folder now in place, which the program
+    // files of this build reach, and its list leaves.
+    folder_ = Fd(sys::openat(holder_.get(), name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder_ || sys::fstat(folder_.get(), &placed_) != 0) return unreadableFolder(errno);
+    if (placed_.st_uid != ::geteuid())
+        return fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
+    struct stat st {};
+    const Answer program = present(folder_.get(), "kavelto", &st);
+    if (program.error) return unreadableFolder(program.error);
+    hasProgram_ = program.yes && S_ISREG(st.st_mode);
+    finishedStage_ = true;
+    return update();
 }
 
 int Installer::fresh() {
     const std::string stage = "." + name_ + ".nuova";
     const std::string stagePath = joinPath(holderPath_, stage);
     const std::string making = "Impossibile creare la cartella del programma " + r_.target + ".";
+    // A folder an install cut off prepared whole is finished, not taken
+    // apart.
+    bool whole = false;
+    if (const int failed = wholeStage(&whole)) return failed;
+    if (whole) return finishStage();
     std::vector<Entry> earlier;
     if (const int failed = earlierFiles(&earlier)) return failed;
     // What an install cut off left at the temporary name goes first, as
@@ -85,13 +143,20 @@ int Installer::fresh() {
             failed = fail("Impossibile copiare i file iniziali nella cartella del programma " + r_.target + "." +
                           unchanged + problemText(p, r_.data, "copiare"));
     mergeTree(&wanted, added);
+    std::vector<Entry> staged;
     if (!failed) {
-        const std::string disagrees = verify(made.get(), wanted, stagePath);
+        const std::string disagrees = verify(made.get(), wanted, stagePath, &staged);
         if (!disagrees.empty()) failed = fail(making + unchanged + disagrees);
     }
     if (!failed && sys::fchmod(made.get(), 0755) != 0) failed = fail(making + unchanged + causeText(errno));
     if (!failed)
         if (const int error = syncFd(made.get())) failed = fail(making + unchanged + causeText(error));
+    // Its list goes in last: with it the folder is whole, and a run cut off
+    // from here on leaves it for the next run to finish.
+    if (!failed)
+        if (const int error = writeWholeList(removal_, made.get(), staged))
+            failed = fail(making + unchanged + causeText(error));
+    if (!failed) step("stage whole");
     // The folder filled under the temporary name goes when the install
     // stops short of giving it its name; what cannot go is said.
     const auto dropStage = [&] {
@@ -100,8 +165,8 @@ int Installer::fresh() {
             fail("Kavelto: non è stato possibile eliminare " + stagePath +
                  ", la cartella in cui l'installazione preparava la cartella del programma" +
                  (k.error ? ": la elimina il prossimo avvio." + causeText(k.error)
-                          : ", perché " + keptText(stagePath, k) + ". Spostare " + stagePath +
-                                " altrove (o rinominarla), senza eliminarla, poi avviare di nuovo."));
+                          : ", perché " + keptText(stagePath, k) + "." +
+                                byHand(holder_.get(), stage, stagePath, true)));
     };
     if (failed) {
         dropStage();
@@ -118,7 +183,22 @@ int Installer::fresh() {
     }
     step("renamed");
     placed_ = st;
-    if (const int error = syncFd(holder_.get())) {
+    // The list came in with the folder: it goes, and the folder is synced.
+    // Where it cannot go, the next run removes it.
+    Fd placed(sys::openat(holder_.get(), name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat now {};
+    int unlisted = placed ? sys::fstat(placed.get(), &now) == 0 ? 0 : errno : errno;
+    if (!unlisted && (now.st_dev != st.st_dev || now.st_ino != st.st_ino)) unlisted = ESTALE;
+    if (!unlisted)
+        if (const Removal::Kept k = removal_.remove(placed.get(), kWhole, Removal::Holds::Made))
+            unlisted = k.error ? k.error : EEXIST;
+    if (unlisted)
+        warn("Kavelto: la nuova cartella del programma " + r_.target + " è al suo posto, ma non è stato possibile "
+             "eliminare " + joinPath(r_.target, kWhole) + ", l'elenco di ciò che vi era stato preparato: lo elimina "
+             "il prossimo avvio." + causeText(unlisted));
+    int unsynced = placed && !unlisted ? syncFd(placed.get()) : 0;
+    if (!unsynced) unsynced = syncFd(holder_.get());
+    if (const int error = unsynced) {
         warn("Kavelto: la nuova cartella del programma " + r_.target +
              " è al suo posto, ma il sistema non ha confermato che sia stata scritta sul disco e resista a "
              "un'interruzione di corrente: avviare di nuovo per ripetere l'installazione." +

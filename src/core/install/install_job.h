@@ -111,18 +111,10 @@ private:
     // for the next run when it was to bring them in.
     std::string unchanged() const;
 
-    // Refuses the install for what stands at `path`, a name the install uses
-    // (`where`, what is done there), and that no install of this user's put
-    // there (of the kind `mode`, the user `owner`'s): it is named, and left.
-    int notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner);
 
     // The head of a message that refuses to move in the left copy at `copyPath`.
     std::string cannotMoveIn(const std::string& copyPath) const;
 
-    // What to do by hand with a left copy that is kept, as the end of a
-    // message: what the folder lacks goes in; what the folder has too, with
-    // other bytes, goes elsewhere, never away; then the copy.
-    std::string byHand(const std::string& copyPath) const;
 
     // What the removal keeps, and why, in words (to follow "Causa: ").
     std::string keptText(const std::string& top, const Removal::Kept& k) const;
@@ -135,6 +127,52 @@ private:
     // `copyPath`): as it was, but for what this run moved in before it; or,
     // when an install cut off had `begun` to move it in, with that part in it.
     std::string untouched(const std::string& copyPath, bool begun) const;
+
+    // ---- What the user is told to type where the install cannot go on by
+    // itself: commands computed from what it saw, in a message's words
+    // (hand_advice.cpp).
+
+    // The folder what the user sets aside goes into (computed once, the same
+    // for the check and the install); false, with the error, when it cannot
+    // be told.
+    bool aside(std::string* out, int* error);
+
+    // What to do by hand with the folder `name` of the folder open on `dir`
+    // (at `leftPath`), an interrupted install's copy or prepared folder that
+    // is kept, as the end of a message: the commands that put its files into
+    // the program folder (made first, with `intoNew`), set aside what differs,
+    // remove the emptied folder, and bring in the earlier version's files the
+    // program folder still lacks; then run again.
+    std::string byHand(int dir, const std::string& name, const std::string& leftPath, bool intoNew = false);
+
+    // What to do where the earlier version's files cannot come into the
+    // program folder by the install: the commands that copy in those it
+    // lacks, never over anything; then run again. The end of a message.
+    std::string bringByHandText();
+
+    // The commands, as the end of a sentence (" con il comando\n  ..."), each
+    // on its own line.
+    static std::string commandsText(const std::vector<std::string>& commands);
+
+    // Refuses the install for what stands at `path`, a name the install uses
+    // (`where`, what is done there), and that no install of this user's put
+    // there (of the kind `mode`, the user `owner`'s): it is named, and left,
+    // with how to set it aside.
+    int notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner);
+
+    // What to do with `path`, which no install of this user's made (of the
+    // user `owner`'s), at a name the install uses: set aside, out of the
+    // program folder, as `as` below the aside folder; by its owner or an
+    // administrator where it is another user's. A sentence, then "poi
+    // avviare di nuovo."
+    std::string setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder);
+
+    // What to do where the program folder's `folderFile` and the left
+    // folder's `leftFile` (`leftAs`/`at` below the aside folder) stand at one
+    // name: keep one, set the other aside; the first way as commands to
+    // follow, the other after "oppure". The end of a message.
+    std::string eitherAside(const std::string& folderFile, const std::string& leftFile, const std::string& leftAs,
+                            const std::string& at);
 
     // ---- What an install brings into a program folder: the earlier version's files
     // and the shipped files it lacks, copied and checked, and what stands in
@@ -282,6 +320,19 @@ private:
     // name (a new folder's), and not looked at where it does not.
     int lookAtStage(bool needs, bool remove);
 
+    // Whether the folder a new folder's install fills, left beside the
+    // program folder's place, is whole: it holds its list, written last and
+    // synced, and agrees with it. Such a folder is finished by the next run,
+    // not taken apart. 0, or 1 when it could not be read, a message having
+    // said why.
+    int wholeStage(bool* whole);
+
+    // A new folder's list at the program folder's top, come in with the
+    // folder when an install was cut off just after giving it its name: this
+    // user's file that reads as a whole list goes (the check only looks);
+    // anything else there is named and left.
+    int dropStageRecord();
+
     // Removes the trial folder a check cut off left in the program folder:
     // this user's folder, holding nothing but what a trial makes. Anything
     // else at its name is named and left, by the install and by the check
@@ -370,6 +421,10 @@ private:
     // place, checked, and renamed into place once everything is in it.
     int fresh();
 
+    // Puts in place the whole folder an install cut off prepared (wholeStage),
+    // then updates it as an existing folder.
+    int finishStage();
+
     // The filled folder `stage` to the program folder's name, never over
     // anything there.
     int moveStage(const std::string& stage);
@@ -382,12 +437,14 @@ private:
     std::string holderPath_;
     std::string name_;
     Fd folder_;
+    std::string aside_;  // the folder what the user sets aside goes into, once computed
     bool completed_ = false;         // this run moved in what an install cut off had copied
     bool bringsEarlier_ = false;     // this update brings in the build folder's archives
     std::vector<std::string> left_;  // what this run prepared and could not remove, in words
     int leftError_ = 0;              // why the first of those could not be removed
     bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
-    bool hasProgram_ = false;        // the existing folder holds a program already
+    bool hasProgram_ = false;
+    bool finishedStage_ = false;  // this run put in place a new folder an install cut off prepared        // the existing folder holds a program already
     Removal removal_;
     std::vector<Entry> programs_;
     std::vector<Entry> shipped_;

@@ -15,6 +15,13 @@ bool isEarlierFile(const std::string& name, const struct stat& st) {
     return endsWith(name, ".pdf") && name != "Guida.pdf";
 }
 
+bool isInstallName(const std::string& name) {
+    if (name == kCopying || name == kReady || name == kTrial || isListName(name)) return true;
+    for (const char* program : kProgramFiles)
+        if (name == programPart(program) || name == programOld(program)) return true;
+    return false;
+}
+
 bool isProgramFile(const std::string& name) {
     for (const char* program : kProgramFiles)
         if (name == program) return true;

@@ -51,6 +51,11 @@ inline std::string programOld(const std::string& name) { return "." + name + ".v
 // (spreadsheet exports, PDF files, invoice files), with the attachments.
 bool isEarlierFile(const std::string& name, const struct stat& st);
 
+// Whether `name` is a name the install uses at the top of a program folder
+// for its own work (a copy, a list, a trial, a program file's temporary
+// copy): what stands there is judged by the install alone.
+bool isInstallName(const std::string& name);
+
 // Whether `name` is one of kProgramFiles.
 bool isProgramFile(const std::string& name);
 

@@ -73,7 +73,12 @@ std::string Installer::kept() const {
 }
 
 std::string Installer::asItWas(bool capital) const {
-    std::string text = std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
+    std::string text =
+        finishedStage_
+            ? std::string(capital ? "La" : "la") +
+                  " cartella del programma, che un'installazione interrotta aveva preparato per intero, è stata messa "
+                  "al suo posto (il prossimo avvio la aggiorna con questa versione del programma)"
+            : std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
     if (completed_) text += ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
     if (!left_.empty())
         text += std::string(!completed_         ? ", salvo "
@@ -94,40 +99,9 @@ std::string Installer::unchanged() const {
     return " " + asItWas(true) + (bringsEarlier_ ? ": " + kept() : std::string("."));
 }
 
-int Installer::notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner) {
-    const bool folder = S_ISDIR(mode);
-    const bool other = owner != ::geteuid();
-    const std::string user = userName(owner);
-    return fail(cannotInstall() + ": " + asItWas(false) + ".\nCausa: al nome " + path + ", " + where + ", c'è " +
-                kindOf(mode) + (other ? " dell'utente " + user : std::string()) +
-                ", che nessuna installazione di questo utente vi ha messo: l'installazione non usa né elimina "
-                "ciò che vi si trova. " +
-                (folder && other ? "Se è rimasta da un'installazione interrotta dell'utente " + user +
-                                       ", avviare di nuovo l'installazione come " + user +
-                                       ", che la completa; altrimenti spostarla altrove"
-                                 : std::string("Spostarlo altrove (o eliminarlo, se non serve)")) +
-                ", poi avviare di nuovo.");
-}
-
 std::string Installer::cannotMoveIn(const std::string& copyPath) const {
     return "Impossibile spostare nella cartella del programma " + r_.target + " i file in " + copyPath +
            ", che un'installazione interrotta aveva già copiato.";
-}
-
-std::string Installer::byHand(const std::string& copyPath) const {
-    return " Non eliminare né spostare " + copyPath +
-           ": può contenere file dell'officina che non sono altrove (lo spostamento dei suoi file può essere già "
-           "iniziato). Spostare nella cartella del programma, ciascuno al suo posto, i file e le cartelle di " +
-           copyPath + " che lì mancano, senza sostituire nulla di ciò che vi è già, ma non l'elenco " + kWhole +
-           " né " + kWholeWriting +
-           ", che servono solo all'installazione; un file che la cartella del programma ha già, ma con un "
-           "contenuto diverso, spostarlo fuori dalla cartella del programma, senza eliminarlo, e controllare poi "
-           "quale dei due tenere. Solo quando " +
-           copyPath +
-           " non contiene più nulla che manchi alla cartella del programma o che sia diverso da ciò che vi si "
-           "trova, eliminarla con tutto quello che contiene, poi avviare di nuovo. (Dove ci sono ancora, gli "
-           "originali sono in " +
-           r_.build + " e, per i file iniziali del programma, in " + r_.data + ".)";
 }
 
 std::string Installer::keptText(const std::string& top, const Removal::Kept& k) const {
@@ -158,7 +132,7 @@ std::string Installer::untouched(const std::string& copyPath, bool begun) const 
         return " Una parte dei file di " + copyPath +
                " è già nella cartella del programma, spostata da un'installazione interrotta; il resto è ancora "
                "lì.";
-    return completed_ ? " " + asItWas(true) + "." : " Nulla è stato spostato.";
+    return completed_ || finishedStage_ ? " " + asItWas(true) + "." : " Nulla è stato spostato.";
 }
 
 }  // namespace kv::install

@@ -84,9 +84,10 @@ int Installer::run() {
         folder_ = Fd(sys::openat(check.folder()->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder_) return unreadableFolder(errno);
         // A folder with no program in it yet gets one installed, not updated.
-        const Answer program = present(folder_.get(), "kavelto");
+        struct stat programSt {};
+        const Answer program = present(folder_.get(), "kavelto", &programSt);
         if (program.error) return unreadableFolder(program.error);
-        hasProgram_ = program.yes;
+        hasProgram_ = program.yes && S_ISREG(programSt.st_mode);
         return r_.checkOnly ? checkDisk() : update();
     }
     return r_.checkOnly ? checkFresh() : fresh();

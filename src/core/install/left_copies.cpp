@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include "install/by_hand.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/same_bytes.h"
@@ -96,9 +97,7 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
     return fail(cannotMoveIn(copyPath) + untouched(copyPath, false) + "\nCausa: " + path + what +
                 ": nessuna installazione di questo utente ve l'ha messo, e l'installazione non lo sposta nella "
                 "cartella del programma né lo elimina. La copia non viene usata. Non eliminare " +
-                copyPath + ". Spostare " + path +
-                " fuori dalla cartella del programma (non eliminarlo, se non si sa che cosa contiene), poi avviare "
-                "di nuovo.");
+                copyPath + ". " + setAsideText(path, joinPath(baseName(copyPath).substr(1), where), p.kind ? ::geteuid() : owner, false));
 }
 
 int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
@@ -209,21 +208,28 @@ int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bo
     }
     std::string advice;
     if (m.kind != Mismatch::Extra && original.empty()) {
-        advice = byHand(copyPath);
+        advice = byHand(folder_.get(), baseName(copyPath), copyPath);
     } else {
+        std::string folder;
+        if (!aside(&folder, &error)) return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." + causeText(error));
         advice = " Non eliminare né spostare " + copyPath +
                  ": contiene file dell'officina che non sono ancora nella cartella del programma.";
-        const std::string aside =
-            " fuori dalla cartella del programma, senza eliminarlo (può essere l'unica copia di ciò che contiene)";
-        if (m.kind == Mismatch::Extra)
-            advice += " Spostare " + path + aside + ", poi avviare di nuovo.";
-        else
-            advice += (m.kind == Mismatch::Changed ? " Spostare " + path + aside + ", e rimettere"
-                       : m.inFolder                ? " Spostare " + joinPath(r_.target, m.at) + aside + ", e rimettere"
-                                                   : std::string(" Rimettere")) +
-                      " nella copia l'originale, come era quando la copia è stata fatta, con il comando\n  " +
-                      (m.folder ? "cp -a " : "cp -p ") + shellQuoted(original) + " " + shellQuoted(path) +
-                      "\npoi avviare di nuovo.";
+        // What stands in the way goes aside, never away; the original goes
+        // back into the copy as it was when the copy was made.
+        std::vector<std::string> commands;
+        if (m.kind == Mismatch::Changed || m.kind == Mismatch::Extra)
+            commands = setAside(path, folder, joinPath(baseName(copyPath).substr(1), m.at));
+        else if (m.inFolder)
+            commands = setAside(joinPath(r_.target, m.at), folder, m.at);
+        if (m.kind != Mismatch::Extra)
+            for (const std::string& c : putBack(original, path, m.folder)) commands.push_back(c);
+        advice += std::string(m.kind == Mismatch::Extra ? " Metterlo da parte, fuori dalla cartella del programma, "
+                                                          "senza eliminarlo (può essere l'unica copia di ciò che "
+                                                          "contiene),"
+                                                        : " Rimettere nella copia l'originale, come era quando la copia "
+                                                          "è stata fatta (mettendo da parte, senza eliminarlo, ciò che "
+                                                          "ne ha preso il posto),") +
+                  commandsText(commands) + "poi avviare di nuovo.";
     }
     return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + cause +
                 ", e la copia non viene usata." + advice);
@@ -239,8 +245,8 @@ int Installer::refuseConflict(const std::string& copyPath, const std::vector<Ent
     if (where.empty()) return 0;
     return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: nella cartella del programma c'è già " +
                 joinPath(r_.target, where) + ", e la copia ne ha un altro, " + joinPath(copyPath, where) +
-                ", che non lo sostituisce: nessuno dei due è stato toccato. Controllare quale dei due tenere e "
-                "spostare l'altro fuori dalla cartella del programma, senza eliminarlo, poi avviare di nuovo.");
+                ", che non lo sostituisce: nessuno dei due è stato toccato." +
+                eitherAside(joinPath(r_.target, where), joinPath(copyPath, where), baseName(copyPath).substr(1), where));
 }
 
 int Installer::lookAtLeftCopies(LeftCopies* out) {
@@ -278,7 +284,8 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
                     ", che l'installazione scrive quando la copia è completa e controllata, è danneggiato: " +
                     (S_ISREG(listKind) ? std::string("non si può leggere per intero")
                                        : "al suo posto c'è " + kindOf(listKind)) +
-                    ", e non dice più quali file la copia conteneva. La copia non viene usata." + byHand(copyPath));
+                    ", e non dice più quali file la copia conteneva. La copia non viene usata." +
+                    byHand(folder_.get(), kCopying, copyPath));
     std::vector<Entry> got;
     if (const int failed = lookInsideLeft(copy.get(), copyPath, !listed.yes, &got)) return failed;
     if (!listed.yes) {
@@ -295,7 +302,7 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
                         joinPath(r_.target, where) +
                         ": lo spostamento dei file della copia può essere già iniziato, e senza l'elenco non si "
                         "sa più quali file la copia conteneva. La copia non viene usata." +
-                        byHand(copyPath));
+                        byHand(folder_.get(), kCopying, copyPath));
         // Nothing shows that a move began: a part copy, which goes only
         // where every file of it is seen elsewhere.
         const Removal::Kept k = removal_.look(folder_.get(), kCopying, Removal::Holds::Copy);
@@ -309,17 +316,15 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
             if (!originalOf(k.at, false, &original, &error)) return fail(cannotRead + causeText(error));
             if (original.empty())
                 return fail(text + untouched(copyPath, false) + noList + ", e " + keptText(copyPath, k) +
-                            ". La copia non viene usata né eliminata." + byHand(copyPath));
+                            ". La copia non viene usata né eliminata." + byHand(folder_.get(), kCopying, copyPath));
             // The original is there, with other bytes (changed since the
             // copy was made): the copy is an older one, and nothing of it
             // was moved in.
             return fail(text + untouched(copyPath, false) + noList + ", e " + joinPath(copyPath, k.at) +
                         " non è uguale all'originale " + original +
                         ": la copia non viene usata né eliminata. Nulla mostra che lo spostamento dei suoi file "
-                        "sia iniziato. Spostare " +
-                        copyPath +
-                        " fuori dalla cartella del programma, con tutto quello che contiene, senza eliminarla (può "
-                        "contenere l'unica copia di file dell'officina), poi avviare di nuovo.");
+                        "sia iniziato, e può contenere l'unica copia di file dell'officina. " +
+                        setAsideText(copyPath, std::string(kCopying).substr(1), ::geteuid(), true));
         }
         out->part = true;
         return 0;

@@ -11,8 +11,11 @@
 
 #include <cerrno>
 
+#include "install/disk_writes.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
+#include "install/sys.h"
+#include "install/tree_list.h"
 #include "install/words.h"
 
 namespace kv::install {
@@ -36,6 +39,56 @@ int Installer::lookAtLeftProgramParts() {
     return 0;
 }
 
+int Installer::wholeStage(bool* whole) {
+    *whole = false;
+    const std::string stage = "." + name_ + ".nuova";
+    const std::string stagePath = joinPath(holderPath_, stage);
+    const std::string cannotRead =
+        "Impossibile leggere " + stagePath + ", rimasta da un'installazione interrotta. La cartella del programma "
+        "non è stata creata.";
+    struct stat st {};
+    const Answer there = present(holder_.get(), stage, &st);
+    if (there.error) return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(there.error));
+    if (!there.yes || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return 0;
+    Fd fd(sys::openat(holder_.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return 0;  // looked at again, as it is now
+        return fail(cannotRead + causeText(errno));
+    }
+    if (sys::fstat(fd.get(), &st) != 0) return fail(cannotRead + causeText(errno));
+    if (st.st_uid != ::geteuid()) return 0;
+    std::vector<Entry> list;
+    bool damaged = false;
+    mode_t kind = S_IFREG;
+    const Answer listed = readWholeList(fd.get(), &list, &damaged, &kind);
+    if (listed.error) return fail(cannotRead + causeText(listed.error));
+    if (!listed.yes) return 0;
+    // The list under its writing name too is that very list, a second name
+    // a move by a link left.
+    struct stat writing {};
+    const Answer also = present(fd.get(), kWholeWriting, &writing);
+    if (also.error) return fail(cannotRead + causeText(also.error));
+    if (also.yes) {
+        const Answer same = sameFile(fd.get(), kWholeWriting, fd.get(), kWhole);
+        if (same.error) return fail(cannotRead + causeText(same.error));
+        if (!same.yes) return 0;
+    }
+    // Whole where it holds what its list names, all of it this user's files
+    // and folders, and nothing more.
+    std::vector<Entry> got;
+    const Problem p = listTree(fd.get(), "", &got, 0,
+                               [](const std::string& n, const struct stat&) { return !isListName(n); });
+    if (p.error) return fail(cannotRead + problemText(p, stagePath, "leggere"));
+    std::string where;
+    uid_t owner = 0;
+    if (p || othersIn(got, "", &where, &owner) || !holdsAllNames(got, list)) return 0;
+    Mismatch m;
+    if (const int error = copyAgrees(fd.get(), got, &list, build_.get(), data_.get(), true, "", &m))
+        return fail(cannotRead + causeText(error));
+    *whole = m.kind == Mismatch::None;
+    return 0;
+}
+
 int Installer::lookAtStage(bool needs, bool remove) {
     const std::string stage = "." + name_ + ".nuova";
     const std::string stagePath = joinPath(holderPath_, stage);
@@ -44,28 +97,26 @@ int Installer::lookAtStage(bool needs, bool remove) {
     if (there.error) return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(there.error));
     if (!there.yes) return 0;
     const std::string cannot = needs ? "Impossibile creare la cartella del programma " + r_.target : cannotInstall();
+    const bool folder = S_ISDIR(st.st_mode);
     if (st.st_uid != ::geteuid()) {
         if (!needs) return 0;
-        const std::string what = S_ISDIR(st.st_mode)   ? "la cartella "
-                                 : S_ISLNK(st.st_mode) ? "il collegamento "
-                                                       : "il file ";
-        return fail(
-            cannot + ": nella cartella " + holderPath_ + ", al nome che l'installazione usa per prepararla, c'è " +
-            what + stagePath + ", che appartiene all'utente " + userName(st.st_uid) +
-            ": non è rimasto da un'installazione interrotta di questo utente, e l'installazione non lo "
-            "usa né lo elimina. Chiedere all'utente " +
-            userName(st.st_uid) + " di toglierlo, oppure un amministratore lo toglie con il comando\n  sudo rm -r " +
-            shellQuoted(stagePath) +
-            "\npoi avviare di nuovo; altrimenti indicare un'altra cartella con "
-            "KAVELTO_HOME.");
+        const std::string what = folder ? "la cartella " : S_ISLNK(st.st_mode) ? "il collegamento " : "il file ";
+        return fail(cannot + ": nella cartella " + holderPath_ +
+                    ", al nome che l'installazione usa per prepararla, c'è " + what + stagePath +
+                    ", che appartiene all'utente " + userName(st.st_uid) +
+                    ": non è rimasto da un'installazione interrotta di questo utente, e l'installazione non lo "
+                    "usa né lo elimina. " +
+                    setAsideText(stagePath, name_ + ".nuova", st.st_uid, folder) +
+                    " Altrimenti indicare un'altra cartella con KAVELTO_HOME.");
     }
-    if (!S_ISDIR(st.st_mode)) {
+    if (!folder) {
         if (!needs) return 0;
         return fail(cannot + ".\nCausa: nella cartella " + holderPath_ +
                     ", al nome che l'installazione usa per preparare la cartella del programma, c'è " +
                     kindOf(st.st_mode) + ", " + stagePath +
                     ", che nessuna installazione vi ha messo: l'installazione non usa né elimina ciò che vi si "
-                    "trova. Spostarlo altrove (o eliminarlo, se non serve), poi avviare di nuovo.");
+                    "trova. " +
+                    setAsideText(stagePath, name_ + ".nuova", st.st_uid, false));
     }
     const Removal::Kept k = remove ? removal_.remove(holder_.get(), stage, Removal::Holds::Stage)
                                    : removal_.look(holder_.get(), stage, Removal::Holds::Stage);
@@ -75,11 +126,39 @@ int Installer::lookAtStage(bool needs, bool remove) {
         return fail("Impossibile " + std::string(remove ? "eliminare " : "leggere ") + stagePath +
                     ", rimasta da un'installazione interrotta." + state +
                     problemText(Problem{k.error, 0, false, k.at}, stagePath, "leggere"));
+    if (k.why == Removal::Why::Changed)
+        return fail(cannot + "." + state + "\nCausa: " + keptText(stagePath, k) + ". Avviare di nuovo.");
     return fail(cannot + "." + state + "\nCausa: " + stagePath +
                 ", la cartella in cui un'installazione interrotta preparava la cartella del programma, non viene "
                 "usata né eliminata, perché " +
-                keptText(stagePath, k) + ". Spostare " + stagePath +
-                " altrove (o rinominarla), senza eliminarla, poi avviare di nuovo.");
+                keptText(stagePath, k) + "." + byHand(holder_.get(), stage, stagePath, needs));
+}
+
+int Installer::dropStageRecord() {
+    struct stat st {};
+    const Answer there = present(folder_.get(), kWhole, &st);
+    if (there.error) return unreadableFolder(there.error);
+    if (!there.yes) return 0;
+    const std::string path = joinPath(r_.target, kWhole);
+    const std::string where =
+        "dove l'installazione tiene l'elenco di ciò che ha preparato per una nuova cartella del programma";
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return notMadeHere(path, where, st.st_mode, st.st_uid);
+    // A new folder's list, which came in with the folder when an install was
+    // cut off just after it gave the folder its name: the install's own.
+    std::vector<Entry> list;
+    bool damaged = false;
+    mode_t kind = S_IFREG;
+    const Answer listed = readWholeList(folder_.get(), &list, &damaged, &kind);
+    if (listed.error) return fail("Impossibile leggere " + path + "." + causeText(listed.error));
+    if (!listed.yes) return notMadeHere(path, where, st.st_mode, st.st_uid);
+    if (r_.checkOnly) return 0;
+    if (const Removal::Kept k = removal_.remove(folder_.get(), kWhole, Removal::Holds::Record))
+        return fail("Impossibile eliminare " + path + ", rimasto da un'installazione interrotta. " + asItWas(true) +
+                    "." + keptCause(r_.target, kWhole, k));
+    if (const int error = syncFd(folder_.get()))
+        return fail("Impossibile eliminare " + path + ", rimasto da un'installazione interrotta. " + asItWas(true) +
+                    "." + causeText(error));
+    return 0;
 }
 
 int Installer::dropLeftTrial() {
@@ -101,8 +180,9 @@ int Installer::dropLeftTrial() {
           : kindOf(st.st_mode) + (st.st_uid != ::geteuid() ? " dell'utente " + userName(st.st_uid) : std::string());
     return fail(cannotInstall() + ": " + asItWas(false) + ".\nCausa: al nome " + trialPath +
                 ", dove il controllo del disco prova a spostare un file, c'è " + what +
-                ", che nessun controllo vi ha messo: non viene usato né eliminato. Spostarlo altrove (o "
-                "eliminarlo, se non serve), poi avviare di nuovo.");
+                ", che nessun controllo vi ha messo: non viene usato né eliminato. " +
+                setAsideText(trialPath, std::string(kTrial).substr(1), k && k.why == Removal::Why::OtherUser ? k.owner : st.st_uid,
+                             S_ISDIR(st.st_mode)));
 }
 
 }  // namespace kv::install

@@ -70,7 +70,7 @@ Removal::Kept Removal::top(int dir, const std::string& name, Holds holds, bool r
     if (sys::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Kept{} : failed(errno, "");
     if (!S_ISDIR(st.st_mode)) {
-        if (holds == Holds::Made || holds == Holds::Program)
+        if (holds == Holds::Made || holds == Holds::Program || holds == Holds::Record)
             return entry(dir, name, "", holds, true, -1, -1, remove, 0);
         if (st.st_uid != ::geteuid()) return keep(Why::OtherUser, "", st);
         return keep(Why::Kind, "", st);
@@ -101,7 +101,7 @@ Removal::Kept Removal::inside(int fd, const std::string& at, Holds holds, bool t
         }))
         return failed(error, at);
     std::sort(names.begin(), names.end());
-    const bool lists = top && holds == Holds::Copy;
+    const bool lists = top && (holds == Holds::Copy || holds == Holds::Stage);
     if (lists) std::stable_partition(names.begin(), names.end(), isListName);
     bool listGone = false;
     for (const std::string& name : names) {
@@ -160,8 +160,8 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
     if (st.st_uid != ::geteuid()) return keep(Why::OtherUser, path, st);
     // (An empty file of this install's, made just before its number could
     // be noted, holds nothing.)
-    bool goes = made(st) || holds == Holds::Program || (holds == Holds::Made && st.st_size == 0) ||
-                (top && holds == Holds::Copy && isListName(name)) ||
+    bool goes = made(st) || holds == Holds::Program || holds == Holds::Record || (holds == Holds::Made && st.st_size == 0) ||
+                (top && (holds == Holds::Copy || holds == Holds::Stage) && isListName(name)) ||
                 (top && (holds == Holds::Copy || holds == Holds::Trial) && (name == kTried || name == kTriedMoved) &&
                  st.st_size == 0) ||
                 (top && holds == Holds::Stage && isProgramFile(name));

@@ -30,9 +30,10 @@ public:
     enum class Holds {
         Made,     // made by this install: its own files alone
         Copy,     // a copy of what an update brings into an existing folder
-        Stage,    // a new program folder being filled: as a copy, and the program files
+        Stage,    // a new program folder being filled: as a copy (its list too), and the program files
         Trial,    // the folder in which a check tries a disk: the trial's empty files
         Program,  // a program file at a temporary name
+        Record,   // the install's own record at its name, a list its caller has read as whole
     };
     enum class Why { None, Error, OtherUser, Kind, NowhereElse, Changed };
 

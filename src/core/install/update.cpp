@@ -148,6 +148,7 @@ int Installer::update() {
     // by an install cut off just as it gave the folder its name (earlier
     // versions made the folder empty first).
     if (const int failed = lookAtStage(false, true)) return failed;
+    if (const int failed = dropStageRecord()) return failed;
     if (const int failed = dropLeftTrial()) return failed;
     LeftCopies leftCopies;
     if (const int failed = lookAtLeftCopies(&leftCopies)) return failed;
@@ -292,7 +293,8 @@ int Installer::update() {
     if (copyKept && !copyKept.error)
         keptInCopy = "Kavelto: il programma è stato installato nella cartella " + r_.target + ", ma " +
                      joinPath(r_.target, kCopying) + " non viene eliminata, perché " +
-                     keptText(joinPath(r_.target, kCopying), copyKept) + byHand(joinPath(r_.target, kCopying));
+                     keptText(joinPath(r_.target, kCopying), copyKept) + "." +
+                     byHand(folder_.get(), kCopying, joinPath(r_.target, kCopying));
     else if (left)
         warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
              ", ma non è stato possibile eliminare " + joinPath(r_.target, leftName) +
@@ -311,8 +313,12 @@ int Installer::update() {
     }
     if (const int moved = stillInPlace()) return moved;
     if (!keptInCopy.empty()) return fail(keptInCopy);
-    done(std::string("Kavelto: programma ") + (hasProgram_ ? "aggiornato" : "installato") + " nella cartella " +
-         r_.target + (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
+    if (finishedStage_)
+        done("Kavelto: programma installato nella nuova cartella " + r_.target +
+             ", preparata da un'installazione interrotta.");
+    else
+        done(std::string("Kavelto: programma ") + (hasProgram_ ? "aggiornato" : "installato") + " nella cartella " +
+             r_.target + (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
     return 0;
 }
 
@@ -420,8 +426,9 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
         const std::string state = moves.empty() ? untouched(copyPath, begun) : part + ".";
         if (p.error == EEXIST)
             return fail(text + state + " Nella cartella del programma c'è già " + joinPath(r_.target, p.at) +
-                        ", che la copia non sostituisce: nessuno dei due è stato toccato. Controllare quale dei "
-                        "due tenere e spostare altrove l'altro, poi avviare di nuovo.");
+                        ", che la copia non sostituisce: nessuno dei due è stato toccato." +
+                        eitherAside(joinPath(r_.target, p.at), joinPath(copyPath, p.at),
+                                    std::string(name).substr(1), p.at));
         if (p.error == kNoMoveWithoutReplace)
             return fail(text + state + " Su questo disco nessun avvio può completare lo spostamento." +
                         problemText(p, copyPath, "spostare"));
@@ -446,13 +453,14 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
             "Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
             "cartella del programma " +
             r_.target + ", ma " + copyPath + " non viene eliminata, perché " + keptText(copyPath, k) + "." +
-            byHand(copyPath));
+            byHand(folder_.get(), name, copyPath));
     step("completed");
     return 0;
 }
 
 int Installer::checkDisk() {
     if (const int failed = lookAtStage(false, false)) return failed;
+    if (const int failed = dropStageRecord()) return failed;
     if (const int failed = dropLeftTrial()) return failed;
     LeftCopies left;
     if (const int failed = lookAtLeftCopies(&left)) return failed;

@@ -1,0 +1,326 @@
+#include "install/by_hand.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+
+#include "install/fd.h"
+#include "install/folder_entries.h"
+#include "install/install_names.h"
+#include "install/same_bytes.h"
+#include "install/sys.h"
+#include "install/tree.h"
+#include "install/words.h"
+
+namespace kv::install {
+
+namespace {
+
+std::string q(const std::string& path) { return shellQuoted(path); }
+
+// The folder `name` of the folder open on `dir` (-1: none), opened where a
+// folder stands there; none where nothing does.
+bool openFolderIn(int dir, const std::string& name, Fd* out, int* error) {
+    return openOriginFolder(dir, name, out, error);
+}
+
+class MoveIn {
+public:
+    explicit MoveIn(const HandMoveIn& ask) : a_(ask) {}
+
+    HandWork run() {
+        if (a_.to < 0) add("mkdir -m 0755 -- " + q(a_.toPath));
+        if (a_.from >= 0) {
+            if (!walk(a_.from, "", a_.to, a_.build, a_.data, true)) return out_;
+            add("rmdir -- " + q(a_.fromPath));
+        }
+        if (a_.bringEarlier && a_.build >= 0 && !bring()) return out_;
+        if (asideMade_) out_.aside = a_.aside;
+        return out_;
+    }
+
+private:
+    void add(const std::string& command) { out_.commands.push_back(command); }
+
+    bool failed(int error, const std::string& at) {
+        out_.error = error;
+        out_.errorAt = at;
+        out_.commands.clear();
+        return false;
+    }
+
+    void aside(const std::string& path, const std::string& rel) {
+        for (const std::string& c : setAside(path, a_.aside, rel, asideMade_)) {
+            if (c.compare(0, 9, "mkdir -p ") == 0 && !madeInAside_.insert(c).second) continue;
+            add(c);
+        }
+        asideMade_ = true;
+    }
+
+    // Whether the file open on `file` is a copy cut short of the original
+    // `name` of the folder open on `origin` (-1: none): its first bytes, not
+    // all of them.
+    bool cutShort(int file, const struct stat& st, int origin, const std::string& name, int* error) {
+        if (origin < 0) return false;
+        struct stat o {};
+        if (sys::fstatat(origin, name.c_str(), &o, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) *error = errno;
+            return false;
+        }
+        if (!S_ISREG(o.st_mode) || o.st_size <= st.st_size) return false;
+        const Answer a = startsOf(file, origin, name);
+        if (a.error) *error = a.error;
+        return a.yes;
+    }
+
+    // The entries of the left folder open on `dir`, at `rel` below its top;
+    // `to`, `build` and `data` the folders of the same path in the program
+    // folder (-1 where it has none yet), the build folder and the shipped
+    // files.
+    bool walk(int dir, const std::string& rel, int to, int build, int data, bool top) {
+        std::vector<std::string> names;
+        if (const int error = forEachEntry(dir, [&](const std::string& name, const struct stat&) {
+                names.push_back(name);
+                return true;
+            }))
+            return failed(error, joinPath(a_.fromPath, rel));
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            const std::string at = below(rel, name);
+            const std::string path = joinPath(a_.fromPath, at);
+            const std::string target = joinPath(a_.toPath, at);
+            struct stat st {};
+            if (sys::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) continue;
+                return failed(errno, path);
+            }
+            const bool file = S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+            // The install's own records: a list, an empty trial file.
+            if (top && (isListName(name) || name == kTried || name == kTriedMoved)) {
+                if (file && (isListName(name) || st.st_size == 0))
+                    add("rm -- " + q(path));
+                else
+                    aside(path, at);  // not what the install writes there
+                continue;
+            }
+            struct stat there {};
+            Answer inFolder;
+            if (to >= 0) {
+                inFolder = present(to, name, &there);
+                if (inFolder.error) return failed(inFolder.error, target);
+            }
+            if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
+                if (inFolder.yes && !S_ISDIR(there.st_mode)) {
+                    aside(path, at);
+                    continue;
+                }
+                Fd inner(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!inner) return failed(errno, path);
+                Fd innerTo;
+                int error = 0;
+                if (inFolder.yes && !openFolderIn(to, name, &innerTo, &error)) return failed(error, target);
+                if (!inFolder.yes) {
+                    char mode[8];
+                    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+                    add(std::string("mkdir -m ") + mode + " -- " + q(target));
+                    made_.insert(at);
+                }
+                Fd fromBuild;
+                Fd fromData;
+                if (!openFolderIn(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error) ||
+                    !openFolderIn(data, name, &fromData, &error))
+                    return failed(error, path);
+                if (!walk(inner.get(), at, innerTo ? innerTo.get() : -1, fromBuild ? fromBuild.get() : -1,
+                          fromData ? fromData.get() : -1, false))
+                    return false;
+                add("rmdir -- " + q(path));
+                continue;
+            }
+            if (!file) {
+                aside(path, at);
+                continue;
+            }
+            Fd opened(sys::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (!opened) return failed(errno, path);
+            if (inFolder.yes) {
+                // The program folder has it: the same bytes make this one a
+                // copy that may go; other bytes are set aside, but where the
+                // program folder's is the shipped file (the first-access
+                // password file), which gives way to the workshop's own.
+                Answer same;
+                if (S_ISREG(there.st_mode)) same = startsOf(opened.get(), to, name, true);
+                if (same.error) return failed(same.error, path);
+                if (same.yes) {
+                    add("cmp -- " + q(path) + " " + q(target));
+                    add("rm -- " + q(path));
+                    continue;
+                }
+                const Answer shipped = isShipped(to, name, there, data);
+                if (shipped.error) return failed(shipped.error, target);
+                if (!shipped.yes) {
+                    aside(path, at);
+                    continue;
+                }
+                aside(target, at);
+                gone_.insert(at);
+            }
+            int error = 0;
+            const bool shortCopy =
+                cutShort(opened.get(), st, top && !isEarlierFile(name, st) ? -1 : build, name, &error) ||
+                (!error && cutShort(opened.get(), st, data, name, &error));
+            if (error) return failed(error, path);
+            if (shortCopy) {
+                // The whole original is still there: it comes in instead.
+                aside(path, at);
+                continue;
+            }
+            add("ln -- " + q(path) + " " + q(target));
+            add("rm -- " + q(path));
+            made_.insert(at);
+        }
+        return true;
+    }
+
+    // The earlier version's files in the build folder that the program
+    // folder will still lack once the left folder's files are in, copied in.
+    bool bring() {
+        std::vector<Entry> earlier;
+        if (const Problem p = listTree(a_.build, "", &earlier, 0, isEarlierFile)) {
+            if (p.error) return failed(p.error, joinPath(a_.buildPath, p.at));
+            return true;  // a link or the like among them: the install names it when it copies
+        }
+        return bringTree(earlier, "", a_.to);
+    }
+
+    bool bringTree(const std::vector<Entry>& entries, const std::string& rel, int to) {
+        for (const Entry& e : entries) {
+            const std::string at = below(rel, e.name);
+            const std::string original = joinPath(a_.buildPath, at);
+            const std::string target = joinPath(a_.toPath, at);
+            struct stat there {};
+            Answer inFolder;
+            if (to >= 0 && !gone_.count(at)) {
+                inFolder = present(to, e.name, &there);
+                if (inFolder.error) return failed(inFolder.error, target);
+            }
+            const bool comes = made_.count(at) > 0;
+            if (inFolder.yes && !comes && S_ISREG(e.st.st_mode) && S_ISREG(there.st_mode)) {
+                // The shipped file (the first-access password file) gives
+                // way to the earlier version's own.
+                const Answer shipped = isShipped(to, e.name, there, shippedDir(rel));
+                if (shipped.error) return failed(shipped.error, target);
+                Fd own(sys::openat(to, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+                if (!own) return failed(errno, target);
+                Fd from = openBuild(rel);
+                const Answer same = from ? startsOf(own.get(), from.get(), e.name, true) : Answer{};
+                if (same.error) return failed(same.error, original);
+                if (shipped.yes && !same.yes) {
+                    aside(target, at);
+                    for (const std::string& c : putBack(original, target, false)) add(c);
+                }
+                continue;
+            }
+            if (!inFolder.yes && !comes) {
+                for (const std::string& c : putBack(original, target, S_ISDIR(e.st.st_mode))) add(c);
+                continue;
+            }
+            if (!S_ISDIR(e.st.st_mode) || (inFolder.yes && !S_ISDIR(there.st_mode))) continue;
+            Fd inner;
+            int error = 0;
+            if (inFolder.yes && !openFolderIn(to, e.name, &inner, &error)) return failed(error, target);
+            if (!bringTree(e.inside, at, inner ? inner.get() : -1)) return false;
+        }
+        return true;
+    }
+
+    // Whether the file `name` of the program folder's folder open on `to`
+    // (as `there` says) is the shipped file of the same path, of the shipped
+    // folder open on `data` (-1: none), byte for byte.
+    static Answer isShipped(int to, const std::string& name, const struct stat& there, int data) {
+        if (data < 0 || !S_ISREG(there.st_mode)) return {};
+        Fd file(sys::openat(to, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file) return Answer{false, errno};
+        return startsOf(file.get(), data, name, true);
+    }
+
+    // The folder `rel` of the shipped files, and of the build folder,
+    // opened (none where it is not there).
+    Fd openBelow(int top, const std::string& rel) {
+        Fd at(sys::dupCloexec(top));
+        for (const std::string& name : splitPath(rel)) {
+            Fd next;
+            int error = 0;
+            if (!at || !openFolderIn(at.get(), name, &next, &error) || !next) return Fd();
+            at = std::move(next);
+        }
+        return at;
+    }
+    Fd shippedFolder_;
+    int shippedDir(const std::string& rel) {
+        shippedFolder_ = a_.data >= 0 ? openBelow(a_.data, rel) : Fd();
+        return shippedFolder_ ? shippedFolder_.get() : -1;
+    }
+    Fd openBuild(const std::string& rel) { return openBelow(a_.build, rel); }
+
+    const HandMoveIn& a_;
+    HandWork out_;
+    bool asideMade_ = false;
+    std::set<std::string> madeInAside_;
+    std::set<std::string> made_;  // what the commands put into the program folder, below its top
+    std::set<std::string> gone_;  // what the commands set aside from the program folder
+};
+
+}  // namespace
+
+HandWork moveInByHand(const HandMoveIn& ask) { return MoveIn(ask).run(); }
+
+int asideFolder(int holder, const std::string& holderPath, const std::string& name, std::string* out) {
+    struct stat st {};
+    if (sys::fstat(holder, &st) != 0) return errno;
+    std::string where = holderPath;
+    int dir = holder;
+    Fd home;
+    if (st.st_uid != ::geteuid()) {
+        // A folder the user cannot make things in: the user's home instead.
+        const char* h = std::getenv("HOME");
+        if (h && h[0] == '/') {
+            home = Fd(sys::open(h, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (home) {
+                where = h;
+                dir = home.get();
+            }
+        }
+    }
+    for (int n = 1;; ++n) {
+        const std::string candidate = name + "-da-controllare" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const Answer there = present(dir, candidate);
+        if (there.error) return there.error;
+        if (!there.yes) {
+            *out = joinPath(where, candidate);
+            return 0;
+        }
+    }
+}
+
+std::vector<std::string> setAside(const std::string& path, const std::string& aside, const std::string& as,
+                                  bool asideMade, bool sudo) {
+    const std::string s = sudo ? "sudo " : "";
+    std::vector<std::string> out;
+    if (!asideMade) out.push_back(s + "mkdir -- " + q(aside));
+    const size_t slash = as.rfind('/');
+    if (slash != std::string::npos) out.push_back(s + "mkdir -p -- " + q(joinPath(aside, as.substr(0, slash))));
+    out.push_back(s + "mv -n -T -- " + q(path) + " " + q(joinPath(aside, as)));
+    return out;
+}
+
+std::vector<std::string> putBack(const std::string& original, const std::string& path, bool folder) {
+    if (folder) return {"cp -a -n -T -- " + q(original) + " " + q(path), "diff -r -q -- " + q(original) + " " + q(path)};
+    return {"cp -p -n -- " + q(original) + " " + q(path), "cmp -- " + q(original) + " " + q(path)};
+}
+
+}  // namespace kv::install

@@ -1,0 +1,74 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// What the user types where the install cannot finish by itself: exact shell
+// commands, one to a line, computed from what the install saw on the disk.
+// Each of them fails, rather than replaces or deletes, where the disk is not
+// as it was seen: a file goes into the program folder by a link (which fails
+// where a file stands at its name) and leaves its old name only after it; a
+// copy is deleted only after `cmp` has found its bytes in the program folder;
+// a folder goes only by `rmdir`, empty; what cannot go in is moved into a
+// folder of its own, out of the program folder, never deleted. Nothing here
+// changes a disk: it only looks, and writes the commands.
+namespace kv::install {
+
+// The commands, and whether a look of the disk failed (then no commands:
+// the error and the path where it struck).
+struct HandWork {
+    std::vector<std::string> commands;
+    std::string aside;  // the folder what is set aside goes into; empty when nothing is
+    int error = 0;
+    std::string errorAt;
+};
+
+// What the files of a folder an interrupted install left (a copy inside the
+// program folder, or a new program folder prepared beside its place) need to
+// be in the program folder.
+struct HandMoveIn {
+    int from = -1;  // the left folder, open
+    std::string fromPath;
+    int to = -1;  // the program folder, open; -1 when it is not there yet (a command makes it)
+    std::string toPath;
+    int build = -1;  // the build folder: the earlier version's originals
+    std::string buildPath;
+    int data = -1;  // the shipped files
+    std::string aside;  // a folder that is not there yet, out of the program folder
+    // The program folder is to get the earlier version's files it lacks, from
+    // the build folder, once the left folder's files are in.
+    bool bringEarlier = false;
+};
+
+// The commands that put into the program folder every file of the left
+// folder that it lacks, leave there what it already has with the same
+// bytes, set aside whatever differs (and a copy an install cut short, whose
+// original is still there), remove the left folder once empty, and then, as
+// asked, copy in the earlier version's files the program folder still lacks.
+HandWork moveInByHand(const HandMoveIn& ask);
+
+// The commands that copy into the program folder the earlier version's files
+// it lacks, never over anything there (`from` is not looked at).
+inline HandWork bringByHand(HandMoveIn ask) {
+    ask.from = -1;
+    ask.bringEarlier = true;
+    return moveInByHand(ask);
+}
+
+// A folder, beside the program folder (in the folder `holderPath`, open on
+// `holder`, when this user owns it; else in the user's home), named after
+// the program folder `name`, that is not there: where the user sets things
+// aside. 0, or the error that kept the look from being made.
+int asideFolder(int holder, const std::string& holderPath, const std::string& name, std::string* out);
+
+// The commands that set aside `path` into the folder `aside` (made by the
+// first of them, unless `asideMade`) as `as`, a path below it; with `sudo`
+// as an administrator would type them.
+std::vector<std::string> setAside(const std::string& path, const std::string& aside, const std::string& as,
+                                  bool asideMade = false, bool sudo = false);
+
+// The commands that put back at `path`, where nothing stands, the original
+// `original` (a file, or with `folder` a folder), with its dates and
+// permissions, and then check it.
+std::vector<std::string> putBack(const std::string& original, const std::string& path, bool folder);
+
+}  // namespace kv::install
