@@ -1168,125 +1168,200 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) 
 }
 
 
+// The calls before which a cut leaves a state of its own: each file made
+// empty (its write) or whole (its sync), each folder made, each name given or
+// taken. (A cut before the other calls that change the disk leaves one of
+// these states, but for a file's permissions or dates.)
+bool cutsMatter(const std::string& call) {
+    for (const char* c : {"write", "fsync", "mkdirat", "renameat2", "renameat", "linkat", "unlinkat"})
+        if (call == c) return true;
+    return false;
+}
+
+// What a user may do between an install cut off and the next run.
+struct UserAction {
+    const char* what;
+    bool dropList = false;     // deletes the copy's list
+    bool listWriting = false;  // leaves the copy's list only under its writing name
+    int dropEarlier = 0;       // removes the build folder's earlier files: 1 some (settings, an attachment), 2 all
+};
+
+// Walks every state an install cut off leaves: the install of `request` cut
+// just before each call that changes the disk, on `disk`, from the program
+// folder as `before` makes it, each state once; then each of `actions`. The
+// next run ends done with every file of the workshop that is still on the
+// disk (in the build folder, the program folder, or what the cut left) in the
+// program folder, or it refuses with each of them still on the disk, as the
+// check before the build does; its advice, run as printed, leads to a run
+// that ends so. The password file is the workshop's own wherever one stood,
+// never the shipped one over it. A folder prepared whole, with its list, is
+// finished, never refused. Counts the refusals in `refused`.
+class StateWalk {
+public:
+    StateWalk(const TempFolder& tmp, const Workshop& w, const std::string& dst)
+        : tmp_(tmp), w_(w), dst_(dst), cutter_(w.request(dst)) {}
+
+    void walk(Disk disk, const std::function<void()>& before, const std::map<std::string, std::string>& earlier,
+              const std::vector<UserAction>& actions, long* refused) {
+        const auto setEarlier = [&](const std::map<std::string, std::string>& files) {
+            for (const auto& [path, bytes] : earlierIn(w_.build))
+                removeAll(w_.build + "/" + path.substr(0, path.find('/')));
+            for (const auto& [path, bytes] : files) writeText(w_.build + "/" + path, bytes);
+        };
+        setEarlier(earlier);
+        ASSERT_NO_FATAL_FAILURE(before());
+        std::vector<std::string> calls;
+        kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
+        const InstallRun whole = installHere(w_.request(dst_), 0, 0, disk);
+        kv::install::sys::beforeCall = nullptr;
+        ASSERT_EQ(whole.rc, 0) << whole.failed;
+        std::vector<std::pair<std::string, long>> states;
+        ASSERT_NO_FATAL_FAILURE(makeFolder(tmp_ / "states"));
+        for (long cut = 1; cut <= long(calls.size()); ++cut) {
+            if (!cutsMatter(calls[size_t(cut - 1)])) continue;
+            ASSERT_NO_FATAL_FAILURE(before());
+            ASSERT_TRUE(cutter_.cut(cut, disk)) << "call " << cut;
+            const std::string left = contents(tmp_ / "srv");
+            if (std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.first == left; })) continue;
+            ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp_ / "srv", tmp_ / ("states/" + std::to_string(states.size()))));
+            states.emplace_back(left, cut);
+        }
+        EXPECT_GT(states.size(), 10u);
+        const std::string copy = dst_ + "/.archivi.copia";
+        const std::string stage = tmp_ / "srv/.Kavelto.nuova";
+        const std::string own = earlier.count("unins000.dll") ? earlier.at("unins000.dll") : "";
+        const std::string shipped = readText(w_.data + "/unins000.dll");
+        for (size_t k = 0; k < states.size(); ++k)
+            for (const UserAction& action : actions) {
+                SCOPED_TRACE("cut before call " + std::to_string(states[k].second) + " (" +
+                             calls[size_t(states[k].second - 1)] + "), then " + action.what +
+                             "; the state the cut left:\n" + states[k].first);
+                removeAll(tmp_ / "srv");
+                ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp_ / ("states/" + std::to_string(k)), tmp_ / "srv"));
+                setEarlier(earlier);
+                const std::string list = copy + "/.copia-completa";
+                if (action.dropList) removeAll(list);
+                if (action.listWriting && readText(list) != "<missing>")
+                    ASSERT_EQ(::rename(list.c_str(), (copy + "/.copia-completa.nuova").c_str()), 0);
+                if (action.dropEarlier == 1) {
+                    removeAll(w_.build + "/Kavelto.ini");
+                    removeAll(w_.build + "/Documenti_Allegati/a.pdf");
+                }
+                if (action.dropEarlier == 2) setEarlier({});
+                // The workshop: each of its files still somewhere on the disk.
+                const auto onDisk = [&](const std::string& path, const std::string& bytes) {
+                    for (const std::string& at : {w_.build, dst_, copy, stage})
+                        if (readText(at + "/" + path) == bytes) return true;
+                    return false;
+                };
+                std::map<std::string, std::string> workshop;
+                for (const auto& [path, bytes] : earlier)
+                    if (onDisk(path, bytes)) workshop[path] = bytes;
+                const bool prepared = readText(stage + "/.copia-completa") != "<missing>";
+                const InstallRun checked = installHere(w_.request(dst_, true), 0, 0, disk);
+                InstallRun next = installHere(w_.request(dst_), 0, 0, disk);
+                ASSERT_TRUE(next.rc == 0 || next.rc == 1) << next.failed << next.warned;
+                EXPECT_EQ(checked.rc, next.rc) << "checked: " << checked.failed << "\ninstalled: " << next.failed;
+                if (prepared) EXPECT_EQ(next.rc, 0) << "a whole prepared folder refused:\n" << next.failed;
+                for (int round = 0; next.rc == 1 && round < 3; ++round) {
+                    ++*refused;
+                    for (const auto& [path, bytes] : workshop)
+                        EXPECT_TRUE(onDisk(path, bytes)) << path << " is gone, after:\n" << next.failed;
+                    ASSERT_TRUE(followCommands(next.failed));
+                    next = installHere(w_.request(dst_), 0, 0, disk);
+                }
+                EXPECT_EQ(next.rc, 0) << next.failed;
+                for (const auto& [path, bytes] : workshop) EXPECT_EQ(readText(dst_ + "/" + path), bytes) << path;
+                if (workshop.count("unins000.dll")) EXPECT_NE(readText(dst_ + "/unins000.dll"), shipped);
+                EXPECT_EQ(readText(dst_ + "/kavelto"), "new program");
+                EXPECT_EQ(readText(dst_ + "/Guida.pdf"), "new manual");
+                EXPECT_NE(readText(dst_ + "/Avviso.mp3"), "<missing>");
+                EXPECT_NE(readText(dst_ + "/unins000.dll"), "<missing>");
+                EXPECT_EQ(listing(dst_).find(" ."), std::string::npos) << listing(dst_);
+                EXPECT_EQ(listing(tmp_ / "srv").find("/."), std::string::npos) << listing(tmp_ / "srv");
+                removeAll(tmp_ / "srv/Kavelto-da-controllare");
+                if (HasFailure()) return;
+            }
+        removeAll(tmp_ / "states");
+        setEarlier(earlier);
+        (void)own;
+    }
+
+private:
+    static bool HasFailure() { return ::testing::Test::HasFailure(); }
+    const TempFolder& tmp_;
+    const Workshop& w_;
+    const std::string dst_;
+    Cutter cutter_;
+};
+
 // An update that brings the earlier version's files into a folder that holds
-// only an earlier program's, cut off before each call that moves or removes
-// (renameat2, linkat, unlinkat), on a disk with rename flags and on one
-// without. Before the next run the user does nothing, deletes the copy's
-// list, leaves the list only under its writing name, removes the earlier
-// version's files from the build folder (rebuilt from a clean clone), or
-// deletes the list and removes them. The next run ends done with every file
-// of the workshop that is still on the disk in the program folder, or it
-// refuses with each of them still on the disk, as the check before the build
-// does; and its advice, followed to the letter, leads to a run that ends so.
-// Two earlier versions: the fixture's, whose first file is an archive, and one
-// with no archive whose name comes before the shipped sound's (the first move
-// brings in a shipped file alone).
+// only an earlier program's, cut off before each call that changes the disk,
+// on a disk with rename flags and on one without. Before the next run the
+// user does nothing, deletes the copy's list, leaves the list only under its
+// writing name, removes some or all of the earlier version's files from the
+// build folder (rebuilt from a clean clone), or deletes the list and removes
+// them. Two earlier versions: the fixture's, whose first file is an archive,
+// and one with no archive whose name comes before the shipped sound's (the
+// first move brings in a shipped file alone).
 TEST_F(InstallFaultsTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAdviceThatLeadsThere) {
     const std::map<std::string, std::string> fixture = earlierIn(w.build);
     const std::map<std::string, std::string> noArchiveFirst = {{"Clienti.pro", "customers"},
                                                                {"Kavelto.ini", "settings"},
                                                                {"Logo.bmp", "the logo"},
                                                                {"Documenti_Allegati/a.pdf", "an attachment"}};
-    const auto setEarlier = [&](const std::map<std::string, std::string>& files) {
-        for (const auto& [path, bytes] : earlierIn(w.build)) removeAll(w.build + "/" + path.substr(0, path.find('/')));
-        for (const auto& [path, bytes] : files) writeText(w.build + "/" + path, bytes);
-    };
-    const std::string copy = dst + "/.archivi.copia";
-    const std::string list = copy + "/.copia-completa";
-    const struct {
-        const char* what;
-        bool dropList;
-        bool listWriting;
-        bool dropEarlier;
-    } actions[] = {
-        {"nothing", false, false, false},
-        {"the list deleted", true, false, false},
-        {"the list left only under its writing name", false, true, false},
-        {"the build folder's earlier files removed", false, false, true},
-        {"the list deleted and the build folder's earlier files removed", true, false, true},
+    const std::vector<UserAction> actions = {
+        {"nothing"},
+        {"the list deleted", true},
+        {"the list left only under its writing name", false, true},
+        {"some of the build folder's earlier files removed", false, false, 1},
+        {"the build folder's earlier files removed", false, false, 2},
+        {"the list deleted and the build folder's earlier files removed", true, false, 2},
     };
     const auto olderProgram = [&] {
         removeAll(dst);
         setMode(tmp / "srv", 0755);
         writeFiles(dst, {{"kavelto", "old program"}, {"kavelto_sound.so", "old player"}});
     };
-    Cutter cutter(w.request(dst));
+    StateWalk walk(tmp, w, dst);
+    long refused = 0;
     for (const auto* earlier : {&fixture, &noArchiveFirst})
         for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
             SCOPED_TRACE(std::string(earlier == &fixture ? "the fixture's earlier version"
                                                          : "no archive before the shipped sound") +
                          ", on " + diskName(disk));
-            setEarlier(*earlier);
-            ASSERT_NO_FATAL_FAILURE(olderProgram());
-            std::vector<std::string> calls;
-            kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
-            const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
-            kv::install::sys::beforeCall = nullptr;
-            ASSERT_EQ(whole.rc, 0) << whole.failed;
-            for (const auto& [path, bytes] : *earlier) ASSERT_EQ(readText(dst + "/" + path), bytes) << path;
-            // The states the cuts leave, each once.
-            std::vector<std::pair<std::string, long>> states;
-            ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "states"));
-            for (long cut = 1; cut <= long(calls.size()); ++cut) {
-                const std::string& call = calls[size_t(cut - 1)];
-                if (call != "renameat2" && call != "linkat" && call != "unlinkat") continue;
-                ASSERT_NO_FATAL_FAILURE(olderProgram());
-                ASSERT_TRUE(cutter.cut(cut, disk)) << "call " << cut;
-                const std::string left = contents(tmp / "srv");
-                if (std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.first == left; }))
-                    continue;
-                ASSERT_NO_FATAL_FAILURE(copyAsItIs(dst, tmp / ("states/" + std::to_string(states.size()))));
-                states.emplace_back(left, cut);
-            }
-            EXPECT_GT(states.size(), 10u);
-            long refused = 0;
-            for (size_t k = 0; k < states.size(); ++k)
-                for (const auto& action : actions) {
-                    SCOPED_TRACE("cut before call " + std::to_string(states[k].second) + " (" +
-                                 calls[size_t(states[k].second - 1)] + "), then " + action.what +
-                                 "; the state the cut left:\n" + states[k].first);
-                    removeAll(dst);
-                    ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / ("states/" + std::to_string(k)), dst));
-                    setEarlier(*earlier);
-                    if (action.dropList) removeAll(list);
-                    if (action.listWriting && readText(list) != "<missing>")
-                        ASSERT_EQ(::rename(list.c_str(), (copy + "/.copia-completa.nuova").c_str()), 0);
-                    if (action.dropEarlier) setEarlier({});
-                    // The workshop: each of its files still somewhere on the disk.
-                    std::map<std::string, std::string> workshop;
-                    const auto onDisk = [&](const std::string& path, const std::string& bytes) {
-                        for (const std::string& at : {w.build, dst, copy})
-                            if (readText(at + "/" + path) == bytes) return true;
-                        return false;
-                    };
-                    for (const auto& [path, bytes] : *earlier)
-                        if (onDisk(path, bytes)) workshop[path] = bytes;
-                    const InstallRun checked = installHere(w.request(dst, true), 0, 0, disk);
-                    InstallRun next = installHere(w.request(dst), 0, 0, disk);
-                    ASSERT_TRUE(next.rc == 0 || next.rc == 1) << next.failed << next.warned;
-                    EXPECT_EQ(checked.rc, next.rc) << "checked: " << checked.failed << "\ninstalled: " << next.failed;
-                    for (int round = 0; next.rc == 1 && round < 3; ++round) {
-                        ++refused;
-                        for (const auto& [path, bytes] : workshop)
-                            EXPECT_TRUE(onDisk(path, bytes)) << path << " is gone, after:\n" << next.failed;
-                        ASSERT_TRUE(followCommands(next.failed));
-                        next = installHere(w.request(dst), 0, 0, disk);
-                    }
-                    EXPECT_EQ(next.rc, 0) << next.failed;
-                    for (const auto& [path, bytes] : workshop) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
-                    EXPECT_EQ(readText(dst + "/kavelto"), "new program");
-                    EXPECT_EQ(readText(dst + "/Guida.pdf"), "new manual");
-                    EXPECT_NE(readText(dst + "/Avviso.mp3"), "<missing>");
-                    EXPECT_NE(readText(dst + "/unins000.dll"), "<missing>");
-                    EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
-                    removeAll(tmp / "altrove");
-                }
-            // Some states are refused (a list deleted after the moves began),
-            // and followed out of.
-            EXPECT_GT(refused, 0);
-            removeAll(tmp / "states");
+            ASSERT_NO_FATAL_FAILURE(walk.walk(disk, olderProgram, *earlier, actions, &refused));
         }
-    setEarlier(fixture);
+    // Some states are refused (a list deleted after the moves began), and
+    // followed out of.
+    EXPECT_GT(refused, 0);
+}
+
+// A first install into a new folder, which gets the earlier version's files,
+// cut off before each call that changes the disk, on a disk with rename flags
+// and on one without; then the user does nothing, or removes some or all of
+// the earlier version's files from the build folder. A new folder prepared
+// whole is finished by the next run, whatever the build folder holds since; a
+// part of one that holds files seen nowhere else is refused with advice that,
+// run as printed, leads to a whole workshop.
+TEST_F(InstallFaultsTest, EveryStateACutFirstInstallLeavesEndsWholeOrIsRefusedWithAdviceThatLeadsThere) {
+    const std::map<std::string, std::string> fixture = earlierIn(w.build);
+    const std::vector<UserAction> actions = {
+        {"nothing"},
+        {"some of the build folder's earlier files removed", false, false, 1},
+        {"the build folder's earlier files removed", false, false, 2},
+    };
+    const auto noFolder = [&] {
+        removeAll(tmp / "srv");
+        makeFolder(tmp / "srv", 0755);
+    };
+    StateWalk walk(tmp, w, dst);
+    long refused = 0;
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        ASSERT_NO_FATAL_FAILURE(walk.walk(disk, noFolder, fixture, actions, &refused));
+    }
+    EXPECT_GT(refused, 0);
 }
 
 // A copy without its list whose moves began shows it by any one of the
