@@ -97,7 +97,7 @@ refuse_small_file_limit "il programma non è stato avviato"
 # has ended (signalled: the signal); the install's is answered by what the
 # installer did (installed: "ended STATUS"): an installer that ended well has
 # put the program in place, and the run says so; one that ended otherwise may
-# have been cut off.
+# have been cut off. The step at work (step) is named; between steps, none is.
 step=""
 installed=""
 deferring=""
@@ -141,10 +141,19 @@ done
 # say next (a failure, the first-access password) would be lost with it, and
 # the program would write into that same output. The line is written in a
 # subshell: its end by SIGPIPE tells a closed pipe, and bash's words for any
-# other failure end with the system's cause.
+# other failure end with the system's cause. A signal that comes while the
+# line is written (Ctrl+C ends the subshell with the command; a kill of the
+# command alone waits for the line) is answered with the command's own errors
+# in place, never sent elsewhere meanwhile: what it says of the signal is
+# seen. (A closed output, which the subshell could not be given, is looked
+# for first, with the words of that refused redirection going nowhere.)
 say() {
   local rc=0 said=""
-  { said="$( { printf '%s\n' "$@" >&3; } 2>&1 )" || rc=$?; } 2>/dev/null 3>&1 || rc=$?
+  if { : 3>&1; } 2>/dev/null; then
+    { said="$( { printf '%s\n' "$@" >&3; } 2>&1 )" || rc=$?; } 3>&1
+  else
+    rc=1
+  fi
   [ "$rc" -ne 0 ] || return 0
   local open="" target="" where="" cause
   # (Looked at before any other command substitution, whose pipe would take
@@ -304,6 +313,7 @@ if ! ./scripts/setup.sh; then
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
+step=""
 if [ -z "$display_checked" ]; then
   check_display
 fi
@@ -322,9 +332,11 @@ if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/install
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
+step=""
 say "Kavelto: controllo della cartella del programma $home..."
 step="il controllo della cartella del programma $home"
 installer --controlla
+step=""
 
 say "Kavelto: compilazione del programma in build/ (la prima volta può richiedere molto tempo, anche decine di minuti su un computer occupato)..."
 step="la compilazione del programma in build/"
@@ -333,6 +345,7 @@ if ! cmake --build build --target kavelto -j "$(nproc)"; then
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
+step=""
 
 say "Kavelto: installazione del programma nella cartella $home (archivi e impostazioni che vi si trovano restano come sono)..."
 installer

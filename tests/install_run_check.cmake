@@ -942,6 +942,41 @@ foreach(row "KILL|installer|cut|Kavelto: l'installazione nella cartella @ è sta
   endif()
 endforeach()
 
+# A run ended while it writes one of its lines: each is written from a
+# subshell (say), and here the line it writes once its build has ended waits
+# in a full output (install_wait.sh). Ctrl+C and the terminal closed end the
+# subshell with the run; a kill of the run alone is answered once the line is
+# written. Either way the run says on its errors, in Italian, that a signal
+# ended it, and ends with a status other than 0; it installs nothing, and says
+# nothing of a step it was not at work on.
+file(MAKE_DIRECTORY ${work}/righe)
+foreach(row "INT|group| (Ctrl+C)" "TERM|command|" "HUP|group| (il terminale è stato chiuso)")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 sig)
+  list(GET parts 1 whom)
+  list(GET parts 2 how)
+  set(home ${work}/righe/${sig})
+  set(what "SIG${sig} to the run command (${whom}) while it writes a line")
+  execute_process(COMMAND bash ${drivers}/install_signal.sh ${work} ${sig} ${whom} line
+                          ${work} env KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "the run command ended by SIG${sig} (${whom}) while it writes a line")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
+    message(FATAL_ERROR "${what}: it was not held, or ended well (${rc}):\n${out}\n${err}")
+  endif()
+  expect_refused(1 "${out}" "${what}" "\nKavelto: il comando è stato interrotto dal segnale SIG${sig}${how}.\n"
+                 "Kavelto: il programma non è stato avviato.")
+  expect_unsaid("${out}" "${what}" "non accetta più testo" "durante" "compilazione da dove")
+  string(REGEX REPLACE "^ended [0-9]+\n" "" said "${out}")
+  string(REGEX REPLACE "(^|\n)Kavelto: [^\n]*" "" others "${said}")
+  if(NOT others MATCHES "^\n*$")
+    message(FATAL_ERROR "${what}: lines that are not the run's:\n${out}")
+  endif()
+  if(EXISTS ${home}/kavelto OR EXISTS ${home}/avviato)
+    message(FATAL_ERROR "${what}: the program was installed or started")
+  endif()
+endforeach()
+
 # The installer called directly (`build/kavelto-installa CARTELLA`), cut by
 # Ctrl+C while it copies: it ends at once, saying in Italian what was cut and
 # what the next install does with it. The next call installs everything and

@@ -4,15 +4,15 @@
 #   install_signal.sh FIFOS SIGNAL WHOM HOW... DIR COMMAND...
 #
 # COMMAND runs from DIR, held inside its work as HOW says (see start_held in
-# install_wait.sh: "tool", "run HOME MADE" or "installer MADE"). SIGNAL is then
-# sent to the command alone (WHOM=command, a kill of it), to the installer it
-# runs (WHOM=installer), to both, the command first (WHOM=command+installer),
-# or to its whole process group, as the terminal sends Ctrl+C to what runs in
-# it (WHOM=group). Once the signal is sent, the command
-# is let go (a command that waits for a tool before it answers a signal then
-# answers it). The script ends when the command has ended and its output has
-# been read to its end. Each step follows what the processes report, never a
-# time, and each wait has a limit of its own.
+# install_wait.sh: "tool", "run HOME MADE", "installer MADE" or "line").
+# SIGNAL is then sent to the command alone (WHOM=command, a kill of it), to
+# the installer it runs (WHOM=installer), to both, the command first
+# (WHOM=command+installer), or to its whole process group, as the terminal
+# sends Ctrl+C to what runs in it (WHOM=group). Once the signal is sent, the
+# command is let go (a command that waits for a tool before it answers a
+# signal then answers it). The script ends when the command has ended and its
+# output has been read to its end. Each step follows what the processes
+# report, never a time, and each wait has a limit of its own.
 #
 # Prints "ended <status>" (the command's), then the command's output.
 . "$(dirname -- "$0")/install_wait.sh"
