@@ -93,18 +93,34 @@ refuse_small_file_limit "il programma non è stato avviato"
 # installer) with the command; a kill of the command alone is answered once the
 # step has ended, so that it never cuts the install short. What a step cut off
 # leaves half done, the next run removes or completes.
+# A signal that comes while the installer runs (deferring) is answered once it
+# has ended (signalled: the signal); the install's is answered by what the
+# installer did (installed: "ended STATUS"): an installer that ended well has
+# put the program in place, and the run says so; one that ended otherwise may
+# have been cut off. The step at work (step) is named; between steps, none is.
 step=""
+installed=""
+deferring=""
+signalled=""
 interrupted() {
   local sig="$1" how=""
+  if [ -n "$deferring" ]; then
+    signalled="$sig"
+    return 0
+  fi
   trap '' INT TERM HUP
   case "$sig" in
     INT) how=" (Ctrl+C)" ;;
     HUP) how=" (il terminale è stato chiuso)" ;;
   esac
   echo "Kavelto: il comando è stato interrotto dal segnale SIG$sig$how${step:+ durante $step}." >&2
+  case "$installed" in
+    "ended 0")
+      echo "Kavelto: l'installazione nella cartella $home è stata completata: il programma è al suo posto." >&2 ;;
+    "ended "*)
+      echo "Kavelto: l'installazione potrebbe essere stata interrotta prima della fine: quello che avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2 ;;
+  esac
   case "$step" in
-    "l'installazione"*)
-      echo "Kavelto: quello che l'installazione avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2 ;;
     "la compilazione"*)
       echo "Kavelto: il prossimo avvio riprende la compilazione da dove si è fermata." >&2 ;;
   esac
@@ -125,10 +141,19 @@ done
 # say next (a failure, the first-access password) would be lost with it, and
 # the program would write into that same output. The line is written in a
 # subshell: its end by SIGPIPE tells a closed pipe, and bash's words for any
-# other failure end with the system's cause.
+# other failure end with the system's cause. A signal that comes while the
+# line is written (Ctrl+C ends the subshell with the command; a kill of the
+# command alone waits for the line) is answered with the command's own errors
+# in place, never sent elsewhere meanwhile: what it says of the signal is
+# seen. (A closed output, which the subshell could not be given, is looked
+# for first, with the words of that refused redirection going nowhere.)
 say() {
   local rc=0 said=""
-  { said="$( { printf '%s\n' "$@" >&3; } 2>&1 )" || rc=$?; } 2>/dev/null 3>&1 || rc=$?
+  if { : 3>&1; } 2>/dev/null; then
+    { said="$( { printf '%s\n' "$@" >&3; } 2>&1 )" || rc=$?; } 3>&1
+  else
+    rc=1
+  fi
   [ "$rc" -ne 0 ] || return 0
   local open="" target="" where="" cause
   # (Looked at before any other command substitution, whose pipe would take
@@ -161,9 +186,32 @@ lock_print() {
 # on the program folder, with the options given. It says what it does and, in
 # Italian, why it fails; it holds the program folder's lock itself, on the folder
 # that holds it, for as long as it works there.
+# A signal that comes while it runs is answered once it has ended (see
+# interrupted); the install itself (no option) is the step `step`, set here,
+# and a signal is answered by what it did. (The states that go together are
+# set in one command: no signal is answered between them.)
 installer() {
   local rc=0
-  "$PWD/build/kavelto-installa" "$@" "$home" || rc=$?
+  if [ $# -eq 0 ]; then
+    step="l'installazione nella cartella $home" installed="" deferring=1
+  else
+    deferring=1
+  fi
+  # The shell's own words for an installer ended by a signal ("Terminated",
+  # "Killed", with a line number) go nowhere: the run says it in Italian. The
+  # installer writes its errors where the run writes them (3), when the run
+  # was started with any.
+  if { : 3>&2; } 2>/dev/null; then
+    { "$PWD/build/kavelto-installa" "$@" "$home" 2>&3 3>&- || rc=$?; } 3>&2 2>/dev/null
+  else
+    "$PWD/build/kavelto-installa" "$@" "$home" || rc=$?
+  fi
+  if [ $# -eq 0 ]; then
+    installed="ended $rc" deferring=""
+  else
+    deferring=""
+  fi
+  if [ -n "$signalled" ]; then interrupted "$signalled"; fi
   if [ "$rc" -gt 128 ]; then
     # Ended by a signal (a kill, the machine short of memory): what it cut off
     # the next run removes or completes.
@@ -265,6 +313,7 @@ if ! ./scripts/setup.sh; then
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
+step=""
 if [ -z "$display_checked" ]; then
   check_display
 fi
@@ -283,9 +332,11 @@ if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/install
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
+step=""
 say "Kavelto: controllo della cartella del programma $home..."
 step="il controllo della cartella del programma $home"
 installer --controlla
+step=""
 
 say "Kavelto: compilazione del programma in build/ (la prima volta può richiedere molto tempo, anche decine di minuti su un computer occupato)..."
 step="la compilazione del programma in build/"
@@ -294,9 +345,9 @@ if ! cmake --build build --target kavelto -j "$(nproc)"; then
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
+step=""
 
 say "Kavelto: installazione del programma nella cartella $home (archivi e impostazioni che vi si trovano restano come sono)..."
-step="l'installazione nella cartella $home"
 installer
 step=""
 

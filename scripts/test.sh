@@ -5,7 +5,8 @@
 #                                  with 6 or more processors, then again under the sanitizers
 #   ./scripts/test.sh --plain      the tests in build/ only
 #   ./scripts/test.sh --sanitize   the tests in build-asan/, built with AddressSanitizer
-#                                  and UndefinedBehaviorSanitizer (no benchmarks)
+#                                  and UndefinedBehaviorSanitizer (no benchmarks), but for
+#                                  the script checks (label install), which run in build/ alone
 #   ./scripts/test.sh --all        both, one after the other, on any machine
 #
 # The sanitized build is a second whole build: on two processors the two together
@@ -83,6 +84,8 @@ else
   else
     echo "== Questo comando esegue una compilazione completa in build-asan/, con AddressSanitizer e"
     echo "   UndefinedBehaviorSanitizer, seguita dai suoi test."
+    echo "   I controlli degli script (etichetta install), che provano gli script e non il programma,"
+    echo "   si eseguono solo in build/: li esegue ./scripts/test.sh --plain, con gli altri test di build/."
   fi
   echo "   La compilazione può richiedere molto tempo su un computer occupato: decine di minuti,"
   echo "   anche di più (molto meno quando va ricompilato solo ciò che è cambiato)."
@@ -195,7 +198,9 @@ if [ "$sanitized" = 1 ]; then
   # -O1 with line tables only: stacks keep their file and line, and the build takes far less time.
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKAVELTO_SANITIZE=ON -DKAVELTO_BENCH=OFF > /dev/null
   cmake --build build-asan -j "$jobs"
-  # The install checks run the scripts, not the program: the sanitizers add nothing
-  # to them, so they run once, in build/ when the tests ran there.
-  if [ "$plain" = 1 ]; then run_tests build-asan -LE '^install$'; else run_tests build-asan; fi
+  # The script checks run the scripts, not the program: the sanitizers add
+  # nothing to them, and one of them compiles the whole program again, which
+  # under the sanitizers takes hours. They run in build/ alone, whatever the
+  # option; --sanitize has said so first.
+  run_tests build-asan -LE '^install$'
 fi

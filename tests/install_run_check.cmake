@@ -866,48 +866,114 @@ endif()
 
 # A run ended while the installer works in the program folder (it holds the
 # folder's lock and has begun the copy of an earlier version's archives into a
-# new folder, install_wait.sh): the run command says so in Italian, with what
-# that leaves, and does not start the program; the next run removes or
-# completes what was left and installs everything. The installer is ended by a
-# kill of its own (the machine short of memory); the run command by Ctrl+C or
-# the terminal closed, which end the installer with it, or by a kill of the
+# new folder, install_wait.sh): the run command says so in Italian, says what
+# became of the install, and does not start the program; the next run removes
+# or completes what was left and installs everything. The installer is ended
+# by a kill of its own (the machine short of memory); the run command by Ctrl+C
+# or the terminal closed, which end the installer with it, or by a kill of the
 # command alone, which is answered once the installer has ended, so that the
-# install is not cut short.
+# install is not cut short: the installer ends well, having said what it
+# installed, and the run says that the install was completed (the program is
+# in its folder). A kill of the command and of the installer both cuts the
+# install, and the run says that it may have been cut off.
+# Each line the user sees is the run's or the installer's, in Italian.
+# A row: the signal | whom it is sent to | what became of the install: cut
+# (the installer did not end well) or done (it did) | the lines that name the
+# signal ("@" the program folder).
+set(cut_off "viene eliminato o completato dal prossimo avvio, che la ripete.")
+set(may_be_cut "Kavelto: l'installazione potrebbe essere stata interrotta prima della fine: quello che avesse lasciato a metà ${cut_off}")
+set(completed "Kavelto: l'installazione nella cartella @ è stata completata: il programma è al suo posto.")
+set(during "durante l'installazione nella cartella @.")
 file(WRITE ${clone}/build/Clienti.pro "customers kept in the build folder")
 file(MAKE_DIRECTORY ${work}/segnali)
-foreach(row "KILL|installer|Kavelto: l'installazione nella cartella @ è stata interrotta dal segnale SIGKILL."
-            "INT|group|Kavelto: il comando è stato interrotto dal segnale SIGINT (Ctrl+C) durante l'installazione nella cartella @."
-            "TERM|command|Kavelto: il comando è stato interrotto dal segnale SIGTERM durante l'installazione nella cartella @."
-            "HUP|group|Kavelto: il comando è stato interrotto dal segnale SIGHUP (il terminale è stato chiuso) durante l'installazione nella cartella @.")
+foreach(row "KILL|installer|cut|Kavelto: l'installazione nella cartella @ è stata interrotta dal segnale SIGKILL."
+            "INT|group|cut|Kavelto: il comando è stato interrotto dal segnale SIGINT (Ctrl+C) ${during}|${may_be_cut}"
+            "TERM|command|done|Kavelto: il comando è stato interrotto dal segnale SIGTERM ${during}|${completed}"
+            "TERM|command+installer|cut|Kavelto: il comando è stato interrotto dal segnale SIGTERM ${during}|${may_be_cut}"
+            "HUP|group|cut|Kavelto: il comando è stato interrotto dal segnale SIGHUP (il terminale è stato chiuso) ${during}|${may_be_cut}")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 sig)
   list(GET parts 1 whom)
-  list(GET parts 2 named)
-  set(home ${work}/segnali/${sig})
+  list(GET parts 2 install)
+  list(SUBLIST parts 3 -1 named)
+  set(name ${sig}-${whom})
+  set(home ${work}/segnali/${name})
   string(REPLACE "@" "${home}" named "${named}")
+  set(what "SIG${sig} to the run command (${whom})")
   execute_process(COMMAND bash ${drivers}/install_signal.sh ${work} ${sig} ${whom}
-                          run ${home} ${work}/segnali/.${sig}.nuova
+                          run ${home} ${work}/segnali/.${name}.nuova
                           ${work} env KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
                   TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  ended("${rc}" "the run command ended by SIG${sig}")
+  ended("${rc}" "the run command ended by SIG${sig} (${whom})")
   if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
-    message(FATAL_ERROR "SIG${sig} to the run command: it was not held, or ended well (${rc}):\n${out}\n${err}")
+    message(FATAL_ERROR "${what}: it was not held, or ended well (${rc}):\n${out}\n${err}")
   endif()
-  expect_refused(1 "${out}" "SIG${sig} to the run command" "${named}"
-                 "viene eliminato o completato dal prossimo avvio"
-                 "Kavelto: il programma non è stato avviato.")
+  expect_refused(1 "${out}" "${what}" ${named} "Kavelto: il programma non è stato avviato.")
+  # Every line is the run's or the installer's: no tool's own words (the
+  # shell's for a process it saw ended by a signal) reach the user.
+  string(REGEX REPLACE "^ended [0-9]+\n" "" said "${out}")
+  string(REGEX REPLACE "(^|\n)Kavelto: [^\n]*" "" others "${said}")
+  if(NOT others MATCHES "^\n*$")
+    message(FATAL_ERROR "${what}: lines that are not the run's:\n${out}")
+  endif()
+  if(install STREQUAL "cut")
+    expect_refused(1 "${out}" "${what}" "${cut_off}")
+    expect_unsaid("${out}" "${what}" "è stata completata")
+  else()
+    # The installer said what it installed, and ended well: the program is
+    # in its folder, with the earlier archives.
+    expect_refused(1 "${out}" "${what}" "Kavelto: programma installato nella nuova cartella ${home}")
+    expect_unsaid("${out}" "${what}" "${cut_off}" "potrebbe")
+    expect(${home}/kavelto "${started}")
+    expect(${home}/Clienti.pro "customers kept in the build folder")
+  endif()
   if(EXISTS ${home}/avviato)
-    message(FATAL_ERROR "SIG${sig} to the run command: the program was started")
+    message(FATAL_ERROR "${what}: the program was started")
   endif()
   run_from(${work} KAVELTO_HOME=${home} ${path})
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "the run after SIG${sig} failed (${rc}):\n${out}\n${err}")
+    message(FATAL_ERROR "the run after ${what} failed (${rc}):\n${out}\n${err}")
   endif()
   expect(${home}/Clienti.pro "customers kept in the build folder")
   expect(${home}/avviato "${home}/kavelto\n")
-  file(GLOB left ${work}/segnali/.${sig}* ${home}/.*)
+  file(GLOB left ${work}/segnali/.${name}* ${home}/.*)
   if(left)
-    message(FATAL_ERROR "the run after SIG${sig} left ${left}")
+    message(FATAL_ERROR "the run after ${what} left ${left}")
+  endif()
+endforeach()
+
+# A run ended while it writes one of its lines: each is written from a
+# subshell (say), and here the line it writes once its build has ended waits
+# in a full output (install_wait.sh). Ctrl+C and the terminal closed end the
+# subshell with the run; a kill of the run alone is answered once the line is
+# written. Either way the run says on its errors, in Italian, that a signal
+# ended it, and ends with a status other than 0; it installs nothing, and says
+# nothing of a step it was not at work on.
+file(MAKE_DIRECTORY ${work}/righe)
+foreach(row "INT|group| (Ctrl+C)" "TERM|command|" "HUP|group| (il terminale è stato chiuso)")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 sig)
+  list(GET parts 1 whom)
+  list(GET parts 2 how)
+  set(home ${work}/righe/${sig})
+  set(what "SIG${sig} to the run command (${whom}) while it writes a line")
+  execute_process(COMMAND bash ${drivers}/install_signal.sh ${work} ${sig} ${whom} line
+                          ${work} env KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "the run command ended by SIG${sig} (${whom}) while it writes a line")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
+    message(FATAL_ERROR "${what}: it was not held, or ended well (${rc}):\n${out}\n${err}")
+  endif()
+  expect_refused(1 "${out}" "${what}" "\nKavelto: il comando è stato interrotto dal segnale SIG${sig}${how}.\n"
+                 "Kavelto: il programma non è stato avviato.")
+  expect_unsaid("${out}" "${what}" "non accetta più testo" "durante" "compilazione da dove")
+  string(REGEX REPLACE "^ended [0-9]+\n" "" said "${out}")
+  string(REGEX REPLACE "(^|\n)Kavelto: [^\n]*" "" others "${said}")
+  if(NOT others MATCHES "^\n*$")
+    message(FATAL_ERROR "${what}: lines that are not the run's:\n${out}")
+  endif()
+  if(EXISTS ${home}/kavelto OR EXISTS ${home}/avviato)
+    message(FATAL_ERROR "${what}: the program was installed or started")
   endif()
 endforeach()
 

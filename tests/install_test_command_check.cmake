@@ -118,13 +118,20 @@ endforeach()
 # default on 6 or more processors (a stand-in nproc says how many) and with
 # --all on any; one with --plain, with --sanitize, or by default on fewer,
 # where it also says that the sanitized one is not run, and how to ask for it.
-# What it says is what it then does.
+# What it says is what it then does: each build folder runs the labels it
+# should, build-asan/ never the script checks (label install), which try the
+# scripts, not the program; --sanitize says so, with the command that runs
+# them. Each stand-in test notes its label in the build folder it ran in
+# (ran-LABEL).
 set(long_plain "   La compilazione può richiedere molto tempo su un computer occupato: decine di minuti,\n"
                "   anche di più (molto meno quando va ricompilato solo ciò che è cambiato).\n")
 string(CONCAT plan_plain "== Questo comando esegue una compilazione completa in build/, seguita dai suoi test.\n"
        ${long_plain})
 string(CONCAT plan_asan "== Questo comando esegue una compilazione completa in build-asan/, con AddressSanitizer e\n"
-       "   UndefinedBehaviorSanitizer, seguita dai suoi test.\n" ${long_plain})
+       "   UndefinedBehaviorSanitizer, seguita dai suoi test.\n"
+       "   I controlli degli script (etichetta install), che provano gli script e non il programma,\n"
+       "   si eseguono solo in build/: li esegue ./scripts/test.sh --plain, con gli altri test di build/.\n"
+       ${long_plain})
 string(CONCAT plan_both "== Questo comando esegue due compilazioni complete, ciascuna seguita dai suoi test:\n"
        "   prima compila in build/ ed esegue i test di build/; poi compila di nuovo in build-asan/,\n"
        "   con AddressSanitizer e UndefinedBehaviorSanitizer, ed esegue i test di build-asan/\n"
@@ -135,25 +142,34 @@ string(CONCAT left_out "== Su questo computer (2 processori, meno di 6) la secon
        "   AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/, non viene eseguita:\n"
        "   raddoppierebbe il tempo. Per eseguirla: ./scripts/test.sh --all (entrambe le serie)\n"
        "   oppure ./scripts/test.sh --sanitize (solo quella).\n")
-file(WRITE ${clone}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)\nproject(kavelto NONE)\nenable_testing()\n${skipping}")
+set(noting "")
+foreach(label common install)
+  string(APPEND noting "add_test(NAME ${label}.Noted COMMAND sh -c \"touch ran-${label}\")\n"
+         "set_tests_properties(${label}.Noted PROPERTIES LABELS ${label})\n")
+endforeach()
+file(WRITE ${clone}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)\nproject(kavelto NONE)\nenable_testing()\n${noting}")
 foreach(processors 8 6 2)
   file(WRITE ${work}/processori-${processors}/nproc "#!/bin/sh\necho ${processors}\n")
   file(CHMOD ${work}/processori-${processors}/nproc PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endforeach()
 set(plain_run "\n== Compilazione e test in build/\n")
 set(asan_run "\n== Compilazione e test con AddressSanitizer e UndefinedBehaviorSanitizer in build-asan/\n")
-foreach(row "default|6|plan_both|plain_run,asan_run"
-            "--all|2|plan_both|plain_run,asan_run"
-            "--plain|8|plan_plain|plain_run"
-            "--sanitize|8|plan_asan|asan_run"
-            "default|2|plan_plain,left_out|plain_run")
+# A row: the option | the processors | what the command says first | the runs
+# it then makes | the labels run in each build folder.
+foreach(row "default|6|plan_both|plain_run,asan_run|build/common,build/install,build-asan/common"
+            "--all|2|plan_both|plain_run,asan_run|build/common,build/install,build-asan/common"
+            "--plain|8|plan_plain|plain_run|build/common,build/install"
+            "--sanitize|8|plan_asan|asan_run|build-asan/common"
+            "default|2|plan_plain,left_out|plain_run|build/common,build/install")
   string(REPLACE "|" ";" parts "${row}")
   list(GET parts 0 option)
   list(GET parts 1 processors)
   list(GET parts 2 plan)
   list(GET parts 3 runs)
+  list(GET parts 4 labels)
   string(REPLACE "," ";" plan "${plan}")
   string(REPLACE "," ";" runs "${runs}")
+  string(REPLACE "," ";" labels "${labels}")
   set(what "${option} on ${processors} processors")
   set(options ${option})
   if(option STREQUAL "default")
@@ -182,6 +198,13 @@ foreach(row "default|6|plan_both|plain_run,asan_run"
       message(FATAL_ERROR "${what}: the test command did not do what it said (${run}):\n${out}")
     endif()
   endforeach()
+  file(GLOB ran RELATIVE ${clone} ${clone}/build/ran-* ${clone}/build-asan/ran-*)
+  string(REPLACE "/ran-" "/" ran "${ran}")
+  list(SORT ran)
+  list(SORT labels)
+  if(NOT ran STREQUAL labels)
+    message(FATAL_ERROR "${what}: the labels run in each build folder are ${ran}, not ${labels}:\n${out}")
+  endif()
 endforeach()
 
 # What stands at the place of a build folder instead of a folder (a file, a

@@ -5,7 +5,7 @@
 # below the test's, and a wait that runs out says what it waited for, ends
 # what the driver started and fails the check (status 3).
 #
-# A command is held in one of two ways:
+# A command is held in one of three ways:
 #   - at a stand-in tool: the tool that RACE_AT names (the build, the started
 #     program) stops there the first time, writes "held" into FIFOS/held and
 #     reads a line from FIFOS/release (the stand-in race-hold);
@@ -15,7 +15,14 @@
 #     it tells once it holds the lock), so that it waits in that write until
 #     the pipe is read. The run command is first held at its build (a
 #     stand-in), where nothing writes: the pipe is then filled but for the room
-#     of the one line the run command prints before it starts the installer.
+#     of the one line the run command prints before it starts the installer;
+#   - inside the writing of a line of the run command, the one it prints once
+#     its build has ended: held at its build, its output is a pipe then filled
+#     with no room left, so that the line waits until the pipe is read. The
+#     run command writes its lines from a subshell (a copy of itself, with its
+#     command line): the writing is under way once such a copy of it sleeps
+#     with no process of its own (one that waits for a command it started
+#     writes nothing).
 set -u
 
 # (Each wait of a driver: for one line, or one file, that a command reports.
@@ -129,20 +136,24 @@ not_held() {
 #   run HOME MADE        the run command, inside the installer, HOME being the
 #                        program folder as the command names it, MADE what the
 #                        installer makes once it holds the lock;
-#   installer MADE       the installer called directly, inside its work.
+#   installer MADE       the installer called directly, inside its work;
+#   line                 the run command, inside the writing of the line it
+#                        prints once its build has ended.
 # Sets `first` (its process group, whose leader waits for the command: the
-# command is its only child) and `held_made` (MADE, or nothing). Descriptor 6
+# command is its only child), `held_made` (MADE, or nothing) and `held_pipe`
+# (1 when its output is a pipe of the driver's, held full). Descriptor 6
 # reads what the stand-in tools report, then "ended STATUS" once the command
-# has ended and, when it was held inside the installer, "output ended" once
-# its output has been read to the end.
+# has ended and, when its output is such a pipe, "output ended" once it has
+# been read to the end.
 start_held() {
   fifos="$1"
   local how="$2" home="" room=0 hold=()
   shift 2
-  held_made=""
+  held_made="" held_pipe=""
   case "$how" in
-    run) home="$1" held_made="$2"; shift 2; hold=(RACE_AT=build) ;;
-    installer) held_made="$1"; shift ;;
+    run) home="$1" held_made="$2" held_pipe=1; shift 2; hold=(RACE_AT=build) ;;
+    installer) held_made="$1" held_pipe=1; shift ;;
+    line) held_pipe=1 hold=(RACE_AT=build) ;;
   esac
   local dir="$1"
   shift
@@ -155,7 +166,7 @@ start_held() {
   : > "$fifos/first.out"
   local output="$fifos/first.out"
   out_hold="" out_read=""
-  if [ -n "$held_made" ]; then
+  if [ -n "$held_pipe" ]; then
     output="$fifos/out"
     exec {out_hold}<>"$fifos/out"
     exec {out_read}<"$fifos/out"
@@ -181,8 +192,10 @@ start_held() {
       || true
     [ "$line" = held ] || not_held "$line before it was held"
   fi
-  if [ "$how" = run ]; then
-    room="$(printf 'Kavelto: installazione del programma nella cartella %s (archivi e impostazioni che vi si trovano restano come sono)...\n' "$home" | wc -c)"
+  if [ "$how" = run ] || [ "$how" = line ]; then
+    if [ "$how" = run ]; then
+      room="$(printf 'Kavelto: installazione del programma nella cartella %s (archivi e impostazioni che vi si trovano restano come sono)...\n' "$home" | wc -c)"
+    fi
     if ! plug "$fifos/out" "$room" >> "$fifos/first.out"; then
       echo "the first command's output could not be filled"
       stop_started
@@ -202,11 +215,42 @@ start_held() {
         "$fifos/first.err"
       sleep 0.01
     done
+  fi
+  if [ "$how" = line ]; then
+    local deadline=$((SECONDS + wait_limit))
+    until writing; do
+      if read -r -t 0 <&6; then
+        IFS= read -r line <&6
+        not_held "$line before it wrote its line"
+      fi
+      [ "$SECONDS" -lt "$deadline" ] || gave_up "the first command to write its line" "$fifos/first.err"
+      sleep 0.01
+    done
+  fi
+  if [ -n "$held_pipe" ]; then
     # The command has opened its output long since: it alone writes there now,
     # and its end (with what it started) ends the reading.
     exec {out_hold}<&-
     out_hold=""
   fi
+}
+
+# Whether the first command is inside the writing of a line (see above): one
+# of the processes it started is a copy of it, asleep, with none of its own.
+writing() {
+  local command pid children stat
+  command="$(first_command)"
+  [ -n "$command" ] || return 1
+  for pid in $(cat "/proc/$command/task/$command/children" 2>/dev/null); do
+    cmp -s -- "/proc/$pid/cmdline" "/proc/$command/cmdline" || continue
+    children="$(cat "/proc/$pid/task/$pid/children" 2>/dev/null)" || continue
+    [ -z "${children// /}" ] || continue
+    # "PID (NAME) STATE ...": the state follows the name's last parenthesis.
+    stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || continue
+    stat="${stat##*) }"
+    [ "${stat%% *}" = S ] && return 0
+  done
+  return 1
 }
 
 # The command the first process group runs (the only child of its leader).
@@ -219,7 +263,7 @@ first_command() {
 # Lets the first command go on: the stand-in tool it is held at, or the pipe it
 # writes into, which is then read to its end.
 let_go() {
-  if [ -n "$held_made" ]; then
+  if [ -n "$held_pipe" ]; then
     (cat <&"$out_read" >> "$fifos/first.out"; echo "output ended" >&6) &
     exec {out_read}<&-
     out_read=""
@@ -232,7 +276,7 @@ let_go() {
 # the installer), within the limit; sets `first_status`.
 wait_first() {
   local output=1
-  if [ -n "$held_made" ]; then output=0; fi
+  if [ -n "$held_pipe" ]; then output=0; fi
   first_status=""
   while [ -z "$first_status" ] || [ "$output" = 0 ]; do
     line_within 6 "the first command to end" "$fifos/first.out" "$fifos/first.err" \
