@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "install/sys.h"
 #include "install/words.h"
@@ -1681,7 +1682,7 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
         EXPECT_EQ(readText(stage), "<missing>");
         EXPECT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
         EXPECT_EQ(readText(dst + "/Clienti.pro"), "the workshop's customers");
-        removeAll(tmp / "altrove");
+        removeAll(tmp / "srv/Kavelto-da-controllare");
     }
 
     // A program folder whose own folder is not there yet: the earlier
@@ -1866,6 +1867,66 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
                 }
             }
     if (notRun.any()) GTEST_SKIP() << notRun.said();
+}
+
+// As an ordinary user, what another user (here root) left at a name the
+// install uses (the copy's, an earlier version's copy's, the disk trial's, the
+// name a new folder is prepared under) is named as that user's, by the check
+// and by the install alike, never taken for a part of the folder to be given
+// to this user: no command gives this user another user's files, nor deletes
+// them. The advice, that user's or an administrator's, run as printed, leads
+// to an install that ends with none of that user's files in the program
+// folder, all of them kept where it set them aside.
+TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOrAnAdministrator) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's files cannot be made.";
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* name;
+        bool beside;  // beside the program folder's place (a new folder), else in the folder
+    } places[] = {{".archivi.copia", false}, {".archivi.pronti", false}, {".prova-disco", false},
+                  {".Kavelto.nuova", true}};
+    Child nobody;
+    nobody.asNobody = true;
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        removeAll(dst);
+        removeAll(tmp / "srv");
+        makeFolder(tmp / "srv", 0755);
+        if (place.beside) {
+            giveTo(tmp / "srv", kNobody, kNobody);
+        } else {
+            fresh(all[1]);
+            setMode(tmp / "srv", 0755);
+            giveAllToNobody(dst);
+        }
+        const std::string at = place.beside ? tmp / ("srv/" + std::string(place.name)) : dst + "/" + place.name;
+        writeText(at + "/Appunti.txt", "root's notes");  // root's, as it was made
+        const std::string before = contents(tmp / "srv");
+        const Outcome checked = runInstall(w.request(dst, true), nobody);
+        const Outcome out = runInstall(w.request(dst), nobody);
+        EXPECT_EQ(checked.rc, 1);
+        ASSERT_EQ(out.rc, 1) << out.said;
+        EXPECT_EQ(checked.failed, out.failed);
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        EXPECT_NE(out.failed.find(at), std::string::npos) << out.failed;
+        EXPECT_NE(out.failed.find("utente root"), std::string::npos) << out.failed;
+        EXPECT_NE(out.failed.find("sudo mv -n -T -- '" + at + "'"), std::string::npos) << out.failed;
+        for (const char* never : {"chown", "rm ", "rmdir"})
+            EXPECT_EQ(out.failed.find(never), std::string::npos) << never << " in:\n" << out.failed;
+        ASSERT_TRUE(followCommands(out.failed));
+        const Outcome again = runInstall(w.request(dst), nobody);
+        ASSERT_EQ(again.rc, 0) << again.failed;
+        std::string foreign;
+        std::istringstream files(listing(dst));
+        for (std::string line; std::getline(files, line);) {
+            struct stat st {};
+            const std::string path = dst + "/" + line.substr(2);
+            if (::lstat(path.c_str(), &st) == 0 && st.st_uid != kNobody) foreign += path + "\n";
+        }
+        EXPECT_EQ(foreign, "");
+        EXPECT_EQ(readText(tmp / ("srv/Kavelto-da-controllare/" + std::string(place.name + 1) + "/Appunti.txt")),
+                  "root's notes");
+    }
 }
 
 // The check before the build refuses whatever the install refuses when it
@@ -2205,10 +2266,16 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
             const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
             EXPECT_EQ(run.rc, 1);
             EXPECT_NE(run.failed.find(conflict), std::string::npos) << run.failed;
+            // Nothing of it was moved, and the message says so.
+            EXPECT_NE(run.failed.find("Nulla è stato spostato."), std::string::npos) << run.failed;
+            EXPECT_EQ(run.failed.find("già nella cartella del programma, spostata"), std::string::npos) << run.failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
+            if (checkOnly) continue;
+            // Followed, the first way keeps the folder's own file and sets
+            // the copy's aside.
+            ASSERT_TRUE(followCommands(run.failed));
+            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/archivi.pronti/Clienti.pro"), "other customers");
         }
-        ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "altrove"));
-        ASSERT_EQ(::rename((ready + "/Clienti.pro").c_str(), (tmp / "altrove/Clienti.pro").c_str()), 0);
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");

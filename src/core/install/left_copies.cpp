@@ -366,7 +366,9 @@ int Installer::lookAtReady(LeftCopies* out) {
                            st.st_mode, st.st_uid);
     std::vector<Entry> got;
     if (const int failed = lookInsideLeft(fd.get(), readyPath, false, &got)) return failed;
-    if (const int failed = refuseConflict(readyPath, got, true)) return failed;
+    // (Whether an earlier version had begun to move it in, nothing tells:
+    // this run moved nothing of it.)
+    if (const int failed = refuseConflict(readyPath, got, false)) return failed;
     out->ready = true;
     return 0;
 }

@@ -106,6 +106,10 @@ int Installer::lookAtStage(bool needs, bool remove) {
                     ", che appartiene all'utente " + userName(st.st_uid) +
                     ": non è rimasto da un'installazione interrotta di questo utente, e l'installazione non lo "
                     "usa né lo elimina. " +
+                    (folder && ::geteuid() == 0 ? "Se è rimasta da un'installazione interrotta dell'utente " +
+                                                      userName(st.st_uid) + ", avviare di nuovo l'installazione come " +
+                                                      userName(st.st_uid) + ", che la completa. Altrimenti: "
+                                                : std::string()) +
                     setAsideText(stagePath, name_ + ".nuova", st.st_uid, folder) +
                     " Altrimenti indicare un'altra cartella con KAVELTO_HOME.");
     }
@@ -180,7 +184,7 @@ int Installer::dropLeftTrial() {
           : kindOf(st.st_mode) + (st.st_uid != ::geteuid() ? " dell'utente " + userName(st.st_uid) : std::string());
     return fail(cannotInstall() + ": " + asItWas(false) + ".\nCausa: al nome " + trialPath +
                 ", dove il controllo del disco prova a spostare un file, c'è " + what +
-                ", che nessun controllo vi ha messo: non viene usato né eliminato. " +
+                ", che nessun controllo vi ha messo: l'installazione non usa né elimina ciò che vi si trova. " +
                 setAsideText(trialPath, std::string(kTrial).substr(1), k && k.why == Removal::Why::OtherUser ? k.owner : st.st_uid,
                              S_ISDIR(st.st_mode)));
 }
