@@ -1413,6 +1413,42 @@ TEST_F(InstallFaultsTest, AMoveThatBeganIsSeenByAnyFileItBroughtIn) {
     writeFiles(w.build, {fixture.begin(), fixture.end()});
 }
 
+// A file of a copy an install cut off left (without its list, in a folder
+// without archives), or of the folder a new folder was prepared in beside its
+// place, that holds its original's bytes and more after them (an archive
+// with records added since the copy was made) is no copy of the original:
+// it is kept and named, by the check before the build as by the install, and
+// nothing is removed.
+TEST_F(InstallFaultsTest, AFileThatGrewPastItsOriginalIsKeptAndNamed) {
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        const Kind* kind;
+        std::string copy;  // where the install cut off left its copy
+    } rows[] = {
+        {"a copy left in a folder without archives", &all[2], dst + "/.archivi.copia"},
+        {"a new folder left prepared beside its place", &all[0], tmp / "srv/.Kavelto.nuova"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+        Child cut;
+        cut.killAt = "verified";
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        const std::string grown = row.copy + "/Clienti.pro";
+        ASSERT_EQ(readText(grown), readText(w.build + "/Clienti.pro"));
+        ASSERT_NO_FATAL_FAILURE(writeText(grown, readText(grown) + ", and the ones added since"));
+        const std::string before = contents(tmp / "srv");
+        for (const bool checkOnly : {true, false}) {
+            SCOPED_TRACE(checkOnly ? "checked before the build" : "installed");
+            const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+            EXPECT_EQ(run.rc, 1);
+            EXPECT_NE(run.failed.find(grown + " non è uguale"), std::string::npos) << run.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+    }
+}
+
 // Each refusal about a copy an install cut off left says what to do; done as
 // the message words it (followAdvice), the next run ends done, with every
 // file of the workshop that is still somewhere in the program folder. Before
