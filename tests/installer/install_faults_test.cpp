@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -271,6 +272,19 @@ InstallRun installHere(const kv::install::InstallRequest& request, long failAt, 
     run.failedCall = failAt ? faults.failed : "";
     run.calls = faults.calls;
     return run;
+}
+
+// An install under the plan `faults` (and the test's beforeCall, cleared
+// after it); what it said of its failure in `failed`. Its status.
+int installWith(const kv::install::InstallRequest& request, kv::install::sys::Faults* faults, std::string* failed) {
+    kv::install::InstallTalk talk;
+    talk.say = talk.warn = talk.done = [](const std::string&) {};
+    talk.fail = [failed](const std::string& text) { *failed += text; };
+    kv::install::sys::faults = faults;
+    const int rc = kv::install::install(request, talk);
+    kv::install::sys::faults = nullptr;
+    kv::install::sys::beforeCall = nullptr;
+    return rc;
 }
 
 // Installs in child processes, each cut just before a call of its own, as a
@@ -1449,6 +1463,55 @@ TEST_F(InstallFaultsTest, AFileThatGrewPastItsOriginalIsKeptAndNamed) {
     }
 }
 
+// A read that fails while a file of a copy an install cut off left (without
+// its list) is compared with its original is an error, never the same bytes:
+// the copy, which holds a file of other bytes than its original, is kept, by
+// the check before the build as by the install, and the refusal names the
+// file that could not be read, with the cause.
+TEST_F(InstallFaultsTest, AReadThatFailsWhileALeftCopyIsComparedKeepsItAndIsNamed) {
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    Child cut;
+    cut.killAt = "verified";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    // Of its original's size, with other bytes: read, it is told apart.
+    const std::string original = readText(w.build + "/Clienti.pro");
+    std::string other = original;
+    for (char& c : other) c = char(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_NE(other, original);
+    ASSERT_NO_FATAL_FAILURE(writeText(copy + "/Clienti.pro", other));
+    const std::string before = contents(tmp / "srv");
+    const struct {
+        const char* what;
+        int read;           // which read of Clienti.pro and its original fails (1: the copy's, 2: the original's); 0: every read
+        std::string named;  // the file the refusal says it could not read
+    } rows[] = {
+        {"every read failing", 0, copy + "/2026.lav"},
+        {"the read of the copy's file failing", 1, copy + "/Clienti.pro"},
+    };
+    for (const auto& row : rows)
+        for (const bool checkOnly : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (checkOnly ? ", checked before the build" : ", installed"));
+            kv::install::sys::Faults faults;
+            faults.error = EIO;
+            if (row.read == 0) faults.every = "pread";
+            int opened = 0;  // the copy's Clienti.pro, then its original
+            int reads = 0;
+            kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+                if (std::string(call) == "openat" && std::string(name) == "Clienti.pro") ++opened;
+                if (row.read != 0 && opened == 2 && std::string(call) == "pread" && ++reads == row.read)
+                    faults.failAt = faults.calls + 1;
+            };
+            std::string failed;
+            EXPECT_EQ(installWith(w.request(dst, checkOnly), &faults, &failed), 1);
+            EXPECT_NE(faults.failed, "");
+            EXPECT_NE(failed.find("Non è stato possibile leggere " + row.named + "."), std::string::npos) << failed;
+            EXPECT_NE(failed.find(kv::install::causeOf(EIO)), std::string::npos) << failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+}
+
 // Each refusal about a copy an install cut off left says what to do; done as
 // the message words it (followAdvice), the next run ends done, with every
 // file of the workshop that is still somewhere in the program folder. Before
@@ -2101,19 +2164,6 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
             log.find(listGone + 1, [](const CallLog::Call& c) { return c.call == "unlinkat"; });
         EXPECT_LT(goneSynced, nextRemoved) << "the copy's files go before the list's removal is synced";
     }
-}
-
-// An install under the plan `faults` (and the test's beforeCall, cleared
-// after it); what it said of its failure in `failed`. Its status.
-int installWith(const kv::install::InstallRequest& request, kv::install::sys::Faults* faults, std::string* failed) {
-    kv::install::InstallTalk talk;
-    talk.say = talk.warn = talk.done = [](const std::string&) {};
-    talk.fail = [failed](const std::string& text) { *failed += text; };
-    kv::install::sys::faults = faults;
-    const int rc = kv::install::install(request, talk);
-    kv::install::sys::faults = nullptr;
-    kv::install::sys::beforeCall = nullptr;
-    return rc;
 }
 
 // On a disk without rename flags, a file moved in by a link whose old name
