@@ -1512,6 +1512,46 @@ TEST_F(InstallFaultsTest, AReadThatFailsWhileALeftCopyIsComparedKeepsItAndIsName
         }
 }
 
+// Something made in a folder the install removes, between the look at the
+// folder and its removal, keeps the folder: the emptied copy of an update, or
+// a folder of it, where a file appears just before the folder goes, stays
+// with the file, named, and the install does not end as done, though the
+// program is in place.
+TEST_F(InstallFaultsTest, AFolderInWhichSomethingAppearsAsItGoesIsKeptAndNamed) {
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const struct {
+        const char* what;
+        const char* folder;  // the folder of the copy, as unlinkat names it
+        std::string at;      // its path
+    } rows[] = {
+        {"a file made in the emptied copy just before it goes", ".archivi.copia", copy},
+        {"a file made in an emptied folder of the copy just before it goes", "Documenti_Allegati",
+         copy + "/Documenti_Allegati"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+        bool inPlace = false;  // the program files are in place: the emptied copy goes next
+        bool made = false;
+        kv::install::installStep = [&](const std::string& step) { inPlace = inPlace || step == "replaced Guida.pdf"; };
+        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (!inPlace || made || std::string(call) != "unlinkat" || name != std::string(row.folder)) return;
+            writeText(row.at + "/nuovo.txt", "a file of someone's");
+            made = true;
+        };
+        kv::install::sys::Faults faults;
+        std::string failed;
+        const int rc = installWith(w.request(dst), &faults, &failed);
+        kv::install::installStep = nullptr;
+        EXPECT_TRUE(made);
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(failed.find(row.at + " è cambiato"), std::string::npos) << failed;
+        EXPECT_EQ(readText(row.at + "/nuovo.txt"), "a file of someone's");
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+    }
+}
+
 // Each refusal about a copy an install cut off left says what to do; done as
 // the message words it (followAdvice), the next run ends done, with every
 // file of the workshop that is still somewhere in the program folder. Before
