@@ -1552,6 +1552,82 @@ TEST_F(InstallFaultsTest, AFolderInWhichSomethingAppearsAsItGoesIsKeptAndNamed) 
     }
 }
 
+// What is written into a file of a copy an install cut off left, between the
+// comparison that found it the original's and its removal, is no copy of
+// anything: the file is kept with what was written, named, and the install
+// ends refused. Written just before the last call the install makes before
+// the file's unlink (as a run without the write shows it), at its end or in
+// place at the same size (the file older than the install).
+TEST_F(InstallFaultsTest, AFileWrittenBetweenItsComparisonAndItsRemovalIsKept) {
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        const Kind* kind;
+        std::string copy;  // where the install cut off left its copy
+    } places[] = {
+        {"a copy left in a folder without archives", &all[2], dst + "/.archivi.copia"},
+        {"a new folder left prepared beside its place", &all[0], tmp / "srv/.Kavelto.nuova"},
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> write;
+    } writes[] = {
+        {"bytes added at its end",
+         [](const std::string& file) {
+             const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+             EXPECT_EQ(::write(fd, " and one more", 13), 13);
+             ::close(fd);
+         }},
+        {"bytes written in place",
+         [](const std::string& file) {
+             const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+             EXPECT_EQ(::pwrite(fd, "C", 1, 0), 1);
+             ::close(fd);
+         }},
+    };
+    for (const auto& place : places)
+        for (const auto& write : writes) {
+            SCOPED_TRACE(std::string(place.what) + ", " + write.what);
+            const std::string file = place.copy + "/Clienti.pro";
+            const auto leave = [&] {
+                removeAll(place.copy);
+                ASSERT_NO_FATAL_FAILURE(fresh(*place.kind));
+                Child cut;
+                cut.killAt = "verified";
+                ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+                const struct timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+            };
+            // The number of the call that unlinks the file, in a run without
+            // the write.
+            ASSERT_NO_FATAL_FAILURE(leave());
+            kv::install::sys::Faults counted;
+            long unlinked = 0;
+            kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+                if (!unlinked && std::string(call) == "unlinkat" && std::string(name) == "Clienti.pro")
+                    unlinked = counted.calls + 1;
+            };
+            std::string ignored;
+            installWith(w.request(dst), &counted, &ignored);
+            ASSERT_GT(unlinked, 1);
+
+            ASSERT_NO_FATAL_FAILURE(leave());
+            kv::install::sys::Faults faults;
+            std::string written;
+            kv::install::sys::beforeCall = [&](const char*, const char*) {
+                if (!written.empty() || faults.calls + 1 != unlinked - 1) return;
+                write.write(file);
+                written = readText(file);
+            };
+            std::string failed;
+            EXPECT_NE(installWith(w.request(dst), &faults, &failed), 0);
+            ASSERT_NE(written, "");
+            EXPECT_NE(written, readText(w.build + "/Clienti.pro"));
+            EXPECT_EQ(readText(file), written);
+            EXPECT_NE(failed.find(file + " è cambiato mentre veniva controllato"), std::string::npos) << failed;
+        }
+}
+
 // Each refusal about a copy an install cut off left says what to do; done as
 // the message words it (followAdvice), the next run ends done, with every
 // file of the workshop that is still somewhere in the program folder. Before

@@ -17,6 +17,22 @@
 
 namespace kv::install {
 
+namespace {
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the file seen as `before` is, as `now`, the same file, unwritten:
+// the same number on the same disk, of the same size, with the same times of
+// its last write and of its last change.
+bool unchangedSince(const struct stat& before, const struct stat& now) {
+    return now.st_dev == before.st_dev && now.st_ino == before.st_ino && now.st_size == before.st_size &&
+           sameTime(now.st_mtim, before.st_mtim) && sameTime(now.st_ctim, before.st_ctim);
+}
+
+}  // namespace
+
 // Notes the file open on `fd` as made by this install: 0, or the error.
 int Removal::noteMade(int fd) {
     struct stat st {};
@@ -185,11 +201,13 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
     }
     if (!goes) return keep(Why::NowhereElse, path, st);
     if (!remove) return {};
-    // Still the very file looked at.
+    // Still the very file looked at, as it was when it was judged: one
+    // written since (its size, or its times of change, other) holds what
+    // nothing else holds.
     struct stat now {};
     if (sys::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Kept{} : failed(errno, path);
-    if (now.st_dev != st.st_dev || now.st_ino != st.st_ino) return changed(path);
+    if (!unchangedSince(st, now)) return changed(path);
     if (sys::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) return failed(errno, path);
     return {};
 }

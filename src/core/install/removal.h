@@ -23,7 +23,9 @@ namespace kv::install {
 // folder, a link, a FIFO, something that changed while it was looked at)
 // stays, and so does every folder that holds it: it is named, never removed.
 // A tree is looked at whole before anything of it goes, and each thing is
-// looked at again as it goes, on what was opened.
+// looked at again as it goes, on what was opened; a file, once more just
+// before its unlink: one written since it was judged (another size, other
+// times of its last write or change) stays.
 class Removal {
 public:
     // What a tree to remove is: where the other copies of its files are.
