@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "install/sys.h"
 #include "install/words.h"
@@ -781,10 +782,13 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
         SCOPED_TRACE(kind->what);
         ASSERT_NO_FATAL_FAILURE(fresh(*kind));
         const std::string before = contents(tmp / "srv");
-        int step = 0;  // 1: the archive is open for the copy; 2: rewritten
+        int step = 0;  // 1: the archive is the last file opened (for its copy: then read); 2: rewritten
         int reads = 0;
         kv::install::sys::beforeCall = [&](const char* call, const char* name) {
-            if (step == 0 && std::string(call) == "openat" && std::string(name) == "Clienti.pro") step = 1;
+            if (step < 2 && std::string(call) == "openat") {
+                step = std::string(name) == "Clienti.pro" ? 1 : 0;
+                reads = 0;
+            }
             if (step == 1 && std::string(call) == "read" && ++reads == 2) {
                 const int fd = ::open(archive.c_str(), O_WRONLY);
                 const std::string newer(200000, 'b');
@@ -2128,6 +2132,86 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
             << checked.failed << "\n" << update.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
     }
+}
+
+// The commands a refusal gives, each on a line of its own indented by two
+// blanks, typed as the user nobody types them (those with "sudo" as root);
+// how many there were.
+int typeAsNobody(const std::string& refusal) {
+    int typed = 0;
+    std::istringstream lines(refusal);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) != 0) continue;
+        EXPECT_TRUE(typeCommand(line.substr(2), true)) << line;
+        ++typed;
+    }
+    return typed;
+}
+
+// An earlier version's file in the build folder that the user cannot read
+// stops the check before the build as it stops the install, with the same
+// message, before anything is copied: the file named, with the commands that
+// let the user read it; typed as they are given, the check and the install
+// go through. The user nobody runs both, for a new folder and for one without
+// archives.
+TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTheInstall) {
+    if (!root()) GTEST_SKIP() << "Not root: the install cannot be run as another user, nor another user's file made.";
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        std::string file;  // below the build folder
+        uid_t owner;
+        mode_t mode;
+        std::string said;  // @: the file's path; '@': quoted
+    } rows[] = {
+        {"the user's settings file, which the user may not read", "Kavelto.ini", kNobody, 0000,
+         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
+         "0000). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
+        {"the user's attachment in a folder of a folder, which the user may not read",
+         "Documenti_Allegati/2026/b.pdf", kNobody, 0200,
+         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
+         "0200). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
+        {"root's settings file", "Kavelto.ini", 0, 0600,
+         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è dell'utente "
+         "root, permessi 0600). Un amministratore lo assegna all'utente nobody con il comando\n  sudo chown nobody "
+         "'@'\npoi avviare di nuovo."},
+        {"root's settings file, which not even its owner's permissions let read", "Kavelto.ini", 0, 0000,
+         "Un amministratore lo assegna all'utente nobody con i comandi\n  sudo chown nobody '@'\n  sudo chmod u+r "
+         "'@'\npoi avviare di nuovo."},
+    };
+    Child nobody;
+    nobody.asNobody = true;
+    for (const Kind* kind : {&all[0], &all[2]})
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(kind->what) + ": " + row.what);
+            const std::string file = w.build + "/" + row.file;
+            const std::string bytes = readText(file);
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind, 0755));
+            giveAllToNobody(tmp.path());
+            ASSERT_NO_FATAL_FAILURE(giveTo(file, row.owner, row.owner));
+            ASSERT_NO_FATAL_FAILURE(setMode(file, row.mode));
+            std::string said = row.said;
+            for (size_t at; (at = said.find('@')) != std::string::npos;) said.replace(at, 1, file);
+            const std::string before = contents(tmp / "srv");
+            const Outcome checked = runInstall(w.request(dst, true), nobody);
+            const Outcome installed = runInstall(w.request(dst), nobody);
+            EXPECT_EQ(checked.rc, 1) << checked.failed;
+            EXPECT_EQ(installed.rc, 1) << installed.failed;
+            EXPECT_EQ(checked.failed, installed.failed);
+            EXPECT_NE(installed.failed.find("Impossibile copiare nella cartella del programma " + dst +
+                                            " gli archivi della versione precedente trovati in " + w.build),
+                      std::string::npos)
+                << installed.failed;
+            EXPECT_NE(installed.failed.find(said), std::string::npos) << installed.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            EXPECT_GT(typeAsNobody(installed.failed), 0);
+            EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
+            const Outcome next = runInstall(w.request(dst), nobody);
+            EXPECT_EQ(next.rc, 0) << next.failed;
+            EXPECT_EQ(readText(dst + "/" + row.file), bytes);
+            ASSERT_NO_FATAL_FAILURE(giveTo(file, 0, 0));
+            ASSERT_NO_FATAL_FAILURE(setMode(file, 0644));
+        }
 }
 
 // A call that signals cut short every time it is asked (flock, read, write,

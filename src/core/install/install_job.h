@@ -92,6 +92,12 @@ private:
     // nothing can be moved into the folder, with what to do.
     std::string causeText(int error) const;
 
+    // Why the file `path` (as `st` shows it; st_mode 0: not seen) could not
+    // be read (`error`), as the end of a message: its path and the cause;
+    // where the permission to read it is missing, what gives it back, as
+    // exact commands (never a chmod that would change nothing).
+    std::string unreadableFile(const std::string& path, const struct stat& st, int error) const;
+
     // What a problem met while doing `what` ("copiare", "leggere") to a tree
     // of the folder `shown` is, in words: where, and why.
     std::string problemText(const Problem& p, const std::string& shown, const std::string& what);

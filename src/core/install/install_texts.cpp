@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "install/folder_check.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/words.h"
@@ -59,6 +62,34 @@ std::string Installer::causeText(int error) const {
             "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
             "gli allegati che la cartella del programma contiene.";
     return text;
+}
+
+// Why the file `path` (as `st` shows it; st_mode 0: not seen) could not be
+// read (`error`), as the end of a message: its path and the cause; where the
+// permission to read it is missing, what gives it back, as exact commands
+// (never a chmod that would change nothing).
+std::string Installer::unreadableFile(const std::string& path, const struct stat& st, int error) const {
+    const std::string head = " Non è stato possibile leggere " + path + ".";
+    if ((error != EACCES && error != EPERM) || st.st_mode == 0) return head + causeText(error);
+    const uid_t me = ::geteuid();
+    const std::string user = userName(me);
+    const std::string whose = (st.st_uid == me ? std::string("è suo") : "è dell'utente " + userName(st.st_uid)) +
+                              ", permessi " + modeText(st.st_mode);
+    if (bitsGrant(st, R_OK))
+        return head + "\nCausa: il sistema nega all'utente " + user +
+               " il permesso di leggerlo, anche se i permessi del file lo consentirebbero (" + whose +
+               "): lo impedisce il disco che lo contiene (un disco di rete?) o una regola di sicurezza del sistema "
+               "(come AppArmor o SELinux), e cambiare i permessi con chmod non serve. Chiedere all'amministratore "
+               "del computer.";
+    const std::string quoted = shellQuoted(path);
+    const std::string cause = head + "\nCausa: l'utente " + user + " non ha il permesso di leggerlo (" + whose + ").";
+    if (st.st_uid == me) return cause + " Ridarsi il permesso con il comando\n  chmod u+r " + quoted + "\npoi avviare di nuovo.";
+    // Another user's (a command run as an administrator left it so): given to
+    // this user, who may then read it.
+    const bool ownerReads = (st.st_mode & S_IRUSR) != 0;
+    return cause + " Un amministratore lo assegna all'utente " + user + " con " +
+           (ownerReads ? "il comando" : "i comandi") + "\n  sudo chown " + user + " " + quoted + "\n" +
+           (ownerReads ? "" : "  sudo chmod u+r " + quoted + "\n") + "poi avviare di nuovo.";
 }
 
 // What a problem met while doing `what` ("copiare", "leggere") to a tree
