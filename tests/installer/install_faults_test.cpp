@@ -288,6 +288,20 @@ int installWith(const kv::install::InstallRequest& request, kv::install::sys::Fa
     return rc;
 }
 
+// The commands a refusal gives, each on a line of its own indented by two
+// blanks, typed as the user nobody types them (those with "sudo" as root);
+// how many there were.
+int typeAsNobody(const std::string& refusal) {
+    int typed = 0;
+    std::istringstream lines(refusal);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) != 0) continue;
+        EXPECT_TRUE(typeCommand(line.substr(2), true)) << line;
+        ++typed;
+    }
+    return typed;
+}
+
 // Installs in child processes, each cut just before a call of its own, as a
 // kill or a power cut would end it there. The children come from a maker made
 // with the cutter (ChildMaker), early in the test.
@@ -1471,7 +1485,7 @@ TEST_F(InstallFaultsTest, AFileThatGrewPastItsOriginalIsKeptAndNamed) {
 // its list) is compared with its original is an error, never the same bytes:
 // the copy, which holds a file of other bytes than its original, is kept, by
 // the check before the build as by the install, and the refusal names the
-// file that could not be read, with the cause.
+// file that could not be read (the copy's, or the original), with the cause.
 TEST_F(InstallFaultsTest, AReadThatFailsWhileALeftCopyIsComparedKeepsItAndIsNamed) {
     const std::vector<Kind> all = kinds();
     const std::string copy = dst + "/.archivi.copia";
@@ -1488,11 +1502,13 @@ TEST_F(InstallFaultsTest, AReadThatFailsWhileALeftCopyIsComparedKeepsItAndIsName
     const std::string before = contents(tmp / "srv");
     const struct {
         const char* what;
-        int read;           // which read of Clienti.pro and its original fails (1: the copy's, 2: the original's); 0: every read
-        std::string named;  // the file the refusal says it could not read
+        int read;              // which read of Clienti.pro and its original fails (1, 2: the copy's, to its end; 3: the original's); 0: every read
+        std::string named;     // the file the refusal says it could not read
+        std::string notNamed;  // the file it never says it could not read
     } rows[] = {
-        {"every read failing", 0, copy + "/2026.lav"},
-        {"the read of the copy's file failing", 1, copy + "/Clienti.pro"},
+        {"every read failing", 0, copy + "/2026.lav", w.build + "/2026.lav"},
+        {"the read of the copy's file failing", 1, copy + "/Clienti.pro", w.build + "/Clienti.pro"},
+        {"the read of the original failing", 3, w.build + "/Clienti.pro", copy + "/Clienti.pro"},
     };
     for (const auto& row : rows)
         for (const bool checkOnly : {true, false}) {
@@ -1510,10 +1526,72 @@ TEST_F(InstallFaultsTest, AReadThatFailsWhileALeftCopyIsComparedKeepsItAndIsName
             std::string failed;
             EXPECT_EQ(installWith(w.request(dst, checkOnly), &faults, &failed), 1);
             EXPECT_NE(faults.failed, "");
-            EXPECT_NE(failed.find("Non è stato possibile leggere " + row.named + "."), std::string::npos) << failed;
+            EXPECT_NE(failed.find("Non è stato possibile leggere " + row.named), std::string::npos) << failed;
+            EXPECT_EQ(failed.find("Non è stato possibile leggere " + row.notNamed), std::string::npos) << failed;
             EXPECT_NE(failed.find(kv::install::causeOf(EIO)), std::string::npos) << failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
         }
+}
+
+// An original that the user cannot read, met while a copy an install cut off
+// left (without its list at its name) is compared with it, is named, not the
+// copy's file, which can be read: with the commands that let the user read
+// it, the same by the check before the build as by the install; typed as
+// given, the copy is seen to be made of copies, and the install goes through.
+// The user nobody runs them: an earlier version's file in the build folder,
+// and a shipped one.
+TEST_F(InstallFaultsTest, AnOriginalTheUserCannotReadIsNamedWhereALeftCopyIsCompared) {
+    if (!root()) GTEST_SKIP() << "Not root: the install cannot be run as another user.";
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const struct {
+        const char* what;
+        const Kind* kind;
+        const char* cutAt;
+        std::string original;  // made unreadable
+        std::string copied;    // its copy, which is readable
+    } rows[] = {
+        {"an earlier version's file, the copy's list under its writing name", &all[2], "copy whole",
+         w.build + "/Kavelto.ini", copy + "/Kavelto.ini"},
+        {"a shipped file, the copy cut before its list", &all[1], "verified", w.data + "/Avviso.mp3",
+         copy + "/Avviso.mp3"},
+    };
+    Child nobody;
+    nobody.asNobody = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*row.kind, 0755));
+        giveAllToNobody(tmp.path());
+        Child cut = nobody;
+        cut.killAt = row.cutAt;
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        if (readText(copy + "/.copia-completa") != "<missing>")
+            ASSERT_EQ(::rename((copy + "/.copia-completa").c_str(), (copy + "/.copia-completa.nuova").c_str()), 0);
+        ASSERT_EQ(readText(row.copied), readText(row.original));
+        ASSERT_NO_FATAL_FAILURE(setMode(row.original, 0000));
+        const std::string before = contents(tmp / "srv");
+        const Outcome checked = runInstall(w.request(dst, true), nobody);
+        const Outcome installed = runInstall(w.request(dst), nobody);
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(installed.rc, 1);
+        EXPECT_EQ(checked.failed, installed.failed);
+        EXPECT_NE(installed.failed.find("Non è stato possibile leggere " + row.original +
+                                        ", l'originale con cui va confrontato " + row.copied +
+                                        ".\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
+                                        "0000). Ridarsi il permesso con il comando\n  chmod u+r '" +
+                                        row.original + "'\npoi avviare di nuovo."),
+                  std::string::npos)
+            << installed.failed;
+        EXPECT_EQ(installed.failed.find("Non è stato possibile leggere " + row.copied), std::string::npos)
+            << installed.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        EXPECT_EQ(typeAsNobody(installed.failed), 1);
+        EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
+        const Outcome next = runInstall(w.request(dst), nobody);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(copy), "<missing>");
+        ASSERT_NO_FATAL_FAILURE(setMode(row.original, 0644));
+    }
 }
 
 // Something made in a folder the install removes, between the look at the
@@ -2132,20 +2210,6 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
             << checked.failed << "\n" << update.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
     }
-}
-
-// The commands a refusal gives, each on a line of its own indented by two
-// blanks, typed as the user nobody types them (those with "sudo" as root);
-// how many there were.
-int typeAsNobody(const std::string& refusal) {
-    int typed = 0;
-    std::istringstream lines(refusal);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("  ", 0) != 0) continue;
-        EXPECT_TRUE(typeCommand(line.substr(2), true)) << line;
-        ++typed;
-    }
-    return typed;
 }
 
 // An earlier version's file in the build folder that the user cannot read

@@ -65,11 +65,13 @@ std::string Installer::causeText(int error) const {
 }
 
 // Why the file `path` (as `st` shows it; st_mode 0: not seen) could not be
-// read (`error`), as the end of a message: its path and the cause; where the
-// permission to read it is missing, what gives it back, as exact commands
-// (never a chmod that would change nothing).
-std::string Installer::unreadableFile(const std::string& path, const struct stat& st, int error) const {
-    const std::string head = " Non è stato possibile leggere " + path + ".";
+// read (`error`), as the end of a message: its path (followed by `role`, what
+// it is to the install, when given) and the cause; where the permission to
+// read it is missing, what gives it back, as exact commands (never a chmod
+// that would change nothing).
+std::string Installer::unreadableFile(const std::string& path, const struct stat& st, int error,
+                                      const std::string& role) const {
+    const std::string head = " Non è stato possibile leggere " + path + role + ".";
     if ((error != EACCES && error != EPERM) || st.st_mode == 0) return head + causeText(error);
     const uid_t me = ::geteuid();
     const std::string user = userName(me);
@@ -92,9 +94,27 @@ std::string Installer::unreadableFile(const std::string& path, const struct stat
            (ownerReads ? "" : "  sudo chmod u+r " + quoted + "\n") + "poi avviare di nuovo.";
 }
 
+// Why a file that could not be read (`u`) could not be, as the end of a
+// message (unreadableFile), an original named as such.
+std::string Installer::unreadText(const Unread& u, int error) const {
+    return unreadableFile(u.path, u.seen, error,
+                          u.comparedWith.empty() ? std::string()
+                                                 : ", l'originale con cui va confrontato " + u.comparedWith);
+}
+
+// What the removal could not read when it looked at the tree at `top`
+// (k.why == Error), as the end of a message: the tree's entry, or the
+// original it was to be compared with, named as such, with what to do.
+std::string Installer::keptError(const std::string& top, const Removal::Kept& k) const {
+    if (k.origin == Removal::Origin::None) return problemText(Problem{k.error, 0, false, k.at}, top, "leggere");
+    return unreadText(Unread{joinPath(k.origin == Removal::Origin::Build ? r_.build : r_.data, k.at), k.seen,
+                             k.at.empty() ? top : joinPath(top, k.at)},
+                      k.error);
+}
+
 // What a problem met while doing `what` ("copiare", "leggere") to a tree
 // of the folder `shown` is, in words: where, and why.
-std::string Installer::problemText(const Problem& p, const std::string& shown, const std::string& what) {
+std::string Installer::problemText(const Problem& p, const std::string& shown, const std::string& what) const {
     const std::string path = p.at.empty() ? shown : joinPath(shown, p.at);
     if (p.changed && p.kind)
         return "\nCausa: al posto di " + path + " ora c'è " + kindOf(p.kind) +
@@ -205,7 +225,10 @@ std::string Installer::keptText(const std::string& top, const Removal::Kept& k) 
 // Why `name` of the folder `dir` (a path) was not removed, as the last line
 // of a message.
 std::string Installer::keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const {
-    if (k.why == Removal::Why::Error) return causeText(k.error);
+    // (An original that could not be read is named: the failure was no
+    // removal's.)
+    if (k.why == Removal::Why::Error)
+        return k.origin == Removal::Origin::None ? causeText(k.error) : keptError(joinPath(dir, name), k);
     return "\nCausa: " + keptText(joinPath(dir, name), k) + ".";
 }
 

@@ -82,9 +82,11 @@ int Installer::lookAtStage(bool needs, bool remove) {
     if (!k) return 0;
     const std::string state = needs ? " La cartella del programma non è stata creata." : " " + asItWas(true) + ".";
     if (k.why == Removal::Why::Error)
-        return fail("Impossibile " + std::string(remove ? "eliminare " : "leggere ") + stagePath +
-                    ", rimasta da un'installazione interrotta." + state +
-                    problemText(Problem{k.error, 0, false, k.at}, stagePath, "leggere"));
+        return fail("Impossibile " +
+                    std::string(k.origin != Removal::Origin::None ? "controllare "
+                                : remove                          ? "eliminare "
+                                                                  : "leggere ") +
+                    stagePath + ", rimasta da un'installazione interrotta." + state + keptError(stagePath, k));
     return fail(cannot + "." + state + "\nCausa: " + stagePath +
                 ", la cartella in cui un'installazione interrotta preparava la cartella del programma, non viene "
                 "usata né eliminata, perché " +

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "install/disk_writes.h"
@@ -69,6 +70,13 @@ Removal::Kept Removal::failed(int error, const std::string& at) {
     k.why = Why::Error;
     k.error = error;
     k.at = at;
+    return k;
+}
+
+Removal::Kept Removal::failedOriginal(int error, const std::string& at, Origin origin, const struct stat& seen) {
+    Kept k = failed(error, at);
+    k.origin = origin;
+    k.seen = seen;
     return k;
 }
 
@@ -165,9 +173,9 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
         Fd fromBuild;
         Fd fromData;
         int error = 0;
-        if (!openOriginFolder(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error) ||
-            !openOriginFolder(data, name, &fromData, &error))
-            return failed(error, path);
+        if (!openOriginFolder(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error))
+            return failedOriginal(error, path, Origin::Build, {});
+        if (!openOriginFolder(data, name, &fromData, &error)) return failedOriginal(error, path, Origin::Data, {});
         if (Kept k = inside(inner.get(), path, holds, false, fromBuild ? fromBuild.get() : -1,
                             fromData ? fromData.get() : -1, remove, depth + 1))
             return k;
@@ -193,10 +201,14 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
                 (top && (holds == Holds::Copy || holds == Holds::Trial) && (name == kTried || name == kTriedMoved) &&
                  st.st_size == 0) ||
                 (top && holds == Holds::Stage && isProgramFile(name));
-    for (const int originals : {top && !isEarlierFile(name, st) ? -1 : build, data}) {
+    const std::pair<int, Origin> origins[] = {{top && !isEarlierFile(name, st) ? -1 : build, Origin::Build},
+                                              {data, Origin::Data}};
+    for (const auto& [originals, origin] : origins) {
         if (goes || originals < 0) continue;
-        const Answer same = startsOf(file.get(), originals, name);
-        if (same.error) return failed(same.error, path);
+        const Comparison same = startsOf(file.get(), originals, name);
+        if (same.error)
+            return same.inOriginal ? failedOriginal(same.error, path, origin, same.original)
+                                   : failed(same.error, path);
         goes = same.yes;
     }
     if (!goes) return keep(Why::NowhereElse, path, st);

@@ -37,6 +37,8 @@ public:
         Program,  // a program file at a temporary name
     };
     enum class Why { None, Error, OtherUser, Kind, NowhereElse, Changed };
+    // Where an entry's original is: the build folder, or the shipped files.
+    enum class Origin { None, Build, Data };
 
     // What stays, and why; nothing (false) when everything may go.
     struct Kept {
@@ -46,6 +48,12 @@ public:
         mode_t kind = 0;
         uid_t owner = 0;
         bool began = false;  // something of the tree may have gone before it was met
+        // For Why::Error: the call that failed was about the original of the
+        // entry at `at` (of the same path in the build folder or among the
+        // shipped files), not about the entry; what was seen of that original
+        // (st_mode 0: nothing).
+        Origin origin = Origin::None;
+        struct stat seen {};
         explicit operator bool() const { return why != Why::None; }
     };
 
@@ -74,6 +82,7 @@ public:
 
 private:
     static Kept failed(int error, const std::string& at);
+    static Kept failedOriginal(int error, const std::string& at, Origin origin, const struct stat& seen);
     static Kept keep(Why why, const std::string& at, const struct stat& st);
     static Kept changed(const std::string& at);
     bool made(const struct stat& st) const { return made_.count({st.st_dev, st.st_ino}) > 0; }
