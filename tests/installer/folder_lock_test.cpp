@@ -315,27 +315,6 @@ std::string advised(const std::string& refusal, bool resume) {
     return {};
 }
 
-// Types `command` as a message gives it: with "sudo" as root, the rest as the
-// user who got the message. True when it ended with status 0.
-bool type(const std::string& command, bool asNobodyUser) {
-    const bool sudo = command.find("sudo ") != std::string::npos;
-    const pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        if (!sudo && asNobodyUser &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-             ::setresuid(kNobody, kNobody, kNobody) != 0))
-            ::_exit(97);
-        // Root's own sudo runs the command as it is.
-        const std::string line = "sudo() { \"$@\"; }; " + command;
-        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // A stopped process that holds the lock will not end by itself, and a kill
 // alone does not end it either: the signal reaches it only once it is resumed
 // (an install handles it, to leave its work whole). Whoever meets it is told
@@ -389,7 +368,7 @@ TEST_F(FolderLockTest, AStoppedHolderIsNamedWithCommandsThatWork) {
         const std::string command = advised(out.failed, row.resume);
         EXPECT_NE(command, "") << "no command that " << (row.resume ? "resumes" : "ends") << " it:\n" << out.failed;
         if (!command.empty()) {
-            EXPECT_TRUE(type(command, meets.asNobody)) << command;
+            EXPECT_TRUE(typeCommand(command, meets.asNobody)) << command;
             // Followed, the command leaves it running to its end.
             EXPECT_NE(stateOf(pid), 'T') << command << ": still stopped\n" << out.failed;
         }
@@ -562,7 +541,7 @@ TEST_F(FolderLockTest, ATracedHolderIsNamedAsHeldByTheProgramThatTracesIt) {
         const std::string command = advised(out.failed, false);
         EXPECT_NE(command, "") << "no command that ends it:\n" << out.failed;
         if (!command.empty()) {
-            EXPECT_TRUE(type(command, meets.asNobody)) << command;
+            EXPECT_TRUE(typeCommand(command, meets.asNobody)) << command;
             // The signal waits for the program that traces them.
             for (pid_t pid : pids) EXPECT_EQ(stateOf(pid), 't') << command << ": no longer held\n" << out.failed;
         }

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -202,6 +203,33 @@ InstallRun installHere(const kv::install::InstallRequest& request, long failAt, 
     run.failedCall = failAt ? faults.failed : "";
     run.calls = faults.calls;
     return run;
+}
+
+// An install under the plan `faults` (and the test's beforeCall, cleared
+// after it); what it said of its failure in `failed`. Its status.
+int installWith(const kv::install::InstallRequest& request, kv::install::sys::Faults* faults, std::string* failed) {
+    kv::install::InstallTalk talk;
+    talk.say = talk.warn = talk.done = [](const std::string&) {};
+    talk.fail = [failed](const std::string& text) { *failed += text; };
+    kv::install::sys::faults = faults;
+    const int rc = kv::install::install(request, talk);
+    kv::install::sys::faults = nullptr;
+    kv::install::sys::beforeCall = nullptr;
+    return rc;
+}
+
+// The commands a refusal gives, each on a line of its own indented by two
+// blanks, typed as the user nobody types them (those with "sudo" as root);
+// how many there were.
+int typeAsNobody(const std::string& refusal) {
+    int typed = 0;
+    std::istringstream lines(refusal);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) != 0) continue;
+        EXPECT_TRUE(typeCommand(line.substr(2), true)) << line;
+        ++typed;
+    }
+    return typed;
 }
 
 // Installs in child processes, each cut just before a call of its own, as a
@@ -698,10 +726,13 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
         SCOPED_TRACE(kind->what);
         ASSERT_NO_FATAL_FAILURE(fresh(*kind));
         const std::string before = contents(tmp / "srv");
-        int step = 0;  // 1: the archive is open for the copy; 2: rewritten
+        int step = 0;  // 1: the archive is the last file opened (for its copy: then read); 2: rewritten
         int reads = 0;
         kv::install::sys::beforeCall = [&](const char* call, const char* name) {
-            if (step == 0 && std::string(call) == "openat" && std::string(name) == "Clienti.pro") step = 1;
+            if (step < 2 && std::string(call) == "openat") {
+                step = std::string(name) == "Clienti.pro" ? 1 : 0;
+                reads = 0;
+            }
             if (step == 1 && std::string(call) == "read" && ++reads == 2) {
                 const int fd = ::open(archive.c_str(), O_WRONLY);
                 const std::string newer(200000, 'b');
@@ -1406,6 +1437,271 @@ TEST_F(InstallFaultsTest, AMoveThatBeganIsSeenByAnyFileItBroughtIn) {
     writeFiles(w.build, {fixture.begin(), fixture.end()});
 }
 
+// A file of a copy an install cut off left (without its list, in a folder
+// without archives), or of the folder a new folder was prepared in beside its
+// place, that holds its original's bytes and more after them (an archive
+// with records added since the copy was made) is no copy of the original:
+// it is kept and named, by the check before the build as by the install, and
+// nothing is removed.
+TEST_F(InstallFaultsTest, AFileThatGrewPastItsOriginalIsKeptAndNamed) {
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        const Kind* kind;
+        std::string copy;  // where the install cut off left its copy
+    } rows[] = {
+        {"a copy left in a folder without archives", &all[2], dst + "/.archivi.copia"},
+        {"a new folder left prepared beside its place", &all[0], tmp / "srv/.Kavelto.nuova"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+        Child cut;
+        cut.killAt = "verified";
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        const std::string grown = row.copy + "/Clienti.pro";
+        ASSERT_EQ(readText(grown), readText(w.build + "/Clienti.pro"));
+        ASSERT_NO_FATAL_FAILURE(writeText(grown, readText(grown) + ", and the ones added since"));
+        const std::string before = contents(tmp / "srv");
+        for (const bool checkOnly : {true, false}) {
+            SCOPED_TRACE(checkOnly ? "checked before the build" : "installed");
+            const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+            EXPECT_EQ(run.rc, 1);
+            EXPECT_NE(run.failed.find(grown + " non è uguale"), std::string::npos) << run.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+    }
+}
+
+// A read that fails while a file of a copy an install cut off left (without
+// its list) is compared with its original is an error, never the same bytes:
+// the copy, which holds a file of other bytes than its original, is kept, by
+// the check before the build as by the install, and the refusal names the
+// file that could not be read (the copy's, or the original), with the cause.
+TEST_F(InstallFaultsTest, AReadThatFailsWhileALeftCopyIsComparedKeepsItAndIsNamed) {
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    Child cut;
+    cut.killAt = "verified";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    // Of its original's size, with other bytes: read, it is told apart.
+    const std::string original = readText(w.build + "/Clienti.pro");
+    std::string other = original;
+    for (char& c : other) c = char(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_NE(other, original);
+    ASSERT_NO_FATAL_FAILURE(writeText(copy + "/Clienti.pro", other));
+    const std::string before = contents(tmp / "srv");
+    const struct {
+        const char* what;
+        int read;              // which read of Clienti.pro and its original fails (1, 2: the copy's, to its end; 3: the original's); 0: every read
+        std::string named;     // the file the refusal says it could not read
+        std::string notNamed;  // the file it never says it could not read
+    } rows[] = {
+        {"every read failing", 0, copy + "/2026.lav", w.build + "/2026.lav"},
+        {"the read of the copy's file failing", 1, copy + "/Clienti.pro", w.build + "/Clienti.pro"},
+        {"the read of the original failing", 3, w.build + "/Clienti.pro", copy + "/Clienti.pro"},
+    };
+    for (const auto& row : rows)
+        for (const bool checkOnly : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (checkOnly ? ", checked before the build" : ", installed"));
+            kv::install::sys::Faults faults;
+            faults.error = EIO;
+            if (row.read == 0) faults.every = "pread";
+            int opened = 0;  // the copy's Clienti.pro, then its original
+            int reads = 0;
+            kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+                if (std::string(call) == "openat" && std::string(name) == "Clienti.pro") ++opened;
+                if (row.read != 0 && opened == 2 && std::string(call) == "pread" && ++reads == row.read)
+                    faults.failAt = faults.calls + 1;
+            };
+            std::string failed;
+            EXPECT_EQ(installWith(w.request(dst, checkOnly), &faults, &failed), 1);
+            EXPECT_NE(faults.failed, "");
+            EXPECT_NE(failed.find("Non è stato possibile leggere " + row.named), std::string::npos) << failed;
+            EXPECT_EQ(failed.find("Non è stato possibile leggere " + row.notNamed), std::string::npos) << failed;
+            EXPECT_NE(failed.find(kv::install::causeOf(EIO)), std::string::npos) << failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+        }
+}
+
+// An original that the user cannot read, met while a copy an install cut off
+// left (without its list at its name) is compared with it, is named, not the
+// copy's file, which can be read: with the commands that let the user read
+// it, the same by the check before the build as by the install; typed as
+// given, the copy is seen to be made of copies, and the install goes through.
+// The user nobody runs them: an earlier version's file in the build folder,
+// and a shipped one.
+TEST_F(InstallFaultsTest, AnOriginalTheUserCannotReadIsNamedWhereALeftCopyIsCompared) {
+    if (!root()) GTEST_SKIP() << "Not root: the install cannot be run as another user.";
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const struct {
+        const char* what;
+        const Kind* kind;
+        const char* cutAt;
+        std::string original;  // made unreadable
+        std::string copied;    // its copy, which is readable
+    } rows[] = {
+        {"an earlier version's file, the copy's list under its writing name", &all[2], "copy whole",
+         w.build + "/Kavelto.ini", copy + "/Kavelto.ini"},
+        {"a shipped file, the copy cut before its list", &all[1], "verified", w.data + "/Avviso.mp3",
+         copy + "/Avviso.mp3"},
+    };
+    Child nobody;
+    nobody.asNobody = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*row.kind, 0755));
+        giveAllToNobody(tmp.path());
+        Child cut = nobody;
+        cut.killAt = row.cutAt;
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        if (readText(copy + "/.copia-completa") != "<missing>")
+            ASSERT_EQ(::rename((copy + "/.copia-completa").c_str(), (copy + "/.copia-completa.nuova").c_str()), 0);
+        ASSERT_EQ(readText(row.copied), readText(row.original));
+        ASSERT_NO_FATAL_FAILURE(setMode(row.original, 0000));
+        const std::string before = contents(tmp / "srv");
+        const Outcome checked = runInstall(w.request(dst, true), nobody);
+        const Outcome installed = runInstall(w.request(dst), nobody);
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(installed.rc, 1);
+        EXPECT_EQ(checked.failed, installed.failed);
+        EXPECT_NE(installed.failed.find("Non è stato possibile leggere " + row.original +
+                                        ", l'originale con cui va confrontato " + row.copied +
+                                        ".\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
+                                        "0000). Ridarsi il permesso con il comando\n  chmod u+r '" +
+                                        row.original + "'\npoi avviare di nuovo."),
+                  std::string::npos)
+            << installed.failed;
+        EXPECT_EQ(installed.failed.find("Non è stato possibile leggere " + row.copied), std::string::npos)
+            << installed.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        EXPECT_EQ(typeAsNobody(installed.failed), 1);
+        EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
+        const Outcome next = runInstall(w.request(dst), nobody);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(copy), "<missing>");
+        ASSERT_NO_FATAL_FAILURE(setMode(row.original, 0644));
+    }
+}
+
+// Something made in a folder the install removes, between the look at the
+// folder and its removal, keeps the folder: the emptied copy of an update, or
+// a folder of it, where a file appears just before the folder goes, stays
+// with the file, named, and the install does not end as done, though the
+// program is in place.
+TEST_F(InstallFaultsTest, AFolderInWhichSomethingAppearsAsItGoesIsKeptAndNamed) {
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const struct {
+        const char* what;
+        const char* folder;  // the folder of the copy, as unlinkat names it
+        std::string at;      // its path
+    } rows[] = {
+        {"a file made in the emptied copy just before it goes", ".archivi.copia", copy},
+        {"a file made in an emptied folder of the copy just before it goes", "Documenti_Allegati",
+         copy + "/Documenti_Allegati"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+        bool inPlace = false;  // the program files are in place: the emptied copy goes next
+        bool made = false;
+        kv::install::installStep = [&](const std::string& step) { inPlace = inPlace || step == "replaced Guida.pdf"; };
+        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (!inPlace || made || std::string(call) != "unlinkat" || name != std::string(row.folder)) return;
+            writeText(row.at + "/nuovo.txt", "a file of someone's");
+            made = true;
+        };
+        kv::install::sys::Faults faults;
+        std::string failed;
+        const int rc = installWith(w.request(dst), &faults, &failed);
+        kv::install::installStep = nullptr;
+        EXPECT_TRUE(made);
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(failed.find(row.at + " è cambiato"), std::string::npos) << failed;
+        EXPECT_EQ(readText(row.at + "/nuovo.txt"), "a file of someone's");
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+    }
+}
+
+// What is written into a file of a copy an install cut off left, between the
+// comparison that found it the original's and its removal, is no copy of
+// anything: the file is kept with what was written, named, and the install
+// ends refused. Written just before the last call the install makes before
+// the file's unlink (as a run without the write shows it), at its end or in
+// place at the same size (the file older than the install).
+TEST_F(InstallFaultsTest, AFileWrittenBetweenItsComparisonAndItsRemovalIsKept) {
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        const Kind* kind;
+        std::string copy;  // where the install cut off left its copy
+    } places[] = {
+        {"a copy left in a folder without archives", &all[2], dst + "/.archivi.copia"},
+        {"a new folder left prepared beside its place", &all[0], tmp / "srv/.Kavelto.nuova"},
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> write;
+    } writes[] = {
+        {"bytes added at its end",
+         [](const std::string& file) {
+             const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+             EXPECT_EQ(::write(fd, " and one more", 13), 13);
+             ::close(fd);
+         }},
+        {"bytes written in place",
+         [](const std::string& file) {
+             const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+             EXPECT_EQ(::pwrite(fd, "C", 1, 0), 1);
+             ::close(fd);
+         }},
+    };
+    for (const auto& place : places)
+        for (const auto& write : writes) {
+            SCOPED_TRACE(std::string(place.what) + ", " + write.what);
+            const std::string file = place.copy + "/Clienti.pro";
+            const auto leave = [&] {
+                removeAll(place.copy);
+                ASSERT_NO_FATAL_FAILURE(fresh(*place.kind));
+                Child cut;
+                cut.killAt = "verified";
+                ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+                const struct timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+            };
+            // The number of the call that unlinks the file, in a run without
+            // the write.
+            ASSERT_NO_FATAL_FAILURE(leave());
+            kv::install::sys::Faults counted;
+            long unlinked = 0;
+            kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+                if (!unlinked && std::string(call) == "unlinkat" && std::string(name) == "Clienti.pro")
+                    unlinked = counted.calls + 1;
+            };
+            std::string ignored;
+            installWith(w.request(dst), &counted, &ignored);
+            ASSERT_GT(unlinked, 1);
+
+            ASSERT_NO_FATAL_FAILURE(leave());
+            kv::install::sys::Faults faults;
+            std::string written;
+            kv::install::sys::beforeCall = [&](const char*, const char*) {
+                if (!written.empty() || faults.calls + 1 != unlinked - 1) return;
+                write.write(file);
+                written = readText(file);
+            };
+            std::string failed;
+            EXPECT_NE(installWith(w.request(dst), &faults, &failed), 0);
+            ASSERT_NE(written, "");
+            EXPECT_NE(written, readText(w.build + "/Clienti.pro"));
+            EXPECT_EQ(readText(file), written);
+            EXPECT_NE(failed.find(file + " è cambiato mentre veniva controllato"), std::string::npos) << failed;
+        }
+}
+
 // Each refusal about a copy an install cut off left says what to do; done as
 // the message words it (followCommands), the next run ends done, with every
 // file of the workshop that is still somewhere in the program folder. Before
@@ -1968,6 +2264,72 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
     }
 }
 
+// An earlier version's file in the build folder that the user cannot read
+// stops the check before the build as it stops the install, with the same
+// message, before anything is copied: the file named, with the commands that
+// let the user read it; typed as they are given, the check and the install
+// go through. The user nobody runs both, for a new folder and for one without
+// archives.
+TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTheInstall) {
+    if (!root()) GTEST_SKIP() << "Not root: the install cannot be run as another user, nor another user's file made.";
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        std::string file;  // below the build folder
+        uid_t owner;
+        mode_t mode;
+        std::string said;  // @: the file's path; '@': quoted
+    } rows[] = {
+        {"the user's settings file, which the user may not read", "Kavelto.ini", kNobody, 0000,
+         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
+         "0000). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
+        {"the user's attachment in a folder of a folder, which the user may not read",
+         "Documenti_Allegati/2026/b.pdf", kNobody, 0200,
+         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
+         "0200). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
+        {"root's settings file", "Kavelto.ini", 0, 0600,
+         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è dell'utente "
+         "root, permessi 0600). Un amministratore lo assegna all'utente nobody con il comando\n  sudo chown nobody "
+         "'@'\npoi avviare di nuovo."},
+        {"root's settings file, which not even its owner's permissions let read", "Kavelto.ini", 0, 0000,
+         "Un amministratore lo assegna all'utente nobody con i comandi\n  sudo chown nobody '@'\n  sudo chmod u+r "
+         "'@'\npoi avviare di nuovo."},
+    };
+    Child nobody;
+    nobody.asNobody = true;
+    for (const Kind* kind : {&all[0], &all[2]})
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(kind->what) + ": " + row.what);
+            const std::string file = w.build + "/" + row.file;
+            const std::string bytes = readText(file);
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind, 0755));
+            giveAllToNobody(tmp.path());
+            ASSERT_NO_FATAL_FAILURE(giveTo(file, row.owner, row.owner));
+            ASSERT_NO_FATAL_FAILURE(setMode(file, row.mode));
+            std::string said = row.said;
+            for (size_t at; (at = said.find('@')) != std::string::npos;) said.replace(at, 1, file);
+            const std::string before = contents(tmp / "srv");
+            const Outcome checked = runInstall(w.request(dst, true), nobody);
+            const Outcome installed = runInstall(w.request(dst), nobody);
+            EXPECT_EQ(checked.rc, 1) << checked.failed;
+            EXPECT_EQ(installed.rc, 1) << installed.failed;
+            EXPECT_EQ(checked.failed, installed.failed);
+            EXPECT_NE(installed.failed.find("Impossibile copiare nella cartella del programma " + dst +
+                                            " gli archivi della versione precedente trovati in " + w.build),
+                      std::string::npos)
+                << installed.failed;
+            EXPECT_NE(installed.failed.find(said), std::string::npos) << installed.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            EXPECT_GT(typeAsNobody(installed.failed), 0);
+            EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
+            const Outcome next = runInstall(w.request(dst), nobody);
+            EXPECT_EQ(next.rc, 0) << next.failed;
+            EXPECT_EQ(readText(dst + "/" + row.file), bytes);
+            ASSERT_NO_FATAL_FAILURE(giveTo(file, 0, 0));
+            ASSERT_NO_FATAL_FAILURE(setMode(file, 0644));
+        }
+}
+
 // A call that signals cut short every time it is asked (flock, read, write,
 // fsync) is asked again a bounded number of times, then named as the cause:
 // the install never asks for ever.
@@ -2118,19 +2480,6 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
             log.find(listGone + 1, [](const CallLog::Call& c) { return c.call == "unlinkat"; });
         EXPECT_LT(goneSynced, nextRemoved) << "the copy's files go before the list's removal is synced";
     }
-}
-
-// An install under the plan `faults` (and the test's beforeCall, cleared
-// after it); what it said of its failure in `failed`. Its status.
-int installWith(const kv::install::InstallRequest& request, kv::install::sys::Faults* faults, std::string* failed) {
-    kv::install::InstallTalk talk;
-    talk.say = talk.warn = talk.done = [](const std::string&) {};
-    talk.fail = [failed](const std::string& text) { *failed += text; };
-    kv::install::sys::faults = faults;
-    const int rc = kv::install::install(request, talk);
-    kv::install::sys::faults = nullptr;
-    kv::install::sys::beforeCall = nullptr;
-    return rc;
 }
 
 // On a disk without rename flags, a file moved in by a link whose old name

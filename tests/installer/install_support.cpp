@@ -223,6 +223,22 @@ void Holder::forget() {
     ADD_FAILURE() << "the holder did not end once released";
 }
 
+bool typeCommand(const std::string& command, bool asNobody) {
+    const bool sudo = command.find("sudo ") != std::string::npos;
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (!sudo && asNobody) becomeNobody();
+        // Root's own sudo runs the command as it is.
+        const std::string line = "sudo() { \"$@\"; }; " + command;
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string bashNamed(const std::string& dir, const std::string& name) {
     const std::string path = dir + "/" + name;
     std::ifstream in("/bin/bash", std::ios::binary);

@@ -94,6 +94,11 @@ private:
     int release_ = -1;
 };
 
+// Types `command` as a message gives it: with "sudo" as root, the rest as the
+// user who got the message (with `asNobody`, the user nobody). True when it
+// ended with status 0.
+bool typeCommand(const std::string& command, bool asNobody);
+
 // A copy of bash named `name` in `dir` (a program file of that name for /proc).
 std::string bashNamed(const std::string& dir, const std::string& name);
 

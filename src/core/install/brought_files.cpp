@@ -11,11 +11,39 @@
 
 #include <cerrno>
 
+#include "install/fd.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/sys.h"
 
 namespace kv::install {
+
+namespace {
+
+// Opens each file of the tree `entries` (as listed) of the folder open on
+// `dir`, as its copy will open it, and lets it go: nothing, or why the first
+// that cannot be opened could not (below `at`), with what the listing saw of
+// it in `seen` (of a file only). One gone since the listing is no problem
+// here: its copy tells it.
+Problem openEach(int dir, const std::vector<Entry>& entries, const std::string& at, struct stat* seen) {
+    for (const Entry& e : entries) {
+        const std::string path = below(at, e.name);
+        const bool folder = S_ISDIR(e.st.st_mode);
+        Fd fd(sys::openat(dir, e.name.c_str(),
+                          folder ? O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
+                                 : O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!fd) {
+            if (errno == ENOENT) continue;
+            if (!folder) *seen = e.st;
+            return notAsListed(dir, e, errno, path);
+        }
+        if (folder)
+            if (Problem p = openEach(fd.get(), e.inside, path, seen)) return p;
+    }
+    return {};
+}
+
+}  // namespace
 
 int Installer::earlierFiles(std::vector<Entry>* out) {
     bool archives = false;
@@ -23,13 +51,20 @@ int Installer::earlierFiles(std::vector<Entry>* out) {
         if (!S_ISDIR(st.st_mode) && isArchiveName(name)) archives = true;
         return isEarlierFile(name, st);
     });
-    if (p)
-        return fail("Impossibile copiare nella cartella del programma " + r_.target +
-                    " gli archivi della versione precedente trovati in " + r_.build +
-                    ": non è stato possibile leggerli tutti, e il programma non deve partire con una parte sola "
-                    "degli archivi. Non è stato copiato nulla; " +
-                    kept() + problemText(p, r_.build, "leggere"));
-    if (!archives) out->clear();
+    const std::string cannot = "Impossibile copiare nella cartella del programma " + r_.target +
+                               " gli archivi della versione precedente trovati in " + r_.build +
+                               ": non è stato possibile leggerli tutti, e il programma non deve partire con una "
+                               "parte sola degli archivi. Non è stato copiato nulla; " +
+                               kept();
+    if (p) return fail(cannot + problemText(p, r_.build, "leggere"));
+    if (!archives) {
+        out->clear();
+        return 0;
+    }
+    struct stat seen {};
+    if (const Problem q = openEach(build_.get(), *out, "", &seen))
+        return fail(cannot + (q.error ? unreadableFile(joinPath(r_.build, q.at), seen, q.error)
+                                      : problemText(q, r_.build, "leggere")));
     return 0;
 }
 

@@ -73,7 +73,7 @@ private:
             return false;
         }
         if (!S_ISREG(o.st_mode) || o.st_size <= st.st_size) return false;
-        const Answer a = startsOf(file, origin, name);
+        const Comparison a = startsOf(file, origin, name);
         if (a.error) *error = a.error;
         return a.yes;
     }
@@ -152,7 +152,7 @@ private:
                 // copy that may go; other bytes are set aside, but where the
                 // program folder's is the shipped file (the first-access
                 // password file), which gives way to the workshop's own.
-                Answer same;
+                Comparison same;
                 if (S_ISREG(there.st_mode)) same = startsOf(opened.get(), to, name, true);
                 if (same.error) return failed(same.error, path);
                 if (same.yes) {
@@ -217,7 +217,7 @@ private:
                 Fd own(sys::openat(to, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
                 if (!own) return failed(errno, target);
                 Fd from = openBuild(rel);
-                const Answer same = from ? startsOf(own.get(), from.get(), e.name, true) : Answer{};
+                const Comparison same = from ? startsOf(own.get(), from.get(), e.name, true) : Comparison{};
                 if (same.error) return failed(same.error, original);
                 if (shipped.yes && !same.yes) {
                     aside(target, at);
@@ -245,7 +245,8 @@ private:
         if (data < 0 || !S_ISREG(there.st_mode)) return {};
         Fd file(sys::openat(to, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!file) return Answer{false, errno};
-        return startsOf(file.get(), data, name, true);
+        const Comparison same = startsOf(file.get(), data, name, true);
+        return Answer{same.yes, same.error};
     }
 
     // The folder `rel` of the shipped files, and of the build folder,

@@ -358,6 +358,29 @@ Answer trustedOnPath(const struct stat& st) {
     return out;
 }
 
+bool bitsGrant(const struct stat& st, int mode) {
+    // What the capabilities that pass over the bits grant (root's, unless
+    // taken from it): everything, or reading and entering.
+    unsigned low = 0, high = 0;
+    if (sys::effectiveCapabilities(&low, &high) == 0) {
+        if (low & (1u << CAP_DAC_OVERRIDE)) return true;
+        if (low & (1u << CAP_DAC_READ_SEARCH)) mode &= ~(R_OK | X_OK);
+    }
+    if (mode == 0) return true;
+    const uid_t me = ::geteuid();
+    int granted = 0;
+    if (st.st_uid == me) {
+        granted = (st.st_mode >> 6) & 7;
+    } else {
+        bool member = st.st_gid == ::getegid();
+        gid_t groups[256];
+        const int n = member ? 0 : sys::getgroups(256, groups);
+        for (int i = 0; i < n; ++i) member = member || groups[i] == st.st_gid;
+        granted = member ? (st.st_mode >> 3) & 7 : st.st_mode & 7;
+    }
+    return (granted & mode) == mode;
+}
+
 namespace {
 
 // Whether this user may use the folder `r` as `mode` (R_OK, W_OK, X_OK) asks,
@@ -380,33 +403,6 @@ bool mayUse(const Reached& r, int mode, int* error) {
     else
         granted = bits & 7;
     *error = EACCES;
-    return (granted & mode) == mode;
-}
-
-// Whether the permission bits of a folder (as fstat gave them) let this user
-// use it as `mode` asks. A refusal they do not explain comes from elsewhere (a
-// network disk that decides for itself, a security module such as AppArmor or
-// SELinux), and no chmod lifts it.
-bool bitsGrant(const struct stat& st, int mode) {
-    // What the capabilities that pass over the bits grant (root's, unless
-    // taken from it): everything, or reading and entering.
-    unsigned low = 0, high = 0;
-    if (sys::effectiveCapabilities(&low, &high) == 0) {
-        if (low & (1u << CAP_DAC_OVERRIDE)) return true;
-        if (low & (1u << CAP_DAC_READ_SEARCH)) mode &= ~(R_OK | X_OK);
-    }
-    if (mode == 0) return true;
-    const uid_t me = ::geteuid();
-    int granted = 0;
-    if (st.st_uid == me) {
-        granted = (st.st_mode >> 6) & 7;
-    } else {
-        bool member = st.st_gid == ::getegid();
-        gid_t groups[256];
-        const int n = member ? 0 : sys::getgroups(256, groups);
-        for (int i = 0; i < n; ++i) member = member || groups[i] == st.st_gid;
-        granted = member ? (st.st_mode >> 3) & 7 : st.st_mode & 7;
-    }
     return (granted & mode) == mode;
 }
 

@@ -81,6 +81,12 @@ FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbid
 // be read.
 Answer trustedOnPath(const struct stat& st);
 
+// Whether the permission bits of a file or folder (as fstat gave them) let
+// this user use it as `mode` (R_OK, W_OK, X_OK) asks. A refusal they do not
+// explain comes from elsewhere (a network disk that decides for itself, a
+// security module such as AppArmor or SELinux), and no chmod lifts it.
+bool bitsGrant(const struct stat& st, int mode);
+
 // The path a program folder named `given` (relative to the current folder, or
 // absolute) stands for, made absolute and with "." and ".." taken away as
 // written, its links kept, as `realpath -m -s` makes it. Empty, with the error

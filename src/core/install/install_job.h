@@ -47,6 +47,15 @@ private:
         bool begun = false;  // of the whole copy: some of what its list names was moved in already
     };
 
+    // A file that could not be read, as a message names it: its path, what
+    // was seen of it (st_mode 0: nothing), and, for an original, the entry of
+    // a copy it was to be compared with (empty for any other file).
+    struct Unread {
+        std::string path;
+        struct stat seen {};
+        std::string comparedWith;
+    };
+
     // How a left copy with its list differs from it: the first entry that is
     // not what the list names.
     struct Mismatch {
@@ -92,9 +101,26 @@ private:
     // nothing can be moved into the folder, with what to do.
     std::string causeText(int error) const;
 
+    // Why the file `path` (as `st` shows it; st_mode 0: not seen) could not
+    // be read (`error`), as the end of a message: its path (followed by
+    // `role`, what it is to the install, when given) and the cause; where the
+    // permission to read it is missing, what gives it back, as exact commands
+    // (never a chmod that would change nothing).
+    std::string unreadableFile(const std::string& path, const struct stat& st, int error,
+                               const std::string& role = "") const;
+
+    // Why a file that could not be read (`u`) could not be, as the end of a
+    // message (unreadableFile), an original named as such.
+    std::string unreadText(const Unread& u, int error) const;
+
+    // What the removal could not read when it looked at the tree at `top`
+    // (k.why == Error), as the end of a message: the tree's entry, or the
+    // original it was to be compared with, named as such, with what to do.
+    std::string keptError(const std::string& top, const Removal::Kept& k) const;
+
     // What a problem met while doing `what` ("copiare", "leggere") to a tree
     // of the folder `shown` is, in words: where, and why.
-    std::string problemText(const Problem& p, const std::string& shown, const std::string& what);
+    std::string problemText(const Problem& p, const std::string& shown, const std::string& what) const;
     std::string kept() const;
 
     // How the program folder is after a refusal, at the start of a sentence
@@ -179,7 +205,9 @@ private:
     // their way (brought_files.cpp).
 
     // The earlier version's files in the build folder, from a listing read to
-    // its end: none without an archive or a settings file there.
+    // its end: none without an archive or a settings file there. Each file is
+    // opened as its copy will open it: one that cannot be read stops the check
+    // before the build as it stops the install, before anything is copied.
     int earlierFiles(std::vector<Entry>* out);
 
     // The shipped files that neither the tree `have` nor the folder `into` (when
@@ -229,9 +257,10 @@ private:
     // has it; else its size) or one whose bytes are the original's, the
     // earlier version's in the folder open on `build` or the shipped one in
     // the folder open on `data` (-1: none), whole: the file the copy held,
-    // put back. The first that is not, in `m`; 0 or the error.
+    // put back. The first that is not, in `m`; 0 or the error, with what could
+    // not be read in `unread` (the copy at `shown`).
     int copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
-                   bool top, const std::string& at, Mismatch* m);
+                   bool top, const std::string& at, const std::string& shown, Mismatch* m, Unread* unread);
 
     // Whether every entry that the list `whole` names is still in the copy
     // (`got`, as it is now) or in the program folder open on `folder` (-1
@@ -281,7 +310,7 @@ private:
     // that holds any file other than the shipped ones (which an install can
     // always bring again), an archive in the folder or any file the earlier
     // version's build folder holds.
-    int movesShown(int copy, const std::vector<Entry>& got, std::string* where, std::string* unreadable);
+    int movesShown(int copy, const std::vector<Entry>& got, std::string* where, Unread* unreadable);
 
     // The first entry of the tree `entries` that the folder open on `folder`
     // has at its path too (a folder in a folder is looked into; with
@@ -294,9 +323,11 @@ private:
     // is not the shipped file of the same path (`shipped`, the tree of the
     // folder open on `shippedDir`, or none), whole or as far as a copy cut off
     // had written it: a file of the workshop's, or of anyone's. The first in
-    // `where`; or the error that kept it from being read.
+    // `where`; or the error that kept it from being read, with what could not
+    // be read in `unread` (the tree at `shown`).
     int holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir, const std::vector<Entry>* shipped,
-                      const std::string& at, bool* own, std::string* where);
+                      const std::string& at, const std::string& shown, bool* own, std::string* where,
+                      Unread* unread);
 
     // Removes the part copy an install cut off left while it was being made.
     // What the look found removable may have changed since: the removal

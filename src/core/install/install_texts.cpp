@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "install/folder_check.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/words.h"
@@ -56,7 +59,45 @@ std::string Installer::causeText(int error) const {
     return text;
 }
 
-std::string Installer::problemText(const Problem& p, const std::string& shown, const std::string& what) {
+std::string Installer::unreadableFile(const std::string& path, const struct stat& st, int error,
+                                      const std::string& role) const {
+    const std::string head = " Non è stato possibile leggere " + path + role + ".";
+    if ((error != EACCES && error != EPERM) || st.st_mode == 0) return head + causeText(error);
+    const uid_t me = ::geteuid();
+    const std::string user = userName(me);
+    const std::string whose = (st.st_uid == me ? std::string("è suo") : "è dell'utente " + userName(st.st_uid)) +
+                              ", permessi " + modeText(st.st_mode);
+    if (bitsGrant(st, R_OK))
+        return head + "\nCausa: il sistema nega all'utente " + user +
+               " il permesso di leggerlo, anche se i permessi del file lo consentirebbero (" + whose +
+               "): lo impedisce il disco che lo contiene (un disco di rete?) o una regola di sicurezza del sistema "
+               "(come AppArmor o SELinux), e cambiare i permessi con chmod non serve. Chiedere all'amministratore "
+               "del computer.";
+    const std::string quoted = shellQuoted(path);
+    const std::string cause = head + "\nCausa: l'utente " + user + " non ha il permesso di leggerlo (" + whose + ").";
+    if (st.st_uid == me) return cause + " Ridarsi il permesso con il comando\n  chmod u+r " + quoted + "\npoi avviare di nuovo.";
+    // Another user's (a command run as an administrator left it so): given to
+    // this user, who may then read it.
+    const bool ownerReads = (st.st_mode & S_IRUSR) != 0;
+    return cause + " Un amministratore lo assegna all'utente " + user + " con " +
+           (ownerReads ? "il comando" : "i comandi") + "\n  sudo chown " + user + " " + quoted + "\n" +
+           (ownerReads ? "" : "  sudo chmod u+r " + quoted + "\n") + "poi avviare di nuovo.";
+}
+
+std::string Installer::unreadText(const Unread& u, int error) const {
+    return unreadableFile(u.path, u.seen, error,
+                          u.comparedWith.empty() ? std::string()
+                                                 : ", l'originale con cui va confrontato " + u.comparedWith);
+}
+
+std::string Installer::keptError(const std::string& top, const Removal::Kept& k) const {
+    if (k.origin == Removal::Origin::None) return problemText(Problem{k.error, 0, false, k.at}, top, "leggere");
+    return unreadText(Unread{joinPath(k.origin == Removal::Origin::Build ? r_.build : r_.data, k.at), k.seen,
+                             k.at.empty() ? top : joinPath(top, k.at)},
+                      k.error);
+}
+
+std::string Installer::problemText(const Problem& p, const std::string& shown, const std::string& what) const {
     const std::string path = p.at.empty() ? shown : joinPath(shown, p.at);
     if (p.changed && p.kind)
         return "\nCausa: al posto di " + path + " ora c'è " + kindOf(p.kind) +
@@ -123,7 +164,10 @@ std::string Installer::keptText(const std::string& top, const Removal::Kept& k) 
 }
 
 std::string Installer::keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const {
-    if (k.why == Removal::Why::Error) return causeText(k.error);
+    // (An original that could not be read is named: the failure was no
+    // removal's.)
+    if (k.why == Removal::Why::Error)
+        return k.origin == Removal::Origin::None ? causeText(k.error) : keptError(joinPath(dir, name), k);
     return "\nCausa: " + keptText(joinPath(dir, name), k) + ".";
 }
 

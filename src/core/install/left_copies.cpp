@@ -101,22 +101,28 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
 }
 
 int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
-                          bool top, const std::string& at, Mismatch* m) {
+                          bool top, const std::string& at, const std::string& shown, Mismatch* m, Unread* unread) {
     for (const Entry& e : got) {
         const std::string path = below(at, e.name);
         const Entry* w = entryNamed(whole, e.name);
         const bool folder = S_ISDIR(e.st.st_mode);
         const int fromBuild = top && !isEarlierFile(e.name, e.st) ? -1 : build;
+        // What could not be read: the copy's entry, or (`from`) its original.
+        const auto failed = [&](int error, const std::string& from, const struct stat& seen) {
+            *unread = Unread{joinPath(from.empty() ? shown : from, path), from.empty() ? e.st : seen,
+                             from.empty() ? std::string() : joinPath(shown, path)};
+            return error;
+        };
         if (folder && (!w || S_ISDIR(w->st.st_mode))) {
             Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!inner) return errno;
+            if (!inner) return failed(errno, "", {});
             Fd b;
             Fd d;
             int error = 0;
-            if (!openOriginFolder(fromBuild, e.name, &b, &error) || !openOriginFolder(data, e.name, &d, &error))
-                return error;
+            if (!openOriginFolder(fromBuild, e.name, &b, &error)) return failed(error, r_.build, {});
+            if (!openOriginFolder(data, e.name, &d, &error)) return failed(error, r_.data, {});
             if (const int error = copyAgrees(inner.get(), e.inside, w ? &w->inside : nullptr, b ? b.get() : -1,
-                                             d ? d.get() : -1, false, path, m))
+                                             d ? d.get() : -1, false, path, shown, m, unread))
                 return error;
             if (m->kind != Mismatch::None) return 0;
             continue;
@@ -126,12 +132,14 @@ int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vec
             continue;
         if (!folder) {
             Fd file(sys::openat(dir, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-            if (!file) return errno;
+            if (!file) return failed(errno, "", {});
             bool same = false;
             for (const int originals : {fromBuild, data}) {
                 if (same || originals < 0) continue;
-                const Answer a = startsOf(file.get(), originals, e.name, true);
-                if (a.error) return a.error;
+                const Comparison a = startsOf(file.get(), originals, e.name, true);
+                if (a.error)
+                    return a.inOriginal ? failed(a.error, originals == data ? r_.data : r_.build, a.original)
+                                        : failed(a.error, "", {});
                 same = a.yes;
             }
             if (same) continue;
@@ -259,6 +267,9 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     const std::string copyPath = joinPath(r_.target, kCopying);
     const std::string cannotRead =
         "Impossibile leggere " + copyPath + ", rimasta da un'installazione interrotta. " + asItWas(true) + ".";
+    // An original it is compared with could not be read.
+    const std::string cannotJudge =
+        "Impossibile controllare " + copyPath + ", rimasta da un'installazione interrotta. " + asItWas(true) + ".";
     Fd copy;
     if (S_ISDIR(st.st_mode)) {
         copy = Fd(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -290,10 +301,9 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     if (const int failed = lookInsideLeft(copy.get(), copyPath, !listed.yes, &got)) return failed;
     if (!listed.yes) {
         std::string where;
-        std::string unreadable;
+        Unread unreadable;
         if (const int error = movesShown(copy.get(), got, &where, &unreadable))
-            return fail(text + untouched(copyPath, false) + " Non è stato possibile leggere " + unreadable + "." +
-                        causeText(error));
+            return fail(text + untouched(copyPath, false) + unreadText(unreadable, error));
         const std::string noList = "\nCausa: in " + copyPath + " manca l'elenco " + kWhole +
                                    ", che l'installazione scrive quando la copia è completa e controllata (è stato "
                                    "eliminato, o non ha mai preso il suo nome)";
@@ -307,7 +317,7 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
         // where every file of it is seen elsewhere.
         const Removal::Kept k = removal_.look(folder_.get(), kCopying, Removal::Holds::Copy);
         if (k.why == Removal::Why::Error)
-            return fail(cannotRead + problemText(Problem{k.error, 0, false, k.at}, copyPath, "leggere"));
+            return fail((k.origin == Removal::Origin::None ? cannotRead : cannotJudge) + keptError(copyPath, k));
         if (k.why == Removal::Why::Changed)
             return fail(cannotRead + "\nCausa: " + keptText(copyPath, k) + ". Avviare di nuovo.");
         if (k) {
@@ -334,8 +344,9 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     out->begun = !holdsAllNames(got, whole);
     Mismatch m;
     std::string errorAt;
-    int error = copyAgrees(copy.get(), got, &whole, build_.get(), data_.get(), true, "", &m);
-    if (error) return fail(cannotRead + causeText(error));
+    Unread unread;
+    int error = copyAgrees(copy.get(), got, &whole, build_.get(), data_.get(), true, "", copyPath, &m, &unread);
+    if (error) return fail((unread.comparedWith.empty() ? cannotRead : cannotJudge) + unreadText(unread, error));
     if (m.kind == Mismatch::None) error = accountedFor(whole, got, folder_.get(), "", &m, &errorAt);
     if (error)
         return fail(text + " " + asItWas(true) + "." +
@@ -373,11 +384,11 @@ int Installer::lookAtReady(LeftCopies* out) {
     return 0;
 }
 
-int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* where, std::string* unreadable) {
+int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* where, Unread* unreadable) {
     where->clear();
     std::string at;
     if (const int error = foundInFolder(got, folder_.get(), "", &at)) {
-        *unreadable = joinPath(r_.target, at);
+        *unreadable = Unread{joinPath(r_.target, at), {}, {}};
         return error;
     }
     if (!at.empty()) {
@@ -385,31 +396,30 @@ int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* 
         return 0;
     }
     bool own = false;
-    if (const int error = holdsOwnFiles(copy, got, data_.get(), &shipped_, "", &own, &at)) {
-        *unreadable = joinPath(joinPath(r_.target, kCopying), at);
+    if (const int error = holdsOwnFiles(copy, got, data_.get(), &shipped_, "", joinPath(r_.target, kCopying), &own,
+                                        &at, unreadable))
         return error;
-    }
     if (!own) return 0;
     at.clear();
     if (const int error = forEachEntry(folder_.get(), [&](const std::string& name, const struct stat& st) {
             if (!S_ISDIR(st.st_mode) && isArchiveName(name)) *where = name;
             return where->empty();
         })) {
-        *unreadable = r_.target;
+        *unreadable = Unread{r_.target, {}, {}};
         return error;
     }
     if (!where->empty()) return 0;
     std::vector<Entry> brought;
     if (const Problem p = listTree(build_.get(), "", &brought, 0, isEarlierFile)) {
         if (p.error) {
-            *unreadable = joinPath(r_.build, p.at);
+            *unreadable = Unread{joinPath(r_.build, p.at), {}, {}};
             return p.error;
         }
         // A link or another kind of file among the earlier version's files:
         // not what an install copies, so nothing of it can have been moved.
     }
     if (const int error = foundInFolder(brought, folder_.get(), "", &at)) {
-        *unreadable = joinPath(r_.target, at);
+        *unreadable = Unread{joinPath(r_.target, at), {}, {}};
         return error;
     }
     *where = at;
@@ -446,32 +456,36 @@ int Installer::foundInFolder(const std::vector<Entry>& entries, int folder, cons
 }
 
 int Installer::holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir,
-                             const std::vector<Entry>* shipped, const std::string& at, bool* own, std::string* where) {
+                             const std::vector<Entry>* shipped, const std::string& at, const std::string& shown,
+                             bool* own, std::string* where, Unread* unread) {
     for (const Entry& e : entries) {
         const std::string path = below(at, e.name);
         const Entry* s = entryNamed(shipped, e.name);
+        // What could not be read: the tree's entry, or the shipped file or
+        // folder it is compared with (`seen`, as it was seen).
+        const auto failed = [&](int error, bool inShipped, const struct stat& seen) {
+            *unread = inShipped ? Unread{joinPath(r_.data, path), seen, joinPath(shown, path)}
+                                : Unread{joinPath(shown, path), e.st, {}};
+            return error;
+        };
         if (S_ISDIR(e.st.st_mode)) {
             Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) return failed(errno, false, {});
             Fd shippedInner;
-            if (inner && s && S_ISDIR(s->st.st_mode))
+            if (s && S_ISDIR(s->st.st_mode)) {
                 shippedInner =
                     Fd(sys::openat(shippedDir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!inner || (s && S_ISDIR(s->st.st_mode) && !shippedInner)) {
-                *where = path;
-                return errno;
+                if (!shippedInner) return failed(errno, true, {});
             }
             if (const int error = holdsOwnFiles(inner.get(), e.inside, shippedInner ? shippedInner.get() : -1,
-                                                shippedInner ? &s->inside : nullptr, path, own, where))
+                                                shippedInner ? &s->inside : nullptr, path, shown, own, where, unread))
                 return error;
             if (*own) return 0;
             continue;
         }
         if (s && S_ISREG(s->st.st_mode) && S_ISREG(e.st.st_mode) && e.st.st_size <= s->st.st_size) {
-            const Answer same = startsLike(dir, shippedDir, e.name);
-            if (same.error) {
-                *where = path;
-                return same.error;
-            }
+            const Comparison same = startsLike(dir, shippedDir, e.name);
+            if (same.error) return failed(same.error, same.inOriginal, same.original);
             if (same.yes) continue;
         }
         *own = true;

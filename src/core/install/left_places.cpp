@@ -83,8 +83,9 @@ int Installer::wholeStage(bool* whole) {
     uid_t owner = 0;
     if (p || othersIn(got, "", &where, &owner) || !holdsAllNames(got, list)) return 0;
     Mismatch m;
-    if (const int error = copyAgrees(fd.get(), got, &list, build_.get(), data_.get(), true, "", &m))
-        return fail(cannotRead + causeText(error));
+    Unread unread;
+    if (const int error = copyAgrees(fd.get(), got, &list, build_.get(), data_.get(), true, "", stagePath, &m, &unread))
+        return fail(cannotRead + unreadText(unread, error));
     *whole = m.kind == Mismatch::None;
     return 0;
 }
@@ -127,9 +128,11 @@ int Installer::lookAtStage(bool needs, bool remove) {
     if (!k) return 0;
     const std::string state = needs ? " La cartella del programma non è stata creata." : " " + asItWas(true) + ".";
     if (k.why == Removal::Why::Error)
-        return fail("Impossibile " + std::string(remove ? "eliminare " : "leggere ") + stagePath +
-                    ", rimasta da un'installazione interrotta." + state +
-                    problemText(Problem{k.error, 0, false, k.at}, stagePath, "leggere"));
+        return fail("Impossibile " +
+                    std::string(k.origin != Removal::Origin::None ? "controllare "
+                                : remove                          ? "eliminare "
+                                                                  : "leggere ") +
+                    stagePath + ", rimasta da un'installazione interrotta." + state + keptError(stagePath, k));
     if (k.why == Removal::Why::Changed)
         return fail(cannot + "." + state + "\nCausa: " + keptText(stagePath, k) + ". Avviare di nuovo.");
     return fail(cannot + "." + state + "\nCausa: " + stagePath +

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "install/disk_writes.h"
@@ -16,6 +17,22 @@
 #include "install/tree.h"
 
 namespace kv::install {
+
+namespace {
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the file seen as `before` is, as `now`, the same file, unwritten:
+// the same number on the same disk, of the same size, with the same times of
+// its last write and of its last change.
+bool unchangedSince(const struct stat& before, const struct stat& now) {
+    return now.st_dev == before.st_dev && now.st_ino == before.st_ino && now.st_size == before.st_size &&
+           sameTime(now.st_mtim, before.st_mtim) && sameTime(now.st_ctim, before.st_ctim);
+}
+
+}  // namespace
 
 int Removal::noteMade(int fd) {
     struct stat st {};
@@ -46,6 +63,13 @@ Removal::Kept Removal::failed(int error, const std::string& at) {
     k.why = Why::Error;
     k.error = error;
     k.at = at;
+    return k;
+}
+
+Removal::Kept Removal::failedOriginal(int error, const std::string& at, Origin origin, const struct stat& seen) {
+    Kept k = failed(error, at);
+    k.origin = origin;
+    k.seen = seen;
     return k;
 }
 
@@ -137,9 +161,9 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
         Fd fromBuild;
         Fd fromData;
         int error = 0;
-        if (!openOriginFolder(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error) ||
-            !openOriginFolder(data, name, &fromData, &error))
-            return failed(error, path);
+        if (!openOriginFolder(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error))
+            return failedOriginal(error, path, Origin::Build, {});
+        if (!openOriginFolder(data, name, &fromData, &error)) return failedOriginal(error, path, Origin::Data, {});
         if (Kept k = inside(inner.get(), path, holds, false, fromBuild ? fromBuild.get() : -1,
                             fromData ? fromData.get() : -1, remove, depth + 1))
             return k;
@@ -165,19 +189,25 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
                 (top && (holds == Holds::Copy || holds == Holds::Trial) && (name == kTried || name == kTriedMoved) &&
                  st.st_size == 0) ||
                 (top && holds == Holds::Stage && isProgramFile(name));
-    for (const int originals : {top && !isEarlierFile(name, st) ? -1 : build, data}) {
+    const std::pair<int, Origin> origins[] = {{top && !isEarlierFile(name, st) ? -1 : build, Origin::Build},
+                                              {data, Origin::Data}};
+    for (const auto& [originals, origin] : origins) {
         if (goes || originals < 0) continue;
-        const Answer same = startsOf(file.get(), originals, name);
-        if (same.error) return failed(same.error, path);
+        const Comparison same = startsOf(file.get(), originals, name);
+        if (same.error)
+            return same.inOriginal ? failedOriginal(same.error, path, origin, same.original)
+                                   : failed(same.error, path);
         goes = same.yes;
     }
     if (!goes) return keep(Why::NowhereElse, path, st);
     if (!remove) return {};
-    // Still the very file looked at.
+    // Still the very file looked at, as it was when it was judged: one
+    // written since (its size, or its times of change, other) holds what
+    // nothing else holds.
     struct stat now {};
     if (sys::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Kept{} : failed(errno, path);
-    if (now.st_dev != st.st_dev || now.st_ino != st.st_ino) return changed(path);
+    if (!unchangedSince(st, now)) return changed(path);
     if (sys::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) return failed(errno, path);
     return {};
 }

@@ -23,7 +23,9 @@ namespace kv::install {
 // folder, a link, a FIFO, something that changed while it was looked at)
 // stays, and so does every folder that holds it: it is named, never removed.
 // A tree is looked at whole before anything of it goes, and each thing is
-// looked at again as it goes, on what was opened.
+// looked at again as it goes, on what was opened; a file, once more just
+// before its unlink: one written since it was judged (another size, other
+// times of its last write or change) stays.
 class Removal {
 public:
     // What a tree to remove is: where the other copies of its files are.
@@ -36,6 +38,8 @@ public:
         Record,   // the install's own record at its name, a list its caller has read as whole
     };
     enum class Why { None, Error, OtherUser, Kind, NowhereElse, Changed };
+    // Where an entry's original is: the build folder, or the shipped files.
+    enum class Origin { None, Build, Data };
 
     // What stays, and why; nothing (false) when everything may go.
     struct Kept {
@@ -45,6 +49,12 @@ public:
         mode_t kind = 0;
         uid_t owner = 0;
         bool began = false;  // something of the tree may have gone before it was met
+        // For Why::Error: the call that failed was about the original of the
+        // entry at `at` (of the same path in the build folder or among the
+        // shipped files), not about the entry; what was seen of that original
+        // (st_mode 0: nothing).
+        Origin origin = Origin::None;
+        struct stat seen {};
         explicit operator bool() const { return why != Why::None; }
     };
 
@@ -73,6 +83,7 @@ public:
 
 private:
     static Kept failed(int error, const std::string& at);
+    static Kept failedOriginal(int error, const std::string& at, Origin origin, const struct stat& seen);
     static Kept keep(Why why, const std::string& at, const struct stat& st);
     static Kept changed(const std::string& at);
     bool made(const struct stat& st) const { return made_.count({st.st_dev, st.st_ino}) > 0; }

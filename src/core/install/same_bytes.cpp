@@ -29,28 +29,43 @@ ssize_t readUpTo(int fd, char* buffer, size_t size, off_t at) {
 
 }  // namespace
 
-Answer startsOf(int part, int whole, const std::string& name, bool all) {
-    Answer out;
+Comparison startsOf(int part, int whole, const std::string& name, bool all) {
+    Comparison out;
+    // The original could not be read: what can be seen of it, for what the
+    // user may do.
+    const auto original = [&](int error) {
+        out.error = error;
+        out.inOriginal = true;
+        if (sys::fstatat(whole, name.c_str(), &out.original, AT_SYMLINK_NOFOLLOW) != 0) out.original = {};
+        return out;
+    };
     Fd second(sys::openat(whole, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!second) {
-        if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR && errno != ENXIO) out.error = errno;
+        if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR && errno != ENXIO) return original(errno);
         return out;
     }
     struct stat one {};
     struct stat two {};
-    if (sys::fstat(part, &one) != 0 || sys::fstat(second.get(), &two) != 0) {
+    if (sys::fstat(part, &one) != 0) {
         out.error = errno;
         return out;
     }
+    if (sys::fstat(second.get(), &two) != 0) return original(errno);
     if (!S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size > two.st_size ||
         (all && one.st_size != two.st_size))
         return out;
     std::vector<char> x(1 << 16), y(1 << 16);
     for (off_t at = 0;;) {
         const ssize_t n = readUpTo(part, x.data(), x.size(), at);
-        const ssize_t m = n <= 0 ? 0 : readUpTo(second.get(), y.data(), size_t(n), at);
-        if (n < 0 || m < 0) {
+        if (n < 0) {
             out.error = errno;
+            return out;
+        }
+        const ssize_t m = n == 0 ? 0 : readUpTo(second.get(), y.data(), size_t(n), at);
+        if (m < 0) {
+            out.error = errno;
+            out.inOriginal = true;
+            out.original = two;
             return out;
         }
         if (n == 0) break;
@@ -69,9 +84,13 @@ bool openOriginFolder(int dir, const std::string& name, Fd* out, int* error) {
     return false;
 }
 
-Answer startsLike(int part, int whole, const std::string& name) {
+Comparison startsLike(int part, int whole, const std::string& name) {
     Fd first(sys::openat(part, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!first) return Answer{false, errno};
+    if (!first) {
+        Comparison out;
+        out.error = errno;
+        return out;
+    }
     return startsOf(first.get(), whole, name);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 #include "install/fd.h"
@@ -6,18 +8,30 @@
 
 // Whether a file holds the bytes of an original: the earlier version's file in
 // the build folder, or the shipped one. A file is compared through what was
-// opened, and a read that fails is an error, never a difference nor a match.
+// opened, and a read that fails is an error, never a difference nor a match:
+// one that tells which of the two files it struck.
 namespace kv::install {
+
+// Whether a file holds the bytes of its original; where that cannot be told,
+// the error, and which of the two files the call that failed was about: the
+// file compared, or the original (then what was seen of it in `original`,
+// st_mode 0 where nothing could be seen).
+struct Comparison {
+    bool yes = false;
+    int error = 0;
+    bool inOriginal = false;
+    struct stat original {};
+};
 
 // Whether the regular file open on `part` holds the first bytes of the file
 // `name` of the folder open on `whole` (all of them, or, unless `all`, those a
 // copy cut off had written). No when nothing, or no regular file, is there.
-Answer startsOf(int part, int whole, const std::string& name, bool all = false);
+Comparison startsOf(int part, int whole, const std::string& name, bool all = false);
 
 // Whether the file `name` of the folder open on `part` holds the first bytes
 // of the file `name` of the folder open on `whole` (all of them, or those a
 // copy cut off had written), both regular files.
-Answer startsLike(int part, int whole, const std::string& name);
+Comparison startsLike(int part, int whole, const std::string& name);
 
 // Opens into `out` the folder `name` of the folder open on `dir` (-1: none),
 // where a folder of that name is there: the same path among the originals,

@@ -445,7 +445,7 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
             "Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
             "cartella del programma " +
             r_.target + ", ma non è stato possibile eliminare " + copyPath +
-            ", ormai vuota: la elimina il prossimo avvio." + causeText(k.error));
+            ", ormai vuota: la elimina il prossimo avvio." + keptCause(r_.target, name, k));
     if (k)
         // Something appeared in it meanwhile, which is no file of the
         // install's.
