@@ -577,15 +577,23 @@ bool followCommands(const std::string& refusal) {
         const int status = std::system(("exec 2>&1; " + command).c_str());
         EXPECT_EQ(status, 0) << command << "\nin the advice:\n" << refusal;
         if (status != 0) return false;
-        if (command.compare(0, 12, "cp -p -n -- ") == 0) {
-            // cp -p -n -- 'ORIGINAL' 'PUT BACK'
-            const size_t second = command.find("' '");
-            const std::string from = command.substr(13, second - 13);
-            const std::string to = command.substr(second + 3, command.size() - second - 4);
+        if (command.compare(0, 3, "cp ") == 0) {
+            // The last two quoted paths: the original, and where it was put.
+            std::vector<std::string> paths;
+            for (size_t at = command.find('\''); at != std::string::npos; at = command.find('\'', at)) {
+                const size_t end = command.find('\'', at + 1);
+                if (end == std::string::npos) break;
+                paths.push_back(command.substr(at + 1, end - at - 1));
+                at = end + 1;
+            }
+            if (paths.size() < 2) continue;
+            const std::string& from = paths[paths.size() - 2];
+            const std::string& to = paths.back();
             struct stat a {};
             struct stat b {};
             EXPECT_EQ(::lstat(from.c_str(), &a), 0) << from;
             EXPECT_EQ(::lstat(to.c_str(), &b), 0) << to;
+            if (!S_ISREG(a.st_mode)) continue;
             EXPECT_EQ(a.st_mode, b.st_mode) << command;
             EXPECT_EQ(a.st_mtim.tv_sec, b.st_mtim.tv_sec) << command;
             EXPECT_EQ(a.st_mtim.tv_nsec, b.st_mtim.tv_nsec) << command;
