@@ -333,6 +333,19 @@ protected:
         };
     }
 
+    // Where an install cut off leaves files it copied: a copy inside a folder
+    // without archives, and a new folder prepared beside its place; `all`
+    // the kinds().
+    struct LeftPlace {
+        const char* what;
+        const Kind* kind;
+        std::string copy;  // where the install cut off left its copy
+    };
+    std::vector<LeftPlace> leftPlaces(const std::vector<Kind>& all) const {
+        return {{"a copy left in a folder without archives", &all[2], dst + "/.archivi.copia"},
+                {"a new folder left prepared beside its place", &all[0], tmp / "srv/.Kavelto.nuova"}};
+    }
+
     // Whether an install of `kind` on `disk` is refused, with no fault.
     static bool refusedOn(const Kind& kind, Disk disk) {
         const std::string what = kind.what;
@@ -1445,14 +1458,7 @@ TEST_F(InstallFaultsTest, AMoveThatBeganIsSeenByAnyFileItBroughtIn) {
 // nothing is removed.
 TEST_F(InstallFaultsTest, AFileThatGrewPastItsOriginalIsKeptAndNamed) {
     const std::vector<Kind> all = kinds();
-    const struct {
-        const char* what;
-        const Kind* kind;
-        std::string copy;  // where the install cut off left its copy
-    } rows[] = {
-        {"a copy left in a folder without archives", &all[2], dst + "/.archivi.copia"},
-        {"a new folder left prepared beside its place", &all[0], tmp / "srv/.Kavelto.nuova"},
-    };
+    const std::vector<LeftPlace> rows = leftPlaces(all);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
@@ -1634,14 +1640,7 @@ TEST_F(InstallFaultsTest, AFolderInWhichSomethingAppearsAsItGoesIsKeptAndNamed) 
 // place at the same size (the file older than the install).
 TEST_F(InstallFaultsTest, AFileWrittenBetweenItsComparisonAndItsRemovalIsKept) {
     const std::vector<Kind> all = kinds();
-    const struct {
-        const char* what;
-        const Kind* kind;
-        std::string copy;  // where the install cut off left its copy
-    } places[] = {
-        {"a copy left in a folder without archives", &all[2], dst + "/.archivi.copia"},
-        {"a new folder left prepared beside its place", &all[0], tmp / "srv/.Kavelto.nuova"},
-    };
+    const std::vector<LeftPlace> places = leftPlaces(all);
     const struct {
         const char* what;
         std::function<void(const std::string&)> write;
