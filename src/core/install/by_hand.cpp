@@ -222,11 +222,13 @@ private:
                 if (shipped.yes && !same.yes) {
                     aside(target, at);
                     for (const std::string& c : putBack(original, target, false)) add(c);
+                    out_.brings = true;
                 }
                 continue;
             }
             if (!inFolder.yes && !comes) {
                 for (const std::string& c : putBack(original, target, S_ISDIR(e.st.st_mode))) add(c);
+                out_.brings = true;
                 continue;
             }
             if (!S_ISDIR(e.st.st_mode) || (inFolder.yes && !S_ISDIR(there.st_mode))) continue;

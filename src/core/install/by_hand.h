@@ -18,6 +18,7 @@ namespace kv::install {
 struct HandWork {
     std::vector<std::string> commands;
     std::string aside;  // the folder what is set aside goes into; empty when nothing is
+    bool brings = false;  // some commands copy in the earlier version's files
     int error = 0;
     std::string errorAt;
 };

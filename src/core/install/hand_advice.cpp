@@ -65,8 +65,8 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
     std::string text = " Non eliminare " + leftPath +
                        ": può contenere file dell'officina che non sono altrove. Per portare a mano i suoi file " +
                        (intoNew ? "nella nuova cartella del programma" : "nella cartella del programma") +
-                       (ask.bringEarlier ? ", con quelli della versione precedente che le mancano," : "") +
-                       " eseguire uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né "
+                       (work.brings ? ", con quelli della versione precedente che le mancano" : "") +
+                       ", eseguire uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né "
                        "elimina un file che non sia anche altrove), i comandi\n";
     for (const std::string& c : work.commands) text += "  " + c + "\n";
     if (!work.aside.empty())
