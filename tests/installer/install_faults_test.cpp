@@ -940,6 +940,16 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
         ASSERT_NO_FATAL_FAILURE(change());
         *before = contents(tmp / "srv");
     };
+    // The advice of `refusal` run as printed: the next run ends done with
+    // every earlier file in the folder, and nothing hidden left there.
+    const auto followedEndsWhole = [&](const std::string& refusal) {
+        ASSERT_TRUE(followCommands(refusal));
+        const InstallRun after = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(after.rc, 0) << after.failed;
+        for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+        removeAll(tmp / "srv/Kavelto-da-controllare");
+    };
     // The check before the build refuses what the install refuses, saying
     // the same of it, and changes nothing either.
     const auto checkRefuses = [&](const std::string& before, const std::string& refusal) {
@@ -961,12 +971,7 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
             checkRefuses(before, damaged);
             // Followed to the letter, the advice leaves the workshop whole, and
             // nothing of the copy nor of its list in the folder.
-            ASSERT_TRUE(followCommands(next.failed));
-            const InstallRun after = installHere(w.request(dst), 0, 0);
-            EXPECT_EQ(after.rc, 0) << after.failed;
-            for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
-            EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
-            removeAll(tmp / "srv/Kavelto-da-controllare");
+            ASSERT_NO_FATAL_FAILURE(followedEndsWhole(next.failed));
         }
 
     // A list deleted, or standing only under the name it is written under,
@@ -1009,12 +1014,7 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
         checkRefuses(before, unlistedAfterMoves);
         // Followed to the letter, the advice brings the workshop's own
         // password file in, never the shipped one.
-        ASSERT_TRUE(followCommands(next.failed));
-        const InstallRun after = installHere(w.request(dst), 0, 0);
-        EXPECT_EQ(after.rc, 0) << after.failed;
-        for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
-        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
-        removeAll(tmp / "srv/Kavelto-da-controllare");
+        ASSERT_NO_FATAL_FAILURE(followedEndsWhole(next.failed));
     }
     writeText(password, ownPassword);
 
