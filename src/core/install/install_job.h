@@ -440,6 +440,12 @@ private:
     // off goes first).
     int checkDisk();
 
+    // What an install or a check cut off left in and beside an existing
+    // folder, looked at before anything is changed (the install removes what
+    // may go, the check only looks): a new folder's prepared folder and list,
+    // a disk trial, the copies, the program files' temporary copies.
+    int lookAtWhatWasLeft(LeftCopies* copies);
+
     // ---- A new program folder (fresh_install.cpp).
 
     // Checking only, a folder not made yet (under the lock of the folder that

@@ -143,16 +143,20 @@ Removal::Kept Installer::dropCopy(bool* listLeft) {
     return k;
 }
 
+int Installer::lookAtWhatWasLeft(LeftCopies* copies) {
+    if (const int failed = lookAtStage(false, !r_.checkOnly)) return failed;
+    if (const int failed = dropStageRecord()) return failed;
+    if (const int failed = dropLeftTrial()) return failed;
+    if (const int failed = lookAtLeftCopies(copies)) return failed;
+    return lookAtLeftProgramParts();
+}
+
 int Installer::update() {
     // The folder that a new folder's install fills, left beside this one
     // by an install cut off just as it gave the folder its name (earlier
     // versions made the folder empty first).
-    if (const int failed = lookAtStage(false, true)) return failed;
-    if (const int failed = dropStageRecord()) return failed;
-    if (const int failed = dropLeftTrial()) return failed;
     LeftCopies leftCopies;
-    if (const int failed = lookAtLeftCopies(&leftCopies)) return failed;
-    if (const int failed = lookAtLeftProgramParts()) return failed;
+    if (const int failed = lookAtWhatWasLeft(&leftCopies)) return failed;
     if (leftCopies.ready)
         if (const int failed = completeCopy(kReady, false, false)) return failed;
     if (leftCopies.whole)
@@ -459,12 +463,8 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
 }
 
 int Installer::checkDisk() {
-    if (const int failed = lookAtStage(false, false)) return failed;
-    if (const int failed = dropStageRecord()) return failed;
-    if (const int failed = dropLeftTrial()) return failed;
     LeftCopies left;
-    if (const int failed = lookAtLeftCopies(&left)) return failed;
-    if (const int failed = lookAtLeftProgramParts()) return failed;
+    if (const int failed = lookAtWhatWasLeft(&left)) return failed;
     // Once what an install cut off left is moved in, the folder holds what
     // it brought: the earlier version's archives are looked for only
     // where there is none.
