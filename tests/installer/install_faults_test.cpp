@@ -1229,6 +1229,8 @@ struct UserAction {
     bool dropList = false;     // deletes the copy's list
     bool listWriting = false;  // leaves the copy's list only under its writing name
     int dropEarlier = 0;       // removes the build folder's earlier files: 1 some (settings, an attachment), 2 all
+    bool saveAnew = false;     // the earlier program saves the build folder's Clienti.pro anew
+    bool addToStage = false;   // adds a file of the user's to a folder prepared beside the program folder's place
 };
 
 // Walks every state an install cut off leaves: the install of `request` cut
@@ -1293,16 +1295,36 @@ public:
                     removeAll(w_.build + "/Documenti_Allegati/a.pdf");
                 }
                 if (action.dropEarlier == 2) setEarlier({});
+                std::map<std::string, std::string> added;
+                if (action.addToStage && readText(stage + "/kavelto") != "<missing>") {
+                    writeText(stage + "/Appunti.txt", "the user's notes");
+                    added["Appunti.txt"] = "the user's notes";
+                }
+                // Saved anew in the build folder while a copy or a prepared
+                // folder still holds the older one: the newer bytes are the
+                // workshop's, and must come in. Where the older one was moved
+                // into the program folder already, the install cannot tell it
+                // from one saved there since (its number, which does, is not
+                // kept by the copy of the state this walk starts from): either
+                // may end in the folder, the other kept.
+                std::map<std::string, std::string> files = earlier;
+                const bool done = readText(dst_ + "/Clienti.pro") != "<missing>";
+                if (action.saveAnew && files.count("Clienti.pro")) {
+                    writeText(w_.build + "/Clienti.pro", "customers saved again by the earlier program");
+                    if (!done) files["Clienti.pro"] = "customers saved again by the earlier program";
+                }
                 // The workshop: each of its files still somewhere on the disk.
                 const auto onDisk = [&](const std::string& path, const std::string& bytes) {
-                    for (const std::string& at : {w_.build, dst_, copy, stage})
+                    for (const std::string& at : {w_.build, dst_, copy, stage, tmp_ / "srv/Kavelto-da-controllare"})
                         if (readText(at + "/" + path) == bytes) return true;
                     return false;
                 };
                 std::map<std::string, std::string> workshop;
-                for (const auto& [path, bytes] : earlier)
+                for (const auto& [path, bytes] : files)
                     if (onDisk(path, bytes)) workshop[path] = bytes;
-                const bool prepared = readText(stage + "/.copia-completa") != "<missing>";
+                for (const auto& [path, bytes] : added) workshop[path] = bytes;
+                const bool prepared =
+                    readText(stage + "/.copia-completa") != "<missing>" && !action.saveAnew && added.empty();
                 const InstallRun checked = installHere(w_.request(dst_, true), 0, 0, disk);
                 InstallRun next = installHere(w_.request(dst_), 0, 0, disk);
                 ASSERT_TRUE(next.rc == 0 || next.rc == 1) << next.failed << next.warned;
@@ -1312,19 +1334,36 @@ public:
                     ++*refused;
                     for (const auto& [path, bytes] : workshop)
                         EXPECT_TRUE(onDisk(path, bytes)) << path << " is gone, after:\n" << next.failed;
+                    // On a disk that takes no links, no advice asks for one.
+                    if (disk == Disk::WithoutRenameFlagsOrLinks)
+                        for (const std::string& c : adviceCommands(next.failed))
+                            EXPECT_NE(c.rfind("ln ", 0), 0u) << next.failed;
                     ASSERT_TRUE(followCommands(next.failed));
                     next = installHere(w_.request(dst_), 0, 0, disk);
                 }
                 EXPECT_EQ(next.rc, 0) << next.failed;
-                for (const auto& [path, bytes] : workshop) EXPECT_EQ(readText(dst_ + "/" + path), bytes) << path;
+                for (const auto& [path, bytes] : workshop) {
+                    // Where nothing on the disk still said that the install's
+                    // work went on, the newer file of the build folder may
+                    // come in all the same: then the older one, set aside,
+                    // is kept too.
+                    const std::string newer = "customers saved again by the earlier program";
+                    if (done && action.saveAnew && path == "Clienti.pro" && readText(dst_ + "/" + path) == newer) {
+                        EXPECT_TRUE(onDisk("cartella-del-programma/Clienti.pro", bytes) ||
+                                    onDisk("Clienti.pro", bytes));
+                        continue;
+                    }
+                    EXPECT_EQ(readText(dst_ + "/" + path), bytes) << path;
+                }
                 if (workshop.count("unins000.dll")) EXPECT_NE(readText(dst_ + "/unins000.dll"), shipped);
                 EXPECT_EQ(readText(dst_ + "/kavelto"), "new program");
                 EXPECT_EQ(readText(dst_ + "/Guida.pdf"), "new manual");
                 EXPECT_NE(readText(dst_ + "/Avviso.mp3"), "<missing>");
                 EXPECT_NE(readText(dst_ + "/unins000.dll"), "<missing>");
                 EXPECT_EQ(listing(dst_).find(" ."), std::string::npos) << listing(dst_);
-                EXPECT_EQ(listing(tmp_ / "srv").find("/."), std::string::npos) << listing(tmp_ / "srv");
+                // (What the advice set aside is the user's to look at, as it was.)
                 removeAll(tmp_ / "srv/Kavelto-da-controllare");
+                EXPECT_EQ(listing(tmp_ / "srv").find("/."), std::string::npos) << listing(tmp_ / "srv");
                 if (HasFailure()) return;
             }
         removeAll(tmp_ / "states");
@@ -1362,6 +1401,8 @@ TEST_F(InstallFaultsTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAdvi
         {"some of the build folder's earlier files removed", false, false, 1},
         {"the build folder's earlier files removed", false, false, 2},
         {"the list deleted and the build folder's earlier files removed", true, false, 2},
+        {"the build folder's Clienti.pro saved anew", false, false, 0, true},
+        {"the list deleted and the build folder's Clienti.pro saved anew", true, false, 0, true},
     };
     const auto olderProgram = [&] {
         removeAll(dst);
@@ -1395,6 +1436,8 @@ TEST_F(InstallFaultsTest, EveryStateACutFirstInstallLeavesEndsWholeOrIsRefusedWi
         {"nothing"},
         {"some of the build folder's earlier files removed", false, false, 1},
         {"the build folder's earlier files removed", false, false, 2},
+        {"the build folder's Clienti.pro saved anew", false, false, 0, true},
+        {"a file of the user's added to the prepared folder", false, false, 0, false, true},
     };
     const auto noFolder = [&] {
         removeAll(tmp / "srv");
@@ -1402,11 +1445,175 @@ TEST_F(InstallFaultsTest, EveryStateACutFirstInstallLeavesEndsWholeOrIsRefusedWi
     };
     StateWalk walk(tmp, w, dst);
     long refused = 0;
-    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+    for (const Disk disk : kDisks) {
         SCOPED_TRACE(diskName(disk));
         ASSERT_NO_FATAL_FAILURE(walk.walk(disk, noFolder, fixture, actions, &refused));
     }
     EXPECT_GT(refused, 0);
+}
+
+// A program folder that never held the program gets the earlier version's
+// files it lacks, whatever it holds already: one the user copied in by hand
+// with the same bytes is no reason to leave the others out, nor to take the
+// shipped password file for the workshop's. One it holds with other bytes is
+// named, by the check and the install alike, with the two ways as commands;
+// each way, run as printed, leads to a run that ends with every file of the
+// workshop in the program folder.
+TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLacks) {
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::string shipped = readText(w.data + "/unins000.dll");
+    const struct {
+        const char* what;
+        Files inFolder;        // what the program folder holds before the install
+        bool refused;          // refused first, with advice
+        const char* kept;      // the program folder's own Clienti.pro after the advice ("": the build folder's)
+        bool secondWay = false;  // the advice's second way followed
+    } rows[] = {
+        {"an archive copied in by hand", {{"Clienti.pro", "customers of years"}}, false, ""},
+        {"an archive and the attachments copied in by hand",
+         {{"Clienti.pro", "customers of years"}, {"Documenti_Allegati/a.pdf", "an attachment"}}, false, ""},
+        {"the shipped password file", {{"unins000.dll", shipped}}, true, ""},
+        {"an archive of other bytes, the earlier one taken", {{"Clienti.pro", "the folder's own customers"}}, true,
+         ""},
+        {"an archive of other bytes, kept", {{"Clienti.pro", "the folder's own customers"}}, true,
+         "the folder's own customers", true},
+        // The workshop's own password file stays, whatever the earlier one.
+        {"a password file of its own", {{"unins000.dll", "a newer password"}}, false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        removeAll(dst);
+        removeAll(tmp / "srv/Kavelto-da-controllare");
+        for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
+        setMode(tmp / "srv", shared);
+        makeFolder(dst);
+        writeFiles(dst, row.inFolder);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        InstallRun run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(checked.rc, run.rc) << checked.failed;
+        EXPECT_EQ(checked.failed, run.failed);
+        ASSERT_EQ(run.rc, row.refused ? 1 : 0) << run.failed;
+        if (row.refused) {
+            std::string advice = run.failed;
+            if (row.secondWay) {
+                const size_t other = advice.find("\noppure");
+                ASSERT_NE(other, std::string::npos) << advice;
+                advice = advice.substr(other);
+            }
+            ASSERT_TRUE(followCommands(advice));
+            run = installHere(w.request(dst), 0, 0);
+            ASSERT_EQ(run.rc, 0) << run.failed;
+        }
+        const std::string ownPassword = row.inFolder[0].first == "unins000.dll" && row.inFolder[0].second != shipped
+                                            ? row.inFolder[0].second
+                                            : "";
+        for (const auto& [path, bytes] : earlier)
+            EXPECT_EQ(readText(dst + "/" + path),
+                      path == "Clienti.pro" && *row.kept      ? std::string(row.kept)
+                      : path == "unins000.dll" && !ownPassword.empty() ? ownPassword
+                                                                        : bytes)
+                << path;
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        EXPECT_NE(readText(dst + "/unins000.dll"), shipped);
+        if (*row.kept)
+            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/versione-precedente/Clienti.pro"),
+                      "customers of years");
+        else if (row.refused && row.inFolder[0].first == "Clienti.pro")
+            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/Clienti.pro"), "the folder's own customers");
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
+    removeAll(tmp / "srv/Kavelto-da-controllare");
+}
+
+// An earlier version's file that is a link or a FIFO, met where the user must
+// move a left copy in by hand: the advice names it, sets it aside, and still
+// brings every other earlier file, the workshop's own password file among
+// them; run as printed, it leads to a run that ends 0 with none of the shipped
+// password file in its place, and with no empty file taken for the logo.
+TEST_F(InstallFaultsTest, AnEarlierFileThatIsNoFileIsNamedAndTheOthersStillCome) {
+    const std::vector<Kind> all = kinds();
+    const std::string shipped = readText(w.data + "/unins000.dll");
+    for (const bool fifo : {false, true})
+        for (const char* cutAt : {"copied Logo.bmp", "copied unins000.dll"}) {
+            SCOPED_TRACE(std::string(fifo ? "a FIFO" : "a link") + ", cut at " + cutAt);
+            ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+            removeAll(tmp / "srv/Kavelto-da-controllare");
+            removeAll(tmp / "moved");
+            writeFiles(w.build, {{"Logo.bmp", "the logo"}});
+            Child cut;
+            cut.killAt = cutAt;
+            ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+            // The user moves the logo away, and leaves a link (or a FIFO) at its name.
+            writeText(tmp / "moved/Logo.bmp", "the logo");
+            removeAll(w.build + "/Logo.bmp");
+            if (fifo)
+                ASSERT_EQ(::mkfifo((w.build + "/Logo.bmp").c_str(), 0600), 0);
+            else
+                makeLink(tmp / "moved/Logo.bmp", w.build + "/Logo.bmp");
+            InstallRun run = installHere(w.request(dst), 0, 0);
+            const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+            EXPECT_EQ(checked.rc, run.rc);
+            for (int round = 0; run.rc == 1 && round < 3; ++round) {
+                EXPECT_NE(run.failed.find(w.build + "/Logo.bmp"), std::string::npos) << run.failed;
+                ASSERT_TRUE(followCommands(run.failed));
+                run = installHere(w.request(dst), 0, 0);
+            }
+            ASSERT_EQ(run.rc, 0) << run.failed;
+            EXPECT_EQ(readText(dst + "/unins000.dll"), "the workshop's own password");
+            EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers of years");
+            EXPECT_NE(readText(dst + "/Logo.bmp"), "");
+            EXPECT_EQ(readText(tmp / "moved/Logo.bmp"), "the logo");
+            removeAll(w.build + "/Logo.bmp");
+        }
+    writeFiles(w.build, {{"Logo.bmp", "the logo"}});
+    removeAll(tmp / "srv/Kavelto-da-controllare");
+}
+
+// The earlier version's files of another user (readable to all) are never
+// taken into this user's new workshop by the install alone: named with their
+// owner, by the check and the install alike; the advice copies them for a
+// user who says they are the workshop's, and its other way has their owner
+// set them aside. Either way, run as printed, leads to a run that ends 0 with
+// no file of that user's in the program folder.
+TEST_F(InstallFaultsTest, AnotherUsersEarlierFilesAreTakenInOnlyByTheCommandsTheAdviceGives) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's files cannot be made.";
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::vector<Kind> all = kinds();
+    for (const bool secondWay : {false, true})
+        for (const Kind* kind : {&all[0], &all[2]}) {
+            SCOPED_TRACE(std::string(kind->what) + (secondWay ? ", set aside by their owner" : ", copied in"));
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+            removeAll(tmp / "srv/Kavelto-da-controllare");
+            for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
+            for (const auto& [path, bytes] : earlier) giveAllToNobody(w.build + "/" + path.substr(0, path.find('/')));
+            const std::string before = contents(tmp / "srv");
+            const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+            InstallRun run = installHere(w.request(dst), 0, 0);
+            EXPECT_EQ(checked.failed, run.failed);
+            ASSERT_EQ(run.rc, 1) << run.done;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            EXPECT_NE(run.failed.find("appartiene all'utente " + kv::install::userName(kNobody)), std::string::npos)
+                << run.failed;
+            for (const char* never : {"chown", "rm "}) EXPECT_EQ(run.failed.find(never), std::string::npos) << never;
+            std::string advice = run.failed;
+            if (secondWay) advice = advice.substr(advice.find("Oppure"));
+            ASSERT_TRUE(followCommands(advice));
+            run = installHere(w.request(dst), 0, 0);
+            ASSERT_EQ(run.rc, 0) << run.failed;
+            std::istringstream files(listing(dst));
+            for (std::string line; std::getline(files, line);) {
+                struct stat st {};
+                const std::string path = dst + "/" + line.substr(2);
+                if (::lstat(path.c_str(), &st) == 0) EXPECT_NE(st.st_uid, kNobody) << path;
+            }
+            if (!secondWay)
+                for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+            else
+                EXPECT_EQ(readText(dst + "/Clienti.pro"), "<missing>");
+            ASSERT_NO_FATAL_FAILURE(removeAll(tmp / "srv/Kavelto-da-controllare"));
+        }
+    for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
+    ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
 }
 
 // A copy without its list whose moves began shows it by any one of the
@@ -2049,7 +2256,11 @@ TEST_F(InstallFaultsTest, WhatStandsWhereTheDiskIsTriedIsNamedAndLeftByTheCheckA
             }
         }
 
-    // No program in the folder yet: the refusal is of an install.
+    // No program in the folder yet: the refusal is of an install (the
+    // build folder holding no earlier version's files, which would come
+    // first).
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    for (const auto& [path, bytes] : earlier) removeAll(w.build + "/" + path.substr(0, path.find('/')));
     ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
     removeAll(dst + "/kavelto");
     makeFolder(dst + "/kavelto_sound.so");
@@ -2059,6 +2270,7 @@ TEST_F(InstallFaultsTest, WhatStandsWhereTheDiskIsTriedIsNamedAndLeftByTheCheckA
         EXPECT_EQ(run.failed.find("Impossibile installare il programma nella cartella del programma " + dst + ":"), 0u)
             << run.failed;
     }
+    for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
     if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
@@ -2075,7 +2287,8 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
     const struct {
         const char* name;
         const char* where;
-        bool folder;  // the install makes a folder there (else a file)
+        bool folder;         // the install makes a folder there (else a file)
+        bool never = false;  // no install of this user's makes anything there
     } places[] = {
         {".archivi.copia", "dove l'installazione prepara la copia dei file che porta nella cartella del programma",
          true},
@@ -2083,6 +2296,11 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
         {".kavelto.nuovo", "dove l'installazione prepara la nuova versione di kavelto", false},
         {".Guida.pdf.vecchio", "dove l'installazione tiene la versione precedente di Guida.pdf mentre la sostituisce",
          false},
+        // Nothing an install makes stands there but a second name of the
+        // list beside it.
+        {".copia-completa.nuova",
+         "dove l'installazione tiene l'elenco di ciò che ha preparato per una nuova cartella del programma", false,
+         true},
     };
     struct Row {
         const char* what;
@@ -2135,7 +2353,7 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
                 // user's is what the install makes at the copy's name, a
                 // file of this user's what it makes at a program file's.
                 if (notRun.leftOut(row.needsRoot, row.what) ||
-                    std::string(row.what) == (place.folder ? "a user's folder" : "a user's file"))
+                    (!place.never && std::string(row.what) == (place.folder ? "a user's folder" : "a user's file")))
                     continue;
                 ASSERT_NO_FATAL_FAILURE(fresh(*kind));
                 removeAll(elsewhere);
@@ -2182,6 +2400,10 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
                   {".Kavelto.nuova", true}};
     Child nobody;
     nobody.asNobody = true;
+    // The earlier version's files are the user's own (another user's are
+    // never taken in by the install alone).
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    for (const auto& [path, bytes] : earlier) giveAllToNobody(w.build + "/" + path.substr(0, path.find('/')));
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
         removeAll(dst);
@@ -2222,6 +2444,7 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
         EXPECT_EQ(readText(tmp / ("srv/Kavelto-da-controllare/" + std::string(place.name + 1) + "/Appunti.txt")),
                   "root's notes");
     }
+    ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
 }
 
 // The check before the build refuses whatever the install refuses when it
@@ -2233,7 +2456,7 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
         const char* what;
         const Kind* kind;
         std::function<void()> make;
-        const char* said;
+        std::string said;
     } rows[] = {
         {"a file where an earlier version left its copy", &all[1],
          [&] { writeText(dst + "/.archivi.pronti", "a user's notes"); },
@@ -2241,7 +2464,8 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
         {"a folder in the place of a program file", &all[1], [&] { makeFolder(dst + "/kavelto_sound.so"); },
          "/kavelto_sound.so c'è una cartella"},
         {"a file of the earlier version's in a folder without archives", &all[2],
-         [&] { writeText(dst + "/Logo.bmp", "another logo"); }, "/Logo.bmp, che la copia non sostituisce"},
+         [&] { writeText(dst + "/Logo.bmp", "another logo"); },
+         "/Logo.bmp e " + w.build + "/Logo.bmp hanno lo stesso nome e un contenuto diverso"},
         {"an attachments folder that holds files, in a folder without archives", &all[3], [] {},
          "/Documenti_Allegati contiene già dei file"},
     };
@@ -2286,13 +2510,14 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
          "Documenti_Allegati/2026/b.pdf", kNobody, 0200,
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
          "0200). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
+        // Never given to this user: only let read, and then taken in only
+        // by the commands the next refusal gives.
         {"root's settings file", "Kavelto.ini", 0, 0600,
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è dell'utente "
-         "root, permessi 0600). Un amministratore lo assegna all'utente nobody con il comando\n  sudo chown nobody "
-         "'@'\npoi avviare di nuovo."},
+         "root, permessi 0600). Il file resta dell'utente root: se serve all'installazione, un amministratore "
+         "permetta di leggerlo con il comando\n  sudo chmod a+r '@'\npoi avviare di nuovo."},
         {"root's settings file, which not even its owner's permissions let read", "Kavelto.ini", 0, 0000,
-         "Un amministratore lo assegna all'utente nobody con i comandi\n  sudo chown nobody '@'\n  sudo chmod u+r "
-         "'@'\npoi avviare di nuovo."},
+         "un amministratore permetta di leggerlo con il comando\n  sudo chmod a+r '@'\npoi avviare di nuovo."},
     };
     Child nobody;
     nobody.asNobody = true;
@@ -2320,6 +2545,14 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
             EXPECT_NE(installed.failed.find(said), std::string::npos) << installed.failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
             EXPECT_GT(typeAsNobody(installed.failed), 0);
+            if (row.owner != kNobody) {
+                // Readable now, and still root's: named with its owner, and
+                // copied in by the first way the advice gives.
+                const Outcome again = runInstall(w.request(dst, true), nobody);
+                EXPECT_EQ(again.rc, 1);
+                EXPECT_NE(again.failed.find(file + " appartiene all'utente root"), std::string::npos) << again.failed;
+                EXPECT_GT(typeAsNobody(again.failed.substr(0, again.failed.find("Oppure"))), 0);
+            }
             EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
             const Outcome next = runInstall(w.request(dst), nobody);
             EXPECT_EQ(next.rc, 0) << next.failed;

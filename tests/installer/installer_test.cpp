@@ -209,11 +209,13 @@ TEST_F(InstallerTest, AnEarlierVersionsArchivesGoIntoANewFolder) {
     EXPECT_EQ(listing(tmp / "old").find(".home.nuova"), std::string::npos);
 }
 
-// A program folder that exists with no archive and no settings file in it is
-// new: an administrator's empty folder, one an earlier installer filled with
-// the program and the shipped files only. It gets the earlier archives, the
-// workshop's own password file over the shipped one; one with a settings file
-// is the workshop's, and nothing is copied into it. Nothing is made beside it.
+// A program folder that exists with no archive and no settings file in it, or
+// that never held the program, is new: an administrator's empty folder, one an
+// earlier installer filled with the program and the shipped files only, one a
+// user put a settings file in. It gets the earlier archives it lacks, the
+// workshop's own password file over the shipped one; one with the program and
+// a settings file is the workshop's, and nothing is copied into it. Nothing is
+// made beside it.
 TEST_F(InstallerTest, AnExistingFolderWithoutArchivesIsNew) {
     earlierBuild();
     struct Row {
@@ -225,7 +227,8 @@ TEST_F(InstallerTest, AnExistingFolderWithoutArchivesIsNew) {
         {"empty", {}, false},
         {"installed", {{"kavelto", "old program"}, {"Avviso.mp3", "shipped sound"}}, false},
         {"attachments folder made", {{"Documenti_Allegati/", ""}}, false},
-        {"settings", {{"Dorvessa.ini", "the workshop's settings"}}, true},
+        {"settings", {{"Dorvessa.ini", "the workshop's settings"}}, false},
+        {"settings and program", {{"kavelto", "old program"}, {"Dorvessa.ini", "the workshop's settings"}}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -246,12 +249,15 @@ TEST_F(InstallerTest, AnExistingFolderWithoutArchivesIsNew) {
         } else {
             expectFiles(dst, earlierFiles);
             expectFiles(dst, {{"Avviso.mp3", "shipped sound"}});
+            for (const auto& [name, text] : row.held)
+                if (name.back() != '/' && name != "kavelto") EXPECT_EQ(readText(dst + "/" + name), text) << name;
         }
         EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
     }
     std::string beside;
     for (const std::string& line : {std::string("d attachments folder made"), std::string("d empty"),
-                                    std::string("d installed"), std::string("d settings")})
+                                    std::string("d installed"), std::string("d settings"),
+                                    std::string("d settings and program")})
         beside += line + "\n";
     std::string top;
     std::istringstream lines(listing(tmp / "srv"));
@@ -261,8 +267,9 @@ TEST_F(InstallerTest, AnExistingFolderWithoutArchivesIsNew) {
 }
 
 // The copy never replaces a file of the folder's: a folder without archives
-// that holds a password file of its own is left as it was, the file named,
-// until it is moved away; then the earlier version's comes in.
+// that holds the shipped password file is left as it was, the file named as
+// the shipped one, until it is moved away; then the earlier version's, the
+// workshop's own, comes in.
 TEST_F(InstallerTest, TheCopyNeverReplacesAFileOfTheFolder) {
     earlierBuild();
     const std::string dst = tmp / "srv/installed";
@@ -272,7 +279,7 @@ TEST_F(InstallerTest, TheCopyNeverReplacesAFileOfTheFolder) {
     EXPECT_EQ(out.rc, 1);
     for (const std::string& text : {"Impossibile copiare nella cartella del programma " + dst + " gli archivi",
                                     std::string("La cartella del programma è rimasta come era"),
-                                    "Causa: c'è già il file " + dst + "/unins000.dll, che la copia non sostituisce."})
+                                    "Causa: " + dst + "/unins000.dll è il file iniziale del programma"})
         EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
     EXPECT_EQ(listing(dst) + readText(dst + "/unins000.dll"), before);
     // Followed, the advice brings in the earlier version's files, its own

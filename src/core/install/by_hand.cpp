@@ -23,6 +23,11 @@ namespace {
 
 std::string q(const std::string& path) { return shellQuoted(path); }
 
+// A copy keeps its original's permissions and dates, never its owner: typed
+// by root, a copy of another user's file is root's, as one typed by the user
+// is the user's (cp -p would give root's copy the original's owner).
+const std::string kCopyKeeping = "--preserve=mode,timestamps";
+
 // The folder `name` of the folder open on `dir` (-1: none), opened where a
 // folder stands there; none where nothing does.
 bool openFolderIn(int dir, const std::string& name, Fd* out, int* error) {
@@ -37,9 +42,13 @@ public:
         if (a_.to < 0) add("mkdir -m 0755 -- " + q(a_.toPath));
         if (a_.from >= 0) {
             if (!walk(a_.from, "", a_.to, a_.build, a_.data, true)) return out_;
+            // The install's records go last: a list is the proof that the
+            // folder was whole, kept until everything it names is in.
+            for (const std::string& c : records_) add(c);
             add("rmdir -- " + q(a_.fromPath));
         }
         if (a_.bringEarlier && a_.build >= 0 && !bring()) return out_;
+        if (a_.to < 0 && a_.wholeNew && !completeNew()) return out_;
         if (asideMade_) out_.aside = a_.aside;
         return out_;
     }
@@ -103,7 +112,7 @@ private:
             // The install's own records: a list, an empty trial file.
             if (top && (isListName(name) || name == kTried || name == kTriedMoved)) {
                 if (file && (isListName(name) || st.st_size == 0))
-                    add("rm -- " + q(path));
+                    records_.push_back("rm -- " + q(path));
                 else
                     aside(path, at);  // not what the install writes there
                 continue;
@@ -170,31 +179,115 @@ private:
                 gone_.insert(at);
             }
             int error = 0;
-            const bool shortCopy =
-                cutShort(opened.get(), st, top && !isEarlierFile(name, st) ? -1 : build, name, &error) ||
-                (!error && cutShort(opened.get(), st, data, name, &error));
+            const int origin = top && !isEarlierFile(name, st) ? -1 : build;
+            const bool shortOfEarlier = cutShort(opened.get(), st, origin, name, &error);
+            const bool shortCopy = shortOfEarlier || (!error && cutShort(opened.get(), st, data, name, &error));
             if (error) return failed(error, path);
-            if (shortCopy) {
-                // The whole original is still there: it comes in instead.
+            // The earlier version's file it was copied from, still in the
+            // build folder with other bytes (saved anew since), or as no
+            // file (a link, a FIFO): that one comes in where it can, and the
+            // copy goes aside, kept. So does a copy cut short of a whole
+            // original still there.
+            const Answer differs = shortCopy ? Answer{true, 0} : differsFromOrigin(opened.get(), origin, name);
+            if (differs.error) return failed(differs.error, joinPath(a_.buildPath, at));
+            if (differs.yes) {
                 aside(path, at);
+                const int from = shortCopy && !shortOfEarlier ? data : origin;
+                struct stat o {};
+                if (from >= 0 && sys::fstatat(from, name.c_str(), &o, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(o.st_mode)) {
+                    for (const std::string& c :
+                         putBack(joinPath(from == origin ? a_.buildPath : a_.dataPath, at), target, false))
+                        add(c);
+                    made_.insert(at);
+                }
                 continue;
             }
-            add("ln -- " + q(path) + " " + q(target));
+            // Copied, compared, and only then removed: a disk that takes no
+            // links takes these too, and none replaces what stands there.
+            add("cp " + kCopyKeeping + " -n -- " + q(path) + " " + q(target));
+            add("cmp -- " + q(path) + " " + q(target));
             add("rm -- " + q(path));
             made_.insert(at);
         }
         return true;
     }
 
+    // Whether the file open on `file` differs from the original `name` of
+    // the folder open on `origin` (-1: none): another file there, or a
+    // regular file with other bytes. Nothing there is no difference.
+    static Answer differsFromOrigin(int file, int origin, const std::string& name) {
+        if (origin < 0) return {};
+        struct stat o {};
+        if (sys::fstatat(origin, name.c_str(), &o, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? Answer{} : Answer{false, errno};
+        if (S_ISDIR(o.st_mode)) return {};
+        if (!S_ISREG(o.st_mode)) return Answer{true, 0};
+        const Comparison same = startsOf(file, origin, name, true);
+        return Answer{!same.yes && !same.error, same.error};
+    }
+
     // The earlier version's files in the build folder that the program
     // folder will still lack once the left folder's files are in, copied in.
+    // What is no file nor folder among them (a link, a FIFO) is named and
+    // set aside, out of the build folder: the install copies neither.
     bool bring() {
+        std::vector<std::string> names;
+        if (const int error = forEachEntry(a_.build, [&](const std::string& name, const struct stat& st) {
+                if (!isEarlierFile(name, st)) return true;
+                if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+                    names.push_back(name);
+                else
+                    notFile(name);
+                return true;
+            }))
+            return failed(error, a_.buildPath);
         std::vector<Entry> earlier;
-        if (const Problem p = listTree(a_.build, "", &earlier, 0, isEarlierFile)) {
+        for (;;) {
+            earlier.clear();
+            const Problem p = listTree(a_.build, "", &earlier, 0, [&](const std::string& name, const struct stat&) {
+                return std::find(names.begin(), names.end(), name) != names.end();
+            });
             if (p.error) return failed(p.error, joinPath(a_.buildPath, p.at));
-            return true;  // a link or the like among them: the install names it when it copies
+            if (!p) break;
+            // Inside a folder of them, or changed since the look: named.
+            notFile(p.at);
+            names.erase(std::remove(names.begin(), names.end(), splitPath(p.at).front()), names.end());
         }
         return bringTree(earlier, "", a_.to);
+    }
+
+    // A program folder the commands make gets the program files and the
+    // shipped files it still lacks too: whole, it needs nothing more moved
+    // into it, which a disk that takes no links could not take; the next run
+    // then only puts this build's program files over those.
+    bool completeNew() {
+        for (const char* name : kProgramFiles)
+            if (!made_.count(name) && !brought_.count(name))
+                for (const std::string& c : putBack(joinPath(a_.buildPath, name), joinPath(a_.toPath, name), false))
+                    add(c);
+        if (a_.data < 0) return true;
+        std::vector<std::pair<std::string, bool>> shipped;
+        if (const int error = forEachEntry(a_.data, [&](const std::string& name, const struct stat& st) {
+                shipped.emplace_back(name, S_ISDIR(st.st_mode));
+                return true;
+            }))
+            return failed(error, a_.dataPath);
+        std::sort(shipped.begin(), shipped.end());
+        for (const auto& [name, folder] : shipped)
+            if (!made_.count(name) && !brought_.count(name))
+                for (const std::string& c : putBack(joinPath(a_.dataPath, name), joinPath(a_.toPath, name), folder))
+                    add(c);
+        return true;
+    }
+
+    void notFile(const std::string& at) {
+        out_.notFiles.push_back(joinPath(a_.buildPath, at));
+        for (const std::string& c : setAside(joinPath(a_.buildPath, at), a_.aside,
+                                             joinPath("versione-precedente", at), asideMade_)) {
+            if (c.compare(0, 9, "mkdir -p ") == 0 && !madeInAside_.insert(c).second) continue;
+            add(c);
+        }
+        asideMade_ = true;
     }
 
     bool bringTree(const std::vector<Entry>& entries, const std::string& rel, int to) {
@@ -219,8 +312,14 @@ private:
                 Fd from = openBuild(rel);
                 const Comparison same = from ? startsOf(own.get(), from.get(), e.name, true) : Comparison{};
                 if (same.error) return failed(same.error, original);
-                if (shipped.yes && !same.yes) {
-                    aside(target, at);
+                // Any other file of other bytes goes aside for the earlier
+                // version's, which its program works on until the new one is
+                // in: but the workshop's own password file, never older
+                // than the earlier version's.
+                if (!same.yes && (shipped.yes || at != kPasswordFile)) {
+                    // (Under a folder of its own: a left folder's file of the
+                    // same name may be set aside too.)
+                    aside(target, shipped.yes ? at : joinPath("cartella-del-programma", at));
                     for (const std::string& c : putBack(original, target, false)) add(c);
                     out_.brings = true;
                 }
@@ -229,6 +328,7 @@ private:
             if (!inFolder.yes && !comes) {
                 for (const std::string& c : putBack(original, target, S_ISDIR(e.st.st_mode))) add(c);
                 out_.brings = true;
+                brought_.insert(at);
                 continue;
             }
             if (!S_ISDIR(e.st.st_mode) || (inFolder.yes && !S_ISDIR(there.st_mode))) continue;
@@ -276,6 +376,8 @@ private:
     std::set<std::string> madeInAside_;
     std::set<std::string> made_;  // what the commands put into the program folder, below its top
     std::set<std::string> gone_;  // what the commands set aside from the program folder
+    std::vector<std::string> records_;  // the removal of the install's own records, last
+    std::set<std::string> brought_;     // what the commands copy in from the build folder, below its top
 };
 
 }  // namespace
@@ -322,8 +424,11 @@ std::vector<std::string> setAside(const std::string& path, const std::string& as
 }
 
 std::vector<std::string> putBack(const std::string& original, const std::string& path, bool folder) {
-    if (folder) return {"cp -a -n -T -- " + q(original) + " " + q(path), "diff -r -q -- " + q(original) + " " + q(path)};
-    return {"cp -p -n -- " + q(original) + " " + q(path), "cmp -- " + q(original) + " " + q(path)};
+    if (folder)
+        return {"cp -R -P -n -T " + std::string(kCopyKeeping) + " -- " + q(original) + " " + q(path),
+                "diff -r -q -- " + q(original) + " " + q(path)};
+    return {"cp " + std::string(kCopyKeeping) + " -n -- " + q(original) + " " + q(path),
+            "cmp -- " + q(original) + " " + q(path)};
 }
 
 }  // namespace kv::install

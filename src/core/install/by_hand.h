@@ -5,12 +5,13 @@
 // What the user types where the install cannot finish by itself: exact shell
 // commands, one to a line, computed from what the install saw on the disk.
 // Each of them fails, rather than replaces or deletes, where the disk is not
-// as it was seen: a file goes into the program folder by a link (which fails
-// where a file stands at its name) and leaves its old name only after it; a
-// copy is deleted only after `cmp` has found its bytes in the program folder;
-// a folder goes only by `rmdir`, empty; what cannot go in is moved into a
-// folder of its own, out of the program folder, never deleted. Nothing here
-// changes a disk: it only looks, and writes the commands.
+// as it was seen: a file goes into the program folder by a copy that never
+// replaces (`cp -n`, which needs no links, so that any disk takes it) and
+// leaves its old name only once `cmp` has found its bytes there; a folder goes
+// only by `rmdir`, empty; the install's own records (a list that proves a
+// folder whole) go last, once what they name is in; what cannot go in is
+// moved into a folder of its own, out of the program folder, never deleted.
+// Nothing here changes a disk: it only looks, and writes the commands.
 namespace kv::install {
 
 // The commands, and whether a look of the disk failed (then no commands:
@@ -19,6 +20,9 @@ struct HandWork {
     std::vector<std::string> commands;
     std::string aside;  // the folder what is set aside goes into; empty when nothing is
     bool brings = false;  // some commands copy in the earlier version's files
+    // The earlier version's entries that are no file nor folder (a link, a
+    // FIFO), which the commands set aside from the build folder.
+    std::vector<std::string> notFiles;
     int error = 0;
     std::string errorAt;
 };
@@ -34,10 +38,15 @@ struct HandMoveIn {
     int build = -1;  // the build folder: the earlier version's originals
     std::string buildPath;
     int data = -1;  // the shipped files
+    std::string dataPath;
     std::string aside;  // a folder that is not there yet, out of the program folder
     // The program folder is to get the earlier version's files it lacks, from
     // the build folder, once the left folder's files are in.
     bool bringEarlier = false;
+    // The program folder the commands make (`to` -1) is to get the program
+    // files and the shipped files it still lacks as well (the program files
+    // being those the build folder holds once built).
+    bool wholeNew = false;
 };
 
 // The commands that put into the program folder every file of the left

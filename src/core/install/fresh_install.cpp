@@ -28,7 +28,7 @@ int Installer::checkFresh() {
         return 0;
     }
     std::vector<Entry> earlier;
-    if (const int failed = earlierFiles(&earlier)) return failed;
+    if (const int failed = earlierToBring({}, &earlier)) return failed;
     return lookAtStage(true, false);
 }
 
@@ -84,7 +84,7 @@ int Installer::fresh() {
     if (const int failed = wholeStage(&whole)) return failed;
     if (whole) return finishStage();
     std::vector<Entry> earlier;
-    if (const int failed = earlierFiles(&earlier)) return failed;
+    if (const int failed = earlierToBring({}, &earlier)) return failed;
     // What an install cut off left at the temporary name goes first, as
     // far as the removal lets it; what else is there is named and left.
     if (const int failed = lookAtStage(true, true)) return failed;

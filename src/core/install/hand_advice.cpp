@@ -42,24 +42,23 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
     ask.from = left.get();
     ask.fromPath = leftPath;
     ask.to = intoNew ? -1 : folder_.get();
+    ask.wholeNew = intoNew;  // a build cut off left it: the build folder holds the program files
     ask.toPath = r_.target;
     ask.build = build_.get();
     ask.buildPath = r_.build;
     ask.data = data_.get();
+    ask.dataPath = r_.data;
     // The earlier version's files come in where an install would have
-    // brought them: into a new folder, or one without archives, or where the
-    // left folder holds archives (it was made to bring them).
-    ask.bringEarlier = intoNew;
+    // brought them: into a folder that is not yet a workshop's (a new one,
+    // one that never held the program, one without archives). A workshop's
+    // folder gets none of them, nor has any of its files set aside for them.
+    ask.bringEarlier = intoNew || !hasProgram_;
     if (!ask.bringEarlier) {
         const Answer archives = holdsArchives(folder_.get());
         if (archives.error) return " Non è stato possibile leggere " + r_.target + "." + causeText(archives.error);
         ask.bringEarlier = !archives.yes;
     }
-    if (!ask.bringEarlier) {
-        const Answer archives = holdsArchives(left.get());
-        if (archives.error) return " Non è stato possibile leggere " + leftPath + "." + causeText(archives.error);
-        ask.bringEarlier = archives.yes;
-    }
+
     const HandWork work = moveInByHand(ask);
     if (work.error) return " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
     std::string text = " Non eliminare " + leftPath +
@@ -68,12 +67,23 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
                        (work.brings ? ", con quelli della versione precedente che le mancano" : "") +
                        ", eseguire uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né "
                        "elimina un file che non sia anche altrove), i comandi\n";
-    for (const std::string& c : work.commands) text += "  " + c + "\n";
+    text += linesOf(work.commands);
     if (!work.aside.empty())
         text += "In " + work.aside +
-                " vanno i file che la cartella del programma ha già con un contenuto diverso, e le copie interrotte "
-                "di un file di cui c'è ancora l'originale: controllarli prima di eliminarli.\n";
-    return text + "Poi avviare di nuovo.";
+                " vanno i file che la cartella del programma ha già con un contenuto diverso, le copie interrotte di "
+                "un file di cui c'è ancora l'originale, e le copie di un file della versione precedente che in " +
+                r_.build + " è cambiato dopo la copia (quello di " + r_.build +
+                " entra nella cartella del programma): controllarli prima di eliminarli.\n";
+    return text + notFilesText(work) + "Poi avviare di nuovo.";
+}
+
+std::string Installer::notFilesText(const HandWork& work) const {
+    std::string text;
+    for (const std::string& path : work.notFiles)
+        text += path + " non è un file né una cartella (un collegamento?), e l'installazione non lo copia: i comandi "
+                "lo mettono da parte. Se portava a un file dell'officina, copiare quel file al suo nome nella "
+                "cartella del programma.\n";
+    return text;
 }
 
 int Installer::notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner) {
@@ -100,6 +110,7 @@ std::string Installer::bringByHandText() {
     ask.build = build_.get();
     ask.buildPath = r_.build;
     ask.data = data_.get();
+    ask.dataPath = r_.data;
     int error = 0;
     if (!aside(&ask.aside, &error))
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
@@ -108,16 +119,12 @@ std::string Installer::bringByHandText() {
     return " Per portare a mano nella cartella del programma i file della versione precedente che le mancano, "
            "senza sostituire nulla di ciò che vi è già, eseguire uno dopo l'altro, fermandosi al primo che dà "
            "errore, i comandi\n" +
-           [&] {
-               std::string lines;
-               for (const std::string& c : work.commands) lines += "  " + c + "\n";
-               return lines;
-           }() +
+           linesOf(work.commands) +
            (work.aside.empty() ? std::string()
                                : "In " + work.aside +
                                      " va il file iniziale che la cartella del programma ha al posto di quello della "
                                      "versione precedente: controllarlo prima di eliminarlo.\n") +
-           "Poi avviare di nuovo.";
+           notFilesText(work) + "Poi avviare di nuovo.";
 }
 
 std::string Installer::setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder) {
@@ -131,22 +138,28 @@ std::string Installer::setAsideText(const std::string& path, const std::string& 
                                   : "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo,") +
                commandsText(setAside(path, into, as)) + "poi avviare di nuovo.";
     // Another user's: this user could neither move it out nor be given it.
-    return std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, l'utente " +
-           userName(owner) +
-           ", oppure un amministratore" + commandsText(setAside(path, into, as, false, true)) +
-           "poi avviare di nuovo.";
+    return std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
+           (owner == 0 ? std::string("un amministratore") : "l'utente " + userName(owner) + ", oppure un amministratore") +
+           ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore," +
+           commandsText(setAside(path, into, as, false, true)) + "poi avviare di nuovo.";
+}
+
+std::string Installer::linesOf(const std::vector<std::string>& commands) {
+    std::string lines;
+    for (const std::string& c : commands) lines += "  " + c + "\n";
+    return lines;
 }
 
 std::string Installer::eitherAside(const std::string& folderFile, const std::string& leftFile,
-                                   const std::string& leftAs, const std::string& at) {
+                                   const std::string& leftAs, const std::string& at, const std::string& whose) {
     std::string folder;
     int error = 0;
     if (!aside(&folder, &error))
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     return " Controllare quale dei due tenere. Per tenere quello della cartella del programma, mettere da parte, "
-           "senza eliminarlo, quello della copia" +
+           "senza eliminarlo, quello " + whose +
            commandsText(setAside(leftFile, folder, joinPath(leftAs, at))) +
-           "oppure, per tenere quello della copia, mettere da parte l'altro" +
+           "oppure, per tenere quello " + whose + ", mettere da parte l'altro" +
            commandsText(setAside(folderFile, folder, at)) + "poi avviare di nuovo.";
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "install/by_hand.h"
 #include "install/fd.h"
 #include "install/folder_check.h"
 #include "install/installer.h"
@@ -59,7 +60,9 @@ private:
     // How a left copy with its list differs from it: the first entry that is
     // not what the list names.
     struct Mismatch {
-        enum Kind { None, Changed, Extra, Missing } kind = None;
+        // Differs: the very file copied (moved in already, with `inFolder`),
+        // and the earlier version's file in the build folder differ.
+        enum Kind { None, Changed, Extra, Missing, Differs } kind = None;
         std::string at;       // below the copy
         bool folder = false;  // the list names a folder there
         mode_t inFolder = 0;  // (Missing) what the program folder has at its name, of another kind
@@ -198,7 +201,14 @@ private:
     // name: keep one, set the other aside; the first way as commands to
     // follow, the other after "oppure". The end of a message.
     std::string eitherAside(const std::string& folderFile, const std::string& leftFile, const std::string& leftAs,
-                            const std::string& at);
+                            const std::string& at, const std::string& whose = "della copia");
+
+    // The commands, each on a line of its own, indented.
+    static std::string linesOf(const std::vector<std::string>& commands);
+
+    // The earlier version's entries that are no file nor folder, which the
+    // commands of `work` set aside, named with what to do: lines.
+    std::string notFilesText(const HandWork& work) const;
 
     // ---- What an install brings into a program folder: the earlier version's files
     // and the shipped files it lacks, copied and checked, and what stands in
@@ -209,6 +219,40 @@ private:
     // opened as its copy will open it: one that cannot be read stops the check
     // before the build as it stops the install, before anything is copied.
     int earlierFiles(std::vector<Entry>* out);
+
+    // What to do with an earlier version's file that is no file nor folder
+    // (`p`, a link, a FIFO): put the file itself in its place, or set it
+    // aside. Empty for any other problem.
+    std::string notAFileAdvice(const Problem& p);
+
+    // The earlier version's files that a program folder that is not yet a
+    // workshop's is to get: those the folders open on `into` (the program
+    // folder, and a copy an install cut off left in it) do not hold already
+    // with the same bytes. One that a folder holds with other bytes stops the
+    // install, named, with the two ways as commands; so do another user's
+    // files, which the install never takes in by itself (the advice copies
+    // them, for a user who says they are the workshop's).
+    int earlierToBring(const std::vector<int>& into, std::vector<Entry>* out);
+
+    // Leaves out of the tree `earlier` (of the build folder's folder open on
+    // `from`) what the folder open on `into` holds with the same bytes; the
+    // first file it holds with other bytes in `differs`. 0, or the error and
+    // where (`errorAt`, below the top, or a whole path for an original).
+    int pruneBrought(int from, int into, std::vector<Entry>* earlier, const std::string& at, std::string* differs,
+                     std::string* errorAt);
+
+    // Refuses the install where the folder open on `folder` holds the
+    // earlier version's file `at` with other bytes: keep one, set the other
+    // aside; the shipped password file gives way.
+    int refuseDiffering(int folder, const std::string& at);
+
+    // Refuses to take in the earlier version's files `earlier`, some of which
+    // (the first at `where`) belong to the user `owner`.
+    int refuseOthersEarlier(const std::vector<Entry>& earlier, const std::string& where, uid_t owner);
+
+    // How the user `owner` sets aside that user's files among `earlier`, as
+    // the end of a message ("" where the aside folder cannot be told).
+    std::string othersAside(const std::vector<Entry>& earlier, uid_t owner);
 
     // The shipped files that neither the tree `have` nor the folder `into` (when
     // open) has: a shipped folder the folder has is looked into.
@@ -269,8 +313,21 @@ private:
     // folder, saved it anew), which is the workshop's now, and of which the
     // copy no longer holds anything. The first that is neither, in `m`; 0, or
     // the error and where it struck (`errorAt`).
-    int accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder, const std::string& at,
-                     Mismatch* m, std::string* errorAt);
+    // A file of the list moved into the program folder untouched (the very
+    // file the list names) is compared with the earlier version's file of the
+    // build folder open on `build` (-1: none), where it is still there: one
+    // that differs is told (Differs).
+    int accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder, int build,
+                     const std::string& at, Mismatch* m, std::string* errorAt);
+
+    // What to do where the file `file` (`fileAs` below the aside folder),
+    // copied by an install cut off from the earlier version's file `at`, and
+    // that file now differ: keep the build folder's (the other set aside, its
+    // bytes put in its place), or the one copied (the build folder's set
+    // aside); after `keep`, a sentence that says what not to touch. The end
+    // of a message.
+    std::string differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
+                              const std::string& keep);
 
     // Refuses to move in the left copy at `copyPath` (of which an install cut
     // off had `begun` to move some in), which differs from its list as `m`
@@ -363,6 +420,13 @@ private:
     // user's file that reads as a whole list goes (the check only looks);
     // anything else there is named and left.
     int dropStageRecord();
+
+    // The first of the earlier version's files that the list `list` names
+    // (below `at`) and that the folder open on `folder` and the build folder's
+    // folder open on `build` both hold, with other bytes, in `where`; 0, or
+    // the error and where (a whole path).
+    int firstDiffering(const std::vector<Entry>& list, int folder, int build, const std::string& at,
+                       std::string* where, std::string* errorAt);
 
     // Removes the trial folder a check cut off left in the program folder:
     // this user's folder, holding nothing but what a trial makes. Anything
@@ -480,8 +544,9 @@ private:
     std::vector<std::string> left_;  // what this run prepared and could not remove, in words
     int leftError_ = 0;              // why the first of those could not be removed
     bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
-    bool hasProgram_ = false;
-    bool finishedStage_ = false;  // this run put in place a new folder an install cut off prepared        // the existing folder holds a program already
+    bool hasProgram_ = false;     // the existing folder holds a program already
+    bool finishedStage_ = false;  // this run put in place a new folder an install cut off prepared
+    std::vector<Entry> earlierAll_;  // the earlier version's files, as listed, before those brought were left out
     Removal removal_;
     std::vector<Entry> programs_;
     std::vector<Entry> shipped_;

@@ -46,6 +46,11 @@ inline std::string programPart(const std::string& name) { return "." + name + ".
 // is taken back.
 inline std::string programOld(const std::string& name) { return "." + name + ".vecchio"; }
 
+// The password file, at the top of a program folder (and of an earlier
+// version's build folder); a new installation ships one with the password of
+// the first access.
+inline constexpr const char* kPasswordFile = "unins000.dll";
+
 // An earlier version's file in its build folder: its archives and settings,
 // the password file, the logo, and what the program wrote there by default
 // (spreadsheet exports, PDF files, invoice files), with the attachments.

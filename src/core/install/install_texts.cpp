@@ -76,12 +76,12 @@ std::string Installer::unreadableFile(const std::string& path, const struct stat
     const std::string quoted = shellQuoted(path);
     const std::string cause = head + "\nCausa: l'utente " + user + " non ha il permesso di leggerlo (" + whose + ").";
     if (st.st_uid == me) return cause + " Ridarsi il permesso con il comando\n  chmod u+r " + quoted + "\npoi avviare di nuovo.";
-    // Another user's (a command run as an administrator left it so): given to
-    // this user, who may then read it.
-    const bool ownerReads = (st.st_mode & S_IRUSR) != 0;
-    return cause + " Un amministratore lo assegna all'utente " + user + " con " +
-           (ownerReads ? "il comando" : "i comandi") + "\n  sudo chown " + user + " " + quoted + "\n" +
-           (ownerReads ? "" : "  sudo chmod u+r " + quoted + "\n") + "poi avviare di nuovo.";
+    // Another user's: never given to this user, who is only let read it, by
+    // its owner or an administrator (the install then says what it does with
+    // a file of another user's).
+    return cause + " Il file resta dell'utente " + userName(st.st_uid) + ": se serve all'installazione, " +
+           (st.st_uid == 0 ? std::string("un amministratore") : "l'utente " + userName(st.st_uid) + ", oppure un amministratore,") +
+           " permetta di leggerlo con il comando\n  sudo chmod a+r " + quoted + "\npoi avviare di nuovo.";
 }
 
 std::string Installer::unreadText(const Unread& u, int error) const {

@@ -39,7 +39,7 @@ int Installer::run() {
     // as the install will.
     if (r_.checkOnly && !check.exists() && !check.holder()) {
         std::vector<Entry> earlier;
-        return earlierFiles(&earlier);
+        return earlierToBring({}, &earlier);
     }
 
     // The folder that holds the program folder, made first when missing: its

@@ -127,15 +127,28 @@ int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vec
             if (m->kind != Mismatch::None) return 0;
             continue;
         }
-        if (!folder && w && !S_ISDIR(w->st.st_mode) && e.st.st_size == w->st.st_size &&
-            (w->st.st_ino == 0 || e.st.st_ino == w->st.st_ino))
-            continue;
+        // The very file the list names: what was copied and checked. Where
+        // the build folder still holds the earlier version's file, that is
+        // compared too: saved anew since (the earlier program still works on
+        // it), or the copy written over in place, the two differ, and neither
+        // is taken for the other.
+        const bool listed = !folder && w && !S_ISDIR(w->st.st_mode) && e.st.st_size == w->st.st_size &&
+                            (w->st.st_ino == 0 || e.st.st_ino == w->st.st_ino);
+        bool earlierThere = false;
+        if (!folder && fromBuild >= 0) {
+            struct stat o {};
+            if (sys::fstatat(fromBuild, e.name.c_str(), &o, AT_SYMLINK_NOFOLLOW) == 0)
+                earlierThere = S_ISREG(o.st_mode);
+            else if (errno != ENOENT)
+                return failed(errno, r_.build, {});
+        }
+        if (listed && !earlierThere) continue;
         if (!folder) {
             Fd file(sys::openat(dir, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
             if (!file) return failed(errno, "", {});
             bool same = false;
             for (const int originals : {fromBuild, data}) {
-                if (same || originals < 0) continue;
+                if (same || originals < 0 || (listed && originals == data)) continue;
                 const Comparison a = startsOf(file.get(), originals, e.name, true);
                 if (a.error)
                     return a.inOriginal ? failed(a.error, originals == data ? r_.data : r_.build, a.original)
@@ -143,6 +156,11 @@ int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vec
                 same = a.yes;
             }
             if (same) continue;
+            if (listed) {
+                m->kind = Mismatch::Differs;
+                m->at = path;
+                return 0;
+            }
         }
         m->kind = w ? Mismatch::Changed : Mismatch::Extra;
         m->at = path;
@@ -152,7 +170,7 @@ int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vec
     return 0;
 }
 
-int Installer::accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder,
+int Installer::accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder, int build,
                             const std::string& at, Mismatch* m, std::string* errorAt) {
     for (const Entry& e : whole) {
         const std::string path = below(at, e.name);
@@ -179,9 +197,49 @@ int Installer::accountedFor(const std::vector<Entry>& whole, const std::vector<E
                     return errno;
                 }
             }
-            if (const int error = accountedFor(e.inside, it->inside, inner ? inner.get() : -1, path, m, errorAt))
+            Fd original;
+            int error = 0;
+            if (!openOriginFolder(at.empty() && !isEarlierFile(e.name, e.st) ? -1 : build, e.name, &original, &error)) {
+                *errorAt = joinPath(r_.build, path);
+                return error;
+            }
+            if (const int error = accountedFor(e.inside, it->inside, inner ? inner.get() : -1,
+                                               original ? original.get() : -1, path, m, errorAt))
                 return error;
             if (m->kind != Mismatch::None) return 0;
+            continue;
+        }
+        if (there.yes && !isFolder && S_ISREG(st.st_mode) && e.st.st_ino != 0 && st.st_ino == e.st.st_ino &&
+            build >= 0 && (!at.empty() || isEarlierFile(e.name, e.st))) {
+            // Moved in untouched (the very file the list names; another
+            // file there is the folder's own since, which stays): the build
+            // folder's earlier file, where it is still there, must hold the
+            // same bytes, or it was saved anew since, and which of the two
+            // to keep only the user can tell.
+            Fd file(sys::openat(folder, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (!file) {
+                *errorAt = path;
+                return errno;
+            }
+            struct stat o {};
+            if (sys::fstatat(build, e.name.c_str(), &o, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) {
+                    *errorAt = joinPath(r_.build, path);
+                    return errno;
+                }
+            } else if (S_ISREG(o.st_mode)) {
+                const Comparison same = startsOf(file.get(), build, e.name, true);
+                if (same.error) {
+                    *errorAt = same.inOriginal ? joinPath(r_.build, path) : path;
+                    return same.error;
+                }
+                if (!same.yes) {
+                    m->kind = Mismatch::Differs;
+                    m->at = path;
+                    m->inFolder = S_IFREG;
+                    return 0;
+                }
+            }
             continue;
         }
         if (there.yes && (isFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) continue;
@@ -194,7 +252,37 @@ int Installer::accountedFor(const std::vector<Entry>& whole, const std::vector<E
     return 0;
 }
 
+std::string Installer::differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
+                                     const std::string& keep) {
+    std::string folder;
+    int error = 0;
+    if (!aside(&folder, &error))
+        return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
+    const std::string original = joinPath(r_.build, at);
+    std::vector<std::string> first = setAside(file, folder, fileAs);
+    for (const std::string& c : putBack(original, file, false)) first.push_back(c);
+    return " " + keep + " Controllare quale dei due tenere. Per tenere quello di " + r_.build +
+           " (salvato di nuovo dopo l'installazione interrotta?), mettere da parte, senza eliminarlo, l'altro e "
+           "copiarne al suo posto il contenuto nuovo, eseguendo uno dopo l'altro, fermandosi al primo che dà "
+           "errore, i comandi\n" +
+           linesOf(first) + "oppure, per tenere quello copiato, mettere da parte quello di " + r_.build +
+           commandsText(setAside(original, folder, joinPath("versione-precedente", at))) +
+           "poi avviare di nuovo.";
+}
+
 int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun) {
+    if (m.kind == Mismatch::Differs) {
+        const std::string file = m.inFolder ? joinPath(r_.target, m.at) : joinPath(copyPath, m.at);
+        return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + file +
+                    (m.inFolder ? ", spostato nella cartella del programma da un'installazione interrotta,"
+                                : ", copiato da un'installazione interrotta,") +
+                    " e " + joinPath(r_.build, m.at) +
+                    ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
+                    "l'installazione non sceglie da sola quale tenere, e la copia non viene usata." +
+                    differsAdvice(file, m.inFolder ? m.at : joinPath(baseName(copyPath).substr(1), m.at), m.at,
+                                  "Non eliminare né spostare " + copyPath + ": contiene file dell'officina che non "
+                                  "sono ancora nella cartella del programma."));
+    }
     const std::string path = joinPath(copyPath, m.at);
     std::string original;
     int error = 0;
@@ -347,10 +435,11 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     Unread unread;
     int error = copyAgrees(copy.get(), got, &whole, build_.get(), data_.get(), true, "", copyPath, &m, &unread);
     if (error) return fail((unread.comparedWith.empty() ? cannotRead : cannotJudge) + unreadText(unread, error));
-    if (m.kind == Mismatch::None) error = accountedFor(whole, got, folder_.get(), "", &m, &errorAt);
+    if (m.kind == Mismatch::None) error = accountedFor(whole, got, folder_.get(), build_.get(), "", &m, &errorAt);
     if (error)
         return fail(text + " " + asItWas(true) + "." +
-                    problemText(Problem{error, 0, false, errorAt}, r_.target, "leggere"));
+                    (errorAt.front() == '/' ? " Non è stato possibile leggere " + errorAt + "." + causeText(error)
+                                            : problemText(Problem{error, 0, false, errorAt}, r_.target, "leggere")));
     if (m.kind != Mismatch::None) return refuseMismatch(copyPath, m, out->begun);
     if (const int failed = refuseConflict(copyPath, got, out->begun)) return failed;
     out->whole = true;

@@ -14,6 +14,7 @@
 #include "install/disk_writes.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
+#include "install/same_bytes.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
 #include "install/words.h"
@@ -86,6 +87,16 @@ int Installer::wholeStage(bool* whole) {
     Unread unread;
     if (const int error = copyAgrees(fd.get(), got, &list, build_.get(), data_.get(), true, "", stagePath, &m, &unread))
         return fail(cannotRead + unreadText(unread, error));
+    if (m.kind == Mismatch::Differs) {
+        const std::string file = joinPath(stagePath, m.at);
+        return fail("Impossibile creare la cartella del programma " + r_.target + ": la cartella " + stagePath +
+                    ", preparata da un'installazione interrotta, è completa, ma non viene messa al suo posto.\nCausa: " +
+                    file + " e " + joinPath(r_.build, m.at) +
+                    ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
+                    "l'installazione non sceglie da sola quale tenere." +
+                    differsAdvice(file, joinPath(name_ + ".nuova", m.at), m.at,
+                                  "Non eliminare né spostare " + stagePath + ": contiene i file dell'officina."));
+    }
     *whole = m.kind == Mismatch::None;
     return 0;
 }
@@ -142,13 +153,33 @@ int Installer::lookAtStage(bool needs, bool remove) {
 }
 
 int Installer::dropStageRecord() {
+    const std::string where =
+        "dove l'installazione tiene l'elenco di ciò che ha preparato per una nuova cartella del programma";
+    // The list's writing name: at the folder's top only as a second name of
+    // the list itself (its move by a link cut before the unlink), which
+    // goes; anything else there is no install's.
+    struct stat writing {};
+    const Answer second = present(folder_.get(), kWholeWriting, &writing);
+    if (second.error) return unreadableFolder(second.error);
+    if (second.yes) {
+        const std::string path = joinPath(r_.target, kWholeWriting);
+        Answer same;
+        if (S_ISREG(writing.st_mode) && writing.st_uid == ::geteuid())
+            same = sameFile(folder_.get(), kWholeWriting, folder_.get(), kWhole);
+        if (same.error == ENOENT) same = Answer{};  // no list beside it: no second name
+        if (same.error) return fail("Impossibile leggere " + path + "." + causeText(same.error));
+        if (!same.yes) return notMadeHere(path, where, writing.st_mode, writing.st_uid);
+        if (!r_.checkOnly)
+            if (const int error = removal_.removeSecondName(folder_.get(), kWholeWriting, folder_.get(), kWhole))
+                if (error != ENOENT)
+                    return fail("Impossibile eliminare " + path + ", rimasto da un'installazione interrotta. " +
+                                asItWas(true) + "." + causeText(error == ESTALE ? EEXIST : error));
+    }
     struct stat st {};
     const Answer there = present(folder_.get(), kWhole, &st);
     if (there.error) return unreadableFolder(there.error);
     if (!there.yes) return 0;
     const std::string path = joinPath(r_.target, kWhole);
-    const std::string where =
-        "dove l'installazione tiene l'elenco di ciò che ha preparato per una nuova cartella del programma";
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return notMadeHere(path, where, st.st_mode, st.st_uid);
     // A new folder's list, which came in with the folder when an install was
     // cut off just after it gave the folder its name: the install's own.
@@ -158,6 +189,23 @@ int Installer::dropStageRecord() {
     const Answer listed = readWholeList(folder_.get(), &list, &damaged, &kind);
     if (listed.error) return fail("Impossibile leggere " + path + "." + causeText(listed.error));
     if (!listed.yes) return notMadeHere(path, where, st.st_mode, st.st_uid);
+    // What it brought of the earlier version's files still holds their bytes,
+    // or the build folder's were saved anew since: the user chooses, and the
+    // list stays until then.
+    std::string differs;
+    std::string errorAt;
+    if (const int error = firstDiffering(list, folder_.get(), build_.get(), "", &differs, &errorAt))
+        return fail("Impossibile leggere " + errorAt + "." + causeText(error));
+    if (!differs.empty()) {
+        const std::string file = joinPath(r_.target, differs);
+        return fail(cannotInstall() + ": " + asItWas(false) + ".\nCausa: " + file +
+                    ", portato nella cartella del programma da un'installazione interrotta, e " +
+                    joinPath(r_.build, differs) +
+                    ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
+                    "l'installazione non sceglie da sola quale tenere." +
+                    differsAdvice(file, differs, differs,
+                                  "Non eliminare " + path + ": dice quali file l'installazione ha portato."));
+    }
     if (r_.checkOnly) return 0;
     if (const Removal::Kept k = removal_.remove(folder_.get(), kWhole, Removal::Holds::Record))
         return fail("Impossibile eliminare " + path + ", rimasto da un'installazione interrotta. " + asItWas(true) +
@@ -190,6 +238,62 @@ int Installer::dropLeftTrial() {
                 ", che nessun controllo vi ha messo: l'installazione non usa né elimina ciò che vi si trova. " +
                 setAsideText(trialPath, std::string(kTrial).substr(1), k && k.why == Removal::Why::OtherUser ? k.owner : st.st_uid,
                              S_ISDIR(st.st_mode)));
+}
+
+}  // namespace kv::install
+
+namespace kv::install {
+
+int Installer::firstDiffering(const std::vector<Entry>& list, int folder, int build, const std::string& at,
+                              std::string* where, std::string* errorAt) {
+    for (const Entry& e : list) {
+        const std::string path = below(at, e.name);
+        if (at.empty() && !isEarlierFile(e.name, e.st)) continue;
+        struct stat mine {};
+        struct stat theirs {};
+        const Answer inFolder = present(folder, e.name, &mine);
+        if (inFolder.error) {
+            *errorAt = joinPath(r_.target, path);
+            return inFolder.error;
+        }
+        const Answer inBuild = present(build, e.name, &theirs);
+        if (inBuild.error) {
+            *errorAt = joinPath(r_.build, path);
+            return inBuild.error;
+        }
+        if (!inFolder.yes || !inBuild.yes) continue;
+        if (S_ISDIR(e.st.st_mode) && S_ISDIR(mine.st_mode) && S_ISDIR(theirs.st_mode)) {
+            Fd a(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!a) {
+                *errorAt = joinPath(r_.target, path);
+                return errno;
+            }
+            Fd b(sys::openat(build, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!b) {
+                *errorAt = joinPath(r_.build, path);
+                return errno;
+            }
+            if (const int error = firstDiffering(e.inside, a.get(), b.get(), path, where, errorAt)) return error;
+            if (!where->empty()) return 0;
+            continue;
+        }
+        if (!S_ISREG(mine.st_mode) || !S_ISREG(theirs.st_mode)) continue;
+        Fd file(sys::openat(folder, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file) {
+            *errorAt = joinPath(r_.target, path);
+            return errno;
+        }
+        const Comparison same = startsOf(file.get(), build, e.name, true);
+        if (same.error) {
+            *errorAt = joinPath(same.inOriginal ? r_.build : r_.target, path);
+            return same.error;
+        }
+        if (!same.yes) {
+            *where = path;
+            return 0;
+        }
+    }
+    return 0;
 }
 
 }  // namespace kv::install

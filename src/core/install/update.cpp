@@ -162,14 +162,16 @@ int Installer::update() {
     if (leftCopies.whole)
         if (const int failed = completeCopy(kCopying, true, leftCopies.begun)) return failed;
 
+    // The earlier version's files come into a folder that is not yet a
+    // workshop's: one that never held the program, or that holds no archive.
     std::vector<Entry> earlier;
     const Answer archives = holdsArchives(folder_.get());
     if (archives.error)
         return fail("Impossibile leggere la cartella del programma " + r_.target +
                     ": senza leggerla tutta non si può sapere se contiene già gli archivi dell'officina. " +
                     asItWas(true) + "." + causeText(archives.error));
-    if (!archives.yes)
-        if (const int failed = earlierFiles(&earlier)) return failed;
+    if (!archives.yes || !hasProgram_)
+        if (const int failed = earlierToBring({folder_.get()}, &earlier)) return failed;
     if (const int refused = obstacles(earlier)) return refused;
     if (leftCopies.part)
         if (const int failed = removePartCopy()) return failed;
@@ -468,12 +470,18 @@ int Installer::checkDisk() {
     // Once what an install cut off left is moved in, the folder holds what
     // it brought: the earlier version's archives are looked for only
     // where there is none.
+    // (A folder that never held the program is looked at as the install
+    // will see it once that copy is in: with what the copy holds.)
     std::vector<Entry> earlier;
     if (!left.ready && !left.whole) {
         const Answer archives = holdsArchives(folder_.get());
         if (archives.error) return unreadableFolder(archives.error);
-        if (!archives.yes)
-            if (const int failed = earlierFiles(&earlier)) return failed;
+        if (!archives.yes || !hasProgram_)
+            if (const int failed = earlierToBring({folder_.get()}, &earlier)) return failed;
+    } else if (left.whole && !hasProgram_) {
+        Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!copy) return unreadableFolder(errno);
+        if (const int failed = earlierToBring({folder_.get(), copy.get()}, &earlier)) return failed;
     }
     if (const int refused = obstacles(earlier)) return refused;
     std::vector<Entry> added;
