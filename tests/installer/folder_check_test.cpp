@@ -316,8 +316,8 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
     }
 }
 
-// The commands a refusal gives (its lines indented by two blanks), run as it
-// says: "sudo ..." as root, the rest as the user.
+// The commands a refusal gives (its lines indented by two blanks), run by bash
+// as it says: "sudo ..." as root, the rest as the user.
 void followAdvice(const std::string& refusal, Who who) {
     std::istringstream lines(refusal);
     for (std::string line; std::getline(lines, line);) {
@@ -325,19 +325,7 @@ void followAdvice(const std::string& refusal, Who who) {
         std::string command = line.substr(2);
         const bool sudo = command.rfind("sudo ", 0) == 0;
         if (sudo) command = command.substr(5);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (!sudo && who == Who::Nobody) {
-                if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-                    ::setresuid(kNobody, kNobody, kNobody) != 0)
-                    ::_exit(97);
-            }
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const int status = inBash(command, !sudo && who == Who::Nobody);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     }
 }
@@ -353,8 +341,13 @@ TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
     writeText(tmp / "left/unins000.dll", "the workshop's own password");
     giveTo(tmp / "left", kNobody, kNobody);  // its files left to root by a run as root
     makeFolder(tmp / "passage", 0711);
+    // Root's folder left by sudo, whose name holds control characters: the
+    // command names it on one line, and runs as printed.
+    const std::string odd = tmp / "Officina\t'Rossi'\\\nseconda riga\r\x1b[2K\x7f";
+    writeText(odd + "/Clienti.pro", "the workshop's customers");
+    setMode(odd, 0700);
     for (const std::string& target : {tmp / "root700/officina", tmp / "passage/officina", tmp / "shut",
-                                      tmp / "closed/officina", tmp / "noread", tmp / "left"}) {
+                                      tmp / "closed/officina", tmp / "noread", tmp / "left", odd}) {
         SCOPED_TRACE(target);
         Child nobody;
         nobody.asNobody = true;
@@ -368,6 +361,10 @@ TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
             if (checked.rc == 0) EXPECT_EQ(out.rc, 0) << "the check took the folder, the install refused:\n" << out.failed;
             if (out.rc != 1) break;
             EXPECT_EQ(checked.failed, out.failed);
+            if (target == odd)
+                EXPECT_NE(out.failed.find("\n  sudo chown -R nobody " + kv::install::shellQuoted(odd) + "\n"),
+                          std::string::npos)
+                    << out.failed;
             ASSERT_NO_FATAL_FAILURE(followAdvice(out.failed, Who::Nobody));
         }
         ASSERT_EQ(out.rc, 0) << "still refused after " << rounds << " rounds of advice:\n" << out.failed;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -13,13 +14,60 @@
 
 namespace kv::install {
 
+namespace {
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+}  // namespace
+
 std::string shellQuoted(const std::string& path) {
-    std::string out = "'";
-    for (char c : path) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
+    bool control = false;
+    for (unsigned char c : path) control = control || isControl(c);
+    if (!control) {
+        std::string out = "'";
+        for (char c : path) {
+            if (c == '\'')
+                out += "'\\''";
+            else
+                out += c;
+        }
+        return out + "'";
+    }
+    // Between single quotes a control character would be printed raw: a
+    // carriage return or an escape would make the screen show another command
+    // than the one the shell runs, a line break would cut the command in two.
+    // Bash's $'...' names each of them with an escape of plain letters.
+    std::string out = "$'";
+    for (unsigned char c : path) {
+        switch (c) {
+        case '\'':
+            out += "\\'";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case 0x1b:
+            out += "\\e";
+            break;
+        default:
+            if (isControl(c)) {
+                // Three octal digits: a digit after it is never taken into it.
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\%03o", unsigned(c));
+                out += escape;
+            } else {
+                out += char(c);
+            }
+        }
     }
     return out + "'";
 }

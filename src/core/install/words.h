@@ -10,7 +10,12 @@
 // built before the program and links nothing of Qt.
 namespace kv::install {
 
-// `path` between single quotes, as the shell takes it back.
+// `path` as one word of a command the user types in bash, which takes it back
+// as it is: between single quotes; or, where it holds a control character
+// (below 0x20, or 0x7f), in bash's $'...' form, each of them written as an
+// escape (\n, \r, \t, \e, \ooo), so that the command is printed on one line
+// and what the screen shows is what the shell runs. Bytes from 0x80 up (the
+// letters of UTF-8, or bytes that are none) stay as they are.
 std::string shellQuoted(const std::string& path);
 
 // The name of the user `uid`, or its number when the system knows no name.
