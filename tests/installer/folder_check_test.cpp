@@ -40,6 +40,36 @@ std::string expand(const std::string& text, const std::string& base) {
     return out;
 }
 
+// The first block of two or more commands (lines indented by two blanks) in
+// `refusal` whose lead does not say to run them one after the other, stopping
+// at the first that fails; "" when there is none.
+std::string unsaidOrder(const std::string& refusal) {
+    std::istringstream lines(refusal);
+    std::string lead;
+    std::string block;
+    int count = 0;
+    std::string found;
+    const auto end = [&] {
+        const std::string said = "eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi";
+        if (count >= 2 && found.empty() &&
+            (lead.size() < said.size() || lead.compare(lead.size() - said.size(), said.size(), said) != 0))
+            found = block;
+        count = 0;
+        block.clear();
+    };
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) == 0) {
+            ++count;
+            block += line + "\n";
+            continue;
+        }
+        end();
+        lead = line;
+    }
+    end();
+    return found;
+}
+
 class FolderCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -287,6 +317,14 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
           "sudo chown -R nobody '@/mine'"},
          true},
         {"an administrator's folder given to the user", "@/srv/officina", Who::Nobody, {}, true},
+        {"root's folder all users write",
+         "@/open",
+         Who::Nobody,
+         {"Impossibile usare la cartella del programma @/open: possono scrivervi anche tutti gli utenti",
+          "Un amministratore la assegna all'utente e ne toglie il permesso agli altri, eseguendo uno dopo l'altro, "
+          "fermandosi al primo che dà errore, i comandi\n  sudo chown nobody '@/open'\n  sudo chmod go-w "
+          "'@/open'\noppure indicare un'altra cartella con KAVELTO_HOME."},
+         true},
     };
     std::vector<std::string> skipped;
     for (const CheckRow& row : rows) {
@@ -306,6 +344,7 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
                 EXPECT_NE(flat(out.failed).find(flat(expand(text, tmp.path()))), std::string::npos)
                     << expand(text, tmp.path()) << "\n"
                     << out.failed;
+            EXPECT_EQ(unsaidOrder(out.failed), "") << out.failed;
         }
         EXPECT_EQ(listing(tmp.path()), before);
     }
@@ -347,7 +386,7 @@ TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
     writeText(odd + "/Clienti.pro", "the workshop's customers");
     setMode(odd, 0700);
     for (const std::string& target : {tmp / "root700/officina", tmp / "passage/officina", tmp / "shut",
-                                      tmp / "closed/officina", tmp / "noread", tmp / "left", odd}) {
+                                      tmp / "closed/officina", tmp / "noread", tmp / "left", tmp / "open", odd}) {
         SCOPED_TRACE(target);
         Child nobody;
         nobody.asNobody = true;

@@ -2291,8 +2291,8 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
          "root, permessi 0600). Un amministratore lo assegna all'utente nobody con il comando\n  sudo chown nobody "
          "'@'\npoi avviare di nuovo."},
         {"root's settings file, which not even its owner's permissions let read", "Kavelto.ini", 0, 0000,
-         "Un amministratore lo assegna all'utente nobody con i comandi\n  sudo chown nobody '@'\n  sudo chmod u+r "
-         "'@'\npoi avviare di nuovo."},
+         "Un amministratore lo assegna all'utente nobody, eseguendo uno dopo l'altro, fermandosi al primo che dà "
+         "errore, i comandi\n  sudo chown nobody '@'\n  sudo chmod u+r '@'\npoi avviare di nuovo."},
     };
     Child nobody;
     nobody.asNobody = true;

@@ -638,9 +638,8 @@ private:
                 const std::string advice =
                     writers.mine
                         ? "Toglierne il permesso agli altri utenti con il comando\n  chmod go-w " + quoted + "\n"
-                        : "Un amministratore la assegna all'utente e ne toglie il permesso agli altri con i "
-                          "comandi\n  sudo chown " +
-                              user_ + " " + quoted + "\n  sudo chmod go-w " + quoted + "\n";
+                        : "Un amministratore la assegna all'utente e ne toglie il permesso agli altri" +
+                              withCommands({"sudo chown " + user_ + " " + quoted, "sudo chmod go-w " + quoted});
                 return head + " possono scrivervi anche " + writers.whom +
                        ", che potrebbero cambiare il programma e gli archivi dell'officina. " + advice +
                        "oppure indicare un'altra cartella con KAVELTO_HOME.";
@@ -772,18 +771,18 @@ private:
             // cannot even be listed): the program writes its archives there.
             const Answer held = holdsAnything(top.fd.get());
             const bool recursive = held.error || held.yes;
-            text += std::string("Un amministratore la assegna all'utente") +
-                    (recursive ? ", con tutto quello che contiene," : "") + " con " +
-                    ((top.st.st_mode & 0700) == 0700 ? "il comando\n  sudo chown " : "i comandi\n  sudo chown ") +
-                    (recursive ? "-R " : "") + user_ + " " + quoted + "\n";
-            if ((top.st.st_mode & 0700) != 0700) text += "  sudo chmod u+rwx " + quoted + "\n";
+            std::vector<std::string> commands = {std::string("sudo chown ") + (recursive ? "-R " : "") + user_ + " " +
+                                                 quoted};
+            if ((top.st.st_mode & 0700) != 0700) commands.push_back("sudo chmod u+rwx " + quoted);
             // The folder that holds it must be readable too, once it is the user's.
             const Reached* holder = out().holder();
             int unread = 0;
             if (holder && holder->st.st_uid != me_ && !mayUse(*holder, R_OK | X_OK, &unread) &&
                 refusedAccess(unread))
-                text += "  sudo chmod a+rx " + shellQuoted(holder->path) + "\n";
-            return text + "oppure indicare un'altra cartella con KAVELTO_HOME.";
+                commands.push_back("sudo chmod a+rx " + shellQuoted(holder->path));
+            return text + "Un amministratore la assegna all'utente" +
+                   (recursive ? ", con tutto quello che contiene," : "") + withCommands(commands) +
+                   "oppure indicare un'altra cartella con KAVELTO_HOME.";
         }
         // The folder where it is made holds it when it is the only name missing.
         const bool holds = out().missing.size() == 1;
@@ -805,15 +804,14 @@ private:
                    "\noppure indicare un'altra cartella con KAVELTO_HOME.";
         // The administrator's folder, made for the user: the folder that
         // holds it must be readable as well, for the install's lock.
-        std::string text = "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
-                           " non ha il permesso di scrivere nella cartella " + top.path +
-                           ". Un amministratore crea la cartella del programma e la assegna all'utente con i "
-                           "comandi\n  sudo mkdir -p " +
-                           quoted + "\n  sudo chown " + user_ + " " + quoted + "\n";
+        std::vector<std::string> commands = {"sudo mkdir -p " + quoted, "sudo chown " + user_ + " " + quoted};
         int unread = 0;
         if (holds && !mayUse(top, R_OK | X_OK, &unread) && refusedAccess(unread))
-            text += "  sudo chmod a+rx " + shellQuoted(top.path) + "\n";
-        return text + "oppure indicare un'altra cartella con KAVELTO_HOME.";
+            commands.push_back("sudo chmod a+rx " + shellQuoted(top.path));
+        return "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
+               " non ha il permesso di scrivere nella cartella " + top.path +
+               ". Un amministratore crea la cartella del programma e la assegna all'utente" + withCommands(commands) +
+               "oppure indicare un'altra cartella con KAVELTO_HOME.";
     }
 
     // A program folder of the user that holds files the user cannot write (a

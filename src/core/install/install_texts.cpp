@@ -78,10 +78,10 @@ std::string Installer::unreadableFile(const std::string& path, const struct stat
     if (st.st_uid == me) return cause + " Ridarsi il permesso con il comando\n  chmod u+r " + quoted + "\npoi avviare di nuovo.";
     // Another user's (a command run as an administrator left it so): given to
     // this user, who may then read it.
-    const bool ownerReads = (st.st_mode & S_IRUSR) != 0;
-    return cause + " Un amministratore lo assegna all'utente " + user + " con " +
-           (ownerReads ? "il comando" : "i comandi") + "\n  sudo chown " + user + " " + quoted + "\n" +
-           (ownerReads ? "" : "  sudo chmod u+r " + quoted + "\n") + "poi avviare di nuovo.";
+    std::vector<std::string> commands = {"sudo chown " + user + " " + quoted};
+    if ((st.st_mode & S_IRUSR) == 0) commands.push_back("sudo chmod u+r " + quoted);
+    return cause + " Un amministratore lo assegna all'utente " + user + withCommands(commands) +
+           "poi avviare di nuovo.";
 }
 
 std::string Installer::unreadText(const Unread& u, int error) const {

@@ -72,6 +72,14 @@ std::string shellQuoted(const std::string& path) {
     return out + "'";
 }
 
+std::string withCommands(const std::vector<std::string>& commands) {
+    std::string text = commands.size() == 1
+                           ? " con il comando\n"
+                           : ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n";
+    for (const std::string& command : commands) text += "  " + command + "\n";
+    return text;
+}
+
 namespace {
 
 // The system's entry of the user or group `id` (`lookUp` is getpwuid_r or

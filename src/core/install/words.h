@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "install/folder_entries.h"
 
@@ -17,6 +18,12 @@ namespace kv::install {
 // and what the screen shows is what the shell runs. Bytes from 0x80 up (the
 // letters of UTF-8, or bytes that are none) stay as they are.
 std::string shellQuoted(const std::string& path);
+
+// The words that lead to the commands `commands` in an advice, and the
+// commands, one a line, each indented by two blanks: " con il comando" for
+// one; for more, that they run one after the other, stopping at the first that
+// fails, which leaves the rest undone where the disk is not as it was seen.
+std::string withCommands(const std::vector<std::string>& commands);
 
 // The name of the user `uid`, or its number when the system knows no name.
 std::string userName(uid_t uid);
