@@ -14,6 +14,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <tuple>
 
 #include "install/folder_entries.h"
 #include "install/sys.h"
@@ -129,6 +130,16 @@ protected:
         giveTo(p + "/mine", kNobody, kNobody);
         makeFolder(p + "/srv/officina");
         giveTo(p + "/srv/officina", kNobody, kNobody);
+        // Another ordinary user's workshop; the user nobody's folder that
+        // holds that user's file.
+        writeText(p + "/altrui/Clienti.pro", "the other workshop's customers");
+        giveTo(p + "/altrui", kOther, kOther);
+        giveTo(p + "/altrui/Clienti.pro", kOther, kOther);
+        writeText(p + "/mista/Clienti.pro", "the other workshop's customers");
+        writeText(p + "/mista/Kavelto.ini", "nobody's settings");
+        giveTo(p + "/mista", kNobody, kNobody);
+        giveTo(p + "/mista/Kavelto.ini", kNobody, kNobody);
+        giveTo(p + "/mista/Clienti.pro", kOther, kOther);
     }
 
     Outcome check(const std::string& path, Who who) {
@@ -146,6 +157,7 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
         "(un disco non collegato?). Collegare il disco, oppure indicare un'altra cartella con "
         "KAVELTO_HOME.";
     const std::string links = "Sono accettati solo i collegamenti dell'amministratore (root)";
+    const std::string other = kv::install::userName(kOther);
     const std::vector<CheckRow> rows = {
         {"a file at a folder of its path",
          "@/a-file/Kavelto",
@@ -325,6 +337,33 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
           "fermandosi al primo che dà errore, i comandi\n  sudo chown nobody '@/open'\n  sudo chmod go-w "
           "'@/open'\noppure indicare un'altra cartella con KAVELTO_HOME."},
          true},
+        {"another ordinary user's folder",
+         "@/altrui",
+         Who::Nobody,
+         {"Impossibile usare la cartella del programma @/altrui: appartiene all'utente " + other + ".",
+          "Se è la cartella dell'officina dell'utente " + other + ", dare il comando come l'utente " + other +
+              ", a cui appartiene la cartella, da un terminale aperto nella sua sessione grafica (il programma si "
+              "apre sul suo schermo). Solo se l'officina passa all'utente nobody, che da ora in poi la userà al "
+              "posto dell'utente " +
+              other +
+              ", un amministratore gli assegna la cartella, con tutto quello che contiene, con il comando\n  sudo "
+              "chown -R nobody '@/altrui'\nAltrimenti indicare un'altra cartella con KAVELTO_HOME."},
+         true},
+        {"the user's folder holding another ordinary user's file",
+         "@/mista",
+         Who::Nobody,
+         {"Impossibile usare la cartella del programma @/mista: contiene file che l'utente nobody non può "
+          "modificare, come @/mista/Clienti.pro, che appartiene all'utente " +
+              other + ".",
+          "Se è la cartella dell'officina dell'utente " + other +
+              ", un amministratore gliela assegna, con tutto quello che contiene, con il comando\n  sudo chown "
+              "-R " +
+              other + " '@/mista'\npoi dare il comando come l'utente " + other +
+              ", a cui appartiene ora la cartella, da un terminale aperto nella sua sessione grafica",
+          "Solo se l'officina passa all'utente nobody, che da ora in poi la userà al posto dell'utente " + other +
+              ", un amministratore gli assegna tutto quello che la cartella contiene con il comando\n  sudo chown "
+              "-R nobody '@/mista'\npoi avviare di nuovo."},
+         true},
     };
     std::vector<std::string> skipped;
     for (const CheckRow& row : rows) {
@@ -427,6 +466,84 @@ TEST_F(FolderCheckTest, RootIsToldToRunTheCommandAsTheUser) {
     const Outcome out = check(tmp / "utente", Who::Me);
     EXPECT_EQ(out.rc, 1);
     EXPECT_EQ(out.failed.find("chown"), std::string::npos) << out.failed;
+}
+
+// The paths under `path`, and it, that do not belong to `uid`, a line each.
+std::string notOwnedBy(const std::string& path, uid_t uid) {
+    std::string foreign;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || st.st_uid != uid) foreign += path + "\n";
+    std::istringstream files(listing(path));
+    for (std::string line; std::getline(files, line);) {
+        const std::string at = path + "/" + line.substr(2);
+        if (::lstat(at.c_str(), &st) != 0 || st.st_uid != uid) foreign += at + "\n";
+    }
+    return foreign;
+}
+
+// Another ordinary user's workshop is that user's to run. Its folder refused
+// to the user nobody, the first advice, the command given as its owner, takes
+// it; the administrator's chown, told as the way for a workshop that passes to
+// nobody, gives it whole. A folder of nobody's that holds the other user's
+// file goes whole to either of the two, whose run then takes it: to its
+// owner first, to nobody only if the workshop passes to it.
+TEST_F(FolderCheckTest, AnotherOrdinaryUsersWorkshopIsRunByThatUser) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's folder cannot be made.";
+    Child nobody;
+    nobody.asNobody = true;
+    Child other;
+    other.before = [] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+            ::setresuid(kOther, kOther, kOther) != 0)
+            ::_exit(97);
+    };
+    const std::string name = kv::install::userName(kOther);
+    const std::string run = "dare il comando come l'utente " + name;
+    const std::string handed = "Solo se l'officina passa all'utente nobody";
+    // The commands of the block that follows `after` in `refusal`.
+    const auto block = [](const std::string& refusal, const std::string& after) {
+        const size_t at = refusal.find(after);
+        return at == std::string::npos ? std::vector<std::string>() : adviceCommands(refusal.substr(at));
+    };
+
+    const std::string theirs = tmp / "altrui";
+    const Outcome refused = runCheck(theirs, {}, nobody);
+    ASSERT_EQ(refused.rc, 1);
+    EXPECT_NE(refused.failed.find(handed), std::string::npos) << refused.failed;
+    EXPECT_LT(refused.failed.find(run), refused.failed.find(handed)) << refused.failed;
+    EXPECT_EQ(adviceCommands(refused.failed),
+              std::vector<std::string>{"sudo chown -R nobody " + kv::install::shellQuoted(theirs)})
+        << refused.failed;
+    EXPECT_EQ(block(refused.failed, handed), adviceCommands(refused.failed)) << refused.failed;
+    const Outcome owners = runCheck(theirs, {}, other);
+    EXPECT_EQ(owners.rc, 0) << owners.failed;
+    ASSERT_TRUE(followCommands(refused.failed));
+    const Outcome given = runCheck(theirs, {}, nobody);
+    EXPECT_EQ(given.rc, 0) << given.failed;
+    EXPECT_EQ(notOwnedBy(theirs, kNobody), "");
+
+    const std::string mixed = tmp / "mista";
+    const Outcome held = runCheck(mixed, {}, nobody);
+    ASSERT_EQ(held.rc, 1);
+    EXPECT_NE(held.failed.find(handed), std::string::npos) << held.failed;
+    EXPECT_LT(held.failed.find(run), held.failed.find(handed)) << held.failed;
+    const std::vector<std::string> back = adviceCommands(held.failed);
+    EXPECT_EQ(back, std::vector<std::string>{"sudo chown -R " + name + " " + kv::install::shellQuoted(mixed)})
+        << held.failed;
+    const std::vector<std::string> over = block(held.failed, handed);
+    EXPECT_EQ(over, std::vector<std::string>{"sudo chown -R nobody " + kv::install::shellQuoted(mixed)}) << held.failed;
+    for (const auto& [commands, who, uid] :
+         {std::make_tuple(back, other, kOther), std::make_tuple(over, nobody, kNobody)}) {
+        SCOPED_TRACE(commands.empty() ? std::string("no commands") : commands[0]);
+        ASSERT_NO_FATAL_FAILURE(giveTo(mixed, kNobody, kNobody));
+        ASSERT_NO_FATAL_FAILURE(giveTo(mixed + "/Kavelto.ini", kNobody, kNobody));
+        ASSERT_NO_FATAL_FAILURE(giveTo(mixed + "/Clienti.pro", kOther, kOther));
+        EXPECT_EQ(runCheck(mixed, {}, nobody).failed, held.failed);
+        for (const std::string& command : commands) EXPECT_TRUE(typeCommand(command, true)) << command;
+        const Outcome taken = runCheck(mixed, {}, who);
+        EXPECT_EQ(taken.rc, 0) << taken.failed;
+        EXPECT_EQ(notOwnedBy(mixed, uid), "");
+    }
 }
 
 // The path is used as it was walked: "." and ".." as the system takes them (a

@@ -17,6 +17,10 @@
 namespace kvinstall {
 
 constexpr uid_t kNobody = 65534;
+// A second user besides nobody (a lock two users share, another user's
+// workshop): daemon's number (a user of its own needs no entry of the
+// system's).
+constexpr uid_t kOther = 1;
 
 // What an install (or a check) in a child process did.
 struct Outcome {

@@ -448,6 +448,13 @@ Answer foreignEntry(int fd, const std::string& path, int depth, std::string* fou
     return out;
 }
 
+// What a user is told to do with the workshop of the user `owner`: run the
+// command as that user, to whom `what` belongs.
+std::string runAs(const std::string& owner, const std::string& what) {
+    return "dare il comando come l'utente " + owner + ", a cui appartiene " + what +
+           ", da un terminale aperto nella sua sessione grafica (il programma si apre sul suo schermo)";
+}
+
 std::string withStop(std::string text) {
     if (!text.empty() && text.back() != '.') text += '.';
     return text;
@@ -627,12 +634,18 @@ private:
                            "archivi restino dell'utente che li usa: se è la cartella dell'officina dell'utente " +
                            writers.owner + ", dare il comando come quell'utente, da un terminale aperto nella sua sessione grafica (il "
                            "programma si apre sul suo schermo); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
+                // The workshop of the user who owns it, whose own run takes
+                // it; handed to this user only where the workshop passes to it.
                 return head + " appartiene all'utente " + writers.owner + ". Sono accettate solo " +
                        trustedOwners(true) +
-                       ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Indicare "
-                       "un'altra cartella con KAVELTO_HOME; se è davvero la cartella dell'officina, un "
-                       "amministratore la assegna all'utente con il comando\n  sudo chown -R " +
-                       user_ + " " + quoted;
+                       ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Se è la "
+                       "cartella dell'officina dell'utente " +
+                       writers.owner + ", " + runAs(writers.owner, "la cartella") +
+                       ". Solo se l'officina passa all'utente " + user_ +
+                       ", che da ora in poi la userà al posto dell'utente " + writers.owner +
+                       ", un amministratore gli assegna la cartella, con tutto quello che contiene," +
+                       withCommands({"sudo chown -R " + user_ + " " + quoted}) +
+                       "Altrimenti indicare un'altra cartella con KAVELTO_HOME.";
             }
             if (!writers.whom.empty()) {
                 const std::string advice =
@@ -827,11 +840,27 @@ private:
                    ": senza leggerla non si può sapere se tutto quello che contiene è dell'utente " + user_ +
                    ".\nCausa: " + withStop(causeOf(foreign.error));
         if (!foreign.yes) return {};
-        return "Impossibile usare la cartella del programma " + given_ + ": contiene file che l'utente " + user_ +
-               " non può modificare, come " + found + ", che appartiene all'utente " + userName(owner) +
-               " (un comando dato come amministratore?). Un amministratore restituisce all'utente la cartella e "
-               "tutto quello che contiene con il comando\n  sudo chown -R " +
-               user_ + " " + shellQuoted(top.path) + "\npoi avviare di nuovo.";
+        const std::string quoted = shellQuoted(top.path);
+        const std::string text = "Impossibile usare la cartella del programma " + given_ +
+                                 ": contiene file che l'utente " + user_ + " non può modificare, come " + found +
+                                 ", che appartiene all'utente " + userName(owner);
+        if (owner == 0)
+            return text +
+                   " (un comando dato come amministratore?). Un amministratore restituisce all'utente la cartella e "
+                   "tutto quello che contiene" +
+                   withCommands({"sudo chown -R " + user_ + " " + quoted}) + "poi avviare di nuovo.";
+        // Another user's files: its workshop, maybe, which is that user's to
+        // run once the folder is wholly its; this user's only where the
+        // workshop passes to it.
+        const std::string other = userName(owner);
+        return text +
+               ". La cartella del programma e tutto quello che contiene devono appartenere a un solo utente, "
+               "quello che la usa. Se è la cartella dell'officina dell'utente " +
+               other + ", un amministratore gliela assegna, con tutto quello che contiene," +
+               withCommands({"sudo chown -R " + other + " " + quoted}) + "poi " + runAs(other, "ora la cartella") +
+               ". Solo se l'officina passa all'utente " + user_ + ", che da ora in poi la userà al posto dell'utente " +
+               other + ", un amministratore gli assegna tutto quello che la cartella contiene" +
+               withCommands({"sudo chown -R " + user_ + " " + quoted}) + "poi avviare di nuovo.";
     }
 
     const std::string& given_;
