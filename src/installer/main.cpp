@@ -47,7 +47,7 @@ void interrupted(int sig) {
     ::raise(sig);
 }
 
-void tellInterruptions(const std::string& target) {
+void tellInterruptions(const std::string& target, bool checkOnly) {
     const struct {
         int sig;
         const char* name;
@@ -56,15 +56,23 @@ void tellInterruptions(const std::string& target) {
                    {SIGTERM, "SIGTERM", ""},
                    {SIGHUP, "SIGHUP", " (il terminale è stato chiuso)"}};
     for (const auto& s : signals) {
-        const std::string head = "\nKavelto: l'installazione nella cartella " + target +
-                                 " è stata interrotta dal segnale " + s.name + s.how;
-        interruptedText[s.sig] = head +
-                                 ".\nKavelto: quello che l'installazione ha lasciato a metà viene eliminato o "
-                                 "completato dalla prossima, che la ripete.\n";
-        interruptedWaitingText[s.sig] = head +
-                                        " prima di cominciare: controllava la cartella, o attendeva che finisse "
-                                        "un'altra installazione.\nKavelto: non ha cambiato nulla nella cartella "
-                                        "del programma.\n";
+        // The check before the build installs nothing: cut off, it leaves at
+        // most its trial of the disk, which the next run removes.
+        const std::string head = checkOnly ? "\nKavelto: il controllo della cartella del programma " + target +
+                                                 " è stato interrotto dal segnale " + s.name + s.how
+                                           : "\nKavelto: l'installazione nella cartella " + target +
+                                                 " è stata interrotta dal segnale " + s.name + s.how;
+        interruptedText[s.sig] =
+            head + (checkOnly ? ".\nKavelto: non ha installato nulla; la prova del disco che avesse lasciato a metà "
+                                "la elimina il prossimo avvio, che ripete il controllo.\n"
+                              : ".\nKavelto: quello che l'installazione ha lasciato a metà viene eliminato o "
+                                "completato dalla prossima, che la ripete.\n");
+        interruptedWaitingText[s.sig] =
+            head +
+            (checkOnly ? ""
+                       : " prima di cominciare: controllava la cartella, o attendeva che finisse "
+                         "un'altra installazione") +
+            ".\nKavelto: non ha cambiato nulla nella cartella del programma.\n";
         struct sigaction action {};
         action.sa_handler = interrupted;
         sigemptyset(&action.sa_mask);
@@ -112,8 +120,7 @@ void tell(int fd, const std::string& text) {
         if (n < 0 && errno == EINTR && ++interrupted < kv::install::kInterruptions) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd ready = {fd, POLLOUT, 0};
-            if (::poll(&ready, 1, -1) >= 0 || (errno == EINTR && ++interrupted < kv::install::kInterruptions))
-                continue;
+            if (::poll(&ready, 1, -1) >= 0 || (errno == EINTR && ++interrupted < kv::install::kInterruptions)) continue;
         }
         return;
     }
@@ -130,8 +137,9 @@ int main(int argc, char** argv) {
         first = 2;
     }
     if (argc != first + 1 || argv[first][0] == '\0') {
-        tell(2, std::string("Uso: ") + argv[0] + " [--controlla] CARTELLA\n"
-                "Mette il programma compilato nella cartella del programma CARTELLA.");
+        tell(2, std::string("Uso: ") + argv[0] +
+                    " [--controlla] CARTELLA\n"
+                    "Mette il programma compilato nella cartella del programma CARTELLA.");
         return 2;
     }
     // A write past the file size limit (ulimit -f) fails with its reason, which
@@ -146,15 +154,19 @@ int main(int argc, char** argv) {
     request.target = kv::install::absolutePath(argv[first], &error);
     if (request.target.empty()) {
         tell(2, std::string("Kavelto: impossibile sapere in quale cartella è stato dato il comando, da cui "
-                                    "prendere la cartella del programma ") +
-                            argv[first] + ". Indicarla per intero (a partire da /), oppure cambiare cartella e "
-                                          "avviare di nuovo.\nCausa: " + kv::install::causeOf(error) + ".");
+                            "prendere la cartella del programma ") +
+                    argv[first] +
+                    ". Indicarla per intero (a partire da /), oppure cambiare cartella e "
+                    "avviare di nuovo.\nCausa: " +
+                    kv::install::causeOf(error) + ".");
         return 1;
     }
     request.build = ownFolder(&error);
     if (request.build.empty()) {
-        tell(2, "Kavelto: impossibile sapere in quale cartella si trova il programma di installazione, che "
-                        "vi prende il programma compilato.\nCausa: " + kv::install::causeOf(error) + ".");
+        tell(2,
+             "Kavelto: impossibile sapere in quale cartella si trova il programma di installazione, che "
+             "vi prende il programma compilato.\nCausa: " +
+                 kv::install::causeOf(error) + ".");
         return 1;
     }
     std::string refusal;
@@ -167,7 +179,7 @@ int main(int argc, char** argv) {
     // it was built from.
     if (request.source.empty()) request.source = KAVELTO_SOURCE_DIR;
     request.data = kv::install::joinPath(request.source, "data");
-    tellInterruptions(request.target);
+    tellInterruptions(request.target, request.checkOnly);
 
     kv::install::InstallTalk talk;
     talk.say = [](const std::string& text) { tell(1, text); };

@@ -14,6 +14,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <tuple>
 
 #include "install/folder_entries.h"
 #include "install/sys.h"
@@ -38,6 +39,36 @@ std::string expand(const std::string& text, const std::string& base) {
     std::string out;
     for (char c : text) out += c == '@' ? base : std::string(1, c);
     return out;
+}
+
+// The first block of two or more commands (lines indented by two blanks) in
+// `refusal` whose lead does not say to run them one after the other, stopping
+// at the first that fails; "" when there is none.
+std::string unsaidOrder(const std::string& refusal) {
+    std::istringstream lines(refusal);
+    std::string lead;
+    std::string block;
+    int count = 0;
+    std::string found;
+    const auto end = [&] {
+        const std::string said = "eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi";
+        if (count >= 2 && found.empty() &&
+            (lead.size() < said.size() || lead.compare(lead.size() - said.size(), said.size(), said) != 0))
+            found = block;
+        count = 0;
+        block.clear();
+    };
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) == 0) {
+            ++count;
+            block += line + "\n";
+            continue;
+        }
+        end();
+        lead = line;
+    }
+    end();
+    return found;
 }
 
 class FolderCheckTest : public ::testing::Test {
@@ -99,6 +130,16 @@ protected:
         giveTo(p + "/mine", kNobody, kNobody);
         makeFolder(p + "/srv/officina");
         giveTo(p + "/srv/officina", kNobody, kNobody);
+        // Another ordinary user's workshop; the user nobody's folder that
+        // holds that user's file.
+        writeText(p + "/altrui/Clienti.pro", "the other workshop's customers");
+        giveTo(p + "/altrui", kOther, kOther);
+        giveTo(p + "/altrui/Clienti.pro", kOther, kOther);
+        writeText(p + "/mista/Clienti.pro", "the other workshop's customers");
+        writeText(p + "/mista/Kavelto.ini", "nobody's settings");
+        giveTo(p + "/mista", kNobody, kNobody);
+        giveTo(p + "/mista/Kavelto.ini", kNobody, kNobody);
+        giveTo(p + "/mista/Clienti.pro", kOther, kOther);
     }
 
     Outcome check(const std::string& path, Who who) {
@@ -116,6 +157,7 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
         "(un disco non collegato?). Collegare il disco, oppure indicare un'altra cartella con "
         "KAVELTO_HOME.";
     const std::string links = "Sono accettati solo i collegamenti dell'amministratore (root)";
+    const std::string other = kv::install::userName(kOther);
     const std::vector<CheckRow> rows = {
         {"a file at a folder of its path",
          "@/a-file/Kavelto",
@@ -287,6 +329,41 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
           "sudo chown -R nobody '@/mine'"},
          true},
         {"an administrator's folder given to the user", "@/srv/officina", Who::Nobody, {}, true},
+        {"root's folder all users write",
+         "@/open",
+         Who::Nobody,
+         {"Impossibile usare la cartella del programma @/open: possono scrivervi anche tutti gli utenti",
+          "Un amministratore la assegna all'utente e ne toglie il permesso agli altri, eseguendo uno dopo l'altro, "
+          "fermandosi al primo che dà errore, i comandi\n  sudo chown nobody '@/open'\n  sudo chmod go-w "
+          "'@/open'\noppure indicare un'altra cartella con KAVELTO_HOME."},
+         true},
+        {"another ordinary user's folder",
+         "@/altrui",
+         Who::Nobody,
+         {"Impossibile usare la cartella del programma @/altrui: appartiene all'utente " + other + ".",
+          "Se è la cartella dell'officina dell'utente " + other + ", dare il comando come l'utente " + other +
+              ", a cui appartiene la cartella, da un terminale aperto nella sua sessione grafica (il programma si "
+              "apre sul suo schermo). Solo se l'officina passa all'utente nobody, che da ora in poi la userà al "
+              "posto dell'utente " +
+              other +
+              ", un amministratore gli assegna la cartella, con tutto quello che contiene, con il comando\n  sudo "
+              "chown -R nobody '@/altrui'\nAltrimenti indicare un'altra cartella con KAVELTO_HOME."},
+         true},
+        {"the user's folder holding another ordinary user's file",
+         "@/mista",
+         Who::Nobody,
+         {"Impossibile usare la cartella del programma @/mista: contiene file che l'utente nobody non può "
+          "modificare, come @/mista/Clienti.pro, che appartiene all'utente " +
+              other + ".",
+          "Se è la cartella dell'officina dell'utente " + other +
+              ", un amministratore gliela assegna, con tutto quello che contiene, con il comando\n  sudo chown "
+              "-R " +
+              other + " '@/mista'\npoi dare il comando come l'utente " + other +
+              ", a cui appartiene ora la cartella, da un terminale aperto nella sua sessione grafica",
+          "Solo se l'officina passa all'utente nobody, che da ora in poi la userà al posto dell'utente " + other +
+              ", un amministratore gli assegna tutto quello che la cartella contiene con il comando\n  sudo chown "
+              "-R nobody '@/mista'\npoi avviare di nuovo."},
+         true},
     };
     std::vector<std::string> skipped;
     for (const CheckRow& row : rows) {
@@ -306,6 +383,7 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
                 EXPECT_NE(flat(out.failed).find(flat(expand(text, tmp.path()))), std::string::npos)
                     << expand(text, tmp.path()) << "\n"
                     << out.failed;
+            EXPECT_EQ(unsaidOrder(out.failed), "") << out.failed;
         }
         EXPECT_EQ(listing(tmp.path()), before);
     }
@@ -316,8 +394,8 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
     }
 }
 
-// The commands a refusal gives (its lines indented by two blanks), run as it
-// says: "sudo ..." as root, the rest as the user.
+// The commands a refusal gives (its lines indented by two blanks), run by bash
+// as it says: "sudo ..." as root, the rest as the user.
 void followAdvice(const std::string& refusal, Who who) {
     std::istringstream lines(refusal);
     for (std::string line; std::getline(lines, line);) {
@@ -325,19 +403,7 @@ void followAdvice(const std::string& refusal, Who who) {
         std::string command = line.substr(2);
         const bool sudo = command.rfind("sudo ", 0) == 0;
         if (sudo) command = command.substr(5);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (!sudo && who == Who::Nobody) {
-                if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-                    ::setresuid(kNobody, kNobody, kNobody) != 0)
-                    ::_exit(97);
-            }
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const int status = inBash(command, !sudo && who == Who::Nobody);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     }
 }
@@ -353,8 +419,13 @@ TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
     writeText(tmp / "left/unins000.dll", "the workshop's own password");
     giveTo(tmp / "left", kNobody, kNobody);  // its files left to root by a run as root
     makeFolder(tmp / "passage", 0711);
+    // Root's folder left by sudo, whose name holds control characters: the
+    // command names it on one line, and runs as printed.
+    const std::string odd = tmp / "Officina\t'Rossi'\\\nseconda riga\r\x1b[2K\x7f";
+    writeText(odd + "/Clienti.pro", "the workshop's customers");
+    setMode(odd, 0700);
     for (const std::string& target : {tmp / "root700/officina", tmp / "passage/officina", tmp / "shut",
-                                      tmp / "closed/officina", tmp / "noread", tmp / "left"}) {
+                                      tmp / "closed/officina", tmp / "noread", tmp / "left", tmp / "open", odd}) {
         SCOPED_TRACE(target);
         Child nobody;
         nobody.asNobody = true;
@@ -368,6 +439,10 @@ TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
             if (checked.rc == 0) EXPECT_EQ(out.rc, 0) << "the check took the folder, the install refused:\n" << out.failed;
             if (out.rc != 1) break;
             EXPECT_EQ(checked.failed, out.failed);
+            if (target == odd)
+                EXPECT_NE(out.failed.find("\n  sudo chown -R nobody " + kv::install::shellQuoted(odd) + "\n"),
+                          std::string::npos)
+                    << out.failed;
             ASSERT_NO_FATAL_FAILURE(followAdvice(out.failed, Who::Nobody));
         }
         ASSERT_EQ(out.rc, 0) << "still refused after " << rounds << " rounds of advice:\n" << out.failed;
@@ -391,6 +466,84 @@ TEST_F(FolderCheckTest, RootIsToldToRunTheCommandAsTheUser) {
     const Outcome out = check(tmp / "utente", Who::Me);
     EXPECT_EQ(out.rc, 1);
     EXPECT_EQ(out.failed.find("chown"), std::string::npos) << out.failed;
+}
+
+// The paths under `path`, and it, that do not belong to `uid`, a line each.
+std::string notOwnedBy(const std::string& path, uid_t uid) {
+    std::string foreign;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || st.st_uid != uid) foreign += path + "\n";
+    std::istringstream files(listing(path));
+    for (std::string line; std::getline(files, line);) {
+        const std::string at = path + "/" + line.substr(2);
+        if (::lstat(at.c_str(), &st) != 0 || st.st_uid != uid) foreign += at + "\n";
+    }
+    return foreign;
+}
+
+// Another ordinary user's workshop is that user's to run. Its folder refused
+// to the user nobody, the first advice, the command given as its owner, takes
+// it; the administrator's chown, told as the way for a workshop that passes to
+// nobody, gives it whole. A folder of nobody's that holds the other user's
+// file goes whole to either of the two, whose run then takes it: to its
+// owner first, to nobody only if the workshop passes to it.
+TEST_F(FolderCheckTest, AnotherOrdinaryUsersWorkshopIsRunByThatUser) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's folder cannot be made.";
+    Child nobody;
+    nobody.asNobody = true;
+    Child other;
+    other.before = [] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+            ::setresuid(kOther, kOther, kOther) != 0)
+            ::_exit(97);
+    };
+    const std::string name = kv::install::userName(kOther);
+    const std::string run = "dare il comando come l'utente " + name;
+    const std::string handed = "Solo se l'officina passa all'utente nobody";
+    // The commands of the block that follows `after` in `refusal`.
+    const auto block = [](const std::string& refusal, const std::string& after) {
+        const size_t at = refusal.find(after);
+        return at == std::string::npos ? std::vector<std::string>() : adviceCommands(refusal.substr(at));
+    };
+
+    const std::string theirs = tmp / "altrui";
+    const Outcome refused = runCheck(theirs, {}, nobody);
+    ASSERT_EQ(refused.rc, 1);
+    EXPECT_NE(refused.failed.find(handed), std::string::npos) << refused.failed;
+    EXPECT_LT(refused.failed.find(run), refused.failed.find(handed)) << refused.failed;
+    EXPECT_EQ(adviceCommands(refused.failed),
+              std::vector<std::string>{"sudo chown -R nobody " + kv::install::shellQuoted(theirs)})
+        << refused.failed;
+    EXPECT_EQ(block(refused.failed, handed), adviceCommands(refused.failed)) << refused.failed;
+    const Outcome owners = runCheck(theirs, {}, other);
+    EXPECT_EQ(owners.rc, 0) << owners.failed;
+    ASSERT_TRUE(followCommands(refused.failed));
+    const Outcome given = runCheck(theirs, {}, nobody);
+    EXPECT_EQ(given.rc, 0) << given.failed;
+    EXPECT_EQ(notOwnedBy(theirs, kNobody), "");
+
+    const std::string mixed = tmp / "mista";
+    const Outcome held = runCheck(mixed, {}, nobody);
+    ASSERT_EQ(held.rc, 1);
+    EXPECT_NE(held.failed.find(handed), std::string::npos) << held.failed;
+    EXPECT_LT(held.failed.find(run), held.failed.find(handed)) << held.failed;
+    const std::vector<std::string> back = adviceCommands(held.failed);
+    EXPECT_EQ(back, std::vector<std::string>{"sudo chown -R " + name + " " + kv::install::shellQuoted(mixed)})
+        << held.failed;
+    const std::vector<std::string> over = block(held.failed, handed);
+    EXPECT_EQ(over, std::vector<std::string>{"sudo chown -R nobody " + kv::install::shellQuoted(mixed)}) << held.failed;
+    for (const auto& [commands, who, uid] :
+         {std::make_tuple(back, other, kOther), std::make_tuple(over, nobody, kNobody)}) {
+        SCOPED_TRACE(commands.empty() ? std::string("no commands") : commands[0]);
+        ASSERT_NO_FATAL_FAILURE(giveTo(mixed, kNobody, kNobody));
+        ASSERT_NO_FATAL_FAILURE(giveTo(mixed + "/Kavelto.ini", kNobody, kNobody));
+        ASSERT_NO_FATAL_FAILURE(giveTo(mixed + "/Clienti.pro", kOther, kOther));
+        EXPECT_EQ(runCheck(mixed, {}, nobody).failed, held.failed);
+        for (const std::string& command : commands) EXPECT_TRUE(typeCommand(command, true)) << command;
+        const Outcome taken = runCheck(mixed, {}, who);
+        EXPECT_EQ(taken.rc, 0) << taken.failed;
+        EXPECT_EQ(notOwnedBy(mixed, uid), "");
+    }
 }
 
 // The path is used as it was walked: "." and ".." as the system takes them (a

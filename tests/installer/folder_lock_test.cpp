@@ -276,10 +276,6 @@ TEST_F(FolderLockTest, AnInstallWaitedForIsNamedByItsAbsoluteFolder) {
     skipNotRun(skipped);
 }
 
-// A second user besides nobody, for a lock that two users share: daemon's
-// number (a user of its own needs no entry of the system's).
-constexpr uid_t kOther = 1;
-
 // The state of the process `pid` as the system shows it ('T': stopped), or
 // '?' when it cannot be read.
 char stateOf(pid_t pid) {

@@ -2893,7 +2893,9 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
         EXPECT_NE(run.failed.find(state), std::string::npos) << run.failed;
         EXPECT_NE(run.failed.find(noRun), std::string::npos) << run.failed;
         EXPECT_EQ(run.failed.find(promise), std::string::npos) << run.failed;
-        EXPECT_NE(run.failed.find("cp -a '" + dst + "' ~/Kavelto-locale"), std::string::npos) << run.failed;
+        EXPECT_NE(run.failed.find("  mkdir -- ~/Kavelto-locale\n  cp -a -T -- '" + dst + "' ~/Kavelto-locale\n"),
+                  std::string::npos)
+            << run.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
         // As the message says: the whole folder copied to a disk that takes
         // it, the next run there completes the move.
@@ -2916,6 +2918,48 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
               std::string::npos)
         << refused.failed;
     EXPECT_NE(refused.failed.find("Una cartella nuova e vuota non basta"), std::string::npos) << refused.failed;
+}
+
+// On a disk that takes no file into the program folder, the advice copies the
+// whole folder to a disk of this computer, into a folder its first command
+// makes. Typed a second time, the commands stop at that first one, which fails
+// where the folder is: the copy, which the workshop may have used since, is
+// left as it is (cp would copy the program folder into it, or over it).
+TEST_F(InstallFaultsTest, TheCopyToALocalDiskIsMadeOnce) {
+    const std::vector<Kind> all = kinds();
+    ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+    const InstallRun refused = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+    ASSERT_EQ(refused.rc, 1);
+    const std::vector<std::string> commands = adviceCommands(refused.failed);
+    ASSERT_EQ(commands,
+              (std::vector<std::string>{"mkdir -- ~/Kavelto-locale",
+                                        "cp -a -T -- " + kv::install::shellQuoted(dst) + " ~/Kavelto-locale"}))
+        << refused.failed;
+    EXPECT_NE(flat(refused.failed).find("eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi"),
+              std::string::npos)
+        << refused.failed;
+    const std::string home = tmp / "casa";
+    ASSERT_NO_FATAL_FAILURE(makeFolder(home));
+    const std::string copy = home + "/Kavelto-locale";
+    // The commands typed one after the other, up to the first that fails: which
+    // one it is, or -1.
+    const auto type = [&] {
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const int status = inBash("HOME=" + kv::install::shellQuoted(home) + "; " + commands[i]);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return int(i);
+        }
+        return -1;
+    };
+    const std::string folder = contents(dst);
+    ASSERT_EQ(type(), -1);
+    EXPECT_EQ(contents(copy), folder);
+    // The workshop goes on in the copy; the program folder, taken up again
+    // meanwhile, changes too.
+    ASSERT_NO_FATAL_FAILURE(writeText(copy + "/Clienti.pro", "customers saved in the copy"));
+    ASSERT_NO_FATAL_FAILURE(writeText(dst + "/2027.lav", "work cards saved in the program folder"));
+    const std::string used = contents(copy);
+    EXPECT_EQ(type(), 0);
+    EXPECT_EQ(contents(copy), used);
 }
 
 // The check before the build (--controlla) of an existing folder tries the
@@ -3043,7 +3087,8 @@ TEST_F(InstallFaultsTest, WhatIsFoundOrCannotBeLookedAtIsToldAsItIs) {
         {"a file where an earlier version left its copy",
          [&] { writeText(dst + "/.archivi.pronti", "someone's notes"); }, nullptr,
          {"al nome " + dst + "/.archivi.pronti", "c'è un file, che nessuna installazione di questo utente vi ha messo",
-          "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo, con i comandi\n  mkdir -- "}},
+          "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo, eseguendo uno dopo l'altro, "
+          "fermandosi al primo che dà errore, i comandi\n  mkdir -- "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -223,19 +223,55 @@ void Holder::forget() {
     ADD_FAILURE() << "the holder did not end once released";
 }
 
-bool typeCommand(const std::string& command, bool asNobody) {
-    const bool sudo = command.find("sudo ") != std::string::npos;
+int inBash(const std::string& line, bool asNobody, std::string* out) {
+    int pipes[2] = {-1, -1};
+    if (out && ::pipe2(pipes, O_CLOEXEC) != 0) return -1;
     const pid_t pid = ::fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        for (int fd : pipes)
+            if (fd >= 0) ::close(fd);
+        return -1;
+    }
     if (pid == 0) {
-        if (!sudo && asNobody) becomeNobody();
-        // Root's own sudo runs the command as it is.
-        const std::string line = "sudo() { \"$@\"; }; " + command;
-        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        if (asNobody) becomeNobody();
+        if (out && ::dup2(pipes[1], 1) != 1) ::_exit(126);
+        ::execl("/bin/bash", "bash", "-c", line.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
+    }
+    if (out) {
+        ::close(pipes[1]);
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(pipes[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            out->append(buf, size_t(n));
+        }
+        ::close(pipes[0]);
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return status;
+}
+
+std::vector<std::string> shellWords(const std::string& command) {
+    std::string printed;
+    const int status = inBash("printf '%s\\0' " + command, false, &printed);
+    EXPECT_EQ(status, 0) << "bash does not take the words of: " << command;
+    std::vector<std::string> words;
+    for (size_t at = 0; at < printed.size();) {
+        const size_t end = printed.find('\0', at);
+        if (end == std::string::npos) break;
+        words.push_back(printed.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+bool typeCommand(const std::string& command, bool asNobody) {
+    const bool sudo = command.find("sudo ") != std::string::npos;
+    // Root's own sudo runs the command as it is.
+    const int status = inBash("sudo() { \"$@\"; }; " + command, !sudo && asNobody);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -565,7 +601,7 @@ std::vector<std::string> adviceCommands(const std::string& refusal) {
 }
 
 // Follows the advice of `refusal` to the letter, as a user at the shell would:
-// each command run as printed, one after the other, the first that fails
+// each command run by bash as printed, one after the other, the first that fails
 // failing the test (as root, an administrator's "sudo " is typed by root
 // itself). A file put back with "cp -p" keeps its original's permissions and
 // modification time. False, the test failed, on advice it cannot follow.
@@ -574,19 +610,14 @@ bool followCommands(const std::string& refusal) {
     EXPECT_FALSE(commands.empty()) << "advice with no commands:\n" << refusal;
     for (std::string command : commands) {
         if (::geteuid() == 0 && command.compare(0, 5, "sudo ") == 0) command.erase(0, 5);
-        const int status = std::system(("exec 2>&1; " + command).c_str());
+        const int status = inBash("exec 2>&1; " + command);
         EXPECT_EQ(status, 0) << command << "\nin the advice:\n" << refusal;
         if (status != 0) return false;
         if (command.compare(0, 3, "cp ") == 0) {
-            // The last two quoted paths: the original, and where it was put.
-            std::vector<std::string> paths;
-            for (size_t at = command.find('\''); at != std::string::npos; at = command.find('\'', at)) {
-                const size_t end = command.find('\'', at + 1);
-                if (end == std::string::npos) break;
-                paths.push_back(command.substr(at + 1, end - at - 1));
-                at = end + 1;
-            }
-            if (paths.size() < 2) continue;
+            // Its last two words, as bash takes them: the original, and where
+            // it was put.
+            const std::vector<std::string> paths = shellWords(command);
+            if (paths.size() < 3) continue;
             const std::string& from = paths[paths.size() - 2];
             const std::string& to = paths.back();
             struct stat a {};

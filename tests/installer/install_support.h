@@ -17,6 +17,10 @@
 namespace kvinstall {
 
 constexpr uid_t kNobody = 65534;
+// A second user besides nobody (a lock two users share, another user's
+// workshop): daemon's number (a user of its own needs no entry of the
+// system's).
+constexpr uid_t kOther = 1;
 
 // What an install (or a check) in a child process did.
 struct Outcome {
@@ -94,9 +98,18 @@ private:
     int release_ = -1;
 };
 
-// Types `command` as a message gives it: with "sudo" as root, the rest as the
-// user who got the message (with `asNobody`, the user nobody). True when it
-// ended with status 0.
+// Runs `line` with bash, as a user types the advice's commands (as the user
+// nobody with `asNobody`), what it writes on its output added to `out` when
+// given: its wait status, -1 when it could not be started.
+int inBash(const std::string& line, bool asNobody = false, std::string* out = nullptr);
+
+// The words bash makes of the command `command`, its quotes and escapes taken
+// (as printf gets them in its place).
+std::vector<std::string> shellWords(const std::string& command);
+
+// Types `command` as a message gives it, in bash: with "sudo" as root, the
+// rest as the user who got the message (with `asNobody`, the user nobody).
+// True when it ended with status 0.
 bool typeCommand(const std::string& command, bool asNobody);
 
 // A copy of bash named `name` in `dir` (a program file of that name for /proc).
@@ -162,7 +175,7 @@ struct Workshop {
 std::vector<std::string> adviceCommands(const std::string& refusal);
 
 // Follows the advice of `refusal` to the letter, as a user at the shell would:
-// each command run as printed, one after the other, the first that fails
+// each command run by bash as printed, one after the other, the first that fails
 // failing the test (as root, an administrator's "sudo " is typed by root
 // itself). A file put back with "cp -p" keeps its original's permissions and
 // modification time. False, the test failed, on advice it cannot follow.

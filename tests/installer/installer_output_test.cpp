@@ -141,52 +141,63 @@ TEST_F(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
 
 // An install ended by a signal while it waits for another one has begun
 // nothing: it says so, and that it changed nothing in the program folder,
-// never that the next run removes or completes what it left half done.
+// never that the next run removes or completes what it left half done. The
+// check before the build, ended so, is named as the check, not as an install.
 TEST_F(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) {
-    const std::unique_ptr<Holder> holder = anotherInstall();
-    int output[2];
-    int errors[2];
-    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(output[1], 1);
-        ::dup2(errors[1], 2);
-        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
-        ::execl(installer.c_str(), installer.c_str(), target.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "the check" : "the install");
+        const std::unique_ptr<Holder> holder = anotherInstall();
+        int output[2];
+        int errors[2];
+        ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::dup2(output[1], 1);
+            ::dup2(errors[1], 2);
+            for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+            if (check)
+                ::execl(installer.c_str(), installer.c_str(), "--controlla", target.c_str(), static_cast<char*>(nullptr));
+            else
+                ::execl(installer.c_str(), installer.c_str(), target.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(output[1]);
+        ::close(errors[1]);
+        // Its output, until it says that it waits (or ends).
+        std::string said;
+        char buf[4096];
+        while (said.find("attendo che finisca") == std::string::npos) {
+            pollfd ready = {output[0], POLLIN, 0};
+            if (::poll(&ready, 1, kvtest::kHangMilliseconds) <= 0) break;
+            const ssize_t n = ::read(output[0], buf, sizeof buf);
+            if (n <= 0) break;
+            said.append(buf, size_t(n));
+        }
+        EXPECT_NE(said.find("attendo che finisca"), std::string::npos) << said;
+        ::kill(pid, SIGTERM);
+        const std::string failed = kvtest::readChildPipe(errors[0], pid).toStdString();
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ::close(output[0]);
+        ::close(errors[0]);
+        holder->release();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        EXPECT_NE(failed.find(check ? "Kavelto: il controllo della cartella del programma " + target +
+                                          " è stato interrotto dal segnale SIGTERM.\nKavelto: non ha cambiato nulla "
+                                          "nella cartella del programma."
+                                    : "Kavelto: l'installazione nella cartella " + target +
+                                          " è stata interrotta dal segnale SIGTERM prima di cominciare: controllava la "
+                                          "cartella, o attendeva che finisse un'altra installazione.\nKavelto: non ha "
+                                          "cambiato nulla nella cartella del programma."),
+                  std::string::npos)
+            << failed;
+        EXPECT_EQ(failed.find("lasciato a metà"), std::string::npos) << failed;
+        if (check) EXPECT_EQ(failed.find("l'installazione"), std::string::npos) << failed;
+        EXPECT_EQ(readText(target), "<missing>");
     }
-    ::close(output[1]);
-    ::close(errors[1]);
-    // Its output, until it says that it waits (or ends).
-    std::string said;
-    char buf[4096];
-    while (said.find("attendo che finisca") == std::string::npos) {
-        pollfd ready = {output[0], POLLIN, 0};
-        if (::poll(&ready, 1, kvtest::kHangMilliseconds) <= 0) break;
-        const ssize_t n = ::read(output[0], buf, sizeof buf);
-        if (n <= 0) break;
-        said.append(buf, size_t(n));
-    }
-    EXPECT_NE(said.find("attendo che finisca"), std::string::npos) << said;
-    ::kill(pid, SIGTERM);
-    const std::string failed = kvtest::readChildPipe(errors[0], pid).toStdString();
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    ::close(output[0]);
-    ::close(errors[0]);
-    holder->release();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    EXPECT_NE(failed.find("Kavelto: l'installazione nella cartella " + target +
-                          " è stata interrotta dal segnale SIGTERM prima di cominciare: controllava la cartella, o "
-                          "attendeva che finisse un'altra installazione.\nKavelto: non ha cambiato nulla nella "
-                          "cartella del programma."),
-              std::string::npos)
-        << failed;
-    EXPECT_EQ(failed.find("lasciato a metà"), std::string::npos) << failed;
-    EXPECT_EQ(readText(target), "<missing>");
 }
 
 // An output whose reader has gone (`kavelto-installa … | head -1`, the reader

@@ -177,42 +177,44 @@ int Installer::refuseDiffering(int folder, const std::string& at) {
         if (!file) return fail(head + " Non è stato possibile leggere " + mine + "." + causeText(errno));
         const Comparison same = startsOf(file.get(), data_.get(), at, true);
         if (same.error)
-            return fail(head + " Non è stato possibile leggere " +
-                        (same.inOriginal ? joinPath(r_.data, at) : mine) + "." + causeText(same.error));
+            return fail(head + " Non è stato possibile leggere " + (same.inOriginal ? joinPath(r_.data, at) : mine) +
+                        "." + causeText(same.error));
         shipped = same.yes;
     }
     std::string into;
     int error = 0;
-    if (!aside(&into, &error)) return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
+    if (!aside(&into, &error))
+        return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
     if (shipped)
         return fail(head + "\nCausa: " + mine + " è il file iniziale del programma, uguale a quello in " + r_.data +
                     ", e " + theirs +
                     " è quello dell'officina, che l'installazione non mette al suo posto da sola. Mettere da parte, "
                     "senza eliminarlo, il file iniziale" +
-                    commandsText(setAside(mine, into, at)) + "poi avviare di nuovo: l'installazione porta quello di " +
+                    withCommands(setAside(mine, into, at)) + "poi avviare di nuovo: l'installazione porta quello di " +
                     r_.build + ".");
     // The earlier program works on the build folder's until the new one is
     // in place: that one is offered first.
     return fail(head + "\nCausa: " + mine + " e " + theirs +
                 " hanno lo stesso nome e un contenuto diverso, e l'installazione non sostituisce né l'uno né "
-                "l'altro. Controllare quale dei due tenere. Per tenere quello di " + r_.build +
+                "l'altro. Controllare quale dei due tenere. Per tenere quello di " +
+                r_.build +
                 " (quello che la versione precedente del programma usa), mettere da parte, senza eliminarlo, quello "
                 "della cartella del programma" +
-                commandsText(setAside(mine, into, at)) + "oppure, per tenere quello della cartella del programma, "
-                "mettere da parte quello di " + r_.build +
-                commandsText(setAside(theirs, into, joinPath("versione-precedente", at))) +
+                withCommands(setAside(mine, into, at)) +
+                "oppure, per tenere quello della cartella del programma, "
+                "mettere da parte quello di " +
+                r_.build + withCommands(setAside(theirs, into, joinPath("versione-precedente", at))) +
                 "poi avviare di nuovo: l'installazione porta nella cartella del programma i file di " + r_.build +
                 " che le mancano.");
 }
 
 int Installer::refuseOthersEarlier(const std::vector<Entry>& earlier, const std::string& where, uid_t owner) {
     const bool intoNew = !folder_;
-    const std::string head = "Impossibile copiare nella cartella del programma " + r_.target +
-                             " gli archivi della versione precedente trovati in " + r_.build + ". " +
-                             (intoNew ? std::string("La cartella del programma non è stata creata.")
-                                      : asItWas(true) + ".");
-    const std::string cause = "\nCausa: " + joinPath(r_.build, where) + " appartiene all'utente " +
-                              userName(owner) +
+    const std::string head =
+        "Impossibile copiare nella cartella del programma " + r_.target +
+        " gli archivi della versione precedente trovati in " + r_.build + ". " +
+        (intoNew ? std::string("La cartella del programma non è stata creata.") : asItWas(true) + ".");
+    const std::string cause = "\nCausa: " + joinPath(r_.build, where) + " appartiene all'utente " + userName(owner) +
                               ", e l'installazione non prende da sola i file di un altro utente: possono essere gli "
                               "archivi di un'altra officina, e due officine con gli stessi archivi darebbero gli "
                               "stessi numeri di fattura.";
@@ -233,7 +235,7 @@ int Installer::refuseOthersEarlier(const std::vector<Entry>& earlier, const std:
                 (intoNew ? std::string(" (che il primo comando crea)") : std::string()) +
                 ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né elimina "
                 "nulla), i comandi\n" +
-                linesOf(work.commands) + "poi avviare di nuovo." + othersAside(earlier, owner));
+                commandLines(work.commands) + "poi avviare di nuovo." + othersAside(earlier, owner));
 }
 
 std::string Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
@@ -245,13 +247,15 @@ std::string Installer::othersAside(const std::vector<Entry>& earlier, uid_t owne
         if (e.st.st_uid == ::geteuid()) continue;
         for (const std::string& c : setAside(joinPath(r_.build, e.name), into, joinPath("versione-precedente", e.name),
                                              !commands.empty(), true))
-            if (c.compare(0, 14, "sudo mkdir -p ") != 0 || std::find(commands.begin(), commands.end(), c) == commands.end())
+            if (c.compare(0, 14, "sudo mkdir -p ") != 0 ||
+                std::find(commands.begin(), commands.end(), c) == commands.end())
                 commands.push_back(c);
     }
     if (commands.empty()) return {};
     return " Oppure, se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
-           (owner == 0 ? std::string("un amministratore") : "l'utente " + userName(owner) + ", oppure un amministratore") +
-           ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n" + linesOf(commands) +
+           (owner == 0 ? std::string("un amministratore")
+                       : "l'utente " + userName(owner) + ", oppure un amministratore") +
+           ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n" + commandLines(commands) +
            "poi avviare di nuovo.";
 }
 
@@ -373,9 +377,10 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
                                        ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
                                        : bringByHandText();
         if (earlier.empty())
-            return fail(cannotInstall() + ": nessun file è stato sostituito e " +
-                        (completed_ || finishedStage_ ? asItWas(false) : std::string("la cartella è rimasta come era")) +
-                        ".\nCausa: " + place + "." + advice);
+            return fail(
+                cannotInstall() + ": nessun file è stato sostituito e " +
+                (completed_ || finishedStage_ ? asItWas(false) : std::string("la cartella è rimasta come era")) +
+                ".\nCausa: " + place + "." + advice);
         return fail("Impossibile copiare nella cartella del programma " + r_.target +
                     " gli archivi della versione precedente trovati in " + r_.build + ". " + asItWas(true) + "; " +
                     kept() + "\nCausa: " + place + "." + advice);

@@ -282,8 +282,8 @@ private:
 
     void notFile(const std::string& at) {
         out_.notFiles.push_back(joinPath(a_.buildPath, at));
-        for (const std::string& c : setAside(joinPath(a_.buildPath, at), a_.aside,
-                                             joinPath("versione-precedente", at), asideMade_)) {
+        for (const std::string& c :
+             setAside(joinPath(a_.buildPath, at), a_.aside, joinPath("versione-precedente", at), asideMade_)) {
             if (c.compare(0, 9, "mkdir -p ") == 0 && !madeInAside_.insert(c).second) continue;
             add(c);
         }
@@ -374,8 +374,8 @@ private:
     HandWork out_;
     bool asideMade_ = false;
     std::set<std::string> madeInAside_;
-    std::set<std::string> made_;  // what the commands put into the program folder, below its top
-    std::set<std::string> gone_;  // what the commands set aside from the program folder
+    std::set<std::string> made_;        // what the commands put into the program folder, below its top
+    std::set<std::string> gone_;        // what the commands set aside from the program folder
     std::vector<std::string> records_;  // the removal of the install's own records, last
     std::set<std::string> brought_;     // what the commands copy in from the build folder, below its top
 };

@@ -448,6 +448,13 @@ Answer foreignEntry(int fd, const std::string& path, int depth, std::string* fou
     return out;
 }
 
+// What a user is told to do with the workshop of the user `owner`: run the
+// command as that user, to whom `what` belongs.
+std::string runAs(const std::string& owner, const std::string& what) {
+    return "dare il comando come l'utente " + owner + ", a cui appartiene " + what +
+           ", da un terminale aperto nella sua sessione grafica (il programma si apre sul suo schermo)";
+}
+
 std::string withStop(std::string text) {
     if (!text.empty() && text.back() != '.') text += '.';
     return text;
@@ -627,20 +634,25 @@ private:
                            "archivi restino dell'utente che li usa: se è la cartella dell'officina dell'utente " +
                            writers.owner + ", dare il comando come quell'utente, da un terminale aperto nella sua sessione grafica (il "
                            "programma si apre sul suo schermo); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
+                // The workshop of the user who owns it, whose own run takes
+                // it; handed to this user only where the workshop passes to it.
                 return head + " appartiene all'utente " + writers.owner + ". Sono accettate solo " +
                        trustedOwners(true) +
-                       ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Indicare "
-                       "un'altra cartella con KAVELTO_HOME; se è davvero la cartella dell'officina, un "
-                       "amministratore la assegna all'utente con il comando\n  sudo chown -R " +
-                       user_ + " " + quoted;
+                       ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Se è la "
+                       "cartella dell'officina dell'utente " +
+                       writers.owner + ", " + runAs(writers.owner, "la cartella") +
+                       ". Solo se l'officina passa all'utente " + user_ +
+                       ", che da ora in poi la userà al posto dell'utente " + writers.owner +
+                       ", un amministratore gli assegna la cartella, con tutto quello che contiene," +
+                       withCommands({"sudo chown -R " + user_ + " " + quoted}) +
+                       "Altrimenti indicare un'altra cartella con KAVELTO_HOME.";
             }
             if (!writers.whom.empty()) {
                 const std::string advice =
                     writers.mine
                         ? "Toglierne il permesso agli altri utenti con il comando\n  chmod go-w " + quoted + "\n"
-                        : "Un amministratore la assegna all'utente e ne toglie il permesso agli altri con i "
-                          "comandi\n  sudo chown " +
-                              user_ + " " + quoted + "\n  sudo chmod go-w " + quoted + "\n";
+                        : "Un amministratore la assegna all'utente e ne toglie il permesso agli altri" +
+                              withCommands({"sudo chown " + user_ + " " + quoted, "sudo chmod go-w " + quoted});
                 return head + " possono scrivervi anche " + writers.whom +
                        ", che potrebbero cambiare il programma e gli archivi dell'officina. " + advice +
                        "oppure indicare un'altra cartella con KAVELTO_HOME.";
@@ -772,18 +784,18 @@ private:
             // cannot even be listed): the program writes its archives there.
             const Answer held = holdsAnything(top.fd.get());
             const bool recursive = held.error || held.yes;
-            text += std::string("Un amministratore la assegna all'utente") +
-                    (recursive ? ", con tutto quello che contiene," : "") + " con " +
-                    ((top.st.st_mode & 0700) == 0700 ? "il comando\n  sudo chown " : "i comandi\n  sudo chown ") +
-                    (recursive ? "-R " : "") + user_ + " " + quoted + "\n";
-            if ((top.st.st_mode & 0700) != 0700) text += "  sudo chmod u+rwx " + quoted + "\n";
+            std::vector<std::string> commands = {std::string("sudo chown ") + (recursive ? "-R " : "") + user_ + " " +
+                                                 quoted};
+            if ((top.st.st_mode & 0700) != 0700) commands.push_back("sudo chmod u+rwx " + quoted);
             // The folder that holds it must be readable too, once it is the user's.
             const Reached* holder = out().holder();
             int unread = 0;
             if (holder && holder->st.st_uid != me_ && !mayUse(*holder, R_OK | X_OK, &unread) &&
                 refusedAccess(unread))
-                text += "  sudo chmod a+rx " + shellQuoted(holder->path) + "\n";
-            return text + "oppure indicare un'altra cartella con KAVELTO_HOME.";
+                commands.push_back("sudo chmod a+rx " + shellQuoted(holder->path));
+            return text + "Un amministratore la assegna all'utente" +
+                   (recursive ? ", con tutto quello che contiene," : "") + withCommands(commands) +
+                   "oppure indicare un'altra cartella con KAVELTO_HOME.";
         }
         // The folder where it is made holds it when it is the only name missing.
         const bool holds = out().missing.size() == 1;
@@ -805,15 +817,14 @@ private:
                    "\noppure indicare un'altra cartella con KAVELTO_HOME.";
         // The administrator's folder, made for the user: the folder that
         // holds it must be readable as well, for the install's lock.
-        std::string text = "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
-                           " non ha il permesso di scrivere nella cartella " + top.path +
-                           ". Un amministratore crea la cartella del programma e la assegna all'utente con i "
-                           "comandi\n  sudo mkdir -p " +
-                           quoted + "\n  sudo chown " + user_ + " " + quoted + "\n";
+        std::vector<std::string> commands = {"sudo mkdir -p " + quoted, "sudo chown " + user_ + " " + quoted};
         int unread = 0;
         if (holds && !mayUse(top, R_OK | X_OK, &unread) && refusedAccess(unread))
-            text += "  sudo chmod a+rx " + shellQuoted(top.path) + "\n";
-        return text + "oppure indicare un'altra cartella con KAVELTO_HOME.";
+            commands.push_back("sudo chmod a+rx " + shellQuoted(top.path));
+        return "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
+               " non ha il permesso di scrivere nella cartella " + top.path +
+               ". Un amministratore crea la cartella del programma e la assegna all'utente" + withCommands(commands) +
+               "oppure indicare un'altra cartella con KAVELTO_HOME.";
     }
 
     // A program folder of the user that holds files the user cannot write (a
@@ -829,11 +840,27 @@ private:
                    ": senza leggerla non si può sapere se tutto quello che contiene è dell'utente " + user_ +
                    ".\nCausa: " + withStop(causeOf(foreign.error));
         if (!foreign.yes) return {};
-        return "Impossibile usare la cartella del programma " + given_ + ": contiene file che l'utente " + user_ +
-               " non può modificare, come " + found + ", che appartiene all'utente " + userName(owner) +
-               " (un comando dato come amministratore?). Un amministratore restituisce all'utente la cartella e "
-               "tutto quello che contiene con il comando\n  sudo chown -R " +
-               user_ + " " + shellQuoted(top.path) + "\npoi avviare di nuovo.";
+        const std::string quoted = shellQuoted(top.path);
+        const std::string text = "Impossibile usare la cartella del programma " + given_ +
+                                 ": contiene file che l'utente " + user_ + " non può modificare, come " + found +
+                                 ", che appartiene all'utente " + userName(owner);
+        if (owner == 0)
+            return text +
+                   " (un comando dato come amministratore?). Un amministratore restituisce all'utente la cartella e "
+                   "tutto quello che contiene" +
+                   withCommands({"sudo chown -R " + user_ + " " + quoted}) + "poi avviare di nuovo.";
+        // Another user's files: its workshop, maybe, which is that user's to
+        // run once the folder is wholly its; this user's only where the
+        // workshop passes to it.
+        const std::string other = userName(owner);
+        return text +
+               ". La cartella del programma e tutto quello che contiene devono appartenere a un solo utente, "
+               "quello che la usa. Se è la cartella dell'officina dell'utente " +
+               other + ", un amministratore gliela assegna, con tutto quello che contiene," +
+               withCommands({"sudo chown -R " + other + " " + quoted}) + "poi " + runAs(other, "ora la cartella") +
+               ". Solo se l'officina passa all'utente " + user_ + ", che da ora in poi la userà al posto dell'utente " +
+               other + ", un amministratore gli assegna tutto quello che la cartella contiene" +
+               withCommands({"sudo chown -R " + user_ + " " + quoted}) + "poi avviare di nuovo.";
     }
 
     const std::string& given_;

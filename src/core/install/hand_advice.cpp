@@ -26,12 +26,6 @@ bool Installer::aside(std::string* out, int* error) {
     return true;
 }
 
-std::string Installer::commandsText(const std::vector<std::string>& commands) {
-    std::string text = commands.size() == 1 ? " con il comando\n" : " con i comandi\n";
-    for (const std::string& c : commands) text += "  " + c + "\n";
-    return text;
-}
-
 std::string Installer::byHand(int dir, const std::string& name, const std::string& leftPath, bool intoNew) {
     HandMoveIn ask;
     Fd left(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -67,7 +61,7 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
                        (work.brings ? ", con quelli della versione precedente che le mancano" : "") +
                        ", eseguire uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né "
                        "elimina un file che non sia anche altrove), i comandi\n";
-    text += linesOf(work.commands);
+    text += commandLines(work.commands);
     if (!work.aside.empty())
         text += "In " + work.aside +
                 " vanno i file che la cartella del programma ha già con un contenuto diverso, le copie interrotte di "
@@ -80,7 +74,8 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
 std::string Installer::notFilesText(const HandWork& work) const {
     std::string text;
     for (const std::string& path : work.notFiles)
-        text += path + " non è un file né una cartella (un collegamento?), e l'installazione non lo copia: i comandi "
+        text += path +
+                " non è un file né una cartella (un collegamento?), e l'installazione non lo copia: i comandi "
                 "lo mettono da parte. Se portava a un file dell'officina, copiare quel file al suo nome nella "
                 "cartella del programma.\n";
     return text;
@@ -119,7 +114,7 @@ std::string Installer::bringByHandText() {
     return " Per portare a mano nella cartella del programma i file della versione precedente che le mancano, "
            "senza sostituire nulla di ciò che vi è già, eseguire uno dopo l'altro, fermandosi al primo che dà "
            "errore, i comandi\n" +
-           linesOf(work.commands) +
+           commandLines(work.commands) +
            (work.aside.empty() ? std::string()
                                : "In " + work.aside +
                                      " va il file iniziale che la cartella del programma ha al posto di quello della "
@@ -134,20 +129,15 @@ std::string Installer::setAsideText(const std::string& path, const std::string& 
         return "Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     const uid_t me = ::geteuid();
     if (owner == me || me == 0)
-        return std::string(folder ? "Metterla da parte, fuori dalla cartella del programma, senza eliminarla,"
-                                  : "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo,") +
-               commandsText(setAside(path, into, as)) + "poi avviare di nuovo.";
+        return withCommands(folder ? "Metterla da parte, fuori dalla cartella del programma, senza eliminarla,"
+                                   : "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo,",
+                            setAside(path, into, as)) +
+               "poi avviare di nuovo.";
     // Another user's: this user could neither move it out nor be given it.
     return std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
-           (owner == 0 ? std::string("un amministratore") : "l'utente " + userName(owner) + ", oppure un amministratore") +
-           ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore," +
-           commandsText(setAside(path, into, as, false, true)) + "poi avviare di nuovo.";
-}
-
-std::string Installer::linesOf(const std::vector<std::string>& commands) {
-    std::string lines;
-    for (const std::string& c : commands) lines += "  " + c + "\n";
-    return lines;
+           (owner == 0 ? std::string("un amministratore")
+                       : "l'utente " + userName(owner) + ", oppure un amministratore") +
+           withCommands(setAside(path, into, as, false, true)) + "poi avviare di nuovo.";
 }
 
 std::string Installer::eitherAside(const std::string& folderFile, const std::string& leftFile,
@@ -157,10 +147,10 @@ std::string Installer::eitherAside(const std::string& folderFile, const std::str
     if (!aside(&folder, &error))
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     return " Controllare quale dei due tenere. Per tenere quello della cartella del programma, mettere da parte, "
-           "senza eliminarlo, quello " + whose +
-           commandsText(setAside(leftFile, folder, joinPath(leftAs, at))) +
-           "oppure, per tenere quello " + whose + ", mettere da parte l'altro" +
-           commandsText(setAside(folderFile, folder, at)) + "poi avviare di nuovo.";
+           "senza eliminarlo, quello " +
+           whose + withCommands(setAside(leftFile, folder, joinPath(leftAs, at))) + "oppure, per tenere quello " +
+           whose + ", mettere da parte l'altro" + withCommands(setAside(folderFile, folder, at)) +
+           "poi avviare di nuovo.";
 }
 
 }  // namespace kv::install

@@ -140,10 +140,8 @@ private:
     // for the next run when it was to bring them in.
     std::string unchanged() const;
 
-
     // The head of a message that refuses to move in the left copy at `copyPath`.
     std::string cannotMoveIn(const std::string& copyPath) const;
-
 
     // What the removal keeps, and why, in words (to follow "Causa: ").
     std::string keptText(const std::string& top, const Removal::Kept& k) const;
@@ -179,10 +177,6 @@ private:
     // lacks, never over anything; then run again. The end of a message.
     std::string bringByHandText();
 
-    // The commands, as the end of a sentence (" con il comando\n  ..."), each
-    // on its own line.
-    static std::string commandsText(const std::vector<std::string>& commands);
-
     // Refuses the install for what stands at `path`, a name the install uses
     // (`where`, what is done there), and that no install of this user's put
     // there (of the kind `mode`, the user `owner`'s): it is named, and left,
@@ -202,9 +196,6 @@ private:
     // follow, the other after "oppure". The end of a message.
     std::string eitherAside(const std::string& folderFile, const std::string& leftFile, const std::string& leftAs,
                             const std::string& at, const std::string& whose = "della copia");
-
-    // The commands, each on a line of its own, indented.
-    static std::string linesOf(const std::vector<std::string>& commands);
 
     // The earlier version's entries that are no file nor folder, which the
     // commands of `work` set aside, named with what to do: lines.
@@ -383,8 +374,7 @@ private:
     // `where`; or the error that kept it from being read, with what could not
     // be read in `unread` (the tree at `shown`).
     int holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir, const std::vector<Entry>* shipped,
-                      const std::string& at, const std::string& shown, bool* own, std::string* where,
-                      Unread* unread);
+                      const std::string& at, const std::string& shown, bool* own, std::string* where, Unread* unread);
 
     // Removes the part copy an install cut off left while it was being made.
     // What the look found removable may have changed since: the removal
@@ -425,8 +415,8 @@ private:
     // (below `at`) and that the folder open on `folder` and the build folder's
     // folder open on `build` both hold, with other bytes, in `where`; 0, or
     // the error and where (a whole path).
-    int firstDiffering(const std::vector<Entry>& list, int folder, int build, const std::string& at,
-                       std::string* where, std::string* errorAt);
+    int firstDiffering(const std::vector<Entry>& list, int folder, int build, const std::string& at, std::string* where,
+                       std::string* errorAt);
 
     // Removes the trial folder a check cut off left in the program folder:
     // this user's folder, holding nothing but what a trial makes. Anything
@@ -538,14 +528,14 @@ private:
     std::string holderPath_;
     std::string name_;
     Fd folder_;
-    std::string aside_;  // the folder what the user sets aside goes into, once computed
+    std::string aside_;              // the folder what the user sets aside goes into, once computed
     bool completed_ = false;         // this run moved in what an install cut off had copied
     bool bringsEarlier_ = false;     // this update brings in the build folder's archives
     std::vector<std::string> left_;  // what this run prepared and could not remove, in words
     int leftError_ = 0;              // why the first of those could not be removed
     bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
-    bool hasProgram_ = false;     // the existing folder holds a program already
-    bool finishedStage_ = false;  // this run put in place a new folder an install cut off prepared
+    bool hasProgram_ = false;        // the existing folder holds a program already
+    bool finishedStage_ = false;     // this run put in place a new folder an install cut off prepared
     std::vector<Entry> earlierAll_;  // the earlier version's files, as listed, before those brought were left out
     Removal removal_;
     std::vector<Entry> programs_;

@@ -47,12 +47,15 @@ int Installer::unreadableFolder(int error) {
 std::string Installer::causeText(int error) const {
     std::string text = causeLine(error);
     if (error != kNoMoveWithoutReplace) return text;
+    // The copy goes into a folder made first: mkdir fails where anything
+    // stands at its name (a copy made by an earlier try, which cp would
+    // otherwise fill anew or take the folder into), and then nothing is copied.
     const std::string other = "~/Kavelto-locale";
     text += "\nPer continuare a usare il programma, chiuderlo e copiare tutta la cartella del programma " + r_.target +
             ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
-            "cartella che non esiste ancora, su un disco di questo computer, per esempio con il comando\n  cp -a " +
-            shellQuoted(r_.target) + " " + other +
-            "\npoi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
+            "cartella che non esiste ancora, su un disco di questo computer, per esempio" +
+            withCommands({"mkdir -- " + other, "cp -a -T -- " + shellQuoted(r_.target) + " " + other}) +
+            "poi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
             (r_.source.empty() ? std::string("./scripts/run.sh") : shellQuoted(joinPath(r_.source, "scripts/run.sh"))) +
             "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
             "gli allegati che la cartella del programma contiene.";

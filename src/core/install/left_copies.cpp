@@ -97,7 +97,8 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
     return fail(cannotMoveIn(copyPath) + untouched(copyPath, false) + "\nCausa: " + path + what +
                 ": nessuna installazione di questo utente ve l'ha messo, e l'installazione non lo sposta nella "
                 "cartella del programma né lo elimina. La copia non viene usata. Non eliminare " +
-                copyPath + ". " + setAsideText(path, joinPath(baseName(copyPath).substr(1), where), p.kind ? ::geteuid() : owner, false));
+                copyPath + ". " +
+                setAsideText(path, joinPath(baseName(copyPath).substr(1), where), p.kind ? ::geteuid() : owner, false));
 }
 
 int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
@@ -265,9 +266,8 @@ std::string Installer::differsAdvice(const std::string& file, const std::string&
            " (salvato di nuovo dopo l'installazione interrotta?), mettere da parte, senza eliminarlo, l'altro e "
            "copiarne al suo posto il contenuto nuovo, eseguendo uno dopo l'altro, fermandosi al primo che dà "
            "errore, i comandi\n" +
-           linesOf(first) + "oppure, per tenere quello copiato, mettere da parte quello di " + r_.build +
-           commandsText(setAside(original, folder, joinPath("versione-precedente", at))) +
-           "poi avviare di nuovo.";
+           commandLines(first) + "oppure, per tenere quello copiato, mettere da parte quello di " + r_.build +
+           withCommands(setAside(original, folder, joinPath("versione-precedente", at))) + "poi avviare di nuovo.";
 }
 
 int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun) {
@@ -280,8 +280,9 @@ int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bo
                     ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
                     "l'installazione non sceglie da sola quale tenere, e la copia non viene usata." +
                     differsAdvice(file, m.inFolder ? m.at : joinPath(baseName(copyPath).substr(1), m.at), m.at,
-                                  "Non eliminare né spostare " + copyPath + ": contiene file dell'officina che non "
-                                  "sono ancora nella cartella del programma."));
+                                  "Non eliminare né spostare " + copyPath +
+                                      ": contiene file dell'officina che non "
+                                      "sono ancora nella cartella del programma."));
     }
     const std::string path = joinPath(copyPath, m.at);
     std::string original;
@@ -319,13 +320,14 @@ int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bo
             commands = setAside(joinPath(r_.target, m.at), folder, m.at);
         if (m.kind != Mismatch::Extra)
             for (const std::string& c : putBack(original, path, m.folder)) commands.push_back(c);
-        advice += std::string(m.kind == Mismatch::Extra ? " Metterlo da parte, fuori dalla cartella del programma, "
-                                                          "senza eliminarlo (può essere l'unica copia di ciò che "
-                                                          "contiene),"
-                                                        : " Rimettere nella copia l'originale, come era quando la copia "
-                                                          "è stata fatta (mettendo da parte, senza eliminarlo, ciò che "
-                                                          "ne ha preso il posto),") +
-                  commandsText(commands) + "poi avviare di nuovo.";
+        advice += withCommands(m.kind == Mismatch::Extra ? " Metterlo da parte, fuori dalla cartella del programma, "
+                                                           "senza eliminarlo (può essere l'unica copia di ciò che "
+                                                           "contiene),"
+                                                         : " Rimettere nella copia l'originale, come era quando la "
+                                                           "copia è stata fatta (mettendo da parte, senza eliminarlo, "
+                                                           "ciò che ne ha preso il posto),",
+                               commands) +
+                  "poi avviare di nuovo.";
     }
     return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + cause +
                 ", e la copia non viene usata." + advice);
@@ -339,10 +341,11 @@ int Installer::refuseConflict(const std::string& copyPath, const std::vector<Ent
         return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." +
                     problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
     if (where.empty()) return 0;
-    return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: nella cartella del programma c'è già " +
-                joinPath(r_.target, where) + ", e la copia ne ha un altro, " + joinPath(copyPath, where) +
-                ", che non lo sostituisce: nessuno dei due è stato toccato." +
-                eitherAside(joinPath(r_.target, where), joinPath(copyPath, where), baseName(copyPath).substr(1), where));
+    return fail(
+        cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: nella cartella del programma c'è già " +
+        joinPath(r_.target, where) + ", e la copia ne ha un altro, " + joinPath(copyPath, where) +
+        ", che non lo sostituisce: nessuno dei due è stato toccato." +
+        eitherAside(joinPath(r_.target, where), joinPath(copyPath, where), baseName(copyPath).substr(1), where));
 }
 
 int Installer::lookAtLeftCopies(LeftCopies* out) {
@@ -485,8 +488,8 @@ int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* 
         return 0;
     }
     bool own = false;
-    if (const int error = holdsOwnFiles(copy, got, data_.get(), &shipped_, "", joinPath(r_.target, kCopying), &own,
-                                        &at, unreadable))
+    if (const int error =
+            holdsOwnFiles(copy, got, data_.get(), &shipped_, "", joinPath(r_.target, kCopying), &own, &at, unreadable))
         return error;
     if (!own) return 0;
     at.clear();

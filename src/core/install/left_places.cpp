@@ -44,9 +44,9 @@ int Installer::wholeStage(bool* whole) {
     *whole = false;
     const std::string stage = "." + name_ + ".nuova";
     const std::string stagePath = joinPath(holderPath_, stage);
-    const std::string cannotRead =
-        "Impossibile leggere " + stagePath + ", rimasta da un'installazione interrotta. La cartella del programma "
-        "non è stata creata.";
+    const std::string cannotRead = "Impossibile leggere " + stagePath +
+                                   ", rimasta da un'installazione interrotta. La cartella del programma "
+                                   "non è stata creata.";
     struct stat st {};
     const Answer there = present(holder_.get(), stage, &st);
     if (there.error) return fail("Impossibile leggere la cartella " + holderPath_ + "." + causeText(there.error));
@@ -77,8 +77,8 @@ int Installer::wholeStage(bool* whole) {
     // Whole where it holds what its list names, all of it this user's files
     // and folders, and nothing more.
     std::vector<Entry> got;
-    const Problem p = listTree(fd.get(), "", &got, 0,
-                               [](const std::string& n, const struct stat&) { return !isListName(n); });
+    const Problem p =
+        listTree(fd.get(), "", &got, 0, [](const std::string& n, const struct stat&) { return !isListName(n); });
     if (p.error) return fail(cannotRead + problemText(p, stagePath, "leggere"));
     std::string where;
     uid_t owner = 0;
@@ -89,13 +89,14 @@ int Installer::wholeStage(bool* whole) {
         return fail(cannotRead + unreadText(unread, error));
     if (m.kind == Mismatch::Differs) {
         const std::string file = joinPath(stagePath, m.at);
-        return fail("Impossibile creare la cartella del programma " + r_.target + ": la cartella " + stagePath +
-                    ", preparata da un'installazione interrotta, è completa, ma non viene messa al suo posto.\nCausa: " +
-                    file + " e " + joinPath(r_.build, m.at) +
-                    ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
-                    "l'installazione non sceglie da sola quale tenere." +
-                    differsAdvice(file, joinPath(name_ + ".nuova", m.at), m.at,
-                                  "Non eliminare né spostare " + stagePath + ": contiene i file dell'officina."));
+        return fail(
+            "Impossibile creare la cartella del programma " + r_.target + ": la cartella " + stagePath +
+            ", preparata da un'installazione interrotta, è completa, ma non viene messa al suo posto.\nCausa: " + file +
+            " e " + joinPath(r_.build, m.at) +
+            ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
+            "l'installazione non sceglie da sola quale tenere." +
+            differsAdvice(file, joinPath(name_ + ".nuova", m.at), m.at,
+                          "Non eliminare né spostare " + stagePath + ": contiene i file dell'officina."));
     }
     *whole = m.kind == Mismatch::None;
     return 0;
@@ -236,8 +237,8 @@ int Installer::dropLeftTrial() {
     return fail(cannotInstall() + ": " + asItWas(false) + ".\nCausa: al nome " + trialPath +
                 ", dove il controllo del disco prova a spostare un file, c'è " + what +
                 ", che nessun controllo vi ha messo: l'installazione non usa né elimina ciò che vi si trova. " +
-                setAsideText(trialPath, std::string(kTrial).substr(1), k && k.why == Removal::Why::OtherUser ? k.owner : st.st_uid,
-                             S_ISDIR(st.st_mode)));
+                setAsideText(trialPath, std::string(kTrial).substr(1),
+                             k && k.why == Removal::Why::OtherUser ? k.owner : st.st_uid, S_ISDIR(st.st_mode)));
 }
 
 }  // namespace kv::install

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -13,15 +14,80 @@
 
 namespace kv::install {
 
+namespace {
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+}  // namespace
+
 std::string shellQuoted(const std::string& path) {
-    std::string out = "'";
-    for (char c : path) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
+    bool control = false;
+    for (unsigned char c : path) control = control || isControl(c);
+    if (!control) {
+        std::string out = "'";
+        for (char c : path) {
+            if (c == '\'')
+                out += "'\\''";
+            else
+                out += c;
+        }
+        return out + "'";
+    }
+    // Between single quotes a control character would be printed raw: a
+    // carriage return or an escape would make the screen show another command
+    // than the one the shell runs, a line break would cut the command in two.
+    // Bash's $'...' names each of them with an escape of plain letters.
+    std::string out = "$'";
+    for (unsigned char c : path) {
+        switch (c) {
+        case '\'':
+            out += "\\'";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case 0x1b:
+            out += "\\e";
+            break;
+        default:
+            if (isControl(c)) {
+                // Three octal digits: a digit after it is never taken into it.
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\%03o", unsigned(c));
+                out += escape;
+            } else {
+                out += char(c);
+            }
+        }
     }
     return out + "'";
+}
+
+std::string withCommands(const std::vector<std::string>& commands) {
+    std::string text = commands.size() == 1
+                           ? " con il comando\n"
+                           : ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n";
+    return text + commandLines(commands);
+}
+
+std::string withCommands(std::string head, const std::vector<std::string>& commands) {
+    if (commands.size() > 1 && !head.empty() && head.back() == ',') head.pop_back();
+    return head + withCommands(commands);
+}
+
+std::string commandLines(const std::vector<std::string>& commands) {
+    std::string lines;
+    for (const std::string& command : commands) lines += "  " + command + "\n";
+    return lines;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "install/folder_entries.h"
 
@@ -10,8 +11,28 @@
 // built before the program and links nothing of Qt.
 namespace kv::install {
 
-// `path` between single quotes, as the shell takes it back.
+// `path` as one word of a command the user types in bash, which takes it back
+// as it is: between single quotes; or, where it holds a control character
+// (below 0x20, or 0x7f), in bash's $'...' form, each of them written as an
+// escape (\n, \r, \t, \e, \ooo), so that the command is printed on one line
+// and what the screen shows is what the shell runs. Bytes from 0x80 up (the
+// letters of UTF-8, or bytes that are none) stay as they are.
 std::string shellQuoted(const std::string& path);
+
+// The words that lead to the commands `commands` in an advice, and the
+// commands, one a line, each indented by two blanks: " con il comando" for
+// one; for more, that they run one after the other, stopping at the first that
+// fails, which leaves the rest undone where the disk is not as it was seen.
+std::string withCommands(const std::vector<std::string>& commands);
+
+// `head`, a sentence's start that may end in a comma, followed by
+// withCommands(commands): the comma is left to the words that lead to more
+// than one command, which begin with one.
+std::string withCommands(std::string head, const std::vector<std::string>& commands);
+
+// The commands alone, one a line, each indented by two blanks: the one place
+// that prints them (withCommands too).
+std::string commandLines(const std::vector<std::string>& commands);
 
 // The name of the user `uid`, or its number when the system knows no name.
 std::string userName(uid_t uid);
