@@ -97,11 +97,19 @@ refuse_small_file_limit "il programma non è stato avviato"
 # has ended (signalled: the signal); the install's is answered by what the
 # installer did (installed: "ended STATUS"): an installer that ended well has
 # put the program in place, and the run says so; one that ended otherwise may
-# have been cut off. The step at work (step) is named; between steps, none is.
+# have been cut off. The check of the program folder, before the build,
+# installs nothing, whatever became of it: the next run repeats it. The step
+# at work (step, its words; doing, which step) is named; between steps, none
+# is.
 step=""
+doing=""
 installed=""
 deferring=""
 signalled=""
+# What a check of the program folder ended or cut off leaves: nothing.
+check_left() {
+  echo "Kavelto: l'installazione non era ancora cominciata: il controllo della cartella del programma non vi installa nulla e non tocca archivi né impostazioni; il prossimo avvio lo ripete." >&2
+}
 interrupted() {
   local sig="$1" how=""
   if [ -n "$deferring" ]; then
@@ -120,8 +128,9 @@ interrupted() {
     "ended "*)
       echo "Kavelto: l'installazione potrebbe essere stata interrotta prima della fine: quello che avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2 ;;
   esac
-  case "$step" in
-    "la compilazione"*)
+  case "$doing" in
+    check) check_left ;;
+    build)
       echo "Kavelto: il prossimo avvio riprende la compilazione da dove si è fermata." >&2 ;;
   esac
   echo "Kavelto: il programma non è stato avviato." >&2
@@ -188,12 +197,13 @@ lock_print() {
 # that holds it, for as long as it works there.
 # A signal that comes while it runs is answered once it has ended (see
 # interrupted); the install itself (no option) is the step `step`, set here,
-# and a signal is answered by what it did. (The states that go together are
-# set in one command: no signal is answered between them.)
+# and a signal is answered by what it did; the check (--controlla) is the
+# step its caller set. (The states that go together are set in one command:
+# no signal is answered between them.)
 installer() {
   local rc=0
   if [ $# -eq 0 ]; then
-    step="l'installazione nella cartella $home" installed="" deferring=1
+    step="l'installazione nella cartella $home" doing=install installed="" deferring=1
   else
     deferring=1
   fi
@@ -213,10 +223,18 @@ installer() {
   fi
   if [ -n "$signalled" ]; then interrupted "$signalled"; fi
   if [ "$rc" -gt 128 ]; then
-    # Ended by a signal (a kill, the machine short of memory): what it cut off
-    # the next run removes or completes.
-    echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
-    echo "Kavelto: quello che l'installazione avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
+    # Ended by a signal (a kill, the machine short of memory): what an install
+    # cut off the next run removes or completes; a check cut off installed
+    # nothing, and the next run repeats it.
+    local sig
+    sig="SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")"
+    if [ $# -eq 0 ]; then
+      echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale $sig." >&2
+      echo "Kavelto: quello che l'installazione avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
+    else
+      echo "Kavelto: il controllo della cartella del programma $home è stato interrotto dal segnale $sig." >&2
+      check_left
+    fi
   fi
   if [ "$rc" -eq 3 ]; then
     # The program was put in place, but the system did not confirm that it
@@ -324,7 +342,7 @@ fi
 # written, one that other users could change) is refused before the build,
 # not minutes after it.
 say "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede qualche minuto, di più su un computer occupato)..."
-step="la compilazione del programma di installazione in build/"
+step="la compilazione del programma di installazione in build/" doing=build
 ./scripts/configure.sh
 if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/installa.log 2>&1; then
   cat build/installa.log >&2
@@ -332,24 +350,24 @@ if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/install
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
-step=""
+step="" doing=""
 say "Kavelto: controllo della cartella del programma $home..."
-step="il controllo della cartella del programma $home"
+step="il controllo della cartella del programma $home" doing=check
 installer --controlla
-step=""
+step="" doing=""
 
 say "Kavelto: compilazione del programma in build/ (la prima volta può richiedere molto tempo, anche decine di minuti su un computer occupato)..."
-step="la compilazione del programma in build/"
+step="la compilazione del programma in build/" doing=build
 if ! cmake --build build --target kavelto -j "$(nproc)"; then
   echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
-step=""
+step="" doing=""
 
 say "Kavelto: installazione del programma nella cartella $home (archivi e impostazioni che vi si trovano restano come sono)..."
 installer
-step=""
+step="" doing=""
 
 # The first-access password is the shipped password file's: it is said as the
 # program starts, each time while the program folder's password file is the
