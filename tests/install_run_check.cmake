@@ -1003,6 +1003,61 @@ foreach(row "KILL|installer|${check_cut} SIGKILL."
   file(REMOVE_RECURSE ${home})
 endforeach()
 
+# A run ended during the program's build (held at the stand-in build). Ctrl+C
+# and the terminal closed end the build with the run: it says that the next
+# run resumes the build where it stopped. A kill of the run alone is answered
+# once the build has ended, here well: the run says that the build was
+# completed and that the program was not installed, never that the build is
+# resumed. Either way nothing is installed or started, and the next run
+# installs the program.
+# A row: the signal | whom it is sent to | what became of the build: cut or
+# done | how the signal is named.
+set(resumes "Kavelto: il prossimo avvio riprende la compilazione da dove si è fermata.")
+string(CONCAT build_done "Kavelto: la compilazione del programma in build/ è stata completata, ma il programma "
+       "non è stato installato nella cartella @: lo installa il prossimo avvio.")
+file(MAKE_DIRECTORY ${work}/compilazioni)
+foreach(row "TERM|command|done|SIGTERM" "INT|group|cut|SIGINT (Ctrl+C)" "HUP|group|cut|SIGHUP (il terminale è stato chiuso)")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 sig)
+  list(GET parts 1 whom)
+  list(GET parts 2 build)
+  list(GET parts 3 how)
+  set(home ${work}/compilazioni/${sig})
+  set(what "SIG${sig} to the run command (${whom}) during its build")
+  file(REMOVE ${clone}/build/kavelto)
+  execute_process(COMMAND bash ${drivers}/install_signal.sh ${work} ${sig} ${whom} tool
+                          ${work} env RACE_AT=build KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "the run command ended by SIG${sig} (${whom}) during its build")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
+    message(FATAL_ERROR "${what}: it was not held, or ended well (${rc}):\n${out}\n${err}")
+  endif()
+  set(named "Kavelto: il comando è stato interrotto dal segnale ${how} durante la compilazione del programma in build/.")
+  if(build STREQUAL "done")
+    string(REPLACE "@" "${home}" then "${build_done}")
+    expect_unsaid("${out}" "${what}" "${resumes}")
+    if(NOT EXISTS ${clone}/build/kavelto)
+      message(FATAL_ERROR "${what}: the build did not end well:\n${out}")
+    endif()
+  else()
+    set(then "${resumes}")
+    expect_unsaid("${out}" "${what}" "è stata completata")
+    if(EXISTS ${clone}/build/kavelto)
+      message(FATAL_ERROR "${what}: the build was not cut:\n${out}")
+    endif()
+  endif()
+  expect_in_order("${out}" "${what}" "\n${named}\n" "${then}\n" "Kavelto: il programma non è stato avviato.\n")
+  expect_only_ours("${out}" "${what}")
+  if(EXISTS ${home})
+    message(FATAL_ERROR "${what}: the program was installed:\n${out}")
+  endif()
+  run_from(${work} KAVELTO_HOME=${home} ${path})
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the run after ${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+  expect(${home}/avviato "${home}/kavelto\n")
+endforeach()
+
 # A run ended while it writes one of its lines: each is written from a
 # subshell (say), and here the line it writes once its build has ended waits
 # in a full output (install_wait.sh). Ctrl+C and the terminal closed end the
