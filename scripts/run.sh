@@ -93,15 +93,28 @@ refuse_small_file_limit "il programma non è stato avviato"
 # installer) with the command; a kill of the command alone is answered once the
 # step has ended, so that it never cuts the install short. What a step cut off
 # leaves half done, the next run removes or completes.
-# A signal that comes while the installer runs (deferring) is answered once it
-# has ended (signalled: the signal); the install's is answered by what the
+# A signal that comes while the installer or the program's build runs
+# (deferring) is answered once it has ended (signalled: the signal), by what
+# the step at work (doing) did, as its status says: the install's by what the
 # installer did (installed: "ended STATUS"): an installer that ended well has
 # put the program in place, and the run says so; one that ended otherwise may
-# have been cut off. The step at work (step) is named; between steps, none is.
+# have been cut off. The check of the program folder, before the build,
+# installs nothing, whatever became of it: the next run repeats it. The
+# program's build that ended well (built: "ended STATUS") has made the
+# program, which was not installed; a build that did not (the installer's,
+# answered with no status, is taken as one) has stopped where the next run
+# resumes it. The step at work (step, its words; doing, which step) is
+# named; between steps, none is.
 step=""
+doing=""
 installed=""
+built=""
 deferring=""
 signalled=""
+# What a check of the program folder ended or cut off leaves: nothing.
+check_left() {
+  echo "Kavelto: l'installazione non era ancora cominciata: il controllo della cartella del programma non vi installa nulla e non tocca archivi né impostazioni; il prossimo avvio lo ripete." >&2
+}
 interrupted() {
   local sig="$1" how=""
   if [ -n "$deferring" ]; then
@@ -120,9 +133,14 @@ interrupted() {
     "ended "*)
       echo "Kavelto: l'installazione potrebbe essere stata interrotta prima della fine: quello che avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2 ;;
   esac
-  case "$step" in
-    "la compilazione"*)
-      echo "Kavelto: il prossimo avvio riprende la compilazione da dove si è fermata." >&2 ;;
+  case "$doing" in
+    check) check_left ;;
+    build)
+      if [ "$built" = "ended 0" ]; then
+        echo "Kavelto: la compilazione del programma in build/ è stata completata, ma il programma non è stato installato nella cartella $home: lo installa il prossimo avvio." >&2
+      else
+        echo "Kavelto: il prossimo avvio riprende la compilazione da dove si è fermata." >&2
+      fi ;;
   esac
   echo "Kavelto: il programma non è stato avviato." >&2
   # Ended by the same signal, as the shell that started the command expects.
@@ -182,30 +200,37 @@ lock_print() {
   say "$@"
 }
 
+# Runs a step's command (the installer, the program's build), which writes its
+# errors where the run writes them (3), when the run was started with any. The
+# shell's own words for a command ended by a signal ("Terminated", "Killed",
+# "Hangup", with a line number) go nowhere: the run says it in Italian. So
+# would the run's own words meanwhile: a signal that comes while it runs is
+# answered once it has ended (deferring).
+unannounced() {
+  if { : 3>&2; } 2>/dev/null; then
+    { "$@" 2>&3 3>&-; } 3>&2 2>/dev/null
+  else
+    "$@"
+  fi
+}
+
 # Runs the installer that the build put beside the program (build/kavelto-installa)
 # on the program folder, with the options given. It says what it does and, in
 # Italian, why it fails; it holds the program folder's lock itself, on the folder
 # that holds it, for as long as it works there.
 # A signal that comes while it runs is answered once it has ended (see
 # interrupted); the install itself (no option) is the step `step`, set here,
-# and a signal is answered by what it did. (The states that go together are
-# set in one command: no signal is answered between them.)
+# and a signal is answered by what it did; the check (--controlla) is the
+# step its caller set. (The states that go together are set in one command:
+# no signal is answered between them.)
 installer() {
   local rc=0
   if [ $# -eq 0 ]; then
-    step="l'installazione nella cartella $home" installed="" deferring=1
+    step="l'installazione nella cartella $home" doing=install installed="" deferring=1
   else
     deferring=1
   fi
-  # The shell's own words for an installer ended by a signal ("Terminated",
-  # "Killed", with a line number) go nowhere: the run says it in Italian. The
-  # installer writes its errors where the run writes them (3), when the run
-  # was started with any.
-  if { : 3>&2; } 2>/dev/null; then
-    { "$PWD/build/kavelto-installa" "$@" "$home" 2>&3 3>&- || rc=$?; } 3>&2 2>/dev/null
-  else
-    "$PWD/build/kavelto-installa" "$@" "$home" || rc=$?
-  fi
+  unannounced "$PWD/build/kavelto-installa" "$@" "$home" || rc=$?
   if [ $# -eq 0 ]; then
     installed="ended $rc" deferring=""
   else
@@ -213,10 +238,18 @@ installer() {
   fi
   if [ -n "$signalled" ]; then interrupted "$signalled"; fi
   if [ "$rc" -gt 128 ]; then
-    # Ended by a signal (a kill, the machine short of memory): what it cut off
-    # the next run removes or completes.
-    echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")." >&2
-    echo "Kavelto: quello che l'installazione avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
+    # Ended by a signal (a kill, the machine short of memory): what an install
+    # cut off the next run removes or completes; a check cut off installed
+    # nothing, and the next run repeats it.
+    local sig
+    sig="SIG$(kill -l "$rc" 2>/dev/null || echo "$((rc - 128))")"
+    if [ $# -eq 0 ]; then
+      echo "Kavelto: l'installazione nella cartella $home è stata interrotta dal segnale $sig." >&2
+      echo "Kavelto: quello che l'installazione avesse lasciato a metà viene eliminato o completato dal prossimo avvio, che la ripete." >&2
+    else
+      echo "Kavelto: il controllo della cartella del programma $home è stato interrotto dal segnale $sig." >&2
+      check_left
+    fi
   fi
   if [ "$rc" -eq 3 ]; then
     # The program was put in place, but the system did not confirm that it
@@ -324,7 +357,7 @@ fi
 # written, one that other users could change) is refused before the build,
 # not minutes after it.
 say "Kavelto: compilazione in build/ del programma di installazione, che controlla la cartella del programma (la prima volta richiede qualche minuto, di più su un computer occupato)..."
-step="la compilazione del programma di installazione in build/"
+step="la compilazione del programma di installazione in build/" doing=build
 ./scripts/configure.sh
 if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/installa.log 2>&1; then
   cat build/installa.log >&2
@@ -332,24 +365,31 @@ if ! cmake --build build --target kavelto-installa -j "$(nproc)" > build/install
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
-step=""
+step="" doing=""
 say "Kavelto: controllo della cartella del programma $home..."
-step="il controllo della cartella del programma $home"
+step="il controllo della cartella del programma $home" doing=check
 installer --controlla
-step=""
+step="" doing=""
 
+# A signal that comes during the build is answered once the build has ended
+# (Ctrl+C and a closed terminal end it with the command): by whether it ended
+# well.
 say "Kavelto: compilazione del programma in build/ (la prima volta può richiedere molto tempo, anche decine di minuti su un computer occupato)..."
-step="la compilazione del programma in build/"
-if ! cmake --build build --target kavelto -j "$(nproc)"; then
+step="la compilazione del programma in build/" doing=build built="" deferring=1
+rc=0
+unannounced cmake --build build --target kavelto -j "$(nproc)" || rc=$?
+built="ended $rc" deferring=""
+if [ -n "$signalled" ]; then interrupted "$signalled"; fi
+if [ "$rc" -ne 0 ]; then
   echo "Kavelto: la compilazione del programma in build/ non è riuscita; i messaggi qui sopra dicono perché." >&2
   echo "Kavelto: il programma non è stato avviato." >&2
   exit 1
 fi
-step=""
+step="" doing=""
 
 say "Kavelto: installazione del programma nella cartella $home (archivi e impostazioni che vi si trovano restano come sono)..."
 installer
-step=""
+step="" doing=""
 
 # The first-access password is the shipped password file's: it is said as the
 # program starts, each time while the program folder's password file is the

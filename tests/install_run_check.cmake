@@ -864,6 +864,18 @@ if(EXISTS ${work}/non-confermata/avviato)
   message(FATAL_ERROR "an install not confirmed on the disk: the program was started")
 endif()
 
+# expect_only_ours(<output> <what>): every line of what a driver of the checks
+# printed ("ended STATUS", then the command's output) is the run's or the
+# installer's, in Italian: no tool's own words (the shell's for a process it
+# saw ended by a signal) reach the user.
+function(expect_only_ours output what)
+  string(REGEX REPLACE "^ended [0-9]+\n" "" said "${output}")
+  string(REGEX REPLACE "(^|\n)Kavelto: [^\n]*" "" others "${said}")
+  if(NOT others MATCHES "^\n*$")
+    message(FATAL_ERROR "${what}: lines that are not the run's:\n${output}")
+  endif()
+endfunction()
+
 # A run ended while the installer works in the program folder (it holds the
 # folder's lock and has begun the copy of an earlier version's archives into a
 # new folder, install_wait.sh): the run command says so in Italian, says what
@@ -909,13 +921,7 @@ foreach(row "KILL|installer|cut|Kavelto: l'installazione nella cartella @ è sta
     message(FATAL_ERROR "${what}: it was not held, or ended well (${rc}):\n${out}\n${err}")
   endif()
   expect_refused(1 "${out}" "${what}" ${named} "Kavelto: il programma non è stato avviato.")
-  # Every line is the run's or the installer's: no tool's own words (the
-  # shell's for a process it saw ended by a signal) reach the user.
-  string(REGEX REPLACE "^ended [0-9]+\n" "" said "${out}")
-  string(REGEX REPLACE "(^|\n)Kavelto: [^\n]*" "" others "${said}")
-  if(NOT others MATCHES "^\n*$")
-    message(FATAL_ERROR "${what}: lines that are not the run's:\n${out}")
-  endif()
+  expect_only_ours("${out}" "${what}")
   if(install STREQUAL "cut")
     expect_refused(1 "${out}" "${what}" "${cut_off}")
     expect_unsaid("${out}" "${what}" "è stata completata")
@@ -940,6 +946,116 @@ foreach(row "KILL|installer|cut|Kavelto: l'installazione nella cartella @ è sta
   if(left)
     message(FATAL_ERROR "the run after ${what} left ${left}")
   endif()
+endforeach()
+
+# A run ended while the installer checks the program folder, before the build
+# (held there: a keeper of the run command holds the lock of the folder that
+# holds the program folder, and the check waits for it, install_wait.sh). The
+# install had not begun: the run says that the check was at work, or that the
+# check was ended (the installer ended by a kill of its own), that it installs
+# nothing and that the next run repeats it; never that the install was cut off
+# or completed. Nothing is built, installed or started, and nothing is left
+# beside the program folder; the next run installs the program.
+# A row: the signal | whom it is sent to | the line that names the signal ("@"
+# the program folder).
+string(CONCAT check_left "Kavelto: l'installazione non era ancora cominciata: il controllo della cartella del "
+       "programma non vi installa nulla e non tocca archivi né impostazioni; il prossimo avvio lo ripete.")
+set(checking "durante il controllo della cartella del programma @.")
+set(check_cut "Kavelto: il controllo della cartella del programma @ è stato interrotto dal segnale")
+file(MAKE_DIRECTORY ${work}/controlli)
+foreach(row "KILL|installer|${check_cut} SIGKILL."
+            "TERM|installer|${check_cut} SIGTERM."
+            "INT|group|Kavelto: il comando è stato interrotto dal segnale SIGINT (Ctrl+C) ${checking}"
+            "TERM|command|Kavelto: il comando è stato interrotto dal segnale SIGTERM ${checking}"
+            "TERM|command+installer|Kavelto: il comando è stato interrotto dal segnale SIGTERM ${checking}"
+            "HUP|group|Kavelto: il comando è stato interrotto dal segnale SIGHUP (il terminale è stato chiuso) ${checking}")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 sig)
+  list(GET parts 1 whom)
+  list(GET parts 2 named)
+  set(name ${sig}-${whom})
+  set(home ${work}/controlli/${name})
+  string(REPLACE "@" "${home}" named "${named}")
+  set(what "SIG${sig} to the run command (${whom}) during its check of the program folder")
+  forget_builds()
+  execute_process(COMMAND bash ${drivers}/install_signal.sh ${work} ${sig} ${whom} check ${work}/controlli
+                          ${work} env KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "the run command ended by SIG${sig} (${whom}) during its check")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
+    message(FATAL_ERROR "${what}: it was not held, or ended well (${rc}):\n${out}\n${err}")
+  endif()
+  expect_in_order("${out}" "${what}" "\n${named}\n" "${check_left}\n" "Kavelto: il programma non è stato avviato.\n")
+  set(install_cut "Kavelto: l'installazione nella cartella ${home} è stata interrotta dal segnale SIG${sig}.")
+  expect_unsaid("${out}" "${what}" "${install_cut}" "${cut_off}" "potrebbe essere stata interrotta"
+                "è stata completata" "compilazione da dove")
+  expect_only_ours("${out}" "${what}")
+  builds()
+  file(GLOB left ${work}/controlli/* ${work}/controlli/.*)
+  if(built OR left)
+    message(FATAL_ERROR "${what}: the program was built (${built}), or something was made (${left}):\n${out}")
+  endif()
+  run_from(${work} KAVELTO_HOME=${home} ${path})
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the run after ${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+  expect(${home}/avviato "${home}/kavelto\n")
+  file(REMOVE_RECURSE ${home})
+endforeach()
+
+# A run ended during the program's build (held at the stand-in build). Ctrl+C
+# and the terminal closed end the build with the run: it says that the next
+# run resumes the build where it stopped. A kill of the run alone is answered
+# once the build has ended, here well: the run says that the build was
+# completed and that the program was not installed, never that the build is
+# resumed. Either way nothing is installed or started, and the next run
+# installs the program.
+# A row: the signal | whom it is sent to | what became of the build: cut or
+# done | how the signal is named.
+set(resumes "Kavelto: il prossimo avvio riprende la compilazione da dove si è fermata.")
+string(CONCAT build_done "Kavelto: la compilazione del programma in build/ è stata completata, ma il programma "
+       "non è stato installato nella cartella @: lo installa il prossimo avvio.")
+file(MAKE_DIRECTORY ${work}/compilazioni)
+foreach(row "TERM|command|done|SIGTERM" "INT|group|cut|SIGINT (Ctrl+C)" "HUP|group|cut|SIGHUP (il terminale è stato chiuso)")
+  string(REPLACE "|" ";" parts "${row}")
+  list(GET parts 0 sig)
+  list(GET parts 1 whom)
+  list(GET parts 2 build)
+  list(GET parts 3 how)
+  set(home ${work}/compilazioni/${sig})
+  set(what "SIG${sig} to the run command (${whom}) during its build")
+  file(REMOVE ${clone}/build/kavelto)
+  execute_process(COMMAND bash ${drivers}/install_signal.sh ${work} ${sig} ${whom} tool
+                          ${work} env RACE_AT=build KAVELTO_HOME=${home} ${path} ${clone}/scripts/run.sh
+                  TIMEOUT ${wait_limit} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  ended("${rc}" "the run command ended by SIG${sig} (${whom}) during its build")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^ended [1-9]")
+    message(FATAL_ERROR "${what}: it was not held, or ended well (${rc}):\n${out}\n${err}")
+  endif()
+  set(named "Kavelto: il comando è stato interrotto dal segnale ${how} durante la compilazione del programma in build/.")
+  if(build STREQUAL "done")
+    string(REPLACE "@" "${home}" then "${build_done}")
+    expect_unsaid("${out}" "${what}" "${resumes}")
+    if(NOT EXISTS ${clone}/build/kavelto)
+      message(FATAL_ERROR "${what}: the build did not end well:\n${out}")
+    endif()
+  else()
+    set(then "${resumes}")
+    expect_unsaid("${out}" "${what}" "è stata completata")
+    if(EXISTS ${clone}/build/kavelto)
+      message(FATAL_ERROR "${what}: the build was not cut:\n${out}")
+    endif()
+  endif()
+  expect_in_order("${out}" "${what}" "\n${named}\n" "${then}\n" "Kavelto: il programma non è stato avviato.\n")
+  expect_only_ours("${out}" "${what}")
+  if(EXISTS ${home})
+    message(FATAL_ERROR "${what}: the program was installed:\n${out}")
+  endif()
+  run_from(${work} KAVELTO_HOME=${home} ${path})
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the run after ${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+  expect(${home}/avviato "${home}/kavelto\n")
 endforeach()
 
 # A run ended while it writes one of its lines: each is written from a
@@ -967,11 +1083,7 @@ foreach(row "INT|group| (Ctrl+C)" "TERM|command|" "HUP|group| (il terminale è s
   expect_refused(1 "${out}" "${what}" "\nKavelto: il comando è stato interrotto dal segnale SIG${sig}${how}.\n"
                  "Kavelto: il programma non è stato avviato.")
   expect_unsaid("${out}" "${what}" "non accetta più testo" "durante" "compilazione da dove")
-  string(REGEX REPLACE "^ended [0-9]+\n" "" said "${out}")
-  string(REGEX REPLACE "(^|\n)Kavelto: [^\n]*" "" others "${said}")
-  if(NOT others MATCHES "^\n*$")
-    message(FATAL_ERROR "${what}: lines that are not the run's:\n${out}")
-  endif()
+  expect_only_ours("${out}" "${what}")
   if(EXISTS ${home}/kavelto OR EXISTS ${home}/avviato)
     message(FATAL_ERROR "${what}: the program was installed or started")
   endif()

@@ -4,7 +4,8 @@
 #   install_signal.sh FIFOS SIGNAL WHOM HOW... DIR COMMAND...
 #
 # COMMAND runs from DIR, held inside its work as HOW says (see start_held in
-# install_wait.sh: "tool", "run HOME MADE", "installer MADE" or "line").
+# install_wait.sh: "tool", "run HOME MADE", "installer MADE", "line" or
+# "check LOCKED").
 # SIGNAL is then sent to the command alone (WHOM=command, a kill of it), to
 # the installer it runs (WHOM=installer), to both, the command first
 # (WHOM=command+installer), or to its whole process group, as the terminal
@@ -21,7 +22,7 @@ how=("$4")
 shift 4
 case "${how[0]}" in
   run) how+=("$1" "$2"); shift 2 ;;
-  installer) how+=("$1"); shift ;;
+  installer | check) how+=("$1"); shift ;;
 esac
 
 start_held "$fifos" "${how[@]}" "$@"

@@ -5,10 +5,16 @@
 # below the test's, and a wait that runs out says what it waited for, ends
 # what the driver started and fails the check (status 3).
 #
-# A command is held in one of three ways:
+# A command is held in one of four ways:
 #   - at a stand-in tool: the tool that RACE_AT names (the build, the started
 #     program) stops there the first time, writes "held" into FIFOS/held and
 #     reads a line from FIFOS/release (the stand-in race-hold);
+#   - inside the check of the program folder that the run command has the
+#     installer make before the build: the folder that holds the program
+#     folder is locked first by a keeper of the driver's (one of the run
+#     command's own keepers, by its command line), for which the check waits,
+#     saying so; the keeper lets the lock go once it reads a line from
+#     FIFOS/release;
 #   - inside the real installer, once it holds the program folder's lock and
 #     has made the first folder of its copy: its output is a pipe left with no
 #     room for the line it writes next (the copy of the earlier archives, which
@@ -138,7 +144,10 @@ not_held() {
 #                        installer makes once it holds the lock;
 #   installer MADE       the installer called directly, inside its work;
 #   line                 the run command, inside the writing of the line it
-#                        prints once its build has ended.
+#                        prints once its build has ended;
+#   check LOCKED         the run command, inside its check of the program
+#                        folder, which waits for the lock of LOCKED (the
+#                        folder that holds the program folder).
 # Sets `first` (its process group, whose leader waits for the command: the
 # command is its only child), `held_made` (MADE, or nothing) and `held_pipe`
 # (1 when its output is a pipe of the driver's, held full). Descriptor 6
@@ -147,13 +156,14 @@ not_held() {
 # been read to the end.
 start_held() {
   fifos="$1"
-  local how="$2" home="" room=0 hold=()
+  local how="$2" home="" room=0 hold=() locked=""
   shift 2
   held_made="" held_pipe=""
   case "$how" in
     run) home="$1" held_made="$2" held_pipe=1; shift 2; hold=(RACE_AT=build) ;;
     installer) held_made="$1" held_pipe=1; shift ;;
     line) held_pipe=1 hold=(RACE_AT=build) ;;
+    check) locked="$1"; shift ;;
   esac
   local dir="$1"
   shift
@@ -174,6 +184,22 @@ start_held() {
   if [ "$how" = installer ]; then
     plug "$fifos/out" 0 >> "$fifos/first.out" || exit 2
   fi
+  if [ "$how" = check ]; then
+    # The keeper, in a process group of its own (Ctrl+C to the command does
+    # not reach it), waits for a keeper of an earlier case to let the lock go.
+    # A driver that fails before it lets the keeper go leaves the lock held
+    # for the limit of a wait at most.
+    local keep='exec 3<"$3/." && flock 3 && echo locked >&6 && read -r -t "$1" _ <&7 || echo "not locked" >&6'
+    set -m
+    (
+      exec < /dev/null > /dev/null 2> "$fifos/keeper.err"
+      exec -a flock bash -c "$keep" keeper "$wait_limit" kavelto-lock "$locked"
+    ) &
+    started_groups+=("$!")
+    set +m
+    line_within 6 "the keeper to lock $locked" "$fifos/keeper.err" || true
+    [ "$line" = locked ] || not_held "the keeper of $locked said \"$line\" before it held the lock"
+  fi
   # The process that waits for the command and reports its end lets Ctrl+C
   # and the like reach the command alone (a shell would end with it).
   set -m
@@ -187,7 +213,7 @@ start_held() {
   first=$!
   set +m
   started_groups+=("$first")
-  if [ "$how" != installer ]; then
+  if [ "$how" != installer ] && [ "$how" != check ]; then
     line_within 6 "the first command to be held at its stand-in tool" "$fifos/first.out" "$fifos/first.err" \
       || true
     [ "$line" = held ] || not_held "$line before it was held"
@@ -213,6 +239,19 @@ start_held() {
       fi
       [ "$SECONDS" -lt "$deadline" ] || gave_up "the installer of the first command to make $held_made" \
         "$fifos/first.err"
+      sleep 0.01
+    done
+  fi
+  if [ "$how" = check ]; then
+    # The installer says that it waits for the keeper's install.
+    local deadline=$((SECONDS + wait_limit))
+    until grep -q "attendo che finisca" "$fifos/first.out"; do
+      if read -r -t 0 <&6; then
+        IFS= read -r line <&6
+        not_held "$line before its check waited for the lock"
+      fi
+      [ "$SECONDS" -lt "$deadline" ] || gave_up "the first command's check to wait for the lock of $locked" \
+        "$fifos/first.out" "$fifos/first.err"
       sleep 0.01
     done
   fi
@@ -260,8 +299,9 @@ first_command() {
   echo "${children%% *}"
 }
 
-# Lets the first command go on: the stand-in tool it is held at, or the pipe it
-# writes into, which is then read to its end.
+# Lets the first command go on: the stand-in tool it is held at, the keeper of
+# the lock its check waits for, or the pipe it writes into, which is then read
+# to its end.
 let_go() {
   if [ -n "$held_pipe" ]; then
     (cat <&"$out_read" >> "$fifos/first.out"; echo "output ended" >&6) &
