@@ -402,7 +402,7 @@ int asideFolder(int holder, const std::string& holderPath, const std::string& na
         }
     }
     for (int n = 1;; ++n) {
-        const std::string candidate = name + "-da-controllare" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const std::string candidate = asideName(name, n);
         const Answer there = present(dir, candidate);
         if (there.error) return there.error;
         if (!there.yes) {

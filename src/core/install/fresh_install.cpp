@@ -21,7 +21,7 @@ int Installer::checkFresh() {
     bool whole = false;
     if (const int failed = wholeStage(&whole)) return failed;
     if (whole) {
-        talk_.say("Kavelto: la cartella " + joinPath(holderPath_, "." + name_ + ".nuova") +
+        talk_.say("Kavelto: la cartella " + joinPath(holderPath_, stageName(name_)) +
                   ", preparata da un'installazione interrotta, è completa: l'installazione la metterà al posto "
                   "della cartella del programma " +
                   r_.target + ".");
@@ -33,7 +33,7 @@ int Installer::checkFresh() {
 }
 
 int Installer::finishStage() {
-    const std::string stage = "." + name_ + ".nuova";
+    const std::string stage = stageName(name_);
     const std::string making = "Impossibile creare la cartella del programma " + r_.target + ".";
     talk_.say("Kavelto: la cartella " + joinPath(holderPath_, stage) +
               ", preparata da un'installazione interrotta, è completa: viene messa al suo posto.");
@@ -75,7 +75,7 @@ int Installer::finishStage() {
 }
 
 int Installer::fresh() {
-    const std::string stage = "." + name_ + ".nuova";
+    const std::string stage = stageName(name_);
     const std::string stagePath = joinPath(holderPath_, stage);
     const std::string making = "Impossibile creare la cartella del programma " + r_.target + ".";
     // A folder an install cut off prepared whole is finished, not taken

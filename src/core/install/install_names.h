@@ -46,6 +46,15 @@ inline std::string programPart(const std::string& name) { return "." + name + ".
 // is taken back.
 inline std::string programOld(const std::string& name) { return "." + name + ".vecchio"; }
 
+// Beside the program folder `name`, in the folder that holds it: the folder
+// a new program folder is filled in before it takes its name; the folder the
+// advice has the user set things aside in (the first of them that is not
+// there: `n` 1, 2, ...).
+inline std::string stageName(const std::string& name) { return "." + name + ".nuova"; }
+inline std::string asideName(const std::string& name, int n) {
+    return name + "-da-controllare" + (n == 1 ? std::string() : "-" + std::to_string(n));
+}
+
 // The password file, at the top of a program folder (and of an earlier
 // version's build folder); a new installation ships one with the password of
 // the first access.

@@ -42,7 +42,7 @@ int Installer::lookAtLeftProgramParts() {
 
 int Installer::wholeStage(bool* whole) {
     *whole = false;
-    const std::string stage = "." + name_ + ".nuova";
+    const std::string stage = stageName(name_);
     const std::string stagePath = joinPath(holderPath_, stage);
     const std::string cannotRead = "Impossibile leggere " + stagePath +
                                    ", rimasta da un'installazione interrotta. La cartella del programma "
@@ -95,7 +95,7 @@ int Installer::wholeStage(bool* whole) {
             " e " + joinPath(r_.build, m.at) +
             ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
             "l'installazione non sceglie da sola quale tenere." +
-            differsAdvice(file, joinPath(name_ + ".nuova", m.at), m.at,
+            differsAdvice(file, joinPath(stageName(name_).substr(1), m.at), m.at,
                           "Non eliminare né spostare " + stagePath + ": contiene i file dell'officina."));
     }
     *whole = m.kind == Mismatch::None;
@@ -103,7 +103,7 @@ int Installer::wholeStage(bool* whole) {
 }
 
 int Installer::lookAtStage(bool needs, bool remove) {
-    const std::string stage = "." + name_ + ".nuova";
+    const std::string stage = stageName(name_);
     const std::string stagePath = joinPath(holderPath_, stage);
     struct stat st {};
     const Answer there = present(holder_.get(), stage, &st);
@@ -123,7 +123,7 @@ int Installer::lookAtStage(bool needs, bool remove) {
                                                       userName(st.st_uid) + ", avviare di nuovo l'installazione come " +
                                                       userName(st.st_uid) + ", che la completa. Altrimenti: "
                                                 : std::string()) +
-                    setAsideText(stagePath, name_ + ".nuova", st.st_uid, folder) +
+                    setAsideText(stagePath, stageName(name_).substr(1), st.st_uid, folder) +
                     " Altrimenti indicare un'altra cartella con KAVELTO_HOME.");
     }
     if (!folder) {
@@ -133,7 +133,7 @@ int Installer::lookAtStage(bool needs, bool remove) {
                     kindOf(st.st_mode) + ", " + stagePath +
                     ", che nessuna installazione vi ha messo: l'installazione non usa né elimina ciò che vi si "
                     "trova. " +
-                    setAsideText(stagePath, name_ + ".nuova", st.st_uid, false));
+                    setAsideText(stagePath, stageName(name_).substr(1), st.st_uid, false));
     }
     const Removal::Kept k = remove ? removal_.remove(holder_.get(), stage, Removal::Holds::Stage)
                                    : removal_.look(holder_.get(), stage, Removal::Holds::Stage);
