@@ -1329,6 +1329,10 @@ public:
                 InstallRun next = installHere(w_.request(dst_), 0, 0, disk);
                 ASSERT_TRUE(next.rc == 0 || next.rc == 1) << next.failed << next.warned;
                 EXPECT_EQ(checked.rc, next.rc) << "checked: " << checked.failed << "\ninstalled: " << next.failed;
+                // Refused by both: the same commands, whole.
+                if (checked.rc == 1 && next.rc == 1)
+                    EXPECT_EQ(adviceCommands(checked.failed), adviceCommands(next.failed))
+                        << "checked: " << checked.failed << "\ninstalled: " << next.failed;
                 if (prepared) EXPECT_EQ(next.rc, 0) << "a whole prepared folder refused:\n" << next.failed;
                 for (int round = 0; next.rc == 1 && round < 3; ++round) {
                     ++*refused;
@@ -1522,6 +1526,48 @@ TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLac
             EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/Clienti.pro"), "the folder's own customers");
         EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
     }
+    removeAll(tmp / "srv/Kavelto-da-controllare");
+}
+
+// A whole prepared folder whose file was written over in place, at its size
+// and with its time of last write put back, is not the folder its list
+// proves: its bytes are compared with the build folder's original, which it
+// no longer holds. Not finished, by the check and the install alike; the
+// advice, run as printed, brings the original in, and the next run finishes
+// the folder with it, the changed file kept aside.
+TEST_F(InstallFaultsTest, APreparedFileWrittenOverAtItsSizeIsNotTakenForWhole) {
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    removeAll(dst);
+    Child cut;
+    cut.killAt = "stage whole";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    const std::string file = stage + "/Clienti.pro";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const std::string original = readText(file);
+    std::string other = original;
+    other[0] = other[0] == 'X' ? 'Y' : 'X';
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 0), ssize_t(other.size()));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+    }
+    const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+    const InstallRun run = installHere(w.request(dst), 0, 0);
+    EXPECT_EQ(checked.rc, 1);
+    ASSERT_EQ(run.rc, 1) << run.done;
+    EXPECT_EQ(checked.failed, run.failed);
+    EXPECT_EQ(checked.said.find("è completa: l'installazione la metterà"), std::string::npos) << checked.said;
+    EXPECT_NE(run.failed.find(file + " e " + w.build + "/Clienti.pro"), std::string::npos) << run.failed;
+    EXPECT_EQ(readText(dst), "<missing>");
+    ASSERT_TRUE(followCommands(run.failed));
+    const InstallRun next = installHere(w.request(dst), 0, 0);
+    ASSERT_EQ(next.rc, 0) << next.failed;
+    EXPECT_EQ(readText(dst + "/Clienti.pro"), original);
+    EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/Kavelto.nuova/Clienti.pro"), other);
     removeAll(tmp / "srv/Kavelto-da-controllare");
 }
 
