@@ -222,6 +222,8 @@ int installWith(const kv::install::InstallRequest& request, kv::install::sys::Fa
 // blanks, typed as the user nobody types them (those with "sudo" as root);
 // how many there were.
 int typeAsNobody(const std::string& refusal) {
+    for (size_t way = 0; way < adviceWays(refusal); ++way)
+        EXPECT_EQ(adviceFault(adviceCommands(refusal, way)), "") << "in the advice:\n" << refusal;
     int typed = 0;
     std::istringstream lines(refusal);
     for (std::string line; std::getline(lines, line);) {
@@ -1718,8 +1720,9 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
         std::function<void()> change;
         const char* refusal;
         std::map<std::string, std::string> differs = {};  // what the folder ends with instead of the original
-        std::function<void(const std::string&)> follow = {};  // (by hand, where the advice names no path)
+        size_t way = 0;  // the way of the advice followed, where it offers more than one
         bool needsRoot = false;
+        const char* setAside = nullptr;  // what the advice sets aside, out of the folder
     };
     const std::vector<Row> rows = {
         {"the list damaged after the first moves", "moved Clienti.pro",
@@ -1792,28 +1795,19 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
          },
          "/.archivi.copia/Appunti.txt appartiene all'utente ", {}, {}, true},
         // Two ways out where the folder has a file of the copy's name: either
-        // moved aside, as the message says.
+        // set aside, as the message says, the first way or the other.
         {"the folder's own file at a name the copy holds, the copy's kept", "copy whole",
          [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
-         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
-         {}, [&](const std::string& aside) {
-             makeFolder(aside);
-             ASSERT_EQ(::rename((dst + "/Kavelto.ini").c_str(), (aside + "/Kavelto.ini").c_str()), 0);
-         }},
+         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini", {}, 1, false,
+         "the folder's own settings"},
         {"the folder's own file at a name the copy holds, the folder's kept", "copy whole",
          [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
          "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
-         {{"Kavelto.ini", "the folder's own settings"}}, [&](const std::string& aside) {
-             makeFolder(aside);
-             ASSERT_EQ(::rename((copy + "/Kavelto.ini").c_str(), (aside + "/Kavelto.ini").c_str()), 0);
-         }},
+         {{"Kavelto.ini", "the folder's own settings"}}, 0, false, "settings"},
         {"a file at the copy's name", nullptr, [&] { writeText(copy, "a user's notes"); },
-         "al nome @/.archivi.copia, dove l'installazione prepara la copia", {}, [&](const std::string& aside) {
-             makeFolder(aside);
-             ASSERT_EQ(::rename(copy.c_str(), (aside + "/notes").c_str()), 0);
-         }},
+         "al nome @/.archivi.copia, dove l'installazione prepara la copia", {}, 0, false, "a user's notes"},
     };
-    const std::string aside = tmp / "altrove";
+    const std::string aside = tmp / "srv/Kavelto-da-controllare";
     RowsNeedingRoot notRun;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -1840,10 +1834,10 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
         EXPECT_NE(checked.failed.find(run.failed.substr(std::min(cause, run.failed.size()))), std::string::npos)
             << checked.failed << "\n" << run.failed;
         EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
-        if (row.follow)
-            EXPECT_NO_FATAL_FAILURE(row.follow(aside));
-        else if (!followCommands(run.failed))
-            continue;
+        if (!followCommands(run.failed, row.way)) continue;
+        if (row.setAside)
+            EXPECT_NE(contents(aside).find("[" + std::string(row.setAside) + "]"), std::string::npos)
+                << contents(aside);
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         for (const auto& [path, bytes] : earlier) {
@@ -2619,16 +2613,39 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
             EXPECT_EQ(run.failed.find("già nella cartella del programma, spostata"), std::string::npos) << run.failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
             if (checkOnly) continue;
-            // Followed, the first way keeps the folder's own file and sets
-            // the copy's aside.
-            ASSERT_TRUE(followCommands(run.failed));
-            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/archivi.pronti/Clienti.pro"), "other customers");
+            // Two ways: the first keeps the folder's own file and sets the
+            // copy's aside, the other keeps the copy's and sets the folder's
+            // aside. Each is followed, from the same state, and leads to a
+            // run that ends done with every file of the workshop kept.
+            ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
+            removeAll(tmp / "state");
+            ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", tmp / "state"));
+            const std::string aside = tmp / "srv/Kavelto-da-controllare";
+            const struct {
+                const char* kept;      // the Clienti.pro the folder ends with
+                std::string setAside;  // where the other one is kept
+            } ways[] = {{"the workshop's customers", aside + "/archivi.pronti/Clienti.pro"},
+                        {"other customers", aside + "/Clienti.pro"}};
+            for (size_t way = 0; way < 2; ++way) {
+                SCOPED_TRACE("the advice's way " + std::to_string(way + 1) + " followed");
+                removeAll(tmp / "srv");
+                ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "state", tmp / "srv"));
+                ASSERT_EQ(contents(tmp / "srv"), before);
+                ASSERT_TRUE(followCommands(run.failed, way));
+                const InstallRun next = installHere(w.request(dst), 0, 0);
+                EXPECT_EQ(next.rc, 0) << next.failed;
+                EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
+                EXPECT_EQ(readText(dst + "/Clienti.pro"), ways[way].kept);
+                EXPECT_EQ(readText(ways[way].setAside), way == 0 ? "other customers" : "the workshop's customers");
+                EXPECT_EQ(readText(dst + "/Kavelto.ini"), "the workshop's settings");
+                EXPECT_EQ(readText(dst + "/unins000.dll"), "the workshop's new password");
+                EXPECT_EQ(readText(dst + "/Documenti_Allegati/c.pdf"), "the workshop's attachment");
+                EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+                EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+            }
+            removeAll(tmp / "state");
+            removeAll(aside);
         }
-        const InstallRun next = installHere(w.request(dst), 0, 0);
-        EXPECT_EQ(next.rc, 0) << next.failed;
-        EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
-        EXPECT_EQ(readText(dst + "/Clienti.pro"), "the workshop's customers");
-        removeAll(tmp / "altrove");
     }
 
     // A whole copy left on a disk that takes it, then met on one that does not.
@@ -3143,3 +3160,4 @@ TEST(FolderCheckRefusalTest, ARefusalThePermissionsDoNotExplainIsTheSystems) {
 
 }  // namespace
 }  // namespace kvinstall
+
