@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -3161,3 +3162,129 @@ TEST(FolderCheckRefusalTest, ARefusalThePermissionsDoNotExplainIsTheSystems) {
 }  // namespace
 }  // namespace kvinstall
 
+namespace kvinstall {
+namespace {
+
+// The calls an install makes, each with the name it is about ("unlinkat
+// Clienti.pro"), in a run of `request` with no fault: the numbers the test
+// seam gives them are their places here, from 1.
+std::vector<std::string> namedCalls(const kv::install::InstallRequest& request) {
+    std::vector<std::string> calls;
+    kv::install::sys::Faults counted;
+    kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+        calls.push_back(std::string(call) + " " + name);
+    };
+    std::string ignored;
+    installWith(request, &counted, &ignored);
+    return calls;
+}
+
+// The removal looks at a file of what an install cut off left once more on
+// what it opened, and once more just before its unlink. A file whose bytes are
+// written in place, at its size, and whose time of last write is set back (as
+// a program that keeps a file's dates does), between the comparison that found
+// it its original's and its unlink, is told by its time of change; a file put
+// in its place between the look at it and its opening, another user's that
+// holds the original's bytes, is told by its owner, seen on what was opened.
+// Either stays, with what it holds, named, and the install ends refused: in a
+// copy left in a folder without archives, and in a new folder left prepared
+// beside its place.
+TEST_F(InstallFaultsTest, AFileRewrittenWithItsDateSetBackOrSwappedForAnotherUsersStays) {
+    const std::vector<Kind> all = kinds();
+    const std::vector<LeftPlace> places = leftPlaces(all);
+    const struct timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
+    const std::string original = readText(w.build + "/Clienti.pro");
+    struct Row {
+        const char* what;
+        bool atOpen;  // just before the removal opens the file it compares; else just before its last look
+        std::function<void(const std::string& file)> act;
+        std::string left;  // what the file holds after it
+        const char* said;  // what the refusal says of the file
+        bool needsRoot = false;
+    };
+    const std::vector<Row> rows = {
+        {"bytes written in place at its size, its time of last write set back", false,
+         [&](const std::string& file) {
+             struct stat before {};
+             ASSERT_EQ(::stat(file.c_str(), &before), 0);
+             // The system's clock is let pass the file's time of change, so
+             // that the write gives it another.
+             for (struct timespec now {};;) {
+                 ASSERT_EQ(::clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
+                 if (now.tv_sec > before.st_ctim.tv_sec ||
+                     (now.tv_sec == before.st_ctim.tv_sec && now.tv_nsec > before.st_ctim.tv_nsec))
+                     break;
+                 ::usleep(1000);
+             }
+             const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(::pwrite(fd, "C", 1, 0), 1);
+             ::close(fd);
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+             struct stat after {};
+             ASSERT_EQ(::stat(file.c_str(), &after), 0);
+             ASSERT_EQ(after.st_size, before.st_size);
+             ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+             ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+             ASSERT_NE(after.st_ctim.tv_sec * 1000000000LL + after.st_ctim.tv_nsec,
+                       before.st_ctim.tv_sec * 1000000000LL + before.st_ctim.tv_nsec);
+         },
+         "C" + original.substr(1), " è cambiato mentre veniva controllato"},
+        {"another user's file of the original's bytes put in its place", true,
+         [&](const std::string& file) {
+             const std::string swapped = tmp / "scambiato";
+             ASSERT_NO_FATAL_FAILURE(writeText(swapped, original));
+             ASSERT_NO_FATAL_FAILURE(giveTo(swapped, kNobody, kNobody));
+             ASSERT_EQ(::rename(swapped.c_str(), file.c_str()), 0);
+         },
+         original, " appartiene all'utente ", true},
+    };
+    RowsNeedingRoot notRun;
+    for (const LeftPlace& place : places)
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(place.what) + ", " + row.what);
+            if (notRun.leftOut(row.needsRoot, row.what)) continue;
+            const std::string file = place.copy + "/Clienti.pro";
+            const auto leave = [&] {
+                removeAll(place.copy);
+                ASSERT_NO_FATAL_FAILURE(fresh(*place.kind));
+                Child cut;
+                cut.killAt = "verified";
+                ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+                ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+            };
+            // Where the removal of the file is, in a run without the act: its
+            // unlink, the last look just before it, and its opening after the
+            // look before the comparison.
+            ASSERT_NO_FATAL_FAILURE(leave());
+            const std::vector<std::string> calls = namedCalls(w.request(dst));
+            const auto unlinked = std::find(calls.begin(), calls.end(), "unlinkat Clienti.pro");
+            ASSERT_NE(unlinked, calls.end());
+            const long unlink = long(unlinked - calls.begin()) + 1;
+            ASSERT_EQ(calls[size_t(unlink - 2)], "fstatat Clienti.pro");
+            long opened = 0;
+            for (long n = unlink - 2; n > 1 && !opened; --n)
+                if (calls[size_t(n - 1)] == "openat Clienti.pro" && calls[size_t(n - 2)] == "fstatat Clienti.pro")
+                    opened = n;
+            ASSERT_GT(opened, 0);
+            const long at = row.atOpen ? opened : unlink - 1;
+
+            ASSERT_NO_FATAL_FAILURE(leave());
+            kv::install::sys::Faults faults;
+            bool acted = false;
+            kv::install::sys::beforeCall = [&](const char*, const char*) {
+                if (acted || faults.calls + 1 != at) return;
+                acted = true;
+                row.act(file);
+            };
+            std::string failed;
+            EXPECT_NE(installWith(w.request(dst), &faults, &failed), 0);
+            ASSERT_TRUE(acted);
+            EXPECT_EQ(readText(file), row.left);
+            EXPECT_NE(failed.find(file + row.said), std::string::npos) << failed;
+        }
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
+}
+
+}  // namespace
+}  // namespace kvinstall
