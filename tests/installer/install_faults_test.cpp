@@ -3286,5 +3286,111 @@ TEST_F(InstallFaultsTest, AFileRewrittenWithItsDateSetBackOrSwappedForAnotherUse
     if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
+// What stands at the top of a program folder at the name of a new folder's
+// list (".copia-completa", which comes in with the folder when an install is
+// cut off just after giving it its name) and is not that list, this user's
+// file that reads as a whole list, is no record of an install's: a file that
+// is no whole list, a link (to a whole list), a folder, another user's file
+// (that reads as a whole list). Each is named and left, by the install and by
+// the check before the build alike, and nothing is removed; set aside as the
+// advice says, the next run ends done, what was set aside kept. The list
+// itself goes with the install; the check leaves it.
+TEST_F(InstallFaultsTest, WhatStandsAtANewFoldersListNameAndIsNotItsListIsNamedAndLeft) {
+    const std::vector<Kind> all = kinds();
+    const std::string list = dst + "/.copia-completa";
+    const std::string elsewhere = tmp / "altrove";
+    const std::string aside = tmp / "srv/Kavelto-da-controllare";
+    const std::string state = tmp / "state";
+    // A first install cut once the new folder has its name: its list is in it.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+    Child cut;
+    cut.killAt = "renamed";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    const std::string whole = readText(list);
+    ASSERT_NE(whole, "<missing>");
+    removeAll(state);
+    ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", state));
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    struct Row {
+        const char* what;
+        std::function<void()> make;  // what stands at the list's name, made from the list
+        const char* said;            // what it is, as the refusal says; null: the list, which goes
+        bool needsRoot = false;
+    };
+    const std::vector<Row> rows = {
+        {"the list the folder came with", [] {}, nullptr},
+        {"a user's file that is no list",
+         [&] {
+             removeAll(list);
+             writeText(list, "a user's notes");
+         },
+         "un file"},
+        {"the list cut short", [&] { writeText(list, whole.substr(0, whole.size() / 2)); }, "un file"},
+        {"a link to a whole list",
+         [&] {
+             writeText(elsewhere + "/elenco", whole);
+             removeAll(list);
+             makeLink(elsewhere + "/elenco", list);
+         },
+         "un collegamento"},
+        {"a folder",
+         [&] {
+             removeAll(list);
+             writeText(list + "/appunti.txt", "a user's notes");
+         },
+         "una cartella"},
+        {"another user's file that reads as a whole list", [&] { giveTo(list, kNobody, kNobody); },
+         "un file dell'utente ", true},
+    };
+    RowsNeedingRoot notRun;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (notRun.leftOut(row.needsRoot, row.what)) continue;
+        removeAll(tmp / "srv");
+        removeAll(elsewhere);
+        ASSERT_NO_FATAL_FAILURE(copyAsItIs(state, tmp / "srv"));
+        ASSERT_NO_FATAL_FAILURE(row.make());
+        struct stat there {};
+        ASSERT_EQ(::lstat(list.c_str(), &there), 0);
+        const std::string held = S_ISREG(there.st_mode) ? readText(list) : listing(list);
+        const std::string before = contents(tmp / "srv") + contents(elsewhere);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before) << "the check changed something";
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        if (!row.said) {
+            EXPECT_EQ(checked.rc, 0) << checked.failed;
+            EXPECT_EQ(run.rc, 0) << run.failed;
+            EXPECT_EQ(readText(list), "<missing>");
+            continue;
+        }
+        const std::string cause = "Causa: al nome " + list +
+                                  ", dove l'installazione tiene l'elenco di ciò che ha preparato per una nuova "
+                                  "cartella del programma, c'è " +
+                                  row.said;
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_NE(checked.failed.find(cause), std::string::npos) << checked.failed;
+        EXPECT_NE(run.failed.find(cause), std::string::npos) << run.failed;
+        EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before) << run.failed;
+        // Set aside as told, it is kept, the same kind and owner, holding
+        // the same; the next run ends done.
+        ASSERT_TRUE(followCommands(run.failed));
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(list), "<missing>");
+        const std::string setAside = aside + "/copia-completa";
+        struct stat kept {};
+        ASSERT_EQ(::lstat(setAside.c_str(), &kept), 0) << listing(aside);
+        EXPECT_EQ(kept.st_mode, there.st_mode);
+        EXPECT_EQ(kept.st_uid, there.st_uid);
+        EXPECT_EQ(S_ISREG(kept.st_mode) ? readText(setAside) : listing(setAside), held);
+        for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        removeAll(aside);
+    }
+    removeAll(state);
+    removeAll(elsewhere);
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
+}
+
 }  // namespace
 }  // namespace kvinstall
