@@ -3392,5 +3392,57 @@ TEST_F(InstallFaultsTest, WhatStandsAtANewFoldersListNameAndIsNotItsListIsNamedA
     if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
+// A new folder prepared beside its place is whole by its list, and the next
+// run finishes it: so the list must never be on the disk before what it names.
+// Every file and folder of the prepared folder, and the folder itself, is
+// synced before the list is made; the list is synced before it takes its name,
+// and the folder after that, before it takes the program folder's name.
+TEST_F(InstallFaultsTest, TheListOfANewFolderIsOnTheDiskAfterWhatItNames) {
+    const std::vector<Kind> all = kinds();
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    const std::string writing = ".copia-completa.nuova";
+    const auto isMove = [](const CallLog::Call& c) {
+        return c.call == "renameat2" || c.call == "renameat" || c.call == "linkat";
+    };
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        CallLog log;
+        log.start();
+        const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+        CallLog::stop();
+        ASSERT_EQ(whole.rc, 0) << whole.failed;
+        // What the prepared folder held: what the program folder holds now.
+        std::vector<std::string> held = {stage};
+        std::istringstream lines(listing(dst));
+        for (std::string line; std::getline(lines, line);) held.push_back(stage + "/" + line.substr(2));
+        ASSERT_GT(held.size(), 10u);
+        const size_t listMade =
+            log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
+        ASSERT_LT(listMade, log.calls.size());
+        for (const std::string& path : held)
+            EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }),
+                      listMade)
+                << path << " is not synced before the list is made";
+        const size_t listSynced = log.find(listMade, [&](const CallLog::Call& c) {
+            return c.call == "fsync" && c.name == stage + "/" + writing;
+        });
+        ASSERT_LT(listSynced, log.calls.size());
+        // Its naming: a rename, or on a disk without rename flags a link and
+        // the unlink of its writing name.
+        size_t listNamed = log.find(listSynced, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
+        ASSERT_LT(listNamed, log.calls.size());
+        for (size_t i = listNamed + 1; i < log.calls.size() && (log.calls[i].name == writing || !isMove(log.calls[i]));
+             ++i)
+            if (log.calls[i].name == writing) listNamed = i;
+        const size_t folderNamed =
+            log.find(listNamed + 1, [&](const CallLog::Call& c) { return isMove(c) && c.name == ".Kavelto.nuova"; });
+        ASSERT_LT(folderNamed, log.calls.size());
+        EXPECT_LT(log.find(listNamed, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == stage; }),
+                  folderNamed)
+            << "the folder takes its name before the list's name in it is synced";
+    }
+}
+
 }  // namespace
 }  // namespace kvinstall
