@@ -3444,5 +3444,86 @@ TEST_F(InstallFaultsTest, TheListOfANewFolderIsOnTheDiskAfterWhatItNames) {
     }
 }
 
+// A new folder prepared beside its place is finished as whole only where it
+// holds what its list names, all of it this user's, and nothing more. A first
+// install cut once its folder was whole, then one change: a file of its list
+// taken out, a file added, a file given to another user, its list made
+// something that cannot be read as whole. The folder is not finished as whole,
+// nor said whole by the check before the build; the install ends done, or
+// refused, and its advice followed as printed, the next run ends done with
+// every earlier file of the build folder in the program folder, and nothing of
+// another user's in it.
+TEST_F(InstallFaultsTest, APreparedFolderChangedOnceWholeIsNotFinishedAsWhole) {
+    const std::vector<Kind> all = kinds();
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    const std::string list = stage + "/.copia-completa";
+    const std::string aside = tmp / "srv/Kavelto-da-controllare";
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::string whole = "è completa";
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool finished = false;       // still whole: finished
+        const char* kept = nullptr;  // bytes of a file of the user's, kept in the program folder or set aside
+        bool needsRoot = false;
+    };
+    const std::vector<Row> rows = {
+        {"nothing changed", [] {}, true},
+        {"a file of its list taken out", [&] { removeAll(stage + "/Clienti.pro"); }},
+        {"a file of a folder of its list taken out", [&] { removeAll(stage + "/Documenti_Allegati/2026/b.pdf"); }},
+        {"a file added", [&] { writeText(stage + "/appunti.txt", "a user's notes"); }, false, "a user's notes"},
+        {"a file of its list given to another user", [&] { giveTo(stage + "/Kavelto.ini", kNobody, kNobody); },
+         false, nullptr, true},
+        {"its list replaced by a folder",
+         [&] {
+             removeAll(list);
+             makeFolder(list);
+         }},
+        {"its list cut short",
+         [&] {
+             const std::string text = readText(list);
+             writeText(list, text.substr(0, text.size() / 2));
+         }},
+    };
+    RowsNeedingRoot notRun;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (notRun.leftOut(row.needsRoot, row.what)) continue;
+        removeAll(aside);
+        removeAll(stage);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        Child cut;
+        cut.killAt = "stage whole";
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        ASSERT_NE(readText(list), "<missing>");
+        ASSERT_NO_FATAL_FAILURE(row.change());
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(checked.said.find(whole) != std::string::npos, row.finished) << checked.said << checked.failed;
+        InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.said.find(whole) != std::string::npos, row.finished) << next.said << next.failed;
+        for (int round = 0; next.rc == 1 && round < 3; ++round) {
+            ASSERT_TRUE(followCommands(next.failed));
+            next = installHere(w.request(dst), 0, 0);
+        }
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        std::string foreign;
+        std::istringstream files(listing(dst));
+        for (std::string line; std::getline(files, line);) {
+            struct stat st {};
+            const std::string path = dst + "/" + line.substr(2);
+            if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) foreign += path + "\n";
+        }
+        EXPECT_EQ(foreign, "");
+        EXPECT_EQ(readText(stage), "<missing>");
+        if (row.kept)
+            EXPECT_NE((contents(dst) + contents(aside)).find("[" + std::string(row.kept) + "]"), std::string::npos)
+                << contents(dst) << contents(aside);
+    }
+    removeAll(aside);
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
+}
+
 }  // namespace
 }  // namespace kvinstall
