@@ -343,7 +343,7 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
          {"Impossibile usare la cartella del programma @/altrui: appartiene all'utente " + other + ".",
           "Se è la cartella dell'officina dell'utente " + other + ", dare il comando come l'utente " + other +
               ", a cui appartiene la cartella, da un terminale aperto nella sua sessione grafica (il programma si "
-              "apre sul suo schermo). Solo se l'officina passa all'utente nobody, che da ora in poi la userà al "
+              "apre sul suo schermo). Oppure, solo se l'officina passa all'utente nobody, che da ora in poi la userà al "
               "posto dell'utente " +
               other +
               ", un amministratore gli assegna la cartella, con tutto quello che contiene, con il comando\n  sudo "
@@ -360,7 +360,7 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
               "-R " +
               other + " '@/mista'\npoi dare il comando come l'utente " + other +
               ", a cui appartiene ora la cartella, da un terminale aperto nella sua sessione grafica",
-          "Solo se l'officina passa all'utente nobody, che da ora in poi la userà al posto dell'utente " + other +
+          "Oppure, solo se l'officina passa all'utente nobody, che da ora in poi la userà al posto dell'utente " + other +
               ", un amministratore gli assegna tutto quello che la cartella contiene con il comando\n  sudo chown "
               "-R nobody '@/mista'\npoi avviare di nuovo."},
          true},
@@ -499,7 +499,7 @@ TEST_F(FolderCheckTest, AnotherOrdinaryUsersWorkshopIsRunByThatUser) {
     };
     const std::string name = kv::install::userName(kOther);
     const std::string run = "dare il comando come l'utente " + name;
-    const std::string handed = "Solo se l'officina passa all'utente nobody";
+    const std::string handed = "Oppure, solo se l'officina passa all'utente nobody";
     // The commands of the block that follows `after` in `refusal`.
     const auto block = [](const std::string& refusal, const std::string& after) {
         const size_t at = refusal.find(after);

@@ -12,13 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -200,7 +203,7 @@ InstallRun installHere(const kv::install::InstallRequest& request, long failAt, 
     kv::install::sys::faults = &faults;
     run.rc = kv::install::install(request, talk);
     kv::install::sys::faults = nullptr;
-    run.failedCall = failAt ? faults.failed : "";
+    run.failedCall = faults.failed;
     run.calls = faults.calls;
     return run;
 }
@@ -222,6 +225,8 @@ int installWith(const kv::install::InstallRequest& request, kv::install::sys::Fa
 // blanks, typed as the user nobody types them (those with "sudo" as root);
 // how many there were.
 int typeAsNobody(const std::string& refusal) {
+    for (size_t way = 0; way < adviceWays(refusal); ++way)
+        EXPECT_EQ(adviceFault(adviceCommands(refusal, way)), "") << "in the advice:\n" << refusal;
     int typed = 0;
     std::istringstream lines(refusal);
     for (std::string line; std::getline(lines, line);) {
@@ -1498,13 +1503,7 @@ TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLac
         EXPECT_EQ(checked.failed, run.failed);
         ASSERT_EQ(run.rc, row.refused ? 1 : 0) << run.failed;
         if (row.refused) {
-            std::string advice = run.failed;
-            if (row.secondWay) {
-                const size_t other = advice.find("\noppure");
-                ASSERT_NE(other, std::string::npos) << advice;
-                advice = advice.substr(other);
-            }
-            ASSERT_TRUE(followCommands(advice));
+            ASSERT_TRUE(followCommands(run.failed, row.secondWay ? 1 : 0));
             run = installHere(w.request(dst), 0, 0);
             ASSERT_EQ(run.rc, 0) << run.failed;
         }
@@ -1641,9 +1640,8 @@ TEST_F(InstallFaultsTest, AnotherUsersEarlierFilesAreTakenInOnlyByTheCommandsThe
             EXPECT_NE(run.failed.find("appartiene all'utente " + kv::install::userName(kNobody)), std::string::npos)
                 << run.failed;
             for (const char* never : {"chown", "rm "}) EXPECT_EQ(run.failed.find(never), std::string::npos) << never;
-            std::string advice = run.failed;
-            if (secondWay) advice = advice.substr(advice.find("Oppure"));
-            ASSERT_TRUE(followCommands(advice));
+            ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
+            ASSERT_TRUE(followCommands(run.failed, secondWay ? 1 : 0));
             run = installHere(w.request(dst), 0, 0);
             ASSERT_EQ(run.rc, 0) << run.failed;
             std::istringstream files(listing(dst));
@@ -1971,8 +1969,9 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
         std::function<void()> change;
         const char* refusal;
         std::map<std::string, std::string> differs = {};  // what the folder ends with instead of the original
-        std::function<void(const std::string&)> follow = {};  // (by hand, where the advice names no path)
+        size_t way = 0;  // the way of the advice followed, where it offers more than one
         bool needsRoot = false;
+        const char* setAside = nullptr;  // what the advice sets aside, out of the folder
     };
     const std::vector<Row> rows = {
         {"the list damaged after the first moves", "moved Clienti.pro",
@@ -2045,28 +2044,19 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
          },
          "/.archivi.copia/Appunti.txt appartiene all'utente ", {}, {}, true},
         // Two ways out where the folder has a file of the copy's name: either
-        // moved aside, as the message says.
+        // set aside, as the message says, the first way or the other.
         {"the folder's own file at a name the copy holds, the copy's kept", "copy whole",
          [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
-         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
-         {}, [&](const std::string& aside) {
-             makeFolder(aside);
-             ASSERT_EQ(::rename((dst + "/Kavelto.ini").c_str(), (aside + "/Kavelto.ini").c_str()), 0);
-         }},
+         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini", {}, 1, false,
+         "the folder's own settings"},
         {"the folder's own file at a name the copy holds, the folder's kept", "copy whole",
          [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
          "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
-         {{"Kavelto.ini", "the folder's own settings"}}, [&](const std::string& aside) {
-             makeFolder(aside);
-             ASSERT_EQ(::rename((copy + "/Kavelto.ini").c_str(), (aside + "/Kavelto.ini").c_str()), 0);
-         }},
+         {{"Kavelto.ini", "the folder's own settings"}}, 0, false, "settings"},
         {"a file at the copy's name", nullptr, [&] { writeText(copy, "a user's notes"); },
-         "al nome @/.archivi.copia, dove l'installazione prepara la copia", {}, [&](const std::string& aside) {
-             makeFolder(aside);
-             ASSERT_EQ(::rename(copy.c_str(), (aside + "/notes").c_str()), 0);
-         }},
+         "al nome @/.archivi.copia, dove l'installazione prepara la copia", {}, 0, false, "a user's notes"},
     };
-    const std::string aside = tmp / "altrove";
+    const std::string aside = tmp / "srv/Kavelto-da-controllare";
     RowsNeedingRoot notRun;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -2093,10 +2083,10 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
         EXPECT_NE(checked.failed.find(run.failed.substr(std::min(cause, run.failed.size()))), std::string::npos)
             << checked.failed << "\n" << run.failed;
         EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
-        if (row.follow)
-            EXPECT_NO_FATAL_FAILURE(row.follow(aside));
-        else if (!followCommands(run.failed))
-            continue;
+        if (!followCommands(run.failed, row.way)) continue;
+        if (row.setAside)
+            EXPECT_NE(contents(aside).find("[" + std::string(row.setAside) + "]"), std::string::npos)
+                << contents(aside);
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         for (const auto& [path, bytes] : earlier) {
@@ -2597,7 +2587,7 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
                 const Outcome again = runInstall(w.request(dst, true), nobody);
                 EXPECT_EQ(again.rc, 1);
                 EXPECT_NE(again.failed.find(file + " appartiene all'utente root"), std::string::npos) << again.failed;
-                EXPECT_GT(typeAsNobody(again.failed.substr(0, again.failed.find("Oppure"))), 0);
+                EXPECT_GT(typeAsNobody(again.failed.substr(0, again.failed.find("; oppure"))), 0);
             }
             EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
             const Outcome next = runInstall(w.request(dst), nobody);
@@ -2898,16 +2888,39 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
             EXPECT_EQ(run.failed.find("già nella cartella del programma, spostata"), std::string::npos) << run.failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
             if (checkOnly) continue;
-            // Followed, the first way keeps the folder's own file and sets
-            // the copy's aside.
-            ASSERT_TRUE(followCommands(run.failed));
-            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/archivi.pronti/Clienti.pro"), "other customers");
+            // Two ways: the first keeps the folder's own file and sets the
+            // copy's aside, the other keeps the copy's and sets the folder's
+            // aside. Each is followed, from the same state, and leads to a
+            // run that ends done with every file of the workshop kept.
+            ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
+            removeAll(tmp / "state");
+            ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", tmp / "state"));
+            const std::string aside = tmp / "srv/Kavelto-da-controllare";
+            const struct {
+                const char* kept;      // the Clienti.pro the folder ends with
+                std::string setAside;  // where the other one is kept
+            } ways[] = {{"the workshop's customers", aside + "/archivi.pronti/Clienti.pro"},
+                        {"other customers", aside + "/Clienti.pro"}};
+            for (size_t way = 0; way < 2; ++way) {
+                SCOPED_TRACE("the advice's way " + std::to_string(way + 1) + " followed");
+                removeAll(tmp / "srv");
+                ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "state", tmp / "srv"));
+                ASSERT_EQ(contents(tmp / "srv"), before);
+                ASSERT_TRUE(followCommands(run.failed, way));
+                const InstallRun next = installHere(w.request(dst), 0, 0);
+                EXPECT_EQ(next.rc, 0) << next.failed;
+                EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
+                EXPECT_EQ(readText(dst + "/Clienti.pro"), ways[way].kept);
+                EXPECT_EQ(readText(ways[way].setAside), way == 0 ? "other customers" : "the workshop's customers");
+                EXPECT_EQ(readText(dst + "/Kavelto.ini"), "the workshop's settings");
+                EXPECT_EQ(readText(dst + "/unins000.dll"), "the workshop's new password");
+                EXPECT_EQ(readText(dst + "/Documenti_Allegati/c.pdf"), "the workshop's attachment");
+                EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+                EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+            }
+            removeAll(tmp / "state");
+            removeAll(aside);
         }
-        const InstallRun next = installHere(w.request(dst), 0, 0);
-        EXPECT_EQ(next.rc, 0) << next.failed;
-        EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
-        EXPECT_EQ(readText(dst + "/Clienti.pro"), "the workshop's customers");
-        removeAll(tmp / "altrove");
     }
 
     // A whole copy left on a disk that takes it, then met on one that does not.
@@ -3156,27 +3169,155 @@ TEST_F(InstallFaultsTest, WhatIsFoundOrCannotBeLookedAtIsToldAsItIs) {
     }
 }
 
+// A lock of flock on a folder held by a file that no process has open: the
+// folder opened, locked, its descriptor sent through a socket and closed, and
+// the message not read yet. So a look into /proc/PID/fdinfo holds the file of
+// an install's lock for a moment, on a busy machine long enough for the next
+// install to find the lock taken: the file, closed by the install, goes (and
+// its lock with it) only once that look lets it go. Released by release(), or
+// with the object.
+class LockHeldByNoOne {
+public:
+    explicit LockHeldByNoOne(const std::string& dir) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets_) != 0) {
+            ADD_FAILURE() << "no socket pair";
+            return;
+        }
+        const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        char byte = 0;
+        iovec data{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* passed = CMSG_FIRSTHDR(&message);
+        passed->cmsg_level = SOL_SOCKET;
+        passed->cmsg_type = SCM_RIGHTS;
+        passed->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(passed), &fd, sizeof fd);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::sendmsg(sockets_[0], &message, 0) != 1)
+            ADD_FAILURE() << "the lock of " << dir << " could not be taken and handed on: " << std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+    }
+    ~LockHeldByNoOne() { release(); }
+    LockHeldByNoOne(const LockHeldByNoOne&) = delete;
+    LockHeldByNoOne& operator=(const LockHeldByNoOne&) = delete;
+
+    // The message read, and the descriptor it brings closed: the lock goes.
+    void release() {
+        if (sockets_[0] < 0) return;
+        char byte = 0;
+        iovec data{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        if (::recvmsg(sockets_[1], &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT) == 1)
+            for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+                    int fd = -1;
+                    std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+                    ::close(fd);
+                }
+        ::close(sockets_[0]);
+        ::close(sockets_[1]);
+        sockets_[0] = sockets_[1] = -1;
+    }
+
+private:
+    int sockets_[2] = {-1, -1};
+};
+
 // A signal that cuts a call short once (as a terminal's resize, a child that
 // ends, a timer of another library may) is no failure: the call is asked
 // again, and the install ends as one without the signal, on every kind of
-// disk, whichever call it cut.
+// disk, whichever call it cut. A call is known by what it is (its name, the
+// name it is about, and how many such calls of the install's own course came
+// before it), never by its number in another run. A wait for the folder's lock
+// is no part of that course: it comes where another process holds the lock,
+// and looks into every process of the machine for the holder (thousands of
+// calls, as many as the processes there). On a busy machine a look into
+// /proc/PID/fdinfo by any other process (an install's search for the holder of
+// its own lock) can hold the file of an install's lock a moment past that
+// install's end, and the next install waits: the run whose calls this test
+// records meets such a wait here, every time. Counted by number, the calls
+// after a wait came thousands later in that run than in the others, and the
+// cuts fell on other calls, some of which a signal cannot cut short (a look-up
+// of a user): the test failed for what it does not test. Each run says that
+// the very call was cut.
 TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
+    // What a call is, as any run tells it: a sync is about a descriptor's
+    // number, and so is a look through /proc/self/fd, numbers that the files
+    // open meanwhile choose.
+    const auto callOf = [](const char* call, const char* name) {
+        const std::string about = name;
+        return std::string(call) +
+               (std::string(call) == "fsync" || about.compare(0, 6, "/proc/") == 0 ? "" : " " + about);
+    };
+    // Whether a call is of the install's own course: none from the first try
+    // of the folder's lock (itself one) to its taking.
+    bool waiting = false;
+    kv::install::installStep = [&](const std::string& step) {
+        if (step == "locked") waiting = false;
+    };
+    struct StepsUnwatched {
+        ~StepsUnwatched() { kv::install::installStep = nullptr; }
+    } unwatched;
+    const auto ownCourse = [&](const char* call) {
+        if (waiting) return false;
+        waiting = std::string(call) == "flock";
+        return true;
+    };
     for (const Disk disk : kDisks)
         for (const Kind& kind : kinds()) {
             SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
             ASSERT_NO_FATAL_FAILURE(fresh(kind));
-            std::vector<std::string> calls;
-            kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
             const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
-            kv::install::sys::beforeCall = nullptr;
             const std::string done = contents(tmp / "srv");
+            // Its calls, in a run that finds the lock held a moment, let go
+            // once the install has looked for who holds it: it ends the same.
+            ASSERT_NO_FATAL_FAILURE(fresh(kind));
+            std::vector<std::string> calls;
+            int tries = 0;
+            {
+                LockHeldByNoOne held(tmp / "srv");
+                waiting = false;
+                kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+                    if (std::string(call) == "flock" && ++tries == 2) held.release();
+                    if (ownCourse(call)) calls.push_back(callOf(call, name));
+                };
+                const InstallRun waited = installHere(w.request(dst), 0, 0, disk);
+                kv::install::sys::beforeCall = nullptr;
+                ASSERT_EQ(tries, 2) << "the lock was not found held, or not taken once let go";
+                ASSERT_EQ(waited.rc, whole.rc) << waited.failed;
+                ASSERT_EQ(waited.failed, whole.failed);
+                ASSERT_EQ(contents(tmp / "srv"), done);
+            }
             long tried = 0;
-            for (long n = 1; n <= long(calls.size()); ++n) {
-                if (!kvtest::signalsCanCutShort(calls[size_t(n - 1)])) continue;
+            std::map<std::string, long> seen;  // how many of each call came so far
+            for (const std::string& call : calls) {
+                const long nth = ++seen[call];
+                if (!kvtest::signalsCanCutShort(call.substr(0, call.find(' ')))) continue;
                 ++tried;
                 ASSERT_NO_FATAL_FAILURE(fresh(kind));
-                const InstallRun run = installHere(w.request(dst), n, EINTR, disk);
-                SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") cut short once");
+                // The call is cut where it comes: the seam counts it next.
+                long met = 0;
+                bool cut = false;
+                waiting = false;
+                kv::install::sys::beforeCall = [&](const char* c, const char* name) {
+                    if (!ownCourse(c) || cut || callOf(c, name) != call || ++met != nth) return;
+                    cut = true;
+                    kv::install::sys::faults->failAt = kv::install::sys::faults->calls + 1;
+                };
+                const InstallRun run = installHere(w.request(dst), 0, EINTR, disk);
+                kv::install::sys::beforeCall = nullptr;
+                SCOPED_TRACE(call + " (" + std::to_string(nth) + " of its kind) cut short once");
+                EXPECT_TRUE(cut) << "the install never made that call";
+                EXPECT_NE(run.failedCall, "");
                 EXPECT_EQ(run.rc, whole.rc) << run.failed;
                 EXPECT_EQ(run.failed, whole.failed);
                 EXPECT_EQ(run.warned, "");
@@ -3463,6 +3604,374 @@ TEST(FolderCheckRefusalTest, ARefusalThePermissionsDoNotExplainIsTheSystems) {
         EXPECT_EQ(check.refusal.find("chmod u+"), std::string::npos) << check.refusal;
         EXPECT_EQ(check.refusal.find("sudo chmod"), std::string::npos) << check.refusal;
     }
+}
+
+}  // namespace
+}  // namespace kvinstall
+
+namespace kvinstall {
+namespace {
+
+// The calls an install makes, each with the name it is about ("unlinkat
+// Clienti.pro"), in a run of `request` with no fault.
+std::vector<std::string> namedCalls(const kv::install::InstallRequest& request) {
+    std::vector<std::string> calls;
+    kv::install::sys::Faults counted;
+    kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+        calls.push_back(std::string(call) + " " + name);
+    };
+    std::string ignored;
+    installWith(request, &counted, &ignored);
+    return calls;
+}
+
+// The removal looks at a file of what an install cut off left once more on
+// what it opened, and once more just before its unlink. A file whose bytes are
+// written in place, at its size, and whose time of last write is set back (as
+// a program that keeps a file's dates does), between the comparison that found
+// it its original's and its unlink, is told by its time of change; a file put
+// in its place between the look at it and its opening, another user's that
+// holds the original's bytes, is told by its owner, seen on what was opened.
+// Either stays, with what it holds, named, and the install ends refused: in a
+// copy left in a folder without archives, and in a new folder left prepared
+// beside its place.
+TEST_F(InstallFaultsTest, AFileRewrittenWithItsDateSetBackOrSwappedForAnotherUsersStays) {
+    const std::vector<Kind> all = kinds();
+    const std::vector<LeftPlace> places = leftPlaces(all);
+    const struct timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
+    const std::string original = readText(w.build + "/Clienti.pro");
+    struct Row {
+        const char* what;
+        bool atOpen;  // just before the removal opens the file it compares; else just before its last look
+        std::function<void(const std::string& file)> act;
+        std::string left;  // what the file holds after it
+        const char* said;  // what the refusal says of the file
+        bool needsRoot = false;
+    };
+    const std::vector<Row> rows = {
+        {"bytes written in place at its size, its time of last write set back", false,
+         [&](const std::string& file) {
+             struct stat before {};
+             ASSERT_EQ(::stat(file.c_str(), &before), 0);
+             // The system's clock is let pass the file's time of change, so
+             // that the write gives it another.
+             for (struct timespec now {};;) {
+                 ASSERT_EQ(::clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
+                 if (now.tv_sec > before.st_ctim.tv_sec ||
+                     (now.tv_sec == before.st_ctim.tv_sec && now.tv_nsec > before.st_ctim.tv_nsec))
+                     break;
+                 ::usleep(1000);
+             }
+             const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(::pwrite(fd, "C", 1, 0), 1);
+             ::close(fd);
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+             struct stat after {};
+             ASSERT_EQ(::stat(file.c_str(), &after), 0);
+             ASSERT_EQ(after.st_size, before.st_size);
+             ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+             ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+             ASSERT_NE(after.st_ctim.tv_sec * 1000000000LL + after.st_ctim.tv_nsec,
+                       before.st_ctim.tv_sec * 1000000000LL + before.st_ctim.tv_nsec);
+         },
+         "C" + original.substr(1), " è cambiato mentre veniva controllato"},
+        {"another user's file of the original's bytes put in its place", true,
+         [&](const std::string& file) {
+             const std::string swapped = tmp / "scambiato";
+             ASSERT_NO_FATAL_FAILURE(writeText(swapped, original));
+             ASSERT_NO_FATAL_FAILURE(giveTo(swapped, kNobody, kNobody));
+             ASSERT_EQ(::rename(swapped.c_str(), file.c_str()), 0);
+         },
+         original, " appartiene all'utente ", true},
+    };
+    RowsNeedingRoot notRun;
+    for (const LeftPlace& place : places)
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(place.what) + ", " + row.what);
+            if (notRun.leftOut(row.needsRoot, row.what)) continue;
+            const std::string file = place.copy + "/Clienti.pro";
+            const auto leave = [&] {
+                removeAll(place.copy);
+                ASSERT_NO_FATAL_FAILURE(fresh(*place.kind));
+                Child cut;
+                cut.killAt = "verified";
+                ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+                ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+            };
+            // Where the removal of the file is, in a run without the act: its
+            // unlink, the last look just before it, and its opening after the
+            // look before the comparison; each known by how many such calls
+            // came before it (none of which a wait for the folder's lock makes).
+            ASSERT_NO_FATAL_FAILURE(leave());
+            const std::vector<std::string> calls = namedCalls(w.request(dst));
+            const auto unlinked = std::find(calls.begin(), calls.end(), "unlinkat Clienti.pro");
+            ASSERT_NE(unlinked, calls.end());
+            const size_t unlink = size_t(unlinked - calls.begin());
+            ASSERT_EQ(calls[unlink - 1], "fstatat Clienti.pro");
+            size_t opened = 0;
+            for (size_t i = unlink - 1; i > 1 && !opened; --i)
+                if (calls[i - 1] == "openat Clienti.pro" && calls[i - 2] == "fstatat Clienti.pro") opened = i - 1;
+            ASSERT_GT(opened, 0u);
+            const size_t at = row.atOpen ? opened : unlink - 1;
+            const std::string call = calls[at];
+            const long nth = long(std::count(calls.begin(), calls.begin() + long(at) + 1, call));
+
+            ASSERT_NO_FATAL_FAILURE(leave());
+            kv::install::sys::Faults faults;
+            bool acted = false;
+            long met = 0;
+            kv::install::sys::beforeCall = [&](const char* c, const char* name) {
+                if (acted || std::string(c) + " " + name != call || ++met != nth) return;
+                acted = true;
+                row.act(file);
+            };
+            std::string failed;
+            EXPECT_NE(installWith(w.request(dst), &faults, &failed), 0);
+            ASSERT_TRUE(acted);
+            EXPECT_EQ(readText(file), row.left);
+            EXPECT_NE(failed.find(file + row.said), std::string::npos) << failed;
+        }
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
+}
+
+// What stands at the top of a program folder at the name of a new folder's
+// list (".copia-completa", which comes in with the folder when an install is
+// cut off just after giving it its name) and is not that list, this user's
+// file that reads as a whole list, is no record of an install's: a file that
+// is no whole list, a link (to a whole list), a folder, another user's file
+// (that reads as a whole list). Each is named and left, by the install and by
+// the check before the build alike, and nothing is removed; set aside as the
+// advice says, the next run ends done, what was set aside kept. The list
+// itself goes with the install; the check leaves it.
+TEST_F(InstallFaultsTest, WhatStandsAtANewFoldersListNameAndIsNotItsListIsNamedAndLeft) {
+    const std::vector<Kind> all = kinds();
+    const std::string list = dst + "/.copia-completa";
+    const std::string elsewhere = tmp / "altrove";
+    const std::string aside = tmp / "srv/Kavelto-da-controllare";
+    const std::string state = tmp / "state";
+    // A first install cut once the new folder has its name: its list is in it.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+    Child cut;
+    cut.killAt = "renamed";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    const std::string whole = readText(list);
+    ASSERT_NE(whole, "<missing>");
+    removeAll(state);
+    ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", state));
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    struct Row {
+        const char* what;
+        std::function<void()> make;  // what stands at the list's name, made from the list
+        const char* said;            // what it is, as the refusal says; null: the list, which goes
+        bool needsRoot = false;
+    };
+    const std::vector<Row> rows = {
+        {"the list the folder came with", [] {}, nullptr},
+        {"a user's file that is no list",
+         [&] {
+             removeAll(list);
+             writeText(list, "a user's notes");
+         },
+         "un file"},
+        {"the list cut short", [&] { writeText(list, whole.substr(0, whole.size() / 2)); }, "un file"},
+        {"a link to a whole list",
+         [&] {
+             writeText(elsewhere + "/elenco", whole);
+             removeAll(list);
+             makeLink(elsewhere + "/elenco", list);
+         },
+         "un collegamento"},
+        {"a folder",
+         [&] {
+             removeAll(list);
+             writeText(list + "/appunti.txt", "a user's notes");
+         },
+         "una cartella"},
+        {"another user's file that reads as a whole list", [&] { giveTo(list, kNobody, kNobody); },
+         "un file dell'utente ", true},
+    };
+    RowsNeedingRoot notRun;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (notRun.leftOut(row.needsRoot, row.what)) continue;
+        removeAll(tmp / "srv");
+        removeAll(elsewhere);
+        ASSERT_NO_FATAL_FAILURE(copyAsItIs(state, tmp / "srv"));
+        ASSERT_NO_FATAL_FAILURE(row.make());
+        struct stat there {};
+        ASSERT_EQ(::lstat(list.c_str(), &there), 0);
+        const std::string held = S_ISREG(there.st_mode) ? readText(list) : listing(list);
+        const std::string before = contents(tmp / "srv") + contents(elsewhere);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before) << "the check changed something";
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        if (!row.said) {
+            EXPECT_EQ(checked.rc, 0) << checked.failed;
+            EXPECT_EQ(run.rc, 0) << run.failed;
+            EXPECT_EQ(readText(list), "<missing>");
+            continue;
+        }
+        const std::string cause = "Causa: al nome " + list +
+                                  ", dove l'installazione tiene l'elenco di ciò che ha preparato per una nuova "
+                                  "cartella del programma, c'è " +
+                                  row.said;
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_NE(checked.failed.find(cause), std::string::npos) << checked.failed;
+        EXPECT_NE(run.failed.find(cause), std::string::npos) << run.failed;
+        EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before) << run.failed;
+        // Set aside as told, it is kept, the same kind and owner, holding
+        // the same; the next run ends done.
+        ASSERT_TRUE(followCommands(run.failed));
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(list), "<missing>");
+        const std::string setAside = aside + "/copia-completa";
+        struct stat kept {};
+        ASSERT_EQ(::lstat(setAside.c_str(), &kept), 0) << listing(aside);
+        EXPECT_EQ(kept.st_mode, there.st_mode);
+        EXPECT_EQ(kept.st_uid, there.st_uid);
+        EXPECT_EQ(S_ISREG(kept.st_mode) ? readText(setAside) : listing(setAside), held);
+        for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        removeAll(aside);
+    }
+    removeAll(state);
+    removeAll(elsewhere);
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
+}
+
+// A new folder prepared beside its place is whole by its list, and the next
+// run finishes it: so the list must never be on the disk before what it names.
+// Every file and folder of the prepared folder, and the folder itself, is
+// synced before the list is made; the list is synced before it takes its name,
+// and the folder after that, before it takes the program folder's name.
+TEST_F(InstallFaultsTest, TheListOfANewFolderIsOnTheDiskAfterWhatItNames) {
+    const std::vector<Kind> all = kinds();
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    const std::string writing = ".copia-completa.nuova";
+    const auto isMove = [](const CallLog::Call& c) {
+        return c.call == "renameat2" || c.call == "renameat" || c.call == "linkat";
+    };
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        CallLog log;
+        log.start();
+        const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+        CallLog::stop();
+        ASSERT_EQ(whole.rc, 0) << whole.failed;
+        // What the prepared folder held: what the program folder holds now.
+        std::vector<std::string> held = {stage};
+        std::istringstream lines(listing(dst));
+        for (std::string line; std::getline(lines, line);) held.push_back(stage + "/" + line.substr(2));
+        ASSERT_GT(held.size(), 10u);
+        const size_t listMade =
+            log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
+        ASSERT_LT(listMade, log.calls.size());
+        for (const std::string& path : held)
+            EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }),
+                      listMade)
+                << path << " is not synced before the list is made";
+        const size_t listSynced = log.find(listMade, [&](const CallLog::Call& c) {
+            return c.call == "fsync" && c.name == stage + "/" + writing;
+        });
+        ASSERT_LT(listSynced, log.calls.size());
+        // Its naming: a rename, or on a disk without rename flags a link and
+        // the unlink of its writing name.
+        size_t listNamed = log.find(listSynced, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
+        ASSERT_LT(listNamed, log.calls.size());
+        for (size_t i = listNamed + 1; i < log.calls.size() && (log.calls[i].name == writing || !isMove(log.calls[i]));
+             ++i)
+            if (log.calls[i].name == writing) listNamed = i;
+        const size_t folderNamed =
+            log.find(listNamed + 1, [&](const CallLog::Call& c) { return isMove(c) && c.name == ".Kavelto.nuova"; });
+        ASSERT_LT(folderNamed, log.calls.size());
+        EXPECT_LT(log.find(listNamed, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == stage; }),
+                  folderNamed)
+            << "the folder takes its name before the list's name in it is synced";
+    }
+}
+
+// A new folder prepared beside its place is finished as whole only where it
+// holds what its list names, all of it this user's, and nothing more. A first
+// install cut once its folder was whole, then one change: a file of its list
+// taken out, a file added, a file given to another user, its list made
+// something that cannot be read as whole. The folder is not finished as whole,
+// nor said whole by the check before the build; the install ends done, or
+// refused, and its advice followed as printed, the next run ends done with
+// every earlier file of the build folder in the program folder, and nothing of
+// another user's in it.
+TEST_F(InstallFaultsTest, APreparedFolderChangedOnceWholeIsNotFinishedAsWhole) {
+    const std::vector<Kind> all = kinds();
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    const std::string list = stage + "/.copia-completa";
+    const std::string aside = tmp / "srv/Kavelto-da-controllare";
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::string whole = "è completa";
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool finished = false;       // still whole: finished
+        const char* kept = nullptr;  // bytes of a file of the user's, kept in the program folder or set aside
+        bool needsRoot = false;
+    };
+    const std::vector<Row> rows = {
+        {"nothing changed", [] {}, true},
+        {"a file of its list taken out", [&] { removeAll(stage + "/Clienti.pro"); }},
+        {"a file of a folder of its list taken out", [&] { removeAll(stage + "/Documenti_Allegati/2026/b.pdf"); }},
+        {"a file added", [&] { writeText(stage + "/appunti.txt", "a user's notes"); }, false, "a user's notes"},
+        {"a file of its list given to another user", [&] { giveTo(stage + "/Kavelto.ini", kNobody, kNobody); },
+         false, nullptr, true},
+        {"its list replaced by a folder",
+         [&] {
+             removeAll(list);
+             makeFolder(list);
+         }},
+        {"its list cut short",
+         [&] {
+             const std::string text = readText(list);
+             writeText(list, text.substr(0, text.size() / 2));
+         }},
+    };
+    RowsNeedingRoot notRun;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (notRun.leftOut(row.needsRoot, row.what)) continue;
+        removeAll(aside);
+        removeAll(stage);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        Child cut;
+        cut.killAt = "stage whole";
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        ASSERT_NE(readText(list), "<missing>");
+        ASSERT_NO_FATAL_FAILURE(row.change());
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(checked.said.find(whole) != std::string::npos, row.finished) << checked.said << checked.failed;
+        InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.said.find(whole) != std::string::npos, row.finished) << next.said << next.failed;
+        for (int round = 0; next.rc == 1 && round < 3; ++round) {
+            ASSERT_TRUE(followCommands(next.failed));
+            next = installHere(w.request(dst), 0, 0);
+        }
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        std::string foreign;
+        std::istringstream files(listing(dst));
+        for (std::string line; std::getline(files, line);) {
+            struct stat st {};
+            const std::string path = dst + "/" + line.substr(2);
+            if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) foreign += path + "\n";
+        }
+        EXPECT_EQ(foreign, "");
+        EXPECT_EQ(readText(stage), "<missing>");
+        if (row.kept)
+            EXPECT_NE((contents(dst) + contents(aside)).find("[" + std::string(row.kept) + "]"), std::string::npos)
+                << contents(dst) << contents(aside);
+    }
+    removeAll(aside);
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
 }  // namespace

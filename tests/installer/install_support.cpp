@@ -582,32 +582,214 @@ kv::install::InstallRequest Workshop::request(const std::string& target, bool ch
     return r;
 }
 
-// The commands of the advice a refusal gives, as it prints them: the lines,
-// each indented by two blanks, after the first line that ends in "il
-// comando" or "i comandi" (further blocks, after "oppure", are other ways).
-std::vector<std::string> adviceCommands(const std::string& refusal) {
-    std::vector<std::string> out;
-    size_t at = std::string::npos;
-    for (const char* head : {"il comando\n", "i comandi\n"}) {
-        const size_t found = refusal.find(head);
-        if (found != std::string::npos && (at == std::string::npos || found < at)) at = found + std::strlen(head);
+namespace {
+
+// The blocks of commands of an advice, in the ways it offers them (see
+// adviceCommands).
+std::vector<std::vector<std::string>> waysOf(const std::string& refusal) {
+    std::vector<std::vector<std::string>> ways;
+    size_t from = 0;
+    size_t lastEnd = std::string::npos;  // where the last block ended
+    for (;;) {
+        size_t at = std::string::npos;
+        for (const char* head : {"il comando\n", "i comandi\n"}) {
+            const size_t found = refusal.find(head, from);
+            if (found != std::string::npos && (at == std::string::npos || found + std::strlen(head) < at))
+                at = found + std::strlen(head);
+        }
+        if (at == std::string::npos) break;
+        const size_t head = at;
+        std::vector<std::string> block;
+        while (at < refusal.size() && refusal.compare(at, 2, "  ") == 0) {
+            const size_t end = refusal.find('\n', at);
+            block.push_back(refusal.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2));
+            at = end == std::string::npos ? refusal.size() : end + 1;
+        }
+        from = at;
+        if (block.empty()) continue;
+        const std::string between = ways.empty() ? std::string() : refusal.substr(lastEnd, head - lastEnd);
+        const bool other = between.find("oppure") != std::string::npos || between.find("Oppure") != std::string::npos;
+        if (ways.empty() || other)
+            ways.push_back(block);
+        else
+            ways.back().insert(ways.back().end(), block.begin(), block.end());
+        lastEnd = at;
     }
-    while (at != std::string::npos && refusal.compare(at, 2, "  ") == 0) {
-        const size_t end = refusal.find('\n', at);
-        out.push_back(refusal.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2));
-        at = end == std::string::npos ? end : end + 1;
+    return ways;
+}
+
+// The words of a command line as the shell reads them, quotes taken away;
+// each of ";", "&", "&&", "|", "||" a word of its own, marked as such.
+struct CommandWord {
+    std::string text;
+    bool joins = false;
+};
+
+std::vector<CommandWord> commandWords(const std::string& line) {
+    std::vector<CommandWord> words;
+    std::string word;
+    bool open = false;  // a word has begun (an empty quoted one too)
+    const auto end = [&] {
+        if (open) words.push_back({word, false});
+        word.clear();
+        open = false;
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\'') {
+            const size_t close = line.find('\'', i + 1);
+            word += line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+            i = close == std::string::npos ? line.size() : close;
+            open = true;
+        } else if (c == '"') {
+            for (++i; i < line.size() && line[i] != '"'; ++i)
+                word += line[i] == '\\' && i + 1 < line.size() ? line[++i] : line[i];
+            open = true;
+        } else if (c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+            open = true;
+        } else if (c == ' ' || c == '\t') {
+            end();
+        } else if (c == ';' || c == '&' || c == '|') {
+            end();
+            std::string join(1, c);
+            if (c != ';' && i + 1 < line.size() && line[i + 1] == c) join += line[++i];
+            words.push_back({join, true});
+        } else {
+            word += c;
+            open = true;
+        }
+    }
+    end();
+    return words;
+}
+
+// The simple commands of the lines `lines`, in order, each as its words, an
+// administrator's "sudo" taken away.
+std::vector<std::vector<std::string>> simpleCommands(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& line : lines) {
+        std::vector<std::string> command;
+        for (const CommandWord& w : commandWords(line)) {
+            if (!w.joins) {
+                if (!(command.empty() && w.text == "sudo")) command.push_back(w.text);
+                continue;
+            }
+            if (!command.empty()) out.push_back(command);
+            command.clear();
+        }
+        if (!command.empty()) out.push_back(command);
     }
     return out;
 }
 
-// Follows the advice of `refusal` to the letter, as a user at the shell would:
-// each command run by bash as printed, one after the other, the first that fails
-// failing the test (as root, an administrator's "sudo " is typed by root
-// itself). A file put back with "cp -p" keeps its original's permissions and
-// modification time. False, the test failed, on advice it cannot follow.
-bool followCommands(const std::string& refusal) {
-    const std::vector<std::string> commands = adviceCommands(refusal);
-    EXPECT_FALSE(commands.empty()) << "advice with no commands:\n" << refusal;
+// The operands of the command `words` (those after its options; all after
+// "--"), and its options.
+void operandsOf(const std::vector<std::string>& words, std::vector<std::string>* operands,
+                std::vector<std::string>* options) {
+    bool ended = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (!ended && words[i] == "--") {
+            ended = true;
+        } else if (!ended && words[i].size() > 1 && words[i][0] == '-') {
+            options->push_back(words[i]);
+        } else {
+            operands->push_back(words[i]);
+        }
+    }
+}
+
+bool isInstallRecord(const std::string& path) {
+    for (const char* record : {"/.copia-completa", "/.copia-completa.nuova", "/.prova", "/.prova-spostata"})
+        if (kv::install::endsWith(path, record)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> adviceCommands(const std::string& refusal, size_t way) {
+    const std::vector<std::vector<std::string>> ways = waysOf(refusal);
+    return way < ways.size() ? ways[way] : std::vector<std::string>();
+}
+
+size_t adviceWays(const std::string& refusal) { return waysOf(refusal).size(); }
+
+std::string adviceFault(const std::vector<std::string>& commands) {
+    const std::vector<std::vector<std::string>> all = simpleCommands(commands);
+    for (size_t k = 0; k < all.size(); ++k) {
+        const std::vector<std::string>& words = all[k];
+        std::string shown;
+        for (const std::string& w : words) shown += (shown.empty() ? "" : " ") + w;
+        std::vector<std::string> operands;
+        std::vector<std::string> options;
+        operandsOf(words, &operands, &options);
+        const std::string& program = words[0];
+        if ((program == "sh" || program == "bash") && words.size() > 2 && words[1] == "-c") {
+            const std::string inner = adviceFault({words[2]});
+            if (!inner.empty()) return inner;
+            continue;
+        }
+        if (program == "find") {
+            for (size_t i = 1; i < words.size(); ++i)
+                if (words[i] == "-delete" ||
+                    ((words[i] == "-exec" || words[i] == "-execdir") && i + 1 < words.size() &&
+                     (words[i + 1] == "rm" || words[i + 1] == "rmdir" || words[i + 1] == "unlink")))
+                    return shown + ": deletes what it finds";
+            continue;
+        }
+        if (program == "xargs") {
+            for (size_t i = 1; i < words.size(); ++i)
+                if (words[i] == "rm" || words[i] == "rmdir" || words[i] == "unlink")
+                    return shown + ": deletes what it is given";
+            continue;
+        }
+        if (program == "rmdir") {
+            if (!options.empty() || operands.size() != 1 || words.size() != 3 || words[1] != "--")
+                return shown + ": a folder goes by \"rmdir -- FOLDER\" alone";
+            continue;
+        }
+        if (program != "rm" && program != "unlink") continue;
+        if (program != "rm" || !options.empty() || operands.size() != 1 || words.size() != 3 || words[1] != "--")
+            return shown + ": a file goes by \"rm -- FILE\" alone, and a folder with what it holds never";
+        const std::string& file = operands[0];
+        if (isInstallRecord(file)) continue;
+        bool elsewhere = false;
+        for (size_t j = 0; j < k && !elsewhere; ++j) {
+            std::vector<std::string> theirs;
+            std::vector<std::string> flags;
+            operandsOf(all[j], &theirs, &flags);
+            // A second name of the very file (never a symbolic link, nor one
+            // that replaces what is at the other name).
+            if (all[j][0] == "ln" && theirs.size() == 2 && theirs[0] == file && theirs[1] != file &&
+                std::none_of(flags.begin(), flags.end(), [](const std::string& f) {
+                    return f.compare(0, 2, "--") != 0 ? f.find_first_of("sfb") != std::string::npos
+                                                      : f == "--symbolic" || f == "--force" || f == "--backup";
+                }))
+                elsewhere = true;
+            // Its bytes found in another file.
+            if (all[j][0] == "cmp" && theirs.size() == 2 && (theirs[0] == file) != (theirs[1] == file))
+                elsewhere = true;
+        }
+        if (!elsewhere)
+            return shown + ": deletes a file that no command before it gave a second name (ln) or found in "
+                           "another file (cmp)";
+    }
+    return "";
+}
+
+bool followCommands(const std::string& refusal, size_t way) {
+    const std::vector<std::vector<std::string>> ways = waysOf(refusal);
+    EXPECT_FALSE(ways.empty()) << "advice with no commands:\n" << refusal;
+    for (const std::vector<std::string>& each : ways) {
+        const std::string fault = adviceFault(each);
+        EXPECT_EQ(fault, "") << "in the advice:\n" << refusal;
+        if (!fault.empty()) return false;
+    }
+    if (way >= ways.size()) {
+        if (!ways.empty()) ADD_FAILURE() << "no way " << way + 1 << " in the advice:\n" << refusal;
+        return false;
+    }
+    const std::vector<std::string>& commands = ways[way];
     for (std::string command : commands) {
         if (::geteuid() == 0 && command.compare(0, 5, "sudo ") == 0) command.erase(0, 5);
         const int status = inBash("exec 2>&1; " + command);

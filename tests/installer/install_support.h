@@ -170,15 +170,32 @@ struct Workshop {
 };
 
 // The commands of the advice a refusal gives, as it prints them: the lines,
-// each indented by two blanks, after the first line that ends in "il
-// comando" or "i comandi" (further blocks, after "oppure", are other ways).
-std::vector<std::string> adviceCommands(const std::string& refusal);
+// each indented by two blanks, after a line that ends in "il comando" or "i
+// comandi". A block of them that "oppure" comes before is another way to do
+// the same; any other block goes on with the way before it. The commands of
+// the way `way` (0: the first); none where the advice has no such way.
+std::vector<std::string> adviceCommands(const std::string& refusal, size_t way = 0);
+
+// How many ways the advice of `refusal` offers (0: it gives no commands).
+size_t adviceWays(const std::string& refusal);
+
+// The first command of `commands` (one way of an advice) that breaks the form
+// every advice keeps, with why; empty where none does. Nothing deletes a folder
+// with what it holds: a folder goes by "rmdir -- FOLDER" alone, which removes
+// it only when empty. A file goes by "rm -- FILE" alone, and only once the same
+// way gave it a second name ("ln -- FILE OTHER") or found its bytes in another
+// file ("cmp" naming FILE and another), or where it is one of the install's
+// records (a list, ".copia-completa" or ".copia-completa.nuova", or a trial's
+// empty file, ".prova" or ".prova-spostata").
+std::string adviceFault(const std::vector<std::string>& commands);
 
 // Follows the advice of `refusal` to the letter, as a user at the shell would:
-// each command run by bash as printed, one after the other, the first that fails
-// failing the test (as root, an administrator's "sudo " is typed by root
-// itself). A file put back with "cp -p" keeps its original's permissions and
-// modification time. False, the test failed, on advice it cannot follow.
-bool followCommands(const std::string& refusal);
+// each command of the way `way` run by bash as printed, one after the other, the first
+// that fails failing the test (as root, an administrator's "sudo " is typed by
+// root itself). Every way is first checked for its form (adviceFault): one
+// that breaks it fails the test, and nothing is run. A file put back with "cp
+// -p" keeps its original's permissions and modification time. False, the test
+// failed, on advice it cannot follow.
+bool followCommands(const std::string& refusal, size_t way = 0);
 
 }  // namespace kvinstall

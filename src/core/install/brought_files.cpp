@@ -235,13 +235,13 @@ int Installer::refuseOthersEarlier(const std::vector<Entry>& earlier, const std:
                 (intoNew ? std::string(" (che il primo comando crea)") : std::string()) +
                 ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né elimina "
                 "nulla), i comandi\n" +
-                commandLines(work.commands) + "poi avviare di nuovo." + othersAside(earlier, owner));
+                commandLines(work.commands) + "poi avviare di nuovo" + othersAside(earlier, owner));
 }
 
 std::string Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
     std::string into;
     int error = 0;
-    if (!holder_ || !aside(&into, &error)) return {};
+    if (!holder_ || !aside(&into, &error)) return ".";
     std::vector<std::string> commands;
     for (const Entry& e : earlier) {
         if (e.st.st_uid == ::geteuid()) continue;
@@ -251,8 +251,8 @@ std::string Installer::othersAside(const std::vector<Entry>& earlier, uid_t owne
                 std::find(commands.begin(), commands.end(), c) == commands.end())
                 commands.push_back(c);
     }
-    if (commands.empty()) return {};
-    return " Oppure, se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
+    if (commands.empty()) return ".";
+    return "; oppure, se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
            (owner == 0 ? std::string("un amministratore")
                        : "l'utente " + userName(owner) + ", oppure un amministratore") +
            ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n" + commandLines(commands) +

@@ -641,7 +641,7 @@ private:
                        ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Se è la "
                        "cartella dell'officina dell'utente " +
                        writers.owner + ", " + runAs(writers.owner, "la cartella") +
-                       ". Solo se l'officina passa all'utente " + user_ +
+                       ". Oppure, solo se l'officina passa all'utente " + user_ +
                        ", che da ora in poi la userà al posto dell'utente " + writers.owner +
                        ", un amministratore gli assegna la cartella, con tutto quello che contiene," +
                        withCommands({"sudo chown -R " + user_ + " " + quoted}) +
@@ -858,7 +858,7 @@ private:
                "quello che la usa. Se è la cartella dell'officina dell'utente " +
                other + ", un amministratore gliela assegna, con tutto quello che contiene," +
                withCommands({"sudo chown -R " + other + " " + quoted}) + "poi " + runAs(other, "ora la cartella") +
-               ". Solo se l'officina passa all'utente " + user_ + ", che da ora in poi la userà al posto dell'utente " +
+               ". Oppure, solo se l'officina passa all'utente " + user_ + ", che da ora in poi la userà al posto dell'utente " +
                other + ", un amministratore gli assegna tutto quello che la cartella contiene" +
                withCommands({"sudo chown -R " + user_ + " " + quoted}) + "poi avviare di nuovo.";
     }

@@ -241,8 +241,9 @@ private:
     // (the first at `where`) belong to the user `owner`.
     int refuseOthersEarlier(const std::vector<Entry>& earlier, const std::string& where, uid_t owner);
 
-    // How the user `owner` sets aside that user's files among `earlier`, as
-    // the end of a message ("" where the aside folder cannot be told).
+    // How the user `owner` sets aside that user's files among `earlier`: the
+    // end of a sentence, the other way ("; oppure, ..."), or "." where the
+    // aside folder cannot be told.
     std::string othersAside(const std::vector<Entry>& earlier, uid_t owner);
 
     // The shipped files that neither the tree `have` nor the folder `into` (when
