@@ -3296,8 +3296,7 @@ namespace kvinstall {
 namespace {
 
 // The calls an install makes, each with the name it is about ("unlinkat
-// Clienti.pro"), in a run of `request` with no fault: the numbers the test
-// seam gives them are their places here, from 1.
+// Clienti.pro"), in a run of `request` with no fault.
 std::vector<std::string> namedCalls(const kv::install::InstallRequest& request) {
     std::vector<std::string> calls;
     kv::install::sys::Faults counted;
@@ -3385,25 +3384,28 @@ TEST_F(InstallFaultsTest, AFileRewrittenWithItsDateSetBackOrSwappedForAnotherUse
             };
             // Where the removal of the file is, in a run without the act: its
             // unlink, the last look just before it, and its opening after the
-            // look before the comparison.
+            // look before the comparison; each known by how many such calls
+            // came before it (none of which a wait for the folder's lock makes).
             ASSERT_NO_FATAL_FAILURE(leave());
             const std::vector<std::string> calls = namedCalls(w.request(dst));
             const auto unlinked = std::find(calls.begin(), calls.end(), "unlinkat Clienti.pro");
             ASSERT_NE(unlinked, calls.end());
-            const long unlink = long(unlinked - calls.begin()) + 1;
-            ASSERT_EQ(calls[size_t(unlink - 2)], "fstatat Clienti.pro");
-            long opened = 0;
-            for (long n = unlink - 2; n > 1 && !opened; --n)
-                if (calls[size_t(n - 1)] == "openat Clienti.pro" && calls[size_t(n - 2)] == "fstatat Clienti.pro")
-                    opened = n;
-            ASSERT_GT(opened, 0);
-            const long at = row.atOpen ? opened : unlink - 1;
+            const size_t unlink = size_t(unlinked - calls.begin());
+            ASSERT_EQ(calls[unlink - 1], "fstatat Clienti.pro");
+            size_t opened = 0;
+            for (size_t i = unlink - 1; i > 1 && !opened; --i)
+                if (calls[i - 1] == "openat Clienti.pro" && calls[i - 2] == "fstatat Clienti.pro") opened = i - 1;
+            ASSERT_GT(opened, 0u);
+            const size_t at = row.atOpen ? opened : unlink - 1;
+            const std::string call = calls[at];
+            const long nth = long(std::count(calls.begin(), calls.begin() + long(at) + 1, call));
 
             ASSERT_NO_FATAL_FAILURE(leave());
             kv::install::sys::Faults faults;
             bool acted = false;
-            kv::install::sys::beforeCall = [&](const char*, const char*) {
-                if (acted || faults.calls + 1 != at) return;
+            long met = 0;
+            kv::install::sys::beforeCall = [&](const char* c, const char* name) {
+                if (acted || std::string(c) + " " + name != call || ++met != nth) return;
                 acted = true;
                 row.act(file);
             };
