@@ -3233,22 +3233,22 @@ private:
 };
 
 // A signal that cuts a call short once (as a terminal's resize, a child that
-// ends, a timer of another library may) is no failure: the call is asked
-// again, and the install ends as one without the signal, on every kind of
-// disk, whichever call it cut. A call is known by what it is (its name, the
-// name it is about, and how many such calls of the install's own course came
-// before it), never by its number in another run. A wait for the folder's lock
-// is no part of that course: it comes where another process holds the lock,
-// and looks into every process of the machine for the holder (thousands of
-// calls, as many as the processes there). On a busy machine a look into
+// ends, a timer of another library may) is no failure: the call is asked again,
+// and the install ends as one without the signal, on every kind of disk,
+// whichever call it cut. A call is known by what it is (its name, the name it
+// is about, and how many such calls of the install's own course came before
+// it), never by its number in another run. A wait for the folder's lock does
+// not belong to that course: it comes where another process holds the lock, and
+// looks into every process of the machine for the holder (thousands of calls,
+// as many as the processes there). On a busy machine a look into
 // /proc/PID/fdinfo by any other process (an install's search for the holder of
 // its own lock) can hold the file of an install's lock a moment past that
 // install's end, and the next install waits: the run whose calls this test
 // records meets such a wait here, every time. Counted by number, the calls
 // after a wait came thousands later in that run than in the others, and the
 // cuts fell on other calls, some of which a signal cannot cut short (a look-up
-// of a user): the test failed for what it does not test. Each run says that
-// the very call was cut.
+// of a user): the test failed for what it does not test. Each run says that the
+// very call was cut.
 TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
     // What a call is, as any run tells it: a sync is about a descriptor's
     // number, and so is a look through /proc/self/fd, numbers that the files
