@@ -219,12 +219,7 @@ int Installer::refuseOthersEarlier(const std::vector<Entry>& earlier, const std:
                               "archivi di un'altra officina, e due officine con gli stessi archivi darebbero gli "
                               "stessi numeri di fattura.";
     HandMoveIn ask;
-    ask.to = intoNew ? -1 : folder_.get();
-    ask.toPath = r_.target;
-    ask.build = build_.get();
-    ask.buildPath = r_.build;
-    ask.data = data_.get();
-    ask.dataPath = r_.data;
+    handAsk(intoNew, &ask);
     int error = 0;
     if (holder_ && !aside(&ask.aside, &error))
         return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));

@@ -35,13 +35,8 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     ask.from = left.get();
     ask.fromPath = leftPath;
-    ask.to = intoNew ? -1 : folder_.get();
+    handAsk(intoNew, &ask);
     ask.wholeNew = intoNew;  // a build cut off left it: the build folder holds the program files
-    ask.toPath = r_.target;
-    ask.build = build_.get();
-    ask.buildPath = r_.build;
-    ask.data = data_.get();
-    ask.dataPath = r_.data;
     // The earlier version's files come in where an install would have
     // brought them: into a folder that is not yet a workshop's (a new one,
     // one that never held the program, one without archives). A workshop's
@@ -98,14 +93,18 @@ int Installer::notMadeHere(const std::string& path, const std::string& where, mo
                 setAsideText(path, name, owner, folder));
 }
 
+void Installer::handAsk(bool intoNew, HandMoveIn* ask) const {
+    ask->to = intoNew ? -1 : folder_.get();
+    ask->toPath = r_.target;
+    ask->build = build_.get();
+    ask->buildPath = r_.build;
+    ask->data = data_.get();
+    ask->dataPath = r_.data;
+}
+
 std::string Installer::bringByHandText() {
     HandMoveIn ask;
-    ask.to = folder_.get();
-    ask.toPath = r_.target;
-    ask.build = build_.get();
-    ask.buildPath = r_.build;
-    ask.data = data_.get();
-    ask.dataPath = r_.data;
+    handAsk(false, &ask);
     int error = 0;
     if (!aside(&ask.aside, &error))
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);

@@ -177,6 +177,10 @@ private:
     // lacks, never over anything; then run again. The end of a message.
     std::string bringByHandText();
 
+    // What the commands are computed from: the program folder (none yet,
+    // `intoNew`), the build folder and the shipped files, open and by path.
+    void handAsk(bool intoNew, HandMoveIn* ask) const;
+
     // Refuses the install for what stands at `path`, a name the install uses
     // (`where`, what is done there), and that no install of this user's put
     // there (of the kind `mode`, the user `owner`'s): it is named, and left,
