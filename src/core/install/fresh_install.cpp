@@ -17,21 +17,6 @@
 
 namespace kv::install {
 
-int Installer::checkFresh() {
-    bool whole = false;
-    if (const int failed = wholeStage(&whole)) return failed;
-    if (whole) {
-        talk_.say("Kavelto: la cartella " + joinPath(holderPath_, stageName(name_)) +
-                  ", preparata da un'installazione interrotta, è completa: l'installazione la metterà al posto "
-                  "della cartella del programma " +
-                  r_.target + ".");
-        return 0;
-    }
-    std::vector<Entry> earlier;
-    if (const int failed = earlierToBring({}, &earlier)) return failed;
-    return lookAtStage(true, false);
-}
-
 int Installer::finishStage() {
     const std::string stage = stageName(name_);
     const std::string making = "Impossibile creare la cartella del programma " + r_.target + ".";

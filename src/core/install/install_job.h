@@ -14,12 +14,10 @@
 #include "install/installer.h"
 #include "install/moves.h"
 #include "install/removal.h"
+#include "install/step.h"
 #include "install/tree.h"
 
 namespace kv::install {
-
-// Tells the test seam that the install reached the step `name`.
-void step(const std::string& name);
 
 // One install, from the check of its folder to its last sync, and its state:
 // what it opened, what it did, what it left. Its steps are told apart by
@@ -431,13 +429,6 @@ private:
 
     // ---- The update of an existing program folder (update.cpp).
 
-    // Moves everything in the folder `from` (but a copy's list, with
-    // `skipLists`) into the folder `to`, each by a rename that never replaces,
-    // into the folder of the same name where there is one; each move is noted
-    // in `moves`. 0, or the error and where.
-    Problem moveTree(const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to, const std::string& at,
-                     std::vector<Move>* moves, bool skipLists = false);
-
     // The new program files, copied beside the older ones under temporary
     // names in the folder `into`.
     Failure copyPrograms(int into);
@@ -465,14 +456,6 @@ private:
     // back the ones before it.
     int update();
 
-    // Puts the new program file `name`, at its temporary name, in place:
-    // swapped with the older one, or moved in where there is none. On a disk
-    // that cannot swap two names, it goes over the older one by a rename, which
-    // replaces it whole at once, the older one kept meanwhile under a second
-    // name (where the disk takes links) for a move taken back. 0, with how in
-    // `kind`, or the error.
-    int putProgram(const std::string& name, Move::Kind* kind);
-
     // A move in that failed: the moves before it are taken back, and what was
     // prepared goes; the folder is as it was. What cannot be taken back is
     // said as it is: the files of the copy already in the folder (the rest of
@@ -487,6 +470,21 @@ private:
     // whole.
     int completeCopy(const char* name, bool listed, bool begun);
 
+    // What an install or a check cut off left in and beside an existing
+    // folder, looked at before anything is changed (the install removes what
+    // may go, the check only looks): a new folder's prepared folder and list,
+    // a disk trial, the copies, the program files' temporary copies.
+    int lookAtWhatWasLeft(LeftCopies* copies);
+
+    // ---- The check before the build: what an install would refuse, refused
+    // before it, changing nothing (check_only.cpp).
+
+    // Checking only, a folder not made yet (under the lock of the folder that
+    // will hold it): what its install would refuse before it copies anything
+    // is refused now, the earlier version's files and what stands at the
+    // name the new folder is prepared under; nothing is changed.
+    int checkFresh();
+
     // Checking only, an existing folder (under its lock): what the install
     // would refuse there before it copies anything is refused now, before the
     // build, not minutes after it; nothing is changed. Then whether an update
@@ -499,19 +497,7 @@ private:
     // off goes first).
     int checkDisk();
 
-    // What an install or a check cut off left in and beside an existing
-    // folder, looked at before anything is changed (the install removes what
-    // may go, the check only looks): a new folder's prepared folder and list,
-    // a disk trial, the copies, the program files' temporary copies.
-    int lookAtWhatWasLeft(LeftCopies* copies);
-
     // ---- A new program folder (fresh_install.cpp).
-
-    // Checking only, a folder not made yet (under the lock of the folder that
-    // will hold it): what its install would refuse before it copies anything
-    // is refused now, the earlier version's files and what stands at the
-    // name the new folder is prepared under; nothing is changed.
-    int checkFresh();
 
     // A program folder not made yet: filled under a temporary name beside its
     // place, checked, and renamed into place once everything is in it.

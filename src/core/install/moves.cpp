@@ -4,11 +4,13 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "install/fd.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
+#include "install/step.h"
 #include "install/sys.h"
 #include "install/words.h"
 
@@ -80,6 +82,128 @@ int triedMove(Removal& removal, int dir) {
 
 int moveNoReplace(Removal& removal, int from, const std::string& name, int to, bool* bothNames) {
     return renameNoReplace(removal, from, name, to, name, bothNames);
+}
+
+Problem moveTree(Removal& removal, const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to,
+                 const std::string& at, std::vector<Move>* moves, bool skipLists) {
+    std::vector<std::string> names;
+    Problem p;
+    if ((p.error = forEachEntry(from->get(), [&](const std::string& name, const struct stat&) {
+             if (!skipLists || !isListName(name)) names.push_back(name);
+             return true;
+         }))) {
+        p.at = at;
+        return p;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = below(at, name);
+        bool bothNames = false;
+        const int error = moveNoReplace(removal, from->get(), name, to->get(), &bothNames);
+        if (error == 0) {
+            moves->push_back({from, to, name, Move::Moved});
+            step("moved " + path);
+            continue;
+        }
+        // In the folder already, though under its old name too: a move to
+        // take back, or to end, as one done.
+        if (bothNames) moves->push_back({from, to, name, Move::Moved});
+        struct stat mine {};
+        struct stat there {};
+        p.at = path;
+        if (error != EEXIST || bothNames) {
+            p.error = error;
+            return p;
+        }
+        if (sys::fstatat(from->get(), name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) != 0 ||
+            sys::fstatat(to->get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+            p.error = errno;
+            return p;
+        }
+        if (!S_ISDIR(mine.st_mode) || !S_ISDIR(there.st_mode)) {
+            p.error = EEXIST;
+            return p;
+        }
+        p.at.clear();
+        // A folder there already (an empty attachments folder, a shipped
+        // folder): what the copy holds goes into it.
+        auto inner = std::make_shared<Fd>(
+            sys::openat(from->get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        auto target =
+            std::make_shared<Fd>(sys::openat(to->get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!*inner || !*target) {
+            p.error = errno;
+            p.at = path;
+            return p;
+        }
+        if ((p = moveTree(removal, inner, target, path, moves))) return p;
+    }
+    return p;
+}
+
+int putProgram(Removal& removal, int folder, const std::string& name, Move::Kind* kind) {
+    const std::string part = programPart(name);
+    *kind = Move::Swapped;
+    if (sys::renameat2(folder, part.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    if (errno != ENOENT && errno != EINVAL) return errno;
+    if (errno == EINVAL) {
+        const std::string old = programOld(name);
+        if (const Removal::Kept k =
+                removal.remove(folder, old, Removal::Holds::Program))  // left by a run cut off
+            return k.error ? k.error : EEXIST;
+        if (sys::linkat(folder, name.c_str(), folder, old.c_str(), 0) == 0) {
+            *kind = Move::Kept;
+            if (sys::renameat(folder, part.c_str(), folder, name.c_str()) == 0) return 0;
+            const int error = errno;
+            removal.removeSecondName(folder, old, folder, name);
+            return error;
+        }
+        if (errno == EPERM || errno == EOPNOTSUPP) {  // a disk without links
+            *kind = Move::Replaced;
+            if (sys::renameat(folder, part.c_str(), folder, name.c_str()) == 0) return 0;
+            return errno;
+        }
+        if (errno != ENOENT) return errno;
+    }
+    *kind = Move::Added;  // none there yet
+    bool bothNames = false;
+    const int error = renameNoReplace(removal, folder, part, folder, name, &bothNames);
+    if (bothNames) *kind = Move::AddedUnderBoth;
+    return error;
+}
+
+NotTakenBack takeBack(Removal& removal, std::vector<Move>* moves) {
+    NotTakenBack back;
+    while (!moves->empty()) {
+        const Move m = moves->back();
+        moves->pop_back();
+        int r = 0;
+        switch (m.kind) {
+        case Move::Moved:
+            r = moveNoReplace(removal, m.to->get(), m.name, m.from->get());
+            break;
+        case Move::Swapped:
+            r = sys::renameat2(m.from->get(), programPart(m.name).c_str(), m.to->get(), m.name.c_str(),
+                               RENAME_EXCHANGE);
+            break;
+        case Move::Added:
+        case Move::AddedUnderBoth:
+            r = renameNoReplace(removal, m.to->get(), m.name, m.from->get(), programPart(m.name));
+            break;
+        case Move::Kept:
+            r = sys::renameat(m.from->get(), programOld(m.name).c_str(), m.to->get(), m.name.c_str());
+            break;
+        case Move::Replaced:
+            r = -1;  // the older file is gone: the new one stays
+            break;
+        }
+        if (r == 0) continue;
+        if (m.kind == Move::Moved)
+            back.copyIn = true;
+        else
+            back.programsIn.insert(back.programsIn.begin(), m.name);
+    }
+    return back;
 }
 
 }  // namespace kv::install

@@ -1,14 +1,18 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "install/fd.h"
 #include "install/folder_entries.h"
 #include "install/removal.h"
+#include "install/tree.h"
 
 // Moves that never replace what stands at their new name, on any disk: by a
 // rename that refuses to replace, or, where the disk has none, by a link
-// and an unlink; and the trial that tells whether a disk takes either.
+// and an unlink; and the trial that tells whether a disk takes either. The
+// moves that put a copy and the new program files into the program folder,
+// and how they are taken back.
 namespace kv::install {
 
 // The moves that put a copy into the program folder, in order, each with the
@@ -62,5 +66,31 @@ int triedMove(Removal& removal, int dir);
 
 // renameNoReplace to the same name in the folder `to`.
 int moveNoReplace(Removal& removal, int from, const std::string& name, int to, bool* bothNames = nullptr);
+
+// Moves everything in the folder `from` (but a copy's list, with `skipLists`)
+// into the folder `to`, each by a rename that never replaces, into the folder
+// of the same name where there is one; each move is noted in `moves`. 0, or
+// the error and where.
+Problem moveTree(Removal& removal, const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to,
+                 const std::string& at, std::vector<Move>* moves, bool skipLists = false);
+
+// Puts the new program file `name` of the program folder open on `folder`, at
+// its temporary name, in place: swapped with the older one, or moved in where
+// there is none. On a disk that cannot swap two names, it goes over the older
+// one by a rename, which replaces it whole at once, the older one kept
+// meanwhile under a second name (where the disk takes links) for a move taken
+// back. 0, with how in `kind`, or the error.
+int putProgram(Removal& removal, int folder, const std::string& name, Move::Kind* kind);
+
+// What could not be taken back: some of a copy's files are in the program
+// folder (`copyIn`), the program files `programsIn` are the new ones.
+struct NotTakenBack {
+    bool copyIn = false;
+    std::vector<std::string> programsIn;
+};
+
+// Takes back the moves `moves`, the last first, each as far as it can be (a
+// program file put over the older one with nothing kept cannot be).
+NotTakenBack takeBack(Removal& removal, std::vector<Move>* moves);
 
 }  // namespace kv::install

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -22,63 +21,6 @@
 #include "install/words.h"
 
 namespace kv::install {
-
-Problem Installer::moveTree(const std::shared_ptr<Fd>& from, const std::shared_ptr<Fd>& to, const std::string& at,
-                            std::vector<Move>* moves, bool skipLists) {
-    std::vector<std::string> names;
-    Problem p;
-    if ((p.error = forEachEntry(from->get(), [&](const std::string& name, const struct stat&) {
-             if (!skipLists || !isListName(name)) names.push_back(name);
-             return true;
-         }))) {
-        p.at = at;
-        return p;
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const std::string path = below(at, name);
-        bool bothNames = false;
-        const int error = moveNoReplace(removal_, from->get(), name, to->get(), &bothNames);
-        if (error == 0) {
-            moves->push_back({from, to, name, Move::Moved});
-            step("moved " + path);
-            continue;
-        }
-        // In the folder already, though under its old name too: a move to
-        // take back, or to end, as one done.
-        if (bothNames) moves->push_back({from, to, name, Move::Moved});
-        struct stat mine {};
-        struct stat there {};
-        p.at = path;
-        if (error != EEXIST || bothNames) {
-            p.error = error;
-            return p;
-        }
-        if (sys::fstatat(from->get(), name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) != 0 ||
-            sys::fstatat(to->get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
-            p.error = errno;
-            return p;
-        }
-        if (!S_ISDIR(mine.st_mode) || !S_ISDIR(there.st_mode)) {
-            p.error = EEXIST;
-            return p;
-        }
-        p.at.clear();
-        // A folder there already (an empty attachments folder, a shipped
-        // folder): what the copy holds goes into it.
-        auto inner = std::make_shared<Fd>(
-            sys::openat(from->get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        auto target =
-            std::make_shared<Fd>(sys::openat(to->get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!*inner || !*target) {
-            p.error = errno;
-            p.at = path;
-            return p;
-        }
-        if ((p = moveTree(inner, target, path, moves))) return p;
-    }
-    return p;
-}
 
 Installer::Failure Installer::copyPrograms(int into) {
     for (const Entry& e : programs_) {
@@ -257,13 +199,13 @@ int Installer::update() {
             p.error = errno;
             p.at = kCopying;
         } else {
-            p = moveTree(copy, folder, "", &moves, true);
+            p = moveTree(removal_, copy, folder, "", &moves, true);
         }
         if (p) return giveUp(&moves, copyFailed, p);
     }
     for (const Entry& e : programs_) {
         Move::Kind kind = Move::Swapped;
-        if (const int error = putProgram(e.name, &kind)) {
+        if (const int error = putProgram(removal_, folder_.get(), e.name, &kind)) {
             // In place, though under its temporary name too: one to take back.
             if (kind == Move::AddedUnderBoth) moves.push_back({folder, folder, e.name, Move::Added});
             Problem p;
@@ -328,69 +270,10 @@ int Installer::update() {
     return 0;
 }
 
-int Installer::putProgram(const std::string& name, Move::Kind* kind) {
-    const std::string part = programPart(name);
-    *kind = Move::Swapped;
-    if (sys::renameat2(folder_.get(), part.c_str(), folder_.get(), name.c_str(), RENAME_EXCHANGE) == 0) return 0;
-    if (errno != ENOENT && errno != EINVAL) return errno;
-    if (errno == EINVAL) {
-        const std::string old = programOld(name);
-        if (const Removal::Kept k =
-                removal_.remove(folder_.get(), old, Removal::Holds::Program))  // left by a run cut off
-            return k.error ? k.error : EEXIST;
-        if (sys::linkat(folder_.get(), name.c_str(), folder_.get(), old.c_str(), 0) == 0) {
-            *kind = Move::Kept;
-            if (sys::renameat(folder_.get(), part.c_str(), folder_.get(), name.c_str()) == 0) return 0;
-            const int error = errno;
-            removal_.removeSecondName(folder_.get(), old, folder_.get(), name);
-            return error;
-        }
-        if (errno == EPERM || errno == EOPNOTSUPP) {  // a disk without links
-            *kind = Move::Replaced;
-            if (sys::renameat(folder_.get(), part.c_str(), folder_.get(), name.c_str()) == 0) return 0;
-            return errno;
-        }
-        if (errno != ENOENT) return errno;
-    }
-    *kind = Move::Added;  // none there yet
-    bool bothNames = false;
-    const int error = renameNoReplace(removal_, folder_.get(), part, folder_.get(), name, &bothNames);
-    if (bothNames) *kind = Move::AddedUnderBoth;
-    return error;
-}
-
 int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const Problem& p) {
-    bool copyIn = false;
-    std::vector<std::string> programsIn;
-    while (!moves->empty()) {
-        const Move m = moves->back();
-        moves->pop_back();
-        int r = 0;
-        switch (m.kind) {
-        case Move::Moved:
-            r = moveNoReplace(removal_, m.to->get(), m.name, m.from->get());
-            break;
-        case Move::Swapped:
-            r = sys::renameat2(m.from->get(), programPart(m.name).c_str(), m.to->get(), m.name.c_str(),
-                               RENAME_EXCHANGE);
-            break;
-        case Move::Added:
-        case Move::AddedUnderBoth:
-            r = renameNoReplace(removal_, m.to->get(), m.name, m.from->get(), programPart(m.name));
-            break;
-        case Move::Kept:
-            r = sys::renameat(m.from->get(), programOld(m.name).c_str(), m.to->get(), m.name.c_str());
-            break;
-        case Move::Replaced:
-            r = -1;  // the older file is gone: the new one stays
-            break;
-        }
-        if (r == 0) continue;
-        if (m.kind == Move::Moved)
-            copyIn = true;
-        else
-            programsIn.insert(programsIn.begin(), m.name);
-    }
+    const NotTakenBack back = takeBack(removal_, moves);
+    const bool copyIn = back.copyIn;
+    const std::vector<std::string>& programsIn = back.programsIn;
     if (!copyIn && programsIn.empty()) {
         dropPrepared();
         return fail(text + unchanged() + problemText(p, r_.target, "spostare"));
@@ -423,7 +306,7 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
     const std::string text = cannotMoveIn(copyPath);
     if (!*folder || !*copy) return fail(text + " " + asItWas(true) + "." + causeText(errno));
     std::vector<Move> moves;
-    const Problem p = moveTree(copy, folder, "", &moves, true);
+    const Problem p = moveTree(removal_, copy, folder, "", &moves, true);
     if (!moves.empty()) completed_ = true;
     if (p) {
         // What of this copy is in the folder now.
@@ -461,54 +344,6 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
             r_.target + ", ma " + copyPath + " non viene eliminata, perché " + keptText(copyPath, k) + "." +
             byHand(folder_.get(), name, copyPath));
     step("completed");
-    return 0;
-}
-
-int Installer::checkDisk() {
-    LeftCopies left;
-    if (const int failed = lookAtWhatWasLeft(&left)) return failed;
-    // Once what an install cut off left is moved in, the folder holds what
-    // it brought: the earlier version's archives are looked for only
-    // where there is none.
-    // (A folder that never held the program is looked at as the install
-    // will see it once that copy is in: with what the copy holds.)
-    std::vector<Entry> earlier;
-    if (!left.ready && !left.whole) {
-        const Answer archives = holdsArchives(folder_.get());
-        if (archives.error) return unreadableFolder(archives.error);
-        if (!archives.yes || !hasProgram_)
-            if (const int failed = earlierToBring({folder_.get()}, &earlier)) return failed;
-    } else if (left.whole && !hasProgram_) {
-        Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!copy) return unreadableFolder(errno);
-        if (const int failed = earlierToBring({folder_.get(), copy.get()}, &earlier)) return failed;
-    }
-    if (const int refused = obstacles(earlier)) return refused;
-    std::vector<Entry> added;
-    if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
-    const bool brings = left.ready || left.whole || !earlier.empty() || !added.empty();
-    if (!brings) return 0;
-
-    const std::string cannot = "Impossibile controllare se il disco della cartella del programma " + r_.target +
-                               " può ricevere i file dell'aggiornamento.";
-    if (sys::mkdirat(folder_.get(), kTrial, 0700) != 0) return fail(cannot + causeText(errno));
-    Fd trial(sys::openat(folder_.get(), kTrial, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const int error = trial ? triedMove(removal_, trial.get()) : errno;
-    trial.reset();
-    if (const Removal::Kept k = removal_.remove(folder_.get(), kTrial, Removal::Holds::Trial)) {
-        left_.push_back("la cartella nascosta " + std::string(kTrial) +
-                        (k.error ? std::string(" (la elimina il prossimo avvio)")
-                                 : ", perché " + keptText(joinPath(r_.target, kTrial), k)));
-        leftError_ = k.error;
-        if (!error) return fail(cannot + " " + asItWas(true) + "." + keptCause(r_.target, kTrial, k));
-    }
-    if (error == kNoMoveWithoutReplace)
-        return fail(cannotInstall() +
-                    ": l'aggiornamento vi deve portare dei file (gli archivi della versione precedente, i file "
-                    "iniziali del programma che mancano, o quelli che un'installazione interrotta aveva copiato), "
-                    "e su questo disco non si può. " +
-                    asItWas(true) + "." + causeText(error));
-    if (error) return fail(cannot + " " + asItWas(true) + "." + causeText(error));
     return 0;
 }
 
