@@ -12,6 +12,7 @@
 #include "install/fd.h"
 #include "install/folder_check.h"
 #include "install/installer.h"
+#include "install/left_judging.h"
 #include "install/moves.h"
 #include "install/removal.h"
 #include "install/step.h"
@@ -46,28 +47,11 @@ private:
         bool begun = false;  // of the whole copy: some of what its list names was moved in already
     };
 
-    // A file that could not be read, as a message names it: its path, what
-    // was seen of it (st_mode 0: nothing), and, for an original, the entry of
-    // a copy it was to be compared with (empty for any other file).
-    struct Unread {
-        std::string path;
-        struct stat seen {};
-        std::string comparedWith;
-    };
-
-    // How a left copy with its list differs from it: the first entry that is
-    // not what the list names.
-    struct Mismatch {
-        // Differs: the very file copied (moved in already, with `inFolder`),
-        // and the earlier version's file in the build folder differ.
-        enum Kind { None, Changed, Extra, Missing, Differs } kind = None;
-        std::string at;       // below the copy
-        bool folder = false;  // the list names a folder there
-        mode_t inFolder = 0;  // (Missing) what the program folder has at its name, of another kind
-    };
-
     // ---- The install from its start: the folder checked, the lock taken, the build
     // folder and the shipped files opened (installer.cpp).
+
+    // What the copies an install cut off left are judged against.
+    Originals originals() const { return Originals{build_.get(), data_.get(), r_.build, r_.data, &shipped_}; }
 
     // The build folder and what it holds for the install: the program files,
     // regular files every one; the folder of the files a new installation ships.
@@ -272,47 +256,12 @@ private:
     // ---- The copies an install cut off left inside the program folder, and how
     // they are judged (left_copies.cpp).
 
-    // Where the original of the entry `path` of a copy is (a file; with
-    // `folder`, a folder): the earlier version's in the build folder, or the
-    // shipped one, as a path; empty where neither is there. False, with the
-    // error, when that cannot be known.
-    bool originalOf(const std::string& path, bool folder, std::string* out, int* error);
-
-    // The first entry of a tree (`got`, as listed) that is another user's,
-    // in `where`; false where there is none.
-    static bool othersIn(const std::vector<Entry>& got, const std::string& at, std::string* where, uid_t* owner);
-
     // What is in a left copy (at `copyPath`, open on `copy`) and is no file
     // an install of this user's put there (another user's, a link, a FIFO):
     // neither moved in nor removed, it stops the install, named. The copy
     // as listed, but its list and (`unlisted`) the trial's empty files, in
     // `got`.
     int lookInsideLeft(int copy, const std::string& copyPath, bool unlisted, std::vector<Entry>* got);
-
-    // Whether every entry of the copy's tree `got` (the folder open on `dir`)
-    // is what the list `whole` names (none: the list names nothing there): of
-    // its kind, and, for a file, the very file (its number, where the list
-    // has it; else its size) or one whose bytes are the original's, the
-    // earlier version's in the folder open on `build` or the shipped one in
-    // the folder open on `data` (-1: none), whole: the file the copy held,
-    // put back. The first that is not, in `m`; 0 or the error, with what could
-    // not be read in `unread` (the copy at `shown`).
-    int copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
-                   bool top, const std::string& at, const std::string& shown, Mismatch* m, Unread* unread);
-
-    // Whether every entry that the list `whole` names is still in the copy
-    // (`got`, as it is now) or in the program folder open on `folder` (-1
-    // where the folder has no such folder) at its name, of its kind: moved in,
-    // or the folder's own since (the earlier program, still started on the
-    // folder, saved it anew), which is the workshop's now, and of which the
-    // copy no longer holds anything. The first that is neither, in `m`; 0, or
-    // the error and where it struck (`errorAt`).
-    // A file of the list moved into the program folder untouched (the very
-    // file the list names) is compared with the earlier version's file of the
-    // build folder open on `build` (-1: none), where it is still there: one
-    // that differs is told (Differs).
-    int accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder, int build,
-                     const std::string& at, Mismatch* m, std::string* errorAt);
 
     // What to do where the file `file` (`fileAs` below the aside folder),
     // copied by an install cut off from the earlier version's file `at`, and
@@ -363,22 +312,6 @@ private:
     // version's build folder holds.
     int movesShown(int copy, const std::vector<Entry>& got, std::string* where, Unread* unreadable);
 
-    // The first entry of the tree `entries` that the folder open on `folder`
-    // has at its path too (a folder in a folder is looked into; with
-    // `sameFileIsNone`, a file that is the very file there is not one), in
-    // `where`; or the error that kept the folder from being read.
-    int foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,
-                      bool sameFileIsNone = false);
-
-    // Whether the tree `entries` of the folder open on `dir` holds a file that
-    // is not the shipped file of the same path (`shipped`, the tree of the
-    // folder open on `shippedDir`, or none), whole or as far as a copy cut off
-    // had written it: a file of the workshop's, or of anyone's. The first in
-    // `where`; or the error that kept it from being read, with what could not
-    // be read in `unread` (the tree at `shown`).
-    int holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir, const std::vector<Entry>* shipped,
-                      const std::string& at, const std::string& shown, bool* own, std::string* where, Unread* unread);
-
     // Removes the part copy an install cut off left while it was being made.
     // What the look found removable may have changed since: the removal
     // looks again, and keeps what is not.
@@ -402,10 +335,10 @@ private:
     int lookAtStage(bool needs, bool remove);
 
     // Whether the folder a new folder's install fills, left beside the
-    // program folder's place, is whole: it holds its list, written last and
-    // synced, and agrees with it. Such a folder is finished by the next run,
-    // not taken apart. 0, or 1 when it could not be read, a message having
-    // said why.
+    // program folder's place, is whole (judgeStage): such a folder is
+    // finished by the next run, not taken apart. One whole but for a file
+    // whose earlier version changed since is refused, with what to do. 0, or
+    // 1 when it could not be read or is refused, a message having said why.
     int wholeStage(bool* whole);
 
     // A new folder's list at the program folder's top, come in with the

@@ -21,59 +21,6 @@
 
 namespace kv::install {
 
-bool Installer::originalOf(const std::string& path, bool folder, std::string* out, int* error) {
-    out->clear();
-    const std::vector<std::string> names = splitPath(path);
-    for (const bool shipped : {false, true}) {
-        int dir = shipped ? data_.get() : build_.get();
-        Fd held;
-        bool there = false;
-        for (size_t k = 0; k < names.size(); ++k) {
-            struct stat st {};
-            if (sys::fstatat(dir, names[k].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT && errno != ENOTDIR) {
-                    *error = errno;
-                    return false;
-                }
-                break;
-            }
-            if (!shipped && k == 0 && !isEarlierFile(names[0], st)) break;
-            if (k + 1 == names.size()) {
-                there = folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-                break;
-            }
-            Fd next(sys::openat(dir, names[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!next) {
-                if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) {
-                    *error = errno;
-                    return false;
-                }
-                break;
-            }
-            held = std::move(next);
-            dir = held.get();
-        }
-        if (there) {
-            *out = joinPath(shipped ? r_.data : r_.build, path);
-            return true;
-        }
-    }
-    return true;
-}
-
-bool Installer::othersIn(const std::vector<Entry>& got, const std::string& at, std::string* where, uid_t* owner) {
-    for (const Entry& e : got) {
-        const std::string path = below(at, e.name);
-        if (e.st.st_uid != ::geteuid()) {
-            *where = path;
-            *owner = e.st.st_uid;
-            return true;
-        }
-        if (othersIn(e.inside, path, where, owner)) return true;
-    }
-    return false;
-}
-
 int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlisted, std::vector<Entry>* got) {
     const Problem p = listTree(copy, "", got, 0, [unlisted](const std::string& n, const struct stat& st) {
         return !isListName(n) && !(unlisted && (n == kTried || n == kTriedMoved) && S_ISREG(st.st_mode) &&
@@ -99,158 +46,6 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
                 "cartella del programma né lo elimina. La copia non viene usata. Non eliminare " +
                 copyPath + ". " +
                 setAsideText(path, joinPath(baseName(copyPath).substr(1), where), p.kind ? ::geteuid() : owner, false));
-}
-
-int Installer::copyAgrees(int dir, const std::vector<Entry>& got, const std::vector<Entry>* whole, int build, int data,
-                          bool top, const std::string& at, const std::string& shown, Mismatch* m, Unread* unread) {
-    for (const Entry& e : got) {
-        const std::string path = below(at, e.name);
-        const Entry* w = entryNamed(whole, e.name);
-        const bool folder = S_ISDIR(e.st.st_mode);
-        const int fromBuild = top && !isEarlierFile(e.name, e.st) ? -1 : build;
-        // What could not be read: the copy's entry, or (`from`) its original.
-        const auto failed = [&](int error, const std::string& from, const struct stat& seen) {
-            *unread = Unread{joinPath(from.empty() ? shown : from, path), from.empty() ? e.st : seen,
-                             from.empty() ? std::string() : joinPath(shown, path)};
-            return error;
-        };
-        if (folder && (!w || S_ISDIR(w->st.st_mode))) {
-            Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!inner) return failed(errno, "", {});
-            Fd b;
-            Fd d;
-            int error = 0;
-            if (!openOriginFolder(fromBuild, e.name, &b, &error)) return failed(error, r_.build, {});
-            if (!openOriginFolder(data, e.name, &d, &error)) return failed(error, r_.data, {});
-            if (const int error = copyAgrees(inner.get(), e.inside, w ? &w->inside : nullptr, b ? b.get() : -1,
-                                             d ? d.get() : -1, false, path, shown, m, unread))
-                return error;
-            if (m->kind != Mismatch::None) return 0;
-            continue;
-        }
-        // The very file the list names: what was copied and checked. Where
-        // the build folder still holds the earlier version's file, that is
-        // compared too: saved anew since (the earlier program still works on
-        // it), or the copy written over in place, the two differ, and neither
-        // is taken for the other.
-        const bool listed = !folder && w && !S_ISDIR(w->st.st_mode) && e.st.st_size == w->st.st_size &&
-                            (w->st.st_ino == 0 || e.st.st_ino == w->st.st_ino);
-        bool earlierThere = false;
-        if (!folder && fromBuild >= 0) {
-            struct stat o {};
-            if (sys::fstatat(fromBuild, e.name.c_str(), &o, AT_SYMLINK_NOFOLLOW) == 0)
-                earlierThere = S_ISREG(o.st_mode);
-            else if (errno != ENOENT)
-                return failed(errno, r_.build, {});
-        }
-        if (listed && !earlierThere) continue;
-        if (!folder) {
-            Fd file(sys::openat(dir, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-            if (!file) return failed(errno, "", {});
-            bool same = false;
-            for (const int originals : {fromBuild, data}) {
-                if (same || originals < 0 || (listed && originals == data)) continue;
-                const Comparison a = startsOf(file.get(), originals, e.name, true);
-                if (a.error)
-                    return a.inOriginal ? failed(a.error, originals == data ? r_.data : r_.build, a.original)
-                                        : failed(a.error, "", {});
-                same = a.yes;
-            }
-            if (same) continue;
-            if (listed) {
-                m->kind = Mismatch::Differs;
-                m->at = path;
-                return 0;
-            }
-        }
-        m->kind = w ? Mismatch::Changed : Mismatch::Extra;
-        m->at = path;
-        m->folder = w && S_ISDIR(w->st.st_mode);
-        return 0;
-    }
-    return 0;
-}
-
-int Installer::accountedFor(const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder, int build,
-                            const std::string& at, Mismatch* m, std::string* errorAt) {
-    for (const Entry& e : whole) {
-        const std::string path = below(at, e.name);
-        const bool isFolder = S_ISDIR(e.st.st_mode);
-        const Entry* it = entryNamed(&got, e.name);
-        struct stat st {};
-        Answer there;
-        if (folder >= 0) {
-            there = present(folder, e.name, &st);
-            if (there.error) {
-                *errorAt = path;
-                return there.error;
-            }
-        }
-        if (it) {
-            if (!isFolder || !S_ISDIR(it->st.st_mode)) continue;
-            // What was moved out of this folder of the copy went into the
-            // program folder's folder of the same name.
-            Fd inner;
-            if (there.yes && S_ISDIR(st.st_mode)) {
-                inner = Fd(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (!inner) {
-                    *errorAt = path;
-                    return errno;
-                }
-            }
-            Fd original;
-            int error = 0;
-            if (!openOriginFolder(at.empty() && !isEarlierFile(e.name, e.st) ? -1 : build, e.name, &original, &error)) {
-                *errorAt = joinPath(r_.build, path);
-                return error;
-            }
-            if (const int error = accountedFor(e.inside, it->inside, inner ? inner.get() : -1,
-                                               original ? original.get() : -1, path, m, errorAt))
-                return error;
-            if (m->kind != Mismatch::None) return 0;
-            continue;
-        }
-        if (there.yes && !isFolder && S_ISREG(st.st_mode) && e.st.st_ino != 0 && st.st_ino == e.st.st_ino &&
-            build >= 0 && (!at.empty() || isEarlierFile(e.name, e.st))) {
-            // Moved in untouched (the very file the list names; another
-            // file there is the folder's own since, which stays): the build
-            // folder's earlier file, where it is still there, must hold the
-            // same bytes, or it was saved anew since, and which of the two
-            // to keep only the user can tell.
-            Fd file(sys::openat(folder, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-            if (!file) {
-                *errorAt = path;
-                return errno;
-            }
-            struct stat o {};
-            if (sys::fstatat(build, e.name.c_str(), &o, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno != ENOENT) {
-                    *errorAt = joinPath(r_.build, path);
-                    return errno;
-                }
-            } else if (S_ISREG(o.st_mode)) {
-                const Comparison same = startsOf(file.get(), build, e.name, true);
-                if (same.error) {
-                    *errorAt = same.inOriginal ? joinPath(r_.build, path) : path;
-                    return same.error;
-                }
-                if (!same.yes) {
-                    m->kind = Mismatch::Differs;
-                    m->at = path;
-                    m->inFolder = S_IFREG;
-                    return 0;
-                }
-            }
-            continue;
-        }
-        if (there.yes && (isFolder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) continue;
-        m->kind = Mismatch::Missing;
-        m->at = path;
-        m->folder = isFolder;
-        m->inFolder = there.yes ? st.st_mode & S_IFMT : 0;
-        return 0;
-    }
-    return 0;
 }
 
 std::string Installer::differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
@@ -287,7 +82,7 @@ int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bo
     const std::string path = joinPath(copyPath, m.at);
     std::string original;
     int error = 0;
-    if (m.kind != Mismatch::Extra && !originalOf(m.at, m.folder, &original, &error))
+    if (m.kind != Mismatch::Extra && !originalOf(originals(), m.at, m.folder, &original, &error))
         return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." + causeText(error));
     std::string cause;
     switch (m.kind) {
@@ -414,7 +209,7 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
         if (k) {
             std::string original;
             int error = 0;
-            if (!originalOf(k.at, false, &original, &error)) return fail(cannotRead + causeText(error));
+            if (!originalOf(originals(), k.at, false, &original, &error)) return fail(cannotRead + causeText(error));
             if (original.empty())
                 return fail(text + untouched(copyPath, false) + noList + ", e " + keptText(copyPath, k) +
                             ". La copia non viene usata né eliminata." + byHand(folder_.get(), kCopying, copyPath));
@@ -436,9 +231,9 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     Mismatch m;
     std::string errorAt;
     Unread unread;
-    int error = copyAgrees(copy.get(), got, &whole, build_.get(), data_.get(), true, "", copyPath, &m, &unread);
+    int error = copyAgrees(originals(), copy.get(), got, &whole, copyPath, &m, &unread);
     if (error) return fail((unread.comparedWith.empty() ? cannotRead : cannotJudge) + unreadText(unread, error));
-    if (m.kind == Mismatch::None) error = accountedFor(whole, got, folder_.get(), build_.get(), "", &m, &errorAt);
+    if (m.kind == Mismatch::None) error = accountedFor(originals(), whole, got, folder_.get(), &m, &errorAt);
     if (error)
         return fail(text + " " + asItWas(true) + "." +
                     (errorAt.front() == '/' ? " Non è stato possibile leggere " + errorAt + "." + causeText(error)
@@ -489,7 +284,7 @@ int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* 
     }
     bool own = false;
     if (const int error =
-            holdsOwnFiles(copy, got, data_.get(), &shipped_, "", joinPath(r_.target, kCopying), &own, &at, unreadable))
+            holdsOwnFiles(originals(), copy, got, joinPath(r_.target, kCopying), &own, &at, unreadable))
         return error;
     if (!own) return 0;
     at.clear();
@@ -515,75 +310,6 @@ int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* 
         return error;
     }
     *where = at;
-    return 0;
-}
-
-int Installer::foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,
-                             bool sameFileIsNone) {
-    for (const Entry& e : entries) {
-        const std::string path = below(at, e.name);
-        struct stat st {};
-        const Answer there = present(folder, e.name, &st);
-        if (there.error) {
-            *where = path;
-            return there.error;
-        }
-        if (!there.yes) continue;
-        if (sameFileIsNone && S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && e.st.st_dev == st.st_dev &&
-            e.st.st_ino == st.st_ino)
-            continue;
-        if (!S_ISDIR(e.st.st_mode) || !S_ISDIR(st.st_mode)) {
-            *where = path;
-            return 0;
-        }
-        Fd inner(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!inner) {
-            *where = path;
-            return errno;
-        }
-        if (const int error = foundInFolder(e.inside, inner.get(), path, where, sameFileIsNone)) return error;
-        if (!where->empty()) return 0;
-    }
-    return 0;
-}
-
-int Installer::holdsOwnFiles(int dir, const std::vector<Entry>& entries, int shippedDir,
-                             const std::vector<Entry>* shipped, const std::string& at, const std::string& shown,
-                             bool* own, std::string* where, Unread* unread) {
-    for (const Entry& e : entries) {
-        const std::string path = below(at, e.name);
-        const Entry* s = entryNamed(shipped, e.name);
-        // What could not be read: the tree's entry, or the shipped file or
-        // folder it is compared with (`seen`, as it was seen).
-        const auto failed = [&](int error, bool inShipped, const struct stat& seen) {
-            *unread = inShipped ? Unread{joinPath(r_.data, path), seen, joinPath(shown, path)}
-                                : Unread{joinPath(shown, path), e.st, {}};
-            return error;
-        };
-        if (S_ISDIR(e.st.st_mode)) {
-            Fd inner(sys::openat(dir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!inner) return failed(errno, false, {});
-            Fd shippedInner;
-            if (s && S_ISDIR(s->st.st_mode)) {
-                shippedInner =
-                    Fd(sys::openat(shippedDir, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (!shippedInner) return failed(errno, true, {});
-            }
-            if (const int error = holdsOwnFiles(inner.get(), e.inside, shippedInner ? shippedInner.get() : -1,
-                                                shippedInner ? &s->inside : nullptr, path, shown, own, where, unread))
-                return error;
-            if (*own) return 0;
-            continue;
-        }
-        if (s && S_ISREG(s->st.st_mode) && S_ISREG(e.st.st_mode) && e.st.st_size <= s->st.st_size) {
-            const Comparison same = startsLike(dir, shippedDir, e.name);
-            if (same.error) return failed(same.error, same.inOriginal, same.original);
-            if (same.yes) continue;
-        }
-        *own = true;
-        *where = path;
-        return 0;
-    }
     return 0;
 }
 

@@ -58,35 +58,12 @@ int Installer::wholeStage(bool* whole) {
     }
     if (sys::fstat(fd.get(), &st) != 0) return fail(cannotRead + causeText(errno));
     if (st.st_uid != ::geteuid()) return 0;
-    std::vector<Entry> list;
-    bool damaged = false;
-    mode_t kind = S_IFREG;
-    const Answer listed = readWholeList(fd.get(), &list, &damaged, &kind);
-    if (listed.error) return fail(cannotRead + causeText(listed.error));
-    if (!listed.yes) return 0;
-    // The list under its writing name too is that very list, a second name
-    // a move by a link left.
-    struct stat writing {};
-    const Answer also = present(fd.get(), kWholeWriting, &writing);
-    if (also.error) return fail(cannotRead + causeText(also.error));
-    if (also.yes) {
-        const Answer same = sameFile(fd.get(), kWholeWriting, fd.get(), kWhole);
-        if (same.error) return fail(cannotRead + causeText(same.error));
-        if (!same.yes) return 0;
-    }
-    // Whole where it holds what its list names, all of it this user's files
-    // and folders, and nothing more.
-    std::vector<Entry> got;
-    const Problem p =
-        listTree(fd.get(), "", &got, 0, [](const std::string& n, const struct stat&) { return !isListName(n); });
-    if (p.error) return fail(cannotRead + problemText(p, stagePath, "leggere"));
-    std::string where;
-    uid_t owner = 0;
-    if (p || othersIn(got, "", &where, &owner) || !holdsAllNames(got, list)) return 0;
-    Mismatch m;
-    Unread unread;
-    if (const int error = copyAgrees(fd.get(), got, &list, build_.get(), data_.get(), true, "", stagePath, &m, &unread))
-        return fail(cannotRead + unreadText(unread, error));
+    const StageJudged j = judgeStage(originals(), fd.get(), stagePath);
+    if (j.error)
+        return fail(cannotRead + (j.listing.error      ? problemText(j.listing, stagePath, "leggere")
+                                  : !j.unread.path.empty() ? unreadText(j.unread, j.error)
+                                                           : causeText(j.error)));
+    const Mismatch& m = j.m;
     if (m.kind == Mismatch::Differs) {
         const std::string file = joinPath(stagePath, m.at);
         return fail(
@@ -98,7 +75,7 @@ int Installer::wholeStage(bool* whole) {
             differsAdvice(file, joinPath(stageName(name_).substr(1), m.at), m.at,
                           "Non eliminare né spostare " + stagePath + ": contiene i file dell'officina."));
     }
-    *whole = m.kind == Mismatch::None;
+    *whole = j.whole;
     return 0;
 }
 
