@@ -1,7 +1,10 @@
 #include "install/disk_writes.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 
+#include "install/fd.h"
 #include "install/sys.h"
 
 namespace kv::install {
@@ -10,6 +13,12 @@ int syncFd(int fd) {
     const int r = sys::fsync(fd);
     if (r == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP) return 0;
     return errno;
+}
+
+int makeRunnable(int dir, const std::string& name) {
+    Fd file(sys::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file || sys::fchmod(file.get(), 0755) != 0) return errno;
+    return syncFd(file.get());
 }
 
 int writeAll(int fd, const char* data, size_t size) {

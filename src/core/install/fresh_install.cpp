@@ -110,14 +110,12 @@ int Installer::fresh() {
                           unchanged + problemText(p, r_.build, "copiare"));
             break;
         }
-        if (e.name == "kavelto") {
-            Fd file(sys::openat(made.get(), e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-            if (!file || sys::fchmod(file.get(), 0755) != 0) {
+        if (e.name == "kavelto")
+            if (const int error = makeRunnable(made.get(), e.name)) {
                 failed = fail("Impossibile copiare kavelto nella cartella del programma " + r_.target + "." +
-                              unchanged + causeText(errno));
+                              unchanged + causeText(error));
                 break;
             }
-        }
         step("copied " + e.name);
     }
     mergeTree(&wanted, programs_);

@@ -40,12 +40,10 @@ Installer::Failure Installer::copyPrograms(int into) {
         if (const Problem p = copyEntry(removal_, build_.get(), e, into, part, e.name))
             return {"Impossibile copiare " + e.name + " nella cartella del programma " + r_.target + ".",
                     problemText(p, r_.build, "copiare")};
-        if (e.name == "kavelto") {
-            Fd file(sys::openat(into, part.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-            if (!file || sys::fchmod(file.get(), 0755) != 0)
+        if (e.name == "kavelto")
+            if (const int error = makeRunnable(into, part))
                 return {"Impossibile copiare kavelto nella cartella del programma " + r_.target + ".",
-                        causeText(errno)};
-        }
+                        causeText(error)};
         step("copied " + e.name);
     }
     return {};
