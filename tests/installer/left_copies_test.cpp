@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/sys.h"
@@ -52,26 +53,90 @@ std::string listOfTheEarlierForm(const std::string& numbered) {
     return text + end;
 }
 
-// A copy left whole by an install cut off is whole by its list alone. Once the
-// list stands at its name, the copy's moves may have begun, and the list is the
-// only record of what the copy held: a list there that cannot be read as whole
-// (damaged by a bad sector or a hand edit: cut short, emptied, garbled, a line
-// gone, a count, a size or the checksum changed) is damage, before the first
-// move as after it: the copy is neither used nor removed, and named, with
-// what to do. A copy that no longer agrees with its list (a file changed,
-// added, put in the place of its own, one of its files neither in it nor moved
-// into the folder as that very file) is named and kept too. Only a copy that
-// never got its list (one cut off while the list was written, or before it got
-// its name) is a part copy, removed and made again.
-TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
+// A copy an install cut off left in a folder without archives (the fixture's
+// third kind: an existing folder that gets the earlier archives), whole by its
+// list alone: once the list stands at its name, the copy's moves may have
+// begun, and the list is the only record of what the copy held. The first
+// install cut at a step, what it left changed, and what the next runs say of
+// it.
+class CopyCutOff {
+public:
+    // `fresh` makes the program folder again as the kind has it.
+    CopyCutOff(const Workshop& w, const std::string& dst, const std::string& srv, std::function<void()> fresh)
+        : copy(dst + "/.archivi.copia"), list(copy + "/.copia-completa"), w_(w), dst_(dst), srv_(srv),
+          fresh_(std::move(fresh)) {}
+
+    const std::string copy;
+    const std::string list;
+    std::string done;  // what the folder holds after an install that was not cut
+
+    // The folder made again and installed into, not cut: it ends done.
+    void installWhole() {
+        ASSERT_NO_FATAL_FAILURE(fresh_());
+        ASSERT_EQ(installHere(w_.request(dst_), 0, 0).rc, 0);
+        done = contents(srv_);
+    }
+
+    // The list's text changed by `change`, when called.
+    std::function<void()> edit(const std::function<void(std::string&)>& change) const {
+        return [this, change] {
+            std::string text = readText(list);
+            ASSERT_NE(text, "<missing>");
+            change(text);
+            ASSERT_NO_FATAL_FAILURE(writeText(list, text));
+        };
+    }
+
+    // The first install cut at the step `cutAt`, then what it left changed
+    // by `change`: what the folder holds then, in `before`.
+    void cutThenChange(const std::string& cutAt, const std::function<void()>& change, std::string* before) const {
+        ASSERT_NO_FATAL_FAILURE(fresh_());
+        Child cut;
+        cut.killAt = cutAt;
+        EXPECT_EQ(runInstall(w_.request(dst_), cut).signal, SIGKILL);
+        ASSERT_NE(readText(list), "<missing>");
+        ASSERT_NO_FATAL_FAILURE(change());
+        *before = contents(srv_);
+    }
+
+    // The advice of `refusal` run as printed: the next run ends done with
+    // every earlier file in the folder, and nothing hidden left there.
+    void followedEndsWhole(const std::string& refusal) const {
+        ASSERT_TRUE(followCommands(refusal));
+        const InstallRun after = installHere(w_.request(dst_), 0, 0);
+        EXPECT_EQ(after.rc, 0) << after.failed;
+        for (const auto& [path, bytes] : earlierIn(w_.build)) EXPECT_EQ(readText(dst_ + "/" + path), bytes) << path;
+        EXPECT_EQ(listing(dst_).find(" ."), std::string::npos) << listing(dst_);
+        removeAll(srv_ + "/Kavelto-da-controllare");
+    }
+
+    // The check before the build refuses what the install refuses, saying
+    // the same of it, and changes nothing either.
+    void checkRefuses(const std::string& before, const std::string& refusal) const {
+        const InstallRun checked = installHere(w_.request(dst_, true), 0, 0);
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_NE(checked.failed.find(refusal), std::string::npos) << checked.failed;
+        EXPECT_EQ(contents(srv_), before);
+    }
+
+private:
+    const Workshop& w_;
+    const std::string dst_;
+    const std::string srv_;
+    const std::function<void()> fresh_;
+};
+
+// A list at its name that cannot be read as whole (damaged by a bad sector or
+// a hand edit: cut short, emptied, garbled, a line gone, a count, a size or the
+// checksum changed; something else in its place) is damage, before the first
+// move as after it: the copy is neither used nor removed, and named, with what
+// to do, by the check before the build as by the install.
+TEST_F(InstallFaultsTest, ALeftCopyWhoseListIsDamagedIsKeptAndNamed) {
     const std::vector<Kind> all = kinds();
-    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
-    ASSERT_NO_FATAL_FAILURE(fresh(kind));
-    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
-    const std::string done = contents(tmp / "srv");
-    const std::string copy = dst + "/.archivi.copia";
-    const std::string list = copy + "/.copia-completa";
-    const char* const changed = "non è più come era quando la copia è stata controllata";
+    CopyCutOff left(w, dst, tmp / "srv", [&] { fresh(all[2]); });
+    ASSERT_NO_FATAL_FAILURE(left.installWhole());
+    const std::string& copy = left.copy;
+    const std::string& list = left.list;
     const char* const damaged = "/.archivi.copia/.copia-completa, che l'installazione scrive quando la copia è "
                                 "completa e controllata, è danneggiato";
     // The first install is cut once the copy is whole (before any move), or
@@ -79,14 +144,6 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     // the rest still in the copy).
     const std::string wholeCopy = "copy whole";
     const std::string firstMoves = "moved Clienti.pro";
-    const auto edit = [&](const std::function<void(std::string&)>& change) {
-        return [&, change] {
-            std::string text = readText(list);
-            ASSERT_NE(text, "<missing>");
-            change(text);
-            ASSERT_NO_FATAL_FAILURE(writeText(list, text));
-        };
-    };
     // The line of the list that names `path`.
     const auto lineOf = [](const std::string& text, const std::string& path) {
         const size_t at = text.find(" " + path + "\n");
@@ -99,34 +156,34 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     };
     const std::vector<Damage> damages = {
         {"the count changed",
-         edit([](std::string& text) {
+         left.edit([](std::string& text) {
              const size_t at = text.rfind("fine ");
              text.replace(at, text.find(' ', at + 5) - at, "fine 99");
          })},
         {"a digit of the checksum changed",
-         edit([](std::string& text) {
+         left.edit([](std::string& text) {
              char& digit = text[text.size() - 2];
              digit = digit == '0' ? '1' : '0';
          })},
         {"a size changed",
-         edit([&](std::string& text) {
+         left.edit([&](std::string& text) {
              const size_t line = lineOf(text, "Kavelto.ini");
              ASSERT_EQ(text.compare(line, 4, "f 8 "), 0) << text;
              text[line + 2] = '9';
          })},
         {"a line removed",
-         edit([&](std::string& text) {
+         left.edit([&](std::string& text) {
              const size_t line = lineOf(text, "Logo.bmp");
              text.erase(line, text.find('\n', line) - line + 1);
          })},
-        {"the list cut short", edit([](std::string& text) { text.resize(text.size() / 2); })},
-        {"the list emptied", edit([](std::string& text) { text.clear(); })},
+        {"the list cut short", left.edit([](std::string& text) { text.resize(text.size() / 2); })},
+        {"the list emptied", left.edit([](std::string& text) { text.clear(); })},
         {"bytes garbled",
-         edit([](std::string& text) {
+         left.edit([](std::string& text) {
              for (size_t i = text.size() / 3; i < text.size() / 3 + 8; ++i) text[i] = '\0';
          })},
         {"the list of the earlier form cut short",
-         edit([](std::string& text) {
+         left.edit([](std::string& text) {
              text = listOfTheEarlierForm(text);
              text.resize(text.size() - 9);
          })},
@@ -146,57 +203,35 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
              ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
          }},
     };
-    // The first install cut at the step `cutAt`, then what it left changed
-    // by `change`: what the folder holds then, in `before`.
-    const auto cutThenChange = [&](const std::string& cutAt, const std::function<void()>& change,
-                                   std::string* before) {
-        ASSERT_NO_FATAL_FAILURE(fresh(kind));
-        Child cut;
-        cut.killAt = cutAt;
-        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
-        ASSERT_NE(readText(list), "<missing>");
-        ASSERT_NO_FATAL_FAILURE(change());
-        *before = contents(tmp / "srv");
-    };
-    // The advice of `refusal` run as printed: the next run ends done with
-    // every earlier file in the folder, and nothing hidden left there.
-    const auto followedEndsWhole = [&](const std::string& refusal) {
-        ASSERT_TRUE(followCommands(refusal));
-        const InstallRun after = installHere(w.request(dst), 0, 0);
-        EXPECT_EQ(after.rc, 0) << after.failed;
-        for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
-        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
-        removeAll(tmp / "srv/Kavelto-da-controllare");
-    };
-    // The check before the build refuses what the install refuses, saying
-    // the same of it, and changes nothing either.
-    const auto checkRefuses = [&](const std::string& before, const std::string& refusal) {
-        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
-        EXPECT_EQ(checked.rc, 1);
-        EXPECT_NE(checked.failed.find(refusal), std::string::npos) << checked.failed;
-        EXPECT_EQ(contents(tmp / "srv"), before);
-    };
     for (const std::string& cutAt : {wholeCopy, firstMoves})
         for (const Damage& damage : damages) {
             SCOPED_TRACE("cut at \"" + cutAt + "\", then " + damage.what);
             std::string before;
-            ASSERT_NO_FATAL_FAILURE(cutThenChange(cutAt, damage.make, &before));
+            ASSERT_NO_FATAL_FAILURE(left.cutThenChange(cutAt, damage.make, &before));
             const InstallRun next = installHere(w.request(dst), 0, 0);
             EXPECT_EQ(next.rc, 1);
             EXPECT_NE(next.failed.find(damaged), std::string::npos) << next.failed;
             EXPECT_NE(next.failed.find("Non eliminare " + copy + ": può contenere"), std::string::npos) << next.failed;
             EXPECT_EQ(contents(tmp / "srv"), before) << next.failed;
-            checkRefuses(before, damaged);
+            left.checkRefuses(before, damaged);
             // Followed to the letter, the advice leaves the workshop whole, and
             // nothing of the copy nor of its list in the folder.
-            ASSERT_NO_FATAL_FAILURE(followedEndsWhole(next.failed));
+            ASSERT_NO_FATAL_FAILURE(left.followedEndsWhole(next.failed));
         }
+}
 
-    // A list deleted, or standing only under the name it is written under,
-    // once the moves began: nothing but the folder shows that the copy was
-    // whole, and what it still holds is nowhere else. It is kept and named,
-    // whatever is left of it (the last row: only the workshop's own password
-    // file, whose name and size the shipped one has too).
+// A list deleted, or standing only under the name it is written under, once
+// the moves began: nothing but the folder shows that the copy was whole, and
+// what it still holds is nowhere else. It is kept and named, whatever is left
+// of it (the last row: only the workshop's own password file, whose name and
+// size the shipped one has too), by the check before the build as by the
+// install.
+TEST_F(InstallFaultsTest, ALeftCopyWhoseListIsGoneOnceItsMovesBeganIsKeptAndNamed) {
+    const std::vector<Kind> all = kinds();
+    CopyCutOff left(w, dst, tmp / "srv", [&] { fresh(all[2]); });
+    ASSERT_NO_FATAL_FAILURE(left.installWhole());
+    const std::string& copy = left.copy;
+    const std::string& list = left.list;
     const char* const unlistedAfterMoves = "/.archivi.copia manca l'elenco .copia-completa";
     const struct {
         const char* what;
@@ -216,26 +251,41 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
          "moved Logo.bmp"},
     };
     const std::string password = w.build + "/unins000.dll";
-    const std::string ownPassword = readText(password);
     // The workshop's password file as long as the shipped one.
     writeText(password, "workshop's password 1");
     ASSERT_EQ(readText(password).size(), readText(w.data + "/unins000.dll").size());
     for (const auto& g : gone) {
         SCOPED_TRACE(std::string(g.what) + ", after the cut at \"" + g.cutAt + "\"");
         std::string before;
-        ASSERT_NO_FATAL_FAILURE(cutThenChange(g.cutAt, g.change, &before));
+        ASSERT_NO_FATAL_FAILURE(left.cutThenChange(g.cutAt, g.change, &before));
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 1);
         EXPECT_NE(next.failed.find(unlistedAfterMoves), std::string::npos) << next.failed;
         EXPECT_NE(next.failed.find("Non eliminare " + copy + ": può contenere"), std::string::npos) << next.failed;
         EXPECT_EQ(contents(tmp / "srv"), before) << next.failed;
-        checkRefuses(before, unlistedAfterMoves);
+        left.checkRefuses(before, unlistedAfterMoves);
         // Followed to the letter, the advice brings the workshop's own
         // password file in, never the shipped one.
-        ASSERT_NO_FATAL_FAILURE(followedEndsWhole(next.failed));
+        ASSERT_NO_FATAL_FAILURE(left.followedEndsWhole(next.failed));
     }
-    writeText(password, ownPassword);
+}
 
+// A copy that still agrees with its list (the list of an earlier form
+// included, and files moved in whatever number they have now) is moved in,
+// and the install ends whole. One that no longer agrees with it (a file
+// changed, added, put in the place of its own, one of its files neither in it
+// nor moved into the folder as that very file) is named and kept, by the check
+// before the build as by the install.
+TEST_F(InstallFaultsTest, ALeftCopyIsMovedInWhereItAgreesWithItsListAndKeptWhereItDoesNot) {
+    const std::vector<Kind> all = kinds();
+    CopyCutOff left(w, dst, tmp / "srv", [&] { fresh(all[2]); });
+    ASSERT_NO_FATAL_FAILURE(left.installWhole());
+    const std::string& copy = left.copy;
+    const char* const changed = "non è più come era quando la copia è stata controllata";
+    // The first install is cut once the copy is whole (before any move), or
+    // after its first moves (2026.lav and Clienti.pro are in the folder then,
+    // the rest still in the copy).
+    const std::string firstMoves = "moved Clienti.pro";
     struct Row {
         const char* what;
         std::function<void()> change;
@@ -246,7 +296,8 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
         {"the list as it was written", [] {}, nullptr},
         // Earlier versions wrote lists without the files' numbers: one read
         // whole is a list still.
-        {"the list of the earlier form", edit([](std::string& text) { text = listOfTheEarlierForm(text); }), nullptr},
+        {"the list of the earlier form", left.edit([](std::string& text) { text = listOfTheEarlierForm(text); }),
+         nullptr},
         {"a copied file grown since", [&] { writeText(copy + "/Clienti.pro", "customers of years, and more"); },
          changed},
         {"a file added to the copy", [&] { writeText(copy + "/Estranei.pro", "not copied"); },
@@ -295,25 +346,32 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::string before;
-        ASSERT_NO_FATAL_FAILURE(cutThenChange(row.cutAt, row.change, &before));
+        ASSERT_NO_FATAL_FAILURE(left.cutThenChange(row.cutAt, row.change, &before));
         const InstallRun next = installHere(w.request(dst), 0, 0);
         if (!row.refusal) {
             EXPECT_EQ(next.rc, 0) << next.failed;
-            EXPECT_EQ(contents(tmp / "srv"), done);
+            EXPECT_EQ(contents(tmp / "srv"), left.done);
             continue;
         }
         EXPECT_EQ(next.rc, 1);
         EXPECT_NE(next.failed.find(row.refusal), std::string::npos) << next.failed;
         EXPECT_NE(next.failed.find("Non eliminare né spostare " + copy), std::string::npos) << next.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
-        checkRefuses(before, row.refusal);
+        left.checkRefuses(before, row.refusal);
     }
+}
 
-    // Cut off before any move, at each call that writes or names the list:
-    // the list not made yet, made empty, cut short, written whole but not
-    // synced or closed, or not yet at its name. The copy never got its list,
-    // nothing of it was moved, and it is made again.
-    const std::string writing = copy + "/.copia-completa.nuova";
+// Only a copy that never got its list is a part copy, removed and made again:
+// one cut off before any move, at each call that writes or names the list (the
+// list not made yet, made empty, cut short, written whole but not synced or
+// closed, or not yet at its name). Nothing of it was moved; the check before
+// the build takes the folder, and the install ends whole.
+TEST_F(InstallFaultsTest, ALeftCopyThatNeverGotItsListIsMadeAgain) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];
+    CopyCutOff left(w, dst, tmp / "srv", [&] { fresh(kind); });
+    ASSERT_NO_FATAL_FAILURE(left.installWhole());
+    const std::string writing = left.copy + "/.copia-completa.nuova";
     const struct {
         const char* what;
         const char* call;  // the call about the list being written that the cut comes before
@@ -346,11 +404,11 @@ TEST_F(InstallFaultsTest, ALeftCopyIsWholeByItsListAlone) {
         };
         EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
         ASSERT_EQ(readText(writing) == "<missing>", std::string(u.call) == "openat");
-        ASSERT_EQ(readText(list), "<missing>");
+        ASSERT_EQ(readText(left.list), "<missing>");
         EXPECT_EQ(installHere(w.request(dst, true), 0, 0).rc, 0);
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
-        EXPECT_EQ(contents(tmp / "srv"), done);
+        EXPECT_EQ(contents(tmp / "srv"), left.done);
     }
 }
 
