@@ -17,6 +17,35 @@
 namespace kvinstall {
 namespace {
 
+// A call that gives a name: a rename, or a link.
+bool isMove(const CallLog::Call& c) { return c.call == "renameat2" || c.call == "renameat" || c.call == "linkat"; }
+
+// Where, in the calls of `log`, a list is written into the folder `folder`:
+// made under its writing name once each of `listed` (the paths of what it
+// names) is synced, synced itself, then given its name. The call that makes
+// it, in `made`; the last of its naming, in `named`.
+void followListWriting(const CallLog& log, const std::string& folder, const std::vector<std::string>& listed,
+                       size_t* made, size_t* named) {
+    const std::string writing = ".copia-completa.nuova";
+    const size_t listMade =
+        log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
+    ASSERT_LT(listMade, log.calls.size());
+    for (const std::string& path : listed)
+        EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }), listMade)
+            << path << " is not synced before the list is made";
+    const size_t listSynced = log.find(
+        listMade, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == folder + "/" + writing; });
+    ASSERT_LT(listSynced, log.calls.size());
+    // Its naming: a rename, or on a disk without rename flags a link and
+    // the unlink of its writing name.
+    size_t listNamed = log.find(listSynced, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
+    ASSERT_LT(listNamed, log.calls.size());
+    for (size_t i = listNamed + 1; i < log.calls.size() && (log.calls[i].name == writing || !isMove(log.calls[i])); ++i)
+        if (log.calls[i].name == writing) listNamed = i;
+    *made = listMade;
+    *named = listNamed;
+}
+
 // A copy is whole by its list, so the list must never be on the disk before
 // what it names: every file and folder of the copy is synced before the list
 // is made, and the list and then the copy's folder are synced before anything
@@ -31,9 +60,6 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
                                              "Documenti_Allegati", "Documenti_Allegati/2026",
                                              "Documenti_Allegati/2026/b.pdf", "Documenti_Allegati/a.pdf",
                                              "Kavelto.ini", "Logo.bmp", "unins000.dll"};
-    const auto isMove = [](const CallLog::Call& c) {
-        return c.call == "renameat2" || c.call == "renameat" || c.call == "linkat";
-    };
     for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
         SCOPED_TRACE(diskName(disk));
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
@@ -44,12 +70,13 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
         ASSERT_EQ(whole.rc, 0) << whole.failed;
         // The list is written under a name of its own, and takes its name once
         // it is on the disk.
-        const std::string writing = ".copia-completa.nuova";
-        const size_t listMade =
-            log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
-        ASSERT_LT(listMade, log.calls.size());
+        std::vector<std::string> listed;
+        for (const std::string& name : copied) listed.push_back(copy + "/" + name);
+        size_t listMade = 0, listNamed = 0;
+        ASSERT_NO_FATAL_FAILURE(followListWriting(log, copy, listed, &listMade, &listNamed));
         // Nothing is opened at the list's own name before the list takes it
         // (the removal of the emptied copy looks at the list it removes).
+        const std::string writing = ".copia-completa.nuova";
         const size_t listRenamed =
             log.find(listMade, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
         EXPECT_GE(log.find(0, [](const CallLog::Call& c) {
@@ -57,23 +84,6 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
                   }),
                   listRenamed)
             << "the list is made at its own name";
-        for (const std::string& name : copied) {
-            const std::string path = copy + "/" + name;
-            EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }),
-                      listMade)
-                << path << " is not synced before the list is made";
-        }
-        const size_t listSynced = log.find(listMade, [&](const CallLog::Call& c) {
-            return c.call == "fsync" && c.name == copy + "/" + writing;
-        });
-        ASSERT_LT(listSynced, log.calls.size());
-        // Its naming: a rename, or on a disk without rename flags a link and
-        // the unlink of its writing name.
-        size_t listNamed = log.find(listSynced, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
-        ASSERT_LT(listNamed, log.calls.size());
-        for (size_t i = listNamed + 1; i < log.calls.size() && (log.calls[i].name == writing || !isMove(log.calls[i]));
-             ++i)
-            if (log.calls[i].name == writing) listNamed = i;
         // The first move of the copy's files, after the list's naming.
         const size_t firstMove = log.find(listNamed + 1, isMove);
         ASSERT_LT(firstMove, log.calls.size());
@@ -123,10 +133,6 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
 TEST_F(InstallFaultsTest, TheListOfANewFolderIsOnTheDiskAfterWhatItNames) {
     const std::vector<Kind> all = kinds();
     const std::string stage = tmp / "srv/.Kavelto.nuova";
-    const std::string writing = ".copia-completa.nuova";
-    const auto isMove = [](const CallLog::Call& c) {
-        return c.call == "renameat2" || c.call == "renameat" || c.call == "linkat";
-    };
     for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
         SCOPED_TRACE(diskName(disk));
         ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
@@ -140,24 +146,8 @@ TEST_F(InstallFaultsTest, TheListOfANewFolderIsOnTheDiskAfterWhatItNames) {
         std::istringstream lines(listing(dst));
         for (std::string line; std::getline(lines, line);) held.push_back(stage + "/" + line.substr(2));
         ASSERT_GT(held.size(), 10u);
-        const size_t listMade =
-            log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
-        ASSERT_LT(listMade, log.calls.size());
-        for (const std::string& path : held)
-            EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }),
-                      listMade)
-                << path << " is not synced before the list is made";
-        const size_t listSynced = log.find(listMade, [&](const CallLog::Call& c) {
-            return c.call == "fsync" && c.name == stage + "/" + writing;
-        });
-        ASSERT_LT(listSynced, log.calls.size());
-        // Its naming: a rename, or on a disk without rename flags a link and
-        // the unlink of its writing name.
-        size_t listNamed = log.find(listSynced, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
-        ASSERT_LT(listNamed, log.calls.size());
-        for (size_t i = listNamed + 1; i < log.calls.size() && (log.calls[i].name == writing || !isMove(log.calls[i]));
-             ++i)
-            if (log.calls[i].name == writing) listNamed = i;
+        size_t listMade = 0, listNamed = 0;
+        ASSERT_NO_FATAL_FAILURE(followListWriting(log, stage, held, &listMade, &listNamed));
         const size_t folderNamed =
             log.find(listNamed + 1, [&](const CallLog::Call& c) { return isMove(c) && c.name == ".Kavelto.nuova"; });
         ASSERT_LT(folderNamed, log.calls.size());
