@@ -63,7 +63,11 @@ class CopyCutOff {
 public:
     // `fresh` makes the program folder again as the kind has it.
     CopyCutOff(const Workshop& w, const std::string& dst, const std::string& srv, std::function<void()> fresh)
-        : copy(dst + "/.archivi.copia"), list(copy + "/.copia-completa"), w_(w), dst_(dst), srv_(srv),
+        : copy(dst + "/.archivi.copia"),
+          list(copy + "/.copia-completa"),
+          w_(w),
+          dst_(dst),
+          srv_(srv),
           fresh_(std::move(fresh)) {}
 
     const std::string copy;

@@ -4,7 +4,8 @@
 // the build tries the disk in; the program files' temporary names and the
 // copies' names. A prepared folder that its list proves whole is finished;
 // what an install of this user's left there goes; anything else is named and
-// left, by the check before the build as by the install.
+// left, by the check before the build as by the install. A look there that
+// fails is told as such, never as a removal that failed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
