@@ -1,0 +1,330 @@
+// The advice by hand (hand_advice.cpp, with the commands by_hand.cpp computes
+// from the disk), followed as printed: each refusal about a copy an install
+// cut off left, an earlier file that is no file, another user's earlier files
+// or thing at a name the install uses. The commands keep every file of the
+// workshop, give this user none of another user's files, and lead to a run
+// that ends done with the workshop whole in the program folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "install/words.h"
+#include "install_faults.h"
+#include "install_support.h"
+
+namespace kvinstall {
+namespace {
+
+// Each refusal about a copy an install cut off left says what to do; done as
+// the message words it (followCommands), the next run ends done, with every
+// file of the workshop that is still somewhere in the program folder. Before
+// that, the check before the build refuses for the same cause, and neither
+// changes anything.
+TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorkshop) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string list = copy + "/.copia-completa";
+    struct Row {
+        const char* what;
+        const char* cutAt;  // the step at which the first install is cut
+        std::function<void()> change;
+        const char* refusal;
+        std::map<std::string, std::string> differs = {};  // what the folder ends with instead of the original
+        size_t way = 0;  // the way of the advice followed, where it offers more than one
+        bool needsRoot = false;
+        const char* setAside = nullptr;  // what the advice sets aside, out of the folder
+    };
+    const std::vector<Row> rows = {
+        {"the list damaged after the first moves", "moved Clienti.pro",
+         [&] {
+             std::string text = readText(list);
+             text.resize(text.size() / 2);
+             writeText(list, text);
+         },
+         "è danneggiato: non si può leggere per intero"},
+        {"a socket in the list's place after the first moves", "moved Clienti.pro",
+         [&] {
+             removeAll(list);
+             ASSERT_NO_FATAL_FAILURE(makeSocket(list));
+         },
+         "è danneggiato: al suo posto c'è un canale di comunicazione (socket)"},
+        {"the list deleted after the first moves", "moved Clienti.pro", [&] { removeAll(list); },
+         "manca l'elenco .copia-completa"},
+        {"a copy whose list was never written, the build folder's earlier files removed since", "verified",
+         [&] {
+             for (const auto& [path, bytes] : earlier) removeAll(w.build + "/" + path.substr(0, path.find('/')));
+         },
+         "non è uguale a nessun originale"},
+        {"a copy whose list was never written, an archive saved again in the build folder since", "verified",
+         [&] { writeText(w.build + "/Clienti.pro", "the customers saved again"); },
+         "/.archivi.copia/Clienti.pro non è uguale all'originale",
+         {{"Clienti.pro", "the customers saved again"}}},
+        {"a file moved in, then deleted from the folder", "moved Clienti.pro",
+         [&] { removeAll(dst + "/Clienti.pro"); },
+         "Clienti.pro non è più nella copia, né nella cartella del programma"},
+        {"a file moved in, then a folder put at its name", "moved Clienti.pro",
+         [&] {
+             removeAll(dst + "/Clienti.pro");
+             makeFolder(dst + "/Clienti.pro");
+         },
+         "Clienti.pro non è nella copia, e al suo nome nella cartella del programma c'è una cartella invece del file"},
+        {"a copied file replaced by another of its size", "copy whole",
+         [&] {
+             removeAll(copy + "/Kavelto.ini");
+             writeText(copy + "/Kavelto.ini", "SETTINGS");
+         },
+         "Kavelto.ini non è più come era quando la copia è stata controllata"},
+        {"a folder in the place of a copied file", "copy whole",
+         [&] {
+             removeAll(copy + "/Logo.bmp");
+             writeText(copy + "/Logo.bmp/other.bmp", "another logo");
+         },
+         "Logo.bmp non è più come era quando la copia è stata controllata"},
+        {"a file added to the copy", "copy whole", [&] { writeText(copy + "/Estranei.pro", "not copied"); },
+         "Estranei.pro non era nella copia quando è stata controllata"},
+        {"a file of the list taken out of the copy", "copy whole", [&] { removeAll(copy + "/Logo.bmp"); },
+         "Logo.bmp non è più nella copia, né nella cartella del programma"},
+        {"a folder of the list taken out of the copy", "copy whole",
+         [&] { removeAll(copy + "/Documenti_Allegati/2026"); },
+         "Documenti_Allegati/2026 non è più nella copia, né nella cartella del programma"},
+        {"a file of the list taken out of the copy and out of the build folder", "copy whole",
+         [&] {
+             removeAll(copy + "/Logo.bmp");
+             removeAll(w.build + "/Logo.bmp");
+         },
+         "Logo.bmp non è più nella copia, né nella cartella del programma", {{"Logo.bmp", "<missing>"}}},
+        {"a link in the copy", "copy whole", [&] { makeLink("Kavelto.ini", copy + "/collegamento"); },
+         "/.archivi.copia/collegamento è un collegamento, non un file né una cartella"},
+        {"a FIFO in a copy whose moves began", "moved Clienti.pro",
+         [&] { ASSERT_EQ(::mkfifo((copy + "/Documenti_Allegati/canale").c_str(), 0600), 0); },
+         "/.archivi.copia/Documenti_Allegati/canale è un canale di comunicazione (FIFO)"},
+        {"another user's file in the copy", "copy whole",
+         [&] {
+             writeText(copy + "/Appunti.txt", "nobody's notes");
+             giveAllToNobody(copy + "/Appunti.txt");
+         },
+         "/.archivi.copia/Appunti.txt appartiene all'utente ", {}, {}, true},
+        // Two ways out where the folder has a file of the copy's name: either
+        // set aside, as the message says, the first way or the other.
+        {"the folder's own file at a name the copy holds, the copy's kept", "copy whole",
+         [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
+         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini", {}, 1, false,
+         "the folder's own settings"},
+        {"the folder's own file at a name the copy holds, the folder's kept", "copy whole",
+         [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
+         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
+         {{"Kavelto.ini", "the folder's own settings"}}, 0, false, "settings"},
+        {"a file at the copy's name", nullptr, [&] { writeText(copy, "a user's notes"); },
+         "al nome @/.archivi.copia, dove l'installazione prepara la copia", {}, 0, false, "a user's notes"},
+    };
+    const std::string aside = tmp / "srv/Kavelto-da-controllare";
+    RowsNeedingRoot notRun;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (notRun.leftOut(row.needsRoot, row.what)) continue;
+        removeAll(aside);
+        for (const auto& [path, bytes] : earlierIn(w.build)) removeAll(w.build + "/" + path.substr(0, path.find('/')));
+        writeFiles(w.build, {earlier.begin(), earlier.end()});
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        if (row.cutAt) {
+            Child cut;
+            cut.killAt = row.cutAt;
+            ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        }
+        ASSERT_NO_FATAL_FAILURE(row.change());
+        std::string refusal = row.refusal;
+        for (size_t at; (at = refusal.find('@')) != std::string::npos;) refusal.replace(at, 1, dst);
+        const std::string before = contents(tmp / "srv") + contents(w.build);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_NE(run.failed.find(refusal), std::string::npos) << run.failed;
+        const size_t cause = run.failed.find("Causa:");
+        EXPECT_NE(checked.failed.find(run.failed.substr(std::min(cause, run.failed.size()))), std::string::npos)
+            << checked.failed << "\n" << run.failed;
+        EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
+        if (!followCommands(run.failed, row.way)) continue;
+        if (row.setAside)
+            EXPECT_NE(contents(aside).find("[" + std::string(row.setAside) + "]"), std::string::npos)
+                << contents(aside);
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        for (const auto& [path, bytes] : earlier) {
+            const auto it = row.differs.find(path);
+            EXPECT_EQ(readText(dst + "/" + path), it == row.differs.end() ? bytes : it->second) << path;
+        }
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
+    removeAll(aside);
+    writeFiles(w.build, {earlier.begin(), earlier.end()});
+    if (notRun.any()) GTEST_SKIP() << notRun.said();
+}
+
+// An earlier version's file that is a link or a FIFO, met where the user must
+// move a left copy in by hand: the advice names it, sets it aside, and still
+// brings every other earlier file, the workshop's own password file among
+// them; run as printed, it leads to a run that ends 0 with none of the shipped
+// password file in its place, and with no empty file taken for the logo.
+TEST_F(InstallFaultsTest, AnEarlierFileThatIsNoFileIsNamedAndTheOthersStillCome) {
+    const std::vector<Kind> all = kinds();
+    const std::string shipped = readText(w.data + "/unins000.dll");
+    for (const bool fifo : {false, true})
+        for (const char* cutAt : {"copied Logo.bmp", "copied unins000.dll"}) {
+            SCOPED_TRACE(std::string(fifo ? "a FIFO" : "a link") + ", cut at " + cutAt);
+            ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+            removeAll(tmp / "srv/Kavelto-da-controllare");
+            removeAll(tmp / "moved");
+            writeFiles(w.build, {{"Logo.bmp", "the logo"}});
+            Child cut;
+            cut.killAt = cutAt;
+            ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+            // The user moves the logo away, and leaves a link (or a FIFO) at its name.
+            writeText(tmp / "moved/Logo.bmp", "the logo");
+            removeAll(w.build + "/Logo.bmp");
+            if (fifo)
+                ASSERT_EQ(::mkfifo((w.build + "/Logo.bmp").c_str(), 0600), 0);
+            else
+                makeLink(tmp / "moved/Logo.bmp", w.build + "/Logo.bmp");
+            InstallRun run = installHere(w.request(dst), 0, 0);
+            const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+            EXPECT_EQ(checked.rc, run.rc);
+            for (int round = 0; run.rc == 1 && round < 3; ++round) {
+                EXPECT_NE(run.failed.find(w.build + "/Logo.bmp"), std::string::npos) << run.failed;
+                ASSERT_TRUE(followCommands(run.failed));
+                run = installHere(w.request(dst), 0, 0);
+            }
+            ASSERT_EQ(run.rc, 0) << run.failed;
+            EXPECT_EQ(readText(dst + "/unins000.dll"), "the workshop's own password");
+            EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers of years");
+            EXPECT_NE(readText(dst + "/Logo.bmp"), "");
+            EXPECT_EQ(readText(tmp / "moved/Logo.bmp"), "the logo");
+            removeAll(w.build + "/Logo.bmp");
+        }
+    writeFiles(w.build, {{"Logo.bmp", "the logo"}});
+    removeAll(tmp / "srv/Kavelto-da-controllare");
+}
+
+// The earlier version's files of another user (readable to all) are never
+// taken into this user's new workshop by the install alone: named with their
+// owner, by the check and the install alike; the advice copies them for a
+// user who says they are the workshop's, and its other way has their owner
+// set them aside. Either way, run as printed, leads to a run that ends 0 with
+// no file of that user's in the program folder.
+TEST_F(InstallFaultsTest, AnotherUsersEarlierFilesAreTakenInOnlyByTheCommandsTheAdviceGives) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's files cannot be made.";
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::vector<Kind> all = kinds();
+    for (const bool secondWay : {false, true})
+        for (const Kind* kind : {&all[0], &all[2]}) {
+            SCOPED_TRACE(std::string(kind->what) + (secondWay ? ", set aside by their owner" : ", copied in"));
+            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+            removeAll(tmp / "srv/Kavelto-da-controllare");
+            for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
+            for (const auto& [path, bytes] : earlier) giveAllToNobody(w.build + "/" + path.substr(0, path.find('/')));
+            const std::string before = contents(tmp / "srv");
+            const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+            InstallRun run = installHere(w.request(dst), 0, 0);
+            EXPECT_EQ(checked.failed, run.failed);
+            ASSERT_EQ(run.rc, 1) << run.done;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            EXPECT_NE(run.failed.find("appartiene all'utente " + kv::install::userName(kNobody)), std::string::npos)
+                << run.failed;
+            for (const char* never : {"chown", "rm "}) EXPECT_EQ(run.failed.find(never), std::string::npos) << never;
+            ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
+            ASSERT_TRUE(followCommands(run.failed, secondWay ? 1 : 0));
+            run = installHere(w.request(dst), 0, 0);
+            ASSERT_EQ(run.rc, 0) << run.failed;
+            std::istringstream files(listing(dst));
+            for (std::string line; std::getline(files, line);) {
+                struct stat st {};
+                const std::string path = dst + "/" + line.substr(2);
+                if (::lstat(path.c_str(), &st) == 0) EXPECT_NE(st.st_uid, kNobody) << path;
+            }
+            if (!secondWay)
+                for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+            else
+                EXPECT_EQ(readText(dst + "/Clienti.pro"), "<missing>");
+            ASSERT_NO_FATAL_FAILURE(removeAll(tmp / "srv/Kavelto-da-controllare"));
+        }
+    for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
+    ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
+}
+
+// As an ordinary user, what another user (here root) left at a name the
+// install uses (the copy's, an earlier version's copy's, the disk trial's, the
+// name a new folder is prepared under) is named as that user's, by the check
+// and by the install alike, never taken for a part of the folder to be given
+// to this user: no command gives this user another user's files, nor deletes
+// them. The advice, that user's or an administrator's, run as printed, leads
+// to an install that ends with none of that user's files in the program
+// folder, all of them kept where it set them aside.
+TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOrAnAdministrator) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's files cannot be made.";
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* name;
+        bool beside;  // beside the program folder's place (a new folder), else in the folder
+    } places[] = {{".archivi.copia", false}, {".archivi.pronti", false}, {".prova-disco", false},
+                  {".Kavelto.nuova", true}};
+    Child nobody;
+    nobody.asNobody = true;
+    // The earlier version's files are the user's own (another user's are
+    // never taken in by the install alone).
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    for (const auto& [path, bytes] : earlier) giveAllToNobody(w.build + "/" + path.substr(0, path.find('/')));
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        removeAll(dst);
+        removeAll(tmp / "srv");
+        makeFolder(tmp / "srv", 0755);
+        if (place.beside) {
+            giveTo(tmp / "srv", kNobody, kNobody);
+        } else {
+            fresh(all[1]);
+            setMode(tmp / "srv", 0755);
+            giveAllToNobody(dst);
+        }
+        const std::string at = place.beside ? tmp / ("srv/" + std::string(place.name)) : dst + "/" + place.name;
+        writeText(at + "/Appunti.txt", "root's notes");  // root's, as it was made
+        const std::string before = contents(tmp / "srv");
+        const Outcome checked = runInstall(w.request(dst, true), nobody);
+        const Outcome out = runInstall(w.request(dst), nobody);
+        EXPECT_EQ(checked.rc, 1);
+        ASSERT_EQ(out.rc, 1) << out.said;
+        EXPECT_EQ(checked.failed, out.failed);
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        EXPECT_NE(out.failed.find(at), std::string::npos) << out.failed;
+        EXPECT_NE(out.failed.find("utente root"), std::string::npos) << out.failed;
+        EXPECT_NE(out.failed.find("sudo mv -n -T -- '" + at + "'"), std::string::npos) << out.failed;
+        for (const char* never : {"chown", "rm ", "rmdir"})
+            EXPECT_EQ(out.failed.find(never), std::string::npos) << never << " in:\n" << out.failed;
+        ASSERT_TRUE(followCommands(out.failed));
+        const Outcome again = runInstall(w.request(dst), nobody);
+        ASSERT_EQ(again.rc, 0) << again.failed;
+        std::string foreign;
+        std::istringstream files(listing(dst));
+        for (std::string line; std::getline(files, line);) {
+            struct stat st {};
+            const std::string path = dst + "/" + line.substr(2);
+            if (::lstat(path.c_str(), &st) == 0 && st.st_uid != kNobody) foreign += path + "\n";
+        }
+        EXPECT_EQ(foreign, "");
+        EXPECT_EQ(readText(tmp / ("srv/Kavelto-da-controllare/" + std::string(place.name + 1) + "/Appunti.txt")),
+                  "root's notes");
+    }
+    ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace kvinstall

@@ -1,0 +1,158 @@
+#pragma once
+// What the installer's fault tests share: their fixture (an earlier version's
+// build folder, and the program folder as each kind of install meets it); an
+// install run in this process under a plan of faults, on each kind of disk
+// an install meets, or cut off in a child just before a call of its own; what
+// a folder holds, as the tests compare it; and the calls an install made.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "install/installer.h"
+#include "install/sys.h"
+#include "install_support.h"
+
+namespace kvinstall {
+
+// Everything under `dir` with what it holds: kind, name, permissions and, for
+// a file, its bytes; "<missing>" when there is nothing.
+std::string contents(const std::string& dir);
+
+// The earlier version's files in the build folder `build` (but the program
+// files and the build's own), each path below it with its bytes.
+std::map<std::string, std::string> earlierIn(const std::string& build);
+
+// Everything under `from` copied to `to` as it is: folders, files with their
+// bytes and permissions, and files of several names under several names
+// still (a move cut between its link and its unlink leaves one).
+void copyAsItIs(const std::string& from, const std::string& to);
+
+// What an install in this process said and did.
+struct InstallRun {
+    int rc = -1;
+    std::string said, failed, warned, done;
+    std::string failedCall;  // the call made to fail, if one was
+    long calls = 0;
+};
+
+// The three kinds of disk an install meets: one whose rename refuses to
+// replace and swaps names on request; one that answers EINVAL to both
+// (network disks, some FUSE disks), where the install falls back on links and
+// plain renames; and one that takes no links either (EPERM), where nothing
+// can be moved into an existing folder without the risk of replacing what
+// appears at its name, and such an install is refused, the disk named.
+enum class Disk { WithRenameFlags, WithoutRenameFlags, WithoutRenameFlagsOrLinks };
+inline constexpr Disk kDisks[] = {Disk::WithRenameFlags, Disk::WithoutRenameFlags, Disk::WithoutRenameFlagsOrLinks};
+
+const char* diskName(Disk disk);
+
+// The plan of faults that makes the system answer as `disk` does.
+kv::install::sys::Faults planOn(Disk disk);
+
+// An install of `request` on `disk`, its call number `failAt` (none: 0)
+// failing with `error`.
+InstallRun installHere(const kv::install::InstallRequest& request, long failAt, int error,
+                       Disk disk = Disk::WithRenameFlags);
+
+// An install under the plan `faults` (and the test's beforeCall, cleared
+// after it); what it said of its failure in `failed`. Its status.
+int installWith(const kv::install::InstallRequest& request, kv::install::sys::Faults* faults, std::string* failed);
+
+// The commands a refusal gives, each on a line of its own indented by two
+// blanks, typed as the user nobody types them (those with "sudo" as root);
+// how many there were.
+int typeAsNobody(const std::string& refusal);
+
+// Installs in child processes, each cut just before a call of its own, as a
+// kill or a power cut would end it there. The children come from a maker made
+// with the cutter (ChildMaker), early in the test.
+class Cutter {
+public:
+    explicit Cutter(const kv::install::InstallRequest& request);
+
+    // True when the install on `disk` ended just before its call number
+    // `cutAt`, false when it ran to its end first.
+    bool cut(long cutAt, Disk disk);
+
+private:
+    ChildMaker maker_;
+};
+
+// The rows of a table that a test leaves out when it is not run as root (they
+// need another user's files): said at the test's end, which lists the test as
+// skipped, with them, where everything it ran passed.
+class RowsNeedingRoot {
+public:
+    // True (the row left out, and noted) for a row that needs root, not root.
+    bool leftOut(bool needsRoot, const std::string& what);
+    bool any() const { return !rows_.empty(); }
+    std::string said() const;
+
+private:
+    std::vector<std::string> rows_;
+};
+
+// What an install asked of the system, in order: each call with the name it
+// was about, a sync with the path of what it synced.
+struct CallLog {
+    struct Call {
+        std::string call, name;
+    };
+    std::vector<Call> calls;
+    void start();
+    static void stop() { kv::install::sys::beforeCall = nullptr; }
+    // The first call at or after `from` that `match` takes; calls.size() when none.
+    size_t find(size_t from, const std::function<bool(const Call&)>& match) const;
+};
+
+// A workshop: an earlier version's build folder beside the new program, and
+// the folder that holds the program folder, in a memory file system where
+// there is one (its syncs cost nothing, and some tests run an install for
+// every call an install makes).
+class InstallFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    struct Kind {
+        const char* what;
+        std::function<void(const std::string&)> make;  // makes the program folder as it is before the install
+    };
+
+    // A new folder with the earlier archives; an update of a folder with the
+    // workshop's archives; of one without; of one without whose attachments
+    // folder is not empty, which the install refuses.
+    std::vector<Kind> kinds();
+
+    // Where an install cut off leaves files it copied: a copy inside a folder
+    // without archives, and a new folder prepared beside its place; `all`
+    // the kinds().
+    struct LeftPlace {
+        const char* what;
+        const Kind* kind;
+        std::string copy;  // where the install cut off left its copy
+    };
+    std::vector<LeftPlace> leftPlaces(const std::vector<Kind>& all) const;
+
+    // Whether an install of `kind` on `disk` is refused, with no fault.
+    static bool refusedOn(const Kind& kind, Disk disk);
+
+    // The program folder made again as `kind` has it, in a folder of the mode
+    // `holder`.
+    void fresh(const Kind& kind, mode_t holder = 0);
+
+    TempFolder tmp{quickFolder()};
+    Workshop w{tmp.path()};
+    mode_t shared = 0775;  // the mode of the folder that holds the program folder
+    const std::string dst = tmp / "srv/Kavelto";
+    std::string sources;
+
+private:
+    // A memory file system where there is one, else /tmp.
+    static std::string quickFolder();
+};
+
+}  // namespace kvinstall

@@ -1,0 +1,105 @@
+// The words of the system's refusals (words.cpp): each error the system gives
+// told by its own cause, in Italian; a refusal that the permission bits do not
+// explain told as the system's, with no chmod that would change nothing.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "install/folder_check.h"
+#include "install/sys.h"
+#include "install/words.h"
+#include "install_support.h"
+
+namespace kvinstall {
+namespace {
+
+// Each error the system gives is told by its own cause, in Italian: a disk
+// gone read-only is no missing permission, a full disk no read error. Too
+// many open files says what to do.
+TEST(InstallWordsTest, EachErrorIsToldByItsCause) {
+    const struct {
+        int error;
+        const char* cause;
+    } rows[] = {
+        {ENOSPC, "il disco è pieno"},
+        {EDQUOT, "è esaurito lo spazio su disco concesso all'utente"},
+        {EACCES, "permesso negato: l'utente non può scrivere o leggere una cartella o un file"},
+        {EPERM, "permesso negato: l'utente non può scrivere o leggere una cartella o un file"},
+        {EROFS, "il disco è in sola lettura"},
+        {ENOTDIR, "al posto di una cartella c'è un file"},
+        {EISDIR, "al posto di un file c'è una cartella"},
+        {ENOTEMPTY, "una cartella da sostituire non è vuota"},
+        {EEXIST, "esiste già un file con lo stesso nome"},
+        {ENOENT, "un file o una cartella non esiste (un disco tolto?)"},
+        {EIO, "errore di lettura o scrittura del disco"},
+        {ELOOP, "i collegamenti del percorso rimandano l'uno all'altro senza fine"},
+        {ENAMETOOLONG, "un nome di file o di cartella è troppo lungo"},
+        {EXDEV, "i file stanno su due dischi diversi"},
+        {ENOMEM, "la memoria del computer è esaurita"},
+        {EINTR, "la richiesta al sistema viene interrotta di continuo da un segnale (un altro programma manda segnali "
+                "a questo senza sosta)"},
+        {ENFILE, "il sistema ha aperto tutti i file che può tenere aperti insieme, per tutti i programmi: chiudere "
+                 "qualche programma e avviare di nuovo"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::strerror(row.error));
+        EXPECT_EQ(kv::install::causeOf(row.error), row.cause);
+    }
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const std::string many = kv::install::causeOf(EMFILE);
+    EXPECT_NE(many.find("il comando ha aperto tutti i file che il sistema gli concede (il limite impostato con ulimit "
+                        "-n, ora di " +
+                        std::to_string(limit.rlim_cur) + " file). Aprire un nuovo terminale e avviare di nuovo"),
+              std::string::npos)
+        << many;
+    EXPECT_NE(many.find("chiedergli di alzarlo"), std::string::npos) << many;
+}
+
+// A refusal of the system that the permission bits do not explain (a network
+// disk, a security module) is told as the system's, with no chmod that would
+// change nothing: for each folder the check asks about.
+TEST(FolderCheckRefusalTest, ARefusalThePermissionsDoNotExplainIsTheSystems) {
+    TempFolder tmp;
+    makeFolder(tmp / "srv/Kavelto");
+    makeFolder(tmp / "vuota");
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string call;  // the call that is refused
+        std::string name;  // about this name (any, when empty)
+        std::string said;
+    } rows[] = {
+        {"an existing folder", tmp / "srv/Kavelto", "faccessat", "",
+         "Impossibile scrivere nella cartella del programma " + tmp / "srv/Kavelto" + ": il sistema nega all'utente "},
+        {"a folder to be made", tmp / "vuota/a/Kavelto", "faccessat", "",
+         "Impossibile creare la cartella del programma " + tmp / "vuota/a/Kavelto" +
+             ": il sistema nega all'utente "},
+        {"a folder on the path", tmp / "srv/Kavelto", "openat", "Kavelto",
+         "Impossibile raggiungere la cartella del programma " + tmp / "srv/Kavelto" + ": il sistema nega all'utente "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        kv::install::sys::Faults faults;
+        faults.error = EACCES;
+        kv::install::sys::faults = &faults;
+        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (call == row.call && (row.name.empty() || name == row.name)) faults.failAt = faults.calls + 1;
+        };
+        const kv::install::FolderCheck check = kv::install::checkProgramFolder(row.folder);
+        kv::install::sys::beforeCall = nullptr;
+        kv::install::sys::faults = nullptr;
+        EXPECT_NE(check.refusal.find(row.said), std::string::npos) << check.refusal;
+        EXPECT_NE(check.refusal.find("anche se i permessi della cartella lo consentirebbero"), std::string::npos)
+            << check.refusal;
+        EXPECT_NE(check.refusal.find("chmod non serve"), std::string::npos) << check.refusal;
+        EXPECT_EQ(check.refusal.find("chmod u+"), std::string::npos) << check.refusal;
+        EXPECT_EQ(check.refusal.find("sudo chmod"), std::string::npos) << check.refusal;
+    }
+}
+
+}  // namespace
+}  // namespace kvinstall

@@ -1,0 +1,161 @@
+// A copy in the program folder, and a new folder prepared beside its place,
+// are whole by their list, which the next run trusts: the list reaches the
+// disk after everything it names, and before anything moves; a copy is
+// removed list first. Told by the order of the calls an install makes, on the
+// disks that take its moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "install_faults.h"
+#include "install_support.h"
+
+namespace kvinstall {
+namespace {
+
+// A call that gives a name: a rename, or a link.
+bool isMove(const CallLog::Call& c) { return c.call == "renameat2" || c.call == "renameat" || c.call == "linkat"; }
+
+// Where, in the calls of `log`, a list is written into the folder `folder`:
+// made under its writing name once each of `listed` (the paths of what it
+// names) is synced, synced itself, then given its name. The call that makes
+// it, in `made`; the last of its naming, in `named`.
+void followListWriting(const CallLog& log, const std::string& folder, const std::vector<std::string>& listed,
+                       size_t* made, size_t* named) {
+    const std::string writing = ".copia-completa.nuova";
+    const size_t listMade =
+        log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
+    ASSERT_LT(listMade, log.calls.size());
+    for (const std::string& path : listed)
+        EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }), listMade)
+            << path << " is not synced before the list is made";
+    const size_t listSynced = log.find(
+        listMade, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == folder + "/" + writing; });
+    ASSERT_LT(listSynced, log.calls.size());
+    // Its naming: a rename, or on a disk without rename flags a link and
+    // the unlink of its writing name.
+    size_t listNamed = log.find(listSynced, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
+    ASSERT_LT(listNamed, log.calls.size());
+    for (size_t i = listNamed + 1; i < log.calls.size() && (log.calls[i].name == writing || !isMove(log.calls[i])); ++i)
+        if (log.calls[i].name == writing) listNamed = i;
+    *made = listMade;
+    *named = listNamed;
+}
+
+// A copy is whole by its list, so the list must never be on the disk before
+// what it names: every file and folder of the copy is synced before the list
+// is made, and the list and then the copy's folder are synced before anything
+// moves in. A copy is removed list first: the list's removal is synced before
+// anything else of the copy goes, so no removal cut half way leaves a list over
+// a part of a copy.
+TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    const std::string copy = dst + "/.archivi.copia";
+    const std::vector<std::string> copied = {"2026.lav", "Clienti.pro", "Clienti.pro.jrn",
+                                             "Documenti_Allegati", "Documenti_Allegati/2026",
+                                             "Documenti_Allegati/2026/b.pdf", "Documenti_Allegati/a.pdf",
+                                             "Kavelto.ini", "Logo.bmp", "unins000.dll"};
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        CallLog log;
+        log.start();
+        const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+        CallLog::stop();
+        ASSERT_EQ(whole.rc, 0) << whole.failed;
+        // The list is written under a name of its own, and takes its name once
+        // it is on the disk.
+        std::vector<std::string> listed;
+        for (const std::string& name : copied) listed.push_back(copy + "/" + name);
+        size_t listMade = 0, listNamed = 0;
+        ASSERT_NO_FATAL_FAILURE(followListWriting(log, copy, listed, &listMade, &listNamed));
+        // Nothing is opened at the list's own name before the list takes it
+        // (the removal of the emptied copy looks at the list it removes).
+        const std::string writing = ".copia-completa.nuova";
+        const size_t listRenamed =
+            log.find(listMade, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
+        EXPECT_GE(log.find(0, [](const CallLog::Call& c) {
+                      return c.call == "openat" && c.name == ".copia-completa";
+                  }),
+                  listRenamed)
+            << "the list is made at its own name";
+        // The first move of the copy's files, after the list's naming.
+        const size_t firstMove = log.find(listNamed + 1, isMove);
+        ASSERT_LT(firstMove, log.calls.size());
+        const size_t copySynced =
+            log.find(listNamed, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; });
+        EXPECT_LT(copySynced, firstMove) << "something moves in before the list's name and its folder are synced";
+        // Moved in, the emptied copy goes list first too (its emptied folders,
+        // merged into the folder's own, would be missing from a list left).
+        const size_t wholeGone = log.find(firstMove, [](const CallLog::Call& c) {
+            return c.call == "unlinkat" && c.name == ".copia-completa";
+        });
+        const size_t foldersGone = log.find(firstMove, [](const CallLog::Call& c) {
+            return c.call == "unlinkat" && (c.name == "Documenti_Allegati" || c.name == "2026");
+        });
+        EXPECT_LT(wholeGone, foldersGone);
+        EXPECT_LT(log.find(wholeGone, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; }),
+                  foldersGone);
+
+        // The first move fails: what was prepared is removed, the list first.
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        log.start();
+        const InstallRun refused = installHere(w.request(dst), long(firstMove) + 1, EIO, disk);
+        CallLog::stop();
+        ASSERT_EQ(refused.rc, 1);
+        EXPECT_EQ(readText(copy + "/.copia-completa"), "<missing>");
+        const size_t listGone = log.find(firstMove, [](const CallLog::Call& c) {
+            return c.call == "unlinkat" && c.name == ".copia-completa";
+        });
+        ASSERT_LT(listGone, log.calls.size());
+        for (size_t i = firstMove + 1; i < listGone; ++i)
+            if (log.calls[i].call == "unlinkat")
+                EXPECT_EQ(std::find(copied.begin(), copied.end(), log.calls[i].name), copied.end())
+                    << log.calls[i].name << " of the copy removed before its list";
+        const size_t goneSynced =
+            log.find(listGone, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; });
+        const size_t nextRemoved =
+            log.find(listGone + 1, [](const CallLog::Call& c) { return c.call == "unlinkat"; });
+        EXPECT_LT(goneSynced, nextRemoved) << "the copy's files go before the list's removal is synced";
+    }
+}
+
+// A new folder prepared beside its place is whole by its list, and the next
+// run finishes it: so the list must never be on the disk before what it names.
+// Every file and folder of the prepared folder, and the folder itself, is
+// synced before the list is made; the list is synced before it takes its name,
+// and the folder after that, before it takes the program folder's name.
+TEST_F(InstallFaultsTest, TheListOfANewFolderIsOnTheDiskAfterWhatItNames) {
+    const std::vector<Kind> all = kinds();
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        CallLog log;
+        log.start();
+        const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+        CallLog::stop();
+        ASSERT_EQ(whole.rc, 0) << whole.failed;
+        // What the prepared folder held: what the program folder holds now.
+        std::vector<std::string> held = {stage};
+        std::istringstream lines(listing(dst));
+        for (std::string line; std::getline(lines, line);) held.push_back(stage + "/" + line.substr(2));
+        ASSERT_GT(held.size(), 10u);
+        size_t listMade = 0, listNamed = 0;
+        ASSERT_NO_FATAL_FAILURE(followListWriting(log, stage, held, &listMade, &listNamed));
+        const size_t folderNamed =
+            log.find(listNamed + 1, [&](const CallLog::Call& c) { return isMove(c) && c.name == ".Kavelto.nuova"; });
+        ASSERT_LT(folderNamed, log.calls.size());
+        EXPECT_LT(log.find(listNamed, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == stage; }),
+                  folderNamed)
+            << "the folder takes its name before the list's name in it is synced";
+    }
+}
+
+}  // namespace
+}  // namespace kvinstall

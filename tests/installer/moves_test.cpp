@@ -1,0 +1,294 @@
+// Moves that never replace (moves.cpp) on the three kinds of disk: where the
+// rename takes no flags, a move by a link and an unlink, whose half (a file
+// under both names) is told as in the folder and ended by the next run; where
+// it takes no links either, no file moves into an existing folder: a copy left
+// to move in is told as it is, and the advice copies the whole folder, once,
+// to a disk of this computer.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "install/sys.h"
+#include "install/words.h"
+#include "install_faults.h"
+#include "install_support.h"
+
+namespace kvinstall {
+namespace {
+
+// A disk whose rename neither refuses to replace nor swaps (EINVAL, as some
+// network disks answer): every kind of install ends as on any other disk.
+TEST_F(InstallFaultsTest, ADiskWithoutRenameFlagsGivesTheSameInstall) {
+    for (const Kind& kind : kinds()) {
+        SCOPED_TRACE(kind.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        const InstallRun whole = installHere(w.request(dst), 0, 0);
+        const std::string done = contents(tmp / "srv");
+        ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        kv::install::InstallTalk talk;
+        std::string failed;
+        talk.say = [](const std::string&) {};
+        talk.fail = [&](const std::string& text) { failed += text; };
+        kv::install::sys::Faults faults;
+        faults.every = "renameat2";
+        faults.error = EINVAL;
+        kv::install::sys::faults = &faults;
+        const int rc = kv::install::install(w.request(dst), talk);
+        kv::install::sys::faults = nullptr;
+        EXPECT_EQ(rc, whole.rc) << failed;
+        if (whole.rc == 0) EXPECT_NE(faults.failed, "");  // a refused install renames nothing
+        EXPECT_EQ(contents(tmp / "srv"), done);
+    }
+}
+
+// On a disk without rename flags, a file moved in by a link whose old name
+// cannot be unlinked, nor the new one taken back, is in the folder under both
+// names: the refusal says that part of the copy is in the folder, never that
+// the folder is as it was; the next install ends the move.
+TEST_F(InstallFaultsTest, AFileLeftUnderBothNamesIsToldAsInTheFolder) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlags).rc, 0);
+    const std::string done = contents(tmp / "srv");
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlags);
+    faults.error = EIO;
+    // Once the first file of the copy is linked into the folder, no unlink works.
+    kv::install::sys::beforeCall = [&faults](const char* call, const char* name) {
+        if (std::string(call) == "linkat" && std::string(name) == "2026.lav") faults.every = "unlinkat";
+    };
+    std::string failed;
+    EXPECT_EQ(installWith(w.request(dst), &faults, &failed), 1);
+    EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
+    EXPECT_EQ(failed.find("rimasta come era"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("Una parte dei file copiati è già nella cartella del programma"), std::string::npos)
+        << failed;
+    EXPECT_NE(failed.find(kv::install::causeOf(EIO)), std::string::npos) << failed;
+    const InstallRun next = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlags);
+    EXPECT_EQ(next.rc, 0) << next.failed;
+    EXPECT_EQ(contents(tmp / "srv"), done);
+}
+
+// A disk without rename flags: a whole copy cut off while it was moved in by
+// links and unlinks leaves a file under both its names. The next install, on
+// either kind of disk, ends the move, never asks the user to choose between
+// one file and itself, and leaves nothing temporary.
+TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
+    const std::vector<Kind> all = kinds();
+    const Kind& kind = all[2];  // an existing folder that gets the earlier archives
+    Cutter cutter(w.request(dst));
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+    const std::string done = contents(tmp / "srv");
+    // The call after the link of Clienti.pro into the folder: the unlink of
+    // its name in the copy.
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    long linked = 0;
+    {
+        kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlags);
+        kv::install::sys::faults = &faults;
+        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (!linked && std::string(call) == "linkat" && std::string(name) == "Clienti.pro")
+                linked = faults.calls + 2;
+        };
+        kv::install::InstallTalk talk;
+        talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
+        kv::install::install(w.request(dst), talk);
+        kv::install::sys::beforeCall = nullptr;
+        kv::install::sys::faults = nullptr;
+    }
+    ASSERT_GT(linked, 0);
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_TRUE(cutter.cut(linked, Disk::WithoutRenameFlags));
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &a), 0);
+    ASSERT_EQ(::stat((dst + "/.archivi.copia/Clienti.pro").c_str(), &b), 0);
+    ASSERT_EQ(a.st_ino, b.st_ino) << "not cut between the link and the unlink";
+    for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
+        SCOPED_TRACE(diskName(disk));
+        if (disk == Disk::WithoutRenameFlags) {
+            ASSERT_NO_FATAL_FAILURE(fresh(kind));
+            ASSERT_TRUE(cutter.cut(linked, Disk::WithoutRenameFlags));
+        }
+        const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(contents(tmp / "srv"), done);
+    }
+}
+
+// A left copy that cannot be moved in, or not whole, is told as it is: what of
+// it is in the folder already (moved by this run, or by the install cut off),
+// and, on a disk that can take no file into the folder, that no run there will
+// complete the move, with what to do instead: the whole program folder copied
+// to a disk of this computer, where the next run completes it.
+TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string promise = "il prossimo avvio";
+    const std::string noRun = "Su questo disco nessun avvio può completare lo spostamento";
+
+    // An earlier version's whole copy that holds a file the folder has too:
+    // refused before anything of it moves, by the check before the build as
+    // well, and both files named; the one moved aside, as told, the rest goes
+    // in.
+    {
+        SCOPED_TRACE("an earlier version's copy, one of its files already in the folder");
+        ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+        const std::string ready = dst + "/.archivi.pronti";
+        ASSERT_NO_FATAL_FAILURE(
+            writeFiles(ready, {{"2026.lav", "work cards of 2026"}, {"Clienti.pro", "other customers"}}));
+        const std::string before = contents(tmp / "srv");
+        const std::string conflict = "nella cartella del programma c'è già " + dst +
+                                     "/Clienti.pro, e la copia ne ha un altro, " + ready +
+                                     "/Clienti.pro, che non lo sostituisce: nessuno dei due è stato toccato";
+        for (const bool checkOnly : {true, false}) {
+            const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+            EXPECT_EQ(run.rc, 1);
+            EXPECT_NE(run.failed.find(conflict), std::string::npos) << run.failed;
+            // Nothing of it was moved, and the message says so.
+            EXPECT_NE(run.failed.find("Nulla è stato spostato."), std::string::npos) << run.failed;
+            EXPECT_EQ(run.failed.find("già nella cartella del programma, spostata"), std::string::npos) << run.failed;
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            if (checkOnly) continue;
+            // Two ways: the first keeps the folder's own file and sets the
+            // copy's aside, the other keeps the copy's and sets the folder's
+            // aside. Each is followed, from the same state, and leads to a
+            // run that ends done with every file of the workshop kept.
+            ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
+            removeAll(tmp / "state");
+            ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", tmp / "state"));
+            const std::string aside = tmp / "srv/Kavelto-da-controllare";
+            const struct {
+                const char* kept;      // the Clienti.pro the folder ends with
+                std::string setAside;  // where the other one is kept
+            } ways[] = {{"the workshop's customers", aside + "/archivi.pronti/Clienti.pro"},
+                        {"other customers", aside + "/Clienti.pro"}};
+            for (size_t way = 0; way < 2; ++way) {
+                SCOPED_TRACE("the advice's way " + std::to_string(way + 1) + " followed");
+                removeAll(tmp / "srv");
+                ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "state", tmp / "srv"));
+                ASSERT_EQ(contents(tmp / "srv"), before);
+                ASSERT_TRUE(followCommands(run.failed, way));
+                const InstallRun next = installHere(w.request(dst), 0, 0);
+                EXPECT_EQ(next.rc, 0) << next.failed;
+                EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
+                EXPECT_EQ(readText(dst + "/Clienti.pro"), ways[way].kept);
+                EXPECT_EQ(readText(ways[way].setAside), way == 0 ? "other customers" : "the workshop's customers");
+                EXPECT_EQ(readText(dst + "/Kavelto.ini"), "the workshop's settings");
+                EXPECT_EQ(readText(dst + "/unins000.dll"), "the workshop's new password");
+                EXPECT_EQ(readText(dst + "/Documenti_Allegati/c.pdf"), "the workshop's attachment");
+                EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+                EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+            }
+            removeAll(tmp / "state");
+            removeAll(aside);
+        }
+    }
+
+    // A whole copy left on a disk that takes it, then met on one that does not.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+    const std::string done = contents(dst);
+    const struct {
+        const char* what;
+        const char* cutAt;
+        const char* state;
+    } cases[] = {
+        {"cut once the copy is whole", "copy whole", "Nulla è stato spostato."},
+        {"cut after the first moves", "moved Clienti.pro",
+         "Una parte dei file di @ è già nella cartella del programma, spostata da un'installazione interrotta; il "
+         "resto è ancora lì."},
+    };
+    const std::string elsewhere = tmp / "locale/Kavelto";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+        Child cut;
+        cut.killAt = c.cutAt;
+        EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        const std::string before = contents(tmp / "srv");
+        const InstallRun run = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+        EXPECT_EQ(run.rc, 1);
+        std::string state = c.state;
+        if (state.find('@') != std::string::npos) state.replace(state.find('@'), 1, copy);
+        EXPECT_NE(run.failed.find(state), std::string::npos) << run.failed;
+        EXPECT_NE(run.failed.find(noRun), std::string::npos) << run.failed;
+        EXPECT_EQ(run.failed.find(promise), std::string::npos) << run.failed;
+        EXPECT_NE(run.failed.find("  mkdir -- ~/Kavelto-locale\n  cp -a -T -- '" + dst + "' ~/Kavelto-locale\n"),
+                  std::string::npos)
+            << run.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        // As the message says: the whole folder copied to a disk that takes
+        // it, the next run there completes the move.
+        removeAll(tmp / "locale");
+        ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "locale"));
+        ASSERT_EQ(std::system(("cp -a '" + dst + "' '" + elsewhere + "'").c_str()), 0);
+        const InstallRun there = installHere(w.request(elsewhere), 0, 0);
+        EXPECT_EQ(there.rc, 0) << there.failed;
+        EXPECT_EQ(contents(elsewhere), done);
+    }
+    removeAll(tmp / "locale");
+
+    // An update refused on such a disk says to take the whole folder along.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+    const InstallRun refused = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+    EXPECT_EQ(refused.rc, 1);
+    EXPECT_NE(flat(refused.failed).find("copiare tutta la cartella del programma " + dst +
+                                        ", con tutto quello che contiene (archivi, impostazioni, allegati e "
+                                        "cartelle nascoste)"),
+              std::string::npos)
+        << refused.failed;
+    EXPECT_NE(refused.failed.find("Una cartella nuova e vuota non basta"), std::string::npos) << refused.failed;
+}
+
+// On a disk that takes no file into the program folder, the advice copies the
+// whole folder to a disk of this computer, into a folder its first command
+// makes. Typed a second time, the commands stop at that first one, which fails
+// where the folder is: the copy, which the workshop may have used since, is
+// left as it is (cp would copy the program folder into it, or over it).
+TEST_F(InstallFaultsTest, TheCopyToALocalDiskIsMadeOnce) {
+    const std::vector<Kind> all = kinds();
+    ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
+    const InstallRun refused = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+    ASSERT_EQ(refused.rc, 1);
+    const std::vector<std::string> commands = adviceCommands(refused.failed);
+    ASSERT_EQ(commands,
+              (std::vector<std::string>{"mkdir -- ~/Kavelto-locale",
+                                        "cp -a -T -- " + kv::install::shellQuoted(dst) + " ~/Kavelto-locale"}))
+        << refused.failed;
+    EXPECT_NE(flat(refused.failed).find("eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi"),
+              std::string::npos)
+        << refused.failed;
+    const std::string home = tmp / "casa";
+    ASSERT_NO_FATAL_FAILURE(makeFolder(home));
+    const std::string copy = home + "/Kavelto-locale";
+    // The commands typed one after the other, up to the first that fails: which
+    // one it is, or -1.
+    const auto type = [&] {
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const int status = inBash("HOME=" + kv::install::shellQuoted(home) + "; " + commands[i]);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return int(i);
+        }
+        return -1;
+    };
+    const std::string folder = contents(dst);
+    ASSERT_EQ(type(), -1);
+    EXPECT_EQ(contents(copy), folder);
+    // The workshop goes on in the copy; the program folder, taken up again
+    // meanwhile, changes too.
+    ASSERT_NO_FATAL_FAILURE(writeText(copy + "/Clienti.pro", "customers saved in the copy"));
+    ASSERT_NO_FATAL_FAILURE(writeText(dst + "/2027.lav", "work cards saved in the program folder"));
+    const std::string used = contents(copy);
+    EXPECT_EQ(type(), 0);
+    EXPECT_EQ(contents(copy), used);
+}
+
+}  // namespace
+}  // namespace kvinstall
