@@ -247,7 +247,7 @@ void CallLog::start() {
     calls.clear();
     kv::install::sys::beforeCall = [this](const char* call, const char* name) {
         std::string about = name;
-        if (std::string(call) == "fsync") {
+        if (std::string(call) == "fsync" || std::string(call) == "fchmod") {
             char path[4096];
             const std::string fd = "/proc/self/fd/" + about;
             const ssize_t n = ::readlink(fd.c_str(), path, sizeof path - 1);

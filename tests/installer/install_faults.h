@@ -97,7 +97,8 @@ private:
 };
 
 // What an install asked of the system, in order: each call with the name it
-// was about, a sync with the path of what it synced.
+// was about, a sync or a change of permissions with the path of the file or
+// folder it was made on.
 struct CallLog {
     struct Call {
         std::string call, name;

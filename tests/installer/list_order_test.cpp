@@ -1,7 +1,8 @@
 // A copy in the program folder, and a new folder prepared beside its place,
 // are whole by their list, which the next run trusts: the list reaches the
 // disk after everything it names, and before anything moves; a copy is
-// removed list first. Told by the order of the calls an install makes, on the
+// removed list first; the program file's permissions are on the disk before
+// its copy is trusted. Told by the order of the calls an install makes, on the
 // disks that take its moves.
 #include <gtest/gtest.h>
 
@@ -154,6 +155,44 @@ TEST_F(InstallFaultsTest, TheListOfANewFolderIsOnTheDiskAfterWhatItNames) {
         EXPECT_LT(log.find(listNamed, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == stage; }),
                   folderNamed)
             << "the folder takes its name before the list's name in it is synced";
+    }
+}
+
+// The program file's permissions are given after its copy was synced: they
+// reach the disk too before anything trusts the copy (a new folder's list, an
+// update's swap), or a folder finished after a power cut would hold a program
+// that cannot be started.
+TEST_F(InstallFaultsTest, TheProgramIsRunnableOnTheDiskBeforeItIsTrusted) {
+    const std::vector<Kind> all = kinds();
+    const std::string part = kv::install::programPart("kavelto");
+    const struct {
+        const char* install;
+        const Kind& kind;
+        std::string program;  // where the program file is copied
+        std::string trust;    // what is done once it is whole
+    } rows[] = {
+        {"a new folder", all[0], tmp / "srv/.Kavelto.nuova/kavelto", ".copia-completa.nuova"},
+        {"an update", all[1], dst + "/" + part, part},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.install);
+        ASSERT_NO_FATAL_FAILURE(fresh(row.kind));
+        CallLog log;
+        log.start();
+        const InstallRun run = installHere(w.request(dst), 0, 0, Disk::WithRenameFlags);
+        CallLog::stop();
+        ASSERT_EQ(run.rc, 0) << run.failed;
+        size_t chmod = log.calls.size();
+        for (size_t i = 0; i < log.calls.size(); ++i)
+            if (log.calls[i].call == "fchmod" && log.calls[i].name == row.program) chmod = i;
+        ASSERT_LT(chmod, log.calls.size()) << "no permissions given to " << row.program;
+        const size_t trusted = log.find(chmod, [&](const CallLog::Call& c) {
+            return (c.call == "openat" || c.call == "renameat2") && c.name == row.trust;
+        });
+        ASSERT_LT(trusted, log.calls.size());
+        EXPECT_LT(log.find(chmod, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == row.program; }),
+                  trusted)
+            << row.program << "'s permissions are not synced before " << row.trust;
     }
 }
 

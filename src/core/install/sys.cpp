@@ -167,7 +167,9 @@ int fsync(int fd) {
 }
 
 int fchmod(int fd, mode_t mode) {
-    return asked("fchmod", nullptr, [&] { return ::fchmod(fd, mode); });
+    // The descriptor's number, for a test that follows what is synced after it.
+    const std::string number = beforeCall ? std::to_string(fd) : std::string();
+    return asked("fchmod", number.c_str(), [&] { return ::fchmod(fd, mode); });
 }
 
 int futimens(int fd, const struct timespec times[2]) {
