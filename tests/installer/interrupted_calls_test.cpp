@@ -132,13 +132,13 @@ private:
 // of a user): the test failed for what it does not test. Each run says that the
 // very call was cut.
 TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
-    // What a call is, as any run tells it: a sync is about a descriptor's
-    // number, and so is a look through /proc/self/fd, numbers that the files
-    // open meanwhile choose.
+    // What a call is, as any run tells it: a sync and a change of
+    // permissions are about a descriptor's number, and so is a look through
+    // /proc/self/fd, numbers that the files open meanwhile choose.
     const auto callOf = [](const char* call, const char* name) {
         const std::string about = name;
-        return std::string(call) +
-               (std::string(call) == "fsync" || about.compare(0, 6, "/proc/") == 0 ? "" : " " + about);
+        const bool byNumber = std::string(call) == "fsync" || std::string(call) == "fchmod";
+        return std::string(call) + (byNumber || about.compare(0, 6, "/proc/") == 0 ? "" : " " + about);
     };
     // Whether a call is of the install's own course: none from the first try
     // of the folder's lock (itself one) to its taking.
