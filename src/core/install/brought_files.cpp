@@ -374,7 +374,7 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
         if (earlier.empty())
             return fail(
                 cannotInstall() + ": nessun file è stato sostituito e " +
-                (completed_ || finishedStage_ ? asItWas(false) : std::string("la cartella è rimasta come era")) +
+                (story_.changedFolder() ? asItWas(false) : std::string("la cartella è rimasta come era")) +
                 ".\nCausa: " + place + "." + advice);
         return fail("Impossibile copiare nella cartella del programma " + r_.target +
                     " gli archivi della versione precedente trovati in " + r_.build + ". " + asItWas(true) + "; " +

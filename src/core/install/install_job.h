@@ -14,6 +14,7 @@
 #include "install/installer.h"
 #include "install/moves.h"
 #include "install/removal.h"
+#include "install/run_story.h"
 #include "install/step.h"
 #include "install/tree.h"
 
@@ -434,11 +435,11 @@ private:
     Failure copyPrograms(int into);
 
     // Removes what an update prepared and did not use: the copy and the
-    // program files' temporary copies. What cannot be removed is noted
-    // (left_), for the message that says how the folder is.
+    // program files' temporary copies. What cannot be removed is noted in
+    // the run's story, for the message that says how the folder is.
     void dropPrepared();
 
-    // Removes the copy (dropCopy), noting in left_ what is left of it.
+    // Removes the copy (dropCopy), noting in the run's story what is left of it.
     void dropCopyNoting();
 
     // Removes the copy, as far as the removal lets it: its list first, so
@@ -520,13 +521,9 @@ private:
     std::string name_;
     Fd folder_;
     std::string aside_;              // the folder what the user sets aside goes into, once computed
-    bool completed_ = false;         // this run moved in what an install cut off had copied
-    bool bringsEarlier_ = false;     // this update brings in the build folder's archives
-    std::vector<std::string> left_;  // what this run prepared and could not remove, in words
-    int leftError_ = 0;              // why the first of those could not be removed
+    RunStory story_;                 // what this run did, that its messages tell
     bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
     bool hasProgram_ = false;        // the existing folder holds a program already
-    bool finishedStage_ = false;     // this run put in place a new folder an install cut off prepared
     std::vector<Entry> earlierAll_;  // the earlier version's files, as listed, before those brought were left out
     Removal removal_;
     std::vector<Entry> programs_;

@@ -16,6 +16,23 @@ namespace kv::install {
 
 namespace {
 
+// One thing this run left, in words.
+std::string leftWords(const RunStory::Left& left) {
+    switch (left.what) {
+    case RunStory::Left::ProgramPart:
+        return "il file nascosto " + left.name + " (lo elimina il prossimo avvio)";
+    case RunStory::Left::WholeCopy:
+        return "la copia " + left.name + ", completa (il prossimo avvio ne sposta i file nella cartella del programma)";
+    case RunStory::Left::Folder:
+        return "la cartella nascosta " + left.name + " (la elimina il prossimo avvio)";
+    case RunStory::Left::KeptCopy:
+        return "la cartella nascosta " + left.name + ", che non viene eliminata perché " + left.why;
+    case RunStory::Left::KeptTrial:
+        return "la cartella nascosta " + left.name + ", perché " + left.why;
+    }
+    return left.name;
+}
+
 std::string causeLine(int error) {
     std::string cause = causeOf(error);
     if (!cause.empty() && cause.back() != '.') cause += '.';
@@ -118,29 +135,32 @@ std::string Installer::kept() const {
 
 std::string Installer::asItWas(bool capital) const {
     std::string text =
-        finishedStage_
+        story_.finishedStage
             ? std::string(capital ? "La" : "la") +
                   " cartella del programma, che un'installazione interrotta aveva preparato per intero, è stata messa "
                   "al suo posto (il prossimo avvio la aggiorna con questa versione del programma)"
             : std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
-    if (completed_) text += ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
-    if (!left_.empty())
-        text += std::string(!completed_         ? ", salvo "
-                            : left_.size() == 1 ? "; vi resta anche "
-                                                : "; vi restano anche ") +
+    if (story_.completed)
+        text += ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
+    if (!story_.left.empty())
+        text += std::string(!story_.completed         ? ", salvo "
+                            : story_.left.size() == 1 ? "; vi resta anche "
+                                                      : "; vi restano anche ") +
                 leftText();
     return text;
 }
 
 std::string Installer::leftText() const {
+    const std::vector<RunStory::Left>& left = story_.left;
     std::string text;
-    for (size_t i = 0; i < left_.size(); ++i) text += (i == 0 ? "" : i + 1 == left_.size() ? " e " : ", ") + left_[i];
+    for (size_t i = 0; i < left.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == left.size() ? " e " : ", ") + leftWords(left[i]);
     return text + ", che questa installazione aveva preparato e non è riuscita a eliminare" +
-           (leftError_ ? " (" + causeOf(leftError_) + ")" : std::string());
+           (story_.leftError ? " (" + causeOf(story_.leftError) + ")" : std::string());
 }
 
 std::string Installer::unchanged() const {
-    return " " + asItWas(true) + (bringsEarlier_ ? ": " + kept() : std::string("."));
+    return " " + asItWas(true) + (story_.bringsEarlier ? ": " + kept() : std::string("."));
 }
 
 std::string Installer::cannotMoveIn(const std::string& copyPath) const {
@@ -179,7 +199,7 @@ std::string Installer::untouched(const std::string& copyPath, bool begun) const 
         return " Una parte dei file di " + copyPath +
                " è già nella cartella del programma, spostata da un'installazione interrotta; il resto è ancora "
                "lì.";
-    return completed_ || finishedStage_ ? " " + asItWas(true) + "." : " Nulla è stato spostato.";
+    return story_.changedFolder() ? " " + asItWas(true) + "." : " Nulla è stato spostato.";
 }
 
 }  // namespace kv::install
