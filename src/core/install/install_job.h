@@ -123,21 +123,16 @@ private:
     // What a problem met while doing `what` ("copiare", "leggere") to a tree
     // of the folder `shown` is, in words: where, and why.
     std::string problemText(const Problem& p, const std::string& shown, const std::string& what) const;
+
+    // The texts of run_story.h, told of this run and this install's paths:
+    // the build folder's archives kept for the next run (archivesKept); how
+    // the program folder is after a refusal (asItWas), after an update
+    // refused once it began to prepare (unchanged), when this run moved
+    // nothing of a left copy at `copyPath` (untouched).
     std::string kept() const;
-
-    // How the program folder is after a refusal, at the start of a sentence
-    // or inside one: as it was, but for what an install cut off had copied,
-    // when this run moved that in, and for what this run prepared and could
-    // not remove.
     std::string asItWas(bool capital) const;
-
-    // What this run prepared and could not remove, in words, with why.
-    std::string leftText() const;
-
-    // How the folder is after an update refused once it began to prepare, as
-    // the end of a message: as it was, and the build folder's archives kept
-    // for the next run when it was to bring them in.
     std::string unchanged() const;
+    std::string untouched(const std::string& copyPath, bool begun) const;
 
     // The head of a message that refuses to move in the left copy at `copyPath`.
     std::string cannotMoveIn(const std::string& copyPath) const;
@@ -148,11 +143,6 @@ private:
     // Why `name` of the folder `dir` (a path) was not removed, as the last line
     // of a message.
     std::string keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const;
-
-    // How the folder is when this run moved nothing of a left copy (at
-    // `copyPath`): as it was, but for what this run moved in before it; or,
-    // when an install cut off had `begun` to move it in, with that part in it.
-    std::string untouched(const std::string& copyPath, bool begun) const;
 
     // ---- What the user is told to type where the install cannot go on by
     // itself: commands computed from what it saw, in a message's words

@@ -1,6 +1,7 @@
-// The install's messages, in Italian, and the pieces they are made of: how
-// the folder is after a refusal, why something was kept, what to do by hand.
-// Texts only: nothing here looks at a disk or changes one.
+// The install's messages, in Italian, and the pieces they are made of: why
+// something was kept, what to do by hand; how the folder is after a refusal,
+// told by run_story.cpp from what this run did. Texts only: nothing here looks
+// at a disk or changes one.
 #include "install/install_job.h"
 
 #include <unistd.h>
@@ -15,23 +16,6 @@
 namespace kv::install {
 
 namespace {
-
-// One thing this run left, in words.
-std::string leftWords(const RunStory::Left& left) {
-    switch (left.what) {
-    case RunStory::Left::ProgramPart:
-        return "il file nascosto " + left.name + " (lo elimina il prossimo avvio)";
-    case RunStory::Left::WholeCopy:
-        return "la copia " + left.name + ", completa (il prossimo avvio ne sposta i file nella cartella del programma)";
-    case RunStory::Left::Folder:
-        return "la cartella nascosta " + left.name + " (la elimina il prossimo avvio)";
-    case RunStory::Left::KeptCopy:
-        return "la cartella nascosta " + left.name + ", che non viene eliminata perché " + left.why;
-    case RunStory::Left::KeptTrial:
-        return "la cartella nascosta " + left.name + ", perché " + left.why;
-    }
-    return left.name;
-}
 
 std::string causeLine(int error) {
     std::string cause = causeOf(error);
@@ -129,38 +113,14 @@ std::string Installer::problemText(const Problem& p, const std::string& shown, c
     return " Non è stato possibile " + what + " " + path + "." + causeText(p.error);
 }
 
-std::string Installer::kept() const {
-    return "gli archivi in " + r_.build + " restano come sono e il prossimo avvio ripete la copia.";
-}
+std::string Installer::kept() const { return archivesKept(r_.build); }
 
-std::string Installer::asItWas(bool capital) const {
-    std::string text =
-        story_.finishedStage
-            ? std::string(capital ? "La" : "la") +
-                  " cartella del programma, che un'installazione interrotta aveva preparato per intero, è stata messa "
-                  "al suo posto (il prossimo avvio la aggiorna con questa versione del programma)"
-            : std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
-    if (story_.completed)
-        text += ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
-    if (!story_.left.empty())
-        text += std::string(!story_.completed         ? ", salvo "
-                            : story_.left.size() == 1 ? "; vi resta anche "
-                                                      : "; vi restano anche ") +
-                leftText();
-    return text;
-}
+std::string Installer::asItWas(bool capital) const { return install::asItWas(story_, capital); }
 
-std::string Installer::leftText() const {
-    const std::vector<RunStory::Left>& left = story_.left;
-    std::string text;
-    for (size_t i = 0; i < left.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == left.size() ? " e " : ", ") + leftWords(left[i]);
-    return text + ", che questa installazione aveva preparato e non è riuscita a eliminare" +
-           (story_.leftError ? " (" + causeOf(story_.leftError) + ")" : std::string());
-}
+std::string Installer::unchanged() const { return install::unchanged(story_, r_.build); }
 
-std::string Installer::unchanged() const {
-    return " " + asItWas(true) + (story_.bringsEarlier ? ": " + kept() : std::string("."));
+std::string Installer::untouched(const std::string& copyPath, bool begun) const {
+    return install::untouched(story_, copyPath, begun);
 }
 
 std::string Installer::cannotMoveIn(const std::string& copyPath) const {
@@ -192,14 +152,6 @@ std::string Installer::keptCause(const std::string& dir, const std::string& name
     if (k.why == Removal::Why::Error)
         return k.origin == Removal::Origin::None ? causeText(k.error) : keptError(joinPath(dir, name), k);
     return "\nCausa: " + keptText(joinPath(dir, name), k) + ".";
-}
-
-std::string Installer::untouched(const std::string& copyPath, bool begun) const {
-    if (begun)
-        return " Una parte dei file di " + copyPath +
-               " è già nella cartella del programma, spostata da un'installazione interrotta; il resto è ancora "
-               "lì.";
-    return story_.changedFolder() ? " " + asItWas(true) + "." : " Nulla è stato spostato.";
 }
 
 }  // namespace kv::install

@@ -4,14 +4,15 @@
 #include <vector>
 
 // What a run of the install did to the program folder, as its messages tell
-// it after a refusal. A value only: nothing here looks at a disk or changes
-// one.
+// it after a refusal, and the texts that tell it, in Italian. A value and
+// words only: nothing here looks at a disk or changes one.
 namespace kv::install {
 
 // What this run did, that the folder's state in a message says: an install
 // cut off finished or completed, what it prepared and could not remove, and
 // whether it brings in the build folder's archives. The install's steps write
-// it as they go.
+// it as they go; its texts read nothing else of the install but the paths
+// they name.
 struct RunStory {
     // Something this run prepared and could not remove, left in the program
     // folder under the name `name`.
@@ -48,5 +49,47 @@ struct RunStory {
     // install cut off had prepared or copied is in it now.
     bool changedFolder() const { return completed || finishedStage; }
 };
+
+// What this run prepared and could not remove, in words, with why.
+std::string leftText(const RunStory& story);
+
+// How the program folder is after a refusal, at the start of a sentence
+// (`capital`) or inside one: as it was, but for what an install cut off
+// had copied, when this run moved that in, and for what this run prepared
+// and could not remove; or put in place, when this run finished a folder an
+// install cut off prepared.
+std::string asItWas(const RunStory& story, bool capital);
+
+// How the program folder is after a refusal told before this run prepared
+// anything, inside a sentence that named the folder already: only that it is
+// as it was, where this run changed nothing of it; else as asItWas says.
+std::string asItWasNamed(const RunStory& story);
+
+// That the archives of the build folder `build` are kept for the next run,
+// which copies them again: the end of a sentence.
+std::string archivesKept(const std::string& build);
+
+// How the folder is after an update refused once it began to prepare, as
+// the end of a message: as it was, and the build folder's archives kept for
+// the next run when it was to bring them in.
+std::string unchanged(const RunStory& story, const std::string& build);
+
+// How the folder is when this run moved nothing of a left copy (at
+// `copyPath`): as it was, but for what this run moved in before it; or,
+// when an install cut off had `begun` to move it in, with that part in it.
+std::string untouched(const RunStory& story, const std::string& copyPath, bool begun);
+
+// How the folder is when the moves of an update failed and some could not
+// be taken back: a part of the copy at `copyPath` in the folder already
+// (`copyIn`, the rest left at its place), what this run left of what it
+// prepared, the program files `programsIn` new already.
+std::string takenBackInPart(const RunStory& story, const std::string& copyPath, bool copyIn,
+                            const std::vector<std::string>& programsIn);
+
+// The message of an update that ended well, of the program folder `target`:
+// one an install cut off prepared and this run put in place, or one that
+// `hadProgram` (updated, else installed), with the archives of the build
+// folder `build` when it brought them in.
+std::string doneText(const RunStory& story, const std::string& target, const std::string& build, bool hadProgram);
 
 }  // namespace kv::install

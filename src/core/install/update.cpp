@@ -256,12 +256,7 @@ int Installer::update() {
     }
     if (const int moved = stillInPlace()) return moved;
     if (!keptInCopy.empty()) return fail(keptInCopy);
-    if (story_.finishedStage)
-        done("Kavelto: programma installato nella nuova cartella " + r_.target +
-             ", preparata da un'installazione interrotta.");
-    else
-        done(std::string("Kavelto: programma ") + (hasProgram_ ? "aggiornato" : "installato") + " nella cartella " +
-             r_.target + (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
+    done(doneText(story_, r_.target, r_.build, hasProgram_));
     return 0;
 }
 
@@ -273,24 +268,12 @@ int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const P
         dropPrepared();
         return fail(text + unchanged() + problemText(p, r_.target, "spostare"));
     }
-    std::string state;
+    // Where a part of the copy is in the folder, the rest stays for the next
+    // run to move in; else the copy goes, as far as it can.
     story_.clearLeft();
-    if (copyIn)
-        state += " Una parte dei file copiati è già nella cartella del programma: il resto è in " +
-                 joinPath(r_.target, kCopying) + ", e il prossimo avvio completa lo spostamento.";
-    else
-        dropCopyNoting();
-    if (!story_.left.empty())
-        state += std::string(story_.left.size() == 1 ? " Vi resta anche " : " Vi restano anche ") + leftText() + ".";
-    if (!programsIn.empty()) {
-        std::string names;
-        for (size_t i = 0; i < programsIn.size(); ++i)
-            names += (i == 0 ? "" : i + 1 == programsIn.size() ? " e " : ", ") + programsIn[i];
-        state += std::string(" Il programma è aggiornato solo in parte: ") + names +
-                 (programsIn.size() == 1 ? " è già quello nuovo" : " sono già quelli nuovi") +
-                 ", il resto no. Avviare di nuovo per completare l'aggiornamento.";
-    }
-    return fail(text + state + problemText(p, r_.target, "spostare"));
+    if (!copyIn) dropCopyNoting();
+    return fail(text + takenBackInPart(story_, joinPath(r_.target, kCopying), copyIn, programsIn) +
+                problemText(p, r_.target, "spostare"));
 }
 
 int Installer::completeCopy(const char* name, bool listed, bool begun) {
