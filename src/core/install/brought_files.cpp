@@ -372,10 +372,8 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
                                        ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
                                        : bringByHandText();
         if (earlier.empty())
-            return fail(
-                cannotInstall() + ": nessun file è stato sostituito e " +
-                (completed_ || finishedStage_ ? asItWas(false) : std::string("la cartella è rimasta come era")) +
-                ".\nCausa: " + place + "." + advice);
+            return fail(cannotInstall() + ": nessun file è stato sostituito e " + asItWasNamed(story_) +
+                        ".\nCausa: " + place + "." + advice);
         return fail("Impossibile copiare nella cartella del programma " + r_.target +
                     " gli archivi della versione precedente trovati in " + r_.build + ". " + asItWas(true) + "; " +
                     kept() + "\nCausa: " + place + "." + advice);

@@ -64,10 +64,10 @@ int Installer::checkDisk() {
     const int error = trial ? triedMove(removal_, trial.get()) : errno;
     trial.reset();
     if (const Removal::Kept k = removal_.remove(folder_.get(), kTrial, Removal::Holds::Trial)) {
-        left_.push_back("la cartella nascosta " + std::string(kTrial) +
-                        (k.error ? std::string(" (la elimina il prossimo avvio)")
-                                 : ", perché " + keptText(joinPath(r_.target, kTrial), k)));
-        leftError_ = k.error;
+        if (k.error)
+            story_.leave({RunStory::Left::Folder, kTrial, ""}, k.error);
+        else
+            story_.leave({RunStory::Left::KeptTrial, kTrial, keptText(joinPath(r_.target, kTrial), k)}, k.error);
         if (!error) return fail(cannot + " " + asItWas(true) + "." + keptCause(r_.target, kTrial, k));
     }
     if (error == kNoMoveWithoutReplace)

@@ -55,7 +55,7 @@ int Installer::finishStage() {
     const Answer program = present(folder_.get(), "kavelto", &st);
     if (program.error) return unreadableFolder(program.error);
     hasProgram_ = program.yes && S_ISREG(st.st_mode);
-    finishedStage_ = true;
+    story_.finishedStage = true;
     return update();
 }
 

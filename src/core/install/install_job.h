@@ -15,6 +15,7 @@
 #include "install/left_judging.h"
 #include "install/moves.h"
 #include "install/removal.h"
+#include "install/run_story.h"
 #include "install/step.h"
 #include "install/tree.h"
 
@@ -106,21 +107,16 @@ private:
     // What a problem met while doing `what` ("copiare", "leggere") to a tree
     // of the folder `shown` is, in words: where, and why.
     std::string problemText(const Problem& p, const std::string& shown, const std::string& what) const;
+
+    // The texts of run_story.h, told of this run and this install's paths:
+    // the build folder's archives kept for the next run (archivesKept); how
+    // the program folder is after a refusal (asItWas), after an update
+    // refused once it began to prepare (unchanged), when this run moved
+    // nothing of a left copy at `copyPath` (untouched).
     std::string kept() const;
-
-    // How the program folder is after a refusal, at the start of a sentence
-    // or inside one: as it was, but for what an install cut off had copied,
-    // when this run moved that in, and for what this run prepared and could
-    // not remove.
     std::string asItWas(bool capital) const;
-
-    // What this run prepared and could not remove, in words, with why.
-    std::string leftText() const;
-
-    // How the folder is after an update refused once it began to prepare, as
-    // the end of a message: as it was, and the build folder's archives kept
-    // for the next run when it was to bring them in.
     std::string unchanged() const;
+    std::string untouched(const std::string& copyPath, bool begun) const;
 
     // The head of a message that refuses to move in the left copy at `copyPath`.
     std::string cannotMoveIn(const std::string& copyPath) const;
@@ -131,11 +127,6 @@ private:
     // Why `name` of the folder `dir` (a path) was not removed, as the last line
     // of a message.
     std::string keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const;
-
-    // How the folder is when this run moved nothing of a left copy (at
-    // `copyPath`): as it was, but for what this run moved in before it; or,
-    // when an install cut off had `begun` to move it in, with that part in it.
-    std::string untouched(const std::string& copyPath, bool begun) const;
 
     // ---- What the user is told to type where the install cannot go on by
     // itself: commands computed from what it saw, in a message's words
@@ -367,11 +358,11 @@ private:
     Failure copyPrograms(int into);
 
     // Removes what an update prepared and did not use: the copy and the
-    // program files' temporary copies. What cannot be removed is noted
-    // (left_), for the message that says how the folder is.
+    // program files' temporary copies. What cannot be removed is noted in
+    // the run's story, for the message that says how the folder is.
     void dropPrepared();
 
-    // Removes the copy (dropCopy), noting in left_ what is left of it.
+    // Removes the copy (dropCopy), noting in the run's story what is left of it.
     void dropCopyNoting();
 
     // Removes the copy, as far as the removal lets it: its list first, so
@@ -453,13 +444,9 @@ private:
     std::string name_;
     Fd folder_;
     std::string aside_;              // the folder what the user sets aside goes into, once computed
-    bool completed_ = false;         // this run moved in what an install cut off had copied
-    bool bringsEarlier_ = false;     // this update brings in the build folder's archives
-    std::vector<std::string> left_;  // what this run prepared and could not remove, in words
-    int leftError_ = 0;              // why the first of those could not be removed
+    RunStory story_;                 // what this run did, that its messages tell
     bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
     bool hasProgram_ = false;        // the existing folder holds a program already
-    bool finishedStage_ = false;     // this run put in place a new folder an install cut off prepared
     std::vector<Entry> earlierAll_;  // the earlier version's files, as listed, before those brought were left out
     Removal removal_;
     std::vector<Entry> programs_;

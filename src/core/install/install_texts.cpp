@@ -1,6 +1,7 @@
-// The install's messages, in Italian, and the pieces they are made of: how
-// the folder is after a refusal, why something was kept, what to do by hand.
-// Texts only: nothing here looks at a disk or changes one.
+// The install's messages, in Italian, and the pieces they are made of: why
+// something was kept, what to do by hand; how the folder is after a refusal,
+// told by run_story.cpp from what this run did. Texts only: nothing here looks
+// at a disk or changes one.
 #include "install/install_job.h"
 
 #include <unistd.h>
@@ -112,35 +113,14 @@ std::string Installer::problemText(const Problem& p, const std::string& shown, c
     return " Non è stato possibile " + what + " " + path + "." + causeText(p.error);
 }
 
-std::string Installer::kept() const {
-    return "gli archivi in " + r_.build + " restano come sono e il prossimo avvio ripete la copia.";
-}
+std::string Installer::kept() const { return archivesKept(r_.build); }
 
-std::string Installer::asItWas(bool capital) const {
-    std::string text =
-        finishedStage_
-            ? std::string(capital ? "La" : "la") +
-                  " cartella del programma, che un'installazione interrotta aveva preparato per intero, è stata messa "
-                  "al suo posto (il prossimo avvio la aggiorna con questa versione del programma)"
-            : std::string(capital ? "La" : "la") + " cartella del programma è rimasta come era";
-    if (completed_) text += ", ma vi sono stati spostati i file che un'installazione interrotta aveva già copiato";
-    if (!left_.empty())
-        text += std::string(!completed_         ? ", salvo "
-                            : left_.size() == 1 ? "; vi resta anche "
-                                                : "; vi restano anche ") +
-                leftText();
-    return text;
-}
+std::string Installer::asItWas(bool capital) const { return install::asItWas(story_, capital); }
 
-std::string Installer::leftText() const {
-    std::string text;
-    for (size_t i = 0; i < left_.size(); ++i) text += (i == 0 ? "" : i + 1 == left_.size() ? " e " : ", ") + left_[i];
-    return text + ", che questa installazione aveva preparato e non è riuscita a eliminare" +
-           (leftError_ ? " (" + causeOf(leftError_) + ")" : std::string());
-}
+std::string Installer::unchanged() const { return install::unchanged(story_, r_.build); }
 
-std::string Installer::unchanged() const {
-    return " " + asItWas(true) + (bringsEarlier_ ? ": " + kept() : std::string("."));
+std::string Installer::untouched(const std::string& copyPath, bool begun) const {
+    return install::untouched(story_, copyPath, begun);
 }
 
 std::string Installer::cannotMoveIn(const std::string& copyPath) const {
@@ -172,14 +152,6 @@ std::string Installer::keptCause(const std::string& dir, const std::string& name
     if (k.why == Removal::Why::Error)
         return k.origin == Removal::Origin::None ? causeText(k.error) : keptError(joinPath(dir, name), k);
     return "\nCausa: " + keptText(joinPath(dir, name), k) + ".";
-}
-
-std::string Installer::untouched(const std::string& copyPath, bool begun) const {
-    if (begun)
-        return " Una parte dei file di " + copyPath +
-               " è già nella cartella del programma, spostata da un'installazione interrotta; il resto è ancora "
-               "lì.";
-    return completed_ || finishedStage_ ? " " + asItWas(true) + "." : " Nulla è stato spostato.";
 }
 
 }  // namespace kv::install

@@ -50,28 +50,23 @@ Installer::Failure Installer::copyPrograms(int into) {
 }
 
 void Installer::dropPrepared() {
-    left_.clear();
-    leftError_ = 0;
+    story_.clearLeft();
     dropCopyNoting();
     for (const Entry& e : programs_)
         for (const std::string& name : {programPart(e.name), programOld(e.name)})
-            if (const Removal::Kept k = removal_.remove(folder_.get(), name, Removal::Holds::Program)) {
-                left_.push_back("il file nascosto " + name + " (lo elimina il prossimo avvio)");
-                if (!leftError_) leftError_ = k.error;
-            }
+            if (const Removal::Kept k = removal_.remove(folder_.get(), name, Removal::Holds::Program))
+                story_.leave({RunStory::Left::ProgramPart, name, ""}, k.error);
 }
 
 void Installer::dropCopyNoting() {
     bool listLeft = false;
     if (const Removal::Kept k = dropCopy(&listLeft)) {
-        const std::string copy = kCopying;
-        left_.push_back(listLeft ? "la copia " + copy +
-                                       ", completa (il prossimo avvio ne sposta i file nella cartella del "
-                                       "programma)"
-                        : k.error ? "la cartella nascosta " + copy + " (la elimina il prossimo avvio)"
-                                  : "la cartella nascosta " + copy + ", che non viene eliminata perché " +
-                                        keptText(joinPath(r_.target, copy), k));
-        if (!leftError_) leftError_ = k.error;
+        if (listLeft)
+            story_.leave({RunStory::Left::WholeCopy, kCopying, ""}, k.error);
+        else if (k.error)
+            story_.leave({RunStory::Left::Folder, kCopying, ""}, k.error);
+        else
+            story_.leave({RunStory::Left::KeptCopy, kCopying, keptText(joinPath(r_.target, kCopying), k)}, k.error);
     }
 }
 
@@ -116,7 +111,7 @@ int Installer::update() {
     if (leftCopies.part)
         if (const int failed = removePartCopy()) return failed;
 
-    bringsEarlier_ = !earlier.empty();
+    story_.bringsEarlier = !earlier.empty();
     const std::string copyFailed =
         "Impossibile copiare nella cartella del programma " + r_.target +
         (earlier.empty() ? " i file iniziali del programma."
@@ -259,12 +254,7 @@ int Installer::update() {
     }
     if (const int moved = stillInPlace()) return moved;
     if (!keptInCopy.empty()) return fail(keptInCopy);
-    if (finishedStage_)
-        done("Kavelto: programma installato nella nuova cartella " + r_.target +
-             ", preparata da un'installazione interrotta.");
-    else
-        done(std::string("Kavelto: programma ") + (hasProgram_ ? "aggiornato" : "installato") + " nella cartella " +
-             r_.target + (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
+    done(doneText(story_, r_.target, r_.build, hasProgram_));
     return 0;
 }
 
@@ -276,25 +266,12 @@ int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const P
         dropPrepared();
         return fail(text + unchanged() + problemText(p, r_.target, "spostare"));
     }
-    std::string state;
-    left_.clear();
-    leftError_ = 0;
-    if (copyIn)
-        state += " Una parte dei file copiati è già nella cartella del programma: il resto è in " +
-                 joinPath(r_.target, kCopying) + ", e il prossimo avvio completa lo spostamento.";
-    else
-        dropCopyNoting();
-    if (!left_.empty())
-        state += std::string(left_.size() == 1 ? " Vi resta anche " : " Vi restano anche ") + leftText() + ".";
-    if (!programsIn.empty()) {
-        std::string names;
-        for (size_t i = 0; i < programsIn.size(); ++i)
-            names += (i == 0 ? "" : i + 1 == programsIn.size() ? " e " : ", ") + programsIn[i];
-        state += std::string(" Il programma è aggiornato solo in parte: ") + names +
-                 (programsIn.size() == 1 ? " è già quello nuovo" : " sono già quelli nuovi") +
-                 ", il resto no. Avviare di nuovo per completare l'aggiornamento.";
-    }
-    return fail(text + state + problemText(p, r_.target, "spostare"));
+    // Where a part of the copy is in the folder, the rest stays for the next
+    // run to move in; else the copy goes, as far as it can.
+    story_.clearLeft();
+    if (!copyIn) dropCopyNoting();
+    return fail(text + takenBackInPart(story_, joinPath(r_.target, kCopying), copyIn, programsIn) +
+                problemText(p, r_.target, "spostare"));
 }
 
 int Installer::completeCopy(const char* name, bool listed, bool begun) {
@@ -305,7 +282,7 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
     if (!*folder || !*copy) return fail(text + " " + asItWas(true) + "." + causeText(errno));
     std::vector<Move> moves;
     const Problem p = moveTree(removal_, copy, folder, "", &moves, true);
-    if (!moves.empty()) completed_ = true;
+    if (!moves.empty()) story_.completed = true;
     if (p) {
         // What of this copy is in the folder now.
         const std::string part = " Una parte dei file di " + copyPath +
