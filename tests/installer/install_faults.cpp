@@ -243,6 +243,29 @@ std::string RowsNeedingRoot::said() const {
     return text;
 }
 
+OwnCourse::OwnCourse() {
+    kv::install::installStep = [this](const std::string& step) {
+        if (step == "locked") waiting_ = false;
+    };
+}
+
+OwnCourse::~OwnCourse() { kv::install::installStep = nullptr; }
+
+void OwnCourse::restart() {
+    waiting_ = false;
+    seen_.clear();
+}
+
+std::string OwnCourse::next(const char* call, const char* name) {
+    if (waiting_) return "";
+    const std::string kind = call;
+    const std::string about = name;
+    waiting_ = kind == "flock";
+    const bool byNumber = kind == "fsync" || kind == "fchmod" || about.compare(0, 6, "/proc/") == 0;
+    const std::string what = byNumber ? kind : kind + " " + about;
+    return what + " #" + std::to_string(++seen_[what]);
+}
+
 void CallLog::start() {
     calls.clear();
     kv::install::sys::beforeCall = [this](const char* call, const char* name) {

@@ -110,6 +110,33 @@ struct CallLog {
     size_t find(size_t from, const std::function<bool(const Call&)>& match) const;
 };
 
+// The calls of an install's own course, each known by what it is, as any run
+// tells it: its kind, the name it is about (none for a call about a
+// descriptor's number, which the files open meanwhile choose: a sync, a
+// change of permissions, a look through /proc), and how many such calls came
+// before it. A wait for the folder's lock is no part of that course: it comes
+// where another process holds the lock a moment (as another install's look
+// into /proc/PID/fdinfo can), and looks into every process of the machine,
+// thousands of calls. A call's number in one run is no call of another.
+// Follows the install's steps (installStep) while it lives.
+class OwnCourse {
+public:
+    OwnCourse();
+    ~OwnCourse();
+    OwnCourse(const OwnCourse&) = delete;
+    OwnCourse& operator=(const OwnCourse&) = delete;
+    // A new run begins.
+    void restart();
+    // What the call `call` about `name` is ("unlinkat Clienti.pro #2"): empty
+    // for one of a wait for the lock (from the first try of the lock to its
+    // taking).
+    std::string next(const char* call, const char* name);
+
+private:
+    bool waiting_ = false;
+    std::map<std::string, long> seen_;
+};
+
 // A workshop: an earlier version's build folder beside the new program, and
 // the folder that holds the program folder, in a memory file system where
 // there is one (its syncs cost nothing, and some tests run an install for

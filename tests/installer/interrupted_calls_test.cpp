@@ -117,12 +117,12 @@ private:
 // A signal that cuts a call short once (as a terminal's resize, a child that
 // ends, a timer of another library may) is no failure: the call is asked again,
 // and the install ends as one without the signal, on every kind of disk,
-// whichever call it cut. A call is known by what it is (its name, the name it
-// is about, and how many such calls of the install's own course came before
-// it), never by its number in another run. A wait for the folder's lock does
-// not belong to that course: it comes where another process holds the lock, and
-// looks into every process of the machine for the holder (thousands of calls,
-// as many as the processes there). On a busy machine a look into
+// whichever call it cut. A call is known by what it is (OwnCourse: its kind,
+// the name it is about, and how many such calls of the install's own course
+// came before it), never by its number in another run. A wait for the
+// folder's lock does not belong to that course: it comes where another
+// process holds the lock, and looks into every process of the machine for
+// the holder (thousands of calls). On a busy machine a look into
 // /proc/PID/fdinfo by any other process (an install's search for the holder of
 // its own lock) can hold the file of an install's lock a moment past that
 // install's end, and the next install waits: the run whose calls this test
@@ -132,28 +132,7 @@ private:
 // of a user): the test failed for what it does not test. Each run says that the
 // very call was cut.
 TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
-    // What a call is, as any run tells it: a sync and a change of
-    // permissions are about a descriptor's number, and so is a look through
-    // /proc/self/fd, numbers that the files open meanwhile choose.
-    const auto callOf = [](const char* call, const char* name) {
-        const std::string about = name;
-        const bool byNumber = std::string(call) == "fsync" || std::string(call) == "fchmod";
-        return std::string(call) + (byNumber || about.compare(0, 6, "/proc/") == 0 ? "" : " " + about);
-    };
-    // Whether a call is of the install's own course: none from the first try
-    // of the folder's lock (itself one) to its taking.
-    bool waiting = false;
-    kv::install::installStep = [&](const std::string& step) {
-        if (step == "locked") waiting = false;
-    };
-    struct StepsUnwatched {
-        ~StepsUnwatched() { kv::install::installStep = nullptr; }
-    } unwatched;
-    const auto ownCourse = [&](const char* call) {
-        if (waiting) return false;
-        waiting = std::string(call) == "flock";
-        return true;
-    };
+    OwnCourse course;
     for (const Disk disk : kDisks)
         for (const Kind& kind : kinds()) {
             SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
@@ -167,10 +146,11 @@ TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
             int tries = 0;
             {
                 LockHeldByNoOne held(tmp / "srv");
-                waiting = false;
+                course.restart();
                 kv::install::sys::beforeCall = [&](const char* call, const char* name) {
                     if (std::string(call) == "flock" && ++tries == 2) held.release();
-                    if (ownCourse(call)) calls.push_back(callOf(call, name));
+                    const std::string what = course.next(call, name);
+                    if (!what.empty()) calls.push_back(what);
                 };
                 const InstallRun waited = installHere(w.request(dst), 0, 0, disk);
                 kv::install::sys::beforeCall = nullptr;
@@ -180,24 +160,21 @@ TEST_F(InstallFaultsTest, ACallCutShortOnceByASignalIsAskedAgain) {
                 ASSERT_EQ(contents(tmp / "srv"), done);
             }
             long tried = 0;
-            std::map<std::string, long> seen;  // how many of each call came so far
             for (const std::string& call : calls) {
-                const long nth = ++seen[call];
                 if (!kvtest::signalsCanCutShort(call.substr(0, call.find(' ')))) continue;
                 ++tried;
                 ASSERT_NO_FATAL_FAILURE(fresh(kind));
                 // The call is cut where it comes: the seam counts it next.
-                long met = 0;
                 bool cut = false;
-                waiting = false;
+                course.restart();
                 kv::install::sys::beforeCall = [&](const char* c, const char* name) {
-                    if (!ownCourse(c) || cut || callOf(c, name) != call || ++met != nth) return;
+                    if (course.next(c, name) != call || cut) return;
                     cut = true;
                     kv::install::sys::faults->failAt = kv::install::sys::faults->calls + 1;
                 };
                 const InstallRun run = installHere(w.request(dst), 0, EINTR, disk);
                 kv::install::sys::beforeCall = nullptr;
-                SCOPED_TRACE(call + " (" + std::to_string(nth) + " of its kind) cut short once");
+                SCOPED_TRACE(call + " cut short once");
                 EXPECT_TRUE(cut) << "the install never made that call";
                 EXPECT_NE(run.failedCall, "");
                 EXPECT_EQ(run.rc, whole.rc) << run.failed;

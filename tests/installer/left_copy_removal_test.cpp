@@ -248,29 +248,37 @@ TEST_F(InstallFaultsTest, AFileWrittenBetweenItsComparisonAndItsRemovalIsKept) {
                 const struct timespec old[2] = {{1700000000, 0}, {1700000000, 0}};
                 ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
             };
-            // The number of the call that unlinks the file, in a run without
-            // the write.
+            // The call just before the one that unlinks the file, in a run
+            // without the write, known by what it is.
             ASSERT_NO_FATAL_FAILURE(leave());
+            OwnCourse course;
             kv::install::sys::Faults counted;
-            long unlinked = 0;
+            std::string last;
+            std::string beforeUnlink;
             kv::install::sys::beforeCall = [&](const char* call, const char* name) {
-                if (!unlinked && std::string(call) == "unlinkat" && std::string(name) == "Clienti.pro")
-                    unlinked = counted.calls + 1;
+                const std::string what = course.next(call, name);
+                if (what.empty()) return;
+                if (beforeUnlink.empty() && std::string(call) == "unlinkat" && std::string(name) == "Clienti.pro")
+                    beforeUnlink = last;
+                last = what;
             };
             std::string ignored;
             installWith(w.request(dst), &counted, &ignored);
-            ASSERT_GT(unlinked, 1);
+            kv::install::sys::beforeCall = nullptr;
+            ASSERT_NE(beforeUnlink, "");
 
             ASSERT_NO_FATAL_FAILURE(leave());
+            course.restart();
             kv::install::sys::Faults faults;
             std::string written;
-            kv::install::sys::beforeCall = [&](const char*, const char*) {
-                if (!written.empty() || faults.calls + 1 != unlinked - 1) return;
+            kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+                if (course.next(call, name) != beforeUnlink || !written.empty()) return;
                 write.write(file);
                 written = readText(file);
             };
             std::string failed;
             EXPECT_NE(installWith(w.request(dst), &faults, &failed), 0);
+            kv::install::sys::beforeCall = nullptr;
             ASSERT_NE(written, "");
             EXPECT_NE(written, readText(w.build + "/Clienti.pro"));
             EXPECT_EQ(readText(file), written);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "install/words.h"
 #include "install_faults.h"
 #include "install_support.h"
+#include "support/hang_guard.h"
 
 namespace kvinstall {
 namespace {
@@ -83,30 +85,32 @@ TEST_F(InstallFaultsTest, AFileLeftUnderBothNamesIsToldAsInTheFolder) {
 TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
     const std::vector<Kind> all = kinds();
     const Kind& kind = all[2];  // an existing folder that gets the earlier archives
-    Cutter cutter(w.request(dst));
-    ASSERT_NO_FATAL_FAILURE(fresh(kind));
-    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
-    const std::string done = contents(tmp / "srv");
-    // The call after the link of Clienti.pro into the folder: the unlink of
-    // its name in the copy.
-    ASSERT_NO_FATAL_FAILURE(fresh(kind));
-    long linked = 0;
-    {
+    // An install on a disk without rename flags, ended in a child just after
+    // the link of Clienti.pro into the folder, before the unlink of its name
+    // in the copy: the call is known by what it is, in the run it ends.
+    const kv::install::InstallRequest request = w.request(dst);
+    ChildMaker afterLink([request](const std::string&) {
+        ::alarm(kvtest::kHangSeconds);  // an install that waits for ever ends the child, and the test fails
         kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlags);
         kv::install::sys::faults = &faults;
-        kv::install::sys::beforeCall = [&](const char* call, const char* name) {
-            if (!linked && std::string(call) == "linkat" && std::string(name) == "Clienti.pro")
-                linked = faults.calls + 2;
+        bool linked = false;
+        kv::install::sys::beforeCall = [&linked](const char* call, const char* name) {
+            if (linked) ::_exit(77);
+            linked = std::string(call) == "linkat" && std::string(name) == "Clienti.pro";
         };
         kv::install::InstallTalk talk;
         talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
-        kv::install::install(w.request(dst), talk);
-        kv::install::sys::beforeCall = nullptr;
-        kv::install::sys::faults = nullptr;
-    }
-    ASSERT_GT(linked, 0);
+        return kv::install::install(request, talk) == 0 ? 0 : 1;
+    });
+    const auto cutAfterLink = [&] {
+        const int status = afterLink.run("");
+        return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 77;
+    };
     ASSERT_NO_FATAL_FAILURE(fresh(kind));
-    ASSERT_TRUE(cutter.cut(linked, Disk::WithoutRenameFlags));
+    ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
+    const std::string done = contents(tmp / "srv");
+    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+    ASSERT_TRUE(cutAfterLink());
     struct stat a {}, b {};
     ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &a), 0);
     ASSERT_EQ(::stat((dst + "/.archivi.copia/Clienti.pro").c_str(), &b), 0);
@@ -115,7 +119,7 @@ TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
         SCOPED_TRACE(diskName(disk));
         if (disk == Disk::WithoutRenameFlags) {
             ASSERT_NO_FATAL_FAILURE(fresh(kind));
-            ASSERT_TRUE(cutter.cut(linked, Disk::WithoutRenameFlags));
+            ASSERT_TRUE(cutAfterLink());
         }
         const InstallRun next = installHere(w.request(dst), 0, 0, disk);
         EXPECT_EQ(next.rc, 0) << next.failed;
