@@ -14,7 +14,6 @@
 #include "install/by_hand.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
-#include "install/same_bytes.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
 #include "install/words.h"
