@@ -260,14 +260,14 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
          "Documenti_Allegati/2026/b.pdf", kNobody, 0200,
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
          "0200). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
-        // Never given to this user: only let read, and then taken in only
-        // by the commands the next refusal gives.
+        // Another user's: named as that user's, with the same two ways as a
+        // file this user can read; the first copies it in, an administrator
+        // making the copy, this user's, for this user alone. Nothing opens
+        // the file to every user.
         {"root's settings file", "Kavelto.ini", 0, 0600,
-         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è dell'utente "
-         "root, permessi 0600). Il file resta dell'utente root: se serve all'installazione, un amministratore "
-         "permetta di leggerlo con il comando\n  sudo chmod a+r '@'\npoi avviare di nuovo."},
+         "@ appartiene all'utente root, e l'installazione non prende da sola i file di un altro utente"},
         {"root's settings file, which not even its owner's permissions let read", "Kavelto.ini", 0, 0000,
-         "un amministratore permetta di leggerlo con il comando\n  sudo chmod a+r '@'\npoi avviare di nuovo."},
+         "  sudo install -p -m 0600 -o 'nobody' -g 'nogroup' -- '@' "},
     };
     Child nobody;
     nobody.asNobody = true;
@@ -294,19 +294,19 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
                 << installed.failed;
             EXPECT_NE(installed.failed.find(said), std::string::npos) << installed.failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
-            EXPECT_GT(typeAsNobody(installed.failed), 0);
-            if (row.owner != kNobody) {
-                // Readable now, and still root's: named with its owner, and
-                // copied in by the first way the advice gives.
-                const Outcome again = runInstall(w.request(dst, true), nobody);
-                EXPECT_EQ(again.rc, 1);
-                EXPECT_NE(again.failed.find(file + " appartiene all'utente root"), std::string::npos) << again.failed;
-                EXPECT_GT(typeAsNobody(again.failed.substr(0, again.failed.find("; oppure"))), 0);
-            }
+            for (const char* never : {"chmod a+r", "chmod o+r", "chown"})
+                EXPECT_EQ(installed.failed.find(never), std::string::npos) << never << " in:\n" << installed.failed;
+            EXPECT_GT(typeAsNobody(installed.failed.substr(0, installed.failed.find("; oppure"))), 0);
             EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
             const Outcome next = runInstall(w.request(dst), nobody);
             EXPECT_EQ(next.rc, 0) << next.failed;
             EXPECT_EQ(readText(dst + "/" + row.file), bytes);
+            struct stat copied {};
+            ASSERT_EQ(::lstat((dst + "/" + row.file).c_str(), &copied), 0);
+            EXPECT_EQ(copied.st_uid, kNobody);
+            struct stat original {};
+            ASSERT_EQ(::lstat(file.c_str(), &original), 0);
+            EXPECT_EQ(original.st_mode & 07777, row.owner == kNobody ? 0400u | row.mode : row.mode);
             ASSERT_NO_FATAL_FAILURE(giveTo(file, 0, 0));
             ASSERT_NO_FATAL_FAILURE(setMode(file, 0644));
         }

@@ -4,6 +4,7 @@
 // would bring files into the folder; it changes nothing, whichever call fails
 // or cuts it off.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
@@ -36,8 +37,9 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
         {"a file of the earlier version's in a folder without archives", &all[2],
          [&] { writeText(dst + "/Logo.bmp", "another logo"); },
          "/Logo.bmp e " + w.build + "/Logo.bmp hanno lo stesso nome e un contenuto diverso"},
-        {"an attachments folder that holds files, in a folder without archives", &all[3], [] {},
-         "/Documenti_Allegati contiene già dei file"},
+        {"a FIFO at an earlier file's name, in a folder without archives", &all[2],
+         [&] { ASSERT_EQ(::mkfifo((dst + "/Logo.bmp").c_str(), 0600), 0); },
+         "al posto del file " + dst + "/Logo.bmp c'è un canale di comunicazione (FIFO)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -320,8 +320,15 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
             if (::lstat(path.c_str(), &st) == 0 && st.st_uid != kNobody) foreign += path + "\n";
         }
         EXPECT_EQ(foreign, "");
-        EXPECT_EQ(readText(tmp / ("srv/Kavelto-da-controllare/" + std::string(place.name + 1) + "/Appunti.txt")),
-                  "root's notes");
+        // Beside a folder this user can write (the folder that holds a new
+        // folder, here this user's), root's folder only takes another name
+        // there: no folder is made where this user could put a link in its
+        // place, for root's things to land in.
+        const std::string kept = place.beside
+                                     ? tmp / ("srv/" + std::string(place.name + 1) + ".da-controllare/Appunti.txt")
+                                     : tmp / ("srv/Kavelto-da-controllare/" + std::string(place.name + 1) + "/Appunti.txt");
+        EXPECT_EQ(readText(kept), "root's notes");
+        if (place.beside) EXPECT_EQ(out.failed.find("mkdir"), std::string::npos) << out.failed;
     }
     ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
 }

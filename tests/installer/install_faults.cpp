@@ -327,8 +327,8 @@ std::vector<InstallFaultsTest::Kind> InstallFaultsTest::kinds() {
                               {"Avviso.mp3", "shipped sound"}});
              makeFolder(dst + "/Documenti_Allegati");
          }},
-        // One the install refuses: an attachments folder that holds files
-        // already is no place for the earlier ones. It stays refused.
+        // An attachments folder that holds files already: the earlier ones
+        // come in beside them.
         {"an update of a folder without archives whose attachments folder is not empty",
          [](const std::string& dst) {
              writeFiles(dst, {{"kavelto", "old program"}, {"Documenti_Allegati/c.pdf", "an attachment"}});
@@ -343,8 +343,7 @@ std::vector<InstallFaultsTest::LeftPlace> InstallFaultsTest::leftPlaces(const st
 
 bool InstallFaultsTest::refusedOn(const Kind& kind, Disk disk) {
     const std::string what = kind.what;
-    return what.find("not empty") != std::string::npos ||
-           (disk == Disk::WithoutRenameFlagsOrLinks && what.find("new folder") == std::string::npos);
+    return disk == Disk::WithoutRenameFlagsOrLinks && what.find("new folder") == std::string::npos;
 }
 
 void InstallFaultsTest::fresh(const Kind& kind, mode_t holder) {

@@ -450,8 +450,8 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
     const std::vector<Row> rows = {
         {"Documenti_Allegati", "file", "al posto della cartella " + cut + "/Documenti_Allegati c'è un file"},
         {"Clienti.xls", "folder", "al posto del file " + cut + "/Clienti.xls c'è una cartella"},
-        {"Documenti_Allegati", "full folder", "la cartella " + cut + "/Documenti_Allegati contiene già dei file"},
         {"kavelto", "folder", "al posto del file " + cut + "/kavelto c'è una cartella"},
+        {"2025.lav", "FIFO", "al posto del file " + cut + "/2025.lav c'è un canale di comunicazione (FIFO)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + " " + row.kind);
@@ -463,7 +463,7 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
         else if (std::string(row.kind) == "folder")
             makeFolder(there);
         else
-            writeText(there + "/b.pdf", "another attachment");
+            ASSERT_EQ(::mkfifo(there.c_str(), 0600), 0);
         const std::string before = listing(cut);
         const Outcome out = runInstall(fromEarlier(cut));
         EXPECT_EQ(out.rc, 1);
@@ -472,16 +472,23 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
                                         "Causa: " + row.cause + "."})
             EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
         EXPECT_EQ(listing(cut), before);
-        // What is in the way is set aside, or, where the folder's own
-        // attachments are there, the earlier ones are brought in beside
-        // them: either way the next run ends with every earlier file.
+        // What is in the way is set aside: the next run ends with every
+        // earlier file.
         ASSERT_TRUE(followCommands(out.failed));
         const Outcome again = runInstall(fromEarlier(cut));
         ASSERT_EQ(again.rc, 0) << again.failed;
         expectFiles(cut, earlierFiles);
-        if (std::string(row.kind) == "full folder")
-            EXPECT_EQ(readText(there + "/b.pdf"), "another attachment");
     }
+
+    // A folder of the earlier version's that the program folder has already,
+    // with files of its own: the earlier ones come in beside them, and none
+    // of its own is replaced.
+    removeAll(tmp / "srv");
+    writeText(cut + "/Documenti_Allegati/b.pdf", "another attachment");
+    const Outcome merged = runInstall(fromEarlier(cut));
+    ASSERT_EQ(merged.rc, 0) << merged.failed;
+    expectFiles(cut, earlierFiles);
+    EXPECT_EQ(readText(cut + "/Documenti_Allegati/b.pdf"), "another attachment");
 }
 
 // Each file keeps its permissions and dates, as a copy by cp -a does: an

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include "install/fd.h"
 #include "install/folder_entries.h"
@@ -23,193 +24,221 @@
 
 namespace kv::install {
 
+int Installer::planned(const Holdings& h, EarlierPlan* plan) {
+    *plan = planEarlier(originals(), h);
+    earlierAll_ = plan->earlier;
+    if (plan->stop == EarlierPlan::Stop::None) return 0;
+    return refusePlan(*plan, h);
+}
+
 namespace {
 
-// Opens each file of the tree `entries` (as listed) of the folder open on
-// `dir`, as its copy will open it, and lets it go: nothing, or why the first
-// that cannot be opened could not (below `at`), with what the listing saw of
-// it in `seen` (of a file only). One gone since the listing is no problem
-// here: its copy tells it.
-Problem openEach(int dir, const std::vector<Entry>& entries, const std::string& at, struct stat* seen) {
-    for (const Entry& e : entries) {
-        const std::string path = below(at, e.name);
-        const bool folder = S_ISDIR(e.st.st_mode);
-        Fd fd(sys::openat(dir, e.name.c_str(),
-                          folder ? O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC
-                                 : O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!fd) {
-            if (errno == ENOENT) continue;
-            if (!folder) *seen = e.st;
-            return notAsListed(dir, e, errno, path);
-        }
-        if (folder)
-            if (Problem p = openEach(fd.get(), e.inside, path, seen)) return p;
-    }
-    return {};
+bool later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
 }  // namespace
 
-int Installer::earlierFiles(std::vector<Entry>* out) {
-    bool archives = false;
-    const Problem p = listTree(build_.get(), "", out, 0, [&](const std::string& name, const struct stat& st) {
-        if (!S_ISDIR(st.st_mode) && isArchiveName(name)) archives = true;
-        return isEarlierFile(name, st);
-    });
-    const std::string cannot = "Impossibile copiare nella cartella del programma " + r_.target +
-                               " gli archivi della versione precedente trovati in " + r_.build +
-                               ": non è stato possibile leggerli tutti, e il programma non deve partire con una "
-                               "parte sola degli archivi. Non è stato copiato nulla; " +
-                               kept();
-    if (p) return fail(cannot + problemText(p, r_.build, "leggere"));
-    if (!archives) {
-        out->clear();
+int Installer::holdingsHere(const LeftCopies& left, Holdings* h, std::vector<Fd>* open) {
+    *h = Holdings{};
+    h->folder = folder_.get();
+    h->folderPath = r_.target;
+    h->hasProgram = hasProgram_;
+    const std::pair<bool, const char*> copies[] = {{left.ready, kReady}, {left.whole, kCopying}};
+    for (const auto& [there, name] : copies) {
+        if (!there) continue;
+        const std::string path = joinPath(r_.target, name);
+        Fd fd(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd)
+            return fail("Impossibile leggere " + path + ", rimasta da un'installazione interrotta. " + asItWas(true) +
+                        "." + causeText(errno));
+        h->left.push_back(fd.get());
+        h->leftPaths.push_back(path);
+        open->push_back(std::move(fd));
+    }
+    const auto take = [h](const std::vector<Entry>& list, const struct stat& st) {
+        if (h->lists.empty() || later(h->listed, st.st_mtim)) h->listed = st.st_mtim;
+        h->lists.push_back(&list);
+    };
+    if (topListed_) take(topList_, topListSt_);
+    if (left.whole && copyListRead_) take(copyList_, copyListSt_);
+    return 0;
+}
+
+std::string Installer::cannotBring() const {
+    return "Impossibile copiare nella cartella del programma " + r_.target +
+           " gli archivi della versione precedente trovati in " + r_.build;
+}
+
+std::string Installer::cannotReadAll() const {
+    return cannotBring() +
+           ": non è stato possibile leggerli tutti, e il programma non deve partire con una parte sola degli "
+           "archivi. Non è stato copiato nulla; " +
+           kept();
+}
+
+std::string Installer::notBrought() const {
+    return (folder_ ? asItWas(true) : std::string("La cartella del programma non è stata creata")) + "; " + kept();
+}
+
+int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
+    using Stop = EarlierPlan::Stop;
+    switch (p.stop) {
+    case Stop::None:
         return 0;
+    case Stop::Error: {
+        const bool inBuild = p.errorAt.compare(0, r_.build.size() + 1, r_.build + "/") == 0 || p.errorAt == r_.build;
+        if (!inBuild)
+            return fail(cannotBring() + ". " + notBrought() + " Non è stato possibile leggere " + p.errorAt + "." +
+                        causeText(p.error));
+        return fail(cannotReadAll() +
+                    (p.changed ? "\nCausa: al posto di " + p.errorAt + " ora c'è " + kindOf(p.changed) +
+                                     ": è stato cambiato mentre veniva copiato."
+                               : " Non è stato possibile leggere " + p.errorAt + "." + causeText(p.error)));
     }
-    struct stat seen {};
-    if (const Problem q = openEach(build_.get(), *out, "", &seen))
-        return fail(cannot + (q.error ? unreadableFile(joinPath(r_.build, q.at), seen, q.error)
-                                      : problemText(q, r_.build, "leggere") + notAFileAdvice(q)));
-    return 0;
-}
-
-std::string Installer::notAFileAdvice(const Problem& p) {
-    if (!p.kind || p.changed) return {};
-    const std::string path = joinPath(r_.build, p.at);
-    return " Se porta al file dell'officina, metterci al suo posto il file stesso; altrimenti " +
-           setAsideText(path, joinPath("versione-precedente", p.at), ::geteuid(), false);
-}
-
-int Installer::pruneBrought(int from, int into, std::vector<Entry>* earlier, const std::string& at,
-                            std::string* differs, std::string* errorAt) {
-    for (auto e = earlier->begin(); e != earlier->end();) {
-        const std::string path = below(at, e->name);
-        struct stat st {};
-        const Answer there = present(into, e->name, &st);
-        if (there.error) {
-            *errorAt = path;
-            return there.error;
-        }
-        if (!there.yes) {
-            ++e;
-            continue;
-        }
-        if (S_ISDIR(e->st.st_mode) && S_ISDIR(st.st_mode)) {
-            Fd inner(sys::openat(into, e->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            Fd original(sys::openat(from, e->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!inner || !original) {
-                *errorAt = path;
-                return errno;
-            }
-            if (const int error = pruneBrought(original.get(), inner.get(), &e->inside, path, differs, errorAt))
-                return error;
-            if (!differs->empty()) return 0;
-            e = e->inside.empty() ? earlier->erase(e) : e + 1;
-            continue;
-        }
-        if (!S_ISREG(e->st.st_mode) || !S_ISREG(st.st_mode)) {
-            ++e;  // of another kind: what stands in the way (obstacles)
-            continue;
-        }
-        Fd file(sys::openat(into, e->name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!file) {
-            *errorAt = path;
-            return errno;
-        }
-        const Comparison same = startsOf(file.get(), from, e->name, true);
-        if (same.error) {
-            *errorAt = same.inOriginal ? joinPath(r_.build, path) : joinPath(r_.target, path);
-            return same.error;
-        }
-        if (!same.yes && path == kPasswordFile) {
-            // A password file other than the shipped one is the workshop's
-            // own, whatever the earlier version's says: it stays.
-            const Comparison shipped = startsOf(file.get(), data_.get(), e->name, true);
-            if (shipped.error) {
-                *errorAt = shipped.inOriginal ? joinPath(r_.data, path) : joinPath(r_.target, path);
-                return shipped.error;
-            }
-            if (!shipped.yes) {
-                e = earlier->erase(e);
-                continue;
-            }
-        }
-        if (!same.yes) {
-            *differs = path;
-            return 0;
-        }
-        e = earlier->erase(e);  // brought in already
+    case Stop::Unreadable:
+        return fail(cannotReadAll() + unreadText(p.unread, p.error));
+    case Stop::NotFiles:
+        return refuseNotFiles(p, h);
+    case Stop::Others:
+        return refuseOthersEarlier(p, h);
+    case Stop::InTheWay:
+        return refuseInTheWay(p);
+    case Stop::Differs:
+        return refuseDiffering(p, h);
     }
     return 0;
 }
 
-int Installer::earlierToBring(const std::vector<int>& into, std::vector<Entry>* out) {
-    if (const int failed = earlierFiles(out)) return failed;
-    earlierAll_ = *out;
-    if (out->empty()) return 0;
-    const std::string cannot = "Impossibile copiare nella cartella del programma " + r_.target +
-                               " gli archivi della versione precedente trovati in " + r_.build + ". ";
-    for (const int folder : into) {
-        std::string differs;
-        std::string errorAt;
-        if (const int error = pruneBrought(build_.get(), folder, out, "", &differs, &errorAt))
-            return fail(cannot + asItWas(true) + "; " + kept() + " Non è stato possibile leggere " +
-                        (errorAt.front() == '/' ? errorAt : joinPath(r_.target, errorAt)) + "." + causeText(error));
-        if (!differs.empty()) return refuseDiffering(folder, differs);
-    }
-    std::string where;
-    uid_t owner = 0;
-    if (othersIn(*out, "", &where, &owner)) return refuseOthersEarlier(*out, where, owner);
-    return 0;
+int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
+    std::string cause = "\nCausa: ";
+    for (size_t k = 0; k < p.notFiles.size(); ++k)
+        cause += (k == 0 ? "" : "; ") + joinPath(r_.build, p.notFiles[k].at) + " è " + kindOf(p.notFiles[k].kind) +
+                 ", non un file né una cartella";
+    cause += ": l'installazione copia solo file e cartelle.";
+    const bool intoNew = h.folder < 0;
+    const std::string head = cannotBring() + ". " + notBrought();
+    HandMoveIn ask;
+    handAsk(intoNew, &ask);
+    ask.wholeNew = intoNew;
+    ask.earlier = &p.bring;
+    ask.notFiles = &p.notFiles;
+    int error = 0;
+    if (!aside(&ask.aside, &error))
+        return fail(head + cause + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
+    const HandWork work = bringByHand(ask);
+    if (work.error)
+        return fail(head + cause + " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error));
+    const bool links =
+        std::any_of(p.notFiles.begin(), p.notFiles.end(), [](const NotAFile& n) { return n.leadsToFile; });
+    return fail(head + cause +
+                withCommands(" Portare a mano " +
+                                 (intoNew ? std::string("nella nuova cartella del programma (che il primo comando crea)")
+                                          : std::string("nella cartella del programma")) +
+                                 " i file della versione precedente che le mancano" +
+                                 (links ? std::string(", con il contenuto dei file a cui portano i collegamenti,")
+                                        : std::string()) +
+                                 " e mettere da parte, fuori da " + r_.build + ", ciò che non è un file,",
+                             work.commands) +
+                notFilesText(work) + "Poi avviare di nuovo.");
 }
 
-int Installer::refuseDiffering(int folder, const std::string& at) {
-    const std::string mine = joinPath(r_.target, at);
-    const std::string theirs = joinPath(r_.build, at);
-    const std::string head = "Impossibile copiare nella cartella del programma " + r_.target +
-                             " gli archivi della versione precedente trovati in " + r_.build + ". " + asItWas(true) +
-                             "; " + kept();
-    // The first-access password file, as shipped, gives way to the
-    // workshop's own: it is no file of the workshop's.
-    bool shipped = false;
-    if (at.find('/') == std::string::npos) {
-        Fd file(sys::openat(folder, at.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!file) return fail(head + " Non è stato possibile leggere " + mine + "." + causeText(errno));
-        const Comparison same = startsOf(file.get(), data_.get(), at, true);
-        if (same.error)
-            return fail(head + " Non è stato possibile leggere " + (same.inOriginal ? joinPath(r_.data, at) : mine) +
-                        "." + causeText(same.error));
-        shipped = same.yes;
-    }
+int Installer::refuseInTheWay(const EarlierPlan& p) {
     std::string into;
     int error = 0;
+    const std::string head = cannotBring() + ". " + notBrought();
     if (!aside(&into, &error))
         return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
-    if (shipped)
-        return fail(head + "\nCausa: " + mine + " è il file iniziale del programma, uguale a quello in " + r_.data +
-                    ", e " + theirs +
-                    " è quello dell'officina, che l'installazione non mette al suo posto da sola. Mettere da parte, "
-                    "senza eliminarlo, il file iniziale" +
-                    withCommands(setAside(mine, into, at)) + "poi avviare di nuovo: l'installazione porta quello di " +
-                    r_.build + ".");
+    std::string cause = "\nCausa: ";
+    std::vector<std::string> mine;
+    std::string others;
+    const uid_t me = ::geteuid();
+    for (size_t k = 0; k < p.inTheWay.size(); ++k) {
+        const EarlierPlan::Odd& o = p.inTheWay[k];
+        const std::string path = joinPath(r_.target, o.at);
+        cause += std::string(k == 0 ? "" : "; ") + (o.folder ? "al posto della cartella " : "al posto del file ") +
+                 path + " c'è " + kindOf(o.st.st_mode) +
+                 (o.st.st_uid != me ? " dell'utente " + userName(o.st.st_uid) : std::string());
+        if (o.st.st_uid == me || me == 0) {
+            for (const std::string& c : setAside(path, into, o.at, !mine.empty()))
+                if (c.compare(0, 9, "mkdir -p ") != 0 ||
+                    std::find(mine.begin(), mine.end(), c) == mine.end())
+                    mine.push_back(c);
+        } else {
+            others += " " + setAsideText(path, o.at, o.st.st_uid, S_ISDIR(o.st.st_mode));
+        }
+    }
+    cause += ".";
+    std::string advice;
+    if (!mine.empty())
+        advice = withCommands(" Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo (la prossima "
+                              "installazione porta al suo posto il file della versione precedente),",
+                              mine) +
+                 "poi avviare di nuovo.";
+    return fail(head + cause + advice + others);
+}
+
+int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
+    std::string into;
+    int error = 0;
+    const std::string head = cannotBring() + ". " + notBrought();
+    if (!aside(&into, &error))
+        return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
+    const auto heldAt = [&](const EarlierPlan::Differ& d) {
+        return joinPath(d.in == 0 ? h.folderPath : h.leftPaths[size_t(d.in - 1)], d.at);
+    };
+    const auto heldAs = [&](const EarlierPlan::Differ& d) {
+        return d.in == 0 ? d.at : joinPath(baseName(h.leftPaths[size_t(d.in - 1)]).substr(1), d.at);
+    };
+    std::vector<std::string> keepBuild;   // the folder's set aside
+    std::vector<std::string> keepFolder;  // the build folder's set aside (the shipped password file still goes)
+    std::string cause = "\nCausa: ";
+    std::string shippedText;
+    size_t named = 0;
+    const auto add = [&into](std::vector<std::string>* commands, const std::string& path, const std::string& as) {
+        for (const std::string& c : setAside(path, into, as, !commands->empty()))
+            if (c.compare(0, 9, "mkdir -p ") != 0 || std::find(commands->begin(), commands->end(), c) == commands->end())
+                commands->push_back(c);
+    };
+    for (const EarlierPlan::Differ& d : p.differs) {
+        const std::string mine = heldAt(d);
+        const std::string theirs = joinPath(r_.build, d.at);
+        add(&keepBuild, mine, heldAs(d));
+        if (d.shipped) {
+            add(&keepFolder, mine, heldAs(d));
+            shippedText = " " + mine + " è il file iniziale del programma, uguale a quello in " + r_.data + ", e " +
+                          theirs + " è quello dell'officina, che l'installazione non mette al suo posto da sola.";
+            continue;
+        }
+        add(&keepFolder, theirs, joinPath("versione-precedente", d.at));
+        cause += std::string(named++ == 0 ? "" : "; ") + mine + " e " + theirs;
+    }
+    if (named == 0)
+        return fail(head + "\nCausa:" + shippedText +
+                    withCommands(" Mettere da parte, senza eliminarlo, il file iniziale", keepBuild) +
+                    "poi avviare di nuovo: l'installazione porta quello di " + r_.build + ".");
+    cause += std::string(named == 1 ? " hanno lo stesso nome e un contenuto diverso"
+                                    : ": ciascuna coppia ha lo stesso nome e un contenuto diverso") +
+             ", e l'installazione non sostituisce né l'uno né l'altro." + shippedText;
     // The earlier program works on the build folder's until the new one is
     // in place: that one is offered first.
-    return fail(head + "\nCausa: " + mine + " e " + theirs +
-                " hanno lo stesso nome e un contenuto diverso, e l'installazione non sostituisce né l'uno né "
-                "l'altro. Controllare quale dei due tenere. Per tenere quello di " +
-                r_.build +
-                " (quello che la versione precedente del programma usa), mettere da parte, senza eliminarlo, quello "
-                "della cartella del programma" +
-                withCommands(setAside(mine, into, at)) +
-                "oppure, per tenere quello della cartella del programma, "
-                "mettere da parte quello di " +
-                r_.build + withCommands(setAside(theirs, into, joinPath("versione-precedente", at))) +
+    return fail(head + cause + " Controllare quale dei due tenere. Per tenere " +
+                (named == 1 ? "quello di " : "quelli di ") + r_.build +
+                " (quello che la versione precedente del programma usa), mettere da parte, senza eliminarlo, " +
+                (named == 1 ? "quello della cartella del programma" : "quelli della cartella del programma") +
+                withCommands(keepBuild) + "oppure, per tenere " +
+                (named == 1 ? "quello della cartella del programma, mettere da parte quello di "
+                            : "quelli della cartella del programma, mettere da parte quelli di ") +
+                r_.build + withCommands(keepFolder) +
                 "poi avviare di nuovo: l'installazione porta nella cartella del programma i file di " + r_.build +
                 " che le mancano.");
 }
 
-int Installer::refuseOthersEarlier(const std::vector<Entry>& earlier, const std::string& where, uid_t owner) {
-    const bool intoNew = !folder_;
+int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
+    const std::vector<Entry>& earlier = p.bring;
+    const std::string& where = p.othersAt;
+    const uid_t owner = p.owner;
+    const bool intoNew = h.folder < 0;
     const std::string head =
         "Impossibile copiare nella cartella del programma " + r_.target +
         " gli archivi della versione precedente trovati in " + r_.build + ". " +
@@ -220,38 +249,64 @@ int Installer::refuseOthersEarlier(const std::vector<Entry>& earlier, const std:
                               "stessi numeri di fattura.";
     HandMoveIn ask;
     handAsk(intoNew, &ask);
+    ask.wholeNew = intoNew;
+    ask.earlier = &p.bring;
+    ask.adminCopies = &p.othersUnreadable;
     int error = 0;
     if (holder_ && !aside(&ask.aside, &error))
         return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
     const HandWork work = bringByHand(ask);
     if (work.error)
         return fail(head + cause + " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error));
+    const bool admin = !p.othersUnreadable.empty();
+    const std::vector<std::string>& commands = work.commands;
+    std::string notes;
+    if (intoNew) notes = "che il primo comando crea";
+    if (admin)
+        notes += std::string(notes.empty() ? "" : "; ") + "quelli che l'utente " + userName(::geteuid()) +
+                 " non può leggere li copia per lui un amministratore, con i comandi che cominciano con sudo";
     return fail(head + cause + " Se sono proprio i file di questa officina, copiarli nella cartella del programma" +
-                (intoNew ? std::string(" (che il primo comando crea)") : std::string()) +
+                (notes.empty() ? std::string() : " (" + notes + ")") +
                 ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né elimina "
                 "nulla), i comandi\n" +
-                commandLines(work.commands) + "poi avviare di nuovo" + othersAside(earlier, owner));
+                commandLines(commands) + "poi avviare di nuovo" + othersAside(earlier, owner));
 }
 
 std::string Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
-    std::string into;
-    int error = 0;
-    if (!holder_ || !aside(&into, &error)) return ".";
+    if (!holder_) return ".";
     std::vector<std::string> commands;
-    for (const Entry& e : earlier) {
-        if (e.st.st_uid == ::geteuid()) continue;
-        for (const std::string& c : setAside(joinPath(r_.build, e.name), into, joinPath("versione-precedente", e.name),
-                                             !commands.empty(), true))
-            if (c.compare(0, 14, "sudo mkdir -p ") != 0 ||
-                std::find(commands.begin(), commands.end(), c) == commands.end())
-                commands.push_back(c);
-    }
-    if (commands.empty()) return ".";
+    bool inPlace = false;
+    std::string failedAt;
+    int error = 0;
+    // Each of another user's entries, the first met on each path: a folder
+    // of theirs goes whole.
+    std::function<void(const std::vector<Entry>&, const std::string&)> walk = [&](const std::vector<Entry>& entries,
+                                                                                 const std::string& at) {
+        for (const Entry& e : entries) {
+            if (error) return;
+            const std::string path = below(at, e.name);
+            if (e.st.st_uid == ::geteuid()) {
+                walk(e.inside, path);
+                continue;
+            }
+            bool here = false;
+            for (const std::string& c : othersAsideCommands(joinPath(r_.build, path), joinPath("versione-precedente", path),
+                                                            !commands.empty(), r_.build, &here, &error))
+                if (c.compare(0, 14, "sudo mkdir -p ") != 0 ||
+                    std::find(commands.begin(), commands.end(), c) == commands.end())
+                    commands.push_back(c);
+            inPlace = inPlace || here;
+        }
+    };
+    walk(earlier, "");
+    if (error || commands.empty()) return ".";
+    if (inPlace)
+        return "; oppure, se non sono di questa officina, li metta da parte, dando loro un altro nome in " +
+               r_.build + ", un amministratore" + withCommands(commands) + "poi avviare di nuovo.";
     return "; oppure, se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
            (owner == 0 ? std::string("un amministratore")
                        : "l'utente " + userName(owner) + ", oppure un amministratore") +
-           ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n" + commandLines(commands) +
-           "poi avviare di nuovo.";
+           withCommands(commands) + "poi avviare di nuovo.";
 }
 
 int Installer::missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
@@ -343,22 +398,9 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
         if (!found.yes) continue;
         std::string place;
         if (S_ISDIR(e->st.st_mode)) {
-            if (!S_ISDIR(there.st_mode)) {
-                place = "al posto della cartella " + path + " c'è " + kindOf(there.st_mode);
-            } else {
-                Fd inner(sys::openat(folder_.get(), e->name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (!inner) return fail("Impossibile leggere la cartella " + path + "." + causeText(errno));
-                // Files of its own (not the earlier version's, which it may
-                // hold already, brought by an install cut off or by hand).
-                const Entry* all = entryNamed(&earlierAll_, e->name);
-                bool own = false;
-                if (const int error = forEachEntry(inner.get(), [&](const std::string& name, const struct stat&) {
-                        own = !entryNamed(all ? &all->inside : nullptr, name);
-                        return !own;
-                    }))
-                    return fail("Impossibile leggere la cartella " + path + "." + causeText(error));
-                if (own) place = "la cartella " + path + " contiene già dei file";
-            }
+            // (A folder of the same name takes the earlier version's files
+            // it lacks beside its own: nothing in it is replaced.)
+            if (!S_ISDIR(there.st_mode)) place = "al posto della cartella " + path + " c'è " + kindOf(there.st_mode);
         } else if (S_ISDIR(there.st_mode)) {
             place = "al posto del file " + path + " c'è una cartella";
         } else if (!program) {
@@ -366,8 +408,9 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
         }
         if (place.empty()) continue;
         // What stands in a program file's place, or is of another kind
-        // than the earlier version's file, is set aside; into a folder that
-        // has files of its own, the earlier ones come by hand beside them.
+        // than the earlier version's file, is set aside; a file that appeared
+        // at an earlier file's name since the plan was made, the earlier
+        // ones come by hand beside it.
         const std::string advice = program || S_ISDIR(e->st.st_mode) != S_ISDIR(there.st_mode)
                                        ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
                                        : bringByHandText();

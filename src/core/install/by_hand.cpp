@@ -231,6 +231,31 @@ private:
     // What is no file nor folder among them (a link, a FIFO) is named and
     // set aside, out of the build folder: the install copies neither.
     bool bring() {
+        if (a_.earlier) {
+            // As the plan has them: what is no file nor folder is not among
+            // them, and goes aside after the files links lead to are in.
+            if (a_.notFiles)
+                for (const NotAFile& n : *a_.notFiles) under_.insert(n.at);
+            if (a_.adminCopies)
+                for (const std::string& at : *a_.adminCopies) {
+                    under_.insert(at);
+                    adminCopies_.insert(at);
+                }
+            if (!bringTree(*a_.earlier, "", a_.to)) return false;
+            if (a_.notFiles)
+                for (const NotAFile& n : *a_.notFiles) {
+                    if (n.leadsToFile) {
+                        for (const std::string& c :
+                             putBack(joinPath(a_.buildPath, n.at), joinPath(a_.toPath, n.at), false))
+                            add(c);
+                        out_.linksBrought.push_back(joinPath(a_.buildPath, n.at));
+                        out_.brings = true;
+                        made_.insert(n.at);
+                    }
+                    notFile(n.at);
+                }
+            return true;
+        }
         std::vector<std::string> names;
         if (const int error = forEachEntry(a_.build, [&](const std::string& name, const struct stat& st) {
                 if (!isEarlierFile(name, st)) return true;
@@ -325,6 +350,30 @@ private:
                 }
                 continue;
             }
+            if (!inFolder.yes && !comes && S_ISDIR(e.st.st_mode) && holdsNotFile(at)) {
+                // A folder with what is no file in it: made, and filled file
+                // by file, so that no link is copied as it is.
+                char mode[8];
+                std::snprintf(mode, sizeof mode, "%04o", unsigned(e.st.st_mode & 07777));
+                add(std::string("mkdir -m ") + mode + " -- " + q(target));
+                made_.insert(at);
+                brought_.insert(at);
+                if (!bringTree(e.inside, at, -1)) return false;
+                continue;
+            }
+            if (!inFolder.yes && !comes && adminCopies_.count(at)) {
+                // Another user's file this user cannot read: an
+                // administrator copies it, the copy this user's (and
+                // readable and writable by this user, as the program needs).
+                char mode[8];
+                std::snprintf(mode, sizeof mode, "%04o", unsigned((e.st.st_mode & 0777) | 0600));
+                add(std::string("sudo install -p -m ") + mode + " -o " + q(userName(::geteuid())) + " -g " +
+                    q(groupName(::getegid())) + " -- " + q(original) + " " + q(target));
+                add("sudo cmp -- " + q(original) + " " + q(target));
+                out_.brings = true;
+                brought_.insert(at);
+                continue;
+            }
             if (!inFolder.yes && !comes) {
                 for (const std::string& c : putBack(original, target, S_ISDIR(e.st.st_mode))) add(c);
                 out_.brings = true;
@@ -338,6 +387,13 @@ private:
             if (!bringTree(e.inside, at, inner ? inner.get() : -1)) return false;
         }
         return true;
+    }
+
+    // Whether an entry that is no file lies below the folder `at`.
+    bool holdsNotFile(const std::string& at) const {
+        for (const std::string& n : under_)
+            if (n.size() > at.size() && n.compare(0, at.size(), at) == 0 && n[at.size()] == '/') return true;
+        return false;
     }
 
     // Whether the file `name` of the program folder's folder open on `to`
@@ -378,6 +434,8 @@ private:
     std::set<std::string> gone_;        // what the commands set aside from the program folder
     std::vector<std::string> records_;  // the removal of the install's own records, last
     std::set<std::string> brought_;     // what the commands copy in from the build folder, below its top
+    std::set<std::string> under_;       // the plan's entries that are no file, or no file this user can read
+    std::set<std::string> adminCopies_;  // the files an administrator copies for this user
 };
 
 }  // namespace

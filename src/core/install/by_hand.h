@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "install/earlier_plan.h"
+#include "install/tree.h"
+
 // What the user types where the install cannot finish by itself: exact shell
 // commands, one to a line, computed from what the install saw on the disk.
 // Each of them fails, rather than replaces or deletes, where the disk is not
@@ -21,8 +24,10 @@ struct HandWork {
     std::string aside;  // the folder what is set aside goes into; empty when nothing is
     bool brings = false;  // some commands copy in the earlier version's files
     // The earlier version's entries that are no file nor folder (a link, a
-    // FIFO), which the commands set aside from the build folder.
+    // FIFO), which the commands set aside from the build folder; and of them
+    // the links whose files' bytes the commands bring in first.
     std::vector<std::string> notFiles;
+    std::vector<std::string> linksBrought;
     int error = 0;
     std::string errorAt;
 };
@@ -47,6 +52,15 @@ struct HandMoveIn {
     // files and the shipped files it still lacks as well (the program files
     // being those the build folder holds once built).
     bool wholeNew = false;
+    // What the plan brings of the earlier version's files, and what among them
+    // is no file nor folder (earlier_plan.h): when given, the commands bring
+    // these, instead of a listing of their own.
+    const std::vector<Entry>* earlier = nullptr;
+    const std::vector<NotAFile>* notFiles = nullptr;
+    // Of `earlier`, another user's files this user cannot read (below the
+    // build folder): an administrator copies each for this user, the copy
+    // this user's, and compares it.
+    const std::vector<std::string>* adminCopies = nullptr;
 };
 
 // The commands that put into the program folder every file of the left

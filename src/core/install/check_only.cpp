@@ -27,30 +27,23 @@ int Installer::checkFresh() {
                   r_.target + ".");
         return 0;
     }
-    std::vector<Entry> earlier;
-    if (const int failed = earlierToBring({}, &earlier)) return failed;
+    EarlierPlan plan;
+    if (const int failed = planned(newFolder(), &plan)) return failed;
     return lookAtStage(true, false);
 }
 
 int Installer::checkDisk() {
     LeftCopies left;
     if (const int failed = lookAtWhatWasLeft(&left)) return failed;
-    // Once what an install cut off left is moved in, the folder holds what
-    // it brought: the earlier version's archives are looked for only
-    // where there is none.
-    // (A folder that never held the program is looked at as the install
-    // will see it once that copy is in: with what the copy holds.)
-    std::vector<Entry> earlier;
-    if (!left.ready && !left.whole) {
-        const Answer archives = holdsArchives(folder_.get());
-        if (archives.error) return unreadableFolder(archives.error);
-        if (!archives.yes || !hasProgram_)
-            if (const int failed = earlierToBring({folder_.get()}, &earlier)) return failed;
-    } else if (left.whole && !hasProgram_) {
-        Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!copy) return unreadableFolder(errno);
-        if (const int failed = earlierToBring({folder_.get(), copy.get()}, &earlier)) return failed;
-    }
+    // The earlier version's files as the install will judge them: against
+    // the folder with what the copies left in it hold.
+    Holdings held;
+    std::vector<Fd> open;
+    if (const int failed = holdingsHere(left, &held, &open)) return failed;
+    EarlierPlan plan;
+    if (const int failed = planned(held, &plan)) return failed;
+    open.clear();
+    std::vector<Entry> earlier = plan.bring;
     if (const int refused = obstacles(earlier)) return refused;
     std::vector<Entry> added;
     if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;

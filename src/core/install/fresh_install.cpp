@@ -68,8 +68,9 @@ int Installer::fresh() {
     bool whole = false;
     if (const int failed = wholeStage(&whole)) return failed;
     if (whole) return finishStage();
-    std::vector<Entry> earlier;
-    if (const int failed = earlierToBring({}, &earlier)) return failed;
+    EarlierPlan plan;
+    if (const int failed = planned(newFolder(), &plan)) return failed;
+    const std::vector<Entry>& earlier = plan.bring;
     // What an install cut off left at the temporary name goes first, as
     // far as the removal lets it; what else is there is named and left.
     if (const int failed = lookAtStage(true, true)) return failed;

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "install/by_hand.h"
+#include "install/earlier_plan.h"
 #include "install/folder_entries.h"
 #include "install/install_job.h"
 #include "install/install_names.h"
@@ -37,15 +39,23 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
     ask.fromPath = leftPath;
     handAsk(intoNew, &ask);
     ask.wholeNew = intoNew;  // a build cut off left it: the build folder holds the program files
-    // The earlier version's files come in where an install would have
-    // brought them: into a folder that is not yet a workshop's (a new one,
-    // one that never held the program, one without archives). A workshop's
+    // The earlier version's files come in where the plan looks at them: the
+    // folder as it will be once the left folder's files are in. A workshop's
     // folder gets none of them, nor has any of its files set aside for them.
-    ask.bringEarlier = intoNew || !hasProgram_;
-    if (!ask.bringEarlier) {
-        const Answer archives = holdsArchives(folder_.get());
-        if (archives.error) return " Non è stato possibile leggere " + r_.target + "." + causeText(archives.error);
-        ask.bringEarlier = !archives.yes;
+    ask.bringEarlier = intoNew;
+    if (!intoNew) {
+        Holdings h;
+        h.folder = folder_.get();
+        h.folderPath = r_.target;
+        h.hasProgram = hasProgram_;
+        h.left = {left.get()};
+        h.leftPaths = {leftPath};
+        if (topListed_) h.lists.push_back(&topList_);
+        if (copyListRead_ && name == kCopying) h.lists.push_back(&copyList_);
+        std::string errorAt;
+        const Answer looked = looksAtEarlier(h, &errorAt);
+        if (looked.error) return " Non è stato possibile leggere " + errorAt + "." + causeText(looked.error);
+        ask.bringEarlier = looked.yes;
     }
 
     const HandWork work = moveInByHand(ask);
@@ -68,11 +78,18 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
 
 std::string Installer::notFilesText(const HandWork& work) const {
     std::string text;
-    for (const std::string& path : work.notFiles)
+    for (const std::string& path : work.notFiles) {
+        if (std::find(work.linksBrought.begin(), work.linksBrought.end(), path) != work.linksBrought.end()) {
+            text += path +
+                    " è un collegamento a un file, che l'installazione non copia: i comandi copiano nella "
+                    "cartella del programma il file a cui porta, poi mettono da parte il collegamento.\n";
+            continue;
+        }
         text += path +
                 " non è un file né una cartella (un collegamento?), e l'installazione non lo copia: i comandi "
                 "lo mettono da parte. Se portava a un file dell'officina, copiare quel file al suo nome nella "
                 "cartella del programma.\n";
+    }
     return text;
 }
 
@@ -122,21 +139,81 @@ std::string Installer::bringByHandText() {
 }
 
 std::string Installer::setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder) {
-    std::string into;
-    int error = 0;
-    if (!aside(&into, &error))
-        return "Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     const uid_t me = ::geteuid();
-    if (owner == me || me == 0)
+    int error = 0;
+    if (owner == me || me == 0) {
+        std::string into;
+        if (!aside(&into, &error))
+            return "Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
         return withCommands(folder ? "Metterla da parte, fuori dalla cartella del programma, senza eliminarla,"
                                    : "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo,",
                             setAside(path, into, as)) +
                "poi avviare di nuovo.";
+    }
     // Another user's: this user could neither move it out nor be given it.
+    bool inPlace = false;
+    const std::vector<std::string> commands = othersAsideCommands(path, as, false, "", &inPlace, &error);
+    if (error) return "Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
+    if (inPlace)
+        return std::string(folder ? "La" : "Lo") +
+               " metta da parte un amministratore, con un altro nome accanto a dove si trova" +
+               withCommands(commands) + "poi avviare di nuovo.";
     return std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
            (owner == 0 ? std::string("un amministratore")
                        : "l'utente " + userName(owner) + ", oppure un amministratore") +
-           withCommands(setAside(path, into, as, false, true)) + "poi avviare di nuovo.";
+           withCommands(commands) + "poi avviare di nuovo.";
+}
+
+std::vector<std::string> Installer::othersAsideCommands(const std::string& path, const std::string& as, bool asideMade,
+                                                        const std::string& besideDir, bool* inPlace, int* error) {
+    *inPlace = false;
+    *error = 0;
+    struct stat held {};
+    if (sys::fstat(holder_.get(), &held) != 0) {
+        *error = errno;
+        return {};
+    }
+    const uid_t me = ::geteuid();
+    if (me == 0) {
+        // An administrator's own folder beside the program folder.
+        std::string into;
+        if (!aside(&into, error)) return {};
+        return setAside(path, into, as, asideMade, true);
+    }
+    if (held.st_uid != me) {
+        // The folder beside the program folder is no folder this user can
+        // write: what goes aside there is out of this user's reach.
+        if (othersAside_.empty()) {
+            for (int n = 1;; ++n) {
+                const Answer there = present(holder_.get(), asideName(name_, n));
+                if ((*error = there.error)) return {};
+                if (!there.yes) {
+                    othersAside_ = joinPath(holderPath_, asideName(name_, n));
+                    break;
+                }
+            }
+        }
+        return setAside(path, othersAside_, as, asideMade, true);
+    }
+    // This user could put a link in place of any folder made there: the thing
+    // gets another name beside where it stands (or, inside a folder of the
+    // earlier version's, beside that folder), by one rename that makes no
+    // folder and never replaces.
+    *inPlace = true;
+    const std::string dir = besideDir.empty() ? path.substr(0, path.rfind('/')) : besideDir;
+    Fd at(sys::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!at) {
+        *error = errno;
+        return {};
+    }
+    std::string base = baseName(path);
+    if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
+    for (int n = 1;; ++n) {
+        const std::string name = base + ".da-controllare" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const Answer there = present(at.get(), name);
+        if ((*error = there.error)) return {};
+        if (!there.yes) return {"sudo mv -n -T -- " + shellQuoted(path) + " " + shellQuoted(joinPath(dir, name))};
+    }
 }
 
 std::string Installer::eitherAside(const std::string& folderFile, const std::string& leftFile,

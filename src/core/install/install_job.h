@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "install/by_hand.h"
+#include "install/earlier_plan.h"
 #include "install/fd.h"
 #include "install/folder_check.h"
 #include "install/installer.h"
@@ -95,6 +96,12 @@ private:
     std::string unreadableFile(const std::string& path, const struct stat& st, int error,
                                const std::string& role = "") const;
 
+    // The commands by which an administrator lets this user alone read
+    // another user's file `path`: its group made this user's own group, which
+    // holds no other user, and given the permission to read. None where that
+    // group holds others.
+    std::vector<std::string> letRead(const std::string& path) const;
+
     // Why a file that could not be read (`u`) could not be, as the end of a
     // message (unreadableFile), an original named as such.
     std::string unreadText(const Unread& u, int error) const;
@@ -167,6 +174,16 @@ private:
     // avviare di nuovo."
     std::string setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder);
 
+    // The commands by which an administrator (or the user who owns it) sets
+    // aside `path`, another user's thing: into a folder beside the program
+    // folder where that is no folder this user can write (as `as` below it;
+    // made by the first command unless `asideMade`); else, `inPlace`, by one
+    // rename to another name beside where it stands (in `besideDir` when
+    // given), so that no command ever goes through a folder made where this
+    // user could put a link in its place.
+    std::vector<std::string> othersAsideCommands(const std::string& path, const std::string& as, bool asideMade,
+                                                 const std::string& besideDir, bool* inPlace, int* error);
+
     // What to do where the program folder's `folderFile` and the left
     // folder's `leftFile` (`leftAs`/`at` below the aside folder) stand at one
     // name: keep one, set the other aside; the first way as commands to
@@ -182,41 +199,47 @@ private:
     // and the shipped files it lacks, copied and checked, and what stands in
     // their way (brought_files.cpp).
 
-    // The earlier version's files in the build folder, from a listing read to
-    // its end: none without an archive or a settings file there. Each file is
-    // opened as its copy will open it: one that cannot be read stops the check
-    // before the build as it stops the install, before anything is copied.
-    int earlierFiles(std::vector<Entry>* out);
+    // The plan for the earlier version's files (earlier_plan.h) over what the
+    // program folder holds as `h` says: 0 where nothing stops it, else 1, a
+    // refusal having said why with what to do (refusePlan).
+    int planned(const Holdings& h, EarlierPlan* plan);
 
-    // What to do with an earlier version's file that is no file nor folder
-    // (`p`, a link, a FIFO): put the file itself in its place, or set it
-    // aside. Empty for any other problem.
-    std::string notAFileAdvice(const Problem& p);
+    // The holdings of a program folder not made yet.
+    Holdings newFolder() const {
+        Holdings h;
+        h.folderPath = r_.target;
+        return h;
+    }
 
-    // The earlier version's files that a program folder that is not yet a
-    // workshop's is to get: those the folders open on `into` (the program
-    // folder, and a copy an install cut off left in it) do not hold already
-    // with the same bytes. One that a folder holds with other bytes stops the
-    // install, named, with the two ways as commands; so do another user's
-    // files, which the install never takes in by itself (the advice copies
-    // them, for a user who says they are the workshop's).
-    int earlierToBring(const std::vector<int>& into, std::vector<Entry>* out);
+    // The holdings of the existing program folder as this run found it, with
+    // what an interrupted install left in it (`left`), the folders opened
+    // into `open`.
+    int holdingsHere(const LeftCopies& left, Holdings* h, std::vector<Fd>* open);
 
-    // Leaves out of the tree `earlier` (of the build folder's folder open on
-    // `from`) what the folder open on `into` holds with the same bytes; the
-    // first file it holds with other bytes in `differs`. 0, or the error and
-    // where (`errorAt`, below the top, or a whole path for an original).
-    int pruneBrought(int from, int into, std::vector<Entry>* earlier, const std::string& at, std::string* differs,
-                     std::string* errorAt);
+    // The head of a refusal to bring the earlier version's files, and how the
+    // folder and the build folder are left.
+    std::string cannotBring() const;
+    std::string notBrought() const;
+    // The head of a refusal where the earlier version's files could not all
+    // be read.
+    std::string cannotReadAll() const;
 
-    // Refuses the install where the folder open on `folder` holds the
-    // earlier version's file `at` with other bytes: keep one, set the other
-    // aside; the shipped password file gives way.
-    int refuseDiffering(int folder, const std::string& at);
-
-    // Refuses to take in the earlier version's files `earlier`, some of which
-    // (the first at `where`) belong to the user `owner`.
-    int refuseOthersEarlier(const std::vector<Entry>& earlier, const std::string& where, uid_t owner);
+    // Refuses the install where the plan `p` (for `h`) stops, in words, with
+    // what to do as commands.
+    int refusePlan(const EarlierPlan& p, const Holdings& h);
+    // Links and FIFOs among the earlier version's files: the commands bring
+    // by hand what the folder lacks, with the bytes of the files the links
+    // lead to, and set aside, out of the build folder, what is no file.
+    int refuseNotFiles(const EarlierPlan& p, const Holdings& h);
+    // Something of another kind at an earlier file's name in the folder.
+    int refuseInTheWay(const EarlierPlan& p);
+    // Earlier files that the folder holds with other bytes, all of them: keep
+    // the build folder's or the folder's; the shipped password file gives way.
+    int refuseDiffering(const EarlierPlan& p, const Holdings& h);
+    // Another user's files among those to bring, never taken in by the
+    // install by itself (the advice copies them, for a user who says they are
+    // the workshop's).
+    int refuseOthersEarlier(const EarlierPlan& p, const Holdings& h);
 
     // How the user `owner` sets aside that user's files among `earlier`: the
     // end of a sentence, the other way ("; oppure, ..."), or "." where the
@@ -291,18 +314,6 @@ private:
     // this user's files and folders.
     int lookAtReady(LeftCopies* out);
 
-    // Whether what a copy without its list holds (`got`, the copy open on
-    // `copy`) and what the program folder holds show that moves of the copy
-    // began; where, as a path in the program folder, in `where` (empty when
-    // nothing shows it), or the error that kept it from being seen. A copy is
-    // made only of names the folder lacks, and one that brings the earlier
-    // version's files only into a folder that holds none of them: so a file of
-    // the copy that the folder has too shows it, and so does, beside a copy
-    // that holds any file other than the shipped ones (which an install can
-    // always bring again), an archive in the folder or any file the earlier
-    // version's build folder holds.
-    int movesShown(int copy, const std::vector<Entry>& got, std::string* where, Unread* unreadable);
-
     // Removes the part copy an install cut off left while it was being made.
     // What the look found removable may have changed since: the removal
     // looks again, and keeps what is not.
@@ -333,17 +344,16 @@ private:
     int wholeStage(bool* whole);
 
     // A new folder's list at the program folder's top, come in with the
-    // folder when an install was cut off just after giving it its name: this
-    // user's file that reads as a whole list goes (the check only looks);
-    // anything else there is named and left.
-    int dropStageRecord();
+    // folder when an install was cut off just after giving it its name (or an
+    // update's, once a left copy's files were in): this user's file that reads
+    // as a whole list is kept, in topList_, for the plan (a series of runs
+    // under way) until dropTopList; anything else there is named and left.
+    int lookAtTopList();
 
-    // The first of the earlier version's files that the list `list` names
-    // (below `at`) and that the folder open on `folder` and the build folder's
-    // folder open on `build` both hold, with other bytes, in `where`; 0, or
-    // the error and where (a whole path).
-    int firstDiffering(const std::vector<Entry>& list, int folder, int build, const std::string& at, std::string* where,
-                       std::string* errorAt);
+    // Removes the list at the folder's top, once the update brought what the
+    // plan brings, and syncs the folder; where it cannot, says so and goes
+    // on: what the folder saves from then on is the workshop's own.
+    int dropTopList();
 
     // Removes the trial folder a check cut off left in the program folder:
     // this user's folder, holding nothing but what a trial makes. Anything
@@ -444,10 +454,21 @@ private:
     std::string name_;
     Fd folder_;
     std::string aside_;              // the folder what the user sets aside goes into, once computed
+    std::string othersAside_;        // the folder another user's things go into, once computed
     RunStory story_;                 // what this run did, that its messages tell
     bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
     bool hasProgram_ = false;        // the existing folder holds a program already
     std::vector<Entry> earlierAll_;  // the earlier version's files, as listed, before those brought were left out
+    // The lists of what an interrupted install brought, as this run found
+    // them: a new folder's, come in with it at the folder's top (kept until
+    // the end of the update, the proof that a series of runs is under way),
+    // and a whole left copy's; each with its file as it was seen.
+    std::vector<Entry> topList_;
+    struct stat topListSt_ {};
+    bool topListed_ = false;
+    std::vector<Entry> copyList_;
+    struct stat copyListSt_ {};
+    bool copyListRead_ = false;
     Removal removal_;
     std::vector<Entry> programs_;
     std::vector<Entry> shipped_;

@@ -81,11 +81,26 @@ std::string Installer::unreadableFile(const std::string& path, const struct stat
     const std::string cause = head + "\nCausa: l'utente " + user + " non ha il permesso di leggerlo (" + whose + ").";
     if (st.st_uid == me) return cause + " Ridarsi il permesso con il comando\n  chmod u+r " + quoted + "\npoi avviare di nuovo.";
     // Another user's: never given to this user, who is only let read it, by
-    // its owner or an administrator (the install then says what it does with
-    // a file of another user's).
-    return cause + " Il file resta dell'utente " + userName(st.st_uid) + ": se serve all'installazione, " +
-           (st.st_uid == 0 ? std::string("un amministratore") : "l'utente " + userName(st.st_uid) + ", oppure un amministratore,") +
-           " permetta di leggerlo con il comando\n  sudo chmod a+r " + quoted + "\npoi avviare di nuovo.";
+    // an administrator, and by no one else (the install then says what it
+    // does with a file of another user's).
+    const std::vector<std::string> let = letRead(path);
+    if (let.empty())
+        return cause + " Il file resta dell'utente " + userName(st.st_uid) +
+               ": se serve all'installazione, chiedere all'amministratore del computer di permettere all'utente " +
+               user + ", e a nessun altro, di leggerlo (il gruppo di questo utente ha anche altri utenti), poi "
+               "avviare di nuovo.";
+    return cause + " Il file resta dell'utente " + userName(st.st_uid) +
+           ": se serve all'installazione, un amministratore permetta all'utente " + user +
+           ", e a nessun altro, di leggerlo" + withCommands(let) + "poi avviare di nuovo.";
+}
+
+std::vector<std::string> Installer::letRead(const std::string& path) const {
+    // This user's own group, where it holds no other user: the file is
+    // opened to this user alone.
+    const Answer others = groupHoldsOthers(::getegid(), ::geteuid());
+    if (others.error || others.yes) return {};
+    return {"sudo chgrp -- " + shellQuoted(groupName(::getegid())) + " " + shellQuoted(path),
+            "sudo chmod g+r -- " + shellQuoted(path)};
 }
 
 std::string Installer::unreadText(const Unread& u, int error) const {

@@ -38,8 +38,8 @@ int Installer::run() {
     // check makes no folder. The earlier version's files are looked at
     // as the install will.
     if (r_.checkOnly && !check.exists() && !check.holder()) {
-        std::vector<Entry> earlier;
-        return earlierToBring({}, &earlier);
+        EarlierPlan plan;
+        return planned(newFolder(), &plan);
     }
 
     // The folder that holds the program folder, made first when missing: its

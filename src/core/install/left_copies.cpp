@@ -169,7 +169,7 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     std::vector<Entry> whole;
     bool damaged = false;
     mode_t listKind = S_IFREG;
-    const Answer listed = readWholeList(copy.get(), &whole, &damaged, &listKind);
+    const Answer listed = readWholeList(copy.get(), &whole, &damaged, &listKind, &copyListSt_);
     if (listed.error) return fail(cannotRead + causeText(listed.error));
     const std::string text = cannotMoveIn(copyPath);
     if (damaged)
@@ -187,7 +187,7 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     if (!listed.yes) {
         std::string where;
         Unread unreadable;
-        if (const int error = movesShown(copy.get(), got, &where, &unreadable))
+        if (const int error = movesShown(originals(), folder_.get(), r_.target, copy.get(), got, &where, &unreadable))
             return fail(text + untouched(copyPath, false) + unreadText(unreadable, error));
         const std::string noList = "\nCausa: in " + copyPath + " manca l'elenco " + kWhole +
                                    ", che l'installazione scrive quando la copia è completa e controllata (è stato "
@@ -226,6 +226,8 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     }
     // A whole copy: what it still holds, and what was moved in, must be
     // what its list names.
+    copyList_ = whole;
+    copyListRead_ = true;
     out->begun = !holdsAllNames(got, whole);
     Mismatch m;
     std::string errorAt;
@@ -267,48 +269,6 @@ int Installer::lookAtReady(LeftCopies* out) {
     // this run moved nothing of it.)
     if (const int failed = refuseConflict(readyPath, got, false)) return failed;
     out->ready = true;
-    return 0;
-}
-
-int Installer::movesShown(int copy, const std::vector<Entry>& got, std::string* where, Unread* unreadable) {
-    where->clear();
-    std::string at;
-    if (const int error = foundInFolder(got, folder_.get(), "", &at)) {
-        *unreadable = Unread{joinPath(r_.target, at), {}, {}};
-        return error;
-    }
-    if (!at.empty()) {
-        *where = at;
-        return 0;
-    }
-    bool own = false;
-    if (const int error =
-            holdsOwnFiles(originals(), copy, got, joinPath(r_.target, kCopying), &own, &at, unreadable))
-        return error;
-    if (!own) return 0;
-    at.clear();
-    if (const int error = forEachEntry(folder_.get(), [&](const std::string& name, const struct stat& st) {
-            if (!S_ISDIR(st.st_mode) && isArchiveName(name)) *where = name;
-            return where->empty();
-        })) {
-        *unreadable = Unread{r_.target, {}, {}};
-        return error;
-    }
-    if (!where->empty()) return 0;
-    std::vector<Entry> brought;
-    if (const Problem p = listTree(build_.get(), "", &brought, 0, isEarlierFile)) {
-        if (p.error) {
-            *unreadable = Unread{joinPath(r_.build, p.at), {}, {}};
-            return p.error;
-        }
-        // A link or another kind of file among the earlier version's files:
-        // not what an install copies, so nothing of it can have been moved.
-    }
-    if (const int error = foundInFolder(brought, folder_.get(), "", &at)) {
-        *unreadable = Unread{joinPath(r_.target, at), {}, {}};
-        return error;
-    }
-    *where = at;
     return 0;
 }
 

@@ -324,6 +324,49 @@ int holdsOwnFiles(const Originals& o, int dir, const std::vector<Entry>& entries
     return ownBelow(o, dir, entries, o.data, o.shipped, "", shown, own, where, unread);
 }
 
+int movesShown(const Originals& o, int folder, const std::string& folderPath, int copy, const std::vector<Entry>& got,
+               std::string* where, Unread* unreadable) {
+    where->clear();
+    std::string at;
+    if (const int error = foundInFolder(got, folder, "", &at)) {
+        *unreadable = Unread{joinPath(folderPath, at), {}, {}};
+        return error;
+    }
+    if (!at.empty()) {
+        *where = at;
+        return 0;
+    }
+    bool own = false;
+    if (const int error =
+            holdsOwnFiles(o, copy, got, joinPath(folderPath, kCopying), &own, &at, unreadable))
+        return error;
+    if (!own) return 0;
+    at.clear();
+    if (const int error = forEachEntry(folder, [&](const std::string& name, const struct stat& st) {
+            if (!S_ISDIR(st.st_mode) && isArchiveName(name)) *where = name;
+            return where->empty();
+        })) {
+        *unreadable = Unread{folderPath, {}, {}};
+        return error;
+    }
+    if (!where->empty()) return 0;
+    std::vector<Entry> brought;
+    if (const Problem p = listTree(o.build, "", &brought, 0, isEarlierFile)) {
+        if (p.error) {
+            *unreadable = Unread{joinPath(o.buildPath, p.at), {}, {}};
+            return p.error;
+        }
+        // A link or another kind of file among the earlier version's files:
+        // not what an install copies, so nothing of it can have been moved.
+    }
+    if (const int error = foundInFolder(brought, folder, "", &at)) {
+        *unreadable = Unread{joinPath(folderPath, at), {}, {}};
+        return error;
+    }
+    *where = at;
+    return 0;
+}
+
 StageJudged judgeStage(const Originals& o, int stage, const std::string& shown) {
     StageJudged j;
     std::vector<Entry> list;

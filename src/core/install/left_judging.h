@@ -95,6 +95,20 @@ int foundInFolder(const std::vector<Entry>& entries, int folder, const std::stri
 int holdsOwnFiles(const Originals& o, int dir, const std::vector<Entry>& entries, const std::string& shown, bool* own,
                   std::string* where, Unread* unread);
 
+// Whether what a copy without its list holds (`got`, the copy open on
+// `copy`) and what the program folder open on `folder` (at `folderPath`)
+// holds show that moves of the copy began; where, as a path in the program
+// folder, in `where` (empty when nothing shows it), or the error that kept it
+// from being seen, with what could not be read in `unreadable`. A copy is
+// made only of names the folder lacks, and one that brings the earlier
+// version's files only into a folder that holds none of them: so a file of
+// the copy that the folder has too shows it, and so does, beside a copy that
+// holds any file other than the shipped ones (which an install can always
+// bring again), an archive in the folder or any file the earlier version's
+// build folder holds.
+int movesShown(const Originals& o, int folder, const std::string& folderPath, int copy, const std::vector<Entry>& got,
+               std::string* where, Unread* unreadable);
+
 // What the judging of a folder a new folder's install prepared found.
 struct StageJudged {
     // It holds its list, written last and synced, and agrees with it: all

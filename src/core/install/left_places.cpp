@@ -130,7 +130,7 @@ int Installer::lookAtStage(bool needs, bool remove) {
                 keptText(stagePath, k) + "." + byHand(holder_.get(), stage, stagePath, needs));
 }
 
-int Installer::dropStageRecord() {
+int Installer::lookAtTopList() {
     const std::string where =
         "dove l'installazione tiene l'elenco di ciò che ha preparato per una nuova cartella del programma";
     // The list's writing name: at the folder's top only as a second name of
@@ -160,37 +160,36 @@ int Installer::dropStageRecord() {
     const std::string path = joinPath(r_.target, kWhole);
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return notMadeHere(path, where, st.st_mode, st.st_uid);
     // A new folder's list, which came in with the folder when an install was
-    // cut off just after it gave the folder its name: the install's own.
-    std::vector<Entry> list;
+    // cut off just after it gave the folder its name: the install's own. It
+    // stays until the update that follows has brought what the plan brings
+    // (dropTopList): until then it shows a series of runs under way.
+    topList_.clear();
     bool damaged = false;
     mode_t kind = S_IFREG;
-    const Answer listed = readWholeList(folder_.get(), &list, &damaged, &kind);
+    const Answer listed = readWholeList(folder_.get(), &topList_, &damaged, &kind, &topListSt_);
     if (listed.error) return fail("Impossibile leggere " + path + "." + causeText(listed.error));
     if (!listed.yes) return notMadeHere(path, where, st.st_mode, st.st_uid);
-    // What it brought of the earlier version's files still holds their bytes,
-    // or the build folder's were saved anew since: the user chooses, and the
-    // list stays until then.
-    std::string differs;
-    std::string errorAt;
-    if (const int error = firstDiffering(list, folder_.get(), build_.get(), "", &differs, &errorAt))
-        return fail("Impossibile leggere " + errorAt + "." + causeText(error));
-    if (!differs.empty()) {
-        const std::string file = joinPath(r_.target, differs);
-        return fail(cannotInstall() + ": " + asItWas(false) + ".\nCausa: " + file +
-                    ", portato nella cartella del programma da un'installazione interrotta, e " +
-                    joinPath(r_.build, differs) +
-                    ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
-                    "l'installazione non sceglie da sola quale tenere." +
-                    differsAdvice(file, differs, differs,
-                                  "Non eliminare " + path + ": dice quali file l'installazione ha portato."));
-    }
-    if (r_.checkOnly) return 0;
+    topListed_ = true;
+    return 0;
+}
+
+int Installer::dropTopList() {
+    if (!topListed_) return 0;
+    const std::string path = joinPath(r_.target, kWhole);
+    int error = 0;
     if (const Removal::Kept k = removal_.remove(folder_.get(), kWhole, Removal::Holds::Record))
-        return fail("Impossibile eliminare " + path + ", rimasto da un'installazione interrotta. " + asItWas(true) +
-                    "." + keptCause(r_.target, kWhole, k));
-    if (const int error = syncFd(folder_.get()))
-        return fail("Impossibile eliminare " + path + ", rimasto da un'installazione interrotta. " + asItWas(true) +
-                    "." + causeText(error));
+        error = k.error ? k.error : EEXIST;
+    if (!error) error = syncFd(folder_.get());
+    if (!error) {
+        topListed_ = false;
+        return 0;
+    }
+    // What the folder saves from now on is the workshop's own, whatever the
+    // list says: the next run only removes it.
+    warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
+         ", ma non è stato possibile eliminare " + path +
+         ", l'elenco di ciò che un'installazione interrotta vi aveva portato: lo elimina il prossimo avvio." +
+         causeText(error));
     return 0;
 }
 
@@ -220,58 +219,3 @@ int Installer::dropLeftTrial() {
 
 }  // namespace kv::install
 
-namespace kv::install {
-
-int Installer::firstDiffering(const std::vector<Entry>& list, int folder, int build, const std::string& at,
-                              std::string* where, std::string* errorAt) {
-    for (const Entry& e : list) {
-        const std::string path = below(at, e.name);
-        if (at.empty() && !isEarlierFile(e.name, e.st)) continue;
-        struct stat mine {};
-        struct stat theirs {};
-        const Answer inFolder = present(folder, e.name, &mine);
-        if (inFolder.error) {
-            *errorAt = joinPath(r_.target, path);
-            return inFolder.error;
-        }
-        const Answer inBuild = present(build, e.name, &theirs);
-        if (inBuild.error) {
-            *errorAt = joinPath(r_.build, path);
-            return inBuild.error;
-        }
-        if (!inFolder.yes || !inBuild.yes) continue;
-        if (S_ISDIR(e.st.st_mode) && S_ISDIR(mine.st_mode) && S_ISDIR(theirs.st_mode)) {
-            Fd a(sys::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!a) {
-                *errorAt = joinPath(r_.target, path);
-                return errno;
-            }
-            Fd b(sys::openat(build, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!b) {
-                *errorAt = joinPath(r_.build, path);
-                return errno;
-            }
-            if (const int error = firstDiffering(e.inside, a.get(), b.get(), path, where, errorAt)) return error;
-            if (!where->empty()) return 0;
-            continue;
-        }
-        if (!S_ISREG(mine.st_mode) || !S_ISREG(theirs.st_mode)) continue;
-        Fd file(sys::openat(folder, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!file) {
-            *errorAt = joinPath(r_.target, path);
-            return errno;
-        }
-        const Comparison same = startsOf(file.get(), build, e.name, true);
-        if (same.error) {
-            *errorAt = joinPath(same.inOriginal ? r_.build : r_.target, path);
-            return same.error;
-        }
-        if (!same.yes) {
-            *where = path;
-            return 0;
-        }
-    }
-    return 0;
-}
-
-}  // namespace kv::install

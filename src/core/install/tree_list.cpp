@@ -157,7 +157,7 @@ int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree) {
     return error;
 }
 
-Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind) {
+Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind, struct stat* listSt) {
     Answer out;
     *damaged = false;
     *kind = S_IFREG;
@@ -187,6 +187,7 @@ Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* 
         out.error = errno;
         return out;
     }
+    if (listSt) *listSt = st;
     if (!S_ISREG(st.st_mode) || st.st_size > (off_t(64) << 20)) {
         *damaged = true;
         *kind = st.st_mode & S_IFMT;

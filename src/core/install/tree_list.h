@@ -43,7 +43,8 @@ int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree);
 // The list the copy open on `copy` holds: yes (in `tree`); no, none at its
 // name; no with `damaged`, something at its name that is no whole list (cut
 // short, garbled, emptied, no file: then what is there in `kind`); or the
-// error that kept it from being read.
-Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind);
+// error that kept it from being read. The list's file as it was read, in
+// `listSt` when given (its time tells what the folder saved since).
+Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind, struct stat* listSt = nullptr);
 
 }  // namespace kv::install

@@ -10,12 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
 #include "install/disk_writes.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
+#include "install/moves.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
 #include "install/words.h"
@@ -80,7 +82,7 @@ Removal::Kept Installer::dropCopy(bool* listLeft) {
 
 int Installer::lookAtWhatWasLeft(LeftCopies* copies) {
     if (const int failed = lookAtStage(false, !r_.checkOnly)) return failed;
-    if (const int failed = dropStageRecord()) return failed;
+    if (const int failed = lookAtTopList()) return failed;
     if (const int failed = dropLeftTrial()) return failed;
     if (const int failed = lookAtLeftCopies(copies)) return failed;
     return lookAtLeftProgramParts();
@@ -92,21 +94,22 @@ int Installer::update() {
     // versions made the folder empty first).
     LeftCopies leftCopies;
     if (const int failed = lookAtWhatWasLeft(&leftCopies)) return failed;
+
+    // The earlier version's files, as the plan has them: judged against the
+    // folder with what the copies left in it hold, before any of those is
+    // moved in, as the check before the build judges them.
+    Holdings held;
+    std::vector<Fd> open;
+    if (const int failed = holdingsHere(leftCopies, &held, &open)) return failed;
+    EarlierPlan plan;
+    if (const int failed = planned(held, &plan)) return failed;
+    open.clear();
     if (leftCopies.ready)
         if (const int failed = completeCopy(kReady, false, false)) return failed;
     if (leftCopies.whole)
         if (const int failed = completeCopy(kCopying, true, leftCopies.begun)) return failed;
 
-    // The earlier version's files come into a folder that is not yet a
-    // workshop's: one that never held the program, or that holds no archive.
-    std::vector<Entry> earlier;
-    const Answer archives = holdsArchives(folder_.get());
-    if (archives.error)
-        return fail("Impossibile leggere la cartella del programma " + r_.target +
-                    ": senza leggerla tutta non si può sapere se contiene già gli archivi dell'officina. " +
-                    asItWas(true) + "." + causeText(archives.error));
-    if (!archives.yes || !hasProgram_)
-        if (const int failed = earlierToBring({folder_.get()}, &earlier)) return failed;
+    std::vector<Entry> earlier = plan.bring;
     if (const int refused = obstacles(earlier)) return refused;
     if (leftCopies.part)
         if (const int failed = removePartCopy()) return failed;
@@ -227,6 +230,9 @@ int Installer::update() {
         left = copyKept.error;
         leftName = kCopying;
     }
+    // The list that showed a series of runs under way goes last: the plan's
+    // files are in.
+    if (!copyKept) dropTopList();
     // Something that appeared in the emptied copy meanwhile is no file of
     // the install's, and stays: the program is in place, but the install
     // does not end as done.
@@ -300,6 +306,26 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
                     (moves.empty() && !begun ? " " + asItWas(true) + ", e il prossimo avvio ripete lo spostamento."
                                              : part + ", e il prossimo avvio completa lo spostamento.") +
                     problemText(p, copyPath, "spostare"));
+    }
+    // Its list, where it names earlier version's files, goes to the folder's
+    // top, where it shows, until the end of this update, that a series of
+    // runs is under way: what the earlier program added meanwhile is still
+    // to come in, and a run cut off before it is in must know.
+    if (listed && !topListed_ && copyListRead_ &&
+        std::any_of(copyList_.begin(), copyList_.end(), [](const Entry& e) { return isEarlierFile(e.name, e.st); })) {
+        int error = renameNoReplace(removal_, copy->get(), kWhole, folder_.get(), kWhole);
+        struct stat st {};
+        if (!error && sys::fstatat(folder_.get(), kWhole, &st, AT_SYMLINK_NOFOLLOW) != 0) error = errno;
+        if (error)
+            return fail(
+                "Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
+                "cartella del programma " +
+                r_.target + ", ma non è stato possibile spostare accanto a essi l'elenco " + joinPath(copyPath, kWhole) +
+                ": lo sposta il prossimo avvio." + causeText(error == EEXIST ? EEXIST : error));
+        topList_ = copyList_;
+        topListSt_ = st;
+        topListed_ = true;
+        listed = false;
     }
     copy.reset();
     copyListed_ = listed;

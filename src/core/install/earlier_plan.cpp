@@ -1,0 +1,321 @@
+// The plan for the earlier version's files: whether they are looked at, what
+// comes in, and what stops the install, decided in one walk over the build
+// folder's earlier files against what the program folder and the copies an
+// interrupted install left hold. Only looks.
+#include "install/earlier_plan.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "install/fd.h"
+#include "install/folder_entries.h"
+#include "install/same_bytes.h"
+#include "install/sys.h"
+
+namespace kv::install {
+
+namespace {
+
+bool later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// The entry at `path` of the tree `list`; null where it has none.
+const Entry* entryAt(const std::vector<Entry>* list, const std::string& path) {
+    const Entry* e = nullptr;
+    for (const std::string& name : splitPath(path)) {
+        e = entryNamed(list, name);
+        if (!e) return nullptr;
+        list = &e->inside;
+    }
+    return e;
+}
+
+// Whether `st` shows a link that leads to a regular file this user can read.
+bool leadsToReadableFile(int dir, const std::string& name, const struct stat& st) {
+    if (!S_ISLNK(st.st_mode)) return false;
+    struct stat target {};
+    if (sys::fstatat(dir, name.c_str(), &target, 0) != 0 || !S_ISREG(target.st_mode)) return false;
+    return sys::faccessat(dir, name.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
+class Planner {
+public:
+    Planner(const Originals& o, const Holdings& h) : o_(o), h_(h), folderPath_(h.folderPath), me_(::geteuid()) {}
+
+    EarlierPlan run() {
+        if (!look() || !p_.looked) return std::move(p_);
+        if (!list(o_.build, "", true, &p_.earlier)) return std::move(p_);
+        if (stopped()) return std::move(p_);
+        p_.bring = p_.earlier;
+        std::vector<int> holds(1 + h_.left.size(), h_.folder);
+        std::copy(h_.left.begin(), h_.left.end(), holds.begin() + 1);
+        if (!prune(&p_.bring, o_.build, holds, "")) return std::move(p_);
+        if (stopped()) return std::move(p_);
+        if (!p_.inTheWay.empty()) return stop(EarlierPlan::Stop::InTheWay);
+        if (!p_.differs.empty()) return stop(EarlierPlan::Stop::Differs);
+        return std::move(p_);
+    }
+
+private:
+    // Whether the plan is stopped already by what the listing or the walk
+    // found, in the order the kinds are told.
+    bool stopped() {
+        if (p_.stop == EarlierPlan::Stop::Error) return true;
+        if (!p_.notFiles.empty()) {
+            p_.stop = EarlierPlan::Stop::NotFiles;
+            return true;
+        }
+        if (unreadable_) {
+            p_.stop = EarlierPlan::Stop::Unreadable;
+            return true;
+        }
+        if (p_.othersAt.empty()) othersIn(p_.bring, "", &p_.othersAt, &p_.owner);
+        if (!p_.othersAt.empty()) {
+            p_.stop = EarlierPlan::Stop::Others;
+            return true;
+        }
+        return false;
+    }
+
+    EarlierPlan stop(EarlierPlan::Stop kind) {
+        p_.stop = kind;
+        return std::move(p_);
+    }
+
+    bool failed(int error, const std::string& at) {
+        p_.stop = EarlierPlan::Stop::Error;
+        p_.error = error;
+        p_.errorAt = at;
+        return false;
+    }
+
+    std::string heldPath(size_t k, const std::string& path) const {
+        return joinPath(k == 0 ? folderPath_ : h_.leftPaths[k - 1], path);
+    }
+
+    // Whether the earlier version's files are looked at.
+    bool look() {
+        const Answer looked = looksAtEarlier(h_, &p_.errorAt);
+        if (looked.error) return failed(looked.error, p_.errorAt);
+        p_.looked = looked.yes;
+        return true;
+    }
+
+    // Lists the earlier version's files of the build folder's folder open on
+    // `dir` (below `at`; at the build folder's top only those isEarlierFile
+    // takes), each file opened as its copy will open it. What is no file nor
+    // folder, and this user's files that cannot be read, are noted, and the
+    // listing goes on: every one of them is named at once.
+    bool list(int dir, const std::string& at, bool top, std::vector<Entry>* out) {
+        std::vector<std::pair<std::string, struct stat>> names;
+        if (const int error = forEachEntry(dir, [&](const std::string& name, const struct stat& st) {
+                if (!top || isEarlierFile(name, st)) names.emplace_back(name, st);
+                return true;
+            }))
+            return failed(error, joinPath(o_.buildPath, at));
+        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [name, st] : names) {
+            const std::string path = below(at, name);
+            if (S_ISDIR(st.st_mode)) {
+                Fd inner(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!inner) {
+                    if (errno == ENOENT) continue;
+                    if (errno == ENOTDIR || errno == ELOOP) {
+                        if (!notAFile(dir, name, path)) return false;
+                        continue;
+                    }
+                    if (errno == EACCES && st.st_uid != me_) {
+                        // Another user's folder: named as theirs, never opened.
+                        out->push_back({name, st, {}});
+                        continue;
+                    }
+                    if (errno == EACCES && !unreadable_) {
+                        unreadable_ = true;
+                        p_.error = errno;
+                        p_.unread = Unread{joinPath(o_.buildPath, path), st, {}};
+                        continue;
+                    }
+                    return failed(errno, joinPath(o_.buildPath, path));
+                }
+                Entry e{name, st, {}};
+                if (!list(inner.get(), path, false, &e.inside)) return false;
+                out->push_back(std::move(e));
+                continue;
+            }
+            if (!S_ISREG(st.st_mode)) {
+                p_.notFiles.push_back({path, st.st_mode & S_IFMT, leadsToReadableFile(dir, name, st)});
+                continue;
+            }
+            Fd file(sys::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (!file) {
+                if (errno == ENOENT) continue;
+                if (errno == ELOOP || errno == ENXIO || errno == EOPNOTSUPP) {
+                    if (!notAFile(dir, name, path)) return false;
+                    continue;
+                }
+                if ((errno == EACCES || errno == EPERM) && st.st_uid != me_) {
+                    // Another user's file that this user cannot read: named
+                    // as theirs, with what that user or an administrator does.
+                    out->push_back({name, st, {}});
+                    p_.othersUnreadable.push_back(path);
+                    continue;
+                }
+                if ((errno == EACCES || errno == EPERM) && !unreadable_) {
+                    unreadable_ = true;
+                    p_.error = errno;
+                    p_.unread = Unread{joinPath(o_.buildPath, path), st, {}};
+                    continue;
+                }
+                return failed(errno, joinPath(o_.buildPath, path));
+            }
+            out->push_back({name, st, {}});
+        }
+        return true;
+    }
+
+    // An entry that changed since it was listed: named as what is there now.
+    bool notAFile(int dir, const std::string& name, const std::string& path) {
+        struct stat now {};
+        if (sys::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) return true;
+            return failed(errno, joinPath(o_.buildPath, path));
+        }
+        p_.changed = now.st_mode & S_IFMT;
+        return failed(0, joinPath(o_.buildPath, path));
+    }
+
+    // Leaves out of `entries` (below `at`, of the build folder's folder open
+    // on `build`) what the folders open on `holds` (the program folder's and
+    // the left copies' folders of the same path; -1: none there) hold: with
+    // the same bytes; or the workshop's own, where it stays (a password file
+    // other than the shipped one, a file saved in the folder since an
+    // interrupted install's list). What they hold with other bytes, or of
+    // another kind, is noted.
+    bool prune(std::vector<Entry>* entries, int build, const std::vector<int>& holds, const std::string& at) {
+        for (auto e = entries->begin(); e != entries->end();) {
+            const std::string path = below(at, e->name);
+            const bool folder = S_ISDIR(e->st.st_mode);
+            std::vector<Fd> inner(holds.size());
+            bool held = false;     // some holding has it as it is, or keeps its own
+            bool decided = false;  // judged: it does not come in
+            for (size_t k = 0; k < holds.size() && !decided; ++k) {
+                if (holds[k] < 0) continue;
+                struct stat st {};
+                const Answer there = present(holds[k], e->name, &st);
+                if (there.error) return failed(there.error, heldPath(k, path));
+                if (!there.yes) continue;
+                held = true;
+                if (folder && S_ISDIR(st.st_mode)) {
+                    inner[k] = Fd(sys::openat(holds[k], e->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                    if (!inner[k]) return failed(errno, heldPath(k, path));
+                    continue;
+                }
+                decided = true;
+                if (folder || !S_ISREG(st.st_mode)) {
+                    if (k == 0) p_.inTheWay.push_back({path, st, folder});
+                    break;
+                }
+                if (!judgeFile(*e, holds[k], k, build, path, st)) return false;
+            }
+            if (decided) {
+                e = entries->erase(e);
+                continue;
+            }
+            if (folder && held) {
+                Fd original(sys::openat(build, e->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (!original) return failed(errno, joinPath(o_.buildPath, path));
+                std::vector<int> innerFds;
+                for (const Fd& fd : inner) innerFds.push_back(fd ? fd.get() : -1);
+                if (!prune(&e->inside, original.get(), innerFds, path)) return false;
+                e = e->inside.empty() ? entries->erase(e) : e + 1;
+                continue;
+            }
+            ++e;
+        }
+        return true;
+    }
+
+    // The earlier version's file `e` (at `path`), which the holding `k` open
+    // on `dir` holds as a regular file too (`st`).
+    bool judgeFile(const Entry& e, int dir, size_t k, int build, const std::string& path, const struct stat& st) {
+        Fd file(sys::openat(dir, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file) return failed(errno, heldPath(k, path));
+        const Comparison same = startsOf(file.get(), build, e.name, true);
+        if (same.error) {
+            if (same.inOriginal && (same.error == EACCES || same.error == EPERM) && e.st.st_uid != me_) {
+                // Another user's file that cannot be read, to compare: theirs
+                // to let in or set aside.
+                if (p_.othersAt.empty()) {
+                    p_.othersAt = path;
+                    p_.owner = e.st.st_uid;
+                }
+                p_.othersUnreadable.push_back(path);
+                return true;
+            }
+            return failed(same.error, same.inOriginal ? joinPath(o_.buildPath, path) : heldPath(k, path));
+        }
+        if (same.yes) return true;
+        bool inShipped = false;
+        const Answer own = ownPassword(file.get(), path, o_.data, &inShipped);
+        if (own.error) return failed(own.error, inShipped ? joinPath(o_.dataPath, path) : heldPath(k, path));
+        if (own.yes) return true;  // the workshop's own password file stays
+        const bool shipped = path == kPasswordFile;
+        if (!shipped && k == 0 && savedSince(h_, path, st)) return true;
+        p_.differs.push_back({path, int(k), shipped});
+        return true;
+    }
+
+    const Originals& o_;
+    const Holdings& h_;
+    const std::string folderPath_;
+    const uid_t me_;
+    EarlierPlan p_;
+    bool unreadable_ = false;
+};
+
+}  // namespace
+
+Answer looksAtEarlier(const Holdings& h, std::string* errorAt) {
+    if (h.folder < 0 || !h.hasProgram) return Answer{true, 0};
+    for (const std::vector<Entry>* list : h.lists)
+        for (const Entry& e : *list)
+            if (isEarlierFile(e.name, e.st)) return Answer{true, 0};
+    // A folder that holds the program and an archive is a workshop's.
+    const Answer archives = holdsArchives(h.folder);
+    if (archives.error) {
+        *errorAt = h.folderPath;
+        return Answer{false, archives.error};
+    }
+    return Answer{!archives.yes, 0};
+}
+
+EarlierPlan planEarlier(const Originals& o, const Holdings& h) { return Planner(o, h).run();
+}
+
+bool savedSince(const Holdings& h, const std::string& path, const struct stat& st) {
+    if (h.lists.empty()) return false;
+    if (later(st.st_mtim, h.listed)) return true;
+    for (const std::vector<Entry>* list : h.lists)
+        if (const Entry* e = entryAt(list, path))
+            if (e->st.st_ino != 0 && e->st.st_ino != st.st_ino) return true;
+    return false;
+}
+
+Answer ownPassword(int file, const std::string& path, int data, bool* inShipped) {
+    if (inShipped) *inShipped = false;
+    if (path != kPasswordFile) return {};
+    const Comparison shipped = startsOf(file, data, kPasswordFile, true);
+    if (shipped.error) {
+        if (inShipped) *inShipped = shipped.inOriginal;
+        return Answer{false, shipped.error};
+    }
+    return Answer{!shipped.yes, 0};
+}
+
+}  // namespace kv::install
