@@ -156,6 +156,7 @@ TEST_F(LeftJudgingTest, APreparedFolderIsWholeOnlyAsItsListNamesItAndAsTheBuildF
 TEST_F(LeftJudgingTest, WhatACopysListNamesIsAccountedForByTheProgramFolderOrTheCopy) {
     const std::string p = tmp / "P";
     const std::string copy = p + "/.archivi.copia";
+    struct timespec listed {};
     const struct {
         const char* state;
         std::function<void()> make;
@@ -174,6 +175,16 @@ TEST_F(LeftJudgingTest, WhatACopysListNamesIsAccountedForByTheProgramFolderOrThe
              ASSERT_EQ(::rename((p + "/Clienti.nuovo").c_str(), (p + "/Clienti.pro").c_str()), 0);
          },
          Mismatch::None, 0},
+        {"saved anew in place in the program folder after the list, the build folder's file saved anew too",
+         [&] {
+             // The same file, of the same number, written over where it is
+             // (as a record is), later than the list.
+             writeText(tmp / "B/Clienti.pro", "clienti 2");
+             writeText(p + "/Clienti.pro", "clienti 3");
+             const struct timespec later[2] = {{0, UTIME_OMIT}, {listed.tv_sec + 2, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, (p + "/Clienti.pro").c_str(), later, 0), 0);
+         },
+         Mismatch::None, 0},
         {"gone from both", [&] { removeAll(p + "/Clienti.pro"); }, Mismatch::Missing, 0},
         {"a folder in its place",
          [&] {
@@ -188,11 +199,16 @@ TEST_F(LeftJudgingTest, WhatACopysListNamesIsAccountedForByTheProgramFolderOrThe
         ASSERT_NO_FATAL_FAILURE(writeText(tmp / "B/Clienti.pro", "clienti 1"));
         ASSERT_NO_FATAL_FAILURE(writeFiles(copy, {{"Clienti.pro", "clienti 1"}, {"Fornitori.pro", "fornitori"}}));
         const std::vector<Entry> whole = tree(copy);
+        // The list written once the copy was whole: no later than its files.
+        struct stat copied {};
+        ASSERT_EQ(::stat((copy + "/Clienti.pro").c_str(), &copied), 0);
+        listed = copied.st_mtim;
         ASSERT_EQ(::rename((copy + "/Clienti.pro").c_str(), (p + "/Clienti.pro").c_str()), 0);
         ASSERT_NO_FATAL_FAILURE(row.make());
         Mismatch m;
         std::string errorAt;
-        EXPECT_EQ(kv::install::accountedFor(originals(), whole, tree(copy), open(p), &m, &errorAt), 0) << errorAt;
+        EXPECT_EQ(kv::install::accountedFor(originals(), whole, tree(copy), open(p), &listed, &m, &errorAt), 0)
+            << errorAt;
         EXPECT_EQ(m.kind, row.kind);
         EXPECT_EQ(m.at, row.kind == Mismatch::None ? "" : "Clienti.pro");
         EXPECT_EQ(m.inFolder, row.inFolder);

@@ -136,7 +136,6 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
     const std::vector<Kind> all = kinds();
     const std::string copy = dst + "/.archivi.copia";
     const std::string promise = "il prossimo avvio";
-    const std::string noRun = "Su questo disco nessun avvio può completare lo spostamento";
 
     // An earlier version's whole copy that holds a file the folder has too:
     // refused before anything of it moves, by the check before the build as
@@ -210,7 +209,12 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
          "Una parte dei file di @ è già nella cartella del programma, spostata da un'installazione interrotta; il "
          "resto è ancora lì."},
     };
+    // The disk is named first, nothing is moved, and two ways are given: the
+    // copy's files put in by hand, after which the next run there only
+    // replaces the program files; or the whole folder copied to a disk that
+    // takes it, where the next run completes the move.
     const std::string elsewhere = tmp / "locale/Kavelto";
+    const std::string disk = "e su questo disco l'installazione non può farlo";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
@@ -219,18 +223,29 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
         EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
         const std::string before = contents(tmp / "srv");
         const InstallRun run = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0, Disk::WithoutRenameFlagsOrLinks);
         EXPECT_EQ(run.rc, 1);
+        EXPECT_EQ(checked.failed, run.failed);
+        EXPECT_NE(run.failed.find(disk), std::string::npos) << run.failed;
         std::string state = c.state;
         if (state.find('@') != std::string::npos) state.replace(state.find('@'), 1, copy);
         EXPECT_NE(run.failed.find(state), std::string::npos) << run.failed;
-        EXPECT_NE(run.failed.find(noRun), std::string::npos) << run.failed;
         EXPECT_EQ(run.failed.find(promise), std::string::npos) << run.failed;
         EXPECT_NE(run.failed.find("  mkdir -- ~/Kavelto-locale\n  cp -a -T -- '" + dst + "' ~/Kavelto-locale\n"),
                   std::string::npos)
             << run.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
-        // As the message says: the whole folder copied to a disk that takes
-        // it, the next run there completes the move.
+        ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
+        removeAll(tmp / "state");
+        ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", tmp / "state"));
+        // The first way, on this disk.
+        ASSERT_TRUE(followCommands(run.failed));
+        const InstallRun byHand = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+        EXPECT_EQ(byHand.rc, 0) << byHand.failed;
+        EXPECT_EQ(contents(dst), done);
+        // The second, on a disk that takes the moves.
+        removeAll(tmp / "srv");
+        ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "state", tmp / "srv"));
         removeAll(tmp / "locale");
         ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "locale"));
         ASSERT_EQ(std::system(("cp -a '" + dst + "' '" + elsewhere + "'").c_str()), 0);
@@ -239,6 +254,7 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
         EXPECT_EQ(contents(elsewhere), done);
     }
     removeAll(tmp / "locale");
+    removeAll(tmp / "state");
 
     // An update refused on such a disk says to take the whole folder along.
     ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
@@ -262,7 +278,9 @@ TEST_F(InstallFaultsTest, TheCopyToALocalDiskIsMadeOnce) {
     ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
     const InstallRun refused = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
     ASSERT_EQ(refused.rc, 1);
-    const std::vector<std::string> commands = adviceCommands(refused.failed);
+    // (Its first way puts the files the update brings in by hand; the second
+    // takes the whole folder along.)
+    const std::vector<std::string> commands = adviceCommands(refused.failed, 1);
     ASSERT_EQ(commands,
               (std::vector<std::string>{"mkdir -- ~/Kavelto-locale",
                                         "cp -a -T -- " + kv::install::shellQuoted(dst) + " ~/Kavelto-locale"}))

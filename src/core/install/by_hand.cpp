@@ -48,7 +48,7 @@ public:
             add("rmdir -- " + q(a_.fromPath));
         }
         if (a_.bringEarlier && a_.build >= 0 && !bring()) return out_;
-        if (a_.to < 0 && a_.wholeNew && !completeNew()) return out_;
+        if (a_.wholeNew && !completeNew()) return out_;
         if (asideMade_) out_.aside = a_.aside;
         return out_;
     }
@@ -183,6 +183,29 @@ private:
             const bool shortOfEarlier = cutShort(opened.get(), st, origin, name, &error);
             const bool shortCopy = shortOfEarlier || (!error && cutShort(opened.get(), st, data, name, &error));
             if (error) return failed(error, path);
+            // The earlier version's file now a link to a file this user can
+            // read (the file moved elsewhere, a link left in its place): the
+            // file it leads to is the original. Its bytes come in, by the
+            // copy's file where it holds them; the link goes aside, out of the
+            // build folder, so that no run meets it again.
+            Fd linked;
+            if (!shortCopy && origin >= 0 && !linkedFile(origin, name, &linked, &error)) return failed(error, joinPath(a_.buildPath, at));
+            if (linked) {
+                const Comparison same = sameContent(opened.get(), linked.get());
+                if (same.error) return failed(same.error, same.inOriginal ? joinPath(a_.buildPath, at) : path);
+                if (same.yes) {
+                    add("cp " + kCopyKeeping + " -n -- " + q(path) + " " + q(target));
+                    add("cmp -- " + q(path) + " " + q(target));
+                    add("rm -- " + q(path));
+                } else {
+                    aside(path, at);
+                    for (const std::string& c : putBack(joinPath(a_.buildPath, at), target, false)) add(c);
+                    out_.linksBrought.push_back(joinPath(a_.buildPath, at));
+                }
+                made_.insert(at);
+                notFile(at);
+                continue;
+            }
             // The earlier version's file it was copied from, still in the
             // build folder with other bytes (saved anew since), or as no
             // file (a link, a FIFO): that one comes in where it can, and the
@@ -209,6 +232,28 @@ private:
             add("rm -- " + q(path));
             made_.insert(at);
         }
+        return true;
+    }
+
+    // Opens into `out` the regular file a link `name` of the folder open on
+    // `origin` leads to, where this user can read it; nothing open where no
+    // such link is there. False, with the error, when that cannot be known.
+    static bool linkedFile(int origin, const std::string& name, Fd* out, int* error) {
+        struct stat o {};
+        if (sys::fstatat(origin, name.c_str(), &o, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) return true;
+            *error = errno;
+            return false;
+        }
+        if (!S_ISLNK(o.st_mode)) return true;
+        struct stat t {};
+        if (sys::fstatat(origin, name.c_str(), &t, 0) != 0 || !S_ISREG(t.st_mode)) return true;
+        // Followed, and never opened so that a read could wait: what it leads
+        // to must still be a regular file once open.
+        Fd fd(sys::openat(origin, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!fd) return true;
+        if (sys::fstat(fd.get(), &t) != 0 || !S_ISREG(t.st_mode)) return true;
+        *out = std::move(fd);
         return true;
     }
 
@@ -286,10 +331,23 @@ private:
     // into it, which a disk that takes no links could not take; the next run
     // then only puts this build's program files over those.
     bool completeNew() {
-        for (const char* name : kProgramFiles)
-            if (!made_.count(name) && !brought_.count(name))
+        // (In a folder that exists, what it has already stays: a program
+        // file there is replaced by the next run, which any disk allows.)
+        const auto lacks = [&](const std::string& name, bool* yes) {
+            *yes = !made_.count(name) && !brought_.count(name);
+            if (!*yes || a_.to < 0) return true;
+            const Answer there = present(a_.to, name);
+            if (there.error) return failed(there.error, joinPath(a_.toPath, name));
+            *yes = !there.yes;
+            return true;
+        };
+        for (const char* name : kProgramFiles) {
+            bool yes = false;
+            if (!lacks(name, &yes)) return false;
+            if (yes)
                 for (const std::string& c : putBack(joinPath(a_.buildPath, name), joinPath(a_.toPath, name), false))
                     add(c);
+        }
         if (a_.data < 0) return true;
         std::vector<std::pair<std::string, bool>> shipped;
         if (const int error = forEachEntry(a_.data, [&](const std::string& name, const struct stat& st) {
@@ -298,14 +356,18 @@ private:
             }))
             return failed(error, a_.dataPath);
         std::sort(shipped.begin(), shipped.end());
-        for (const auto& [name, folder] : shipped)
-            if (!made_.count(name) && !brought_.count(name))
+        for (const auto& [name, folder] : shipped) {
+            bool yes = false;
+            if (!lacks(name, &yes)) return false;
+            if (yes)
                 for (const std::string& c : putBack(joinPath(a_.dataPath, name), joinPath(a_.toPath, name), folder))
                     add(c);
+        }
         return true;
     }
 
     void notFile(const std::string& at) {
+        if (!notFilesAside_.insert(at).second) return;  // set aside already
         out_.notFiles.push_back(joinPath(a_.buildPath, at));
         for (const std::string& c :
              setAside(joinPath(a_.buildPath, at), a_.aside, joinPath("versione-precedente", at), asideMade_)) {
@@ -436,6 +498,7 @@ private:
     std::set<std::string> brought_;     // what the commands copy in from the build folder, below its top
     std::set<std::string> under_;       // the plan's entries that are no file, or no file this user can read
     std::set<std::string> adminCopies_;  // the files an administrator copies for this user
+    std::set<std::string> notFilesAside_;  // what is no file that the commands set aside, below the build folder
 };
 
 }  // namespace

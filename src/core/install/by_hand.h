@@ -48,9 +48,11 @@ struct HandMoveIn {
     // The program folder is to get the earlier version's files it lacks, from
     // the build folder, once the left folder's files are in.
     bool bringEarlier = false;
-    // The program folder the commands make (`to` -1) is to get the program
-    // files and the shipped files it still lacks as well (the program files
-    // being those the build folder holds once built).
+    // The program folder (one the commands make, `to` -1, or one that exists)
+    // is to get the program files and the shipped files it still lacks as
+    // well (the program files being those the build folder holds once built):
+    // whole, it needs nothing more moved into it, which a disk that takes no
+    // links could not take.
     bool wholeNew = false;
     // What the plan brings of the earlier version's files, and what among them
     // is no file nor folder (earlier_plan.h): when given, the commands bring

@@ -40,36 +40,43 @@ int Installer::checkDisk() {
     Holdings held;
     std::vector<Fd> open;
     if (const int failed = holdingsHere(left, &held, &open)) return failed;
-    EarlierPlan plan;
-    if (const int failed = planned(held, &plan)) return failed;
+    const EarlierPlan plan = planEarlier(originals(), held);
+    earlierAll_ = plan.earlier;
     open.clear();
+    if (refusedFirst(plan)) return refusePlan(plan, held);
     std::vector<Entry> earlier = plan.bring;
-    if (const int refused = obstacles(earlier)) return refused;
     std::vector<Entry> added;
-    if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
-    const bool brings = left.ready || left.whole || !earlier.empty() || !added.empty();
-    if (!brings) return 0;
+    if (plan.stop == EarlierPlan::Stop::None) {
+        if (const int refused = obstacles(earlier)) return refused;
+        if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
+        if (!left.ready && !left.whole && earlier.empty() && added.empty()) return 0;
+    }
+    // What the disk allows is said first, as the install says it: no advice
+    // is given that would lead to a move the disk cannot take.
+    int error = 0;
+    if (const int failed = trialOfTheDisk(&error)) return failed;
+    if (error == kNoMoveWithoutReplace) return refuseNoMoves(left, plan);
+    if (error)
+        return fail("Impossibile controllare se il disco della cartella del programma " + r_.target +
+                    " può ricevere i file dell'aggiornamento. " + asItWas(true) + "." + causeText(error));
+    return plan.stop == EarlierPlan::Stop::None ? 0 : refusePlan(plan, held);
+}
 
+int Installer::trialOfTheDisk(int* error) {
+    *error = 0;
     const std::string cannot = "Impossibile controllare se il disco della cartella del programma " + r_.target +
                                " può ricevere i file dell'aggiornamento.";
     if (sys::mkdirat(folder_.get(), kTrial, 0700) != 0) return fail(cannot + causeText(errno));
     Fd trial(sys::openat(folder_.get(), kTrial, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const int error = trial ? triedMove(removal_, trial.get()) : errno;
+    *error = trial ? triedMove(removal_, trial.get()) : errno;
     trial.reset();
     if (const Removal::Kept k = removal_.remove(folder_.get(), kTrial, Removal::Holds::Trial)) {
         if (k.error)
             story_.leave({RunStory::Left::Folder, kTrial, ""}, k.error);
         else
             story_.leave({RunStory::Left::KeptTrial, kTrial, keptText(joinPath(r_.target, kTrial), k)}, k.error);
-        if (!error) return fail(cannot + " " + asItWas(true) + "." + keptCause(r_.target, kTrial, k));
+        if (!*error) return fail(cannot + " " + asItWas(true) + "." + keptCause(r_.target, kTrial, k));
     }
-    if (error == kNoMoveWithoutReplace)
-        return fail(cannotInstall() +
-                    ": l'aggiornamento vi deve portare dei file (gli archivi della versione precedente, i file "
-                    "iniziali del programma che mancano, o quelli che un'installazione interrotta aveva copiato), "
-                    "e su questo disco non si può. " +
-                    asItWas(true) + "." + causeText(error));
-    if (error) return fail(cannot + " " + asItWas(true) + "." + causeText(error));
     return 0;
 }
 

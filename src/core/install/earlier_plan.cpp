@@ -51,7 +51,8 @@ public:
     EarlierPlan run() {
         if (!look() || !p_.looked) return std::move(p_);
         if (!list(o_.build, "", true, &p_.earlier)) return std::move(p_);
-        if (stopped()) return std::move(p_);
+        // What is to come in, whatever stops the install: the advice brings
+        // it by hand.
         p_.bring = p_.earlier;
         std::vector<int> holds(1 + h_.left.size(), h_.folder);
         std::copy(h_.left.begin(), h_.left.end(), holds.begin() + 1);
@@ -222,6 +223,12 @@ private:
                     break;
                 }
                 if (!judgeFile(*e, holds[k], k, build, path, st)) return false;
+            }
+            // The shipped password file gives way to the workshop's own: the
+            // advice brings that one over it, set aside.
+            if (decided && !p_.differs.empty() && p_.differs.back().at == path && p_.differs.back().shipped) {
+                ++e;
+                continue;
             }
             if (decided) {
                 e = entries->erase(e);

@@ -230,3 +230,60 @@ std::string Installer::eitherAside(const std::string& folderFile, const std::str
 }
 
 }  // namespace kv::install
+
+namespace kv::install {
+
+int Installer::refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan) {
+    std::string cause = causeOf(kNoMoveWithoutReplace);
+    if (!cause.empty() && cause.back() != '.') cause += '.';
+    const std::string head =
+        cannotInstall() +
+        ": l'aggiornamento vi deve portare dei file (gli archivi della versione precedente, i file iniziali del "
+        "programma che mancano, o quelli che un'installazione interrotta aveva copiato), e su questo disco "
+        "l'installazione non può farlo." +
+        (left.whole ? untouched(joinPath(r_.target, kCopying), left.begun) : " " + asItWas(true) + ".") +
+        "\nCausa: " + cause;
+    const std::string elsewhere = "\nOppure, per usare il programma da una cartella su un disco di questo computer, " +
+                                  elsewhereText(false);
+    // What an interrupted install left to move in goes in by hand first.
+    HandMoveIn ask;
+    Fd copy;
+    const char* name = left.whole ? kCopying : left.ready ? kReady : nullptr;
+    if (name) {
+        copy = Fd(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!copy) return fail(head + " Non è stato possibile leggere " + joinPath(r_.target, name) + "." +
+                               causeText(errno));
+        ask.from = copy.get();
+        ask.fromPath = joinPath(r_.target, name);
+    }
+    handAsk(false, &ask);
+    ask.wholeNew = true;
+    static const std::vector<Entry> none;
+    ask.bringEarlier = plan.looked;
+    ask.earlier = plan.looked ? &plan.earlier : &none;
+    ask.notFiles = &plan.notFiles;
+    int error = 0;
+    if (!aside(&ask.aside, &error))
+        return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
+    const HandWork work = moveInByHand(ask);
+    if (work.error)
+        return fail(head + " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error) + elsewhere);
+    if (work.commands.empty()) return fail(head + elsewhere);
+    std::string text = head + (name ? " Non eliminare " + joinPath(r_.target, name) +
+                                          ": può contenere file dell'officina che non sono altrove."
+                                    : std::string()) +
+                       withCommands(" Portare a mano quei file nella cartella del programma, senza sostituire "
+                                    "nulla di ciò che vi è già (nessun comando elimina un file che non sia anche "
+                                    "altrove),",
+                                    work.commands);
+    if (!work.aside.empty())
+        text += "In " + work.aside +
+                " vanno i file che la cartella del programma ha già con un contenuto diverso, e ciò che non è un "
+                "file: controllarli prima di eliminarli.\n";
+    return fail(text + notFilesText(work) +
+                "Poi avviare di nuovo: l'installazione vi sostituisce allora soltanto i file del programma, come "
+                "questo disco permette." +
+                elsewhere);
+}
+
+}  // namespace kv::install

@@ -88,6 +88,26 @@ private:
     // nothing can be moved into the folder, with what to do.
     std::string causeText(int error) const;
 
+    // What to do on a disk where nothing can be moved into the folder: the
+    // whole folder copied to a disk of this computer, and the program started
+    // from there (a sentence's start, with `capital`).
+    std::string elsewhereText(bool capital) const;
+
+    // Refuses an update that has files to bring into the folder (`left`'s
+    // copies, the plan's earlier files, the shipped and program files it
+    // lacks) on a disk that takes no move that never replaces: said first,
+    // before any other refusal that would lead to such a move, with the
+    // commands that bring them by hand (a plain copy that never replaces,
+    // which any disk takes), after which the install only replaces the program
+    // files; or the whole folder copied elsewhere.
+    int refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan);
+
+    // Whether a file can be moved into the program folder on its disk: the
+    // trial made in a folder of its own (kTrial), removed after it. 0,
+    // kNoMoveWithoutReplace, or 1 where the trial failed, a message having
+    // said why.
+    int trialOfTheDisk(int* error);
+
     // Why the file `path` (as `st` shows it; st_mode 0: not seen) could not
     // be read (`error`), as the end of a message: its path (followed by
     // `role`, what it is to the install, when given) and the cause; where the
@@ -227,6 +247,16 @@ private:
     // Refuses the install where the plan `p` (for `h`) stops, in words, with
     // what to do as commands.
     int refusePlan(const EarlierPlan& p, const Holdings& h);
+    // Whether the plan stops for a cause that comes before what the disk
+    // allows: what the user must first decide or repair (another user's
+    // files, a file that cannot be read, what stands in the way, a failed
+    // look). Differing files, and what is no file, lead to files moved in once
+    // the user has acted: the disk is tried first for them.
+    static bool refusedFirst(const EarlierPlan& p) {
+        using Stop = EarlierPlan::Stop;
+        return p.stop == Stop::Error || p.stop == Stop::Unreadable || p.stop == Stop::Others ||
+               p.stop == Stop::InTheWay;
+    }
     // Links and FIFOs among the earlier version's files: the commands bring
     // by hand what the folder lacks, with the bytes of the files the links
     // lead to, and set aside, out of the build folder, what is no file.
@@ -281,16 +311,23 @@ private:
     // copied by an install cut off from the earlier version's file `at`, and
     // that file now differ: keep the build folder's (the other set aside, its
     // bytes put in its place), or the one copied (the build folder's set
-    // aside); after `keep`, a sentence that says what not to touch. The end
-    // of a message.
+    // aside); after `keep`, a sentence that says what not to touch. Where the
+    // file stands under a second name at `alsoAt` in the program folder, that
+    // name goes too, once the file set aside is seen to be it. The end of a
+    // message.
     std::string differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
-                              const std::string& keep);
+                              const std::string& keep, const std::string& alsoAt = "");
+
+    // Whether the left copy `copyName`'s file `at` stands at its name in the
+    // program folder too, one file under two names (a move by a link cut
+    // before its unlink).
+    Answer underBothNames(const std::string& copyName, const std::string& at) const;
 
     // Refuses to move in the left copy at `copyPath` (of which an install cut
     // off had `begun` to move some in), which differs from its list as `m`
     // says; with what to do, which, followed as it is worded, lets the next
     // run move it in.
-    int refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun);
+    int refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun, bool holdsFiles = true);
 
     // Refuses to move in the left copy at `copyPath` (the copy's tree `got`),
     // where the program folder already has one of its names: before anything
@@ -401,8 +438,9 @@ private:
     // run cut off left, never over a file of the folder's: one that holds its
     // list (`listed`), which agreed with it (`begun`: some of what it names
     // was moved in already), or an earlier version's, which its name said
-    // whole.
-    int completeCopy(const char* name, bool listed, bool begun);
+    // whole. On a disk that takes no move, refused as `left` and `plan` say
+    // (refuseNoMoves).
+    int completeCopy(const char* name, bool listed, bool begun, const LeftCopies& left, const EarlierPlan& plan);
 
     // What an install or a check cut off left in and beside an existing
     // folder, looked at before anything is changed (the install removes what

@@ -48,11 +48,16 @@ int Installer::unreadableFolder(int error) {
 std::string Installer::causeText(int error) const {
     std::string text = causeLine(error);
     if (error != kNoMoveWithoutReplace) return text;
+    return text + "\nPer continuare a usare il programma, " + elsewhereText(false);
+}
+
+std::string Installer::elsewhereText(bool capital) const {
     // The copy goes into a folder made first: mkdir fails where anything
     // stands at its name (a copy made by an earlier try, which cp would
     // otherwise fill anew or take the folder into), and then nothing is copied.
     const std::string other = "~/Kavelto-locale";
-    text += "\nPer continuare a usare il programma, chiuderlo e copiare tutta la cartella del programma " + r_.target +
+    std::string text;
+    text += std::string(capital ? "C" : "c") + "hiuderlo e copiare tutta la cartella del programma " + r_.target +
             ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
             "cartella che non esiste ancora, su un disco di questo computer, per esempio" +
             withCommands({"mkdir -- " + other, "cp -a -T -- " + shellQuoted(r_.target) + " " + other}) +

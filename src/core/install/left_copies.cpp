@@ -14,6 +14,7 @@
 #include "install/by_hand.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
+#include "install/moves.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
 #include "install/words.h"
@@ -48,15 +49,25 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
 }
 
 std::string Installer::differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
-                                     const std::string& keep) {
+                                     const std::string& keep, const std::string& alsoAt) {
     std::string folder;
     int error = 0;
     if (!aside(&folder, &error))
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     const std::string original = joinPath(r_.build, at);
     std::vector<std::string> first = setAside(file, folder, fileAs);
+    if (!alsoAt.empty()) {
+        // Its second name in the program folder goes too, once the file set
+        // aside is seen to be that very file.
+        first.push_back("cmp -- " + shellQuoted(joinPath(folder, fileAs)) + " " + shellQuoted(alsoAt));
+        first.push_back("rm -- " + shellQuoted(alsoAt));
+    }
     for (const std::string& c : putBack(original, file, false)) first.push_back(c);
-    return " " + keep + " Controllare quale dei due tenere. Per tenere quello di " + r_.build +
+    return " " + keep +
+           (alsoAt.empty() ? std::string()
+                           : " Lo stesso file è anche nella cartella del programma, " + alsoAt +
+                                 ", con lo stesso nome: uno spostamento interrotto a metà.") +
+           " Controllare quale dei due tenere. Per tenere quello di " + r_.build +
            " (salvato di nuovo dopo l'installazione interrotta?), mettere da parte, senza eliminarlo, l'altro e "
            "copiarne al suo posto il contenuto nuovo, eseguendo uno dopo l'altro, fermandosi al primo che dà "
            "errore, i comandi\n" +
@@ -64,19 +75,49 @@ std::string Installer::differsAdvice(const std::string& file, const std::string&
            withCommands(setAside(original, folder, joinPath("versione-precedente", at))) + "poi avviare di nuovo.";
 }
 
-int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun) {
+Answer Installer::underBothNames(const std::string& copyName, const std::string& at) const {
+    Fd copy(sys::openat(folder_.get(), copyName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Fd folder(sys::dupCloexec(folder_.get()));
+    if (!copy || !folder) return Answer{false, errno};
+    const std::vector<std::string> names = splitPath(at);
+    for (size_t k = 0; k + 1 < names.size(); ++k) {
+        Fd a(sys::openat(copy.get(), names[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!a) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Answer{} : Answer{false, errno};
+        Fd b(sys::openat(folder.get(), names[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!b) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Answer{} : Answer{false, errno};
+        copy = std::move(a);
+        folder = std::move(b);
+    }
+    Answer same = sameFile(copy.get(), names.back(), folder.get(), names.back());
+    if (same.error == ENOENT) same = Answer{};
+    return same;
+}
+
+int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun, bool holdsFiles) {
     if (m.kind == Mismatch::Differs) {
         const std::string file = m.inFolder ? joinPath(r_.target, m.at) : joinPath(copyPath, m.at);
+        // The copy's file also at its name in the program folder, one file
+        // under two names: a move by a link cut before its unlink.
+        Answer both;
+        if (!m.inFolder) both = underBothNames(baseName(copyPath), m.at);
+        if (both.error)
+            return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." +
+                        problemText(Problem{both.error, 0, false, m.at}, r_.target, "leggere"));
+        // What not to touch: the copy where it holds files not yet in the
+        // folder; else its list alone, which says what the install brought.
+        const std::string keep =
+            holdsFiles ? "Non eliminare né spostare " + copyPath +
+                             ": contiene file dell'officina che non sono ancora nella cartella del programma."
+                       : "Non eliminare " + joinPath(copyPath, kWhole) +
+                             ": dice quali file l'installazione ha portato nella cartella del programma.";
         return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + file +
                     (m.inFolder ? ", spostato nella cartella del programma da un'installazione interrotta,"
                                 : ", copiato da un'installazione interrotta,") +
                     " e " + joinPath(r_.build, m.at) +
                     ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
                     "l'installazione non sceglie da sola quale tenere, e la copia non viene usata." +
-                    differsAdvice(file, m.inFolder ? m.at : joinPath(baseName(copyPath).substr(1), m.at), m.at,
-                                  "Non eliminare né spostare " + copyPath +
-                                      ": contiene file dell'officina che non "
-                                      "sono ancora nella cartella del programma."));
+                    differsAdvice(file, m.inFolder ? m.at : joinPath(baseName(copyPath).substr(1), m.at), m.at, keep,
+                                  both.yes ? joinPath(r_.target, m.at) : std::string()));
     }
     const std::string path = joinPath(copyPath, m.at);
     std::string original;
@@ -234,12 +275,12 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     Unread unread;
     int error = copyAgrees(originals(), copy.get(), got, &whole, copyPath, &m, &unread);
     if (error) return fail((unread.comparedWith.empty() ? cannotRead : cannotJudge) + unreadText(unread, error));
-    if (m.kind == Mismatch::None) error = accountedFor(originals(), whole, got, folder_.get(), &m, &errorAt);
+    if (m.kind == Mismatch::None) error = accountedFor(originals(), whole, got, folder_.get(), &copyListSt_.st_mtim, &m, &errorAt);
     if (error)
         return fail(text + " " + asItWas(true) + "." +
                     (errorAt.front() == '/' ? " Non è stato possibile leggere " + errorAt + "." + causeText(error)
                                             : problemText(Problem{error, 0, false, errorAt}, r_.target, "leggere")));
-    if (m.kind != Mismatch::None) return refuseMismatch(copyPath, m, out->begun);
+    if (m.kind != Mismatch::None) return refuseMismatch(copyPath, m, out->begun, !got.empty());
     if (const int failed = refuseConflict(copyPath, got, out->begun)) return failed;
     out->whole = true;
     return 0;

@@ -101,7 +101,7 @@ int agreesBelow(const Originals& o, int dir, const std::vector<Entry>& got, cons
 // accountedFor, below `at` of the list: `build` is open on the build folder's
 // folder of the same path (-1: none there).
 int accountedBelow(const Originals& o, const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder,
-                   int build, const std::string& at, Mismatch* m, std::string* errorAt) {
+                   int build, const std::string& at, const struct timespec* listed, Mismatch* m, std::string* errorAt) {
     for (const Entry& e : whole) {
         const std::string path = below(at, e.name);
         const bool isFolder = S_ISDIR(e.st.st_mode);
@@ -134,13 +134,18 @@ int accountedBelow(const Originals& o, const std::vector<Entry>& whole, const st
                 return error;
             }
             if (const int error = accountedBelow(o, e.inside, it->inside, inner ? inner.get() : -1,
-                                                 original ? original.get() : -1, path, m, errorAt))
+                                                 original ? original.get() : -1, path, listed, m, errorAt))
                 return error;
             if (m->kind != Mismatch::None) return 0;
             continue;
         }
+        // (A file the folder saved after the list was written is the
+        // workshop's own, whatever its number: the earlier program's file is
+        // no longer compared with it.)
+        const bool savedSince = listed && (st.st_mtim.tv_sec > listed->tv_sec ||
+                                           (st.st_mtim.tv_sec == listed->tv_sec && st.st_mtim.tv_nsec > listed->tv_nsec));
         if (there.yes && !isFolder && S_ISREG(st.st_mode) && e.st.st_ino != 0 && st.st_ino == e.st.st_ino &&
-            build >= 0 && (!at.empty() || isEarlierFile(e.name, e.st))) {
+            !savedSince && build >= 0 && (!at.empty() || isEarlierFile(e.name, e.st))) {
             // Moved in untouched (the very file the list names; another
             // file there is the folder's own since, which stays): the build
             // folder's earlier file, where it is still there, must hold the
@@ -286,8 +291,8 @@ int copyAgrees(const Originals& o, int dir, const std::vector<Entry>& got, const
 }
 
 int accountedFor(const Originals& o, const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder,
-                 Mismatch* m, std::string* errorAt) {
-    return accountedBelow(o, whole, got, folder, o.build, "", m, errorAt);
+                 const struct timespec* listed, Mismatch* m, std::string* errorAt) {
+    return accountedBelow(o, whole, got, folder, o.build, "", listed, m, errorAt);
 }
 
 int foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,

@@ -75,10 +75,12 @@ int copyAgrees(const Originals& o, int dir, const std::vector<Entry>& got, const
 // the error and where it struck (`errorAt`: below the folder, or a whole
 // path for an original).
 // A file of the list moved into the program folder untouched (the very
-// file the list names) is compared with the earlier version's file of the
-// build folder, where it is still there: one that differs is told (Differs).
+// file the list names, not changed since the list was written at `listed`,
+// when given) is compared with the earlier version's file of the build
+// folder, where it is still there: one that differs is told (Differs). One
+// the folder saved since is the workshop's own.
 int accountedFor(const Originals& o, const std::vector<Entry>& whole, const std::vector<Entry>& got, int folder,
-                 Mismatch* m, std::string* errorAt);
+                 const struct timespec* listed, Mismatch* m, std::string* errorAt);
 
 // The first entry of the tree `entries` (below `at`) that the folder open on
 // `folder` has at its path too (a folder in a folder is looked into; with

@@ -76,6 +76,41 @@ Comparison startsOf(int part, int whole, const std::string& name, bool all) {
     return out;
 }
 
+Comparison sameContent(int a, int b) {
+    Comparison out;
+    struct stat one {};
+    struct stat two {};
+    if (sys::fstat(a, &one) != 0) {
+        out.error = errno;
+        return out;
+    }
+    if (sys::fstat(b, &two) != 0) {
+        out.error = errno;
+        out.inOriginal = true;
+        return out;
+    }
+    if (!S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size != two.st_size) return out;
+    std::vector<char> x(1 << 16), y(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = readUpTo(a, x.data(), x.size(), at);
+        if (n < 0) {
+            out.error = errno;
+            return out;
+        }
+        const ssize_t m = n == 0 ? 0 : readUpTo(b, y.data(), size_t(n), at);
+        if (m < 0) {
+            out.error = errno;
+            out.inOriginal = true;
+            return out;
+        }
+        if (n == 0) break;
+        if (m != n || std::memcmp(x.data(), y.data(), size_t(n)) != 0) return out;
+        at += n;
+    }
+    out.yes = true;
+    return out;
+}
+
 bool openOriginFolder(int dir, const std::string& name, Fd* out, int* error) {
     if (dir < 0) return true;
     *out = Fd(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

@@ -33,6 +33,10 @@ Comparison startsOf(int part, int whole, const std::string& name, bool all = fal
 // copy cut off had written), both regular files.
 Comparison startsLike(int part, int whole, const std::string& name);
 
+// Whether the regular files open on `a` and `b` hold the same bytes, all of
+// them (`inOriginal`: the call that failed was about `b`).
+Comparison sameContent(int a, int b);
+
 // Opens into `out` the folder `name` of the folder open on `dir` (-1: none),
 // where a folder of that name is there: the same path among the originals,
 // as a copy's folder is looked at. Nothing open where there is none; false,

@@ -101,13 +101,26 @@ int Installer::update() {
     Holdings held;
     std::vector<Fd> open;
     if (const int failed = holdingsHere(leftCopies, &held, &open)) return failed;
-    EarlierPlan plan;
-    if (const int failed = planned(held, &plan)) return failed;
+    const EarlierPlan plan = planEarlier(originals(), held);
+    earlierAll_ = plan.earlier;
+    if (plan.stop != EarlierPlan::Stop::None) {
+        // What the disk allows is said first, as the check before the build
+        // says it, where what the user is asked to do leads to files moved in.
+        if (!refusedFirst(plan)) {
+            int error = 0;
+            if (const int failed = trialOfTheDisk(&error)) return failed;
+            if (error == kNoMoveWithoutReplace) return refuseNoMoves(leftCopies, plan);
+            if (error)
+                return fail("Impossibile controllare se il disco della cartella del programma " + r_.target +
+                            " può ricevere i file dell'aggiornamento. " + asItWas(true) + "." + causeText(error));
+        }
+        return refusePlan(plan, held);
+    }
     open.clear();
     if (leftCopies.ready)
-        if (const int failed = completeCopy(kReady, false, false)) return failed;
+        if (const int failed = completeCopy(kReady, false, false, leftCopies, plan)) return failed;
     if (leftCopies.whole)
-        if (const int failed = completeCopy(kCopying, true, leftCopies.begun)) return failed;
+        if (const int failed = completeCopy(kCopying, true, leftCopies.begun, leftCopies, plan)) return failed;
 
     std::vector<Entry> earlier = plan.bring;
     if (const int refused = obstacles(earlier)) return refused;
@@ -139,6 +152,7 @@ int Installer::update() {
         if (const int error = triedMove(removal_, copy.get())) {
             copy.reset();
             dropPrepared();
+            if (error == kNoMoveWithoutReplace) return refuseNoMoves(leftCopies, plan);
             return fail(copyFailed + unchanged() + causeText(error));
         }
         if (!earlier.empty())
@@ -280,7 +294,8 @@ int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const P
                 problemText(p, r_.target, "spostare"));
 }
 
-int Installer::completeCopy(const char* name, bool listed, bool begun) {
+int Installer::completeCopy(const char* name, bool listed, bool begun, const LeftCopies& left,
+                            const EarlierPlan& plan) {
     auto folder = std::make_shared<Fd>(sys::dupCloexec(folder_.get()));
     auto copy = std::make_shared<Fd>(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const std::string copyPath = joinPath(r_.target, name);
@@ -299,9 +314,13 @@ int Installer::completeCopy(const char* name, bool listed, bool begun) {
                         ", che la copia non sostituisce: nessuno dei due è stato toccato." +
                         eitherAside(joinPath(r_.target, p.at), joinPath(copyPath, p.at),
                                     std::string(name).substr(1), p.at));
-        if (p.error == kNoMoveWithoutReplace)
+        if (p.error == kNoMoveWithoutReplace) {
+            // Nothing moved yet: the disk is told as the check tells it,
+            // with the commands that move the copy in by hand.
+            if (moves.empty()) return refuseNoMoves(left, plan);
             return fail(text + state + " Su questo disco nessun avvio può completare lo spostamento." +
                         problemText(p, copyPath, "spostare"));
+        }
         return fail(text +
                     (moves.empty() && !begun ? " " + asItWas(true) + ", e il prossimo avvio ripete lo spostamento."
                                              : part + ", e il prossimo avvio completa lo spostamento.") +
