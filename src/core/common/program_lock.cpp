@@ -1,5 +1,6 @@
 #include "common/program_lock.h"
 
+#include "install/disk_writes.h"
 #include "install/fd.h"
 #include "install/folder_lock.h"
 #include "install/sys.h"
@@ -80,19 +81,6 @@ int statAt(int dir, const char* name, struct ::stat* st) { return sys::fstatat(d
 // that a signal cuts short, a bounded number of times, as every call of the
 // lock's does).
 int flockOf(int fd, int operation) { return ProgramLock::flockCall(fd, operation); }
-
-// Writes the whole of `bytes` to the file open at `fd`: 0, or the system's
-// error (EIO when the system writes nothing and says no error).
-int writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = sys::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        done += n;
-    }
-    return 0;
-}
 
 // What flock() answers, asked for the file at `fd` without waiting.
 enum class Flock {
@@ -642,7 +630,8 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
         sys::close(fd);
         return error;
     };
-    int error = writeAll(fd, lockFileContent());
+    const QByteArray content = lockFileContent();
+    int error = install::writeAll(fd, content.constData(), size_t(content.size()));
     if (error != 0) return fail(error);
     reached(ProgramLock::Step::Made);
     switch (flockFile(fd)) {
@@ -652,12 +641,14 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
         // Another copy's start examines it for a file left behind, and removes
         // it: a new one is made.
         return fail(kAgain);
-    case Flock::NotTaken:
+    case Flock::NotTaken: {
         // A disk that takes no flock() at all: every copy is to decide by the
         // file's lines, also one that can take its flock().
-        error = writeAll(fd, QByteArray(kWithoutFlock) + '\n');
+        const QByteArray last = QByteArray(kWithoutFlock) + '\n';
+        error = install::writeAll(fd, last.constData(), size_t(last.size()));
         if (error != 0) return fail(error);
         break;
+    }
     case Flock::Failed:
         *atFlock = true;
         return fail(errno);
