@@ -755,17 +755,25 @@ namespace {
 
 // Makes one of the archive's calls fail with `error`: the calls numbered
 // `from`..`from + times - 1` (counted from 1; `times` 0: every call from `from`)
-// on the handle `on` (a sync is also made on the journal and on the folder).
+// on the handle `on` (a sync is also made on the journal and on the folder; an
+// open makes the journal, or opens a journal found or the folder; a stat asks
+// what a journal found is once it is open).
 // Writes go a few bytes at a time, so that a write that fails leaves a part of its
 // record behind.
 struct Fault {
-    enum Call { Seek, Write, Sync, Truncate };
+    enum Call { Seek, Write, Sync, Truncate, Open, Stat };
     Call call;
     int from;
     int times;
     int error;
     Handle on = Handle::Archive;
 };
+
+// What an open by name opens: the journal, the folder or the archive.
+Handle handleNamed(const char* path) {
+    if (QByteArray(path).endsWith(".jrn")) return Handle::Journal;
+    return QFileInfo(QFile::decodeName(path)).isDir() ? Handle::Folder : Handle::Archive;
+}
 
 void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
     auto seen = std::make_shared<int>(0);
@@ -797,6 +805,16 @@ void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
     case Fault::Truncate:
         calls.ftruncate = [system, fails](int fd, off_t size) { return fails() ? -1 : system.ftruncate(fd, size); };
         break;
+    case Fault::Open:
+        calls.open = [system, fails, fault](const char* path, int flags, mode_t mode) {
+            return handleNamed(path) == fault.on && fails() ? -1 : system.open(path, flags, mode);
+        };
+        break;
+    case Fault::Stat:
+        calls.fstat = [system, fails, fault](int fd, struct ::stat* st) {
+            return handleOf(fd) == fault.on && fails() ? -1 : system.fstat(fd, st);
+        };
+        break;
     case Fault::Write:
         break;
     }
@@ -805,16 +823,21 @@ void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
 }  // namespace
 
 // A write whose seek, write or sync fails (the sync of the archive, of its
-// journal, or of the folder once the journal is made) is reported
+// journal, or of the folder once the journal is made), whose journal cannot be
+// made, or whose folder cannot be opened to sync it, is reported
 // with the reason of the call that failed, and the archive is as it was before
 // it, in this run and after the next open. When it cannot be put back at once (the failing call fails again), the
-// journal stays and the next open puts it back.
+// journal stays and the next open puts it back. A journal that a write cut short
+// left, and that a write cannot ask what it is, stops that write: the archive,
+// still as the cut left it, and the journal stay as they are, and the next open
+// puts the archive back from it.
 TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
     struct Case {
         const char* what;
         qint64 k;  // 4: an append
         Fault fault;
         bool putBackAtOnce;
+        bool leftBehind = false;  // the write finds the journal of a write cut short half way
     };
     const Case cases[] = {
         {"overwrite, the seek fails", 2, {Fault::Seek, 1, 1, EOVERFLOW}, true},
@@ -830,18 +853,36 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
          {Fault::Sync, 1, 1, EIO, Handle::Folder},
          true},
         {"overwrite, every folder sync fails", 2, {Fault::Sync, 1, 0, EIO, Handle::Folder}, true},
+        {"overwrite, the journal cannot be made", 2, {Fault::Open, 1, 1, ENOSPC, Handle::Journal}, true},
+        {"append, the journal cannot be made", 4, {Fault::Open, 1, 1, ENOSPC, Handle::Journal}, true},
+        {"overwrite, the folder cannot be opened once the journal is made",
+         2,
+         {Fault::Open, 1, 1, EIO, Handle::Folder},
+         true},
+        {"overwrite, the folder can never be opened", 2, {Fault::Open, 1, 0, EIO, Handle::Folder}, true},
+        {"overwrite, what the journal left behind is cannot be asked",
+         2,
+         {Fault::Stat, 1, 1, EIO, Handle::Journal},
+         false,
+         true},
         {"overwrite, every write fails after the first", 2, {Fault::Write, 2, 0, ENOSPC}, false},
         {"overwrite, every sync fails", 2, {Fault::Sync, 1, 0, EIO}, false},
         {"append, every sync fails", 4, {Fault::Sync, 1, 0, EIO}, false},
     };
     const QByteArray before = rec('a') + rec('b') + rec('c');
     const QString journal = RecordFile::journalPathOf(path());
+    // The journal of a write of record 2 cut short half way, and the archive it left.
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    const QByteArray pending = journalOf(path(), 2, rec('N'));
+    ASSERT_FALSE(pending.isEmpty());
+    const QByteArray cutOff = rec('a') + QByteArray("NNNNbbbb") + rec('c');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), c.leftBehind ? cutOff : before));
         {
             RecordFile f(path(), 8);
             ASSERT_TRUE(f.open());
+            if (c.leftBehind) ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, pending));
             kvtest::ArchiveCalls guard;
             inject(guard, c.fault);
             EXPECT_FALSE(c.k == 4 ? f.append(rec('N')) != 0 : f.write(c.k, rec('N')));
@@ -855,6 +896,9 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
                 QByteArray out;
                 ASSERT_TRUE(f.read(2, out));
                 EXPECT_EQ(out, rec('b'));
+            } else if (c.leftBehind) {
+                EXPECT_EQ(kvtest::readFile(path()), cutOff);
+                EXPECT_EQ(kvtest::readFile(journal), pending);
             } else {
                 EXPECT_TRUE(QFile::exists(journal));
             }
@@ -932,7 +976,7 @@ TEST_F(RecordFileTest, AWriteThatTakesNothingFailsAtOnceAndLeavesTheArchiveAsItW
 }
 
 // A write whose record is on the disk and whose journal is removed, but whose
-// folder the system then does not sync, is done: nothing is written over the
+// folder the system then does not sync (or does not open to sync it), is done: nothing is written over the
 // record again (there is no journal on the disk any more to take such a write
 // back), the record stays and the user is told that the save is not confirmed.
 TEST_F(RecordFileTest, AWriteWhoseJournalRemovalIsNotConfirmedIsDoneAndTold) {
@@ -944,6 +988,9 @@ TEST_F(RecordFileTest, AWriteWhoseJournalRemovalIsNotConfirmedIsDoneAndTold) {
         {"overwrite, the folder's sync fails once the journal is removed", 2, {Fault::Sync, 2, 1, EIO, Handle::Folder}},
         {"append, the folder's sync fails once the journal is removed", 4, {Fault::Sync, 2, 1, EIO, Handle::Folder}},
         {"overwrite, every folder sync fails once the journal is made", 2, {Fault::Sync, 2, 0, EIO, Handle::Folder}},
+        {"overwrite, the folder cannot be opened once the journal is removed",
+         2,
+         {Fault::Open, 2, 1, EIO, Handle::Folder}},
     };
     const QByteArray before = rec('a') + rec('b') + rec('c');
     const QString journal = RecordFile::journalPathOf(path());
@@ -1563,8 +1610,8 @@ TEST_F(RecordFileTest, AJournalOfAnotherUserBlocksTheArchiveAndSaysHowToGiveItBa
         {
             JournalOfAnotherOwner owner(path());
             if (c.unreadable)
-                owner.guard.calls().open = [journalName](const char* name, int flags) {
-                    if (journalName != name) return ::open(name, flags);
+                owner.guard.calls().open = [journalName](const char* name, int flags, mode_t mode) {
+                    if (journalName != name) return ::open(name, flags, mode);
                     errno = EACCES;
                     return -1;
                 };
@@ -1849,8 +1896,8 @@ TEST_F(RecordFileTest, AJournalOfTheProgramThatCannotBeReadIsKeptAndSaysWhatToDo
     {
         kvtest::ArchiveCalls guard;
         const QByteArray name = QFile::encodeName(journal);
-        guard.calls().open = [name](const char* path, int flags) {
-            if (name != path) return ::open(path, flags);
+        guard.calls().open = [name](const char* path, int flags, mode_t mode) {
+            if (name != path) return ::open(path, flags, mode);
             errno = EACCES;
             return -1;
         };

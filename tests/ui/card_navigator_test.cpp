@@ -181,8 +181,8 @@ TEST_F(CardNavigatorTest, AJournalThatBlocksTheArchiveIsNamed) {
         const QByteArray held = kvtest::readFile(journal);
         kvtest::ArchiveCalls calls;
         if (c.unreadable)
-            calls.calls().open = [journalName](const char* name, int flags) {
-                if (journalName != name) return ::open(name, flags);
+            calls.calls().open = [journalName](const char* name, int flags, mode_t mode) {
+                if (journalName != name) return ::open(name, flags, mode);
                 errno = EACCES;
                 return -1;
             };

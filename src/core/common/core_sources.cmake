@@ -11,6 +11,7 @@ list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/clock.cpp
   ${KAVELTO_DIR}/program_folder.cpp
   ${KAVELTO_DIR}/program_lock.cpp
+  ${KAVELTO_DIR}/program_lock_texts.cpp
   ${KAVELTO_DIR}/list_text.cpp
   ${KAVELTO_DIR}/record_scan.cpp
   ${KAVELTO_DIR}/record_list.cpp

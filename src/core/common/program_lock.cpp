@@ -1,9 +1,17 @@
+// The program folder's lock at work (program_lock.h says how it is taken,
+// held and let go): what stands at the lock's place, judged on what was
+// opened; the lock file made, linked in and removed; the temporary names of
+// copies ended meanwhile. Every call to the system goes through the install
+// layer's seam (install/sys.h). What the program says when it cannot start is
+// made in program_lock_texts.cpp, from what is found here; nothing here is
+// worded for the user.
 #include "common/program_lock.h"
 
+#include "common/program_lock_texts.h"
+#include "install/disk_writes.h"
 #include "install/fd.h"
 #include "install/folder_lock.h"
 #include "install/sys.h"
-#include "install/words.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,25 +58,6 @@ constexpr int kNotSafely = -2;
 // in the folder or out of it (a copy of the folder made with hard links).
 constexpr int kOtherName = -3;
 
-// The name of the user the program runs as, as `id -un` gives it.
-QString userName() {
-    const std::string name = install::userName(::geteuid());
-    if (name != std::to_string(::geteuid())) return QString::fromStdString(name);
-    const QString user = qEnvironmentVariable("USER");
-    return user.trimmed().isEmpty() ? QStringLiteral("<utente>") : user;
-}
-
-// `path` between single quotes, as the shell takes it back.
-QString shellQuoted(const QString& path) {
-    return QFile::decodeName(QByteArray::fromStdString(install::shellQuoted(QFile::encodeName(path).toStdString())));
-}
-
-// The cause of the system's error `error`, in Italian.
-QString causeText(int error) { return QString::fromStdString(install::causeOf(error)); }
-
-// The name of the user `uid`, or its number where the system names none.
-QString ownerName(uid_t uid) { return QString::fromStdString(install::userName(uid)); }
-
 // The lock's calls to the system, each through the installer's seam, where a
 // test can fail any one of them.
 namespace sys = install::sys;
@@ -80,19 +69,6 @@ int statAt(int dir, const char* name, struct ::stat* st) { return sys::fstatat(d
 // that a signal cuts short, a bounded number of times, as every call of the
 // lock's does).
 int flockOf(int fd, int operation) { return ProgramLock::flockCall(fd, operation); }
-
-// Writes the whole of `bytes` to the file open at `fd`: 0, or the system's
-// error (EIO when the system writes nothing and says no error).
-int writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = sys::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        done += n;
-    }
-    return 0;
-}
 
 // What flock() answers, asked for the file at `fd` without waiting.
 enum class Flock {
@@ -292,8 +268,7 @@ struct LockPlace {
         Holders,  // which processes hold it under flock()
     };
     uid_t owner = 0;          // the file's owner
-    const char* what = "";    // NotALock: what stands there, in words
-    const char* that = "";    // NotALock: the same, named again
+    mode_t mode = 0;          // NotALock: what stands there (its type, as lstat() shows it)
     install::Fd file;         // Left: the file, open, until removed
     struct ::stat examined {};  // Left: the file as it was examined
     bool flocked = false;     // Left: under this process's flock()
@@ -308,10 +283,7 @@ struct LockPlace {
 void nameWhatStands(const struct ::stat& st, LockPlace* place) {
     place->kind = LockPlace::NotALock;
     place->owner = st.st_uid;
-    place->what = S_ISDIR(st.st_mode)   ? "una cartella"
-                  : S_ISLNK(st.st_mode) ? "un collegamento"
-                                        : "un file speciale (non un file comune)";
-    place->that = S_ISDIR(st.st_mode) ? "quella cartella" : S_ISLNK(st.st_mode) ? "quel collegamento" : "quel file";
+    place->mode = st.st_mode;
 }
 
 // True when the user `uid` is neither this one nor root.
@@ -642,7 +614,8 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
         sys::close(fd);
         return error;
     };
-    int error = writeAll(fd, lockFileContent());
+    const QByteArray content = lockFileContent();
+    int error = install::writeAll(fd, content.constData(), size_t(content.size()));
     if (error != 0) return fail(error);
     reached(ProgramLock::Step::Made);
     switch (flockFile(fd)) {
@@ -652,12 +625,14 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
         // Another copy's start examines it for a file left behind, and removes
         // it: a new one is made.
         return fail(kAgain);
-    case Flock::NotTaken:
+    case Flock::NotTaken: {
         // A disk that takes no flock() at all: every copy is to decide by the
         // file's lines, also one that can take its flock().
-        error = writeAll(fd, QByteArray(kWithoutFlock) + '\n');
+        const QByteArray last = QByteArray(kWithoutFlock) + '\n';
+        error = install::writeAll(fd, last.constData(), size_t(last.size()));
         if (error != 0) return fail(error);
         break;
+    }
     case Flock::Failed:
         *atFlock = true;
         return fail(errno);
@@ -759,63 +734,6 @@ int removeLeftTemporaries(int dir, QByteArray* at) {
     return 0;
 }
 
-const char* const kNoStart = "Attenzione: Kavelto non si pu\u00f2 avviare da questa cartella.\n\r\n\r";
-// The lock file, by its full path, and what it is for.
-const char* const kLockFile =
-    "il file\n%1\nche impedisce a due copie del programma di lavorare insieme sugli stessi archivi";
-// What to do after a question to the system about the lock failed.
-const char* const kAskAgain =
-    "Avviare di nuovo il programma; se l'errore si ripete, far controllare il disco che contiene la cartella.";
-
-// What to do after a question to the system failed with `error`.
-QString askAgain(int error) {
-    if (error == EINTR)
-        return QString::fromUtf8(
-            "Chiudere il programma che manda i segnali (o riavviare il computer), poi avviare di nuovo il "
-            "programma.");
-    return QString::fromUtf8(kAskAgain);
-}
-
-// True when the folder (`st`, as the opened folder shows it; null when unknown)
-// is this user's own: the user gives it back its write permission, no
-// administrator is needed.
-bool ownFolder(const struct ::stat* st) { return st && st->st_uid == ::geteuid(); }
-
-// What the user types to write again in a folder of the user's own whose write
-// permission was taken away.
-QString ownFolderAdvice(const QString& folder, const char* after) {
-    return QString::fromUtf8(
-               "Dare all'utente il permesso di scrivere nella cartella con il comando\n  chmod u+w %1\n"
-               "poi avviare di nuovo il programma%2.")
-        .arg(shellQuoted(folder), QString::fromUtf8(after));
-}
-
-// What an administrator types to give `folder` to this user.
-QString giveFolderAdvice(const QString& folder, const struct ::stat* st) {
-    if (ownFolder(st)) return ownFolderAdvice(folder, "");
-    return QString::fromUtf8(
-               "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
-               "poi avviare di nuovo il programma.")
-        .arg(userName(), shellQuoted(folder));
-}
-
-QString readOnlyAdvice() {
-    return QString::fromUtf8(
-        "Il programma deve poter scrivere nella sua cartella: collegare il disco in modo che si possa scrivere, "
-        "poi avviare di nuovo il programma.");
-}
-
-// Removing a lock file loses nothing: it holds no data of the workshop.
-QString removeAdvice(const QString& path, bool writerGone) {
-    const QString command = QString::fromUtf8(
-                                "un amministratore toglie il file con il comando\n  sudo rm %1\n"
-                                "poi avviare di nuovo il programma. Il file non contiene dati "
-                                "dell'officina.")
-                                .arg(shellQuoted(path));
-    return writerGone ? command.left(1).toUpper() + command.mid(1)
-                      : QString::fromUtf8("Se nessuna copia del programma \u00e8 aperta, ") + command;
-}
-
 // True when the lock file left behind that `place` found is known to have been
 // left by a copy of this machine that no longer runs (its lines say so).
 bool writerGone(const LockPlace& place) {
@@ -823,213 +741,22 @@ bool writerGone(const LockPlace& place) {
     return writerOf(place.content, &error) == Writer::Gone;
 }
 
-// The lock file at `path` that no copy of this machine that runs holds, and
-// that the system did not let this user remove (`error`), in the folder `st`.
-QString leftLockText(const QString& path, const LockPlace& place, int error, const struct ::stat* st) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString owner = ownerName(place.owner);
-    const bool gone = writerGone(place);
-    const QString whose =
-        gone ? QString::fromUtf8(
-                   "Lo ha lasciato il programma avviato come utente \"%1\", che non \u00e8 pi\u00f9 in "
-                   "esecuzione.")
-                   .arg(owner)
-             : QString::fromUtf8(
-                   "Il file \u00e8 dell'utente \"%1\" e nessuna copia del programma lo tiene aperto "
-                   "su questo computer.")
-                   .arg(owner);
-    QString why;
-    QString advice;
-    if (error == EACCES) {
-        why = QString::fromUtf8("l'utente \"%1\" non ha il permesso di scrivere nella cartella %2")
-                  .arg(userName(), folder);
-        // Once the folder is this user's, the program removes the file itself.
-        if (ownFolder(st))
-            advice = ownFolderAdvice(folder, ", che toglie da s\u00e9 il file rimasto");
-        else
-            advice = QString::fromUtf8(
-                         "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
-                         "poi avviare di nuovo il programma, che toglie da s\u00e9 il file rimasto.")
-                         .arg(userName(), shellQuoted(folder));
-    } else if (error == EROFS) {
-        why = QString::fromUtf8("il disco \u00e8 in sola lettura");
-        advice = readOnlyAdvice();
-    } else {
-        if (error == EPERM && st && (st->st_mode & S_ISVTX))
-            why = QString::fromUtf8("nella cartella %1 ogni utente pu\u00f2 togliere solo i propri file").arg(folder);
-        else
-            why = causeText(error);
-        advice = removeAdvice(path, gone);
-    }
-    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella \u00e8 rimasto ") +
-           QString::fromUtf8(kLockFile).arg(path) +
-           QString::fromUtf8(". %1 Il programma non pu\u00f2 toglierlo: %2.\n\r\n\r%3").arg(whose, why, advice);
-}
-
-// What the user types, once no copy of the program runs on the folder, to
-// remove the lock file at `path` that the program cannot judge or remove on a
-// disk that takes no flock().
-QString removeByHandAdvice(const QString& path) {
-    return QString::fromUtf8(
-               "Chiudere le copie del programma aperte da questa cartella, anche su altri computer che usano lo "
-               "stesso disco; poi togliere il file con il comando\n  rm -- %1\ne avviare di nuovo il programma. Il "
-               "file non contiene dati dell'officina.")
-        .arg(shellQuoted(path));
-}
-
-// An empty or damaged lock file (`content`) at `path`, on a disk where no
-// flock() tells whether a copy holds it.
-QString damagedLockText(const QString& path, const QByteArray& content) {
-    const QString state = content.trimmed().isEmpty()
-                              ? QString::fromUtf8("\u00e8 vuoto")
-                              : QString::fromUtf8("\u00e8 danneggiato: non dice quale copia del programma lo ha creato");
-    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella c'\u00e8 ") +
-           QString::fromUtf8(kLockFile).arg(path) +
-           QString::fromUtf8(
-               ", ma %1. Il disco che contiene la cartella (un disco di rete?) non permette di bloccare i file, e "
-               "su questo disco il programma non pu\u00f2 sapere se un'altra copia \u00e8 in esecuzione.\n\r\n\r%2")
-               .arg(state, removeByHandAdvice(path));
-}
-
-// The lock file at `path` whose lines (place.content) name a copy that may run,
-// on a disk where no flock() tells whether it does: that copy, by its program,
-// process and computer, and what to do, safely: close it if it runs, remove the
-// file once no copy runs on that computer (the copy the lock names is the only
-// one that can hold it).
-QString mayRunText(const QString& path, const LockPlace& place) {
-    const QList<QByteArray> lines = place.content.split('\n');
-    const QString pid = QString::fromUtf8(lines.value(0).trimmed());
-    const QString program = QString::fromUtf8(lines.value(1).trimmed());
-    const QString host = QString::fromUtf8(lines.value(2).trimmed());
-    const QString who = program.isEmpty() ? QString::fromUtf8("il processo %1").arg(pid)
-                                          : QString::fromUtf8("il programma \"%1\", processo %2,").arg(program, pid);
-    QString where;
-    QString there;
-    if (!place.elsewhere) {
-        where = QString::fromUtf8("su questo computer (\"%1\"), dove un processo con quel numero \u00e8 in esecuzione")
-                    .arg(host.isEmpty() ? QSysInfo::machineHostName() : host);
-        there = QString::fromUtf8("su questo computer");
-    } else if (host.isEmpty()) {
-        where = QString::fromUtf8("su un altro computer che usa lo stesso disco");
-        there = QString::fromUtf8("su quel computer");
-    } else {
-        where = QString::fromUtf8("sul computer \"%1\", che usa lo stesso disco").arg(host);
-        there = QString::fromUtf8("sul computer \"%1\"").arg(host);
-    }
-    return QString::fromUtf8(
-               "Attenzione: Kavelto potrebbe essere gi\u00e0 in esecuzione da questa cartella.\n\r\n\rNella "
-               "cartella c'\u00e8 ") +
-           QString::fromUtf8(kLockFile).arg(path) +
-           QString::fromUtf8(
-               ". Lo ha creato %1 %2. Il disco che contiene la cartella (un disco di rete?) non permette di "
-               "bloccare i file, e su questo disco il programma non pu\u00f2 sapere se quella copia \u00e8 ancora "
-               "in esecuzione.\n\r\n\rSe quella copia \u00e8 aperta, chiuderla prima di avviarne una nuova. Se "
-               "%3 nessuna copia del programma \u00e8 aperta da questa cartella, togliere il file con il comando\n"
-               "  rm -- %4\ne avviare di nuovo il programma. Il file non contiene dati dell'officina.")
-               .arg(who, where, there, shellQuoted(path));
-}
-
-// A lock file left behind at `path` that the program cannot remove without the
-// risk of removing the lock of a copy starting now.
-// `otherName`: the file has another name too, in the folder or out of it.
-QString notSafelyText(const QString& path, bool otherName) {
-    const QString why =
-        otherName ? QString::fromUtf8(
-                        "il disco che contiene la cartella non permette di bloccare i file, e il file ha anche un "
-                        "altro nome, in questa cartella o fuori (un collegamento fisso, come quelli di una copia "
-                        "della cartella fatta con cp -al)")
-                  : QString::fromUtf8(
-                        "il disco che contiene la cartella non permette di bloccare i file, n\u00e9 di dare al file "
-                        "un secondo nome");
-    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella \u00e8 rimasto ") +
-           QString::fromUtf8(kLockFile).arg(path) +
-           QString::fromUtf8(
-               ". Lo ha lasciato una copia del programma che non \u00e8 pi\u00f9 in esecuzione, ma %1: il "
-               "programma non pu\u00f2 toglierlo senza il rischio di togliere quello di un'altra copia che si "
-               "avvia nello stesso momento.\n\r\n\r%2")
-               .arg(why, removeByHandAdvice(path));
-}
-
-// Processes of other users hold the lock file at `path` under flock().
-QString heldByOthersText(const QString& path, const std::vector<install::LockHolder>& holders) {
-    const bool several = holders.size() > 1;
-    QString text = QString::fromUtf8(kNoStart) + QString::fromUtf8("Il file\n%1\nche impedisce a due copie del "
-                                                                   "programma di lavorare insieme sugli stessi "
-                                                                   "archivi")
-                                                      .arg(path);
-    QString users;
-    QString pids;
-    for (const install::LockHolder& h : holders) {
-        const QString user = QString::fromStdString(install::userName(h.uid));
-        if (!users.split(QStringLiteral(", ")).contains(user))
-            users += (users.isEmpty() ? QString() : QStringLiteral(", ")) + user;
-        pids += QLatin1Char(' ') + QString::number(h.pid);
-    }
-    if (several) {
-        text += QString::fromUtf8(
-            " \u00e8 tenuto aperto dai processi seguenti, che non sono copie del programma di questo utente n\u00e9 "
-            "dell'amministratore (root):\n");
-        for (const install::LockHolder& h : holders)
-            text += QString::fromUtf8("  processo %1 dell'utente \"%2\": %3\n")
-                        .arg(QString::number(h.pid), QString::fromStdString(install::userName(h.uid)),
-                             QString::fromStdString(h.command));
-    } else {
-        text += QString::fromUtf8(
-                    " \u00e8 tenuto aperto dal processo %1 dell'utente \"%2\", che non \u00e8 una copia del "
-                    "programma di questo utente n\u00e9 dell'amministratore (root):\n  %3\n")
-                    .arg(QString::number(holders[0].pid), users, QString::fromStdString(holders[0].command));
-    }
-    const QString those = several ? QString::fromUtf8("quei programmi") : QString::fromUtf8("quel programma");
-    const QString end = several ? QString::fromUtf8("terminarli") : QString::fromUtf8("terminarlo");
-    if (::geteuid() == 0)
-        return text + QString::fromUtf8("\r\n\rChiudere %1, oppure %2 con il comando\n  kill%3\npoi avviare di nuovo il "
-                                        "programma.")
-                          .arg(those, end, pids);
-    return text + QString::fromUtf8(
-                      "\r\n\rChiedere all'utente \"%1\" di chiudere %2, oppure %3 come amministratore con il "
-                      "comando\n  sudo kill%4\npoi avviare di nuovo il programma.")
-                      .arg(users, those, end, pids);
-}
-
-// What stands at the lock file's place, and keeps the program from starting.
+// What the program says of what stands at the lock file's place, which keeps
+// it from starting.
 QString lockPlaceText(const QString& path, const LockPlace& place) {
     switch (place.kind) {
     case LockPlace::Unreadable:
-        return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella c'\u00e8 ") +
-               QString::fromUtf8(kLockFile).arg(path) +
-               QString::fromUtf8(
-                   ". Il file \u00e8 dell'utente \"%1\" e l'utente \"%2\" non ha il permesso di leggerlo: il "
-                   "programma non pu\u00f2 sapere se quella copia \u00e8 ancora in esecuzione.\n\r\n\r%3")
-                   .arg(ownerName(place.owner), userName(), removeAdvice(path, false));
+        return unreadableLockText(path, place.owner);
     case LockPlace::NotALock:
-        return QString::fromUtf8(kNoStart) +
-               QString::fromUtf8(
-                   "Al posto del file\n%1\nche impedisce a due copie del programma di lavorare insieme sugli "
-                   "stessi archivi, c'\u00e8 %2, che il programma non ha creato e lascia com'\u00e8. Spostare "
-                   "altrove %3, poi avviare di nuovo il programma.")
-                   .arg(path, QString::fromUtf8(place.what), QString::fromUtf8(place.that));
+        return notALockText(path, place.mode);
     case LockPlace::Unknown:
-        if (place.question == LockPlace::Holders)
-            return QString::fromUtf8(kNoStart) + QString::fromUtf8("Un altro processo tiene bloccato ") +
-                   QString::fromUtf8(kLockFile).arg(path) +
-                   QString::fromUtf8(
-                       ", ma il programma non riesce a sapere quale: %1.\n\r\n\rSe un'altra copia del programma "
-                       "\u00e8 aperta da questa cartella, chiuderla prima di avviarne una nuova; altrimenti avviare "
-                       "di nuovo il programma.")
-                       .arg(causeText(place.error));
-        if (place.question == LockPlace::Flock)
-            return QString::fromUtf8(kNoStart) +
-                   QString::fromUtf8("Il programma non riesce a sapere se un'altra copia del programma tiene ") +
-                   QString::fromUtf8(kLockFile).arg(path) +
-                   QString::fromUtf8(": la richiesta di bloccarlo (flock) non riesce: %1.\n\r\n\r%2")
-                       .arg(causeText(place.error), askAgain(place.error));
-        return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a leggere ") +
-               QString::fromUtf8(kLockFile).arg(path) +
-               QString::fromUtf8(": %1.\n\r\n\r%2").arg(causeText(place.error), askAgain(place.error));
+        if (place.question == LockPlace::Holders) return holdersUnknownText(path, place.error);
+        if (place.question == LockPlace::Flock) return flockUnansweredText(path, place.error);
+        return lockUnreadText(path, place.error);
     case LockPlace::Damaged:
         return damagedLockText(path, place.content);
     case LockPlace::MayRun:
-        return mayRunText(path, place);
+        return mayRunText(path, place.content, place.elsewhere);
     case LockPlace::HeldByOthers:
         return heldByOthersText(path, place.holders);
     default:
@@ -1037,106 +764,7 @@ QString lockPlaceText(const QString& path, const LockPlace& place) {
     }
 }
 
-// No lock file can be made at `path`: the system's reason (`error`), in words,
-// and what to do, in the folder `st` (null when it could not be opened).
-QString lockNotMadeText(const QString& path, int error, const struct ::stat* st) {
-    const QString folder = QFileInfo(path).absolutePath();
-    QString why;
-    QString advice;
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        if (::geteuid() == 0 && st && st->st_uid != 0) {
-            // Root makes its lock as the folder's owner, who may not write there.
-            why = QString::fromUtf8(
-                      "l'utente \"%1\", a cui appartiene la cartella %2, non ha il permesso di scriverci (il "
-                      "programma avviato come amministratore crea il suo file come quell'utente)")
-                      .arg(ownerName(st->st_uid), folder);
-            advice = QString::fromUtf8(
-                         "Dare all'utente \"%1\" il permesso di scrivere nella cartella con il comando\n  chmod u+w "
-                         "%2\npoi avviare di nuovo il programma.")
-                         .arg(ownerName(st->st_uid), shellQuoted(folder));
-            break;
-        }
-        why = QString::fromUtf8("l'utente \"%1\" non ha il permesso di scrivere nella cartella %2")
-                  .arg(userName(), folder);
-        advice = giveFolderAdvice(folder, st);
-        break;
-    case EROFS:
-        why = QString::fromUtf8("il disco \u00e8 in sola lettura");
-        advice = readOnlyAdvice();
-        break;
-    case ENOSPC:
-        why = QString::fromUtf8("il disco \u00e8 pieno");
-        advice = QString::fromUtf8("Liberare spazio sul disco, poi avviare di nuovo il programma.");
-        break;
-    case EDQUOT:
-        why = QString::fromUtf8("l'utente \"%1\" ha esaurito lo spazio che gli \u00e8 concesso sul disco")
-                  .arg(userName());
-        advice = QString::fromUtf8(
-            "Liberare spazio sul disco, o chiedere a un amministratore di concederne di pi\u00f9, poi avviare di "
-            "nuovo il programma.");
-        break;
-    case EFBIG:
-        why = QString::fromUtf8(
-                  "il file supererebbe la dimensione massima che l'utente \"%1\" pu\u00f2 scrivere, il limite "
-                  "impostato con ulimit -f")
-                  .arg(userName());
-        advice = QString::fromUtf8(
-            "Aprire un nuovo terminale e avviare di nuovo il programma da l\u00ec: il limite impostato con ulimit -f "
-            "vale solo per il terminale in cui \u00e8 stato dato, dove un utente spesso non lo pu\u00f2 pi\u00f9 "
-            "togliere. Se il limite c'\u00e8 anche nel nuovo terminale, lo fissa l'amministratore (in "
-            "/etc/security/limits.conf): chiedergli di toglierlo.");
-        break;
-    default:
-        why = error == 0 ? QString::fromUtf8("il sistema non lo ha permesso") : causeText(error);
-        advice = askAgain(error);
-        break;
-    }
-    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a creare ") +
-           QString::fromUtf8(kLockFile).arg(path) + QString::fromUtf8(": %1.\n\r\n\r%2").arg(why, advice);
-}
-
-// The lock file made at `path` cannot be put under flock() (`error`, which
-// is no answer of a disk that takes none).
-QString flockFailedText(const QString& path, int error) {
-    return QString::fromUtf8(kNoStart) + QString::fromUtf8("Il programma non riesce a bloccare ") +
-           QString::fromUtf8(kLockFile).arg(path) +
-           QString::fromUtf8(" (flock): %1.\n\r\n\r%2").arg(causeText(error), askAgain(error));
-}
-
-// The program folder `folder` opened cannot be read (`error`).
-QString folderUnreadText(const QString& folder, int error) {
-    return QString::fromUtf8(kNoStart) +
-           QString::fromUtf8("Il programma non riesce a leggere i dati della cartella\n%1\n(il suo proprietario): %2.\n\r\n\r%3")
-               .arg(folder, causeText(error), askAgain(error));
-}
-
-// The file `name` that copies make while they make or remove a lock, in the
-// folder of `path` (`name` empty: the folder itself), cannot be judged or
-// removed (`error`).
-QString temporariesText(const QString& path, const QByteArray& name, int error) {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (name.isEmpty())
-        return QString::fromUtf8(kNoStart) +
-               QString::fromUtf8(
-                   "Il programma non riesce a leggere la cartella\n%1\nper togliere i file che le copie del "
-                   "programma creano mentre bloccano la cartella: %2.\n\r\n\r%3")
-                   .arg(folder, causeText(error), askAgain(error));
-    return QString::fromUtf8(kNoStart) +
-           QString::fromUtf8(
-               "Il programma non riesce a esaminare il file\n%1\nche una copia del programma crea mentre blocca la "
-               "cartella, per toglierlo se \u00e8 rimasto: %2.\n\r\n\r%3")
-               .arg(folder + QLatin1Char('/') + QFile::decodeName(name), causeText(error), askAgain(error));
-}
-
 }  // namespace
-
-QString runningCopyText() {
-    return QString::fromUtf8(
-        "Attenzione: Kavelto \u00e8 gi\u00e0 in esecuzione da questa cartella.\n\r\n\r"
-        "Chiudere l'altra copia del programma prima di avviarne una nuova.");
-}
 
 ProgramLock::ProgramLock(const QString& folder) : folder_(folder) {}
 
@@ -1204,7 +832,7 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
             if (error == 0 || error == kAgain) continue;
             if (error == kNotSafely || error == kOtherName)
                 return refuse(notSafelyText(path, error == kOtherName));
-            return refuse(leftLockText(path, place, error, &folder));
+            return refuse(leftLockText(path, place.owner, writerGone(place), error, &folder));
         }
         case LockPlace::Running:
             return refuse(runningCopyText());

@@ -228,7 +228,8 @@ QString journalError(const QString& journal, const QString& why) {
 // refusal is a failure, with its reason in `why`.
 bool syncFolderOf(const QString& path, QString* why) {
     const QString folder = QFileInfo(path).absolutePath();
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        RecordFileCalls::current().open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) {
         *why = QStringLiteral("folder \"%1\": open: ").arg(QDir::toNativeSeparators(folder)) + systemError(errno);
         return false;
@@ -357,7 +358,7 @@ bool leftByItsWrite(const JournalEntry& e, int recordSize, qint64 size) {
 JournalBlock readJournalFile(const QString& journal, const struct ::stat& named, qint64 longest, QByteArray* bytes,
                              qint64* size, QString* why) {
     const int fd = RecordFileCalls::current().open(QFile::encodeName(journal).constData(),
-                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) {
         const int error = errno;
         *why = QStringLiteral("open: ") + systemError(error);
@@ -365,7 +366,7 @@ JournalBlock readJournalFile(const QString& journal, const struct ::stat& named,
     }
     struct ::stat st {};
     JournalBlock kind = JournalBlock::None;
-    if (::fstat(fd, &st) != 0) {
+    if (RecordFileCalls::current().fstat(fd, &st) != 0) {
         *why = QStringLiteral("size: ") + systemError(errno);
         kind = JournalBlock::Unreadable;
     } else if (!S_ISREG(st.st_mode)) {
@@ -489,7 +490,7 @@ RecordFileCalls RecordFileCalls::system() {
     calls.fstat = [](int fd, struct ::stat* st) { return ::fstat(fd, st); };
     calls.stat = [](const char* path, struct ::stat* st) { return ::stat(path, st); };
     calls.lstat = [](const char* path, struct ::stat* st) { return ::lstat(path, st); };
-    calls.open = [](const char* path, int flags) { return ::open(path, flags); };
+    calls.open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
     calls.unlink = [](const char* path) { return ::unlink(path); };
     calls.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
     calls.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
@@ -710,8 +711,8 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
     // The journal is a new file of its own, made where nothing is: a name that
     // something took in the meantime (a link above all, which would carry the
     // journal elsewhere) fails the write before the archive is touched.
-    const int fd =
-        ::open(QFile::encodeName(journal).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = RecordFileCalls::current().open(QFile::encodeName(journal).constData(),
+                                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
         error_ = journalError(journal, QStringLiteral("create: ") + systemError(error));

@@ -11,9 +11,11 @@ namespace kv {
 // The system calls a record file makes on its archive's open handle: the size
 // (fstat), the position of a write (lseek), the write itself, putting it on the
 // disk (fsync) and cutting the file back (ftruncate); putting the journal and the
-// folder's list of names on the disk goes through the same fsync, on their own
-// handles. By name, on the archive and its journal: whether and what it is (stat),
-// opening a journal found to read it (open) and removing the journal (unlink).
+// folder's list of names on the disk goes through the same fsync, and what a
+// journal found is, once open, through the same fstat, on their own handles. By
+// name, on the archive and its journal: whether and what it is (stat), opening a
+// journal found to read it, making a new journal and opening the folder to sync
+// it (open), and removing the journal (unlink).
 // They are the system's own; tests put one in place that fails (sets errno and
 // returns -1), as a failing disk or network share would.
 struct RecordFileCalls {
@@ -21,7 +23,8 @@ struct RecordFileCalls {
     std::function<int(const char* path, struct ::stat* st)> stat;
     // Asks about the name itself, a link not followed (the journal's name).
     std::function<int(const char* path, struct ::stat* st)> lstat;
-    std::function<int(const char* path, int flags)> open;
+    // `mode` is that of a file it makes (O_CREAT), as the system's open() takes it.
+    std::function<int(const char* path, int flags, mode_t mode)> open;
     std::function<int(const char* path)> unlink;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
