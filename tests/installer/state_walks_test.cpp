@@ -165,7 +165,7 @@ public:
                     const std::string newer = "customers saved again by the earlier program";
                     if (done && action.saveAnew && path == "Clienti.pro" && readText(dst_ + "/" + path) == newer) {
                         EXPECT_TRUE(onDisk("cartella-del-programma/Clienti.pro", bytes) ||
-                                    onDisk("Clienti.pro", bytes));
+                                    onDisk("archivi.copia/Clienti.pro", bytes) || onDisk("Clienti.pro", bytes));
                         continue;
                     }
                     EXPECT_EQ(readText(dst_ + "/" + path), bytes) << path;

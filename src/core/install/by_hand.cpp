@@ -63,6 +63,16 @@ private:
         return false;
     }
 
+    // Sets aside the left folder's entry at `path` (`rel` below it), as `st`
+    // shows it: another user's by that user or an administrator.
+    void asideEntry(const std::string& path, const std::string& rel, const struct stat& st) {
+        if (st.st_uid == ::geteuid() || !a_.asideOthers) {
+            aside(path, rel);
+            return;
+        }
+        for (const std::string& c : a_.asideOthers(path, rel)) add(c);
+    }
+
     void aside(const std::string& path, const std::string& rel) {
         for (const std::string& c : setAside(path, a_.aside, rel, asideMade_)) {
             if (c.compare(0, 9, "mkdir -p ") == 0 && !madeInAside_.insert(c).second) continue;
@@ -114,7 +124,7 @@ private:
                 if (file && (isListName(name) || st.st_size == 0))
                     records_.push_back("rm -- " + q(path));
                 else
-                    aside(path, at);  // not what the install writes there
+                    asideEntry(path, at, st);  // not what the install writes there
                 continue;
             }
             struct stat there {};
@@ -125,7 +135,7 @@ private:
             }
             if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
                 if (inFolder.yes && !S_ISDIR(there.st_mode)) {
-                    aside(path, at);
+                    asideEntry(path, at, st);
                     continue;
                 }
                 Fd inner(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -141,7 +151,7 @@ private:
                 }
                 Fd fromBuild;
                 Fd fromData;
-                if (!openFolderIn(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error) ||
+                if (!openFolderIn(earlierOrigin(build, top, name, st), name, &fromBuild, &error) ||
                     !openFolderIn(data, name, &fromData, &error))
                     return failed(error, path);
                 if (!walk(inner.get(), at, innerTo ? innerTo.get() : -1, fromBuild ? fromBuild.get() : -1,
@@ -151,7 +161,7 @@ private:
                 continue;
             }
             if (!file) {
-                aside(path, at);
+                asideEntry(path, at, st);
                 continue;
             }
             Fd opened(sys::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -179,7 +189,7 @@ private:
                 gone_.insert(at);
             }
             int error = 0;
-            const int origin = top && !isEarlierFile(name, st) ? -1 : build;
+            const int origin = earlierOrigin(build, top, name, st);
             const bool shortOfEarlier = cutShort(opened.get(), st, origin, name, &error);
             const bool shortCopy = shortOfEarlier || (!error && cutShort(opened.get(), st, data, name, &error));
             if (error) return failed(error, path);

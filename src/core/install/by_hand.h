@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct HandMoveIn {
     // build folder): an administrator copies each for this user, the copy
     // this user's, and compares it.
     const std::vector<std::string>* adminCopies = nullptr;
+    // The commands by which another user's thing at `path` of the left
+    // folder is set aside (its owner's or an administrator's, never into a
+    // folder this user can write: Installer::othersAsideCommands), `as` below
+    // an aside folder; none given: this user's own aside folder.
+    std::function<std::vector<std::string>(const std::string& path, const std::string& as)> asideOthers;
 };
 
 // The commands that put into the program folder every file of the left

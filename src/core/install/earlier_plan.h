@@ -113,14 +113,6 @@ EarlierPlan planEarlier(const Originals& o, const Holdings& h);
 // its number, where the list has numbers). False where there is no list.
 bool savedSince(const Holdings& h, const std::string& path, const struct stat& st);
 
-// Where the original of the build folder's entry `name` (as `st` shows it) of
-// the folder open on `build` lies: `build` itself, or -1 (none) for what is
-// no earlier version's file at the top (`top`) of a tree. Every walk that
-// compares a tree with the earlier version's files asks this.
-inline int earlierOrigin(int build, bool top, const std::string& name, const struct stat& st) {
-    return top && !isEarlierFile(name, st) ? -1 : build;
-}
-
 // Whether the regular file open on `file`, at `path` below a folder's top, is
 // a password file that stays where it is whatever the earlier version's says:
 // one other than the shipped one (`data`, the shipped files' folder), the

@@ -37,6 +37,24 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     ask.from = left.get();
     ask.fromPath = leftPath;
+    // Another user's things in it go aside beside it, out of this user's
+    // reach.
+    const std::string beside = leftPath.substr(0, leftPath.rfind('/'));
+    const std::string leftAs = baseName(leftPath).substr(baseName(leftPath)[0] == '.' ? 1 : 0);
+    // (An administrator's own aside folder takes them all.)
+    bool othersMade = false;
+    int othersError = 0;
+    if (::geteuid() != 0)
+        ask.asideOthers = [this, beside, leftAs, &othersMade, &othersError](const std::string& path,
+                                                                           const std::string& as) {
+            bool inPlace = false;
+            int error = 0;
+            std::vector<std::string> commands =
+                othersAsideCommands(path, joinPath(leftAs, as), othersMade, beside, &inPlace, &error);
+            if (error && !othersError) othersError = error;
+            if (!inPlace && !commands.empty()) othersMade = true;
+            return commands;
+        };
     handAsk(intoNew, &ask);
     ask.wholeNew = intoNew;  // a build cut off left it: the build folder holds the program files
     // The earlier version's files come in where the plan looks at them: the
@@ -60,6 +78,8 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
 
     const HandWork work = moveInByHand(ask);
     if (work.error) return " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
+    if (othersError)
+        return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(othersError);
     std::string text = " Non eliminare " + leftPath +
                        ": può contenere file dell'officina che non sono altrove. Per portare a mano i suoi file " +
                        (intoNew ? "nella nuova cartella del programma" : "nella cartella del programma") +

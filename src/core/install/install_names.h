@@ -65,6 +65,14 @@ inline constexpr const char* kPasswordFile = "unins000.dll";
 // (spreadsheet exports, PDF files, invoice files), with the attachments.
 bool isEarlierFile(const std::string& name, const struct stat& st);
 
+// Where the original of the entry `name` (as `st` shows it) of a tree lies
+// in the build folder open on `build`: that folder itself, or nowhere (-1)
+// for what is no earlier version's file at the top (`top`) of the tree. Every
+// walk that compares a tree with the earlier version's files asks this.
+inline int earlierOrigin(int build, bool top, const std::string& name, const struct stat& st) {
+    return top && !isEarlierFile(name, st) ? -1 : build;
+}
+
 // Whether `name` is a name the install uses at the top of a program folder
 // for its own work (a copy, a list, a trial, a program file's temporary
 // copy): what stands there is judged by the install alone.

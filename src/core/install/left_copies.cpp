@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include "install/by_hand.h"
 #include "install/folder_entries.h"
@@ -280,7 +282,15 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
         return fail(text + " " + asItWas(true) + "." +
                     (errorAt.front() == '/' ? " Non è stato possibile leggere " + errorAt + "." + causeText(error)
                                             : problemText(Problem{error, 0, false, errorAt}, r_.target, "leggere")));
-    if (m.kind != Mismatch::None) return refuseMismatch(copyPath, m, out->begun, !got.empty());
+    if (m.kind != Mismatch::None) {
+        // (Emptied folders hold nothing of the workshop's.)
+        const std::function<bool(const std::vector<Entry>&)> holdsAFile = [&](const std::vector<Entry>& tree) {
+            return std::any_of(tree.begin(), tree.end(), [&](const Entry& e) {
+                return !S_ISDIR(e.st.st_mode) || holdsAFile(e.inside);
+            });
+        };
+        return refuseMismatch(copyPath, m, out->begun, holdsAFile(got));
+    }
     if (const int failed = refuseConflict(copyPath, got, out->begun)) return failed;
     out->whole = true;
     return 0;

@@ -34,7 +34,7 @@ int agreesBelow(const Originals& o, int dir, const std::vector<Entry>& got, cons
         const std::string path = below(at, e.name);
         const Entry* w = entryNamed(whole, e.name);
         const bool folder = S_ISDIR(e.st.st_mode);
-        const int fromBuild = top && !isEarlierFile(e.name, e.st) ? -1 : build;
+        const int fromBuild = earlierOrigin(build, top, e.name, e.st);
         // What could not be read: the copy's entry, or (`from`) its original.
         const auto failed = [&](int error, const std::string& from, const struct stat& seen) {
             *unread = Unread{joinPath(from.empty() ? shown : from, path), from.empty() ? e.st : seen,
@@ -129,7 +129,7 @@ int accountedBelow(const Originals& o, const std::vector<Entry>& whole, const st
             }
             Fd original;
             int error = 0;
-            if (!openOriginFolder(at.empty() && !isEarlierFile(e.name, e.st) ? -1 : build, e.name, &original, &error)) {
+            if (!openOriginFolder(earlierOrigin(build, at.empty(), e.name, e.st), e.name, &original, &error)) {
                 *errorAt = joinPath(o.buildPath, path);
                 return error;
             }

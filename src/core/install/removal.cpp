@@ -161,7 +161,7 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
         Fd fromBuild;
         Fd fromData;
         int error = 0;
-        if (!openOriginFolder(top && !isEarlierFile(name, st) ? -1 : build, name, &fromBuild, &error))
+        if (!openOriginFolder(earlierOrigin(build, top, name, st), name, &fromBuild, &error))
             return failedOriginal(error, path, Origin::Build, {});
         if (!openOriginFolder(data, name, &fromData, &error)) return failedOriginal(error, path, Origin::Data, {});
         if (Kept k = inside(inner.get(), path, holds, false, fromBuild ? fromBuild.get() : -1,
@@ -189,7 +189,7 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
                 (top && (holds == Holds::Copy || holds == Holds::Trial) && (name == kTried || name == kTriedMoved) &&
                  st.st_size == 0) ||
                 (top && holds == Holds::Stage && isProgramFile(name));
-    const std::pair<int, Origin> origins[] = {{top && !isEarlierFile(name, st) ? -1 : build, Origin::Build},
+    const std::pair<int, Origin> origins[] = {{earlierOrigin(build, top, name, st), Origin::Build},
                                               {data, Origin::Data}};
     for (const auto& [originals, origin] : origins) {
         if (goes || originals < 0) continue;
