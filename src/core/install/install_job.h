@@ -406,19 +406,23 @@ private:
     // Checking only, a folder not made yet (under the lock of the folder that
     // will hold it): what its install would refuse before it copies anything
     // is refused now, the earlier version's files and what stands at the
-    // name the new folder is prepared under; nothing is changed.
+    // name the new folder is prepared under. Then whether its disk takes the
+    // permissions the install gives the files it copies, tried at that name
+    // (in a folder made for the trial and removed after it, or in the one an
+    // install cut off left there); nothing else is changed.
     int checkFresh();
 
     // Checking only, an existing folder (under its lock): what the install
     // would refuse there before it copies anything is refused now, before the
-    // build, not minutes after it; nothing is changed. Then whether an update
-    // could bring into it what it has to. A disk that takes neither a rename
-    // that refuses to replace nor links can take no file into an existing
-    // folder: an update that has any to bring in is refused now too. What it
-    // would bring in: what an install cut off left to move in, the earlier
-    // version's archives, the shipped files the folder lacks. The trial is
-    // made in a folder of its own, removed after it (one left by a check cut
-    // off goes first).
+    // build, not minutes after it; nothing is changed. Then whether its disk
+    // takes the permissions an update gives the program files it copies, and
+    // whether an update could bring into it what it has to. A disk that takes
+    // neither a rename that refuses to replace nor links can take no file
+    // into an existing folder: an update that has any to bring in is refused
+    // now too. What it would bring in: what an install cut off left to move
+    // in, the earlier version's archives, the shipped files the folder lacks.
+    // The trial is made in a folder of its own, removed after it (one left by
+    // a check cut off goes first).
     int checkDisk();
 
     // ---- A new program folder (fresh_install.cpp).

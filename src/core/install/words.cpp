@@ -274,6 +274,12 @@ std::string causeOf(int error) {
         return "il disco della cartella del programma non permette di mettere un file al suo posto senza il rischio di "
                "sostituire quello che vi compare nello stesso momento (non conosce né lo spostamento che non "
                "sostituisce né i collegamenti fissi, come alcuni dischi di rete)";
+    case kPermissionsRefused:
+        return "il disco della cartella del programma non accetta i permessi dei file (chi li può leggere, scrivere "
+               "o avviare): il sistema rifiuta di cambiarli, come fa su alcuni dischi esterni o di rete, per esempio "
+               "quelli preparati per Windows (FAT, exFAT, NTFS). Il programma e gli archivi dell'officina devono stare "
+               "su un disco che conserva i permessi di Linux, come il disco di questo computer: indicare con "
+               "KAVELTO_HOME una cartella su un disco così, per esempio KAVELTO_HOME=~/Kavelto";
     case EINTR:
         // A call a signal cuts short is asked again: this comes only from one
         // cut short every time.
