@@ -267,6 +267,8 @@ std::string causeOf(int error) {
         return "un nome di file o di cartella è troppo lungo";
     case EXDEV:
         return "i file stanno su due dischi diversi";
+    case EPIPE:
+        return "chi leggeva quello che il comando scrive ha smesso di leggerlo (come fa head dopo le prime righe)";
     case ENOMEM:
         return "la memoria del computer è esaurita";
     case kNoMoveWithoutReplace:
