@@ -9,6 +9,12 @@
 // folder (the run command asks before it spends minutes on the build): where
 // an update would bring files into it, it tries whether its disk can take
 // them. A relative CARTELLA is taken from the folder the command runs in.
+//
+// It ends with 0 when the work is done and every line it wrote went out; 1
+// when it refused, having said why; 3 when the program is in place but the
+// system did not confirm it on the disk; 4 when the work is done but a line
+// could not be written (the output took no more text): a caller that goes by
+// its lines, as the run command does, does not start the program then.
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -28,6 +34,12 @@
 #include "install/words.h"
 
 namespace {
+
+// The status of an install or check that did its work, while a line of what
+// it said could not be written (the output on a full disk, a pipe nobody reads
+// any more): the program is in place, or the folder can be used, but whoever
+// reads the lines has not read all of them, and does not go on.
+constexpr int kLinesLost = 4;
 
 // What a signal that ends the install says, made before it can come: a
 // handler may only write. Until the install holds the program folder's lock
@@ -99,6 +111,11 @@ std::string ownFolder(int* error) {
     return slash == 0 ? "/" : self.substr(0, slash);
 }
 
+// The first line the system refused: on which descriptor, and why (0: none
+// was refused).
+int lostOn = 0;
+int lostError = 0;
+
 // Writes `text` as one line on the descriptor `fd` (1, the output; 2, the
 // errors), whole: a write that the system cuts short, or that a signal
 // interrupts, goes on where it stopped, and a descriptor that another program
@@ -106,7 +123,8 @@ std::string ownFolder(int* error) {
 // one would be. A line the system refuses (a closed terminal, a full disk) is
 // lost alone: each line is written on its own, with no state kept from the
 // last one, so that the lines after it, the one that says what the install
-// did or why it could not among them, still go out.
+// did or why it could not among them, still go out. The first one lost is
+// noted: the installer does not end well once a line is lost.
 void tell(int fd, const std::string& text) {
     const std::string line = text + '\n';
     size_t done = 0;
@@ -122,8 +140,34 @@ void tell(int fd, const std::string& text) {
             pollfd ready = {fd, POLLOUT, 0};
             if (::poll(&ready, 1, -1) >= 0 || (errno == EINTR && ++interrupted < kv::install::kInterruptions)) continue;
         }
+        if (!lostOn) {
+            lostOn = fd;
+            lostError = n < 0 ? errno : EIO;  // a write that takes nothing, with no error
+        }
         return;
     }
+}
+
+// The status of a run whose work ended with `rc`, once a line was lost: what
+// the caller reads of it is not whole. An install or check that ended well
+// ends with kLinesLost, said on the errors (where they still take it); a
+// failure keeps its own status.
+int withLostLines(int rc, const std::string& target, bool checkOnly) {
+    if (!lostOn) return rc;
+    const std::string where = lostOn == 1 ? "l'uscita" : "l'uscita per gli errori";
+    std::string text = "Kavelto: " + where +
+                       " del programma di installazione non ha accettato una riga di quello che " +
+                       "diceva, che è andata persa.\nCausa: " + kv::install::causeOf(lostError) + ".";
+    if (rc == 0)
+        text += checkOnly
+                    ? "\nKavelto: la cartella " + target +
+                          " può essere la cartella del programma, ma quello che il controllo diceva non è arrivato "
+                          "per intero: ripeterlo con un'uscita che accetti tutto il suo testo."
+                    : "\nKavelto: il programma è stato messo nella cartella del programma " + target +
+                          ", ma quello che l'installazione diceva non è arrivato per intero: ripeterla con "
+                          "un'uscita che accetti tutto il suo testo.";
+    tell(2, text);
+    return rc == 0 ? kLinesLost : rc;
 }
 
 }  // namespace
@@ -187,5 +231,5 @@ int main(int argc, char** argv) {
     talk.warn = [](const std::string& text) { tell(2, text); };
     talk.done = [](const std::string& text) { tell(1, text); };
     talk.locked = [] { lockHeld = 1; };
-    return kv::install::install(request, talk);
+    return withLostLines(kv::install::install(request, talk), request.target, request.checkOnly);
 }

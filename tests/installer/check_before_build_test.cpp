@@ -124,5 +124,56 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildTriesTheDisk) {
     }
 }
 
+// A disk that refuses to give files their permissions (every chmod answered
+// EPERM, as some disks prepared for other systems answer it) is named as such
+// by the check before the build and by the install alike, never as a user
+// who may not write: a new folder, an update that brings files, one that
+// brings only the program files, on each kind of disk. Both refuse before
+// anything is changed, with the same cause and what to do.
+TEST_F(InstallFaultsTest, ADiskThatRefusesPermissionsIsNamedByTheCheckAndTheInstall) {
+    const std::vector<Kind> all = kinds();
+    const std::string cause = "\nCausa: " + kv::install::causeOf(kv::install::kPermissionsRefused) + ".";
+    const auto run = [&](bool checkOnly, Disk disk, std::string* failed) {
+        kv::install::sys::Faults faults = planOn(disk);
+        faults.disk.push_back({"fchmod", EPERM});
+        return installWith(w.request(dst, checkOnly), &faults, failed);
+    };
+    const struct {
+        const char* what;
+        const Kind* kind;
+        std::function<void()> more;
+        bool moves;  // an update that moves files in (which a disk without links refuses first)
+    } rows[] = {
+        {all[0].what, &all[0], [] {}, false},
+        {all[1].what, &all[1], [] {}, true},
+        {all[2].what, &all[2], [] {}, true},
+        {"an update that brings nothing but the program files", &all[2],
+         [&] { writeFiles(dst, {{"Clienti.pro", "the workshop's customers"}, {"unins000.dll", "a password"}}); },
+         false},
+    };
+    for (const Disk disk : kDisks)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", on " + diskName(disk));
+            ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+            ASSERT_NO_FATAL_FAILURE(row.more());
+            const std::string before = contents(tmp / "srv");
+            std::string checked, installed;
+            EXPECT_EQ(run(true, disk, &checked), 1);
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            EXPECT_EQ(run(false, disk, &installed), 1);
+            EXPECT_EQ(contents(tmp / "srv"), before);
+            const size_t at = installed.find("\nCausa:");
+            ASSERT_NE(at, std::string::npos) << installed;
+            EXPECT_NE(checked.find(installed.substr(at)), std::string::npos) << checked << "\n" << installed;
+            // (An update that brings files, on a disk that can move none in,
+            // is refused for that first, by both.)
+            if (disk == Disk::WithoutRenameFlagsOrLinks && row.moves) continue;
+            EXPECT_NE(installed.find(cause), std::string::npos) << installed;
+            EXPECT_EQ(installed.find(kv::install::causeOf(EPERM)), std::string::npos) << installed;
+            // An existing folder goes whole to a disk that keeps permissions.
+            EXPECT_EQ(installed.find("cp -a -T -- ") != std::string::npos, row.kind != &all[0]) << installed;
+        }
+}
+
 }  // namespace
 }  // namespace kvinstall

@@ -3,11 +3,15 @@
 // failures are named, never taken for an answer; a folder the check refuses
 // stays refused whatever call fails.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -121,6 +125,90 @@ TEST_F(InstallFaultsTest, AFolderTheCheckRefusesIsNeverTakenWhenACallFails) {
             if (run.failedCall.empty()) break;
             EXPECT_NE(run.failed, "");
         }
+        EXPECT_EQ(contents(tmp.path()), before);
+    }
+}
+
+// Folders below `base`, each made in the one before it through descriptors,
+// until the path of the next name below the last, `last`, is `length` bytes
+// long; that path. Every name is at most 200 bytes.
+std::string deepFolder(const std::string& base, size_t length, const std::string& last) {
+    std::string path = base;
+    int at = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(at, 0) << base;
+    for (int n = 0; path.size() + 1 + last.size() < length; ++n) {
+        size_t room = length - path.size() - 1 - last.size() - 1;  // this name's, and its slash
+        size_t size = std::min<size_t>(room, 200);
+        if (room > size && room - size < 2) size -= 2;  // room for one more name, and its slash
+        const std::string name = std::string(size, char('a' + n % 26));
+        EXPECT_EQ(::mkdirat(at, name.c_str(), 0755), 0) << path << "/" << name << ": " << std::strerror(errno);
+        const int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        EXPECT_GE(next, 0) << path << "/" << name;
+        ::close(at);
+        at = next;
+        path += "/" + name;
+    }
+    ::close(at);
+    path += "/" + last;
+    EXPECT_EQ(path.size(), length);
+    return path;
+}
+
+// A program folder whose path the program could not open its files by (it
+// names them by their whole path, which the system takes up to PATH_MAX - 1
+// bytes, the longest an attachment's in Documenti_Allegati) is refused at
+// once, with the cause, by the check before the build and by the install
+// alike, as given or as the system reaches it through a link, and nothing is
+// made; one of the longest path the program takes is installed, and the
+// install ends well.
+TEST(InstallStartTest, AFolderWhosePathIsTooLongForTheProgramIsRefusedAtOnce) {
+    TempFolder tmp;
+    const Workshop w{tmp / "work"};
+    const size_t longest = kv::install::kLongestFolderPath;
+    ASSERT_EQ(longest, size_t(PATH_MAX - 1 - 20 - NAME_MAX));
+    makeFolder(tmp / "a");
+    makeFolder(tmp / "b");
+    makeFolder(tmp / "c");
+    makeFolder(tmp / "d");
+    const std::string overLink = deepFolder(tmp / "d", longest + 1, "Kavelto");
+    makeLink(overLink.substr(0, overLink.size() - 8), tmp / "corta");
+    const struct {
+        const char* what;
+        std::string folder;
+        size_t length;  // the path the refusal names, and how long it is; 0: taken
+    } rows[] = {
+        {"the longest path the program takes", deepFolder(tmp / "a", longest, "Kavelto"), 0},
+        {"a byte longer", deepFolder(tmp / "b", longest + 1, "Kavelto"), longest + 1},
+        {"longer than PATH_MAX", deepFolder(tmp / "c", 4222, "Kavelto"), 4222},
+        {"a short path through a link to one a byte too long", tmp / "corta/Kavelto", longest + 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string before = contents(tmp.path());
+        const InstallRun checked = installHere(w.request(row.folder, true), 0, 0);
+        const InstallRun installed = installHere(w.request(row.folder), 0, 0);
+        if (!row.length) {
+            EXPECT_EQ(checked.rc, 0) << checked.failed;
+            EXPECT_EQ(installed.rc, 0) << installed.failed << installed.warned;
+            EXPECT_EQ(readText(row.folder + "/kavelto"), "new program");
+            continue;
+        }
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(installed.rc, 1) << installed.warned;
+        EXPECT_EQ(checked.failed, installed.failed);
+        EXPECT_NE(flat(installed.failed).find(" ha un percorso troppo lungo"), std::string::npos) << installed.failed;
+        EXPECT_NE(flat(installed.failed).find(": " + std::to_string(row.length) + " byte "), std::string::npos)
+            << installed.failed;
+        EXPECT_NE(flat(installed.failed).find("ne accetta al massimo " + std::to_string(longest) + "."),
+                  std::string::npos)
+            << installed.failed;
+        EXPECT_NE(installed.failed.find("Indicare con KAVELTO_HOME una cartella dal percorso più corto"),
+                  std::string::npos)
+            << installed.failed;
+        if (row.folder.size() != row.length)
+            EXPECT_NE(installed.failed.find("attraverso i collegamenti del suo percorso (" + overLink + ")"),
+                      std::string::npos)
+                << installed.failed;
         EXPECT_EQ(contents(tmp.path()), before);
     }
 }

@@ -39,6 +39,7 @@ TEST(InstallWordsTest, EachErrorIsToldByItsCause) {
         {ENAMETOOLONG, "un nome di file o di cartella è troppo lungo"},
         {EXDEV, "i file stanno su due dischi diversi"},
         {ENOMEM, "la memoria del computer è esaurita"},
+        {EPIPE, "chi leggeva quello che il comando scrive ha smesso di leggerlo (come fa head dopo le prime righe)"},
         {EINTR, "la richiesta al sistema viene interrotta di continuo da un segnale (un altro programma manda segnali "
                 "a questo senza sosta)"},
         {ENFILE, "il sistema ha aperto tutti i file che può tenere aperti insieme, per tutti i programmi: chiudere "

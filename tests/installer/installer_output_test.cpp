@@ -133,8 +133,16 @@ TEST_F(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
     for (ssize_t n; reader >= 0 && (n = ::read(reader, buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
     if (reader >= 0) ::close(reader);
 
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << failed;
-    EXPECT_EQ(failed, "");
+    // The install is done, but not all it said was read: it does not end
+    // well, and says why on its errors.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status << "\n" << failed;
+    EXPECT_EQ(failed, "Kavelto: l'uscita del programma di installazione non ha accettato una riga di quello che "
+                      "diceva, che è andata persa.\nCausa: chi leggeva quello che il comando scrive ha smesso di "
+                      "leggerlo (come fa head dopo le prime righe).\nKavelto: il programma è stato messo nella "
+                      "cartella del programma " +
+                          target +
+                          ", ma quello che l'installazione diceva non è arrivato per intero: ripeterla con "
+                          "un'uscita che accetti tutto il suo testo.\n");
     EXPECT_EQ(said, "Kavelto: programma installato nella nuova cartella " + target + ".\n");
     EXPECT_EQ(readText(target + "/kavelto"), "new program");
 }
@@ -202,7 +210,8 @@ TEST_F(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) 
 
 // An output whose reader has gone (`kavelto-installa … | head -1`, the reader
 // ended before the first line) refuses the installer's lines; with SIGPIPE as
-// a shell leaves it, the install is not ended by it half way, and ends whole.
+// a shell leaves it, the install is not ended by it half way, and ends whole,
+// though not well: its lines were lost.
 TEST_F(InstallerOutputTest, AnOutputNobodyReadsEndsNoInstall) {
     int output[2];
     ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
@@ -223,9 +232,63 @@ TEST_F(InstallerOutputTest, AnOutputNobodyReadsEndsNoInstall) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4)
         << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : std::to_string(status));
     EXPECT_EQ(readText(target + "/kavelto"), "new program");
+}
+
+// A line the installer could not write (its output or its errors on a full
+// disk, /dev/full) is a failure, as the run command takes its own: an install
+// or check that did its work then ends with 4, not 0 (the run command starts
+// no program), and says why on its errors where they take it; a refusal keeps
+// its status. The last line, that the program is installed, lost as well as
+// the errors of a refusal.
+TEST_F(InstallerOutputTest, ALineThatCannotBeWrittenIsAFailure) {
+    writeText(tmp / "srv/Occupata", "a file where the folder would be");
+    const struct {
+        const char* what;
+        std::string folder;
+        bool check;
+        int full;          // the descriptor that is /dev/full
+        int status;        // how the installer ends
+        std::string said;  // the start of what it wrote on the descriptor that is not full
+    } rows[] = {
+        {"the last line of a new folder's install", target, false, 1, 4,
+         "Kavelto: l'uscita del programma di installazione non ha accettato una riga di quello che diceva, che è "
+         "andata persa.\nCausa: il disco è pieno.\nKavelto: il programma è stato messo nella cartella del "
+         "programma " + target + ", ma quello che l'installazione diceva non è arrivato per intero: ripeterla con "
+         "un'uscita che accetti tutto il suo testo.\n"},
+        {"the last line of an update", target, false, 1, 4, "Kavelto: l'uscita del programma di installazione"},
+        {"the check's lines, when it says none", target, true, 1, 0, ""},
+        {"a refusal's errors", tmp / "srv/Occupata", false, 2, 1, ""},
+        {"a refused check's errors", tmp / "srv/Occupata", true, 2, 1, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string other = tmp / "altra-uscita";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+            const int file = ::open(other.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (full < 0 || file < 0) ::_exit(126);
+            ::dup2(full, row.full);
+            ::dup2(file, 3 - row.full);
+            if (row.check)
+                ::execl(installer.c_str(), installer.c_str(), "--controlla", row.folder.c_str(),
+                        static_cast<char*>(nullptr));
+            else
+                ::execl(installer.c_str(), installer.c_str(), row.folder.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        const std::string said = readText(other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == row.status) << status << "\n" << said;
+        EXPECT_EQ(said.substr(0, row.said.size()), row.said) << said;
+        if (!row.check && row.status != 1) EXPECT_EQ(readText(target + "/kavelto"), "new program");
+    }
 }
 
 }  // namespace

@@ -464,6 +464,84 @@ TEST_F(InstallFaultsTest, WhatStandsWhereTheDiskIsTriedIsNamedAndLeftByTheCheckA
     if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
+// The check before the build tries the disk of a new folder (whether it takes
+// the permissions the install gives its files) where the install prepares the
+// folder (".Kavelto.nuova", beside its place): in a folder it makes for the
+// trial and removes, or in the one an install cut off left. What a check cut
+// off or failed there leaves (that folder, or the trial's empty file in the
+// one an install left) is taken by the next check and goes with the install,
+// which ends done; a file of someone's at the trial's name is named and left
+// by both. Every call of the check fails in turn, and it is cut before each.
+TEST_F(InstallFaultsTest, WhatACheckLeftWhereANewFolderIsPreparedGoesWithTheInstall) {
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    const std::string trial = stage + "/.prova";
+    const auto installed = [&] {
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(run.rc, 0) << run.failed;
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers of years");
+        EXPECT_EQ(listing(tmp / "srv").find("/."), std::string::npos) << listing(tmp / "srv");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* said;  // null: a trial's own, which goes
+    } rows[] = {
+        {"the folder a check made for its trial", [&] { writeText(trial, ""); }, nullptr},
+        {"a copy an install cut off left, with a check's trial file",
+         [&] {
+             writeText(stage + "/Clienti.pro", "customers of years");
+             writeText(trial, "");
+         },
+         nullptr},
+        {"a user's file at the trial's name", [&] { writeText(trial, "notes"); },
+         "/.Kavelto.nuova/.prova non è uguale a nessun originale"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        removeAll(dst);
+        removeAll(stage);
+        ASSERT_NO_FATAL_FAILURE(row.make());
+        const std::string before = contents(tmp / "srv");
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        if (!row.said) {
+            EXPECT_EQ(checked.rc, 0) << checked.failed;
+            EXPECT_EQ(readText(trial), "<missing>");
+            installed();
+            continue;
+        }
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_NE(checked.failed.find(row.said), std::string::npos) << checked.failed;
+        EXPECT_NE(run.failed.find(row.said), std::string::npos) << run.failed;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+    }
+
+    removeAll(dst);
+    removeAll(stage);
+    const kv::install::InstallRequest check = w.request(dst, true);
+    Cutter cutter(check);
+    for (long n = 1;; ++n) {
+        const InstallRun run = installHere(check, n, EIO);
+        SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") failed");
+        if (run.failedCall.empty()) break;
+        if (run.rc != 0) EXPECT_NE(run.failed.find(kv::install::causeOf(EIO)), std::string::npos) << run.failed;
+        EXPECT_EQ(installHere(check, 0, 0).rc, 0);
+        EXPECT_EQ(readText(trial), "<missing>");
+        installed();
+        removeAll(dst);
+    }
+    for (long cut = 1;; ++cut) {
+        SCOPED_TRACE("cut before call " + std::to_string(cut));
+        if (!cutter.cut(cut, Disk::WithRenameFlags)) break;
+        EXPECT_EQ(installHere(check, 0, 0).rc, 0);
+        EXPECT_EQ(readText(trial), "<missing>");
+        installed();
+        removeAll(dst);
+    }
+}
+
 // What stands at a name under which the install prepares its copy or a
 // program file, or where an earlier version left its whole copy, and that no
 // install of this user's put there: a user's file, a link (what it leads to is

@@ -2,7 +2,8 @@
 // not made yet and for an existing one, what the install would refuse before
 // it copies anything is refused now, with the install's own words, and
 // nothing is changed but for a trial of the disk, made in a folder of its own
-// and removed after it.
+// (for a new folder, the one the install prepares it in) and removed after
+// it.
 #include "install/install_job.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 
+#include "install/disk_writes.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/sys.h"
@@ -29,7 +31,31 @@ int Installer::checkFresh() {
     }
     EarlierPlan plan;
     if (const int failed = planned(newFolder(), &plan)) return failed;
-    return lookAtStage(true, false);
+    if (const int failed = lookAtStage(true, false)) return failed;
+
+    // The disk takes the permissions the install gives the files it copies:
+    // tried in the folder the install prepares the new one in, made for the
+    // trial and removed after it (one an install cut off left, which the
+    // install removes first, holds the trial's empty file a moment).
+    const std::string stage = stageName(name_);
+    const std::string stagePath = joinPath(holderPath_, stage);
+    const std::string cannot = "Impossibile controllare se il disco della cartella " + holderPath_ +
+                               " può ricevere la cartella del programma " + r_.target + ".";
+    const bool made = sys::mkdirat(holder_.get(), stage.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) return fail(cannot + causeText(errno));
+    Fd trial(sys::openat(holder_.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int error = trial ? triedPermissions(removal_, trial.get()) : errno;
+    trial.reset();
+    if (const Removal::Kept k = made ? removal_.remove(holder_.get(), stage, Removal::Holds::Made) : Removal::Kept{})
+        return fail(cannot + " Non è stato possibile eliminare " + stagePath +
+                    ", la cartella in cui il controllo ha provato il disco" +
+                    (k.error
+                         ? ": la elimina il prossimo avvio." + causeText(k.error)
+                         : ", perché " + keptText(stagePath, k) + "." + byHand(holder_.get(), stage, stagePath, true)));
+    if (error == kPermissionsRefused)
+        return fail("Impossibile creare la cartella del programma " + r_.target + "." + causeText(error));
+    if (error) return fail(cannot + causeText(error));
+    return 0;
 }
 
 int Installer::checkDisk() {
@@ -46,29 +72,34 @@ int Installer::checkDisk() {
     if (refusedFirst(plan)) return refusePlan(plan, held);
     std::vector<Entry> earlier = plan.bring;
     std::vector<Entry> added;
+    bool moves = true;  // what the user is asked to do leads to files moved in
     if (plan.stop == EarlierPlan::Stop::None) {
         if (const int refused = obstacles(earlier)) return refused;
         if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
-        if (!left.ready && !left.whole && earlier.empty() && added.empty()) return 0;
+        moves = left.ready || left.whole || !earlier.empty() || !added.empty();
     }
     // What the disk allows is said first, as the install says it: no advice
-    // is given that would lead to a move the disk cannot take.
+    // is given that would lead to a move the disk cannot take. An update
+    // that brings files tries their moves before it copies anything; every
+    // update copies the program files in, each given its permissions.
     int error = 0;
-    if (const int failed = trialOfTheDisk(&error)) return failed;
+    if (const int failed = trialOfTheDisk(moves, &error)) return failed;
     if (error == kNoMoveWithoutReplace) return refuseNoMoves(left, plan);
+    if (error == kPermissionsRefused) return fail(cannotInstall() + ". " + asItWas(true) + "." + causeText(error));
     if (error)
         return fail("Impossibile controllare se il disco della cartella del programma " + r_.target +
                     " può ricevere i file dell'aggiornamento. " + asItWas(true) + "." + causeText(error));
     return plan.stop == EarlierPlan::Stop::None ? 0 : refusePlan(plan, held);
 }
 
-int Installer::trialOfTheDisk(int* error) {
+int Installer::trialOfTheDisk(bool moves, int* error) {
     *error = 0;
     const std::string cannot = "Impossibile controllare se il disco della cartella del programma " + r_.target +
                                " può ricevere i file dell'aggiornamento.";
     if (sys::mkdirat(folder_.get(), kTrial, 0700) != 0) return fail(cannot + causeText(errno));
     Fd trial(sys::openat(folder_.get(), kTrial, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    *error = trial ? triedMove(removal_, trial.get()) : errno;
+    *error = !trial ? errno : moves ? triedMove(removal_, trial.get()) : 0;
+    if (!*error) *error = triedPermissions(removal_, trial.get());
     trial.reset();
     if (const Removal::Kept k = removal_.remove(folder_.get(), kTrial, Removal::Holds::Trial)) {
         if (k.error)

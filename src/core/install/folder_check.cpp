@@ -468,6 +468,7 @@ public:
     std::string verdict() {
         std::string why;
         if (!(why = containment()).empty()) return why;
+        if (!(why = length()).empty()) return why;
         if (!(why = stopped({Stop::ForeignLink, Stop::Loop, Stop::Unreadable})).empty()) return why;
         if (!(why = trust()).empty()) return why;
         if (!(why = stopped({Stop::CannotEnter, Stop::Dangling, Stop::NotFolder})).empty()) return why;
@@ -527,6 +528,27 @@ private:
             }
         }
         return {};
+    }
+
+    // A path the program could not name its files by: it opens them by their
+    // whole path, and the run command starts it by its path as given. The
+    // path as the system reaches it (through the links of the path) is known
+    // only where the walk went to its end.
+    std::string length() {
+        const std::string resolved = w_.stop == Stop::None ? out().resolved() : given_;
+        const bool byLinks = resolved.size() > given_.size();
+        const std::string& longest = byLinks ? resolved : given_;
+        if (longest.size() <= kLongestFolderPath) return {};
+        return "La cartella del programma " + given_ + " ha un percorso troppo lungo" +
+               (byLinks ? " come il sistema la raggiunge, attraverso i collegamenti del suo percorso (" + resolved + ")"
+                        : std::string()) +
+               ": " + std::to_string(longest.size()) + " byte (uno per ogni lettera semplice, due o più per una "
+               "accentata), e il programma ne accetta al massimo " + std::to_string(kLongestFolderPath) +
+               ". Il programma apre i suoi file indicandone il percorso intero, che il sistema accetta fino a " +
+               std::to_string(PATH_MAX - 1) +
+               " byte, e nella cartella devono starci anche gli allegati, in Documenti_Allegati, con nomi fino a " +
+               std::to_string(NAME_MAX) + " byte. Indicare con KAVELTO_HOME una cartella dal percorso più corto, " +
+               exampleFolder() + ".";
     }
 
     std::string stopped(std::initializer_list<Stop> which) {

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <climits>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -68,11 +70,19 @@ struct FolderCheck {
     const Reached* folder() const;
 };
 
+// The longest path a program folder may have, in bytes: the program opens its
+// files by their whole path, which the system takes up to PATH_MAX - 1 bytes,
+// and the longest it names is an attachment's, "/Documenti_Allegati/" and a
+// name of up to NAME_MAX bytes below the folder.
+constexpr size_t kLongestFolderPath = PATH_MAX - 1 - (sizeof "/Documenti_Allegati/" - 1) - NAME_MAX;
+
 // Checks `path` (absolute, as the user gave it; "." and ".." are taken as the
 // system takes them) as the program folder of the user who runs this process,
 // who must be able to read, write and enter it, or, when it does not exist
 // yet, write and enter the nearest folder of its path that does. `forbidden`
-// lists the folders it may not lie in, checked first.
+// lists the folders it may not lie in, checked first. A folder whose path, as
+// given or as the system reaches it, is longer than kLongestFolderPath is
+// refused: the program could not open all of its files there.
 FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbidden>& forbidden = {});
 
 // Whether a folder (as fstat gave it) may stand on a program folder's path:

@@ -132,7 +132,8 @@ int Installer::fresh() {
         const std::string disagrees = verify(made.get(), wanted, stagePath, &staged);
         if (!disagrees.empty()) failed = fail(making + unchanged + disagrees);
     }
-    if (!failed && sys::fchmod(made.get(), 0755) != 0) failed = fail(making + unchanged + causeText(errno));
+    if (!failed)
+        if (const int error = setMode(made.get(), 0755)) failed = fail(making + unchanged + causeText(error));
     if (!failed)
         if (const int error = syncFd(made.get())) failed = fail(making + unchanged + causeText(error));
     // Its list goes in last: with it the folder is whole, and a run cut off

@@ -102,11 +102,12 @@ private:
     // files; or the whole folder copied elsewhere.
     int refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan);
 
-    // Whether a file can be moved into the program folder on its disk: the
-    // trial made in a folder of its own (kTrial), removed after it. 0,
-    // kNoMoveWithoutReplace, or 1 where the trial failed, a message having
-    // said why.
-    int trialOfTheDisk(int* error);
+    // Whether a file can be moved into the program folder on its disk (with
+    // `moves`), and given its permissions: the trial made in a folder of its
+    // own (kTrial), removed after it. 0, with the disk's answer in `error`
+    // (0, kNoMoveWithoutReplace, kPermissionsRefused, or the error), or 1
+    // where the trial could not be made, a message having said why.
+    int trialOfTheDisk(bool moves, int* error);
 
     // Why the file `path` (as `st` shows it; st_mode 0: not seen) could not
     // be read (`error`), as the end of a message: its path (followed by
@@ -454,19 +455,23 @@ private:
     // Checking only, a folder not made yet (under the lock of the folder that
     // will hold it): what its install would refuse before it copies anything
     // is refused now, the earlier version's files and what stands at the
-    // name the new folder is prepared under; nothing is changed.
+    // name the new folder is prepared under. Then whether its disk takes the
+    // permissions the install gives the files it copies, tried at that name
+    // (in a folder made for the trial and removed after it, or in the one an
+    // install cut off left there); nothing else is changed.
     int checkFresh();
 
     // Checking only, an existing folder (under its lock): what the install
     // would refuse there before it copies anything is refused now, before the
-    // build, not minutes after it; nothing is changed. Then whether an update
-    // could bring into it what it has to. A disk that takes neither a rename
-    // that refuses to replace nor links can take no file into an existing
-    // folder: an update that has any to bring in is refused now too. What it
-    // would bring in: what an install cut off left to move in, the earlier
-    // version's archives, the shipped files the folder lacks. The trial is
-    // made in a folder of its own, removed after it (one left by a check cut
-    // off goes first).
+    // build, not minutes after it; nothing is changed. Then whether its disk
+    // takes the permissions an update gives the program files it copies, and
+    // whether an update could bring into it what it has to. A disk that takes
+    // neither a rename that refuses to replace nor links can take no file
+    // into an existing folder: an update that has any to bring in is refused
+    // now too. What it would bring in: what an install cut off left to move
+    // in, the earlier version's archives, the shipped files the folder lacks.
+    // The trial is made in a folder of its own, removed after it (one left by
+    // a check cut off goes first).
     int checkDisk();
 
     // ---- A new program folder (fresh_install.cpp).

@@ -47,7 +47,9 @@ int Installer::unreadableFolder(int error) {
 
 std::string Installer::causeText(int error) const {
     std::string text = causeLine(error);
-    if (error != kNoMoveWithoutReplace) return text;
+    // A folder that exists goes whole to a disk that can take the update,
+    // its archives with it; a new one is only named elsewhere.
+    if (error != kNoMoveWithoutReplace && (error != kPermissionsRefused || !folder_)) return text;
     return text + "\nPer continuare a usare il programma, " + elsewhereText(false);
 }
 

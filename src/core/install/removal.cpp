@@ -186,7 +186,8 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
     // be noted, holds nothing.)
     bool goes = made(st) || holds == Holds::Program || holds == Holds::Record || (holds == Holds::Made && st.st_size == 0) ||
                 (top && (holds == Holds::Copy || holds == Holds::Stage) && isListName(name)) ||
-                (top && (holds == Holds::Copy || holds == Holds::Trial) && (name == kTried || name == kTriedMoved) &&
+                (top && (holds == Holds::Copy || holds == Holds::Stage || holds == Holds::Trial) &&
+                 (name == kTried || name == kTriedMoved) &&
                  st.st_size == 0) ||
                 (top && holds == Holds::Stage && isProgramFile(name));
     const std::pair<int, Origin> origins[] = {{earlierOrigin(build, top, name, st), Origin::Build},

@@ -149,7 +149,7 @@ Problem copyEntry(Removal& removal, int from, const Entry& e, int to, const std:
             if (p) break;
             p = copyEntry(removal, source.get(), inner, made.get(), inner.name, below(at, inner.name));
         }
-        if (!p && sys::fchmod(made.get(), e.st.st_mode & 07777) != 0) p.error = errno;
+        if (!p) p.error = setMode(made.get(), e.st.st_mode & 07777);
         if (!p && sys::futimens(made.get(), times) != 0) p.error = errno;
         if (!p) p.error = syncFd(made.get());
         if (p) {
@@ -210,7 +210,7 @@ Problem copyEntry(Removal& removal, int from, const Entry& e, int to, const std:
     if (!p && (copied != e.st.st_size || st.st_size != e.st.st_size || after.st_size != st.st_size ||
                !sameTime(after.st_mtim, st.st_mtim) || !sameTime(after.st_ctim, st.st_ctim)))
         p.changed = true;
-    if (!p && sys::fchmod(made.get(), e.st.st_mode & 07777) != 0) p.error = errno;
+    if (!p) p.error = setMode(made.get(), e.st.st_mode & 07777);
     if (!p && sys::futimens(made.get(), times) != 0) p.error = errno;
     if (!p) p.error = syncFd(made.get());
     if (!p && sys::close(made.release()) != 0) p.error = errno;

@@ -108,8 +108,10 @@ int Installer::update() {
         // says it, where what the user is asked to do leads to files moved in.
         if (!refusedFirst(plan)) {
             int error = 0;
-            if (const int failed = trialOfTheDisk(&error)) return failed;
+            if (const int failed = trialOfTheDisk(true, &error)) return failed;
             if (error == kNoMoveWithoutReplace) return refuseNoMoves(leftCopies, plan);
+            if (error == kPermissionsRefused)
+                return fail(cannotInstall() + ". " + asItWas(true) + "." + causeText(error));
             if (error)
                 return fail("Impossibile controllare se il disco della cartella del programma " + r_.target +
                             " può ricevere i file dell'aggiornamento. " + asItWas(true) + "." + causeText(error));

@@ -267,6 +267,8 @@ std::string causeOf(int error) {
         return "un nome di file o di cartella è troppo lungo";
     case EXDEV:
         return "i file stanno su due dischi diversi";
+    case EPIPE:
+        return "chi leggeva quello che il comando scrive ha smesso di leggerlo (come fa head dopo le prime righe)";
     case ENOMEM:
         return "la memoria del computer è esaurita";
     case kNoMoveWithoutReplace:
@@ -274,6 +276,12 @@ std::string causeOf(int error) {
         return "il disco della cartella del programma non permette di mettere un file al suo posto senza il rischio di "
                "sostituire quello che vi compare nello stesso momento (non conosce né lo spostamento che non "
                "sostituisce né i collegamenti fissi, come alcuni dischi di rete)";
+    case kPermissionsRefused:
+        return "il disco della cartella del programma non accetta i permessi dei file (chi li può leggere, scrivere "
+               "o avviare): il sistema rifiuta di cambiarli, come fa su alcuni dischi esterni o di rete, per esempio "
+               "quelli preparati per Windows (FAT, exFAT, NTFS). Il programma e gli archivi dell'officina devono stare "
+               "su un disco che conserva i permessi di Linux, come il disco di questo computer: indicare con "
+               "KAVELTO_HOME una cartella su un disco così, per esempio KAVELTO_HOME=~/Kavelto";
     case EINTR:
         // A call a signal cuts short is asked again: this comes only from one
         // cut short every time.

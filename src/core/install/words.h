@@ -55,6 +55,11 @@ constexpr int kUsersNotListed = -1002;  // the system's list of users lacks `me`
 // The disk answers neither a rename that refuses to replace nor a link: a file
 // cannot be put at a name without the risk of replacing what appears there.
 constexpr int kNoMoveWithoutReplace = -1003;
+// The disk refuses to give a file the install made the permissions it asks
+// for (a chmod that fails with EPERM, or that the disk does not know): the
+// disk keeps no permissions of its own for each file, as disks made for other
+// systems do.
+constexpr int kPermissionsRefused = -1004;
 
 // Permissions as chmod writes them ("0755", "1777").
 std::string modeText(mode_t mode);
