@@ -173,8 +173,8 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
 // A program folder that never held the program gets the earlier version's
 // files it lacks, whatever it holds already: one the user copied in by hand
 // with the same bytes is no reason to leave the others out, nor to take the
-// shipped password file for the workshop's. One it holds with other bytes is
-// named, by the check and the install alike, with the two ways as commands;
+// shipped password file for the workshop's. One it holds with other bytes
+// (of the same size, or the first bytes of the earlier one alone) is named, by the check and the install alike, with the two ways as commands;
 // each way, run as printed, leads to a run that ends with every file of the
 // workshop in the program folder.
 TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLacks) {
@@ -195,6 +195,11 @@ TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLac
          ""},
         {"an archive of other bytes, kept", {{"Clienti.pro", "the folder's own customers"}}, true,
          "the folder's own customers", true},
+        // Taken as the earlier one neither by its size nor by its start: an
+        // older copy of an archive, which the earlier program has grown by
+        // appending since, is not the archive.
+        {"an archive of the earlier one's size with other bytes", {{"Clienti.pro", "customers of YEARS"}}, true, ""},
+        {"an older archive whose bytes begin the earlier one's", {{"Clienti.pro", "customers of"}}, true, ""},
         // The workshop's own password file stays, whatever the earlier one.
         {"a password file of its own", {{"unins000.dll", "a newer password"}}, false, ""},
     };
@@ -231,7 +236,7 @@ TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLac
             EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/versione-precedente/Clienti.pro"),
                       "customers of years");
         else if (row.refused && row.inFolder[0].first == "Clienti.pro")
-            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/Clienti.pro"), "the folder's own customers");
+            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare/Clienti.pro"), row.inFolder[0].second);
         EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
     }
     removeAll(tmp / "srv/Kavelto-da-controllare");

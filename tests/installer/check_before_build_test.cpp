@@ -19,10 +19,11 @@ namespace kvinstall {
 namespace {
 
 // The check before the build refuses whatever the install refuses when it
-// looks at the program folder, before it copies anything, for the same cause,
-// and neither changes anything.
+// looks at the program folder, before it copies anything, for the same cause
+// and with the same commands, and neither changes anything.
 TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBeforeItCopies) {
     const std::vector<Kind> all = kinds();
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
     const struct {
         const char* what;
         const Kind* kind;
@@ -40,9 +41,18 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
         {"a FIFO at an earlier file's name, in a folder without archives", &all[2],
          [&] { ASSERT_EQ(::mkfifo((dst + "/Logo.bmp").c_str(), 0600), 0); },
          "al posto del file " + dst + "/Logo.bmp c'è un canale di comunicazione (FIFO)"},
+        // The commands bring a new folder the program and the shipped files
+        // too: the check prints them as the install does.
+        {"a folder prepared for a new folder, holding a file seen nowhere else", &all[0],
+         [&] {
+             writeText(stage + "/Clienti.pro", "customers of years");
+             writeText(stage + "/appunti.txt", "a user's notes");
+         },
+         "/.Kavelto.nuova/appunti.txt non è uguale a nessun originale"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
+        removeAll(stage);
         ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
         ASSERT_NO_FATAL_FAILURE(row.make());
         const std::string before = contents(tmp / "srv");
@@ -55,8 +65,12 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
         ASSERT_NE(cause, std::string::npos) << update.failed;
         EXPECT_NE(checked.failed.find(update.failed.substr(cause)), std::string::npos)
             << checked.failed << "\n" << update.failed;
+        ASSERT_EQ(adviceWays(checked.failed), adviceWays(update.failed)) << checked.failed << "\n" << update.failed;
+        for (size_t way = 0; way < adviceWays(update.failed); ++way)
+            EXPECT_EQ(adviceCommands(checked.failed, way), adviceCommands(update.failed, way)) << "way " << way;
         EXPECT_EQ(contents(tmp / "srv"), before);
     }
+    removeAll(stage);
 }
 
 // The check before the build (--controlla) of an existing folder tries the

@@ -171,6 +171,176 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
     if (notRun.any()) GTEST_SKIP() << notRun.said();
 }
 
+// The commands that bring a left folder's files in by hand remove the
+// install's own records there (the list that proves the folder whole, a
+// trial's empty file) only once every other file of the folder is in or set
+// aside: a run of them that stops at a command that fails leaves the proof
+// with what it names. A copy whose list was damaged after its first moves, a
+// copy that never got its list, holding a trial's empty file and a file seen
+// nowhere else, and a new folder prepared whole that got a file since. Run as
+// printed, the commands lead to a run that ends done, the user's file kept.
+TEST_F(InstallFaultsTest, TheCommandsRemoveAnInstallsRecordsOnlyOnceEverythingElseOfTheFolderIsIn) {
+    const std::vector<Kind> all = kinds();
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string stage = tmp / "srv/.Kavelto.nuova";
+    const std::string aside = tmp / "srv/Kavelto-da-controllare";
+    const struct {
+        const char* what;
+        const Kind* kind;
+        const char* cutAt;  // the step at which the first install is cut; null: none
+        std::string left;   // the folder the commands bring in
+        std::function<void()> change;
+        std::vector<std::string> records;  // below `left`
+        bool notes;                        // it holds the user's notes, kept to the end
+    } rows[] = {
+        {"a copy whose list was damaged after the first moves", &all[2], "moved Clienti.pro", copy,
+         [&] {
+             std::string text = readText(copy + "/.copia-completa");
+             text.resize(text.size() / 2);
+             writeText(copy + "/.copia-completa", text);
+         },
+         {".copia-completa"}, false},
+        {"a copy without its list, holding a trial's empty file and a file seen nowhere else", &all[2], nullptr,
+         copy,
+         [&] {
+             writeFiles(copy, {{"Clienti.pro", "customers of years"}, {".prova", ""}, {"appunti.txt", "a user's notes"}});
+         },
+         {".prova"}, true},
+        {"a new folder prepared whole, with a file added since", &all[0], "stage whole", stage,
+         [&] { writeText(stage + "/appunti.txt", "a user's notes"); }, {".copia-completa"}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        removeAll(aside);
+        removeAll(stage);
+        ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+        if (row.cutAt) {
+            Child cut;
+            cut.killAt = row.cutAt;
+            ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        }
+        ASSERT_NO_FATAL_FAILURE(row.change());
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        ASSERT_EQ(run.rc, 1) << run.done;
+        const std::vector<std::string> commands = adviceCommands(run.failed);
+        size_t first = commands.size();  // the first command that removes a record
+        for (const std::string& record : row.records) {
+            const auto at = std::find(commands.begin(), commands.end(),
+                                      "rm -- " + kv::install::shellQuoted(row.left + "/" + record));
+            EXPECT_NE(at, commands.end()) << record << " in:\n" << run.failed;
+            first = std::min(first, size_t(at - commands.begin()));
+        }
+        for (size_t i = first; i < commands.size(); ++i) {
+            const bool record = std::any_of(row.records.begin(), row.records.end(), [&](const std::string& r) {
+                return commands[i] == "rm -- " + kv::install::shellQuoted(row.left + "/" + r);
+            });
+            EXPECT_TRUE(record || commands[i].find("'" + row.left + "/") == std::string::npos)
+                << commands[i] << " comes after a record's removal, in:\n"
+                << run.failed;
+        }
+        ASSERT_TRUE(followCommands(run.failed));
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        EXPECT_EQ(listing(row.left), "<missing>");
+        if (row.notes)
+            EXPECT_NE((contents(dst) + contents(aside)).find("[a user's notes]"), std::string::npos);
+    }
+    removeAll(aside);
+}
+
+// The commands of an advice never replace what appeared at a name they copy
+// to after they were given (a file the user saved there meanwhile): the copy
+// that meets it copies nothing, the comparison after it fails, and the run of
+// the commands stops there, with the file that appeared and the one that was
+// to come in both kept. A file of a left copy whose list was damaged, and an
+// earlier file brought beside the attachments the folder holds.
+TEST_F(InstallFaultsTest, TheCommandsReplaceNothingThatAppearedAtTheirNamesSince) {
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const struct {
+        const char* what;
+        const Kind* kind;
+        const char* cutAt;  // the step at which the first install is cut; null: none
+        std::function<void()> change;
+        const char* appears;  // below the program folder
+        std::string from;     // the file that was to come in at its name
+        Disk disk = Disk::WithRenameFlags;
+    } rows[] = {
+        {"a left copy's file", &all[2], "moved Clienti.pro",
+         [&] {
+             std::string text = readText(copy + "/.copia-completa");
+             text.resize(text.size() / 2);
+             writeText(copy + "/.copia-completa", text);
+         },
+         "Kavelto.ini", copy + "/Kavelto.ini"},
+        {"an earlier file brought by hand, on a disk that takes no move", &all[2], nullptr, [] {}, "Clienti.pro",
+         w.build + "/Clienti.pro", Disk::WithoutRenameFlagsOrLinks},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        removeAll(tmp / "srv/Kavelto-da-controllare");
+        ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+        if (row.cutAt) {
+            Child cut;
+            cut.killAt = row.cutAt;
+            ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        }
+        ASSERT_NO_FATAL_FAILURE(row.change());
+        const InstallRun run = installHere(w.request(dst), 0, 0, row.disk);
+        ASSERT_EQ(run.rc, 1) << run.done;
+        const std::vector<std::string> commands = adviceCommands(run.failed);
+        EXPECT_EQ(adviceFault(commands), "");
+        const std::string target = dst + "/" + row.appears;
+        ASSERT_EQ(readText(target), "<missing>") << run.failed;
+        const std::string coming = readText(row.from);
+        ASSERT_NO_FATAL_FAILURE(writeText(target, "saved meanwhile"));
+        size_t ran = 0;
+        while (ran < commands.size() && typeCommand(commands[ran], false)) ++ran;
+        EXPECT_LT(ran, commands.size()) << "every command ran, in:\n" << run.failed;
+        EXPECT_EQ(readText(target), "saved meanwhile");
+        EXPECT_EQ(readText(row.from), coming);
+    }
+    removeAll(tmp / "srv/Kavelto-da-controllare");
+}
+
+// The earlier version's files brought by hand beside the attachments a folder
+// without archives holds already: the shipped password file there gives way
+// to the earlier version's, set aside; the workshop's own stays, whatever the
+// earlier one. Run as printed, the commands lead to a run that ends done.
+TEST_F(InstallFaultsTest, TheEarlierFilesBroughtByHandLeaveTheWorkshopsOwnPasswordFile) {
+    const std::vector<Kind> all = kinds();
+    const std::string shipped = readText(w.data + "/unins000.dll");
+    const std::string earlierPassword = readText(w.build + "/unins000.dll");
+    const struct {
+        const char* what;
+        std::string password;  // in the program folder before the install
+        std::string ends;      // in the program folder at the end
+    } rows[] = {
+        {"the shipped password file", shipped, earlierPassword},
+        {"the workshop's own password file", "the workshop's newest password", "the workshop's newest password"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        removeAll(tmp / "srv/Kavelto-da-controllare");
+        ASSERT_NO_FATAL_FAILURE(fresh(all[3]));
+        ASSERT_NO_FATAL_FAILURE(writeText(dst + "/unins000.dll", row.password));
+        InstallRun run = installHere(w.request(dst), 0, 0);
+        for (int round = 0; run.rc == 1 && round < 3; ++round) {
+            ASSERT_TRUE(followCommands(run.failed));
+            run = installHere(w.request(dst), 0, 0);
+        }
+        ASSERT_EQ(run.rc, 0) << run.failed;
+        EXPECT_EQ(readText(dst + "/unins000.dll"), row.ends);
+        EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers of years");
+        EXPECT_EQ(readText(dst + "/Documenti_Allegati/c.pdf"), "an attachment");
+        if (row.ends != row.password)
+            EXPECT_NE(contents(tmp / "srv/Kavelto-da-controllare").find("[" + row.password + "]"), std::string::npos);
+    }
+    removeAll(tmp / "srv/Kavelto-da-controllare");
+}
+
 // An earlier version's file that is a link or a FIFO, met where the user must
 // move a left copy in by hand: the advice names it, sets it aside, and still
 // brings every other earlier file, the workshop's own password file among

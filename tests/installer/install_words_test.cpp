@@ -1,12 +1,14 @@
 // The words of the system's refusals (words.cpp): each error the system gives
 // told by its own cause, in Italian; a refusal that the permission bits do not
-// explain told as the system's, with no chmod that would change nothing.
+// explain told as the system's, with no chmod that would change nothing; the
+// words that lead to an advice's commands.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "install/folder_check.h"
 #include "install/sys.h"
@@ -58,6 +60,32 @@ TEST(InstallWordsTest, EachErrorIsToldByItsCause) {
               std::string::npos)
         << many;
     EXPECT_NE(many.find("chiedergli di alzarlo"), std::string::npos) << many;
+}
+
+// The words that lead to an advice's commands: one command is given alone;
+// two or more are run one after the other, stopping at the first that fails,
+// which leaves the rest undone where the disk is not as it was seen (a copy
+// that found something at its name, a comparison that found other bytes).
+// A sentence's comma before them goes where one command follows.
+TEST(InstallWordsTest, CommandsAfterTheFirstRunOnlyWhereTheOnesBeforeThemDidNotFail) {
+    const std::string stop = ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> commands;
+        std::string said;  // after "Metterlo da parte,"
+    } rows[] = {
+        {"one command", {"mkdir -- 'a'"}, " con il comando\n  mkdir -- 'a'\n"},
+        {"two commands", {"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}, stop + "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\n"},
+        {"three commands",
+         {"cp -n -- 'b' 'c'", "cmp -- 'b' 'c'", "rm -- 'b'"},
+         stop + "  cp -n -- 'b' 'c'\n  cmp -- 'b' 'c'\n  rm -- 'b'\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(kv::install::withCommands(row.commands), row.said);
+        EXPECT_EQ(kv::install::withCommands("Metterlo da parte,", row.commands),
+                  (row.commands.size() == 1 ? "Metterlo da parte," : "Metterlo da parte") + row.said);
+    }
 }
 
 // A refusal of the system that the permission bits do not explain (a network

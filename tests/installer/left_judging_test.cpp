@@ -122,6 +122,18 @@ TEST_F(LeftJudgingTest, APreparedFolderIsWholeOnlyAsItsListNamesItAndAsTheBuildF
          false, Mismatch::Differs, "Documenti_Allegati/a.pdf", false},
         {"a file written over at another size", [&] { writeText(s + "/Fornitori.pro", "fornitori nuovi"); }, false,
          Mismatch::Changed, "Fornitori.pro", false},
+        // Of another size than its list's, or another file: compared with
+        // its original whole, never by its size nor by its first bytes alone.
+        {"a file cut short, its first bytes the build folder's", [&] { writeText(s + "/Clienti.pro", "clienti"); },
+         false, Mismatch::Changed, "Clienti.pro", false},
+        {"another file at a file's name, of its size and other bytes",
+         [&] {
+             // Written beside it and renamed over it: another file, of
+             // another number.
+             writeText(s + "/Clienti.nuovo", "clienti 2");
+             ASSERT_EQ(::rename((s + "/Clienti.nuovo").c_str(), (s + "/Clienti.pro").c_str()), 0);
+         },
+         false, Mismatch::Changed, "Clienti.pro", false},
         {"the list damaged", [&] { writeText(s + "/.copia-completa", "elenco rovinato\n"); }, false, Mismatch::None, "",
          false},
         {"another file at the list's writing name", [&] { writeText(s + "/.copia-completa.nuova", "altro"); }, false,

@@ -71,7 +71,7 @@ TEST_F(InstallFaultsTest, APreparedFileWrittenOverAtItsSizeIsNotTakenForWhole) {
 // A new folder prepared beside its place is finished as whole only where it
 // holds what its list names, all of it this user's, and nothing more. A first
 // install cut once its folder was whole, then one change: a file of its list
-// taken out, a file added, a file given to another user, its list made
+// taken out or cut short, a file added, a file given to another user, its list made
 // something that cannot be read as whole. The folder is not finished as whole,
 // nor said whole by the check before the build; the install ends done, or
 // refused, and its advice followed as printed, the next run ends done with
@@ -95,6 +95,8 @@ TEST_F(InstallFaultsTest, APreparedFolderChangedOnceWholeIsNotFinishedAsWhole) {
         {"nothing changed", [] {}, true},
         {"a file of its list taken out", [&] { removeAll(stage + "/Clienti.pro"); }},
         {"a file of a folder of its list taken out", [&] { removeAll(stage + "/Documenti_Allegati/2026/b.pdf"); }},
+        {"a file of its list cut short, its first bytes the earlier one's",
+         [&] { writeText(stage + "/Clienti.pro", "customers"); }},
         {"a file added", [&] { writeText(stage + "/appunti.txt", "a user's notes"); }, false, "a user's notes"},
         {"a file of its list given to another user", [&] { giveTo(stage + "/Kavelto.ini", kNobody, kNobody); },
          false, nullptr, true},
@@ -282,6 +284,74 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
     removeAll(w.build + "/Logo.bmp");
     writeText(w.build + "/Logo.bmp", earlier.at("Logo.bmp"));
     if (notRun.any()) GTEST_SKIP() << notRun.said();
+}
+
+// A first install cut just after the new folder took its name leaves in it
+// the list it came with, which says what it brought of the build folder's
+// earlier files. Where the build folder's file was saved anew since (the
+// earlier program still works there), of another size or of the same, the
+// check and the install refuse alike, and the list stays, with both files as
+// they were: the advice, run as printed, leads to a run that ends done with
+// the build folder's newer bytes in the program folder. Where nothing was
+// saved anew, the list goes, and the run ends done.
+TEST_F(InstallFaultsTest, APlacedFoldersListStaysWhileAFileItBroughtDiffersFromTheBuildFolders) {
+    const std::vector<Kind> all = kinds();
+    const std::string list = dst + "/.copia-completa";
+    const std::string state = tmp / "state";
+    ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+    Child cut;
+    cut.killAt = "renamed";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    const std::string whole = readText(list);
+    ASSERT_NE(whole, "<missing>");
+    removeAll(state);
+    ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", state));
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const struct {
+        const char* what;
+        const char* file;   // saved anew in the build folder; null: nothing
+        const char* bytes;  // what it holds then
+    } rows[] = {
+        {"nothing saved anew", nullptr, nullptr},
+        {"an archive saved anew, grown", "Clienti.pro", "customers of years and of today"},
+        {"an archive saved anew at its size", "Clienti.pro", "customers of YEARS"},
+        {"an attachment in a folder of a folder saved anew", "Documenti_Allegati/2026/b.pdf", "another attachment!"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        removeAll(tmp / "srv");
+        ASSERT_NO_FATAL_FAILURE(copyAsItIs(state, tmp / "srv"));
+        writeFiles(w.build, {earlier.begin(), earlier.end()});
+        if (row.file) ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/" + row.file, row.bytes));
+        const std::string before = contents(tmp / "srv") + contents(w.build);
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        InstallRun run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(checked.rc, run.rc) << checked.failed;
+        EXPECT_EQ(checked.failed, run.failed);
+        if (!row.file) {
+            EXPECT_EQ(run.rc, 0) << run.failed;
+            EXPECT_EQ(readText(list), "<missing>");
+            for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+            continue;
+        }
+        ASSERT_EQ(run.rc, 1) << run.done;
+        EXPECT_NE(run.failed.find(dst + "/" + row.file), std::string::npos) << run.failed;
+        EXPECT_NE(run.failed.find(w.build + "/" + row.file), std::string::npos) << run.failed;
+        EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
+        ASSERT_TRUE(followCommands(run.failed));
+        run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(run.rc, 0) << run.failed;
+        for (const auto& [path, bytes] : earlier)
+            EXPECT_EQ(readText(dst + "/" + path), path == row.file ? row.bytes : bytes) << path;
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        EXPECT_EQ(readText(list), "<missing>");
+        EXPECT_NE(contents(tmp / "srv/Kavelto-da-controllare").find("[" + earlier.at(row.file) + "]"),
+                  std::string::npos)
+            << contents(tmp / "srv/Kavelto-da-controllare");
+    }
+    removeAll(state);
+    writeFiles(w.build, {earlier.begin(), earlier.end()});
+    removeAll(tmp / "srv/Kavelto-da-controllare");
 }
 
 // What stands at the top of a program folder at the name of a new folder's

@@ -5,6 +5,7 @@
 // to move in is told as it is, and the advice copies the whole folder, once,
 // to a disk of this computer.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +13,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "install/moves.h"
+#include "install/removal.h"
 #include "install/sys.h"
 #include "install/words.h"
 #include "install_faults.h"
@@ -47,6 +51,65 @@ TEST_F(InstallFaultsTest, ADiskWithoutRenameFlagsGivesTheSameInstall) {
         if (whole.rc == 0) EXPECT_NE(faults.failed, "");  // a refused install renames nothing
         EXPECT_EQ(contents(tmp / "srv"), done);
     }
+}
+
+// A move called directly on a small folder of its own, on each kind of disk:
+// whatever stands at the new name (a file, a link, a folder that holds a
+// file) stays as it was, and so does what was to move; where nothing stands
+// there, the move is made.
+TEST(MovesTest, AMoveNeverReplacesWhatStandsAtItsNewName) {
+    const struct {
+        const char* what;
+        bool folder;  // a folder is moved, else a file
+        std::function<void(const std::string&)> make;  // what stands at the new name
+    } rows[] = {
+        {"a file onto nothing", false, [](const std::string&) {}},
+        {"a file onto a file", false, [](const std::string& at) { writeText(at, "the workshop's newer customers"); }},
+        {"a file onto a link", false, [](const std::string& at) { makeLink("altrove", at); }},
+        {"a file onto a folder that holds a file", false,
+         [](const std::string& at) { writeText(at + "/appunti.txt", "notes"); }},
+        {"a folder onto nothing", true, [](const std::string&) {}},
+        {"a folder onto a folder that holds a file", true,
+         [](const std::string& at) { writeText(at + "/appunti.txt", "notes"); }},
+        {"a folder onto a file", true, [](const std::string& at) { writeText(at, "the workshop's newer customers"); }},
+    };
+    for (const Disk disk : kDisks)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", on " + diskName(disk));
+            TempFolder tmp;
+            const std::string from = tmp / "copia/Clienti.pro";
+            const std::string to = tmp / "cartella/Clienti.pro";
+            ASSERT_NO_FATAL_FAILURE(writeText(row.folder ? from + "/a.pdf" : from, "customers of years"));
+            ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "cartella"));
+            ASSERT_NO_FATAL_FAILURE(row.make(to));
+            const bool nothing = listing(tmp / "cartella") == "";
+            const std::string before = contents(tmp / "copia");
+            const std::string there = contents(tmp / "cartella");
+            const int a = ::open((tmp / "copia").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int b = ::open((tmp / "cartella").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(a, 0);
+            ASSERT_GE(b, 0);
+            kv::install::Removal removal;
+            kv::install::sys::Faults faults = planOn(disk);
+            kv::install::sys::faults = &faults;
+            bool bothNames = false;
+            const int error = kv::install::moveNoReplace(removal, a, "Clienti.pro", b, &bothNames);
+            kv::install::sys::faults = nullptr;
+            ::close(a);
+            ::close(b);
+            EXPECT_FALSE(bothNames);
+            // A disk that takes no links takes no move of a file at all.
+            const bool noFileMoves = disk == Disk::WithoutRenameFlagsOrLinks && !row.folder;
+            if (nothing && !noFileMoves) {
+                EXPECT_EQ(error, 0);
+                EXPECT_EQ(contents(tmp / "cartella"), before);
+                EXPECT_EQ(contents(tmp / "copia"), "");
+                continue;
+            }
+            EXPECT_EQ(error, noFileMoves ? kv::install::kNoMoveWithoutReplace : EEXIST);
+            EXPECT_EQ(contents(tmp / "copia"), before);
+            EXPECT_EQ(contents(tmp / "cartella"), there);
+        }
 }
 
 // On a disk without rename flags, a file moved in by a link whose old name
