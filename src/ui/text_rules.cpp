@@ -250,6 +250,19 @@ QStringList kindNames(const QStringList& chars) {
     return names;
 }
 
+// How many characters `text` holds: a pair of UTF-16 units (a character outside
+// the basic plane, as an emoji is) is one.
+qsizetype characterCount(const QString& text) {
+    qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    }
+    return n;
+}
+
 bool isLineSpace(QChar c) {
     const char16_t u = c.unicode();
     return u == '\t' || u == '\n' || u == '\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
@@ -344,7 +357,7 @@ public:
             pasting_ = true;
             break;
         case QEvent::InputMethod:
-            pasting_ = static_cast<QInputMethodEvent*>(e)->commitString().size() > 1;
+            pasting_ = characterCount(static_cast<QInputMethodEvent*>(e)->commitString()) > 1;
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -404,9 +417,9 @@ private:
         // A change that arrived as a paste (the paste keys, the context menu, a
         // drop, a middle click) is one, whatever it brings: one character, or a
         // text whose start or end is the text it replaces. Otherwise one
-        // character is a key typed, and more at once an input method's text (or
-        // the program pasting), taken as a paste.
-        const bool paste = !undo && !brought.isEmpty() && (pasting_ || brought.size() > 1);
+        // character (an emoji too, two UTF-16 units) is a key typed, and more at
+        // once an input method's text (or the program pasting), taken as a paste.
+        const bool paste = !undo && !brought.isEmpty() && (pasting_ || characterCount(brought) > 1);
 
         // 1-2. A paste is made one line and trimmed.
         QString inserted = paste ? pastedLine(brought) : brought;

@@ -164,8 +164,9 @@ TEST_F(EntryRulesTest, TextThatTheProgramSetsIsNotHeldToTheTypingRule) {
 // has no drawing of (an emoji, a Chinese character), shown as a box: it is
 // named with its code as well, whether a key typed it, an input method wrote
 // it or it was pasted (paste_rules_test.cpp); one that shows nothing by itself
-// (a blank other than the space) by its code alone. The characters of
-// Windows-1252 are named as they are.
+// (a blank other than the space) by its code alone. One character is typing,
+// however many UTF-16 units it takes. The characters of Windows-1252 are named
+// as they are.
 TEST_F(EntryRulesTest, ACharacterTheLineMayNotDrawIsNamedByItsCodeToo) {
     enum class Way { Key, InputMethod };
     struct Case {
@@ -175,7 +176,11 @@ TEST_F(EntryRulesTest, ACharacterTheLineMayNotDrawIsNamedByItsCodeToo) {
         const char* notice;
     };
     const Case cases[] = {
+        {KeyRule::Restricted, Way::Key, "\U0001F642", "Carattere non ammesso: \U0001F642 U+1F642"},
+        {KeyRule::Restricted, Way::InputMethod, "\U0001F642", "Carattere non ammesso: \U0001F642 U+1F642"},
         {KeyRule::Digits, Way::Key, "\U0001F642", "Carattere non ammesso: \U0001F642 U+1F642"},
+        {KeyRule::Digits, Way::InputMethod, "\U0001F642", "Carattere non ammesso: \U0001F642 U+1F642"},
+        {KeyRule::Restricted, Way::Key, "\U00020BB7", "Carattere non ammesso: \U00020BB7 U+20BB7"},
         {KeyRule::Restricted, Way::Key, "\u4e2d", "Carattere non ammesso: \u4e2d U+4E2D"},
         {KeyRule::Restricted, Way::InputMethod, "\u4e2d", "Carattere non ammesso: \u4e2d U+4E2D"},
         {KeyRule::Digits, Way::Key, "\u4e2d", "Carattere non ammesso: \u4e2d U+4E2D"},
