@@ -12,6 +12,9 @@ set -euo pipefail
 # makes sure that the display it is started on answers, before the build.
 # The print templates name Arial and Courier New: fonts-liberation2 gives their
 # metric-compatible Liberation Sans and Liberation Mono (DejaVu is the fallback).
+# clang-format (Debian 12's, version 14) is the formatter whose rules
+# .clang-format sets: the test command checks every C++ file against them
+# (scripts/format.sh --check).
 PACKAGES=(
   build-essential cmake pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev
@@ -22,6 +25,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb x11-utils
+  clang-format
 )
 
 # Commands that change the system run as root: directly when this script is run

@@ -191,14 +191,53 @@ private:
     bool selectOnRelease_ = false;
 };
 
+// A character's code as the user can look it up: "U+1F642", four hex digits
+// at least.
+QString charCode(char32_t u) {
+    return QStringLiteral("U+") + QStringLiteral("%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Whether `u` shows nothing of its own where it is written alone: a blank other
+// than the space, a line or paragraph separator, a format character (a
+// zero-width space, a soft hyphen), a mark that combines with the character
+// before it, half of a pair of UTF-16 units.
+bool showsNothingAlone(char32_t u) {
+    switch (QChar::category(u)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Format:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The name of one character in the notices: a blank, a tab, a line break and
-// the other control characters by name, any other character as it is.
+// the other control characters by name; a character of Windows-1252, which the
+// program's fonts all draw, as it is. Any other (an emoji, a Chinese character)
+// may be one that the status line's font has no drawing of, shown as a box:
+// its code follows it (an emoji, then "U+1F642"). A character that shows
+// nothing alone is named by its code alone ("U+00A0").
 QString charName(const QString& c) {
     if (c == QLatin1String(" ")) return QStringLiteral("spazio");
     if (c == QLatin1String("\t")) return QStringLiteral("tabulazione");
     if (c == QLatin1String("\n") || c == QLatin1String("\r")) return QStringLiteral("a capo");
     if (c.size() == 1 && c.at(0).category() == QChar::Other_Control) return QStringLiteral("carattere di controllo");
-    return c;
+    char32_t u = 0;
+    if (c.size() == 1)
+        u = c.at(0).unicode();
+    else if (c.size() == 2 && c.at(0).isHighSurrogate() && c.at(1).isLowSurrogate())
+        u = QChar::surrogateToUcs4(c.at(0), c.at(1));
+    else
+        return c;
+    if (showsNothingAlone(u)) return charCode(u);
+    if (u <= 0xFFFF && unicodeToCp1252(static_cast<char16_t>(u)) >= 0) return c;
+    return c + QLatin1Char(' ') + charCode(u);
 }
 
 // The names of `chars` without repeats, in their order: one name a kind.
@@ -209,6 +248,19 @@ QStringList kindNames(const QStringList& chars) {
         if (!names.contains(name)) names << name;
     }
     return names;
+}
+
+// How many characters `text` holds: a pair of UTF-16 units (a character outside
+// the basic plane, as an emoji is) is one.
+qsizetype characterCount(const QString& text) {
+    qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    }
+    return n;
 }
 
 bool isLineSpace(QChar c) {
@@ -305,7 +357,7 @@ public:
             pasting_ = true;
             break;
         case QEvent::InputMethod:
-            pasting_ = static_cast<QInputMethodEvent*>(e)->commitString().size() > 1;
+            pasting_ = characterCount(static_cast<QInputMethodEvent*>(e)->commitString()) > 1;
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -365,9 +417,9 @@ private:
         // A change that arrived as a paste (the paste keys, the context menu, a
         // drop, a middle click) is one, whatever it brings: one character, or a
         // text whose start or end is the text it replaces. Otherwise one
-        // character is a key typed, and more at once an input method's text (or
-        // the program pasting), taken as a paste.
-        const bool paste = !undo && !brought.isEmpty() && (pasting_ || brought.size() > 1);
+        // character (an emoji too, two UTF-16 units) is a key typed, and more at
+        // once an input method's text (or the program pasting), taken as a paste.
+        const bool paste = !undo && !brought.isEmpty() && (pasting_ || characterCount(brought) > 1);
 
         // 1-2. A paste is made one line and trimmed.
         QString inserted = paste ? pastedLine(brought) : brought;

@@ -61,8 +61,11 @@ QString statusHintText(const QWidget* control);
 void showStatusHint(const QWidget* control, QLabel* status, const QString& hint);
 // "Carattere non ammesso: à" (a blank is named "spazio", a tab "tabulazione",
 // a line break "a capo", any other control character "carattere di
-// controllo"). `c` may be a whole character outside the basic plane (two UTF-16
-// units).
+// controllo"). A character outside Windows-1252, which the status line's font
+// may not draw, is followed by its code ("Carattere non ammesso: 中 U+4E2D");
+// one that shows nothing alone (a blank other than the space, a combining mark)
+// is named by its code alone ("U+00A0"). `c` may be a whole character outside
+// the basic plane (two UTF-16 units).
 QString refusedCharText(const QString& c);
 // The same for every kind of character that was left out, in the order given
 // (each a character as for refusedCharText): "Carattere non ammesso: /" for one,

@@ -540,22 +540,25 @@ TEST_F(ClientiFormTest, CharactersOutsideWindows1252AreRefusedSoTheCardShowsWhat
     // Typed: refused one by one, each named as it is typed.
     f->txtCognome->setFocus();
     typeText(f->txtCognome, QString::fromUtf8("\u0418"));
-    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418"));
+    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418 U+0418"));
     typeText(f->txtCognome, QString::fromUtf8("\u0432\u0430\u043d"));
     EXPECT_EQ(f->txtCognome->text(), QString());
-    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u043d"));
+    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u043d U+043D"));
     // Pasted: the rest of the text stays, trimmed as a paste is; a character outside
     // the basic plane is named whole.
     f->txtNome->setFocus();
     QApplication::clipboard()->setText(QString::fromUtf8("\u0418\u0432\u0430\u043d Mario \U0001F600\u0152"));
     QTest::keyClick(f->txtNome, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f->txtNome->text(), QString::fromUtf8("Mario \u0152"));
-    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Caratteri non ammessi: \u0418, \u0432, \u0430, \u043d, \U0001F600"));
+    EXPECT_EQ(
+        f->panInfo->text(),
+        QString::fromUtf8(
+            "Caratteri non ammessi: \u0418 U+0418, \u0432 U+0432, \u0430 U+0430, \u043d U+043D, \U0001F600 U+1F600"));
     f->txtNote->setFocus();
     QApplication::clipboard()->setText(QString::fromUtf8("a\U0001F600b"));
     QTest::keyClick(f->txtNote, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f->txtNote->text(), QStringLiteral("ab"));
-    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \U0001F600"));
+    EXPECT_EQ(f->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \U0001F600 U+1F600"));
     // The combos too.
     f->txtProvRes->setFocus();
     typeText(f->txtProvRes, QString::fromUtf8("\u0436"));

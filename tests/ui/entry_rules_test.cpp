@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -147,15 +148,68 @@ TEST_F(EntryRulesTest, TextThatTheProgramSetsIsNotHeldToTheTypingRule) {
     QApplication::clipboard()->setText(QString::fromUtf8("\u0416x"));
     field->paste();
     EXPECT_EQ(field->text(), QStringLiteral("Z"));
-    EXPECT_EQ(status->text(),
-              QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (carattere non ammesso: \u0416)."));
+    EXPECT_EQ(
+        status->text(),
+        QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (carattere non ammesso: \u0416 U+0416)."));
     other->setText(QStringLiteral("Z"));
     refuseOutsideCp1252(other);
     other->setFocus();
     other->end(false);
     other->paste();
     EXPECT_EQ(other->text(), QStringLiteral("Zx"));
-    EXPECT_EQ(status->text(), QString::fromUtf8("Carattere non ammesso: \u0416"));
+    EXPECT_EQ(status->text(), QString::fromUtf8("Carattere non ammesso: \u0416 U+0416"));
+}
+
+// A character that no record can hold may be one that the status line's font
+// has no drawing of (an emoji, a Chinese character), shown as a box: it is
+// named with its code as well, whether a key typed it, an input method wrote
+// it or it was pasted (paste_rules_test.cpp); one that shows nothing by itself
+// (a blank other than the space) by its code alone. One character is typing,
+// however many UTF-16 units it takes. The characters of Windows-1252 are named
+// as they are.
+TEST_F(EntryRulesTest, ACharacterTheLineMayNotDrawIsNamedByItsCodeToo) {
+    enum class Way { Key, InputMethod };
+    struct Case {
+        KeyRule rule;
+        Way way;
+        const char* typed;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {KeyRule::Restricted, Way::Key, "\U0001F642", "Carattere non ammesso: \U0001F642 U+1F642"},
+        {KeyRule::Restricted, Way::InputMethod, "\U0001F642", "Carattere non ammesso: \U0001F642 U+1F642"},
+        {KeyRule::Digits, Way::Key, "\U0001F642", "Carattere non ammesso: \U0001F642 U+1F642"},
+        {KeyRule::Digits, Way::InputMethod, "\U0001F642", "Carattere non ammesso: \U0001F642 U+1F642"},
+        {KeyRule::Restricted, Way::Key, "\U00020BB7", "Carattere non ammesso: \U00020BB7 U+20BB7"},
+        {KeyRule::Restricted, Way::Key, "\u4e2d", "Carattere non ammesso: \u4e2d U+4E2D"},
+        {KeyRule::Restricted, Way::InputMethod, "\u4e2d", "Carattere non ammesso: \u4e2d U+4E2D"},
+        {KeyRule::Digits, Way::Key, "\u4e2d", "Carattere non ammesso: \u4e2d U+4E2D"},
+        {KeyRule::Digits, Way::Key, "\u00a0", "Carattere non ammesso: U+00A0"},
+        {KeyRule::Restricted, Way::Key, "\u00e8", "Carattere non ammesso: \u00e8"},
+        {KeyRule::Restricted, Way::Key, "\u20ac", "Carattere non ammesso: \u20ac"},
+        {KeyRule::Digits, Way::Key, "x", "Carattere non ammesso: x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.way == Way::Key ? "key " : "input method ") + c.typed);
+        QLineEdit e(form.get());
+        e.show();
+        addKeyFilter(&e, c.rule);
+        refuseOutsideCp1252(&e);
+        e.setText(QStringLiteral("5"));
+        e.setFocus();
+        e.end(false);
+        status->clear();
+        const QString typed = QString::fromUtf8(c.typed);
+        if (c.way == Way::Key) {
+            QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_unknown, typed, Qt::NoModifier);
+        } else {
+            QInputMethodEvent written;
+            written.setCommitString(typed);
+            QApplication::sendEvent(&e, &written);
+        }
+        EXPECT_EQ(e.text(), QStringLiteral("5"));
+        EXPECT_EQ(status->text(), QString::fromUtf8(c.notice));
+    }
 }
 
 // A number field from elsewhere: a click selects what it offers, so typing

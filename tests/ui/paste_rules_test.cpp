@@ -64,6 +64,10 @@ QString notInserted(const char* refused) {
     return QString::fromUtf8("Il testo incollato non \u00e8 stato inserito (%1).").arg(QString::fromUtf8(refused));
 }
 
+QString leftOutOne(const char* name) {
+    return QString::fromUtf8("Carattere non ammesso: %1").arg(QString::fromUtf8(name));
+}
+
 QString leftOut(const char* names) {
     return QString::fromUtf8("Caratteri non ammessi: %1").arg(QString::fromUtf8(names));
 }
@@ -186,7 +190,16 @@ TEST_F(PasteRulesTest, APasteIsTrimmedFilteredThenCutAndWhatIsLeftOutIsNamed) {
         {pasteAddress, "", "Piazza  Duomo", "Piazza  Duomo", QString()},  // blanks stay as typed
         {pasteAddress, "", "Corso Italia 5/A & C. \u20ac", "Corso Italia 5A  C.", leftOut("/, &, \u20ac")},
         {pasteAddress, "", "Via \u00c0rea 1\x01/\x02\u0416", "Via rea 1",
-         leftOut("\u00c0, carattere di controllo, /, \u0416")},
+         leftOut("\u00c0, carattere di controllo, /, \u0416 U+0416")},
+        // A character that no record holds is named with its code as well, since
+        // the status line's font may have no drawing of it (an emoji, a Chinese
+        // character, in the basic plane or outside it), and one that shows
+        // nothing by itself by its code alone.
+        {pasteAddress, "", "Grazie \U0001F642", "Grazie", leftOutOne("\U0001F642 U+1F642")},
+        {pasteAddress, "", "Ditta \U00020BB7\u4e2d", "Ditta", leftOut("\U00020BB7 U+20BB7, \u4e2d U+4E2D")},
+        {pasteAddress, "", "Caffe\u0301 \u200bBar", "Caffe Bar", leftOut("U+0301, U+200B")},
+        {pasteCode, "", "AB\U0001F64212", "", notInserted("carattere non ammesso: \U0001F642 U+1F642")},
+        {pastePostCode, "", "00\u00a0184", "", notInserted("carattere non ammesso: U+00A0")},
         {pasteAddress, "", "&/", "", notInserted("caratteri non ammessi: &, /")},
         {pasteFreeText, "", "Olio\x01 5W30", "Olio 5W30", control},
         {pasteFreeText, "", "  Filtro olio motore  ", "Filtro olio ", pasteTooLong(12, "motore")},

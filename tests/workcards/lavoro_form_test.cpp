@@ -650,7 +650,7 @@ TEST_F(LavoroTest, RefusedCharactersAreNamedInTheStatusText) {
     card->txtCliente->setFocus();
     kvtest::typeText(card->txtCliente, QString::fromUtf8("Ivan \u0418"));
     EXPECT_EQ(card->txtCliente->text(), QStringLiteral("Ivan "));
-    EXPECT_EQ(card->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418"));
+    EXPECT_EQ(card->panInfo->text(), QString::fromUtf8("Carattere non ammesso: \u0418 U+0418"));
     EXPECT_TRUE(messages.shown.empty());
 }
 
