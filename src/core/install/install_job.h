@@ -298,8 +298,9 @@ private:
     // to do. Nothing is ever put over a file of the folder's.
     int obstacles(const std::vector<Entry>& earlier);
 
-    // ---- The copies an install cut off left inside the program folder, and how
-    // they are judged (left_copies.cpp).
+    // ---- The copies an install cut off left inside the program folder, and what
+    // the install does with them (left_copies.cpp); how they are judged is
+    // left_judging.h.
 
     // What is in a left copy (at `copyPath`, open on `copy`) and is no file
     // an install of this user's put there (another user's, a link, a FIFO):
@@ -329,6 +330,17 @@ private:
     // says; with what to do, which, followed as it is worded, lets the next
     // run move it in.
     int refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun, bool holdsFiles = true);
+
+    // refuseMismatch of a copy's file that the earlier version's file in the
+    // build folder no longer agrees with (Differs): keep one, set the other
+    // aside. Where the copy holds nothing but its list (`holdsFiles` false),
+    // only the list is named as what not to touch.
+    int refuseDiffersInCopy(const std::string& copyPath, const Mismatch& m, bool begun, bool holdsFiles);
+
+    // refuseMismatch of a copy's entry changed, added or gone (`cause`, in
+    // words), its original at `original` (empty where none is there).
+    int refuseChangedCopy(const std::string& copyPath, const Mismatch& m, bool begun, const std::string& cause,
+                          const std::string& original);
 
     // Refuses to move in the left copy at `copyPath` (the copy's tree `got`),
     // where the program folder already has one of its names: before anything

@@ -96,50 +96,62 @@ Answer Installer::underBothNames(const std::string& copyName, const std::string&
 }
 
 int Installer::refuseMismatch(const std::string& copyPath, const Mismatch& m, bool begun, bool holdsFiles) {
-    if (m.kind == Mismatch::Differs) {
-        const std::string file = m.inFolder ? joinPath(r_.target, m.at) : joinPath(copyPath, m.at);
-        // The copy's file also at its name in the program folder, one file
-        // under two names: a move by a link cut before its unlink.
-        Answer both;
-        if (!m.inFolder) both = underBothNames(baseName(copyPath), m.at);
-        if (both.error)
-            return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." +
-                        problemText(Problem{both.error, 0, false, m.at}, r_.target, "leggere"));
-        // What not to touch: the copy where it holds files not yet in the
-        // folder; else its list alone, which says what the install brought.
-        const std::string keep =
-            holdsFiles ? "Non eliminare né spostare " + copyPath +
-                             ": contiene file dell'officina che non sono ancora nella cartella del programma."
-                       : "Non eliminare " + joinPath(copyPath, kWhole) +
-                             ": dice quali file l'installazione ha portato nella cartella del programma.";
-        return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + file +
-                    (m.inFolder ? ", spostato nella cartella del programma da un'installazione interrotta,"
-                                : ", copiato da un'installazione interrotta,") +
-                    " e " + joinPath(r_.build, m.at) +
-                    ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
-                    "l'installazione non sceglie da sola quale tenere, e la copia non viene usata." +
-                    differsAdvice(file, m.inFolder ? m.at : joinPath(baseName(copyPath).substr(1), m.at), m.at, keep,
-                                  both.yes ? joinPath(r_.target, m.at) : std::string()));
-    }
     const std::string path = joinPath(copyPath, m.at);
-    std::string original;
-    int error = 0;
-    if (m.kind != Mismatch::Extra && !originalOf(originals(), m.at, m.folder, &original, &error))
-        return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." + causeText(error));
     std::string cause;
     switch (m.kind) {
+    case Mismatch::None:
+        return 0;
+    case Mismatch::Differs:
+        return refuseDiffersInCopy(copyPath, m, begun, holdsFiles);
     case Mismatch::Changed:
         cause = path + " non è più come era quando la copia è stata controllata";
         break;
     case Mismatch::Extra:
         cause = path + " non era nella copia quando è stata controllata, e non è uguale a nessun originale";
         break;
-    default:
+    case Mismatch::Missing:
         cause = path + (m.inFolder ? " non è nella copia, e al suo nome nella cartella del programma c'è " +
                                          kindOf(m.inFolder) + " invece " + (m.folder ? "della cartella" : "del file")
                                    : std::string(" non è più nella copia, né nella cartella del programma"));
         break;
     }
+    std::string original;
+    int error = 0;
+    if (m.kind != Mismatch::Extra && !originalOf(originals(), m.at, m.folder, &original, &error))
+        return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." + causeText(error));
+    return refuseChangedCopy(copyPath, m, begun, cause, original);
+}
+
+int Installer::refuseDiffersInCopy(const std::string& copyPath, const Mismatch& m, bool begun, bool holdsFiles) {
+    const std::string file = m.inFolder ? joinPath(r_.target, m.at) : joinPath(copyPath, m.at);
+    // The copy's file also at its name in the program folder, one file
+    // under two names: a move by a link cut before its unlink.
+    Answer both;
+    if (!m.inFolder) both = underBothNames(baseName(copyPath), m.at);
+    if (both.error)
+        return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." +
+                    problemText(Problem{both.error, 0, false, m.at}, r_.target, "leggere"));
+    // What not to touch: the copy where it holds files not yet in the
+    // folder; else its list alone, which says what the install brought.
+    const std::string keep =
+        holdsFiles ? "Non eliminare né spostare " + copyPath +
+                         ": contiene file dell'officina che non sono ancora nella cartella del programma."
+                   : "Non eliminare " + joinPath(copyPath, kWhole) +
+                         ": dice quali file l'installazione ha portato nella cartella del programma.";
+    return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + file +
+                (m.inFolder ? ", spostato nella cartella del programma da un'installazione interrotta,"
+                            : ", copiato da un'installazione interrotta,") +
+                " e " + joinPath(r_.build, m.at) +
+                ", il file della versione precedente da cui è stato copiato, ora hanno un contenuto diverso: "
+                "l'installazione non sceglie da sola quale tenere, e la copia non viene usata." +
+                differsAdvice(file, m.inFolder ? m.at : joinPath(baseName(copyPath).substr(1), m.at), m.at, keep,
+                              both.yes ? joinPath(r_.target, m.at) : std::string()));
+}
+
+int Installer::refuseChangedCopy(const std::string& copyPath, const Mismatch& m, bool begun, const std::string& cause,
+                                 const std::string& original) {
+    const std::string path = joinPath(copyPath, m.at);
+    int error = 0;
     std::string advice;
     if (m.kind != Mismatch::Extra && original.empty()) {
         advice = byHand(folder_.get(), baseName(copyPath), copyPath);

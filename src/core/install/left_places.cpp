@@ -64,7 +64,15 @@ int Installer::wholeStage(bool* whole) {
                                   : !j.unread.path.empty() ? unreadText(j.unread, j.error)
                                                            : causeText(j.error)));
     const Mismatch& m = j.m;
-    if (m.kind == Mismatch::Differs) {
+    switch (m.kind) {
+    case Mismatch::None:
+    case Mismatch::Changed:
+    case Mismatch::Extra:
+    case Mismatch::Missing:
+        // Whole, or not whole (then taken apart where every file of it is
+        // seen elsewhere, by lookAtStage).
+        break;
+    case Mismatch::Differs: {
         const std::string file = joinPath(stagePath, m.at);
         return fail(
             "Impossibile creare la cartella del programma " + r_.target + ": la cartella " + stagePath +
@@ -74,6 +82,7 @@ int Installer::wholeStage(bool* whole) {
             "l'installazione non sceglie da sola quale tenere." +
             differsAdvice(file, joinPath(stageName(name_).substr(1), m.at), m.at,
                           "Non eliminare né spostare " + stagePath + ": contiene i file dell'officina."));
+    }
     }
     *whole = j.whole;
     return 0;

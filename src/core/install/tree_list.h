@@ -10,7 +10,7 @@
 
 // The list of what a whole copy holds: its format, written once the copy was
 // checked, and read back by the next run. Nothing here judges a copy by its
-// list; that is left_copies.cpp.
+// list; that is left_judging.
 //
 // The list a whole copy holds (kWhole): a first line; each file and folder of
 // the copy, a folder before what it holds, as "<f|d> <size> <length> <path>"

@@ -89,9 +89,8 @@ int Installer::lookAtWhatWasLeft(LeftCopies* copies) {
 }
 
 int Installer::update() {
-    // The folder that a new folder's install fills, left beside this one
-    // by an install cut off just as it gave the folder its name (earlier
-    // versions made the folder empty first).
+    // What an interrupted install left in and beside the folder, looked at
+    // first: removed where it may go, refused where it must stay.
     LeftCopies leftCopies;
     if (const int failed = lookAtWhatWasLeft(&leftCopies)) return failed;
 
