@@ -434,7 +434,8 @@ TEST(DocumentoImportaMagazzino, AnArticlesRateIsTakenAsTheInvoiceTakesIt) {
             const QString beside = written.isEmpty() ? QString::fromUtf8(c.nature) : QString();
             const InvoiceFill invoice =
                 articleImport(QStringLiteral("Articolo"), QStringLiteral("10,00"), rate, 7, beside, rates);
-            EXPECT_EQ(invoice.value(QStringLiteral("PercIva07")), written);
+            EXPECT_EQ(invoice.fields.size(), 3u);
+            EXPECT_EQ(invoice.fields.back(), std::make_pair(QStringLiteral("PercIva07"), written));
             const QString document = documentoImportedRateWarning(*twin, rate, 7, offered, beside);
             ASSERT_EQ(document.isEmpty(), invoice.warnings.isEmpty()) << document.toStdString();
             if (document.isEmpty()) continue;
