@@ -97,10 +97,11 @@ TEST_F(DocumentoFolder, EachFormNumbersFromItsOwnSectionAndArchive) {
 // ---- Save ----
 
 TEST(DocumentoSalva, TheFirstBlankRequiredValueIsReported) {
-    // A document complete but for the controls named blank.
+    // A document complete, with a date the save takes, but for the controls named blank.
     auto missing = [](const DocumentoTwin& twin, QHash<QString, QString> blanks) {
-        return firstMissingRequired(twin, [&](const QString& control) {
-            return blanks.contains(control) ? blanks.value(control) : QStringLiteral("x");
+        return firstRefusedValue(twin, [&](const QString& control) {
+            if (blanks.contains(control)) return blanks.value(control);
+            return control == QLatin1String("txtData") ? QStringLiteral("05/03/2026") : QStringLiteral("x");
         });
     };
     struct Case {
@@ -253,9 +254,12 @@ TEST(DocumentoImporti, FamiliesTakeTheirFieldsFromTheRecord) {
         EXPECT_EQ(r.decimals, c.decimals);
         EXPECT_EQ(r.capacity, c.capacity);
         EXPECT_EQ(r.blankAsZero, c.blankAsZero);
-        EXPECT_EQ(documentoAmountField(c.family, 7), QLatin1String(c.field7));
+        // The record field whose capacity the rule takes: the column's of a line.
+        const auto field = [&r](int line) { return r.line ? documentoLineField(r.column, line) : r.column; };
+        EXPECT_EQ(field(7), QLatin1String(c.field7));
+        EXPECT_EQ(documentoLayout().at(documentoLayout().indexOf(field(7))).capacity, c.capacity);
         EXPECT_EQ(documentoAmountCaption(c.family, 7), QString::fromUtf8(c.caption7));
-        EXPECT_GE(documentoLayout().indexOf(documentoAmountField(c.family, 50)), 0);
+        EXPECT_GE(documentoLayout().indexOf(field(50)), 0);
     }
 }
 
