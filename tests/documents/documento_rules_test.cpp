@@ -396,11 +396,12 @@ TEST_F(DocumentoFolder, TheSellerIsTheSectionTheInvoiceSettingsKeep) {
     kvtest::writeFile(file("Dorvessa.ini"),
                       "[Dati Venditore]\r\nVenditore=\"  Officina Rossi  \"\r\n"
                       "[Aliquote IVA]\r\nAliquota 2=0,00\r\nAliquota 3= 4 \r\n");
-    EXPECT_EQ(DatiVenditore::read().value().venditore, QStringLiteral("  Officina Rossi  "));
+    EXPECT_EQ(DatiVenditore::of(IniFile(Dorvessa::file()).read().value()).venditore,
+              QStringLiteral("  Officina Rossi  "));
     EXPECT_EQ(AliquoteIva::read(), (QStringList{"22,00", "10,00", "4"}));
     ASSERT_TRUE(
         DatiVenditore::write({QStringLiteral(" Verdi\r\n[Aliquote IVA] "), QStringLiteral("Via Roma 1"), QString()}));
-    const DatiVenditore::Values v = DatiVenditore::read().value();
+    const DatiVenditore::Values v = DatiVenditore::of(IniFile(Dorvessa::file()).read().value());
     EXPECT_EQ(v.venditore, QStringLiteral("Verdi[Aliquote IVA]"));
     EXPECT_EQ(v.indirizzo, QStringLiteral("Via Roma 1"));
     EXPECT_TRUE(v.telefono.isEmpty());

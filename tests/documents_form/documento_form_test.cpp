@@ -814,7 +814,7 @@ TEST_P(DocumentoFormTest, TheSellerIsReadOnShowKeptByClearingAndWrittenOnClose) 
     EXPECT_EQ(f->txtIndirizzoVen->text(), v.indirizzo);
     f->txtTelVen->setText(QStringLiteral("  0445 "));
     f->close();
-    EXPECT_EQ(DatiVenditore::read().value().telefono, QStringLiteral("0445"));
+    EXPECT_EQ(DatiVenditore::of(IniFile(Dorvessa::file()).read().value()).telefono, QStringLiteral("0445"));
     EXPECT_TRUE(messages.shown.empty());
 }
 
