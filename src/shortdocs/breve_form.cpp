@@ -384,11 +384,6 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     setFocusTaker(btnFocus);
 }
 
-QString TfrmBreve::hintOf(const QString& control) const {
-    if (control == cmdBlocco->objectName()) return hints_.value(QStringLiteral("block"));
-    return hints_.value(control);
-}
-
 namespace {
 
 // A line's controls on its page: left edge and width, as the page places them.

@@ -532,7 +532,7 @@ TEST_P(BreveFormTest, TheLinesAreMadeWhenFirstUsedAndCarryEveryRule) {
     for (QWidget* w : std::initializer_list<QWidget*>{f->impMag[29], f->chkEs[29]}) {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(w, &enter);
-        EXPECT_EQ(f->panInfo->text(), f->hintOf(w->objectName())) << w->objectName().toStdString();
+        EXPECT_EQ(f->panInfo->text(), statusHintText(w)) << w->objectName().toStdString();
         EXPECT_FALSE(f->panInfo->text().isEmpty());
     }
 }
