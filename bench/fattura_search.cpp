@@ -1,21 +1,24 @@
 // Searches an archive of 50,000 invoices (23390 bytes each, about 1.2 GB) for a
-// customer that few invoices hold, and builds the list lines of the found ones,
-// next to a warm plain sequential read of the same file.
+// customer that few invoices hold, through the invoice search dialog (scan,
+// match, list fill), next to a warm plain sequential read of the same file.
 // Target: the search with its list costs no more than 2x the plain read; the
 // search decodes only the fields its criteria and the list line need.
-// The archive is written once into a temporary folder; with less than 3 GB free
-// there the benchmark is skipped with a message.
+// The archive is written once into a temporary program folder; with less than
+// 3 GB free there the benchmark is skipped with a message.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "bench_archive.h"
 #include "bench_ratio.h"
-#include "einvoice/fattura_lists.h"
+#include "common/program_folder.h"
 #include "einvoice/fattura_record.h"
+#include "einvoice/trovafatturexml.h"
 
 using namespace kv;
 
@@ -25,15 +28,15 @@ QString gPath;
 
 void BM_PlainRead(benchmark::State& state) { kvbench::plainRead(state, gPath, kRecords, kFatturaRecordSize); }
 
-// The search with the customer criterion "zanardelli" and its list lines.
+// "Cerca" in the invoice search with the customer criterion "zanardelli".
 void BM_SearchAndList(benchmark::State& state) {
-    FatturaCriteria criteria;
-    criteria.denominazioneCliente = QStringLiteral("zanardelli");
+    TfrmTrovaFattureXML dialog(nullptr);
+    dialog.criterion(QStringLiteral("txtDenominazioneCliente"))->setText(QStringLiteral("zanardelli"));
     int found = 0;
     for (auto _ : state) {
-        const FatturaList list = searchFatture(gPath, criteria);
-        if (!list.complete()) state.SkipWithError("the archive could not be read whole");
-        found = list.lines.size();
+        dialog.btnCercaClick();
+        found = dialog.lstRecords->count();
+        if (found == 0) state.SkipWithError("nothing was listed");
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found;
@@ -46,7 +49,8 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAndList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const qint64 need = qint64(3) * 1024 * 1024 * 1024;
     const qint64 free = QStorageInfo(dir.path()).bytesAvailable();
@@ -55,7 +59,8 @@ int main(int argc, char** argv) {
                     static_cast<long long>(free / (1024 * 1024)), qPrintable(dir.path()));
         return 0;
     }
-    gPath = dir.filePath(QStringLiteral("Archivio_Fatture.sdi"));
+    ProgramFolder::set(dir.path());
+    gPath = fatturaArchivePath();
     std::printf("Writing %d invoices (%.2f GB) to %s...\n", kRecords, double(kRecords) * kFatturaRecordSize / 1e9,
                 qPrintable(gPath));
     std::fflush(stdout);

@@ -84,9 +84,10 @@ void CodePickList::showEvent(QShowEvent* e) {
 void CodePickList::fill() {
     txtTrova->clear();
     std::vector<ListEntry> entries;
-    const QStringList rows = table_.rowTexts();
+    // The rows in the order the list shows them; a pick takes the row's text.
+    const QStringList rows = table_.sortedRowTexts();
     for (int i = 0; i < rows.size(); ++i) entries.push_back({rows[i], i + 1});
-    fillRecordList(lstRecords, std::move(entries));
+    fillRecordList(lstRecords, std::move(entries), false);
     // The rows as wide as the list's kind asks, and never narrower than the
     // longest text, so that every description is read whole; wider than the
     // list, they scroll. (The rows of a list are all of one size.)

@@ -124,7 +124,7 @@ Report documentoRetro(DocumentoKind kind, const std::function<QString(const QStr
 }
 
 Report documentoRetro(const TfrmDocumento* form) {
-    return retroOf(form->twin().kind, [form](const QString& field) { return shown(form, field); });
+    return documentoRetro(form->twin().kind, [form](const QString& field) { return shown(form, field); });
 }
 
 Report documentoRetro(const TfrmDocumento* form, const DocumentoTotals& computed) {

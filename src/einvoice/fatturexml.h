@@ -187,9 +187,6 @@ public:
     // A warehouse article into line `line` (1..50): description, price and VAT rate.
     void importArticle(int line, const QString& descrizione, const QString& prezzo, const QString& percIva);
 
-    // True when an issuer field was edited since the form was shown.
-    bool issuerEdited() const { return issuerEdited_; }
-
 public slots:
     void PulisciScheda();
     void PulisciRiepilogo();

@@ -79,19 +79,11 @@ Report sintesiFatturaPagina1(const std::function<QString(const QString& field)>&
     return r;
 }
 
-Report sintesiFatturaPagina1(const TfrmFattureXML* form, const QImage& logo) {
-    return sintesiFatturaPagina1([form](const QString& field) { return shown(form, field); }, logo);
-}
-
 Report sintesiFatturaPagina2(const std::function<QString(const QString& field)>& shown) {
     // The nature code of a line has no column: an exempt line prints an empty rate.
     // A page that the lines run on to names the invoice as the first page does.
     return LinesPage::report(shown, {shown(QStringLiteral("TipoDocumento")), QStringLiteral("Numero documento:"),
                                      QStringLiteral("Data emissione:")});
-}
-
-Report sintesiFatturaPagina2(const TfrmFattureXML* form) {
-    return sintesiFatturaPagina2([form](const QString& field) { return shown(form, field); });
 }
 
 PageModel sintesiFattura(const std::function<QString(const QString& field)>& shown, const QImage& logo) {

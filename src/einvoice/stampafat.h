@@ -20,12 +20,9 @@ namespace kv {
 
 class TfrmFattureXML;
 
-// The two filled pages. Every value is the trimmed text of the form's control,
-// printed as the form shows it; a few rows join two or three controls.
-Report sintesiFatturaPagina1(const TfrmFattureXML* form, const QImage& logo);
-Report sintesiFatturaPagina2(const TfrmFattureXML* form);
-// The same from the texts the controls show, by record field ("Numero",
-// "DescBene07", "TotFattura"), trimmed.
+// The two filled pages, from the texts the form's controls show, by record field
+// ("Numero", "DescBene07", "TotFattura"), trimmed: every value is printed as the
+// form shows it; a few rows join two or three controls.
 Report sintesiFatturaPagina1(const std::function<QString(const QString& field)>& shown, const QImage& logo);
 Report sintesiFatturaPagina2(const std::function<QString(const QString& field)>& shown);
 // Both pages laid out as one print job, "Sintesi fattura elettronica", numbered

@@ -130,28 +130,6 @@ ScanOutcome TfrmGrigliaScadenze::rows(std::vector<QStringList>& out) {
     return ScanOutcome{};
 }
 
-void TfrmGrigliaScadenze::OrdinaGriglia(int key) {
-    if (key < 0 || key >= grdRecords->columnCount()) return;
-    std::vector<QStringList> rows;
-    for (int r = 0; r < grdRecords->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < grdRecords->columnCount(); ++c) {
-            const QTableWidgetItem* item = grdRecords->item(r, c);
-            row << (item ? item->text() : QString());
-        }
-        rows.push_back(row);
-    }
-    ordinaGriglia(rows, key);
-    grdRecords->setUpdatesEnabled(false);
-    for (int r = 0; r < grdRecords->rowCount(); ++r)
-        for (int c = 0; c < grdRecords->columnCount(); ++c) {
-            QTableWidgetItem* item = grdRecords->item(r, c);
-            if (!item) grdRecords->setItem(r, c, item = new QTableWidgetItem);
-            item->setText(rows[static_cast<size_t>(r)].value(c));
-        }
-    grdRecords->setUpdatesEnabled(true);
-}
-
 TfrmExpImminenti::TfrmExpImminenti(QWidget* owner) : TfrmGrigliaScadenze(owner, ScadenzeGriglia::Imminenti) {
     setObjectName(QStringLiteral("frmExpImminenti"));
 }

@@ -23,10 +23,6 @@ public:
     // archive): any of them keeps the grid from opening.
     const std::vector<ScadenzaProblema>& problems() const { return problems_; }
 
-    // Sorts the grid's rows by the text of column `key`, A-Z compared without
-    // case; whole rows move with their keys, column 0 included.
-    void OrdinaGriglia(int key);
-
 private:
     ScanOutcome rows(std::vector<QStringList>& out);
     ScadenzeGriglia griglia_;

@@ -384,11 +384,6 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     setFocusTaker(btnFocus);
 }
 
-QString TfrmBreve::hintOf(const QString& control) const {
-    if (control == cmdBlocco->objectName()) return hints_.value(QStringLiteral("block"));
-    return hints_.value(control);
-}
-
 namespace {
 
 // A line's controls on its page: left edge and width, as the page places them.
@@ -563,7 +558,7 @@ void TfrmBreve::buildPages() {
     // themselves are drawn empty until their rows are made.
     for (int i = 0; i < kBreveLines; ++i) {
         const size_t n = static_cast<size_t>(i);
-        QFrame* page = grpPage[static_cast<size_t>(i / kBreveLinesPerPage)];
+        QFrame* page = grpPage[static_cast<size_t>(brevePageOfLine(i + 1) - 1)];
         lblNum[n] = new QLabel(QString::number(i + 1) + QLatin1Char('.'), page);
         lblNum[n]->setObjectName(QStringLiteral("lblNum") + RecordLayout::lineNo(i + 1));
         lblNum[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -603,7 +598,7 @@ void TfrmBreve::setUpLines() {
     // each field the user types into.
     for (int i = 0; i < kBreveLines; ++i) {
         const size_t n = static_cast<size_t>(i);
-        QFrame* page = grpPage[static_cast<size_t>(i / kBreveLinesPerPage)];
+        QFrame* page = grpPage[static_cast<size_t>(brevePageOfLine(i + 1) - 1)];
         const int y = kFirstRowY + kRowStep * (i % kBreveLinesPerPage);
         auto put = [page, y](QWidget* w, const LineColumn& c) {
             w->setParent(page);

@@ -91,8 +91,6 @@ public:
     // The line page on view (1..6); showing one hides the other five.
     int page() const { return page_; }
     void showLinesPage(int page);
-    // The status hint of a control of this form by name ("" when it has none).
-    QString hintOf(const QString& control) const;
 
     // What the pickers give back.
     void setCustomer(const Record& customer);

@@ -924,8 +924,6 @@ void CardForm::makeLines() {
     setUpLines();
 }
 
-bool CardForm::linesMade() const { return p_->rowsMade; }
-
 bool CardForm::hasLines(const Record& record) const {
     for (const QString& field : p_->lineFields())
         if (!trimBlanks(record.get(field)).isEmpty()) return true;
@@ -1015,7 +1013,6 @@ void CardForm::installRules(const CardTables& t) {
         if (edit && has(f.casing_, Casing::UpperTrimOnKeyRelease)) upperTrimOnKeyRelease(edit);
         if (edit && has(f.casing_, Casing::TrimOnKeyReleaseAndLeave)) trimOnKeyReleaseAndLeave(edit);
         if (has(f.casing_, Casing::UpperTrimOnLeave)) upperTrimOnLeave(c);
-        if (edit && f.onLeave_) replaceOnLeave(edit, f.onLeave_);
         if (auto* combo = qobject_cast<QComboBox*>(c)) clearSelectionOnFocus(combo);
         if (f.quantity_) {
             if (!edit) fail(this, QStringLiteral("a quantity needs a line edit: ") + f.field_);

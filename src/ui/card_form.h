@@ -220,11 +220,9 @@ public:
     CardField& maxWidth(int width) { return set(maxWidth_, width); }
     CardField& stretch() { return set(stretch_, true); }
 
-    // Entry rules: the key filter, the casing rules, and a rule run on leaving
-    // (the text becomes rule(text)).
+    // Entry rules: the key filter and the casing rules.
     CardField& keys(KeyRule rule) { return set(keys_, std::optional<KeyRule>(rule)); }
     CardField& casing(Casing rules) { return set(casing_, rules); }
-    CardField& onLeave(std::function<QString(const QString&)> rule) { return set(onLeave_, std::move(rule)); }
     // An amount field (amount_field.h) of `decimals` decimals, named in its
     // warnings by its caption without a closing colon (on a line: "<heading> della
     // riga <n>", or as lineWarnsAs says). A blank amount becomes "0,00" when
@@ -304,7 +302,6 @@ private:
     bool stretch_ = false;
     std::optional<KeyRule> keys_;
     Casing casing_ = Casing::None;
-    std::function<QString(const QString&)> onLeave_;
     bool amount_ = false;
     int decimals_ = 2;
     bool emptyAsZero_ = false;
@@ -372,7 +369,7 @@ struct CardLines {
     // The rows are made the first time the lines are used (the panel shown, a
     // control of a line asked for by the program or by name, a record with lines
     // shown), so that the form opens quickly; the columns must be kept in
-    // LineControls. The form's own set-up of the rows goes in linesMade().
+    // LineControls. The form's own set-up of the rows goes in setUpLines().
     bool onDemand = false;
     // Enter moves along a line; a form whose Enter never moves the focus says false.
     bool enterAlongLines = true;
@@ -504,8 +501,6 @@ protected:
     void showLines(int first, int last);
     // Makes the rows of a grid made on demand, once; then calls setUpLines().
     void makeLines();
-    // Whether the rows of the line grid exist.
-    bool linesMade() const;
     // The form's own set-up of the rows of a grid made on demand.
     virtual void setUpLines() {}
     void makeControlNamed(const QString& name) override;

@@ -105,7 +105,8 @@ void drawMark(QPainter& p, const QPointF& anchorBottomCentre, const QString& tex
     p.drawText(box, Qt::AlignCenter, text);
 }
 
-void paintBars(QPainter& p, const Layout& l, const std::vector<ChartPoint>& points) {
+// The bars stand where chartBarFronts puts them (`fronts`, one a point).
+void paintBars(QPainter& p, const Layout& l, const std::vector<ChartPoint>& points, const std::vector<QRectF>& fronts) {
     const BarGeometry g = barGeometry(l.plot, l.unit, points);
     const double d = g.depth;
     const QPointF back(d, -d);
@@ -130,7 +131,7 @@ void paintBars(QPainter& p, const Layout& l, const std::vector<ChartPoint>& poin
     // The bars, each a front face, a lit top and a shaded side.
     for (size_t i = 0; i < points.size(); ++i) {
         const ChartPoint& pt = points[i];
-        const QRectF f = barFront(g, int(i), pt.value);
+        const QRectF& f = fronts[i];
         const QPen edge(pt.color.darker(160), std::max(1.0, l.unit / 24));
         p.setPen(edge);
         p.setBrush(pt.color.darker(130));
@@ -141,7 +142,7 @@ void paintBars(QPainter& p, const Layout& l, const std::vector<ChartPoint>& poin
         p.drawRect(f);
     }
     for (size_t i = 0; i < points.size(); ++i) {
-        const QRectF f = barFront(g, int(i), points[i].value);
+        const QRectF& f = fronts[i];
         drawMark(p, QPointF(f.center().x() + d / 2, f.top() - d - l.unit * 0.2), points[i].label, l.unit);
     }
 }
@@ -267,7 +268,7 @@ void paintChart(QPainter& p, const QRectF& area, const ChartLook& look, ChartKin
     p.setPen(look.titleColor);
     p.drawText(l.title, Qt::AlignCenter, look.title);
     if (kind == ChartKind::Bars)
-        paintBars(p, l, points);
+        paintBars(p, l, points, chartBarFronts(area, points));
     else
         paintPie(p, l, points);
     paintLegend(p, l, look, points);

@@ -925,8 +925,4 @@ void upperTrimOnKeyRelease(QLineEdit* field) {
     onEvent(field, QEvent::KeyRelease, [field] { replaceText(field, upperAZ(trimBlanks(field->text()))); });
 }
 
-void replaceOnLeave(QLineEdit* field, std::function<QString(const QString&)> rule) {
-    onEvent(field, QEvent::FocusOut, [field, rule] { replaceText(field, rule(field->text())); });
-}
-
 }  // namespace kv

@@ -241,8 +241,6 @@ void trimOnKeyReleaseAndLeave(QLineEdit* field);
 void upperTrimOnLeave(QWidget* field);
 // After every key release, the text becomes its trimmed text with a-z turned to A-Z.
 void upperTrimOnKeyRelease(QLineEdit* field);
-// When the field loses the focus, its text becomes rule(text).
-void replaceOnLeave(QLineEdit* field, std::function<QString(const QString&)> rule);
 
 // ---- Drop-downs --------------------------------------------------------------
 

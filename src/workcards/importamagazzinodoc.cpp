@@ -303,7 +303,7 @@ void TfrmImportaMagazzinoDoc::btnCercaClick() {
         return;
     }
     lstRecords->blockSignals(true);
-    fillRecordList(lstRecords, std::move(rows), sorted_);
+    fillRecordList(lstRecords, std::move(rows));
     lstRecords->blockSignals(false);
     clearDetails();
     lblTrovate->setText(QStringLiteral("Il presente elenco contiene %1 schede.").arg(lstRecords->count()));

@@ -104,8 +104,6 @@ protected:
         QString giacenza, valore;  // the new stock and value (done)
     };
     virtual StockResult updateStock(qint64 position, const QString& quantity);
-    // The search lists the articles in archive order instead of sorting them.
-    void keepArchiveOrder() { sorted_ = false; }
     // The description's criterion is captioned as the article card captions the
     // field ("Descrizione in fattura:") instead of "Descrizione:".
     void captionDescriptionAsOnInvoices();
@@ -120,7 +118,6 @@ private:
 
     FindInList* finder_ = nullptr;
     PickTargets<const ImportedArticle&>* targets_ = nullptr;
-    bool sorted_ = true;
 };
 
 }  // namespace kv

@@ -24,8 +24,6 @@
 #include "workcards/rieplavoro.h"
 
 namespace kv {
-QString TfrmMenuRiepLavoro::monthNumber(const QString& name) { return periodMonthNumber(name); }
-
 TfrmMenuRiepLavoro::TfrmMenuRiepLavoro(QWidget* parent) : PeriodForm(parent) {
     setObjectName(QStringLiteral("frmMenuRiepLavoro"));
     setWindowTitle(QStringLiteral(" Kavelto 9.0 - Riepilogo Schede di Lavoro"));

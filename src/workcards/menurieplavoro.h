@@ -24,9 +24,6 @@ public:
     QLineEdit* txtTarga = nullptr;
     QLabel* lblFile = nullptr;  // hidden: the year's archive
 
-    // The month number "01".."12" of a month name (A-Z folded, trimmed), or empty.
-    static QString monthNumber(const QString& name);
-
 public slots:
     void impCodTariffaClick();
     void btnVisualizzaClick();

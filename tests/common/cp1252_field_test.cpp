@@ -35,8 +35,19 @@ TEST(Cp1252, KnownCharacters) {
     }
 }
 
+namespace {
+
+// The bytes a record field of `capacity` characters holds for `text`.
+QByteArray encoded(int capacity, const QString& text) {
+    QByteArray out(1 + capacity, '\0');
+    encodeField(out.data(), capacity, text);
+    return out;
+}
+
+}  // namespace
+
 TEST(FixedField, EncodesLengthByteTextAndZeroSlack) {
-    const QByteArray f = encodeField(6, QStringLiteral("  Ab\u00e8 \t"));
+    const QByteArray f = encoded(6, QStringLiteral("  Ab\u00e8 \t"));
     EXPECT_EQ(f, QByteArray("\x03"
                             "Ab\xE8"
                             "\0\0\0",
@@ -60,7 +71,7 @@ TEST(FixedField, CutsToCapacityAndTrims) {
                     "ab ",
                     4)},
     };
-    for (const auto& c : cases) EXPECT_EQ(encodeField(c.cap, c.in), c.bytes) << c.in.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(encoded(c.cap, c.in), c.bytes) << c.in.toStdString();
 }
 
 TEST(FixedField, LengthByteBeyondCapacityIsClamped) {
@@ -72,8 +83,8 @@ TEST(FixedField, LengthByteBeyondCapacityIsClamped) {
 }
 
 TEST(FixedField, YesNoFlagBytes) {
-    EXPECT_EQ(encodeField(2, flagText(true)), QByteArray("\x02\x53\xEC", 3));
-    EXPECT_EQ(encodeField(2, flagText(false)), QByteArray("\x02\x4E\x6F", 3));
+    EXPECT_EQ(encoded(2, flagText(true)), QByteArray("\x02\x53\xEC", 3));
+    EXPECT_EQ(encoded(2, flagText(false)), QByteArray("\x02\x4E\x6F", 3));
     EXPECT_TRUE(flagValue(decodeField("\x02\x53\xEC", 2)));
     EXPECT_FALSE(flagValue(decodeField("\x02\x4E\x6F", 2)));
 }

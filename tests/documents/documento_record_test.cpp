@@ -159,7 +159,9 @@ TEST(DocumentoRecord, AFixtureWrittenByteByByteLoadsEveryFieldInPlace) {
     // Each form shows every field in its own control.
     for (DocumentoKind kind : {DocumentoKind::DDT, DocumentoKind::Preventivi}) {
         const DocumentoTwin& twin = documentoTwin(kind);
-        const QStringList controls = twin.controlNames();
+        QStringList controls;
+        for (int i = 0; i < documentoLayout().fieldCount(); ++i)
+            controls << twin.controlName(documentoLayout().at(i).name);
         ASSERT_EQ(controls.size(), 437);
         EXPECT_EQ(controls.at(26), kind == DocumentoKind::DDT ? "txtCausale" : "txtGaranzie");
         EXPECT_EQ(controls.at(34), QStringLiteral("txtQuant01"));

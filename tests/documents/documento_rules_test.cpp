@@ -97,10 +97,11 @@ TEST_F(DocumentoFolder, EachFormNumbersFromItsOwnSectionAndArchive) {
 // ---- Save ----
 
 TEST(DocumentoSalva, TheFirstBlankRequiredValueIsReported) {
-    // A document complete but for the controls named blank.
+    // A document complete, with a date the save takes, but for the controls named blank.
     auto missing = [](const DocumentoTwin& twin, QHash<QString, QString> blanks) {
-        return firstMissingRequired(twin, [&](const QString& control) {
-            return blanks.contains(control) ? blanks.value(control) : QStringLiteral("x");
+        return firstRefusedValue(twin, [&](const QString& control) {
+            if (blanks.contains(control)) return blanks.value(control);
+            return control == QLatin1String("txtData") ? QStringLiteral("05/03/2026") : QStringLiteral("x");
         });
     };
     struct Case {
@@ -253,9 +254,12 @@ TEST(DocumentoImporti, FamiliesTakeTheirFieldsFromTheRecord) {
         EXPECT_EQ(r.decimals, c.decimals);
         EXPECT_EQ(r.capacity, c.capacity);
         EXPECT_EQ(r.blankAsZero, c.blankAsZero);
-        EXPECT_EQ(documentoAmountField(c.family, 7), QLatin1String(c.field7));
+        // The record field whose capacity the rule takes: the column's of a line.
+        const auto field = [&r](int line) { return r.line ? documentoLineField(r.column, line) : r.column; };
+        EXPECT_EQ(field(7), QLatin1String(c.field7));
+        EXPECT_EQ(documentoLayout().at(documentoLayout().indexOf(field(7))).capacity, c.capacity);
         EXPECT_EQ(documentoAmountCaption(c.family, 7), QString::fromUtf8(c.caption7));
-        EXPECT_GE(documentoLayout().indexOf(documentoAmountField(c.family, 50)), 0);
+        EXPECT_GE(documentoLayout().indexOf(field(50)), 0);
     }
 }
 
@@ -392,11 +396,12 @@ TEST_F(DocumentoFolder, TheSellerIsTheSectionTheInvoiceSettingsKeep) {
     kvtest::writeFile(file("Dorvessa.ini"),
                       "[Dati Venditore]\r\nVenditore=\"  Officina Rossi  \"\r\n"
                       "[Aliquote IVA]\r\nAliquota 2=0,00\r\nAliquota 3= 4 \r\n");
-    EXPECT_EQ(DatiVenditore::read().value().venditore, QStringLiteral("  Officina Rossi  "));
+    EXPECT_EQ(DatiVenditore::of(IniFile(Dorvessa::file()).read().value()).venditore,
+              QStringLiteral("  Officina Rossi  "));
     EXPECT_EQ(AliquoteIva::read(), (QStringList{"22,00", "10,00", "4"}));
     ASSERT_TRUE(
         DatiVenditore::write({QStringLiteral(" Verdi\r\n[Aliquote IVA] "), QStringLiteral("Via Roma 1"), QString()}));
-    const DatiVenditore::Values v = DatiVenditore::read().value();
+    const DatiVenditore::Values v = DatiVenditore::of(IniFile(Dorvessa::file()).read().value());
     EXPECT_EQ(v.venditore, QStringLiteral("Verdi[Aliquote IVA]"));
     EXPECT_EQ(v.indirizzo, QStringLiteral("Via Roma 1"));
     EXPECT_TRUE(v.telefono.isEmpty());
@@ -434,7 +439,8 @@ TEST(DocumentoImportaMagazzino, AnArticlesRateIsTakenAsTheInvoiceTakesIt) {
             const QString beside = written.isEmpty() ? QString::fromUtf8(c.nature) : QString();
             const InvoiceFill invoice =
                 articleImport(QStringLiteral("Articolo"), QStringLiteral("10,00"), rate, 7, beside, rates);
-            EXPECT_EQ(invoice.value(QStringLiteral("PercIva07")), written);
+            EXPECT_EQ(invoice.fields.size(), 3u);
+            EXPECT_EQ(invoice.fields.back(), std::make_pair(QStringLiteral("PercIva07"), written));
             const QString document = documentoImportedRateWarning(*twin, rate, 7, offered, beside);
             ASSERT_EQ(document.isEmpty(), invoice.warnings.isEmpty()) << document.toStdString();
             if (document.isEmpty()) continue;

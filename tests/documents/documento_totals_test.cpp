@@ -264,38 +264,3 @@ TEST_P(DocumentoTotali, AmountsNeverTakeAnExponentOrLoseDigits) {
     EXPECT_TRUE(t.message.contains(QStringLiteral("del documento"))) << qPrintable(t.message);
     EXPECT_FALSE(t.message.contains(QStringLiteral("fattura")));
 }
-
-TEST(DocumentoTotaliRecord, TheLinesOfARecordAndTheirTotals) {
-    Record r(documentoLayout());
-    r.set(QStringLiteral("Quant01"), QStringLiteral("2"));
-    r.set(QStringLiteral("PrezzoUni01"), QStringLiteral("10"));
-    r.set(QStringLiteral("PercIva01"), QStringLiteral("22"));
-    r.set(QStringLiteral("DescBene01"), QStringLiteral("Filtro olio"));
-    r.set(QStringLiteral("PrezzoUni50"), QStringLiteral("5"));
-    r.set(QStringLiteral("Imponibile30"), QStringLiteral("7,00"));  // stale results of an unused line
-    r.set(QStringLiteral("PrezzoTot30"), QStringLiteral("8,54"));
-    const std::vector<DocumentoLineTexts> lines = documentoLines(r);
-    ASSERT_EQ(lines.size(), 50u);
-    EXPECT_EQ(lines[0].quant, QStringLiteral("2"));
-    EXPECT_EQ(lines[49].prezzoUni, QStringLiteral("5"));
-    EXPECT_EQ(lines[29].prezzoTot, QStringLiteral("8,54"));
-
-    const DocumentoTotals t = computeDocumentoTotals(lines);
-    ASSERT_TRUE(t.ok) << qPrintable(t.message);
-    writeDocumentoTotals(r, t);
-    const struct {
-        const char* field;
-        const char* text;
-    } stored[] = {
-        {"Quant01", "2"},           {"Imponibile01", "20,00"}, {"PrezzoTot01", "24,40"}, {"Quant50", "1,00"},
-        {"Imponibile50", "5,00"},   {"PrezzoTot50", "5,00"},   {"Imponibile30", ""},     {"PrezzoTot30", ""},
-        {"AllImponibile", "25,00"}, {"AllImposta", "4,40"},    {"TotFattura", "29,40"},  {"DescBene01", "Filtro olio"},
-    };
-    for (const auto& s : stored) EXPECT_EQ(r.get(QLatin1String(s.field)), QString::fromUtf8(s.text)) << s.field;
-
-    // A failed computation writes nothing.
-    Record before = r;
-    DocumentoTotals failed;
-    writeDocumentoTotals(r, failed);
-    EXPECT_EQ(r.bytes(), before.bytes());
-}

@@ -45,8 +45,12 @@ TEST(DocumentoTwin, WhatDiffersBetweenTheTwoForms) {
     }
     EXPECT_EQ(ddtTwin().numberingSection(), QStringLiteral("Numerazione Documenti di Trasporto"));
     EXPECT_EQ(preTwin().numberingSection(), QStringLiteral("Numerazione Preventivi"));
-    EXPECT_EQ(ddtTwin().numberingCaption(), QStringLiteral(" Impostazione inizio numerazione DDT"));
-    EXPECT_EQ(preTwin().numberingCaption(), QStringLiteral(" Impostazione inizio numerazione preventivi"));
+    // The numbering dialog that each form opens with its token, by its caption.
+    ASSERT_NE(NumerazioneDoc::find(ddtTwin().token), nullptr);
+    ASSERT_NE(NumerazioneDoc::find(preTwin().token), nullptr);
+    EXPECT_EQ(NumerazioneDoc::find(ddtTwin().token)->caption, QStringLiteral(" Impostazione inizio numerazione DDT"));
+    EXPECT_EQ(NumerazioneDoc::find(preTwin().token)->caption,
+              QStringLiteral(" Impostazione inizio numerazione preventivi"));
     EXPECT_EQ(ddtTwin().exemptionToken(1), QStringLiteral("esenz_ddt_01"));
     EXPECT_EQ(preTwin().exemptionToken(50), QStringLiteral("esenz_preventivi_50"));
 }
@@ -121,7 +125,8 @@ TEST(DocumentoTwin, EveryFieldHasOneControlOfItsOwn) {
         for (const DocumentoTwin* t : {&ddt(), &pre()})
             EXPECT_EQ(t->controlName(QLatin1String(c.field)), QLatin1String(c.control)) << c.field;
     for (const DocumentoTwin* t : {&ddt(), &pre()}) {
-        const QStringList all = t->controlNames();
+        QStringList all;
+        for (int i = 0; i < documentoLayout().fieldCount(); ++i) all << t->controlName(documentoLayout().at(i).name);
         EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 437);
     }
 }

@@ -323,6 +323,49 @@ TEST_P(DocumentoFormTest, TotalsComputeTheLinesInUseAndClearStaleResults) {
     EXPECT_EQ(f->lblTotFattura->text(), QStringLiteral("8,63"));
 }
 
+TEST_P(DocumentoFormTest, TotalsReachTheLastLineAndARefusedOneChangesNothing) {
+    TfrmDocumento* f = open();
+    toLine(f, 1);
+    f->txtQuant[0]->setText(QStringLiteral("2"));
+    f->txtPrezzoUni[0]->setText(QStringLiteral("10"));
+    f->txtPercIva[0]->setEditText(QStringLiteral("22,00"));
+    f->txtDescBene[0]->setText(QStringLiteral("Filtro olio"));
+    f->txtPrezzoUni[49]->setText(QStringLiteral("5"));
+    f->txtImponibile[29]->setText(QStringLiteral("7,00"));  // stale results of a line not in use
+    f->txtPrezzoTot[29]->setText(QStringLiteral("8,54"));
+    QTest::mouseClick(f->btnCalcolaTotFattura, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+    const struct {
+        QLineEdit* control;
+        const char* text;
+    } shown[] = {
+        {f->txtQuant[0], "2,00"},   {f->txtImponibile[0], "20,00"}, {f->txtPrezzoTot[0], "24,40"},
+        {f->txtQuant[49], "1,00"},  {f->txtImponibile[49], "5,00"}, {f->txtPrezzoTot[49], "5,00"},
+        {f->txtImponibile[29], ""}, {f->txtPrezzoTot[29], ""},      {f->txtDescBene[0], "Filtro olio"},
+    };
+    for (const auto& c : shown)
+        EXPECT_EQ(c.control->text(), QString::fromUtf8(c.text)) << c.control->objectName().toStdString();
+    EXPECT_EQ(f->lblAllImponibile->text(), QStringLiteral("25,00"));
+    EXPECT_EQ(f->lblAllImposta->text(), QStringLiteral("4,40"));
+    EXPECT_EQ(f->lblTotFattura->text(), QStringLiteral("29,40"));
+
+    // A value the totals cannot read: named, and nothing is written.
+    f->txtQuant[10]->setText(QStringLiteral("1,00"));
+    f->txtPercIva[10]->setEditText(QStringLiteral("abc"));
+    const auto shownTexts = [f] {
+        QStringList out;
+        for (int i = 0; i < kDocumentoLines; ++i)
+            out << f->txtQuant[i]->text() << f->txtPrezzoUni[i]->text() << f->txtImponibile[i]->text()
+                << f->txtPrezzoTot[i]->text();
+        return out << f->lblAllImponibile->text() << f->lblAllImposta->text() << f->lblTotFattura->text();
+    };
+    const QStringList before = shownTexts();
+    QTest::mouseClick(f->btnCalcolaTotFattura, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("11"))) << messages.last().toStdString();
+    EXPECT_EQ(shownTexts(), before);
+}
+
 // ---------------------------------------------------------------------------
 // Lines: keys and leaving, on representative lines of every page boundary.
 
@@ -771,7 +814,7 @@ TEST_P(DocumentoFormTest, TheSellerIsReadOnShowKeptByClearingAndWrittenOnClose) 
     EXPECT_EQ(f->txtIndirizzoVen->text(), v.indirizzo);
     f->txtTelVen->setText(QStringLiteral("  0445 "));
     f->close();
-    EXPECT_EQ(DatiVenditore::read().value().telefono, QStringLiteral("0445"));
+    EXPECT_EQ(DatiVenditore::of(IniFile(Dorvessa::file()).read().value()).telefono, QStringLiteral("0445"));
     EXPECT_TRUE(messages.shown.empty());
 }
 

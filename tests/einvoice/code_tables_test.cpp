@@ -209,11 +209,10 @@ TEST(CodeTables, KnownRowsIncludingTheCorrectedOnes) {
         ASSERT_NE(found, nullptr) << r.row;
         EXPECT_EQ(t.rowText(*found), row);
     }
-    // The wrong entries are gone; what a stored "VU" stands for is known.
+    // The wrong entries are gone: Vibo Valentia is "VV", never "VU".
     const CodeTable& prov = codeTable(CodeList::Provincia);
     EXPECT_EQ(prov.find(QStringLiteral("VU")), nullptr);
-    EXPECT_EQ(prov.current(QStringLiteral(" VU ")), QStringLiteral("VV"));
-    EXPECT_EQ(prov.current(QStringLiteral("RM")), QStringLiteral("RM"));
+    EXPECT_EQ(prov.rowText(*prov.find(QStringLiteral("VV"))), QStringLiteral("VV - Vibo Valentia"));
     EXPECT_FALSE(codeTable(CodeList::Paese).sortedRowTexts().join(QLatin1Char('\n')).contains(QStringLiteral("Susan")));
     EXPECT_FALSE(
         codeTable(CodeList::TipoDocumento).rowTexts().join(QLatin1Char('\n')).contains(QStringLiteral("663/72")));

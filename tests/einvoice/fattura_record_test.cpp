@@ -308,7 +308,8 @@ TEST(FatturaRecord, FieldsNameTheControlsOfTheForm) {
     };
     for (const Case& c : cases) EXPECT_EQ(fatturaControlName(QLatin1String(c.field)), QLatin1String(c.control));
     EXPECT_TRUE(fatturaControlName(QStringLiteral("Saldata")).isEmpty());
-    const QStringList& all = fatturaControlNames();
+    QStringList all;
+    for (int i = 0; i < fatturaLayout().fieldCount(); ++i) all << fatturaControlName(fatturaLayout().at(i).name);
     ASSERT_EQ(all.size(), 487);
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 487);
 

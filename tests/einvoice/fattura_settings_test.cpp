@@ -58,13 +58,13 @@ TEST_F(FatturaSettings, TheFileAndItsIssuerKeys) {
 }
 
 TEST_F(FatturaSettings, NoFileReadsEmptyAndNumbersFromOne) {
-    const DittaEmittente::Values v = DittaEmittente::read().value();
+    const DittaEmittente::Values v = DittaEmittente::of(IniFile(Dorvessa::file()).read().value());
     ASSERT_EQ(v.texts.size(), 17);
     for (const QString& t : v.texts) EXPECT_TRUE(t.isEmpty());
     EXPECT_FALSE(v.denominazioneInXml);
     EXPECT_TRUE(NumerazioneFatture::read().value().isEmpty());
     EXPECT_EQ(nextFatturaNumber(NumerazioneFatture::read().value(), 0).text, QStringLiteral("00001"));
-    const DatiVenditore::Values s = DatiVenditore::read().value();
+    const DatiVenditore::Values s = DatiVenditore::of(IniFile(Dorvessa::file()).read().value());
     EXPECT_TRUE(s.venditore.isEmpty() && s.indirizzo.isEmpty() && s.telefono.isEmpty());
 }
 
@@ -90,7 +90,7 @@ TEST_F(FatturaSettings, IssuerIsWrittenInKeyOrderTrimmedAndAlone) {
         "Inserimento Xml=Negativo\r\n";
     EXPECT_EQ(kvtest::readFile(ini()), expected);
 
-    const DittaEmittente::Values back = DittaEmittente::read().value();
+    const DittaEmittente::Values back = DittaEmittente::of(IniFile(Dorvessa::file()).read().value());
     EXPECT_EQ(back.text(QStringLiteral("DenominazioneDitta")), QStringLiteral("Officina Rossi & C."));
     EXPECT_EQ(back.text(QStringLiteral("EmailDitta")).size(), 150);  // the file keeps it whole
     EXPECT_TRUE(back.text(QStringLiteral("Numero")).isEmpty());
@@ -106,9 +106,10 @@ TEST_F(FatturaSettings, OnlyTheExactWordPutsTheCompanyNameInTheXml) {
     };
     for (const auto& c : cases) {
         kvtest::writeFile(ini(), QByteArray("[Ditta Emittente]\r\nInserimento Xml=") + c.stored + "\r\n");
-        EXPECT_EQ(DittaEmittente::read().value().denominazioneInXml, c.denominazione) << c.stored;
+        EXPECT_EQ(DittaEmittente::of(IniFile(Dorvessa::file()).read().value()).denominazioneInXml, c.denominazione)
+            << c.stored;
     }
-    DittaEmittente::Values v = DittaEmittente::read().value();
+    DittaEmittente::Values v = DittaEmittente::of(IniFile(Dorvessa::file()).read().value());
     v.denominazioneInXml = true;
     ASSERT_TRUE(DittaEmittente::write(v));
     EXPECT_EQ(IniFile(ini()).readString(QStringLiteral("Ditta Emittente"), QStringLiteral("Inserimento Xml")),
@@ -119,22 +120,25 @@ TEST_F(FatturaSettings, SectionsFoundWhateverTheirCaseAndTheOthersKept) {
     kvtest::writeFile(ini(),
                       "[aliquote iva]\r\nAliquota 1=4,00\r\n[ditta emittente]\r\ncap sede=20100\r\n"
                       "[numerazione fatture]\r\ninizio= 100 \r\n[dati venditore]\r\nVENDITORE=Bianchi\r\n");
-    EXPECT_EQ(DittaEmittente::read().value().text(QStringLiteral("CapDitta")), QStringLiteral("20100"));
+    EXPECT_EQ(DittaEmittente::of(IniFile(Dorvessa::file()).read().value()).text(QStringLiteral("CapDitta")),
+              QStringLiteral("20100"));
     EXPECT_EQ(NumerazioneFatture::read(), QStringLiteral("100"));
     EXPECT_EQ(nextFatturaNumber(NumerazioneFatture::read().value(), 7).text, QStringLiteral("00107"));
-    EXPECT_EQ(DatiVenditore::read().value().venditore, QStringLiteral("Bianchi"));
+    EXPECT_EQ(DatiVenditore::of(IniFile(Dorvessa::file()).read().value()).venditore, QStringLiteral("Bianchi"));
 
-    DittaEmittente::Values v = DittaEmittente::read().value();
+    DittaEmittente::Values v = DittaEmittente::of(IniFile(Dorvessa::file()).read().value());
     v.setText(QStringLiteral("ComuneDitta"), QStringLiteral("Milano"));
     ASSERT_TRUE(DittaEmittente::write(v));
     ASSERT_TRUE(NumerazioneFatture::write(QStringLiteral(" 250 ")));
     ASSERT_TRUE(
         DatiVenditore::write({QStringLiteral("Verdi "), QStringLiteral("Via Roma 1"), QStringLiteral("02 123")}));
     EXPECT_EQ(AliquoteIva::read(), (QStringList{"4,00", "10,00", "5,00"}));
-    EXPECT_EQ(DittaEmittente::read().value().text(QStringLiteral("CapDitta")), QStringLiteral("20100"));
-    EXPECT_EQ(DittaEmittente::read().value().text(QStringLiteral("ComuneDitta")), QStringLiteral("Milano"));
+    EXPECT_EQ(DittaEmittente::of(IniFile(Dorvessa::file()).read().value()).text(QStringLiteral("CapDitta")),
+              QStringLiteral("20100"));
+    EXPECT_EQ(DittaEmittente::of(IniFile(Dorvessa::file()).read().value()).text(QStringLiteral("ComuneDitta")),
+              QStringLiteral("Milano"));
     EXPECT_EQ(NumerazioneFatture::read(), QStringLiteral("250"));
-    const DatiVenditore::Values s = DatiVenditore::read().value();
+    const DatiVenditore::Values s = DatiVenditore::of(IniFile(Dorvessa::file()).read().value());
     EXPECT_EQ(s.venditore, QStringLiteral("Verdi"));
     EXPECT_EQ(s.indirizzo, QStringLiteral("Via Roma 1"));
     EXPECT_EQ(s.telefono, QStringLiteral("02 123"));

@@ -122,11 +122,14 @@ TEST_F(ExpFattureXmlTest, TheInvoicesOfThePeriodGoToTheGridAndTheFileInArchiveOr
                                          {{"Numero", "00003"}, {"Data", "15/05/2026"}},
                                      });
     std::vector<QStringList> before, grid;
+    QStringList headers;
     QString start, end;
     openExport([&](TfrmExpFattureXML* d) {
         start = d->txtDataInizio->text();
         end = d->txtDataFine->text();
         before = kvtest::gridRows(d->grdRecords);
+        for (int c = 0; c < d->grdRecords->columnCount(); ++c)
+            headers << d->grdRecords->horizontalHeaderItem(c)->text();
         list(d, QStringLiteral("01/05/2026"), QStringLiteral("31/05/2026"));
         grid = kvtest::gridRows(d->grdRecords);
         exportGrid(d);
@@ -136,6 +139,8 @@ TEST_F(ExpFattureXmlTest, TheInvoicesOfThePeriodGoToTheGridAndTheFileInArchiveOr
     EXPECT_EQ(end, QStringLiteral("12/12/2026"));
     ASSERT_EQ(before.size(), 10u);
     EXPECT_EQ(before[0], QStringList(26, QString()));
+    // The grid's columns: the running number, then the exported ones.
+    EXPECT_EQ(headers, QStringList{QStringLiteral("N.")} + kHeaders);
 
     // Both ends of the period included, archive order, numbered from 1.
     ASSERT_EQ(grid.size(), 3u);

@@ -454,11 +454,12 @@ TEST_F(FattureXmlFormTest, TheIssuerIsWrittenOnClosingOnlyAfterAnEditOfAnIssuerF
     form->show();
     type("txtComuneDitta", "Bologna");
     form->close();
-    EXPECT_EQ(DittaEmittente::read().value().text(QStringLiteral("ComuneDitta")), QStringLiteral("Bologna"));
+    EXPECT_EQ(DittaEmittente::of(IniFile(Dorvessa::file()).read().value()).text(QStringLiteral("ComuneDitta")),
+              QStringLiteral("Bologna"));
 }
 
 TEST_F(FattureXmlFormTest, ShowingTheFormReadsTheIssuerAndClearsTheInvoice) {
-    DittaEmittente::Values v = DittaEmittente::read().value();
+    DittaEmittente::Values v = DittaEmittente::of(IniFile(Dorvessa::file()).read().value());
     v.setText(QStringLiteral("DenominazioneDitta"), QStringLiteral("Officina Rossi"));
     v.denominazioneInXml = false;
     ASSERT_TRUE(DittaEmittente::write(v));
@@ -508,7 +509,7 @@ namespace {
 TEST_F(FattureXmlFormTest, APickIntoAnIssuerFieldIsAnEditOfTheIssuer) {
     form->setCodeField(QStringLiteral("RegimeFiscaleDitta"), QStringLiteral("RF19 - Regime forfettario"));
     form->close();
-    EXPECT_EQ(DittaEmittente::read().value().text(QStringLiteral("RegimeFiscaleDitta")),
+    EXPECT_EQ(DittaEmittente::of(IniFile(Dorvessa::file()).read().value()).text(QStringLiteral("RegimeFiscaleDitta")),
               QStringLiteral("RF19 - Regime forfettario"));
 }
 

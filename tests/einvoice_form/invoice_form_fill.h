@@ -26,7 +26,8 @@ inline void setInvoiceControl(kv::TfrmFattureXML* form, const kv::einvoice::Fiel
 inline void fillInvoiceForm(kv::TfrmFattureXML* form, const kv::einvoice::InvoiceData& d,
                             const std::function<bool(const QString&)>& skip = {}) {
     form->ensureSummary();
-    d.forEachField([form, &skip](const kv::einvoice::Field& f) {
+    kv::einvoice::InvoiceData fields = d;
+    fields.forEachField([form, &skip](kv::einvoice::Field& f) {
         if (!skip || !skip(f.id)) setInvoiceControl(form, f);
     });
     form->optDenominazioneDitta->setChecked(d.optDenominazioneDitta.on);

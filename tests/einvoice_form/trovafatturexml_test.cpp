@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "einvoice/fatturexml.h"
 #include "einvoice/trovafatturexml.h"
 #include "support/print_recorder.h"
+#include "support/test_files.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/forms.h"
@@ -27,7 +29,8 @@ protected:
     // Opens the search from the form, types the criteria, searches and runs
     // `then` on the results (by default: closes). Returns the lines listed.
     QStringList search(const std::vector<std::pair<QString, QString>>& criteria,
-                       const std::function<void(TfrmTrovaFattureXML*)>& then = {}, QString* count = nullptr) {
+                       const std::function<void(TfrmTrovaFattureXML*)>& then = {}, QString* count = nullptr,
+                       QString* given = nullptr) {
         QStringList lines;
         openFrom<TfrmTrovaFattureXML>(form->cmdTrova, [&](TfrmTrovaFattureXML* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral(" Trova fatture in archivio"));
@@ -40,6 +43,7 @@ protected:
             QTest::mouseClick(d->btnCerca, Qt::LeftButton);
             lines = kvtest::listedLines(d->lstRecords);
             if (count) *count = d->lblTrovate->text();
+            if (given) *given = d->lblConta->text();
             if (then)
                 then(d);
             else
@@ -97,10 +101,11 @@ TEST_F(TrovaFattureXmlTest, EachCriterionSelectsByItsOwnFieldAndTheListIsSortedB
     struct Case {
         std::vector<std::pair<QString, QString>> criteria;
         QStringList found;
+        int given = 1;  // the criteria that take part
     };
     const Case cases[] = {
         // No criterion: every invoice, in the order of the line text.
-        {{}, {"00001", "00002", "00003", "00010"}},
+        {{}, {"00001", "00002", "00003", "00010"}, 0},
         {{{"txtNumero", "10"}}, {"00010"}},
         // A month and year, a year alone.
         {{{"txtData", "/02/2026"}}, {"00002", "00003"}},
@@ -122,17 +127,19 @@ TEST_F(TrovaFattureXmlTest, EachCriterionSelectsByItsOwnFieldAndTheListIsSortedB
         {{{"txtCausale", "gomme"}}, {"00002"}},
         {{{"txtAnnotazioni", "solleci"}}, {"00002"}},
         // Every criterion given must match.
-        {{{"txtCausale", "freni"}, {"txtNomeCliente", "Bruno"}}, {}},
-        {{{"txtCausale", "freni"}, {"txtNomeCliente", "Anna"}}, {"00003"}},
+        {{{"txtCausale", "freni"}, {"txtNomeCliente", "Bruno"}}, {}, 2},
+        {{{"txtCausale", "freni"}, {"txtNomeCliente", "Anna"}}, {"00003"}, 2},
+        {{{"txtCodFiscCliente", "vrdnna"}, {"txtData", "/02/"}}, {"00003"}, 2},
     };
     for (const Case& c : cases) {
         QString trace;
         for (const auto& [edit, text] : c.criteria) trace += edit + "=\"" + text + "\" ";
         SCOPED_TRACE(trace.toStdString());
-        QString count;
-        const QStringList lines = search(c.criteria, {}, &count);
+        QString count, given;
+        const QStringList lines = search(c.criteria, {}, &count, &given);
         EXPECT_EQ(numbers(lines), c.found);
         EXPECT_EQ(count, QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(c.found.size()));
+        EXPECT_EQ(given, QString::number(c.given));
     }
     // The line of an invoice: fixed columns of its number, date, customer, tax
     // code and first line, then its total as stored.
@@ -142,6 +149,22 @@ TEST_F(TrovaFattureXmlTest, EachCriterionSelectsByItsOwnFieldAndTheListIsSortedB
                             QStringLiteral("  C.F. VRDNNA80A41H501U  Pastiglie") + QString(29, ' ') +
                             QStringLiteral("  Tot. 122,00"));
     EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+}
+
+TEST_F(TrovaFattureXmlTest, AnArchiveEndingInAPartialRecordListsNothingAndNamesIt) {
+    kvtest::writeInvoices(archive(), kArchive);
+    ASSERT_NO_FATAL_FAILURE(kvtest::appendToFile(archive(), QByteArray(100, 'x')));
+    const QStringList lines = search({}, [](TfrmTrovaFattureXML* d) {
+        // The criteria stay on view, and the search is over.
+        EXPECT_TRUE(d->panAvvio->isVisible());
+        EXPECT_FALSE(d->panContainer->isVisible());
+        QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
+    });
+    EXPECT_TRUE(lines.isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 5"))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QString::fromUtf8("L'elenco non \u00e8 stato compilato.")))
+        << messages.last().toStdString();
 }
 
 TEST_F(TrovaFattureXmlTest, TheListPrintHasItsTitleAndTheLinesShown) {

@@ -121,6 +121,42 @@ TEST_P(ImportaDocumentoTest, TheDocumentGivesAllFiftyLinesAndItsTotals) {
     EXPECT_FALSE(form->btnCreaXML->isEnabled());
 }
 
+// Without a criterion every document is listed; a criterion of blanks takes no
+// part, and one in capitals finds the surname stored in small letters.
+TEST_P(ImportaDocumentoTest, EveryDocumentWithoutCriteriaAndBlanksTakeNoPart) {
+    kvtest::StoredDocument rossi = document();
+    rossi.number = QStringLiteral("DDT-0009");
+    rossi.surname = QStringLiteral("Rossi");
+    writeDocuments({rossi, document()});
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> criteria;
+        QStringList numbers;
+        const char* given;
+    };
+    const Case cases[] = {
+        {{}, {"DDT-0007", "DDT-0009"}, "0"},
+        {{{"txtCognome", "ROSSI"}, {"txtNote", "  "}}, {"DDT-0009"}, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        QStringList listed;
+        QString given;
+        importDocument([&](TfrmImportaDocumento* d) {
+            for (const auto& [edit, text] : c.criteria)
+                kvtest::typeText(d->criterion(QLatin1String(edit)), QLatin1String(text));
+            QTest::mouseClick(d->btnCerca, Qt::LeftButton);
+            listed = kvtest::listedLines(d->lstRecords);
+            given = d->lblConta->text();
+            QTest::mouseClick(d->btnChiudi, Qt::LeftButton);
+        });
+        QStringList numbers;
+        for (const QString& l : listed) numbers << l.mid(3, 10).trimmed();
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(given, QLatin1String(c.given));
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+}
+
 TEST_P(ImportaDocumentoTest, ADocumentNumberTheInvoiceCannotHoldIsReportedNotCut) {
     kvtest::StoredDocument d = document();
     d.number = QStringLiteral("DDT-2026-000000000007");  // 21 characters

@@ -173,6 +173,28 @@ TEST_F(ImportaMagazzinoTest, AZeroRateOnALineWithoutANatureIsNamed) {
                   "natura di esenzione della riga prima di creare il file XML.")});
 }
 
+// The dialog hands the article to the line its caller's token names, the token
+// trimmed and compared exactly: no other text names a line.
+TEST_F(ImportaMagazzinoTest, OnlyALinesOwnTokenReceivesTheArticle) {
+    writeWarehouse();
+    const struct {
+        const char* token;
+        int line;  // 0: no line receives the article
+    } cases[] = {{"linea01", 1}, {" linea07 ", 7}, {"linea50", 50},   {"linea51", 0}, {"linea00", 0},
+                 {"Linea01", 0}, {"linea1", 0},    {"fattureXML", 0}, {"linea+1", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        for (int k = 0; k < 50; ++k) form->txtDescBene[k]->clear();
+        importArticle(QStringLiteral("PAST-01"), QString(), [&](TfrmImportaMagazzino* d) {
+            d->lblMemory->setText(QLatin1String(c.token));
+            QTest::mouseClick(d->btnNonAggiornare, Qt::LeftButton);
+        });
+        for (int k = 1; k <= 50; ++k)
+            EXPECT_EQ(form->txtDescBene[k - 1]->text(), k == c.line ? QStringLiteral("Pastiglie freno") : QString())
+                << k;
+    }
+}
+
 TEST_F(ImportaMagazzinoTest, EachLineButtonNamesItsOwnLine) {
     const QStringList tokens = TfrmImportaMagazzino::targets().tokens();
     ASSERT_EQ(tokens.size(), 50);

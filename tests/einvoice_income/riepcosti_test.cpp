@@ -281,6 +281,30 @@ TEST_F(RiepCostiTest, TypingRulesOfTheFields) {
     EXPECT_TRUE(modal.opened.isEmpty());  // Enter on the fields opened nothing
 }
 
+// A day or month drop-down keeps, when the focus leaves it, a text that is one
+// of its values (the months compared with A-Z folded); any other text is emptied.
+TEST_F(RiepCostiTest, TheDropDownsKeepOnlyTheirListedValuesOnLeaving) {
+    TfrmMenuRiepCosti* m = open();
+    ASSERT_NE(m, nullptr);
+    const struct {
+        const char* text;
+        bool kept;
+    } days[] = {{"01", true}, {" 31 ", true}, {"1", false}, {"00", false}, {"32", false}, {"ab", false}},
+      months[] = {{"Gennaio", true}, {"DICEMBRE", true}, {"genn", false}};
+    const auto leave = [m](QComboBox* combo, const char* text) {
+        combo->setEditText(QLatin1String(text));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_FALSE(kvtest::focused(combo)) << text;
+        return combo->currentText();
+    };
+    for (const auto& d : days)
+        EXPECT_EQ(leave(m->txtGiornoInizio, d.text), d.kept ? QLatin1String(d.text) : QLatin1String("")) << d.text;
+    for (const auto& c : months)
+        EXPECT_EQ(leave(m->txtMeseInizio, c.text), c.kept ? QLatin1String(c.text) : QLatin1String("")) << c.text;
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+}
+
 TEST_F(RiepCostiTest, AFailedCheckSaysWhyHidesTheNoticeAndOpensNothing) {
     TfrmMenuRiepCosti* m = open();
     ASSERT_NE(m, nullptr);

@@ -24,6 +24,13 @@ const einvoice::VatRates kRates;  // 22,00 10,00 5,00
 
 QString ln(const char* column, int k) { return QLatin1String(column) + RecordLayout::lineNo(k); }
 
+// The text a fill writes into `field`, or a null QString when it leaves the field alone.
+QString filled(const InvoiceFill& fill, const QString& field) {
+    for (const auto& [name, text] : fill.fields)
+        if (name == field) return text;
+    return QString();
+}
+
 }  // namespace
 
 TEST(WorkCardImport, CopiesFourColumnsAndEmptiesTheOtherFourOfLines1To20) {
@@ -38,21 +45,21 @@ TEST(WorkCardImport, CopiesFourColumnsAndEmptiesTheOtherFourOfLines1To20) {
     const InvoiceFill fill = workCardImport(Record(lavoroLayout(), b));
     ASSERT_TRUE(fill.ok);
     EXPECT_EQ(fill.fields.size(), 8u * 20u);
-    EXPECT_EQ(fill.value("Quant01"), QStringLiteral("2"));
-    EXPECT_EQ(fill.value("DescBene01"), QStringLiteral("Filtro olio"));
-    EXPECT_EQ(fill.value("PrezzoUni01"), QStringLiteral("12,5"));  // as the card stored it
-    EXPECT_EQ(fill.value("PercSconto01"), QStringLiteral("10"));
-    EXPECT_EQ(fill.value("DescBene20"), QStringLiteral("Manodopera"));
+    EXPECT_EQ(filled(fill, "Quant01"), QStringLiteral("2"));
+    EXPECT_EQ(filled(fill, "DescBene01"), QStringLiteral("Filtro olio"));
+    EXPECT_EQ(filled(fill, "PrezzoUni01"), QStringLiteral("12,5"));  // as the card stored it
+    EXPECT_EQ(filled(fill, "PercSconto01"), QStringLiteral("10"));
+    EXPECT_EQ(filled(fill, "DescBene20"), QStringLiteral("Manodopera"));
     for (int k = 1; k <= 20; ++k)
         for (const char* cleared : {"Imponibile", "PercIva", "Esenz", "PrezzoTot"}) {
-            const QString v = fill.value(ln(cleared, k));
+            const QString v = filled(fill, ln(cleared, k));
             EXPECT_FALSE(v.isNull()) << ln(cleared, k).toStdString();
             EXPECT_TRUE(v.isEmpty());
         }
     // Lines 21 to 50 and the rest of the invoice are left alone.
-    EXPECT_TRUE(fill.value("Quant21").isNull());
-    EXPECT_TRUE(fill.value("TotFattura").isNull());
-    EXPECT_TRUE(fill.value("DescBene21").isNull());
+    EXPECT_TRUE(filled(fill, "Quant21").isNull());
+    EXPECT_TRUE(filled(fill, "TotFattura").isNull());
+    EXPECT_TRUE(filled(fill, "DescBene21").isNull());
 }
 
 namespace {
@@ -89,13 +96,13 @@ TEST(DocumentImport, AllLinesTotalsAndTheTransportDocumentsNumber) {
     const InvoiceFill ddt = documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::DDT, kRates);
     ASSERT_TRUE(ddt.ok);
     EXPECT_EQ(ddt.fields.size(), 8u * 50u + 3u + 2u);
-    EXPECT_EQ(ddt.value("DescBene04"), QStringLiteral("Riga 4"));
-    EXPECT_EQ(ddt.value("PrezzoTot06"), QStringLiteral("12,20"));
-    EXPECT_EQ(ddt.value("Quant07"), QString(""));
-    EXPECT_FALSE(ddt.value("Quant50").isNull());
-    EXPECT_EQ(ddt.value("TotFattura"), QStringLiteral("64,60"));
-    EXPECT_EQ(ddt.value("NumeroDDT"), QStringLiteral("DDT/2026/15"));
-    EXPECT_EQ(ddt.value("DataDDT"), QStringLiteral("03/03/2026"));
+    EXPECT_EQ(filled(ddt, "DescBene04"), QStringLiteral("Riga 4"));
+    EXPECT_EQ(filled(ddt, "PrezzoTot06"), QStringLiteral("12,20"));
+    EXPECT_EQ(filled(ddt, "Quant07"), QString(""));
+    EXPECT_FALSE(filled(ddt, "Quant50").isNull());
+    EXPECT_EQ(filled(ddt, "TotFattura"), QStringLiteral("64,60"));
+    EXPECT_EQ(filled(ddt, "NumeroDDT"), QStringLiteral("DDT/2026/15"));
+    EXPECT_EQ(filled(ddt, "DataDDT"), QStringLiteral("03/03/2026"));
     // The rate column is written before the nature and total columns and the totals after all lines.
     auto at = [&](const char* name) {
         for (size_t i = 0; i < ddt.fields.size(); ++i)
@@ -107,8 +114,8 @@ TEST(DocumentImport, AllLinesTotalsAndTheTransportDocumentsNumber) {
 
     const InvoiceFill estimate =
         documentImport(Record(documentoLayout(), documentBytes()), DocumentoKind::Preventivi, kRates);
-    EXPECT_TRUE(estimate.value("NumeroDDT").isNull());
-    EXPECT_TRUE(estimate.value("DataDDT").isNull());
+    EXPECT_TRUE(filled(estimate, "NumeroDDT").isNull());
+    EXPECT_TRUE(filled(estimate, "DataDDT").isNull());
 }
 
 TEST(DocumentImport, VatDataAreCheckedLineByLine) {
@@ -127,7 +134,7 @@ TEST(DocumentImport, VatDataAreCheckedLineByLine) {
         {6, "5", false},      // "5" is the configured 5,00
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fill.value(ln("PercIva", c.line)), QLatin1String(c.rate)) << c.line;
+        EXPECT_EQ(filled(fill, ln("PercIva", c.line)), QLatin1String(c.rate)) << c.line;
         const bool flagged =
             std::find(fill.flaggedLines.begin(), fill.flaggedLines.end(), c.line) != fill.flaggedLines.end();
         EXPECT_EQ(flagged, c.flagged) << c.line;
@@ -170,36 +177,36 @@ QByteArray articleBytes(const QString& giacenza, const QString& costo, const QSt
     return b;
 }
 
-}  // namespace
-
-TEST(ArticleImport, TokensNameTheLine) {
-    const std::vector<std::pair<QString, int>> cases = {{"linea01", 1}, {" linea07 ", 7},  {"linea50", 50},
-                                                        {"linea51", 0}, {"linea00", 0},    {"Linea01", 0},
-                                                        {"linea1", 0},  {"fattureXML", 0}, {"linea+1", 0}};
-    for (const auto& [token, line] : cases) EXPECT_EQ(articleImportLine(token), line) << token.toStdString();
+// The import of `article` into `line`, from its three texts as the import
+// dialog hands them.
+InvoiceFill importArticleInto(const Record& article, int line, const QString& lineNature) {
+    return articleImport(article.get(QStringLiteral("Descrizione")), article.get(QStringLiteral("Prezzo")),
+                         article.get(QStringLiteral("PercIva")), line, lineNature, kRates);
 }
+
+}  // namespace
 
 TEST(ArticleImport, DescriptionPriceAndRateIntoTheNamedLine) {
     const Record a(magazzinoLayout(), articleBytes(QStringLiteral("7"), QStringLiteral("10,50")));
-    const InvoiceFill fill = articleImport(a, 7, QString(), kRates);
+    const InvoiceFill fill = importArticleInto(a, 7, QString());
     ASSERT_EQ(fill.fields.size(), 3u);
-    EXPECT_EQ(fill.value("DescBene07"), QStringLiteral("Pastiglie freno"));
-    EXPECT_EQ(fill.value("PrezzoUni07"), QStringLiteral("45,00"));
-    EXPECT_EQ(fill.value("PercIva07"), QStringLiteral("22,00"));
+    EXPECT_EQ(filled(fill, "DescBene07"), QStringLiteral("Pastiglie freno"));
+    EXPECT_EQ(filled(fill, "PrezzoUni07"), QStringLiteral("45,00"));
+    EXPECT_EQ(filled(fill, "PercIva07"), QStringLiteral("22,00"));
     EXPECT_TRUE(fill.flaggedLines.empty());
-    EXPECT_TRUE(articleImport(a, 0, QString(), kRates).fields.empty());
+    EXPECT_TRUE(importArticleInto(a, 0, QString()).fields.empty());
     // The line's own nature stays; a rate beside it is flagged.
-    EXPECT_EQ(articleImport(a, 7, QStringLiteral("N4"), kRates).flaggedLines, std::vector<int>{7});
+    EXPECT_EQ(importArticleInto(a, 7, QStringLiteral("N4")).flaggedLines, std::vector<int>{7});
     // A "0" rate becomes an empty rate, which the line's nature stands beside; a
     // line without a nature is flagged, as the data check refuses a line with
     // neither. An unknown rate is flagged.
     const Record zero(magazzinoLayout(), articleBytes(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("0")));
-    const InvoiceFill exempt = articleImport(zero, 3, QStringLiteral("N4"), kRates);
-    EXPECT_EQ(exempt.value("PercIva03"), QString(""));
+    const InvoiceFill exempt = importArticleInto(zero, 3, QStringLiteral("N4"));
+    EXPECT_EQ(filled(exempt, "PercIva03"), QString(""));
     EXPECT_TRUE(exempt.flaggedLines.empty());
-    EXPECT_TRUE(exempt.value("Esenz03").isNull());  // the nature is left alone
-    const InvoiceFill noNature = articleImport(zero, 3, QString(), kRates);
-    EXPECT_EQ(noNature.value("PercIva03"), QString(""));
+    EXPECT_TRUE(filled(exempt, "Esenz03").isNull());  // the nature is left alone
+    const InvoiceFill noNature = importArticleInto(zero, 3, QString());
+    EXPECT_EQ(filled(noNature, "PercIva03"), QString(""));
     EXPECT_EQ(noNature.flaggedLines, std::vector<int>{3});
     EXPECT_EQ(noNature.warnings,
               QStringList{QString::fromUtf8(
@@ -207,7 +214,7 @@ TEST(ArticleImport, DescriptionPriceAndRateIntoTheNamedLine) {
                   "aliquota, perch\u00e9 una riga senza IVA si indica con la sua natura di esenzione. Indicare la "
                   "natura di esenzione della riga prima di creare il file XML.")});
     const Record odd(magazzinoLayout(), articleBytes(QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("21")));
-    EXPECT_EQ(articleImport(odd, 3, QString(), kRates).flaggedLines, std::vector<int>{3});
+    EXPECT_EQ(importArticleInto(odd, 3, QString()).flaggedLines, std::vector<int>{3});
     EXPECT_EQ(articleImportListLine(a),
               QStringLiteral("PST-01") + QString(24, ' ') + QStringLiteral("  Pastiglie freno") + QString(30, ' ') +
                   QStringLiteral("  Prezzo: 45,00") + QString(10, ' ') + QStringLiteral("  Giacenza: 7"));
@@ -267,13 +274,13 @@ TEST(DocumentImport, TheDataCheckRefusesWhatTheImportFlagged) {
                                                        {4, true},  {5, true},  {6, false}};
     for (const auto& [k, expected] : refused) {
         einvoice::InvoiceLine line(k);
-        line.percIva.text = fill.value(ln("PercIva", k));
-        line.esenz.text = fill.value(ln("Esenz", k));
+        line.percIva.text = filled(fill, ln("PercIva", k));
+        line.esenz.text = filled(fill, ln("Esenz", k));
         EXPECT_EQ(!einvoice::lineVatProblem(line, kRates).message.isEmpty(), expected) << k;
     }
 }
 
-TEST(DocumentImport, ListLineAndSearchOfBothArchives) {
+TEST(DocumentImport, ListLineOfBothArchives) {
     QByteArray b = documentBytes();
     const RecordLayout& l = documentoLayout();
     putNamed(b, l, QStringLiteral("Causale"), QStringLiteral("Vendita ricambi per riparazione urgente"));
@@ -289,21 +296,6 @@ TEST(DocumentImport, ListLineAndSearchOfBothArchives) {
                        QString(19, ' ') + QStringLiteral("  CF: RSSMRA80A01H501U  Tel. 333 1234567"));
     EXPECT_EQ(ddt.indexOf(QStringLiteral("333 1234567")), 137);  // the fixed part is 137 characters
     EXPECT_TRUE(documentImportListLine(d, DocumentoKind::Preventivi).contains(QStringLiteral("  Scatole   ")));
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Archivio_DDT.pro"));
-    QByteArray other = documentBytes();
-    putNamed(other, l, QStringLiteral("Cognome"), QStringLiteral("Bianchi"));
-    kvtest::writeArchive(path, std::vector<QByteArray>{b, other});
-    DocumentCriteria c;
-    EXPECT_EQ(searchDocumentImport(path, DocumentoKind::DDT, c).positions, (std::vector<qint64>{1, 2}));
-    c.cognome = QStringLiteral("ROSSI");
-    c.note = QStringLiteral("  ");
-    EXPECT_EQ(c.given(), 1);
-    const DocumentList found = searchDocumentImport(path, DocumentoKind::DDT, c);
-    EXPECT_TRUE(found.complete());
-    EXPECT_EQ(found.positions, (std::vector<qint64>{1}));
-    EXPECT_EQ(found.lines, QStringList{ddt});
 }
 
 TEST(ArticleImport, TheStockUpdateWritesTheReReadArticleAtItsPosition) {

@@ -75,74 +75,10 @@ TEST(FatturaListLine, FixedColumnsCutAndPadded) {
                     .endsWith(QStringLiteral("  Tot. ")));
 }
 
-TEST(FatturaListLine, TheLastEqualLineIsFoundAgain) {
-    Invoice a{"00007", "01/01/2026", "Rossi", "CF", "Olio", "10,00"};
-    Invoice b = a;
-    b.cliente = QStringLiteral("Rossi");
-    InvoiceArchive arc({a, kYear[0], b});
-    const FatturaLineMatch m =
-        findFatturaByListLine(arc.path, fatturaListLine(Record(fatturaLayout(), invoiceBytes(a))) + "  ");
-    EXPECT_TRUE(m.outcome.complete());
-    EXPECT_EQ(m.position, 3);
-    EXPECT_EQ(findFatturaByListLine(arc.path, QStringLiteral("Doc. n. 99")).position, 0);
-}
-
-TEST(FatturaSearch, CriteriaAsTypedFoldingOnlyAToZ) {
-    InvoiceArchive arc(kYear);
-    struct Case {
-        FatturaCriteria criteria;
-        std::vector<qint64> positions;
-    };
-    FatturaCriteria none;
-    FatturaCriteria capitals;
-    capitals.denominazioneCliente = QStringLiteral("ROSSI");
-    FatturaCriteria trailingBlank;
-    trailingBlank.denominazioneCliente = QStringLiteral("Rossi ");
-    FatturaCriteria blanksOnly;
-    blanksOnly.numero = QStringLiteral("0000");
-    blanksOnly.denominazioneCliente = QStringLiteral(" ");
-    FatturaCriteria month;
-    month.data = QStringLiteral("01/2026");
-    FatturaCriteria two;
-    two.codFiscCliente = QStringLiteral("rssmra");
-    two.data = QStringLiteral("/02/");
-    const std::vector<Case> cases = {
-        {none, {1, 2, 3, 4, 5, 6}},       {capitals, {1, 3}}, {trailingBlank, {3}},
-        {blanksOnly, {1, 2, 3, 4, 5, 6}}, {month, {1, 2}},    {two, {3}},
-    };
-    for (const Case& c : cases) {
-        const FatturaList list = searchFatture(arc.path, c.criteria);
-        EXPECT_TRUE(list.complete());
-        EXPECT_EQ(list.positions, c.positions) << c.criteria.denominazioneCliente.toStdString();
-        EXPECT_EQ(list.lines.size(), static_cast<int>(c.positions.size()));
-    }
-    EXPECT_EQ(blanksOnly.given(), 1);
-    EXPECT_EQ(two.given(), 2);
-}
-
-TEST(FatturaSearch, AnAccentedCapitalIsNotFolded) {
-    InvoiceArchive arc({{"1", "01/01/2026", "citt\u00e0 nuova", "", "", "1"}});
-    FatturaCriteria c;
-    c.denominazioneCliente = QStringLiteral("CITT\u00c0");
-    EXPECT_TRUE(searchFatture(arc.path, c).lines.isEmpty());
-    c.denominazioneCliente = QStringLiteral("CITT\u00e0");
-    EXPECT_EQ(searchFatture(arc.path, c).lines.size(), 1);
-}
-
-TEST(FatturaSearch, ADamagedTailIsReported) {
-    InvoiceArchive arc(kYear, QByteArray(100, 'x'));
-    const FatturaList list = searchFatture(arc.path, {});
-    EXPECT_FALSE(list.complete());
-    EXPECT_EQ(list.outcome.failedAt, 7);
-    EXPECT_TRUE(list.lines.isEmpty());  // refused from the size: nothing was read
-}
-
 TEST(FatturaUnpaid, OnlyAStoredNoQualifies) {
     const std::vector<std::pair<QString, bool>> cases = {{"No", true},  {" No ", true}, {"S\u00ec", false}, {"", false},
                                                          {"no", false}, {"NO", false},  {"Nope", false}};
     for (const auto& [flag, unpaid] : cases) EXPECT_EQ(fatturaUnpaid(flag), unpaid) << flag.toStdString();
-    InvoiceArchive arc(kYear);
-    EXPECT_EQ(unpaidFatture(arc.path).positions, (std::vector<qint64>{1, 4, 5, 6}));
 }
 
 TEST(IncomeSummary, PeriodsFiltersAndTotals) {
@@ -230,7 +166,7 @@ TEST(MonthlyIncome, AnUnreadableTotalOrDamagedTailIsReported) {
     EXPECT_FALSE(chartYearAccepted(QStringLiteral("202")));
 }
 
-TEST(FatturaExport, RowsOfAPeriodAndTheDocument) {
+TEST(FatturaExport, RowsOfAPeriod) {
     QByteArray b = invoiceBytes({"00001", "15/01/2026", "Rossi & <Figli>", "CF", "Tagliando", "122,00"});
     putField(b, 2555, QStringLiteral("DDT-7"));
     putField(b, 2576, QStringLiteral("10/01/2026"));
@@ -249,21 +185,7 @@ TEST(FatturaExport, RowsOfAPeriodAndTheDocument) {
     EXPECT_EQ(e.rows[0][21], QStringLiteral("DDT n. DDT-7 del 10/01/2026"));
     EXPECT_EQ(e.rows[1][21], QStringLiteral("DDT n.  del "));
     EXPECT_EQ(e.rows[0][25], QStringLiteral("122,00"));
-    EXPECT_EQ(fatturaGridHeaders().size(), 26);
     EXPECT_EQ(fatturaExportColumns().front().width, 250);
-
-    const QByteArray doc = fatturaExportDocument(e.rows);
-    EXPECT_TRUE(doc.contains("charset=windows-1252"));
-    EXPECT_TRUE(doc.contains("Rossi &amp; &lt;Figli&gt;"));
-    EXPECT_TRUE(doc.contains("Riepilogo Fatture"));
-    EXPECT_FALSE(doc.contains('\n'));
-    // The running number is not exported: 25 cells a row.
-    kvtest::writeFile(dir.filePath(QStringLiteral("x.xls")), doc);
-    const kvtest::ExportedTable t = kvtest::readExportedTable(dir.filePath(QStringLiteral("x.xls")));
-    ASSERT_EQ(t.rows.size(), 3u);
-    EXPECT_EQ(t.rows[0].size(), 25);
-    EXPECT_EQ(t.rows[0][0], QStringLiteral("Tipo documento"));
-    EXPECT_EQ(t.rows[1][1], QStringLiteral("00001"));
 }
 
 TEST(FatturaExport, AnEmptyPeriodGivesNoRows) {

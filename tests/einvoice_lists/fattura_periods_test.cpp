@@ -64,14 +64,6 @@ TEST(IncomePeriod, OnlyTheDigitsCheckRefusesAFourLetterYear) {
     EXPECT_TRUE(pickedPeriod("2024", "05", "marzo", "31", "dicembre", true).ok);
 }
 
-TEST(IncomePeriod, DropDownsKeepOnlyListedValues) {
-    const std::vector<std::pair<const char*, const char*>> days = {{"01", "01"}, {" 31 ", "31"}, {"1", ""},
-                                                                   {"00", ""},   {"32", ""},     {"ab", ""}};
-    for (const auto& [in, out] : days) EXPECT_EQ(incomeDayText(QLatin1String(in)), QLatin1String(out)) << in;
-    EXPECT_EQ(incomeMonthText(QStringLiteral("Gennaio")), QStringLiteral("Gennaio"));
-    EXPECT_EQ(incomeMonthText(QStringLiteral("genn")), QString());
-}
-
 TEST(ExportPeriod, TenCharactersRealDatesInOrder) {
     const struct {
         const char *start, *end;

@@ -36,7 +36,7 @@ TEST(WorkCardToXml, AnImportedCardGivesAValidFile) {
     const InvoiceFill fill = workCardImport(Record(l, b));
     ASSERT_TRUE(fill.ok);
     for (const auto& [name, text] : fill.fields) {
-        Field* f = d.field(QStringLiteral("txt") + name);
+        Field* f = kvtest::invoiceField(d, QStringLiteral("txt") + name);
         ASSERT_NE(f, nullptr) << name.toStdString();
         f->text = text;
     }

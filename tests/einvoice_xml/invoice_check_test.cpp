@@ -14,6 +14,7 @@
 using namespace kv::einvoice;
 using kvtest::baseInvoice;
 using kvtest::computeTotals;
+using kvtest::invoiceField;
 using kvtest::setLine;
 
 namespace {
@@ -37,8 +38,9 @@ void expectRefused(const RuleCase& c, const InvoiceData& d, const VatRates& rate
     EXPECT_EQ(r.section, c.section) << c.name;
     EXPECT_EQ(r.line, c.line) << c.name;
     // The focus names a control of the invoice.
+    InvoiceData fields = d;
     if (!r.fieldId.startsWith(QLatin1String("repIva")) && !r.fieldId.startsWith(QLatin1String("repImponibile")))
-        EXPECT_NE(d.field(r.fieldId), nullptr) << c.name << ": " << r.fieldId.toStdString();
+        EXPECT_NE(invoiceField(fields, r.fieldId), nullptr) << c.name << ": " << r.fieldId.toStdString();
 }
 
 // Lines 1 to 23 used, all at the first rate.
@@ -806,7 +808,7 @@ std::vector<CodeUse> codeUses() {
             }
             const QString id = QStringLiteral("txt") + target.field;
             use.field = id;
-            use.put = [id](InvoiceData& d, const QString& value) { d.field(id)->text = value; };
+            use.put = [id](InvoiceData& d, const QString& value) { invoiceField(d, id)->text = value; };
             for (const auto& e : enumerated)
                 if (target.field == QLatin1String(e.field)) {
                     use.schemaType = QLatin1String(e.type);

@@ -99,6 +99,14 @@ InvoiceData makeBaseInvoice() {
 // Made once: an invoice's hundreds of texts take a while to make under the
 // sanitizers, and the tables start from this one by the thousand. Each caller gets
 // its own copy (the texts are shared until one is changed).
+kv::einvoice::Field* invoiceField(InvoiceData& d, const QString& id) {
+    kv::einvoice::Field* found = nullptr;
+    d.forEachField([&](kv::einvoice::Field& f) {
+        if (!found && f.id == id) found = &f;
+    });
+    return found;
+}
+
 InvoiceData baseInvoice() {
     static const InvoiceData base = makeBaseInvoice();
     return base;

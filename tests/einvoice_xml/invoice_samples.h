@@ -24,6 +24,10 @@ void setLine(InvoiceData& d, int k, const QString& quant, const QString& desc, c
 // total of every line with a quantity or a price, and the invoice total.
 void computeTotals(InvoiceData& d);
 
+// The field of `d` with that control name, found by the walk over its fields that
+// the form makes; nullptr when none has it.
+kv::einvoice::Field* invoiceField(InvoiceData& d, const QString& id);
+
 // A complete invoice of a company to a company, one line at 22,00, delivered by
 // recipient code, that passes the data check.
 InvoiceData baseInvoice();

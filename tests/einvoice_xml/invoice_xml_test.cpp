@@ -98,7 +98,8 @@ TEST(InvoiceXml, EveryInvoiceOfTheTableIsCheckedWrittenAndValid) {
         QString path;
         QString error;
         ASSERT_TRUE(QDir().mkpath(dir.filePath(name)));
-        ASSERT_TRUE(saveInvoiceXml(dir.filePath(name), d, r.summary, &path, &error)) << error.toStdString();
+        path = QDir(dir.filePath(name)).filePath(invoiceFileName(d));
+        ASSERT_TRUE(saveInvoiceXmlFile(path, writeInvoiceXml(d, r.summary), &error)) << error.toStdString();
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), xml) << name.toStdString();
@@ -225,7 +226,7 @@ TEST(InvoiceXml, UncheckedTextsStayWellFormed) {
     InvoiceData d = baseInvoice();
     d.line(1).descBene.text = QString::fromUtf8("a\x01<b>&\xEF\xBF\xBF\"c\"\nd");
     d.denominazioneCliente.text = QStringLiteral("]]> & <!-- -->");
-    const QByteArray xml = writeInvoiceXml(d, summarise(d, VatRates()));
+    const QByteArray xml = writeInvoiceXml(d, checkInvoice(d, VatRates()).summary);
     const Leaves l = leaves(xml);
     EXPECT_EQ(value(l, kLines + QStringLiteral("Descrizione")), QStringLiteral("a<b>&\"c\" d"));
     EXPECT_EQ(value(l, QStringLiteral("FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/Anagrafica/"
@@ -247,9 +248,8 @@ TEST(InvoiceXml, SavingIsConfirmedOrReportedAndNeverPartial) {
     const InvoiceData d = baseInvoice();
     const CheckResult r = checkInvoice(d, VatRates());
     ASSERT_TRUE(r.ok);
-    QString path, error;
-    ASSERT_TRUE(saveInvoiceXml(dir.path(), d, r.summary, &path, &error));
-    EXPECT_EQ(path, dir.filePath(invoiceFileName(d)));
+    QString path = dir.filePath(invoiceFileName(d)), error;
+    ASSERT_TRUE(saveInvoiceXmlFile(path, writeInvoiceXml(d, r.summary), &error));
     EXPECT_EQ(xmlSavedText(path), QString::fromUtf8("Il file XML della fattura elettronica è stato creato:\n\r\n\r") +
                                       QDir::toNativeSeparators(path));
 
@@ -257,7 +257,8 @@ TEST(InvoiceXml, SavingIsConfirmedOrReportedAndNeverPartial) {
     kv::setSaveFileFault([](const QString&) { return false; });
     InvoiceData changed = d;
     changed.numero.text = QStringLiteral("00099");
-    const bool saved = saveInvoiceXml(dir.path(), changed, r.summary, &path, &error);
+    path = dir.filePath(invoiceFileName(changed));
+    const bool saved = saveInvoiceXmlFile(path, writeInvoiceXml(changed, r.summary), &error);
     kv::setSaveFileFault(nullptr);
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, xmlFailedText(path));
@@ -294,10 +295,15 @@ TEST(InvoiceXml, TheOfficialSamplesElementByElement) {
         // data check requires; the rest of the invoice passes it.
         const CheckResult r = checkInvoice(d, VatRates());
         EXPECT_EQ(r.fieldId, QStringLiteral("txtIdCodiceDitta")) << file << r.message.toStdString();
-        const VatSummary s = summarise(d, VatRates());
+        // The summary is made of the lines and the total alone: the data check of an
+        // invoice that passes it, holding the sample's lines, builds it whole.
+        InvoiceData checkable = baseInvoice();
+        checkable.lines = d.lines;
+        checkable.totFattura = d.totFattura;
+        const CheckResult s = checkInvoice(checkable, VatRates());
         ASSERT_TRUE(s.ok) << s.message.toStdString();
         QString root, version;
-        Leaves actual = leaves(writeInvoiceXml(d, s), &root, &version);
+        Leaves actual = leaves(writeInvoiceXml(d, s.summary), &root, &version);
         EXPECT_EQ(root, sampleRoot);
         EXPECT_EQ(version, sampleVersion);
 

@@ -22,6 +22,11 @@ void resultLine(InvoiceData& d, int k, const QString& taxable, const QString& ra
     l.prezzoTot.text = taxable;
 }
 
+// The summary command's run of the check: the rows, taxes and the two totals.
+CheckResult summaryCommand(const InvoiceData& d, const VatRates& rates = VatRates()) {
+    return checkInvoice(d, rates, CheckMode::SummaryCommand);
+}
+
 InvoiceData linesOnly(std::initializer_list<std::tuple<const char*, const char*, const char*>> lines) {
     InvoiceData d = baseInvoice();
     int k = 0;
@@ -115,8 +120,10 @@ TEST(VatSummary, TaxesTotalsAndRounding) {
          "0,00"},
     };
     for (const Case& c : cases) {
-        const VatSummary s = summarise(c.d, VatRates());
-        ASSERT_TRUE(s.ok) << c.name << ": " << s.message.toStdString();
+        const CheckResult sc = summaryCommand(c.d);
+        ASSERT_TRUE(sc.ok) << c.name << ": " << sc.message.toStdString();
+        EXPECT_TRUE(sc.message.isEmpty());
+        const VatSummary& s = sc.summary;
         EXPECT_TRUE(s.complete && s.totalsComputed) << c.name;
         for (int j = 0; j < 3; ++j) {
             EXPECT_EQ(s.rates[j].taxable, QString::fromUtf8(c.rows[2 * j])) << c.name << " rate " << j + 1;
@@ -132,17 +139,13 @@ TEST(VatSummary, TaxesTotalsAndRounding) {
             EXPECT_EQ(r.summary.rates[j].taxable, s.rates[j].taxable) << c.name;
             EXPECT_EQ(r.summary.rates[j].tax, s.rates[j].tax) << c.name;
         }
-        // The summary command's run of the check gives the totals too.
-        const CheckResult sc = checkInvoice(c.d, VatRates(), CheckMode::SummaryCommand);
-        ASSERT_TRUE(sc.ok) << c.name;
-        EXPECT_TRUE(sc.message.isEmpty());
-        EXPECT_EQ(sc.summary.totalTax, s.totalTax) << c.name;
     }
 }
 
 TEST(VatSummary, NatureRowsKeepASmallAmount) {
-    const VatSummary s = summarise(linesOnly({{"100,00", "", "N4"}, {"0,004", "", "N1"}}), VatRates());
-    ASSERT_TRUE(s.ok);
+    const CheckResult r = summaryCommand(linesOnly({{"100,00", "", "N4"}, {"0,004", "", "N1"}}));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const VatSummary& s = r.summary;
     EXPECT_EQ(s.natures[0].taxable, QStringLiteral("0,00"));
     EXPECT_EQ(s.natures[0].lines, 1);
     EXPECT_EQ(s.natures[9].taxable, QStringLiteral("100,00"));
@@ -152,16 +155,18 @@ TEST(VatSummary, NatureRowsKeepASmallAmount) {
 
 TEST(VatSummary, EveryLineFallsInExactlyOneRow) {
     // A rate typed without decimals is the configured rate of the same value.
-    VatSummary s = summarise(linesOnly({{"10,00", "22", ""}, {"10,00", " 22,0 ", ""}}), VatRates());
-    ASSERT_TRUE(s.ok);
+    CheckResult r = summaryCommand(linesOnly({{"10,00", "22", ""}, {"10,00", " 22,0 ", ""}}));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    VatSummary s = r.summary;
     EXPECT_EQ(s.rates[0].taxable, QStringLiteral("20,00"));
     EXPECT_EQ(s.rates[0].lines, 2);
 
     // Two equal configured rates: the line counts once, in the first.
     VatRates twice;
     twice.rate = {QStringLiteral("22,00"), QStringLiteral("10,00"), QStringLiteral("10,00")};
-    s = summarise(linesOnly({{"30,00", "10,00", ""}}), twice);
-    ASSERT_TRUE(s.ok);
+    r = summaryCommand(linesOnly({{"30,00", "10,00", ""}}), twice);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    s = r.summary;
     EXPECT_EQ(s.rates[1].taxable, QStringLiteral("30,00"));
     EXPECT_EQ(s.rates[2].taxable, QString());
     EXPECT_EQ(s.rates[2].lines, 0);
@@ -172,6 +177,7 @@ TEST(VatSummary, EveryLineFallsInExactlyOneRow) {
         const char* message;
         const char* field;
         int line;
+        bool unreadable = false;  // a value that cannot be read: the form is left as it was
     };
     const Refused refused[] = {
         {"rate not configured", linesOnly({{"10,00", "22,00", ""}, {"5,00", "4,00", ""}}),
@@ -201,7 +207,8 @@ TEST(VatSummary, EveryLineFallsInExactlyOneRow) {
         {"nature in lower case", linesOnly({{"10,00", "", "n4"}}),
          "Attenzione: la natura della non imponibilità della linea 1 non è valida.", "txtEsenz01", 1},
         {"unreadable rate", linesOnly({{"10,00", "22%", ""}}),
-         "Attenzione: il campo \"% IVA\" della linea 1 non contiene un numero valido (\"22%\").", "txtPercIva01", 1},
+         "Attenzione: il campo \"% IVA\" della linea 1 non contiene un numero valido (\"22%\").", "txtPercIva01", 1,
+         true},
         {"unreadable taxable amount",
          [] {
              InvoiceData d = linesOnly({{"10,00", "22,00", ""}, {"12,50", "22,00", ""}});
@@ -209,20 +216,24 @@ TEST(VatSummary, EveryLineFallsInExactlyOneRow) {
              return d;
          }(),
          "Attenzione: il campo \"Imponibile\" della linea 2 non contiene un numero valido (\"12.50\").",
-         "txtImponibile02", 2},
+         "txtImponibile02", 2, true},
     };
     for (const Refused& c : refused) {
-        const VatSummary s2 = summarise(c.d, VatRates());
-        EXPECT_FALSE(s2.ok) << c.name;
-        EXPECT_EQ(s2.message, QString::fromUtf8(c.message)) << c.name;
-        EXPECT_EQ(s2.fieldId, QString::fromUtf8(c.field)) << c.name;
-        EXPECT_EQ(s2.line, c.line) << c.name;
-        EXPECT_FALSE(s2.hasRows()) << c.name;
+        const CheckResult sc = summaryCommand(c.d);
+        EXPECT_FALSE(sc.ok) << c.name;
+        EXPECT_EQ(sc.message, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(sc.fieldId, QString::fromUtf8(c.field)) << c.name;
+        EXPECT_EQ(sc.line, c.line) << c.name;
+        EXPECT_EQ(sc.unreadable, c.unreadable) << c.name;
+        // Nothing is summed before every value is read; otherwise the rows hold
+        // the lines before the refused one (line 1, where line 2 is refused).
+        EXPECT_FALSE(sc.summary.complete) << c.name;
+        EXPECT_EQ(sc.summary.hasRows(), !c.unreadable && c.line > 1) << c.name;
         // The data check refuses the same line with the same words.
         const CheckResult r = checkInvoice(c.d, VatRates());
         EXPECT_FALSE(r.ok) << c.name;
-        EXPECT_EQ(r.message, s2.message) << c.name;
-        EXPECT_EQ(r.fieldId, s2.fieldId) << c.name;
+        EXPECT_EQ(r.message, sc.message) << c.name;
+        EXPECT_EQ(r.fieldId, sc.fieldId) << c.name;
         EXPECT_EQ(r.line, c.line) << c.name;
     }
 }

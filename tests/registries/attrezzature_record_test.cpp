@@ -380,11 +380,11 @@ TEST(AttrezzatureRecord, ExportColumnsAndCells) {
     EXPECT_EQ(e.columns[2].width, 200);
     EXPECT_EQ(e.columns[10].width, 150);
     EXPECT_EQ(e.columns[19].fileHeader, QStringLiteral("Revisione effettuata"));
-    const QStringList row = registryExportRow(e, equipmentCard({{"Codice", " C1 "}, {"Effettuata", "S\u00ec"}}));
+    const QStringList row = kvtest::exportCells(e, equipmentCard({{"Codice", " C1 "}, {"Effettuata", "S\u00ec"}}));
     ASSERT_EQ(row.size(), 21);
     EXPECT_EQ(row[0], QStringLiteral("C1"));
     EXPECT_EQ(row[19], QString::fromUtf8("S\u00ec"));
-    EXPECT_EQ(registryExportRow(e, equipmentCard({{"Effettuata", "?"}}))[19], QStringLiteral("No"));
+    EXPECT_EQ(kvtest::exportCells(e, equipmentCard({{"Effettuata", "?"}}))[19], QStringLiteral("No"));
 }
 
 TEST(AttrezzatureRecord, PrintedCardHasTwentyRowsAndFourEmpty) {

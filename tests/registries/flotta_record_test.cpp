@@ -94,6 +94,12 @@ TEST(FlottaRecord, ForSaleOnlyWithTheYesFlag) {
 
 TEST(FlottaRecord, ExportRowJoinsAndOrder) {
     const auto& cols = flottaExportColumns();
+    // The cells of a card as the export dialog asks its columns for them.
+    const auto cells = [&cols](const Record& r) {
+        QStringList out;
+        for (const FlottaExportColumn& c : cols) out << c.value(r);
+        return out;
+    };
     ASSERT_EQ(cols.size(), 25u);
     EXPECT_EQ(cols[10].header, QStringLiteral("Acquisto"));
     EXPECT_EQ(cols[17].exportWidth, 300);
@@ -104,14 +110,14 @@ TEST(FlottaRecord, ExportRowJoinsAndOrder) {
     EXPECT_TRUE(cols[22].editable && cols[23].editable);
 
     QStringList row =
-        flottaExportRow(vehicleCard({{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Note", "n"}, {"Recapito", "tel"}}));
+        cells(vehicleCard({{"Veicolo", "Camper"}, {"Marca", "Fiat"}, {"Note", "n"}, {"Recapito", "tel"}}));
     ASSERT_EQ(row.size(), 25);
     EXPECT_EQ(row[0], QStringLiteral("Camper"));
     EXPECT_EQ(row[1], QStringLiteral("Fiat "));
     EXPECT_EQ(row[10], QStringLiteral("Data:   Prezzo: "));
     EXPECT_EQ(row[23], QStringLiteral("tel"));
     EXPECT_EQ(row[24], QStringLiteral("n"));
-    row = flottaExportRow(vehicleCard({{"DataAcq", "01/02/2020"}, {"PrezzoAcq", "9000"}}));
+    row = cells(vehicleCard({{"DataAcq", "01/02/2020"}, {"PrezzoAcq", "9000"}}));
     EXPECT_EQ(row[10], QStringLiteral("Data: 01/02/2020  Prezzo: 9000"));
 }
 

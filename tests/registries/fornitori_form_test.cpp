@@ -187,6 +187,43 @@ TEST_F(FornitoriFormTest, ReContactListShowsTheFlaggedSuppliersPastADamagedRecor
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// Only a flag of "Sì" lists a supplier; two equal lines each load their own
+// card; an archive ending in a partial record lists nothing and says where.
+TEST_F(FornitoriFormTest, ReContactListTakesOnlySiAndEachLineLoadsItsOwnCard) {
+    store({{{"Ditta", "Alfa"}, {"Ricontatta", "S\u00ec"}}, {{"Ditta", "Beta"}, {"Ricontatta", "No"}}});
+    kvtest::appendToFile(archive(), QByteArray(3643, '\xff'));  // every length byte beyond its field
+    store({{{"Ditta", "Gamma"}, {"Ricontatta", "S\u00ec"}, {"Questioni", "listino"}, {"Note", "prima"}},
+           {{"Ditta", "Delta"}, {"Ricontatta", "SI"}},
+           {{"Ditta", "Gamma"}, {"Ricontatta", "S\u00ec"}, {"Questioni", "listino"}, {"Note", "seconda"}},
+           {{"Ditta", "Epsilon"}}});
+    for (const auto& [row, position, note] : {std::make_tuple(1, "4", "prima"), std::make_tuple(2, "6", "seconda")}) {
+        SCOPED_TRACE(position);
+        QStringList listed;
+        kvtest::answerDialog<TfrmRicontattaFor>(modal, [&, row = row](TfrmRicontattaFor* d) {
+            listed = kvtest::listedLines(d->lstRecords);
+            kvtest::doubleClickLine(d->lstRecords, row);
+        });
+        QTest::mouseClick(form->cmdRicontatta, Qt::LeftButton);
+        ASSERT_EQ(listed.size(), 3);
+        EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Alfa")));
+        EXPECT_EQ(listed[1], listed[2]);
+        EXPECT_EQ(form->lblPosizione->text(), QLatin1String(position));
+        EXPECT_EQ(form->txtNote->text(), QLatin1String(note));
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+
+    Record zeta(fornitoriLayout());
+    zeta.set(QStringLiteral("Ditta"), QStringLiteral("Zeta"));
+    zeta.set(QStringLiteral("Ricontatta"), QString::fromUtf8("S\u00ec"));
+    kvtest::appendToFile(archive(), zeta.bytes().left(100));
+    kvtest::answerDialog<TfrmRicontattaFor>(modal, [](TfrmRicontattaFor*) { ADD_FAILURE() << "the list opened"; });
+    QTest::mouseClick(form->cmdRicontatta, Qt::LeftButton);
+    EXPECT_EQ(modal.scripts.size(), 1u);
+    modal.scripts.clear();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("posizione 8"))) << messages.last().toStdString();
+}
+
 TEST_F(FornitoriFormTest, SearchLoadsTheWholeCardAndThePickersCopyTheirFields) {
     store({{{"Ditta", "Ricambi Rossi"},
             {"Titolare", "Mario"},

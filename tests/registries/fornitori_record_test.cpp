@@ -153,40 +153,6 @@ TEST(FornitoriRecord, ReContactLineHasFixedColumnsAndTheQuestionsFromCharacter92
         fornitoriRicontattaLine(supplierCard({})).startsWith(QString(30, QLatin1Char(' ')) + QStringLiteral("  ")));
 }
 
-TEST(FornitoriRecord, ReContactListShowsExactlyTheFlaggedSuppliersPastADamagedRecord) {
-    QTemporaryDir dir;
-    QByteArray garbage(3643,
-                       '\xFF');  // every length byte beyond its field, every flag unreadable
-    const std::vector<QByteArray> records = {
-        supplierCard({{"Ditta", "Alfa"}, {"Ricontatta", "S\u00ec"}}).bytes(),
-        supplierCard({{"Ditta", "Beta"}, {"Ricontatta", "No"}}).bytes(),
-        garbage,
-        supplierCard({{"Ditta", "Gamma"}, {"Ricontatta", "S\u00ec"}, {"Questioni", "listino"}}).bytes(),
-        supplierCard({{"Ditta", "Delta"}, {"Ricontatta", "SI"}}).bytes(),
-        supplierCard({{"Ditta", "Gamma"}, {"Ricontatta", "S\u00ec"}, {"Questioni", "listino"}}).bytes(),
-        supplierCard({{"Ditta", "Epsilon"}}).bytes(),
-    };
-    const QString path = dir.filePath(QStringLiteral("Fornitori.pro"));
-    kvtest::writeArchive(path, records);
-    RecordList list = fornitoriRicontattaList(path);
-    EXPECT_TRUE(list.complete());
-    ASSERT_EQ(list.entries.size(), 3u);
-    EXPECT_EQ(list.entries[0].position, 1);
-    EXPECT_EQ(list.entries[1].position, 4);
-    EXPECT_EQ(list.entries[2].position, 6);
-    // Two equal lines, each with its own record.
-    EXPECT_EQ(list.entries[1].line, list.entries[2].line);
-
-    // A partial record at the end: the list is refused from the size, reads
-    // nothing and says it is incomplete.
-    kvtest::appendToFile(path, supplierCard({{"Ditta", "Zeta"}, {"Ricontatta", "S\u00ec"}}).bytes().left(100));
-    list = fornitoriRicontattaList(path);
-    EXPECT_FALSE(list.complete());
-    EXPECT_EQ(list.scan.status, ScanOutcome::Status::Incomplete);
-    EXPECT_EQ(list.scan.failedAt, 8);
-    EXPECT_TRUE(list.entries.empty());
-}
-
 TEST(FornitoriRecord, ExportHeadersWidthsAndCells) {
     const RegistryExport& e = fornitoriExport();
     EXPECT_EQ(e.fileName, QStringLiteral("Fornitori.xls"));
@@ -210,30 +176,19 @@ TEST(FornitoriRecord, ExportHeadersWidthsAndCells) {
         EXPECT_EQ(e.columns[static_cast<size_t>(c.index)].gridHeader, QString::fromUtf8(c.header));
         EXPECT_EQ(e.columns[static_cast<size_t>(c.index)].width, c.width);
     }
-    QStringList row = registryExportRow(e, supplierCard({{"Ditta", "Rossi"},
-                                                         {"ComuneRes", "Milano"},
-                                                         {"ProvRes", "MI"},
-                                                         {"Carta", "4111111111111111"},
-                                                         {"Note", "a < b & c"}}));
+    QStringList row = kvtest::exportCells(e, supplierCard({{"Ditta", "Rossi"},
+                                                           {"ComuneRes", "Milano"},
+                                                           {"ProvRes", "MI"},
+                                                           {"Carta", "4111111111111111"},
+                                                           {"Note", "a < b & c"}}));
     ASSERT_EQ(row.size(), 22);
     EXPECT_EQ(row[4], QStringLiteral("Milano MI"));
     EXPECT_EQ(row[14], QStringLiteral("************1111"));
     EXPECT_EQ(row[21], QStringLiteral("a < b & c"));
     // A town without province: the grid shows a blank behind it, the file the
     // town alone.
-    const QStringList noProvince = registryExportRow(e, supplierCard({{"ComuneRes", "Milano"}}));
+    const QStringList noProvince = kvtest::exportCells(e, supplierCard({{"ComuneRes", "Milano"}}));
     EXPECT_EQ(noProvince[4], QStringLiteral("Milano "));
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(e.fileName);
-    kvtest::writeFile(path, registryExportDocument(e, {row, noProvince}));
-    const kvtest::ExportedTable t = kvtest::readExportedTable(path);
-    ASSERT_EQ(t.rows.size(), 3u);
-    EXPECT_EQ(t.rows[0].first(), QStringLiteral("Denominazione Ditta"));
-    EXPECT_EQ(t.rows[1][21], QStringLiteral("a < b & c"));
-    EXPECT_EQ(t.rows[2][4], QStringLiteral("Milano"));
-    EXPECT_TRUE(t.raw.contains(QStringLiteral("<x:Name>Riepilogo Fornitori</x:Name>")));
-    EXPECT_TRUE(t.raw.contains(QStringLiteral("width=250>Denominazione Ditta</td>")));
 }
 
 TEST(FornitoriRecord, PrintedCardRowsInPrintOrderWithTheCardMasked) {

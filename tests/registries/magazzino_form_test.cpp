@@ -424,7 +424,10 @@ TEST_F(MagazzinoFormTest, AStoredNegativeAmountSavesUnchangedAndATypedSignIsRefu
         if (e == form->txtPrezzo_con_Iva) expected.prezzoConIva = now.prezzoConIva;
         if (e == form->txtCosto) expected.costo = now.costo;
         if (e == form->txtSottoscorta) expected.sottoscorta = now.sottoscorta;
-        EXPECT_TRUE(now == expected);
+        const auto texts = [](const ArticleAmounts& a) {
+            return QStringList{a.giacenza, a.sottoscorta, a.costo, a.valore, a.prezzo, a.percIva, a.prezzoConIva};
+        };
+        EXPECT_EQ(texts(now), texts(expected));
         EXPECT_EQ(kvtest::readFile(archive()), before);
     }
 }
@@ -637,7 +640,11 @@ TEST_F(MagazzinoFormTest, PrintAndPdfShowTheCardOnScreen) {
 }
 
 TEST_F(MagazzinoFormTest, ExportWritesTheSpecifiedHeaders) {
-    store({{{"Codice", "A<1>"}, {"Documento", "DDT & fattura"}, {"Sottoscorta", "9"}}});
+    store({{{"Codice", "A<1>"},
+            {"Documento", "DDT & fattura"},
+            {"Sottoscorta", "9"},
+            {"Onde", "2"},
+            {"Note", "Olio & filtri"}}});
     kvtest::answerDialog<TfrmExpMagazzino>(modal, [&](TfrmExpMagazzino* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral(" Esporta magazzino autoricambi in Microsoft Excel"));
         messages.answers = {true, false};
@@ -673,4 +680,7 @@ TEST_F(MagazzinoFormTest, ExportWritesTheSpecifiedHeaders) {
     EXPECT_EQ(t.rows[0], headers);
     EXPECT_EQ(t.rows[1][0], QStringLiteral("A<1>"));
     EXPECT_EQ(t.rows[1][9], QStringLiteral("DDT & fattura"));
+    EXPECT_EQ(t.rows[1][21], QStringLiteral("2"));
+    EXPECT_EQ(t.rows[1][22], QStringLiteral("Olio & filtri"));
+    EXPECT_FALSE(t.rows[1].contains(QStringLiteral("9")));  // the minimum stock is not exported
 }

@@ -277,15 +277,6 @@ TEST(MagazzinoPricesText, WarningsNameTheCommandOrTheField) {
     EXPECT_EQ(stockChangeLabel(StockChange::Add), QString::fromUtf8("Quantit\u00e0 da aggiungere:"));
 }
 
-TEST(MagazzinoPricesText, AmountsTravelWithTheRecord) {
-    Record r(magazzinoLayout());
-    const ArticleAmounts a = amounts("3", "1", "2,50", "7,50", "10,00", "22,00", "12,20");
-    a.toRecord(r);
-    EXPECT_EQ(r.get(QStringLiteral("Prezzo_con_Iva")), QStringLiteral("12,20"));
-    EXPECT_EQ(r.get(QStringLiteral("Sottoscorta")), QStringLiteral("1"));
-    EXPECT_EQ(ArticleAmounts::fromRecord(r), a);
-}
-
 TEST(MagazzinoPricesText, VatRatesFromTheSettingsWithTheirDefaults) {
     QTemporaryDir dir;
     ProgramFolder::set(dir.path());

@@ -1,7 +1,11 @@
 #pragma once
 // Fixture records of the registries written byte by byte at the offsets the
-// archives use, independently of the layouts under test.
+// archives use, independently of the layouts under test; the cells an export
+// grid shows for a record.
 #include <QByteArray>
+#include <QStringList>
+
+#include "registries/registry_export.h"
 
 namespace kvtest {
 
@@ -10,6 +14,14 @@ namespace kvtest {
 inline void putField(QByteArray& record, int offset, int capacity, const QByteArray& text, char slack = '\0') {
     record[offset] = static_cast<char>(text.size());
     for (int i = 0; i < capacity; ++i) record[offset + 1 + i] = i < text.size() ? text[i] : slack;
+}
+
+// The cells of a record as the export dialog asks its columns for them, in
+// column order.
+inline QStringList exportCells(const kv::RegistryExport& e, const kv::Record& r) {
+    QStringList out;
+    for (const kv::RegistryExportColumn& c : e.columns) out << c.value(r);
+    return out;
 }
 
 }  // namespace kvtest

@@ -349,6 +349,13 @@ TEST(ScadenzaGridSort, OrdinaGrigliaMovesWholeRowsAndKeepsEqualKeysInOrder) {
     std::vector<QStringList> words = {{"1", "beta"}, {"2", "Alfa"}, {"3", "alfa"}, {"4", "Gamma"}};
     ordinaGriglia(words, 1);
     EXPECT_EQ(column(words, 0), QStringList({"2", "3", "1", "4"}));
+    // Rows of the archive grid by make: the running number and the plate move too.
+    std::vector<QStringList> cards = {{"1", "Fiat", "AA111AA"}, {"2", "Opel", "BB222BB"}, {"3", "Seat", "CC333CC"},
+                                      {"4", "Alfa", "DD444DD"}, {"5", "Audi", "EE555EE"}, {"6", "Kia", "FF666FF"}};
+    ordinaGriglia(cards, 1);
+    EXPECT_EQ(column(cards, 1), QStringList({"Alfa", "Audi", "Fiat", "Kia", "Opel", "Seat"}));
+    EXPECT_EQ(column(cards, 0), QStringList({"4", "5", "1", "6", "2", "3"}));
+    EXPECT_EQ(column(cards, 2), QStringList({"DD444DD", "EE555EE", "AA111AA", "FF666FF", "BB222BB", "CC333CC"}));
 }
 
 }  // namespace

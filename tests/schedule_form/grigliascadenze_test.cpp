@@ -181,16 +181,6 @@ TEST_F(ScadenzeTest, TheWholeArchiveInFileOrderAndTextsSurviveTheExport) {
              });
 }
 
-TEST_F(ScadenzeTest, OrdinaGrigliaMovesWholeRows) {
-    TfrmExpScadenzario d(form);
-    d.show();
-    d.OrdinaGriglia(7);  // by make
-    EXPECT_EQ(column(d.grdRecords, 7), (QStringList{"Alfa", "Audi", "Fiat", "Kia", "Opel", "Seat"}));
-    EXPECT_EQ(column(d.grdRecords, 0), (QStringList{"4", "5", "1", "6", "2", "3"}));
-    EXPECT_EQ(column(d.grdRecords, 11),
-              (QStringList{"FF666FF", "DD444DD", "AA111AA", "EE555EE", "BB222BB", "CC333CC"}));
-}
-
 // --- Confirmation lists ---------------------------------------------------------------
 
 struct ListCase {

@@ -313,7 +313,11 @@ TEST_F(ScadenzarioTest, AFixtureWrittenByteByByteLoadsIntoTheCard) {
     put(1004, "80,00");
     put(1322, "No");
     put(1325, "S\xec");
-    writeArchive(file("2026.sca"), std::vector<QByteArray>{rec});
+    // A second card whose flags another program wrote: neither is "Sì".
+    QByteArray other = rec;
+    other.replace(1322, 3, QByteArray("\x02Si", 3));
+    other.replace(1325, 3, QByteArray("\x01X\0", 3));
+    writeArchive(file("2026.sca"), std::vector<QByteArray>{rec, other});
     ASSERT_NO_FATAL_FAILURE(open());
     QTest::mouseClick(form->cmdPrimo, Qt::LeftButton);
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("1"));
@@ -327,6 +331,12 @@ TEST_F(ScadenzarioTest, AFixtureWrittenByteByByteLoadsIntoTheCard) {
     EXPECT_EQ(form->txtCosto->text(), QStringLiteral("80,00"));
     EXPECT_FALSE(form->chkDaConfermare->isChecked());
     EXPECT_TRUE(form->chkEffettuata->isChecked());
+    // Such flags leave both boxes clear, whatever they showed before.
+    form->chkDaConfermare->setChecked(true);
+    QTest::mouseClick(form->cmdAvanti, Qt::LeftButton);
+    EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
+    EXPECT_FALSE(form->chkDaConfermare->isChecked());
+    EXPECT_FALSE(form->chkEffettuata->isChecked());
 }
 
 TEST_F(ScadenzarioTest, TheSaveRefusesInItsOrderAndTheArchiveStaysUntouched) {

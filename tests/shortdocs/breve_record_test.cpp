@@ -162,58 +162,6 @@ TEST_P(BreveRecordKinds, ASavedRecordHoldsEachFieldAtItsOffsetWithItsSlackZeroed
     EXPECT_EQ(r.bytes().mid(es07, 3), QByteArray("\x02\x53\xEC", 3));
 }
 
-// The document on the form goes into the record field by field, each at its stored
-// offset, and comes back into the same controls.
-TEST_P(BreveRecordKinds, TheFormIsStoredAtTheStoredOffsetsAndLoadsBack) {
-    const BreveKind kind = GetParam();
-    const BreveTwin& twin = breveTwin(kind);
-    QHash<QString, QString> texts;  // by control
-    QHash<QString, bool> ticks;
-    for (const auto& [name, f] : everyField(kind)) {
-        const QString control = twin.controlName(name);
-        ASSERT_FALSE(control.isEmpty()) << qPrintable(name);
-        if (isBreveFlagField(name))
-            ticks.insert(control, !name.endsWith(QLatin1Char('7')));
-        else
-            texts.insert(control, QStringLiteral(" ") + sampleValue(name, f.capacity) + QStringLiteral("\t"));
-    }
-    texts.insert(QStringLiteral("txtData"), QStringLiteral(" 1/2/2024 "));
-    const Record r = breveRecordFromForm(
-        twin, [&](const QString& c) { return texts.value(c); }, [&](const QString& c) { return ticks.value(c); });
-    const QByteArray b = r.bytes();
-    ASSERT_EQ(b.size(), twin.recordSize);
-    for (const auto& [name, f] : everyField(kind)) {
-        SCOPED_TRACE(qPrintable(name));
-        QByteArray expected;
-        if (name == QLatin1String("Data"))
-            expected = "01/02/2024";
-        else if (isBreveFlagField(name))
-            expected = name.endsWith(QLatin1Char('7')) ? QByteArray("No") : QByteArray("S\xEC");
-        else
-            expected = toCp1252(sampleValue(name, f.capacity));
-        EXPECT_EQ(static_cast<unsigned char>(b.at(f.offset)), expected.size());
-        EXPECT_EQ(b.mid(f.offset + 1, expected.size()), expected);
-        EXPECT_EQ(b.mid(f.offset + 1 + expected.size(), f.capacity - expected.size()),
-                  QByteArray(f.capacity - expected.size(), '\0'));
-    }
-    // Loading gives every control its text and every check box its state.
-    Record damaged = r;
-    damaged.set(QStringLiteral("Es01"), QStringLiteral("X"));
-    const QList<BreveControlValue> back = breveFormFromRecord(twin, damaged);
-    ASSERT_EQ(back.size(), twin.layout().fieldCount());
-    for (const BreveControlValue& v : back) {
-        SCOPED_TRACE(qPrintable(v.control));
-        if (v.isCheck) {
-            // A damaged flag loads as "No".
-            EXPECT_EQ(v.checked, v.control == QLatin1String("chkEs01") ? false : ticks.value(v.control));
-        } else if (v.control == QLatin1String("txtData")) {
-            EXPECT_EQ(v.text, QStringLiteral("01/02/2024"));
-        } else {
-            EXPECT_EQ(v.text, texts.value(v.control).trimmed());
-        }
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Both, BreveRecordKinds, ::testing::Values(BreveKind::Preventivo, BreveKind::DDT),
                          [](const ::testing::TestParamInfo<BreveKind>& i) {
                              return std::string(i.param == BreveKind::Preventivo ? "Preventivo" : "DDT");
@@ -228,25 +176,11 @@ TEST(BreveTwin, WhatDiffersBetweenTheTwoForms) {
     EXPECT_EQ(d.token, QStringLiteral("ddt_pb"));
     EXPECT_EQ(p.numberingSection, QStringLiteral("Numerazione Preventivi Brevi"));
     EXPECT_EQ(d.numberingSection, QStringLiteral("Numerazione DDT Brevi"));
-    EXPECT_EQ(p.typingLimit(QStringLiteral("txtNumFatt")), 30);
-    EXPECT_EQ(p.typingLimit(QStringLiteral("txtData")), 20);
-    EXPECT_EQ(d.typingLimit(QStringLiteral("txtNumFatt")), 10);
-    EXPECT_EQ(d.typingLimit(QStringLiteral("txtData")), 10);
     EXPECT_TRUE(d.dateReadOnly);
     EXPECT_FALSE(p.dateReadOnly);
     EXPECT_EQ(p.grandTotalCaption, QStringLiteral("TOTALE PREVENTIVO:"));
     EXPECT_EQ(d.grandTotalCaption, QStringLiteral("TOTALE DDT:"));
-    // Every line has the same limits, line 18 as line 1.
     for (const BreveTwin* t : {&p, &d}) {
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtQuant18")), 6);
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtCodice18")), 20);
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtDesc18")), 55);
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtPrezzo18")), 10);
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtPercSconto18")), 6);
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtPercIva")), 10);
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtNote")), 250);
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtImporto18")), 0);
-        EXPECT_EQ(t->typingLimit(QStringLiteral("txtTotFattura")), 0);
         EXPECT_EQ(t->controlName(QStringLiteral("Es18")), QStringLiteral("chkEs18"));
         EXPECT_EQ(t->controlName(QStringLiteral("Saldata")), QStringLiteral("chkSaldata"));
         EXPECT_EQ(t->controlName(QStringLiteral("Cliente")), QStringLiteral("txtCliente"));

@@ -199,15 +199,6 @@ TEST(BreveRules, TheSaveChecksInOrder) {
     }
 }
 
-TEST(BreveRules, AStoredFlagTicksOnlyForSi) {
-    EXPECT_TRUE(breveFlagTicked(QString::fromUtf8("S\u00ec")));
-    EXPECT_TRUE(breveFlagTicked(QString::fromUtf8(" S\u00ec ")));
-    EXPECT_FALSE(breveFlagTicked(QStringLiteral("No")));
-    EXPECT_FALSE(breveFlagTicked(QString()));
-    EXPECT_FALSE(breveFlagTicked(QStringLiteral("si")));
-    EXPECT_FALSE(breveFlagTicked(QStringLiteral("X")));
-}
-
 // Leaving an amount field: the normalisation table, and nothing ever emptied or
 // set to "0,00" in place of what the user typed.
 TEST(BreveRules, LeavingAnAmountField) {
@@ -266,13 +257,17 @@ TEST(BreveRules, LeavingAnAmountField) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.text, QString::fromUtf8(c.result));
     }
-    // The warnings name the field and the line.
-    const AmountCheck bad = leaveBreveAmount(F::Prezzo, QStringLiteral("1.5"));
-    EXPECT_EQ(breveAmountField(F::Prezzo, 7), QStringLiteral("Prezzo07"));
-    EXPECT_TRUE(breveAmountWarning(F::Prezzo, 7, bad, QStringLiteral("1.5"))
-                    .contains(QStringLiteral("il prezzo unitario della linea 7")));
-    EXPECT_EQ(breveAmountField(F::PercIva, 7), QStringLiteral("PercIva"));
-    EXPECT_EQ(breveAmountCaption(F::PercIva, 7), QStringLiteral("l'aliquota IVA"));
+    // The warnings name the field and the line, as the form captions them; the
+    // rules take their record fields' capacities.
+    EXPECT_EQ(breveAmountFieldName(F::Prezzo, 7), QStringLiteral("Prezzo della linea 7"));
+    EXPECT_EQ(breveAmountFieldName(F::PercIva, 7), QStringLiteral("IVA"));
+    EXPECT_TRUE(breveAmountRule(F::Prezzo).line);
+    EXPECT_EQ(breveAmountRule(F::Prezzo).column, QStringLiteral("Prezzo"));
+    EXPECT_FALSE(breveAmountRule(F::PercIva).line);
+    EXPECT_EQ(breveAmountRule(F::PercIva).column, QStringLiteral("PercIva"));
+    const RecordLayout& l = breveLayout(BreveKind::DDT);
+    EXPECT_EQ(breveAmountRule(F::Prezzo).capacity, l.at(l.require(QStringLiteral("Prezzo07"))).capacity);
+    EXPECT_EQ(breveAmountRule(F::PercIva).capacity, l.at(l.require(QStringLiteral("PercIva"))).capacity);
     // Rounding works on the double: with two decimals 2,675 gives 2,67.
     EXPECT_EQ(NormalizzaImporto(QStringLiteral("2,675"), 2), QStringLiteral("2,67"));
     EXPECT_EQ(NormalizzaImporto(QStringLiteral("0,125"), 2), QStringLiteral("0,13"));

@@ -207,33 +207,5 @@ TEST(BreveTotals, FailuresNameLineAndFieldAndChangeNothing) {
         EXPECT_TRUE(t.message.contains(QString::fromUtf8(c.inMessage))) << qPrintable(t.message);
         EXPECT_TRUE(t.lines.empty());
         EXPECT_TRUE(t.totFattura.isEmpty());
-        // Nothing is written into a record from a failed run.
-        Record r(breveLayout(BreveKind::DDT));
-        r.set(QStringLiteral("TotFattura"), QStringLiteral("1,00"));
-        writeBreveTotals(r, t);
-        EXPECT_EQ(r.get(QStringLiteral("TotFattura")), QStringLiteral("1,00"));
-    }
-}
-
-TEST(BreveTotals, ARecordIsComputedAndWrittenInPlace) {
-    for (BreveKind kind : {BreveKind::Preventivo, BreveKind::DDT}) {
-        Record r(breveLayout(kind));
-        r.set(QStringLiteral("Quant01"), QStringLiteral("2"));
-        r.set(QStringLiteral("Prezzo01"), QStringLiteral("10,50"));
-        r.set(QStringLiteral("Prezzo30"), QStringLiteral("5,00"));
-        r.set(QStringLiteral("Es30"), QString::fromUtf8("S\u00ec"));
-        r.set(QStringLiteral("PercIva"), QStringLiteral("22"));
-        const BreveTotals t = computeBreveTotals(r);
-        ASSERT_TRUE(t.ok) << qPrintable(t.message);
-        writeBreveTotals(r, t);
-        EXPECT_EQ(r.get(QStringLiteral("Importo01")), QStringLiteral("21,00"));
-        EXPECT_EQ(r.get(QStringLiteral("Quant30")), QStringLiteral("1"));
-        EXPECT_EQ(r.get(QStringLiteral("Importo30")), QStringLiteral("5,00"));
-        EXPECT_EQ(r.get(QStringLiteral("Importo02")), QString());
-        EXPECT_EQ(r.get(QStringLiteral("TotImponibile")), QStringLiteral("21,00"));
-        EXPECT_EQ(r.get(QStringLiteral("TotImposta")), QStringLiteral("4,62"));
-        EXPECT_EQ(r.get(QStringLiteral("TotIva")), QStringLiteral("25,62"));
-        EXPECT_EQ(r.get(QStringLiteral("TotEsente")), QStringLiteral("5,00"));
-        EXPECT_EQ(r.get(QStringLiteral("TotFattura")), QStringLiteral("30,62"));
     }
 }

@@ -172,6 +172,56 @@ TEST_P(BreveFormTest, AStoredRecordLoadsEveryFieldIntoItsControl) {
     EXPECT_EQ(f->txtNumFatt->text(), "A0");
 }
 
+// The save stores each control's text trimmed, the date as dd/mm/yyyy; a load
+// shows each field as stored, and a flag that is not "Sì" unticked whatever the
+// box showed before.
+TEST_P(BreveFormTest, TheSaveStoresTheControlsTextsTrimmedAndALoadShowsThem) {
+    TfrmBreve* f = open();
+    f->txtCliente->setText(" Rossi ");
+    f->txtNumFatt->setText("7");
+    f->txtData->setText("1/2/2024");
+    f->chkEs[0]->setChecked(true);
+    QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(messages.texts(), QStringList{kInserted});
+    QFile a(archive());
+    ASSERT_TRUE(a.open(QIODevice::ReadWrite));
+    QByteArray bytes = a.readAll();
+    ASSERT_EQ(bytes.size(), twin().recordSize);
+    const auto stored = [&](const char* field) {
+        const RecordLayout::Field& fd = layout().at(layout().require(QLatin1String(field)));
+        return bytes.mid(fd.offset + 1, static_cast<unsigned char>(bytes[fd.offset]));
+    };
+    EXPECT_EQ(stored("Cliente"), QByteArray("Rossi"));
+    EXPECT_EQ(stored("Data"), QByteArray("01/02/2024"));
+    EXPECT_EQ(stored("Es01"), QByteArray("S\xEC"));
+    a.close();
+    messages.clear();
+    QTest::mouseClick(f->cmdPrimo, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+    EXPECT_EQ(f->lblPosizione->text(), "1");
+    EXPECT_EQ(f->txtCliente->text(), "Rossi");
+    EXPECT_EQ(f->txtData->text(), "01/02/2024");
+    // A stored flag ticks its box for "Sì" alone, whatever the box showed (the
+    // field holds two characters).
+    const RecordLayout::Field& es01 = layout().at(layout().require(QStringLiteral("Es01")));
+    ASSERT_EQ(es01.capacity, 2);
+    const std::pair<QString, bool> flags[] = {
+        {QString::fromUtf8("S\u00ec"), true}, {"No", false}, {"", false}, {"si", false}, {"X", false}, {" X", false}};
+    for (const auto& [flag, ticked] : flags) {
+        SCOPED_TRACE(flag.toStdString());
+        const QByteArray text = toCp1252(flag);
+        bytes[es01.offset] = static_cast<char>(text.size());
+        bytes.replace(es01.offset + 1, 2, (text + QByteArray(2, '\0')).left(2));
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        ASSERT_EQ(a.write(bytes), bytes.size());
+        a.close();
+        f->chkEs[0]->setChecked(!ticked);
+        QTest::mouseClick(f->cmdPrimo, Qt::LeftButton);
+        EXPECT_EQ(f->chkEs[0]->isChecked(), ticked);
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+}
+
 TEST_P(BreveFormTest, NewNumbersFromTheStartPlusTheStoredDocuments) {
     QFile a(archive());
     ASSERT_TRUE(a.open(QIODevice::WriteOnly));
@@ -257,8 +307,18 @@ TEST_P(BreveFormTest, TheCustomerAndDatePicksWriteIntoTheirForm) {
 
 TEST_P(BreveFormTest, NumberAndDateTakeTheFormsOwnTypingLimits) {
     TfrmBreve* f = open();
+    const bool ddt = GetParam() == BreveKind::DDT;
+    EXPECT_EQ(typedLengthLimit(f->txtNumFatt), ddt ? 10 : 30);
+    EXPECT_EQ(typedLengthLimit(f->txtData), ddt ? 10 : 20);
     EXPECT_EQ(typedLengthLimit(f->txtNumFatt), twin().numberLimit);
     EXPECT_EQ(typedLengthLimit(f->txtData), twin().dateLimit);
+    // The other fields type what their record field holds, every line as line 1;
+    // the results are not typed into (-1: no limit).
+    const std::pair<const char*, int> limits[] = {
+        {"txtQuant18", 6},  {"txtCodice18", 20}, {"txtDesc18", 55},    {"txtPrezzo18", 10},   {"txtPercSconto18", 6},
+        {"txtPercIva", 10}, {"txtNote", 250},    {"txtImporto18", -1}, {"txtTotFattura", -1},
+    };
+    for (const auto& [control, limit] : limits) EXPECT_EQ(typedLengthLimit(namedControl(f, control)), limit) << control;
     EXPECT_EQ(f->txtData->isReadOnly(), twin().dateReadOnly);
     EXPECT_EQ(f->objectName(), "frm" + twin().formClass.mid(4));
     EXPECT_TRUE(namedControl(f, "cmd" + twin().blockDialogClass.mid(4).chopped(3)));
@@ -317,6 +377,41 @@ TEST_P(BreveFormTest, AKeyInAnAmountEmptiesWhatDependsOnItAndOnlyDigitsAndTheCom
     EXPECT_EQ(f->controlText("txtTotFattura"), "");
     QTest::keyClicks(f->txtPrezzo[0], "5");
     EXPECT_EQ(f->txtPrezzo[0]->text(), "10,005");
+}
+
+TEST_P(BreveFormTest, TotalsReachTheLastLineAndARefusedOneChangesNothing) {
+    TfrmBreve* f = open();
+    f->txtQuant[0]->setText("2");
+    f->txtPrezzo[0]->setText("10,50");
+    f->txtPrezzo[29]->setText("5,00");
+    f->chkEs[29]->setChecked(true);
+    f->txtPercIva->setText("22");
+    ASSERT_TRUE(f->cmdCalcolaClick());
+    EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+    EXPECT_EQ(f->txtImporto[0]->text(), "21,00");
+    EXPECT_EQ(f->txtQuant[29]->text(), "1");
+    EXPECT_EQ(f->txtImporto[29]->text(), "5,00");
+    EXPECT_EQ(f->txtImporto[1]->text(), "");
+    const char* const totals[] = {"txtTotImponibile", "txtTotImposta", "txtTotIva", "txtTotEsente", "txtTotFattura"};
+    const QStringList computed = {"21,00", "4,62", "25,62", "5,00", "30,62"};
+    QStringList shown;
+    for (const char* t : totals) shown << f->controlText(QLatin1String(t));
+    EXPECT_EQ(shown, computed);
+
+    // A value the totals cannot read: named, and nothing is written.
+    f->txtImporto[4]->setText("abc");
+    const auto shownTexts = [&] {
+        QStringList out;
+        for (int i = 0; i < kBreveLines; ++i)
+            out << f->txtQuant[i]->text() << f->txtPrezzo[i]->text() << f->txtImporto[i]->text();
+        for (const char* t : totals) out << f->controlText(QLatin1String(t));
+        return out << f->txtPercIva->text();
+    };
+    const QStringList before = shownTexts();
+    EXPECT_FALSE(f->cmdCalcolaClick());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.last().contains("l'importo della linea 5")) << messages.last().toStdString();
+    EXPECT_EQ(shownTexts(), before);
 }
 
 TEST_P(BreveFormTest, SaveRefusesAValueTheTotalsCannotReadNamingLineAndField) {
@@ -437,7 +532,7 @@ TEST_P(BreveFormTest, TheLinesAreMadeWhenFirstUsedAndCarryEveryRule) {
     for (QWidget* w : std::initializer_list<QWidget*>{f->impMag[29], f->chkEs[29]}) {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(w, &enter);
-        EXPECT_EQ(f->panInfo->text(), f->hintOf(w->objectName())) << w->objectName().toStdString();
+        EXPECT_EQ(f->panInfo->text(), statusHintText(w)) << w->objectName().toStdString();
         EXPECT_FALSE(f->panInfo->text().isEmpty());
     }
 }

@@ -19,6 +19,7 @@
 #include "support/test_support.h"
 #include "support/user_actions.h"
 #include "ui/field_helpers.h"
+#include "ui/text_rules.h"
 #include "ui/wrapped_line_edit.h"
 
 using namespace kv;
@@ -329,7 +330,7 @@ TEST_P(BreveLayoutTest, TheMouseOverAControlWritesItsHint) {
         f->panInfo->clear();
         QTest::mouseMove(w);
         EXPECT_EQ(f->panInfo->text(), text);
-        EXPECT_EQ(f->hintOf(control), text);
+        EXPECT_EQ(statusHintText(w), text);
     }
     // The background of the form empties the status text.
     QTest::mouseMove(f, QPoint(2, f->height() / 2));

@@ -394,6 +394,95 @@ TEST_F(LavoroTest, LineAmountsAcceptDigitsAndCommaAndNormaliseOnLeaving) {
     EXPECT_TRUE(kvtest::focused(card->txtQuant[4]));
 }
 
+// Leaving an amount field rounds what it holds: the quantity and the discount
+// keep 2 decimals in six characters, the price 4 in ten, the total 4 in ten with
+// a blank made 0,00. Where the two-decimal text does not fit, the shortest exact
+// text of the value does. A text that is not a number, or whose value no text of
+// the field can hold, stays as it was written and is named in a warning. A
+// negative amount the program wrote (a stored one) rounds symmetrically.
+TEST_F(LavoroTest, EachAmountFieldRoundsWhatItHoldsOnLeaving) {
+    TfrmLavoro* card = openYear(QStringLiteral("2026"));
+    QTest::mouseClick(card->btnDettagli, Qt::LeftButton);
+    // What the field holds after leaving it by Tab; `refused` when a warning was shown.
+    const auto leave = [&](QLineEdit* field, const char* text, bool* refused) {
+        messages.clear();
+        field->setFocus();
+        field->setText(QString::fromUtf8(text));
+        QTest::keyClick(field, Qt::Key_Tab);
+        kvtest::settle();
+        *refused = !messages.shown.empty();
+        return field->text();
+    };
+    // The field's text after leaving it; nullptr: kept as written and refused.
+    const auto expectLeft = [&](QLineEdit* field, const char* text, const char* left) {
+        SCOPED_TRACE(field->objectName().toStdString() + " \"" + text + "\"");
+        bool refused = false;
+        const QString shown = leave(field, text, &refused);
+        EXPECT_EQ(shown, QString::fromUtf8(left ? left : text));
+        EXPECT_EQ(refused, left == nullptr) << messages.last().toStdString();
+    };
+    const struct {
+        const char* typed;
+        const char* twoDecimals;   // the quantity
+        const char* fourDecimals;  // the price
+    } lines[] = {
+        {"", "", ""},
+        {"   ", "", ""},
+        {"0", "0,00", "0,00"},
+        {"12", "12,00", "12,00"},
+        {"012", "12,00", "12,00"},
+        {",", "0,00", "0,00"},
+        {",5", "0,50", "0,50"},
+        {"3,", "3,00", "3,00"},
+        {"12,3", "12,30", "12,30"},
+        {"12,345", "12,35", "12,345"},
+        {"0,125", "0,13", "0,125"},
+        {"2,675", "2,67", "2,675"},
+        {"1,005", "1,00", "1,005"},
+        {"1,23456", "1,23", "1,2346"},
+        {"7,999", "8,00", "7,999"},
+        {"99,995", "100,00", "99,995"},
+        {"0,001", "0,00", "0,001"},
+        {"0,00005", "0,00", "0,0001"},
+        {"1,2,3", nullptr, nullptr},
+        {"12.50", nullptr, nullptr},
+        {"abc", nullptr, nullptr},
+        {" 12 ", "12,00", "12,00"},
+        // No exact text of the value fits six characters.
+        {"1234567", nullptr, "1234567,00"},
+        {"1234,56", nullptr, "1234,56"},
+        {"1E20", nullptr, nullptr},
+        // The shortest exact text, where the two-decimal one does not fit.
+        {"1000", "1000", "1000,00"},
+        {"999999", "999999", "999999,00"},
+        {"1234,5", "1234,5", "1234,50"},
+        {"1000,50", "1000,5", "1000,50"},
+    };
+    for (const auto& c : lines) {
+        expectLeft(card->txtQuant[0], c.typed, c.twoDecimals);
+        expectLeft(card->txtPrezzo[0], c.typed, c.fourDecimals);
+    }
+    // A discount of 100 fits its six characters.
+    expectLeft(card->txtPercSconto[0], "100", "100,00");
+    const struct {
+        const char* written;
+        int decimals;
+        const char* left;
+    } negatives[] = {
+        {"-5", 2, "-5,00"},     {"-2,346", 2, "-2,35"},     {"-0,125", 2, "-0,13"},
+        {"-2,675", 2, "-2,67"}, {"-1,23456", 4, "-1,2346"}, {"-0,001", 2, "0,00"},
+    };
+    for (const auto& c : negatives)
+        expectLeft(c.decimals == 2 ? card->txtQuant[0] : card->txtPrezzo[0], c.written, c.left);
+    QTest::mouseClick(card->btnChiudi, Qt::LeftButton);
+    const struct {
+        const char* typed;
+        const char* left;
+    } totals[] = {{"", "0,00"},   {"  ", "0,00"}, {"12", "12,00"},   {"12,5", "12,50"}, {"12,34567", "12,3457"},
+                  {",5", "0,50"}, {"3,", "3,00"}, {"1,2,3", nullptr}};
+    for (const auto& c : totals) expectLeft(card->txtTotFattura, c.typed, c.left);
+}
+
 TEST_F(LavoroTest, AmountTooLongForItsFieldIsNotStoredCut) {
     TfrmLavoro* card = openYear(QStringLiteral("2026"));
     card->txtMarca->setText(QStringLiteral("Fiat"));

@@ -10,6 +10,7 @@
 #include "registries/trovaclienti.h"
 #include "lavoro_cards_support.h"
 #include "support/print_recorder.h"
+#include "ui/period_picker.h"
 #include "workcards/menurieplavoro.h"
 #include "workcards/rieplavoro.h"
 
@@ -200,8 +201,9 @@ TEST_F(RiepLavoroTest, TheDateFieldsTakeValuesOnlyFromTheirLists) {
     QTest::keyClick(m->txtGiornoInizio, Qt::Key_Return);
     EXPECT_TRUE(kvtest::focused(m->txtMeseInizio));
     EXPECT_EQ(m->txtGiornoInizio->currentText(), QString());
-    EXPECT_EQ(TfrmMenuRiepLavoro::monthNumber(QStringLiteral(" DICEMBRE ")), QStringLiteral("12"));
-    EXPECT_EQ(TfrmMenuRiepLavoro::monthNumber(QStringLiteral("Dicembr")), QString());
+    // The month lists take a month by its name, A-Z folded and trimmed.
+    EXPECT_EQ(periodMonthNumber(QStringLiteral(" DICEMBRE ")), QStringLiteral("12"));
+    EXPECT_EQ(periodMonthNumber(QStringLiteral("Dicembr")), QString());
 }
 
 TEST_F(RiepLavoroTest, EnterFromTheLastDateReachesTheCommandAndRunsIt) {

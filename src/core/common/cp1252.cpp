@@ -27,8 +27,6 @@ const Tables& tables() {
 
 }  // namespace
 
-char16_t cp1252ToUnicode(unsigned char byte) { return tables().toUni[byte]; }
-
 int unicodeToCp1252(char16_t ch) {
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return ch;
     for (int i = 0; i < 32; ++i)

@@ -10,8 +10,6 @@ QByteArray toCp1252(const QString& text);
 QString fromCp1252(const char* data, int size);
 inline QString fromCp1252(const QByteArray& data) { return fromCp1252(data.constData(), data.size()); }
 
-// Unicode code of one Windows-1252 byte.
-char16_t cp1252ToUnicode(unsigned char byte);
 // Windows-1252 byte of one Unicode character, or -1 when it has none.
 int unicodeToCp1252(char16_t ch);
 

@@ -24,12 +24,6 @@ void encodeField(char* dest, int capacity, const QString& text) {
     std::memset(dest + 1 + n, 0, static_cast<size_t>(capacity - n));
 }
 
-QByteArray encodeField(int capacity, const QString& text) {
-    QByteArray out(1 + capacity, '\0');
-    encodeField(out.data(), capacity, text);
-    return out;
-}
-
 QString decodeField(const char* src, int capacity) {
     int n = static_cast<unsigned char>(src[0]);
     if (n > capacity) n = capacity;

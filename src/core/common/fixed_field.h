@@ -11,7 +11,6 @@ QString trimBlanks(const QString& text);
 
 // Writes the field at `dest` (1 + capacity bytes).
 void encodeField(char* dest, int capacity, const QString& text);
-QByteArray encodeField(int capacity, const QString& text);
 // Reads the field at `src` (1 + capacity bytes). A length byte larger than the
 // capacity is clamped to the capacity.
 QString decodeField(const char* src, int capacity);

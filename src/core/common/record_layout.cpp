@@ -51,6 +51,4 @@ QStringList Record::values() const {
     return out;
 }
 
-void Record::clear() { bytes_.fill('\0'); }
-
 }  // namespace kv

@@ -57,7 +57,6 @@ public:
 
     // Every field decoded, in stored order.
     QStringList values() const;
-    void clear();
 
 private:
     const RecordLayout* layout_;

@@ -240,11 +240,6 @@ QString DocumentoTwin::numberingSection() const {
     return k ? k->section : QString();
 }
 
-QString DocumentoTwin::numberingCaption() const {
-    const NumerazioneKind* k = NumerazioneDoc::find(token);
-    return k ? k->caption : QString();
-}
-
 QString DocumentoTwin::controlName(const QString& field) const {
     const RecordLayout& l = documentoLayout();
     const int i = l.indexOf(field);
@@ -253,13 +248,6 @@ QString DocumentoTwin::controlName(const QString& field) const {
     if (i < kDocumentoHeaderFields + kDocumentoLines * documentoLineColumns().size())
         return QStringLiteral("txt") + field;
     return QStringLiteral("lbl") + field;
-}
-
-QStringList DocumentoTwin::controlNames() const {
-    QStringList out;
-    const RecordLayout& l = documentoLayout();
-    for (int i = 0; i < l.fieldCount(); ++i) out << controlName(l.at(i).name);
-    return out;
 }
 
 QString DocumentoTwin::fieldOfControl(const QString& control) const {

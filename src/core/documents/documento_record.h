@@ -98,15 +98,12 @@ struct DocumentoTwin {
     // Program folder + archiveFile.
     QString archivePath() const;
     // "Kavelto.ini" section of the numbering start ("Numerazione Documenti di
-    // Trasporto") and the caption of the numbering dialog.
+    // Trasporto").
     QString numberingSection() const;
-    QString numberingCaption() const;
     // The control that shows a record field: the header control of this form,
     // "txt" + field for a line field, "lbl" + field for a total; empty for a name
     // the layout lacks.
     QString controlName(const QString& field) const;
-    // The 437 control names in stored order.
-    QStringList controlNames() const;
     // The header field of a control ("txtGaranzie" -> "Causale"); empty when none.
     QString fieldOfControl(const QString& control) const;
     // The caller token of the nature picker of a line: "esenz_ddt_07".

@@ -40,13 +40,6 @@ DocumentoNumber nextDocumentoNumber(const DocumentoTwin& twin, const QString& st
     return out;
 }
 
-const DocumentoRequired* firstMissingRequired(const DocumentoTwin& twin,
-                                              const std::function<QString(const QString& control)>& text) {
-    for (const DocumentoRequired& r : twin.required)
-        if (trimmed(text(r.control)).isEmpty()) return &r;
-    return nullptr;
-}
-
 QString documentoDateWarning() {
     return QString::fromUtf8(
         "Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda \u00e8 necessario indicare "
@@ -155,11 +148,6 @@ const DocumentoAmountRule& documentoAmountRule(DocumentoAmount family) {
         return out;
     }();
     return rules[static_cast<size_t>(family)];
-}
-
-QString documentoAmountField(DocumentoAmount family, int line) {
-    const DocumentoAmountRule& r = documentoAmountRule(family);
-    return r.line ? documentoLineField(r.column, line) : r.column;
 }
 
 QString documentoAmountCaption(DocumentoAmount family, int line) {

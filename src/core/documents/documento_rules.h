@@ -33,14 +33,9 @@ DocumentoNumber nextDocumentoNumber(const DocumentoTwin& twin, const QString& st
 
 // ---- Save ---------------------------------------------------------------------
 
-// The first value the save requires that is blank (nothing left once characters
-// up to U+0020 are removed at both ends), in the order of twin.required; nullptr
-// when all nine are there. `text` gives the text of a control by its name.
-const DocumentoRequired* firstMissingRequired(const DocumentoTwin& twin,
-                                              const std::function<QString(const QString& control)>& text);
-
-// What the save refuses first: a required value that is blank (as
-// firstMissingRequired), or, right after the date's own check, a date that is not
+// What the save refuses first: a required value that is blank (nothing left once
+// characters up to U+0020 are removed at both ends), in the order of
+// twin.required, or, right after the date's own check, a date that is not
 // "d/m/yyyy" (a day and a month of one or two digits, a four-digit year, a day the
 // calendar has), reported with documentoDateWarning() and the focus on the date;
 // nullptr when the save may go on. The date is then stored as "dd/mm/yyyy"
@@ -89,10 +84,8 @@ struct DocumentoAmountRule {
 };
 const DocumentoAmountRule& documentoAmountRule(DocumentoAmount family);
 
-// The record field of an amount ("Quant07", "Acconto") and the name a warning
-// gives it ("Quant. della linea 7", "Acconto"). `line` is 1..50 for the line
-// families and ignored for the others.
-QString documentoAmountField(DocumentoAmount family, int line);
+// The name a warning gives an amount ("Quant. della linea 7", "Acconto"). `line`
+// is 1..50 for the line families and ignored for the others.
 QString documentoAmountCaption(DocumentoAmount family, int line);
 
 // Leaving an amount field. A blank text (nothing but characters up to U+0020)

@@ -34,35 +34,4 @@ DocumentoTotals computeDocumentoTotals(const std::vector<DocumentoLineTexts>& li
     return t;
 }
 
-std::vector<DocumentoLineTexts> documentoLines(const Record& record) {
-    std::vector<DocumentoLineTexts> out(kDocumentoLines);
-    for (int i = 1; i <= kDocumentoLines; ++i) {
-        DocumentoLineTexts& l = out[static_cast<size_t>(i - 1)];
-        l.quant = record.get(documentoLineField(QStringLiteral("Quant"), i));
-        l.prezzoUni = record.get(documentoLineField(QStringLiteral("PrezzoUni"), i));
-        l.percSconto = record.get(documentoLineField(QStringLiteral("PercSconto"), i));
-        l.percIva = record.get(documentoLineField(QStringLiteral("PercIva"), i));
-        l.imponibile = record.get(documentoLineField(QStringLiteral("Imponibile"), i));
-        l.prezzoTot = record.get(documentoLineField(QStringLiteral("PrezzoTot"), i));
-    }
-    return out;
-}
-
-void writeDocumentoTotals(Record& record, const DocumentoTotals& totals) {
-    if (!totals.ok) return;
-    for (size_t k = 0; k < totals.lines.size() && k < static_cast<size_t>(kDocumentoLines); ++k) {
-        const int i = static_cast<int>(k) + 1;
-        const DocumentoLineTexts& l = totals.lines[k];
-        record.set(documentoLineField(QStringLiteral("Quant"), i), l.quant);
-        record.set(documentoLineField(QStringLiteral("PrezzoUni"), i), l.prezzoUni);
-        record.set(documentoLineField(QStringLiteral("PercSconto"), i), l.percSconto);
-        record.set(documentoLineField(QStringLiteral("PercIva"), i), l.percIva);
-        record.set(documentoLineField(QStringLiteral("Imponibile"), i), l.imponibile);
-        record.set(documentoLineField(QStringLiteral("PrezzoTot"), i), l.prezzoTot);
-    }
-    record.set(QStringLiteral("AllImponibile"), totals.allImponibile);
-    record.set(QStringLiteral("AllImposta"), totals.allImposta);
-    record.set(QStringLiteral("TotFattura"), totals.totFattura);
-}
-
 }  // namespace kv

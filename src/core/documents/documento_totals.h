@@ -31,10 +31,4 @@ using DocumentoTotals = FatturaTotals;
 
 DocumentoTotals computeDocumentoTotals(const std::vector<DocumentoLineTexts>& lines);
 
-// The six amount texts of the fifty lines of a document record.
-std::vector<DocumentoLineTexts> documentoLines(const Record& record);
-// Writes what the totals give back into a document record: the six amount texts
-// of every line and the three totals. Nothing is written when !totals.ok.
-void writeDocumentoTotals(Record& record, const DocumentoTotals& totals);
-
 }  // namespace kv

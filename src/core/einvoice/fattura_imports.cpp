@@ -56,12 +56,6 @@ void flag(InvoiceFill& fill, int line, const QString& warning) {
 
 }  // namespace
 
-QString InvoiceFill::value(const QString& name) const {
-    for (const auto& [f, v] : fields)
-        if (f == name) return v;
-    return QString();
-}
-
 QString unconfiguredRateWarning(const QString& rate, int line, const einvoice::VatRates& rates,
                                 const QString& remedy) {
     if (rate.isEmpty()) return QString();
@@ -154,54 +148,6 @@ QString documentImportListLine(const Record& d, DocumentoKind kind) {
            listColumn(field(d, QStringLiteral("Cognome")) + QLatin1Char(' ') + field(d, QStringLiteral("Nome")), 30) +
            QStringLiteral("  CF: ") + listColumn(field(d, QStringLiteral("CodFisc")), 16) + QStringLiteral("  Tel. ") +
            field(d, QStringLiteral("Recapito"));
-}
-
-namespace {
-const char* const kDocumentCriteriaFields[] = {"Numero",  "Data",         "Cognome",   "Nome",    "Ditta",
-                                               "CodFisc", "IndirizzoRes", "ComuneRes", "Aspetto", "Note"};
-std::vector<const QString*> documentCriteriaTexts(const DocumentCriteria& c) {
-    return {&c.numero,  &c.data,         &c.cognome,   &c.nome,    &c.ditta,
-            &c.codFisc, &c.indirizzoRes, &c.comuneRes, &c.aspetto, &c.note};
-}
-}  // namespace
-
-int DocumentCriteria::given() const {
-    int n = 0;
-    for (const QString* t : documentCriteriaTexts(*this))
-        if (!trimmed(*t).isEmpty()) ++n;
-    return n;
-}
-
-DocumentList searchDocumentImport(const QString& path, DocumentoKind kind, const DocumentCriteria& criteria) {
-    std::vector<std::pair<QString, int>> active;
-    const std::vector<const QString*> texts = documentCriteriaTexts(criteria);
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (!trimBlanks(*texts[i]).isEmpty())
-            active.emplace_back(lowerAZ(*texts[i]),
-                                documentoLayout().require(QLatin1String(kDocumentCriteriaFields[i])));
-    DocumentList out;
-    out.outcome = scanArchive(path, documentoLayout(), [&](qint64 position, const Record& r) {
-        for (const auto& [text, index] : active)
-            if (!lowerAZ(r.get(index)).contains(text)) return true;
-        out.lines.append(documentImportListLine(r, kind));
-        out.positions.push_back(position);
-        return true;
-    });
-    return out;
-}
-
-int articleImportLine(const QString& token) {
-    const QString t = trimmed(token);
-    if (t.size() != 7 || !t.startsWith(QLatin1String("linea"))) return 0;
-    const QString digits = t.mid(5);
-    if (!digits.at(0).isDigit() || !digits.at(1).isDigit()) return 0;
-    const int n = digits.toInt();
-    return n >= 1 && n <= kFatturaLines ? n : 0;
-}
-
-InvoiceFill articleImport(const Record& article, int line, const QString& lineNature, const einvoice::VatRates& rates) {
-    return articleImport(field(article, QStringLiteral("Descrizione")), field(article, QStringLiteral("Prezzo")),
-                         field(article, QStringLiteral("PercIva")), line, lineNature, rates);
 }
 
 InvoiceFill articleImport(const QString& descrizione, const QString& prezzo, const QString& percIva, int line,

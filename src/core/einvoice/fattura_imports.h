@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "common/record_layout.h"
-#include "common/record_scan.h"
 #include "documents/documento_record.h"
 #include "registries/magazzino_record.h"
 #include "einvoice/xml/invoice_data.h"
@@ -27,9 +26,6 @@ struct InvoiceFill {
     // or a rate together with an exemption nature), with the warning to show.
     std::vector<int> flaggedLines;
     QStringList warnings;
-
-    // The text written into `field`, or a null QString when the fill leaves it alone.
-    QString value(const QString& field) const;
 };
 
 // The warning about a line's VAT rate `rate` (trimmed) that none of the
@@ -79,33 +75,13 @@ constexpr int kInvoiceDdtNumberCapacity = 20;
 // CodFisc(16) + "  Tel. " + Recapito (trimmed only).
 QString documentImportListLine(const Record& document, DocumentoKind kind);
 
-// The ten criteria of the document import search, each matched against its
-// field as in the invoice search; `aspetto` is the estimate's subject.
-struct DocumentCriteria {
-    QString numero, data, cognome, nome, ditta, codFisc, indirizzoRes, comuneRes, aspetto, note;
-    int given() const;
-};
-struct DocumentList {
-    ScanOutcome outcome;
-    QStringList lines;
-    std::vector<qint64> positions;
-    bool complete() const { return outcome.complete(); }
-};
-DocumentList searchDocumentImport(const QString& path, DocumentoKind kind, const DocumentCriteria& criteria);
-
-// The invoice line a warehouse import token names: "linea01" .. "linea50"
-// (trimmed, case-sensitive) give 1..50; anything else 0 (no line is written).
-int articleImportLine(const QString& token);
-
-// A warehouse article into invoice line `line` (1..50): its description, price
-// and VAT rate, trimmed. The rate is checked as in documentImport against the
-// line's nature `lineNature` (the line's exemption code as it stands beside the
-// rate written, which the import leaves alone); a rate that reads as zero is
-// written as no rate, and where the line has no nature it is flagged with
-// zeroRateWarning, since the data check refuses a line with neither. line 0
-// writes nothing.
-InvoiceFill articleImport(const Record& article, int line, const QString& lineNature, const einvoice::VatRates& rates);
-// The same from the article's three texts as the import dialog hands them.
+// A warehouse article into invoice line `line` (1..50), from its description,
+// price and VAT rate as the import dialog hands them, trimmed. The rate is
+// checked as in documentImport against the line's nature `lineNature` (the
+// line's exemption code as it stands beside the rate written, which the import
+// leaves alone); a rate that reads as zero is written as no rate, and where the
+// line has no nature it is flagged with zeroRateWarning, since the data check
+// refuses a line with neither. line 0 writes nothing.
 InvoiceFill articleImport(const QString& descrizione, const QString& prezzo, const QString& percIva, int line,
                           const QString& lineNature, const einvoice::VatRates& rates);
 

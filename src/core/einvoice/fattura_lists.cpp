@@ -14,8 +14,7 @@ namespace {
 
 // The field indexes the lists use, looked up once.
 struct Fields {
-    int numero, data, denominazione, codFisc, descBene01, totFattura, codiceDest, cognome, nome, idCodice, causale,
-        annotazioni, saldata;
+    int numero, data, denominazione, codFisc, descBene01, totFattura;
     Fields() {
         const RecordLayout& l = fatturaLayout();
         numero = l.require(QStringLiteral("Numero"));
@@ -24,13 +23,6 @@ struct Fields {
         codFisc = l.require(QStringLiteral("CodFiscCliente"));
         descBene01 = l.require(QStringLiteral("DescBene01"));
         totFattura = l.require(QStringLiteral("TotFattura"));
-        codiceDest = l.require(QStringLiteral("CodiceDest"));
-        cognome = l.require(QStringLiteral("CognomeCliente"));
-        nome = l.require(QStringLiteral("NomeCliente"));
-        idCodice = l.require(QStringLiteral("IdCodiceCliente"));
-        causale = l.require(QStringLiteral("Causale"));
-        annotazioni = l.require(QStringLiteral("Annotazioni"));
-        saldata = l.require(QStringLiteral("chkSaldata"));
     }
 };
 
@@ -79,60 +71,7 @@ QString fatturaListLine(const Record& r) {
            listColumn(field(r, f.descBene01), 38) + QStringLiteral("  Tot. ") + field(r, f.totFattura);
 }
 
-FatturaLineMatch findFatturaByListLine(const QString& path, const QString& line) {
-    FatturaLineMatch out;
-    const QString wanted = trimmed(line);
-    out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
-        if (trimmed(fatturaListLine(r)) == wanted) out.position = position;
-        return true;
-    });
-    return out;
-}
-
-int FatturaCriteria::given() const {
-    int n = 0;
-    for (const QString* c : {&numero, &data, &denominazioneCliente, &codiceDest, &cognomeCliente, &nomeCliente,
-                             &idCodiceCliente, &codFiscCliente, &causale, &annotazioni})
-        if (!trimmed(*c).isEmpty()) ++n;
-    return n;
-}
-
-FatturaList searchFatture(const QString& path, const FatturaCriteria& c) {
-    const Fields& f = fields();
-    const std::vector<Criterion> criteria = activeCriteria({{c.numero, f.numero},
-                                                            {c.data, f.data},
-                                                            {c.denominazioneCliente, f.denominazione},
-                                                            {c.codiceDest, f.codiceDest},
-                                                            {c.cognomeCliente, f.cognome},
-                                                            {c.nomeCliente, f.nome},
-                                                            {c.idCodiceCliente, f.idCodice},
-                                                            {c.codFiscCliente, f.codFisc},
-                                                            {c.causale, f.causale},
-                                                            {c.annotazioni, f.annotazioni}});
-    FatturaList out;
-    out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
-        if (allMatch(criteria, r)) {
-            out.lines.append(fatturaListLine(r));
-            out.positions.push_back(position);
-        }
-        return true;
-    });
-    return out;
-}
-
 bool fatturaUnpaid(const QString& saldata) { return trimmed(saldata) == QStringLiteral("No"); }
-
-FatturaList unpaidFatture(const QString& path) {
-    FatturaList out;
-    out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
-        if (fatturaUnpaid(r.get(fields().saldata))) {
-            out.lines.append(fatturaListLine(r));
-            out.positions.push_back(position);
-        }
-        return true;
-    });
-    return out;
-}
 
 int incomeFilterCount(const IncomeFilter& filter) {
     return (trimmed(filter.codFiscCliente).isEmpty() ? 0 : 1) + (trimmed(filter.descBene01).isEmpty() ? 0 : 1);
@@ -262,15 +201,6 @@ const std::vector<SpreadsheetColumn>& fatturaExportColumns() {
     return columns;
 }
 
-const QStringList& fatturaGridHeaders() {
-    static const QStringList headers = [] {
-        QStringList out{QStringLiteral("N.")};
-        for (const ExportColumn& c : kExportColumns) out.append(QString::fromUtf8(c.header));
-        return out;
-    }();
-    return headers;
-}
-
 FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to) {
     const RecordLayout& layout = fatturaLayout();
     std::vector<int> indexes;
@@ -296,22 +226,6 @@ FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QD
     });
     return out;
 }
-
-QByteArray fatturaExportDocument(const std::vector<QStringList>& rows) {
-    std::vector<QStringList> cells;
-    cells.reserve(rows.size());
-    for (const QStringList& row : rows) cells.push_back(row.mid(1));
-    return spreadsheetDocument(QStringLiteral("Riepilogo Fatture"), fatturaExportColumns(), cells);
-}
-
-QString incomeDayText(const QString& text) {
-    const QString t = trimmed(text);
-    for (int d = 1; d <= 31; ++d)
-        if (t == RecordLayout::lineNo(d)) return t;
-    return QString();
-}
-
-QString incomeMonthText(const QString& text) { return monthNumberOf(text).isEmpty() ? QString() : trimmed(text); }
 
 PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QString& monthFrom, const QString& dayTo,
                          const QString& monthTo) {

@@ -1,7 +1,8 @@
 #pragma once
-// The lists made from the invoice archive: the list line of an invoice, the
-// search by criteria, the unpaid invoices, the income of a period, the monthly
-// totals of a year and the export rows of a period.
+// The lists made from the invoice archive: the list line of an invoice (the
+// search and the unpaid list, generic dialogs, show it), the rule of the unpaid
+// list, the income of a period, the monthly totals of a year and the export rows
+// of a period.
 //
 // Every scan decodes only the fields it compares or shows, so a search over a
 // large archive costs little more than reading the file. A scan that stops at an
@@ -30,24 +31,6 @@ namespace kv {
 // The total has no width; the line is not trimmed at its end.
 QString fatturaListLine(const Record& record);
 
-// Finding the record of a chosen line again: the last record of the archive
-// whose list line equals `line` (both trimmed, exact). `position` is 0 when no
-// record matches; `outcome` says whether the whole archive was read.
-struct FatturaLineMatch {
-    ScanOutcome outcome;
-    qint64 position = 0;
-};
-FatturaLineMatch findFatturaByListLine(const QString& path, const QString& line);
-
-// The ten criteria of the invoice search, each matched against the field of the
-// same name (a criterion of blanks only takes no part; see criterionMatches).
-struct FatturaCriteria {
-    QString numero, data, denominazioneCliente, codiceDest, cognomeCliente, nomeCliente, idCodiceCliente,
-        codFiscCliente, causale, annotazioni;
-    // The number of criteria given (trimmed text not empty).
-    int given() const;
-};
-
 // A list of invoices: the lines in archive order with the position of each.
 struct FatturaList {
     ScanOutcome outcome;
@@ -56,14 +39,9 @@ struct FatturaList {
     bool complete() const { return outcome.complete(); }
 };
 
-// The search: every invoice that all given criteria match (all of them with no
-// criterion given).
-FatturaList searchFatture(const QString& path, const FatturaCriteria& criteria);
-
 // An invoice belongs to the unpaid list when its paid flag, trimmed, is exactly
 // "No"; "Sì", an empty flag or any other text keeps it out.
 bool fatturaUnpaid(const QString& saldata);
-FatturaList unpaidFatture(const QString& path);
 
 // The income of a period: the invoices with a total whose issue date lies in
 // [from, to] (both included), optionally filtered by the customer's tax code and
@@ -130,21 +108,11 @@ struct FatturaExport {
 FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to);
 // The 25 exported columns with their headers and widths.
 const std::vector<SpreadsheetColumn>& fatturaExportColumns();
-// The headers of the 26 grid columns ("N." first).
-const QStringList& fatturaGridHeaders();
-// The export document "Riepilogo_Fatture.xls": the rows without their running
-// number, in Windows-1252 as the document declares.
-QByteArray fatturaExportDocument(const std::vector<QStringList>& rows);
 constexpr const char* kFatturaExportFile = "Riepilogo_Fatture.xls";
 
 // The income summary's period: pickedPeriod() with a year of any four characters.
 PeriodCheck incomePeriod(const QString& year, const QString& dayFrom, const QString& monthFrom, const QString& dayTo,
                          const QString& monthTo);
-// What a day or month drop-down keeps when the focus leaves it: its text when it
-// is one of the listed values (trimmed; months compared with A-Z folded),
-// otherwise nothing.
-QString incomeDayText(const QString& text);
-QString incomeMonthText(const QString& text);
 // The export's period: two dates typed "dd/mm/yyyy" (exactly ten characters as
 // typed). Controls named txtDataInizio, txtDataFine.
 PeriodCheck exportPeriod(const QString& start, const QString& end);

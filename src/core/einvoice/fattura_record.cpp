@@ -92,7 +92,6 @@ constexpr const char* kFlags[] = {"optDenominazioneDitta",
 
 struct Built {
     RecordLayout layout;
-    QStringList controls;
     QHash<QString, QString> controlOf;
 };
 
@@ -104,7 +103,6 @@ const Built& built() {
             const QString control = kind == Kind::Edit    ? QStringLiteral("txt") + name
                                     : kind == Kind::Label ? QStringLiteral("lbl") + name
                                                           : name;
-            out.controls << control;
             out.controlOf.insert(name, control);
         };
         for (const Named& f : kHead) add(QLatin1String(f.name), f.capacity, Kind::Edit);
@@ -128,8 +126,6 @@ const Built& built() {
 const RecordLayout& fatturaLayout() { return built().layout; }
 
 QString fatturaControlName(const QString& field) { return built().controlOf.value(field); }
-
-const QStringList& fatturaControlNames() { return built().controls; }
 
 QString fatturaLineField(const QString& column, int line) { return column + RecordLayout::lineNo(line); }
 

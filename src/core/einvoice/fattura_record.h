@@ -30,8 +30,6 @@ constexpr int kFatturaLines = 50;
 // "lbl" + name for the totals and the attachments, the name itself for the summary
 // texts and the flags. Empty for a name the layout lacks.
 QString fatturaControlName(const QString& field);
-// The control names of every field, in stored order.
-const QStringList& fatturaControlNames();
 
 // The field of line `line` (1..50) of a line column: fatturaLineField("Quant", 7)
 // is "Quant07".

@@ -73,12 +73,6 @@ Values of(const IniValues& ini) {
     return v;
 }
 
-std::optional<Values> read() {
-    const std::optional<IniValues> ini = IniFile(Dorvessa::file()).read();
-    if (!ini) return std::nullopt;
-    return of(*ini);
-}
-
 bool write(const Values& values, QString* error) {
     QList<QPair<QString, QString>> out;
     for (int i = 0; i < keys().size(); ++i) out.append({keys()[i].key, values.texts.value(i)});
@@ -115,11 +109,6 @@ Values of(const IniValues& ini) {
     v.indirizzo = ini.value(section(), keys()[1]);
     v.telefono = ini.value(section(), keys()[2]);
     return v;
-}
-std::optional<Values> read() {
-    const std::optional<IniValues> ini = IniFile(Dorvessa::file()).read();
-    if (!ini) return std::nullopt;
-    return of(*ini);
 }
 bool write(const Values& values, QString* error) {
     return writeAll(

@@ -43,8 +43,9 @@ struct Values {
     QString text(const QString& field) const;
     void setText(const QString& field, const QString& text);
 };
+// The values in a reading of the file (the form reads it once, for these and the
+// VAT rates).
 Values of(const IniValues& ini);
-std::optional<Values> read();
 // Writes the seventeen keys, then "Inserimento Xml". False (with the reason in
 // `error`) when the file cannot be written; the file is then left as it was.
 bool write(const Values& values, QString* error = nullptr);
@@ -73,8 +74,9 @@ const QStringList& keys();
 struct Values {
     QString venditore, indirizzo, telefono;
 };
+// The values in a reading of the file (the forms read it once, for these and the
+// VAT rates).
 Values of(const IniValues& ini);
-std::optional<Values> read();
 bool write(const Values& values, QString* error = nullptr);
 }  // namespace DatiVenditore
 

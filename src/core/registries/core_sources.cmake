@@ -7,5 +7,4 @@ list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/magazzino_views.cpp
   ${KAVELTO_DIR}/fornitori_record.cpp
   ${KAVELTO_DIR}/attrezzature_record.cpp
-  ${KAVELTO_DIR}/registry_export.cpp
 )

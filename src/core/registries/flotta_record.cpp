@@ -101,12 +101,6 @@ const std::vector<FlottaExportColumn>& flottaExportColumns() {
     return c;
 }
 
-QStringList flottaExportRow(const Record& r) {
-    QStringList out;
-    for (const auto& c : flottaExportColumns()) out << c.value(r);
-    return out;
-}
-
 CardPrintRows flottaPrintRows(const std::function<QString(const QString&)>& text) {
     auto t = [&](const char* name) { return trimBlanks(text(QLatin1String(name))); };
     return {

@@ -33,8 +33,6 @@ struct FlottaExportColumn {
     QString (*value)(const Record& r);
 };
 const std::vector<FlottaExportColumn>& flottaExportColumns();
-// The 25 exported cells of a card, in column order.
-QStringList flottaExportRow(const Record& r);
 
 // The 24 rows (caption, value) of the printed vehicle card, from the texts of the
 // card form's controls; `text` gives a control's text by its name ("txtMarca").

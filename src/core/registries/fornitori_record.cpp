@@ -71,12 +71,6 @@ const std::vector<SupplierPickField>& fornitoriPickFields(const QString& token) 
     return none;
 }
 
-RecordList fornitoriRicontattaList(const QString& path) {
-    return listRecords(
-        path, fornitoriLayout(), [](const Record& r) { return ListVerdict::listed(fornitoreDaRicontattare(r)); },
-        fornitoriRicontattaLine);
-}
-
 QString fornitoriRicontattaCaption() { return QStringLiteral(" Riepilogo Fornitori da ricontattare"); }
 QString fornitoriRicontattaTitle() { return QStringLiteral("Riepilogo Fornitori da ricontattare"); }
 

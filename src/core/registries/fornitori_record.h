@@ -22,8 +22,6 @@ bool fornitoreDaRicontattare(const Record& r);
 // The re-contact line: firm (30), "  ", owner (30), "  Tel. ", contact (20),
 // "  ", the open questions whole (from character 92).
 QString fornitoriRicontattaLine(const Record& r);
-// The suppliers whose flag is "Sì", in file order.
-RecordList fornitoriRicontattaList(const QString& path);
 QString fornitoriRicontattaCaption();  // " Riepilogo Fornitori da ricontattare"
 QString fornitoriRicontattaTitle();    // the print title
 

@@ -74,26 +74,6 @@ AmountCheck leaveStockField(const QString& text) {
     return wholeText(v, "Giacenza");
 }
 
-ArticleAmounts ArticleAmounts::fromRecord(const Record& a) {
-    const auto f = [&a](const char* name) { return trimBlanks(a.get(QLatin1String(name))); };
-    return {f("Giacenza"), f("Sottoscorta"), f("Costo"), f("Valore"), f("Prezzo"), f("PercIva"), f("Prezzo_con_Iva")};
-}
-
-void ArticleAmounts::toRecord(Record& a) const {
-    a.set(QStringLiteral("Giacenza"), giacenza);
-    a.set(QStringLiteral("Sottoscorta"), sottoscorta);
-    a.set(QStringLiteral("Costo"), costo);
-    a.set(QStringLiteral("Valore"), valore);
-    a.set(QStringLiteral("Prezzo"), prezzo);
-    a.set(QStringLiteral("PercIva"), percIva);
-    a.set(QStringLiteral("Prezzo_con_Iva"), prezzoConIva);
-}
-
-bool ArticleAmounts::operator==(const ArticleAmounts& o) const {
-    return giacenza == o.giacenza && sottoscorta == o.sottoscorta && costo == o.costo && valore == o.valore &&
-           prezzo == o.prezzo && percIva == o.percIva && prezzoConIva == o.prezzoConIva;
-}
-
 ArticleRuleResult calcolaPrezzoConIva(const ArticleAmounts& given) {
     ArticleAmounts a = given;
     a.prezzo = orDefault(a.prezzo, "0,00");

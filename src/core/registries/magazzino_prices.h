@@ -35,10 +35,6 @@ AmountCheck leaveStockField(const QString& text);
 // The amount fields of the card, as texts.
 struct ArticleAmounts {
     QString giacenza, sottoscorta, costo, valore, prezzo, percIva, prezzoConIva;
-
-    static ArticleAmounts fromRecord(const Record& article);
-    void toRecord(Record& article) const;
-    bool operator==(const ArticleAmounts& o) const;
 };
 
 struct ArticleRuleResult {

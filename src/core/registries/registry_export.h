@@ -3,13 +3,11 @@
 // equipment): the dialog's caption, the file and worksheet it writes, and its
 // columns after the row number "N.", each with its headers, its width and the
 // cell it shows for a record.
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 #include "common/record_layout.h"
-#include "common/spreadsheet_document.h"
 #include "reports/printed_text.h"
 
 namespace kv {
@@ -29,13 +27,6 @@ struct RegistryExport {
     QString helpTitle;  // title of the dialog's help page
     std::vector<RegistryExportColumn> columns;
 };
-
-// The cells of a record, in column order.
-QStringList registryExportRow(const RegistryExport& e, const Record& r);
-// The header row of the file.
-std::vector<SpreadsheetColumn> registryExportHeaders(const RegistryExport& e);
-// The whole file for these rows (one list of cells per row), in Windows-1252.
-QByteArray registryExportDocument(const RegistryExport& e, const std::vector<QStringList>& rows);
 
 // The rows of a card print: 24 (caption, value) pairs; a value may carry captions
 // of its own between its parts ("  -  Scadenza: ").

@@ -79,8 +79,6 @@ QString scadenzaOra(const QString& ore, const QString& minuti) {
 
 QString scadenzaField(const Record& r, const char* name) { return trimBlanks(r.get(QLatin1String(name))); }
 
-bool scadenzaFlag(const Record& r, const char* name) { return flagValue(scadenzaField(r, name)); }
-
 QString scadenzaSortCode(const Record& r) {
     const QDate date = readDate(scadenzaField(r, "Data"));
     if (!date.isValid()) return QString();

@@ -41,9 +41,6 @@ QString scadenzaOra(const QString& ore, const QString& minuti);
 
 // A field of a card, trimmed.
 QString scadenzaField(const Record& r, const char* name);
-// A stored flag as a tick: only "Sì" ticks; any other text, "No" or a text
-// another program wrote, leaves the box clear.
-bool scadenzaFlag(const Record& r, const char* name);
 
 // The deadline's sort code of the deadline grids ("Codice univoco"): the month
 // of Data read as a date, two digits, then day, hour and minutes, each trimmed:

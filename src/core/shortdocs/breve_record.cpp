@@ -198,16 +198,6 @@ QString BreveTwin::controlName(const QString& field) const {
     return QStringLiteral("txt") + field;
 }
 
-int BreveTwin::typingLimit(const QString& control) const {
-    if (control == QLatin1String("txtNumFatt")) return numberLimit;
-    if (control == QLatin1String("txtData")) return dateLimit;
-    if (!control.startsWith(QLatin1String("txt"))) return 0;
-    const QString field = control.mid(3);
-    if (field.startsWith(QLatin1String("Importo")) || breveTotalFields().contains(field)) return 0;
-    const int i = layout().indexOf(field);
-    return i < 0 ? 0 : layout().at(i).capacity;
-}
-
 const BreveTwin& breveTwin(BreveKind kind) {
     static const BreveTwin pre = makeTwin(BreveKind::Preventivo);
     static const BreveTwin ddt = makeTwin(BreveKind::DDT);

@@ -101,9 +101,6 @@ struct BreveTwin {
     // The control that shows a record field: "txt" + field, "mem" + field for the
     // block, "chk" + field for a flag; empty for a name the layout lacks.
     QString controlName(const QString& field) const;
-    // The typing limit of a control (the field's capacity; number and date as
-    // numberLimit/dateLimit); 0 for a control the user does not type into.
-    int typingLimit(const QString& control) const;
 };
 
 const BreveTwin& breveTwin(BreveKind kind);

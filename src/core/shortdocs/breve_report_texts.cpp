@@ -92,10 +92,6 @@ QList<QPair<QString, PrintedText>> breveReportTexts(const BreveTwin& twin,
     return out;
 }
 
-QString breveReportName(BreveKind kind) {
-    return kind == BreveKind::DDT ? QStringLiteral("Documento di Trasporto") : QStringLiteral("Preventivo");
-}
-
 QString brevePdfFile(BreveKind kind) {
     return kind == BreveKind::DDT ? QStringLiteral("DDT.pdf") : QStringLiteral("Preventivo.pdf");
 }

@@ -20,9 +20,6 @@ namespace kv {
 QList<QPair<QString, PrintedText>> breveReportTexts(const BreveTwin& twin,
                                                     const std::function<QString(const QString& control)>& control);
 
-// The report's name (print job and preview title): "Preventivo", "Documento di
-// Trasporto".
-QString breveReportName(BreveKind kind);
 // The PDF file of the program folder ("Preventivo.pdf", "DDT.pdf") and its title
 // and subject ("Preventivo", "DDT").
 QString brevePdfFile(BreveKind kind);

@@ -81,23 +81,20 @@ const BreveRequired* firstFailingBreveCheck(const BreveTwin& twin,
     return nullptr;
 }
 
-bool breveFlagTicked(const QString& stored) { return flagValue(trimmed(stored)); }
-
 namespace {
 
 struct Family {
     const char* column;
-    const char* caption;
     const char* fieldCaption;  // the field's caption on the form, without its colon
     bool line;
     bool amountText;
 };
 
 constexpr Family kFamilies[] = {
-    {"Prezzo", "il prezzo unitario", "Prezzo", true, true},
-    {"Quant", "la quantit\u00e0", "Quant.", true, false},
-    {"PercSconto", "la percentuale di sconto", "% Sc.", true, false},
-    {"PercIva", "l'aliquota IVA", "IVA", false, false},
+    {"Prezzo", "Prezzo", true, true},
+    {"Quant", "Quant.", true, false},
+    {"PercSconto", "% Sc.", true, false},
+    {"PercIva", "IVA", false, false},
 };
 
 }  // namespace
@@ -110,7 +107,6 @@ const BreveAmountRule& breveAmountRule(BreveAmount family) {
         for (const Family& f : kFamilies) {
             BreveAmountRule r;
             r.column = QLatin1String(f.column);
-            r.caption = QString::fromUtf8(f.caption);
             r.fieldCaption = QString::fromUtf8(f.fieldCaption);
             r.line = f.line;
             r.amountText = f.amountText;
@@ -120,16 +116,6 @@ const BreveAmountRule& breveAmountRule(BreveAmount family) {
         return out;
     }();
     return rules[static_cast<size_t>(family)];
-}
-
-QString breveAmountField(BreveAmount family, int line) {
-    const BreveAmountRule& r = breveAmountRule(family);
-    return r.line ? breveLineField(r.column, line) : r.column;
-}
-
-QString breveAmountCaption(BreveAmount family, int line) {
-    const BreveAmountRule& r = breveAmountRule(family);
-    return r.line ? QStringLiteral("%1 della linea %2").arg(r.caption).arg(line) : r.caption;
 }
 
 QString breveAmountFieldName(BreveAmount family, int line) {
@@ -161,17 +147,6 @@ AmountCheck leaveBreveAmount(BreveAmount family, const QString& text) {
     return c;
 }
 
-QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& check, const QString& typed) {
-    const QString what = breveAmountCaption(family, line);
-    if (check.status == AmountCheck::Unreadable)
-        return QString::fromUtf8(
-                   "Attenzione: %1 non \u00e8 un numero valido: \"%2\".\n\r\n\rIndicare un numero con "
-                   "la virgola come separatore decimale.")
-            .arg(what, trimmed(typed));
-    return QString::fromUtf8("Attenzione: %1 \u00e8 troppo grande per essere memorizzato: \"%2\".")
-        .arg(what, trimmed(typed));
-}
-
 QStringList breveAmountClears(BreveAmount family, int line) {
     QStringList out;
     if (breveAmountRule(family).line) out << QStringLiteral("txt") + breveLineField(QStringLiteral("Importo"), line);
@@ -191,41 +166,6 @@ QString breveAmountEnterTarget(BreveAmount family, int line) {
         return QStringLiteral("txtNote");
     }
     return QString();
-}
-
-Record breveRecordFromForm(const BreveTwin& twin, const std::function<QString(const QString& control)>& text,
-                           const std::function<bool(const QString& control)>& checked) {
-    const RecordLayout& l = twin.layout();
-    Record r(l);
-    for (int i = 0; i < l.fieldCount(); ++i) {
-        const QString& field = l.at(i).name;
-        const QString control = twin.controlName(field);
-        if (isBreveFlagField(field)) {
-            r.set(i, flagText(checked(control)));
-            continue;
-        }
-        QString v = text(control);
-        if (field == QLatin1String("Data") && IsDate(trimmed(v))) v = normalisedDate(trimmed(v));
-        r.set(i, v);
-    }
-    return r;
-}
-
-QList<BreveControlValue> breveFormFromRecord(const BreveTwin& twin, const Record& record) {
-    QList<BreveControlValue> out;
-    const RecordLayout& l = twin.layout();
-    for (int i = 0; i < l.fieldCount(); ++i) {
-        const QString& field = l.at(i).name;
-        BreveControlValue v;
-        v.control = twin.controlName(field);
-        v.text = trimmed(record.get(i));
-        if (isBreveFlagField(field)) {
-            v.isCheck = true;
-            v.checked = breveFlagTicked(v.text);
-        }
-        out.append(v);
-    }
-    return out;
 }
 
 }  // namespace kv

@@ -68,13 +68,6 @@ BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 
 const BreveRequired* firstFailingBreveCheck(const BreveTwin& twin,
                                             const std::function<QString(const QString& control)>& text);
 
-// ---- Loading ---------------------------------------------------------------------
-
-// A stored yes/no flag as its check box shows it: ticked for "Sì" (trimmed), cleared
-// for any other text ("No", empty, damaged): it never keeps the tick of the
-// document shown before.
-bool breveFlagTicked(const QString& stored);
-
 // ---- Browsing -------------------------------------------------------------------
 
 // The four browsing commands follow the same rule table as the 50-line documents
@@ -90,16 +83,13 @@ inline DocumentoBrowseStep breveBrowseStep(DocumentoBrowse command, const QStrin
 enum class BreveAmount { Prezzo, Quant, PercSconto, PercIva };
 
 struct BreveAmountRule {
-    QString column;   // the record field, or the line column ("Prezzo")
-    QString caption;       // how a sentence of its own names it ("il prezzo unitario")
+    QString column;        // the record field, or the line column ("Prezzo")
     QString fieldCaption;  // how a warning names it as a field ("Prezzo"), as the form captions it
     int capacity = 0;
     bool line = true;
     bool amountText = false;  // written with two decimals at least (prices); else shortest text
 };
 const BreveAmountRule& breveAmountRule(BreveAmount family);
-QString breveAmountField(BreveAmount family, int line);    // "Prezzo07", "PercIva"
-QString breveAmountCaption(BreveAmount family, int line);  // "il prezzo unitario della linea 7"
 // The field as the amount field's warnings name it, after "nel campo": "Prezzo
 // della linea 7", "IVA".
 QString breveAmountFieldName(BreveAmount family, int line);
@@ -111,10 +101,9 @@ QString breveAmountFieldName(BreveAmount family, int line);
 // the price's text does not fit its field, its shortest exact text ("9999999999").
 // A text that cannot be read (a point, a second comma, letters) is Unreadable; one
 // whose value needs an exponent or fits no text of the field is TooLarge: in both
-// cases the text comes back as typed and the caller warns with
-// breveAmountWarning(). Nothing is ever emptied or set to "0,00".
+// cases the text comes back as typed, and the amount field keeps it and warns
+// (ui/amount_field.h). Nothing is ever emptied or set to "0,00".
 AmountCheck leaveBreveAmount(BreveAmount family, const QString& text);
-QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& check, const QString& typed);
 
 // Typing in an amount field. Every key first empties the results that depend on
 // the field: the line's "txtImportoNN" and then the five totals, or the five totals
@@ -123,26 +112,5 @@ QString breveAmountWarning(BreveAmount family, int line, const AmountCheck& chec
 // key may type is the rule of every amount field (ui/amount_field.h).
 QStringList breveAmountClears(BreveAmount family, int line);
 QString breveAmountEnterTarget(BreveAmount family, int line);
-
-// ---- Record and form ---------------------------------------------------------------
-
-// The record of the document on the form: every field from the control that
-// controlName() names (`text` gives a text control's text, `checked` a check box's
-// state). Texts are trimmed, stored in Windows-1252 and cut to their fields; the
-// flags are "Sì" or "No", never empty; a date in the program's format is stored as
-// "dd/mm/yyyy". The bytes after each text are zeros: nothing of another document
-// lands in the record.
-Record breveRecordFromForm(const BreveTwin& twin, const std::function<QString(const QString& control)>& text,
-                           const std::function<bool(const QString& control)>& checked);
-// What loading a record writes into the form, field by field in stored order: the
-// control, its text (trimmed, as stored: amounts are not reformatted) and, for a
-// check box, its state (ticked for "Sì" only).
-struct BreveControlValue {
-    QString control;
-    QString text;
-    bool isCheck = false;
-    bool checked = false;
-};
-QList<BreveControlValue> breveFormFromRecord(const BreveTwin& twin, const Record& record);
 
 }  // namespace kv

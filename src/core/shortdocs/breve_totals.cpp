@@ -139,38 +139,4 @@ BreveTotals computeBreveTotals(const std::vector<BreveLineTexts>& lines, const Q
     return r;
 }
 
-std::vector<BreveLineTexts> breveLines(const Record& record) {
-    std::vector<BreveLineTexts> out(kBreveLines);
-    for (int i = 1; i <= kBreveLines; ++i) {
-        BreveLineTexts& l = out[static_cast<size_t>(i - 1)];
-        l.quant = record.get(breveLineField(QStringLiteral("Quant"), i));
-        l.prezzo = record.get(breveLineField(QStringLiteral("Prezzo"), i));
-        l.percSconto = record.get(breveLineField(QStringLiteral("PercSconto"), i));
-        l.importo = record.get(breveLineField(QStringLiteral("Importo"), i));
-        l.esente = flagValue(trimmed(record.get(breveLineField(QStringLiteral("Es"), i))));
-    }
-    return out;
-}
-
-BreveTotals computeBreveTotals(const Record& record) {
-    return computeBreveTotals(breveLines(record), record.get(QStringLiteral("PercIva")));
-}
-
-void writeBreveTotals(Record& record, const BreveTotals& totals) {
-    if (!totals.ok) return;
-    for (size_t k = 0; k < totals.lines.size() && k < static_cast<size_t>(kBreveLines); ++k) {
-        const int i = static_cast<int>(k) + 1;
-        const BreveLineTexts& l = totals.lines[k];
-        record.set(breveLineField(QStringLiteral("Quant"), i), l.quant);
-        record.set(breveLineField(QStringLiteral("Prezzo"), i), l.prezzo);
-        record.set(breveLineField(QStringLiteral("Importo"), i), l.importo);
-    }
-    record.set(QStringLiteral("PercIva"), totals.percIva);
-    record.set(QStringLiteral("TotImponibile"), totals.totImponibile);
-    record.set(QStringLiteral("TotImposta"), totals.totImposta);
-    record.set(QStringLiteral("TotIva"), totals.totIva);
-    record.set(QStringLiteral("TotEsente"), totals.totEsente);
-    record.set(QStringLiteral("TotFattura"), totals.totFattura);
-}
-
 }  // namespace kv

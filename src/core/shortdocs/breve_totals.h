@@ -55,12 +55,4 @@ struct BreveTotals {
 
 BreveTotals computeBreveTotals(const std::vector<BreveLineTexts>& lines, const QString& percIva);
 
-// The line texts of the thirty lines of a 30-line record (either kind).
-std::vector<BreveLineTexts> breveLines(const Record& record);
-// The totals of a record as it stands.
-BreveTotals computeBreveTotals(const Record& record);
-// Writes the results into a record: every line's quantity, price and amount, the
-// VAT rate and the five totals. Nothing is written when !totals.ok.
-void writeBreveTotals(Record& record, const BreveTotals& totals);
-
 }  // namespace kv

@@ -7,15 +7,6 @@
 
 namespace kv {
 
-AmountCheck leaveWorkCardAmount(const QString& text, int decimals, int capacity, bool emptyAsZero) {
-    if (trimBlanks(text).isEmpty()) {
-        AmountCheck r;
-        r.text = emptyAsZero ? QStringLiteral("0,00") : QString();
-        return r;
-    }
-    return checkAmount(text, decimals, capacity);
-}
-
 bool leaveImportQuantity(const QString& text, QString* out) {
     if (trimBlanks(text).isEmpty()) {
         *out = QString();

@@ -73,8 +73,6 @@ QList<CodeTable> buildTables() {
     prov.targets = {{QStringLiteral("provditta"), QStringLiteral("ProvDitta"), false},
                     {QStringLiteral("ufficioditta"), QStringLiteral("UfficioDitta"), false},
                     {QStringLiteral("provcliente"), QStringLiteral("ProvCliente"), true}};
-    // Vibo Valentia was offered under "VU"; its code is "VV".
-    prov.replaced = {{QStringLiteral("VU"), QStringLiteral("VV")}};
     t.append(prov);
 
     CodeTable regime;
@@ -273,13 +271,6 @@ const CodeRow* CodeTable::find(const QString& code) const {
 bool CodeTable::inUse(const QString& code) const {
     const CodeRow* r = find(code);
     return r && !r->historical;
-}
-
-QString CodeTable::current(const QString& code) const {
-    const QString c = trimmed(code);
-    for (const auto& r : replaced)
-        if (r.first == c) return r.second;
-    return c;
 }
 
 const CodeTarget* CodeTable::target(const QString& token) const {

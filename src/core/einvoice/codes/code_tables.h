@@ -49,8 +49,6 @@ struct CodeTable {
     int codeWidth = 0;    // every code is padded with blanks to this width in a row
     QList<CodeRow> rows;  // in the order the table lists them
     QList<CodeTarget> targets;
-    // Codes that were offered wrongly and what they stand for ("VU" -> "VV").
-    QList<QPair<QString, QString>> replaced;
 
     // The row as the list shows it and a field stores it: the code padded to the
     // code width, " - ", the description ("TD01 - Fattura", "N1   - Escluse ex art. 15").
@@ -65,8 +63,6 @@ struct CodeTable {
     // The invoice's data check lets a code of the tables whose codes the file format
     // enumerates into the file only when this is true.
     bool inUse(const QString& code) const;
-    // The code a stored code stands for today: its replacement, or the code itself.
-    QString current(const QString& code) const;
     // The target of a caller token, or nullptr.
     const CodeTarget* target(const QString& token) const;
     // What a pick of `rowText` writes for `target`: the trimmed row, or its code.

@@ -97,18 +97,4 @@ void InvoiceData::forEachField(const std::function<void(Field&)>& f) {
         f(*p);
 }
 
-void InvoiceData::forEachField(const std::function<void(const Field&)>& f) const {
-    const_cast<InvoiceData*>(this)->forEachField([&](Field& x) { f(x); });
-}
-
-Field* InvoiceData::field(const QString& id) {
-    Field* found = nullptr;
-    forEachField([&](Field& x) {
-        if (!found && x.id == id) found = &x;
-    });
-    return found;
-}
-
-const Field* InvoiceData::field(const QString& id) const { return const_cast<InvoiceData*>(this)->field(id); }
-
 }  // namespace kv::einvoice

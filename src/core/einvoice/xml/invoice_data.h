@@ -126,10 +126,6 @@ struct InvoiceData {
 
     // Every text field, in form order (header, sections 1 to 6).
     void forEachField(const std::function<void(Field&)>& f);
-    void forEachField(const std::function<void(const Field&)>& f) const;
-    // The field with that control name, or nullptr.
-    Field* field(const QString& id);
-    const Field* field(const QString& id) const;
 };
 
 // The three configured VAT rates as the settings give them (after the defaults

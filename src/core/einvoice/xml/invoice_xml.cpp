@@ -285,11 +285,4 @@ bool saveInvoiceXmlFile(const QString& path, const QByteArray& xml, QString* err
     return false;
 }
 
-bool saveInvoiceXml(const QString& folder, const InvoiceData& invoice, const VatSummary& summary, QString* path,
-                    QString* error) {
-    const QString p = QDir(folder).filePath(invoiceFileName(invoice));
-    if (path) *path = p;
-    return saveInvoiceXmlFile(p, writeInvoiceXml(invoice, summary), error);
-}
-
 }  // namespace kv::einvoice

@@ -23,9 +23,6 @@ QString invoiceFileName(const InvoiceData& invoice);
 // Writes the file whole into `path` (through QSaveFile: a failure leaves no partial
 // file and an earlier file intact). On failure `error` receives the Italian warning.
 bool saveInvoiceXmlFile(const QString& path, const QByteArray& xml, QString* error = nullptr);
-// The same under its own name in `folder`; `path` receives the full path.
-bool saveInvoiceXml(const QString& folder, const InvoiceData& invoice, const VatSummary& summary,
-                    QString* path = nullptr, QString* error = nullptr);
 
 // The notice that confirms a written file, and the warning of a failed one.
 QString xmlSavedText(const QString& path);

@@ -3,7 +3,6 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "einvoice/codes/code_tables.h"
-#include "einvoice/xml/invoice_check.h"
 #include "einvoice/xml/xml_values.h"
 
 namespace kv::einvoice {
@@ -170,38 +169,6 @@ void SummaryBuilder::finish(bool withTotals) {
         s_.totalsComputed = true;
     }
     s_.complete = true;
-}
-
-VatSummary summarise(const InvoiceData& invoice, const VatRates& rates) {
-    SummaryBuilder builder(invoice, rates);
-    const std::vector<int> used = usedLines(invoice);
-    // Everything is read and placed before anything is summed.
-    std::vector<LineVat> where;
-    for (int k : used) {
-        const InvoiceLine& line = invoice.line(k);
-        const LineVatProblem problem = lineVatProblem(line, rates);
-        if (!problem.message.isEmpty()) {
-            VatSummary s;
-            s.message = problem.message;
-            s.fieldId = problem.fieldId;
-            s.line = k;
-            return s;
-        }
-        long double a = 0;
-        if (!readExtended(line.imponibile.text, &a)) {
-            VatSummary s;
-            s.message = unreadableMessage(QStringLiteral("Imponibile"), k, line.imponibile.text);
-            s.fieldId = line.imponibile.id;
-            s.line = k;
-            return s;
-        }
-        where.push_back(classifyLine(line, rates));
-    }
-    for (size_t i = 0; i < used.size(); ++i) builder.addLine(invoice.line(used[i]), where[i]);
-    builder.finish(true);
-    VatSummary s = builder.summary();
-    s.ok = true;
-    return s;
 }
 
 }  // namespace kv::einvoice

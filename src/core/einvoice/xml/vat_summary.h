@@ -26,13 +26,6 @@ struct VatSummaryNature {
 };
 
 struct VatSummary {
-    // Set when the summary could not be made: the Italian message, the control that
-    // receives the focus and the line (1-50, 0 for none). The form is then left as it was.
-    bool ok = false;
-    QString message;
-    QString fieldId;
-    int line = 0;
-
     QString documentTotal = QStringLiteral("---");  // the invoice total, trimmed
     std::array<VatSummaryRate, 3> rates;
     std::array<VatSummaryNature, kNatureCodes> natures;
@@ -64,15 +57,11 @@ LineVat classifyLine(const InvoiceLine& line, const VatRates& rates);
 // data check, the summary and the writer all take these.
 std::vector<int> usedLines(const InvoiceData& invoice);
 
-// The summary of the invoice as the summary command computes it (rows, taxes and
-// the two totals). A used line that falls in no row or in two, or a value that cannot
-// be read, gives an error naming the line and the field (ok false).
-VatSummary summarise(const InvoiceData& invoice, const VatRates& rates);
-
 // Messages shared with the data check.
 QString unreadableMessage(const QString& caption, int line, const QString& text);
 
-// The steps of the summary, for the data check that interleaves them with its rules.
+// The steps of the summary, for the data check that interleaves them with its
+// rules (the summary command runs the check: einvoice/xml/invoice_check.h).
 class SummaryBuilder {
 public:
     SummaryBuilder(const InvoiceData& invoice, const VatRates& rates);
