@@ -27,6 +27,36 @@ ssize_t readUpTo(int fd, char* buffer, size_t size, off_t at) {
     return ssize_t(got);
 }
 
+// Whether the regular file open on `part` (as `one` shows it) holds the first
+// bytes of the one open on `whole` (as `two` shows it): all of them with
+// `all`. Where a read fails, the error, and whether it was of `whole`.
+Comparison firstBytes(int part, const struct stat& one, int whole, const struct stat& two, bool all) {
+    Comparison out;
+    if (!S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size > two.st_size ||
+        (all && one.st_size != two.st_size))
+        return out;
+    std::vector<char> x(1 << 16), y(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = readUpTo(part, x.data(), x.size(), at);
+        if (n < 0) {
+            out.error = errno;
+            return out;
+        }
+        const ssize_t m = n == 0 ? 0 : readUpTo(whole, y.data(), size_t(n), at);
+        if (m < 0) {
+            out.error = errno;
+            out.inOriginal = true;
+            out.original = two;
+            return out;
+        }
+        if (n == 0) break;
+        if (m != n || std::memcmp(x.data(), y.data(), size_t(n)) != 0) return out;
+        at += n;
+    }
+    out.yes = true;
+    return out;
+}
+
 }  // namespace
 
 Comparison startsOf(int part, int whole, const std::string& name, bool all) {
@@ -51,29 +81,7 @@ Comparison startsOf(int part, int whole, const std::string& name, bool all) {
         return out;
     }
     if (sys::fstat(second.get(), &two) != 0) return original(errno);
-    if (!S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size > two.st_size ||
-        (all && one.st_size != two.st_size))
-        return out;
-    std::vector<char> x(1 << 16), y(1 << 16);
-    for (off_t at = 0;;) {
-        const ssize_t n = readUpTo(part, x.data(), x.size(), at);
-        if (n < 0) {
-            out.error = errno;
-            return out;
-        }
-        const ssize_t m = n == 0 ? 0 : readUpTo(second.get(), y.data(), size_t(n), at);
-        if (m < 0) {
-            out.error = errno;
-            out.inOriginal = true;
-            out.original = two;
-            return out;
-        }
-        if (n == 0) break;
-        if (m != n || std::memcmp(x.data(), y.data(), size_t(n)) != 0) return out;
-        at += n;
-    }
-    out.yes = true;
-    return out;
+    return firstBytes(part, one, second.get(), two, all);
 }
 
 Comparison sameContent(int a, int b) {
@@ -89,26 +97,7 @@ Comparison sameContent(int a, int b) {
         out.inOriginal = true;
         return out;
     }
-    if (!S_ISREG(one.st_mode) || !S_ISREG(two.st_mode) || one.st_size != two.st_size) return out;
-    std::vector<char> x(1 << 16), y(1 << 16);
-    for (off_t at = 0;;) {
-        const ssize_t n = readUpTo(a, x.data(), x.size(), at);
-        if (n < 0) {
-            out.error = errno;
-            return out;
-        }
-        const ssize_t m = n == 0 ? 0 : readUpTo(b, y.data(), size_t(n), at);
-        if (m < 0) {
-            out.error = errno;
-            out.inOriginal = true;
-            return out;
-        }
-        if (n == 0) break;
-        if (m != n || std::memcmp(x.data(), y.data(), size_t(n)) != 0) return out;
-        at += n;
-    }
-    out.yes = true;
-    return out;
+    return firstBytes(a, one, b, two, true);
 }
 
 bool openOriginFolder(int dir, const std::string& name, Fd* out, int* error) {
