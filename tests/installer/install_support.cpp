@@ -726,7 +726,7 @@ std::vector<std::vector<std::string>> adviceOf(const Refusals& run) {
     std::vector<std::vector<std::string>> ways;
     for (const kv::install::Way& way : all.ways) ways.push_back(kv::install::commandsOf(way));
     if (ways != printed) {
-        std::string shown;
+        std::string shown = ways.empty() ? "(none)\n" : "";
         for (size_t k = 0; k < ways.size(); ++k) {
             shown += "way " + std::to_string(k + 1) + ":\n";
             for (const std::string& command : ways[k]) shown += "  " + command + "\n";

@@ -7,8 +7,9 @@
 #include "install/folder_entries.h"
 
 // What the installer and the program's folder check say of users, groups,
-// paths and the system's errors, in Italian. Plain C++: the installer is
-// built before the program and links nothing of Qt.
+// paths and the system's errors, in Italian, and how an advice (what the user
+// is told to type) is printed. Plain C++: the installer is built before the
+// program and links nothing of Qt.
 namespace kv::install {
 
 // `path` as one word of a command the user types in bash, which takes it back
