@@ -376,7 +376,7 @@ Problem Installer::copyTree(int from, const std::vector<Entry>& entries, int int
 }
 
 Advice Installer::verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
-                              std::vector<Entry>* listed) {
+                         std::vector<Entry>* listed) {
     std::vector<Entry> own;
     std::vector<Entry>& got = listed ? *listed : own;
     if (const Problem p = listTree(copy, "", &got, 0)) return problemText(p, shown, "leggere");
@@ -414,8 +414,8 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
         // at an earlier file's name since the plan was made, the earlier
         // ones come by hand beside it.
         const Advice advice = program || S_ISDIR(e->st.st_mode) != S_ISDIR(there.st_mode)
-                                       ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
-                                       : bringByHandText();
+                                  ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
+                                  : bringByHandText();
         if (earlier.empty())
             return fail(cannotInstall() + ": nessun file è stato sostituito e " + asItWasNamed(story_) +
                         ".\nCausa: " + place + "." + advice);

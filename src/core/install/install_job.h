@@ -122,7 +122,7 @@ private:
     // permission to read it is missing, what gives it back, as exact commands
     // (never a chmod that would change nothing).
     Advice unreadableFile(const std::string& path, const struct stat& st, int error,
-                               const std::string& role = "") const;
+                          const std::string& role = "") const;
 
     // The commands by which an administrator lets this user alone read
     // another user's file `path`: its group made this user's own group, which
@@ -217,7 +217,7 @@ private:
     // name: keep one, set the other aside; the first way as commands to
     // follow, the other after "oppure". The end of a message.
     Advice eitherAside(const std::string& folderFile, const std::string& leftFile, const std::string& leftAs,
-                            const std::string& at, const std::string& whose = "della copia");
+                       const std::string& at, const std::string& whose = "della copia");
 
     // The earlier version's entries that are no file nor folder, which the
     // commands of `work` set aside, named with what to do: lines.
@@ -298,7 +298,7 @@ private:
     // when it agrees; else why not, in words (the end of a message). The copy
     // as it was listed in `got`, when given.
     Advice verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
-                       std::vector<Entry>* listed = nullptr);
+                  std::vector<Entry>* listed = nullptr);
 
     // What stands in the way of a program file, or of a file or folder of the
     // copy, stops the install before anything is replaced: named, with what
@@ -325,7 +325,7 @@ private:
     // name goes too, once the file set aside is seen to be it. The end of a
     // message.
     Advice differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
-                              const std::string& keep, const std::string& alsoAt = "");
+                         const std::string& keep, const std::string& alsoAt = "");
 
     // Whether the left copy `copyName`'s file `at` stands at its name in the
     // program folder too, one file under two names (a move by a link cut

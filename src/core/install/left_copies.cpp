@@ -51,7 +51,7 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
 }
 
 Advice Installer::differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
-                                     const std::string& keep, const std::string& alsoAt) {
+                                const std::string& keep, const std::string& alsoAt) {
     std::string folder;
     int error = 0;
     if (!aside(&folder, &error))
