@@ -76,7 +76,7 @@ TEST_F(InstallFaultsTest, ACopyThatIsNotWhatWasCopiedIsRefused) {
                 << run.failed;
             InstallRun next = installHere(w.request(dst), 0, 0);
             for (int round = 0; next.rc == 1 && round < 3; ++round) {
-                ASSERT_TRUE(followCommands(next.failed));
+                ASSERT_TRUE(followCommands(next));
                 next = installHere(w.request(dst), 0, 0);
             }
             EXPECT_EQ(next.rc, 0) << next.failed;
@@ -217,7 +217,7 @@ TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLac
         EXPECT_EQ(checked.failed, run.failed);
         ASSERT_EQ(run.rc, row.refused ? 1 : 0) << run.failed;
         if (row.refused) {
-            ASSERT_TRUE(followCommands(run.failed, row.secondWay ? 1 : 0));
+            ASSERT_TRUE(followCommands(run, row.secondWay ? 1 : 0));
             run = installHere(w.request(dst), 0, 0);
             ASSERT_EQ(run.rc, 0) << run.failed;
         }
@@ -301,7 +301,7 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
             EXPECT_EQ(contents(tmp / "srv"), before);
             for (const char* never : {"chmod a+r", "chmod o+r", "chown"})
                 EXPECT_EQ(installed.failed.find(never), std::string::npos) << never << " in:\n" << installed.failed;
-            EXPECT_GT(typeAsNobody(installed.failed.substr(0, installed.failed.find("; oppure"))), 0);
+            EXPECT_GT(typeAsNobody(installed), 0);
             EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
             const Outcome next = runInstall(w.request(dst), nobody);
             EXPECT_EQ(next.rc, 0) << next.failed;

@@ -65,9 +65,9 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
         ASSERT_NE(cause, std::string::npos) << update.failed;
         EXPECT_NE(checked.failed.find(update.failed.substr(cause)), std::string::npos)
             << checked.failed << "\n" << update.failed;
-        ASSERT_EQ(adviceWays(checked.failed), adviceWays(update.failed)) << checked.failed << "\n" << update.failed;
-        for (size_t way = 0; way < adviceWays(update.failed); ++way)
-            EXPECT_EQ(adviceCommands(checked.failed, way), adviceCommands(update.failed, way)) << "way " << way;
+        ASSERT_EQ(adviceWays(checked), adviceWays(update)) << checked.failed << "\n" << update.failed;
+        for (size_t way = 0; way < adviceWays(update); ++way)
+            EXPECT_EQ(adviceCommands(checked, way), adviceCommands(update, way)) << "way " << way;
         EXPECT_EQ(contents(tmp / "srv"), before);
     }
     removeAll(stage);

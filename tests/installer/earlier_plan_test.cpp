@@ -102,7 +102,7 @@ TEST_F(InstallFaultsTest, TheCheckRefusesAnEarlierVersionsCopyAsTheInstallDoes) 
     EXPECT_EQ(checked.failed, run.failed);
     EXPECT_NE(run.failed.find(ready + "/Clienti.pro"), std::string::npos) << run.failed;
     EXPECT_EQ(contents(tmp / "srv"), before);
-    ASSERT_TRUE(followCommands(run.failed));
+    ASSERT_TRUE(followCommands(run));
     const InstallRun next = installHere(w.request(dst), 0, 0);
     EXPECT_EQ(next.rc, 0) << next.failed;
     EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers saved again by the earlier program");
@@ -156,7 +156,7 @@ TEST_F(InstallFaultsTest, AListLeftByARunThatEndedDoneNeverTurnsAgainstTheWorksh
             EXPECT_EQ(next.failed.find("contiene file dell'officina che non sono ancora nella cartella"),
                       std::string::npos)
                 << next.failed;
-            ASSERT_TRUE(followCommands(next.failed));
+            ASSERT_TRUE(followCommands(next));
             const InstallRun after = installHere(w.request(dst), 0, 0);
             EXPECT_EQ(after.rc, 0) << after.failed;
             EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers saved again by the earlier program");
@@ -187,7 +187,7 @@ TEST_F(InstallFaultsTest, ALinkLeftWhereAnEarlierFileWasBringsTheFileItLeadsTo) 
     const InstallRun run = installHere(w.request(dst), 0, 0);
     ASSERT_EQ(run.rc, 1) << run.done;
     EXPECT_EQ(checked.failed, run.failed);
-    ASSERT_TRUE(followCommands(run.failed));
+    ASSERT_TRUE(followCommands(run));
     const InstallRun next = installHere(w.request(dst), 0, 0);
     EXPECT_EQ(next.rc, 0) << next.failed;
     EXPECT_EQ(readText(dst + "/Logo.bmp"), logo);
@@ -225,7 +225,7 @@ TEST_F(InstallFaultsTest, AnotherUsersFileInThisUsersPreparedFolderGoesAsideOutO
               std::string::npos)
         << out.failed;
     EXPECT_EQ(out.failed.find("  mv -n -T -- '" + notes + "'"), std::string::npos) << out.failed;
-    EXPECT_GT(typeAsNobody(out.failed), 0);
+    EXPECT_GT(typeAsNobody(out), 0);
     const Outcome again = runInstall(w.request(dst), nobody);
     EXPECT_EQ(again.rc, 0) << again.failed;
     EXPECT_EQ(readText(tmp / "srv/Appunti.txt.da-controllare"), "root's notes");

@@ -558,6 +558,7 @@ protected:
         ShapeChoices choices(dst, w.build, tmp / "srv", tmp / "srv/.Kavelto.nuova", e.names);
         bool othersBrought = false;
         std::string followed;  // the refusal whose first way the last round followed
+        std::vector<std::string> followedCommands;  // and that way's commands
         for (int round = 0;; ++round) {
             SCOPED_TRACE(round == 0 ? std::string("the first run")
                                     : "the run after round " + std::to_string(round) +
@@ -569,11 +570,11 @@ protected:
                                           << checked.failed << "\nthe install:\n"
                                           << run.failed << run.warned << run.done;
             if (checked.rc == 1 && run.rc == 1) {
-                EXPECT_EQ(adviceWays(checked.failed), adviceWays(run.failed)) << "the check:\n"
+                EXPECT_EQ(adviceWays(checked), adviceWays(run)) << "the check:\n"
                                                                               << checked.failed << "\nthe install:\n"
                                                                               << run.failed;
-                for (size_t way = 0; way < adviceWays(run.failed); ++way)
-                    EXPECT_EQ(adviceCommands(checked.failed, way), adviceCommands(run.failed, way))
+                for (size_t way = 0; way < adviceWays(run); ++way)
+                    EXPECT_EQ(adviceCommands(checked, way), adviceCommands(run, way))
                         << "way " << way + 1 << "; the check:\n"
                         << checked.failed << "\nthe install:\n"
                         << run.failed;
@@ -588,7 +589,7 @@ protected:
                 return;
             }
             if (refusals) refusals->push_back(run.failed);
-            if (round > 0 && adviceCommands(run.failed) == adviceCommands(followed)) {
+            if (round > 0 && adviceCommands(run) == followedCommands) {
                 ADD_FAILURE() << "the advice after round " << round << " is the one round " << round
                               << " followed: following it again cannot lead anywhere else";
                 return;
@@ -599,8 +600,9 @@ protected:
             // the fourth, for what they would undo.
             if (round >= 4 || (round < 2 && HasFailure())) return;
             choices.before();
-            if (!followCommands(run.failed)) return;
+            if (!followCommands(run)) return;
             followed = run.failed;
+            followedCommands = adviceCommands(run);
             choices.followed(round + 1);
             if (!e.others.empty() && readText(dst + "/" + e.others) == e.othersBytes) othersBrought = true;
             expectNothingGone(e, "after the commands of round " + std::to_string(round + 1));

@@ -153,7 +153,7 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
         EXPECT_NE(checked.failed.find(run.failed.substr(std::min(cause, run.failed.size()))), std::string::npos)
             << checked.failed << "\n" << run.failed;
         EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
-        if (!followCommands(run.failed, row.way)) continue;
+        if (!followCommands(run, row.way)) continue;
         if (row.setAside)
             EXPECT_NE(contents(aside).find("[" + std::string(row.setAside) + "]"), std::string::npos)
                 << contents(aside);
@@ -223,7 +223,7 @@ TEST_F(InstallFaultsTest, TheCommandsRemoveAnInstallsRecordsOnlyOnceEverythingEl
         ASSERT_NO_FATAL_FAILURE(row.change());
         const InstallRun run = installHere(w.request(dst), 0, 0);
         ASSERT_EQ(run.rc, 1) << run.done;
-        const std::vector<std::string> commands = adviceCommands(run.failed);
+        const std::vector<std::string> commands = adviceCommands(run);
         size_t first = commands.size();  // the first command that removes a record
         for (const std::string& record : row.records) {
             const auto at = std::find(commands.begin(), commands.end(),
@@ -239,7 +239,7 @@ TEST_F(InstallFaultsTest, TheCommandsRemoveAnInstallsRecordsOnlyOnceEverythingEl
                 << commands[i] << " comes after a record's removal, in:\n"
                 << run.failed;
         }
-        ASSERT_TRUE(followCommands(run.failed));
+        ASSERT_TRUE(followCommands(run));
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
@@ -290,7 +290,7 @@ TEST_F(InstallFaultsTest, TheCommandsReplaceNothingThatAppearedAtTheirNamesSince
         ASSERT_NO_FATAL_FAILURE(row.change());
         const InstallRun run = installHere(w.request(dst), 0, 0, row.disk);
         ASSERT_EQ(run.rc, 1) << run.done;
-        const std::vector<std::string> commands = adviceCommands(run.failed);
+        const std::vector<std::string> commands = adviceCommands(run);
         EXPECT_EQ(adviceFault(commands), "");
         const std::string target = dst + "/" + row.appears;
         ASSERT_EQ(readText(target), "<missing>") << run.failed;
@@ -328,7 +328,7 @@ TEST_F(InstallFaultsTest, TheEarlierFilesBroughtByHandLeaveTheWorkshopsOwnPasswo
         ASSERT_NO_FATAL_FAILURE(writeText(dst + "/unins000.dll", row.password));
         InstallRun run = installHere(w.request(dst), 0, 0);
         for (int round = 0; run.rc == 1 && round < 3; ++round) {
-            ASSERT_TRUE(followCommands(run.failed));
+            ASSERT_TRUE(followCommands(run));
             run = installHere(w.request(dst), 0, 0);
         }
         ASSERT_EQ(run.rc, 0) << run.failed;
@@ -371,7 +371,7 @@ TEST_F(InstallFaultsTest, AnEarlierFileThatIsNoFileIsNamedAndTheOthersStillCome)
             EXPECT_EQ(checked.rc, run.rc);
             for (int round = 0; run.rc == 1 && round < 3; ++round) {
                 EXPECT_NE(run.failed.find(w.build + "/Logo.bmp"), std::string::npos) << run.failed;
-                ASSERT_TRUE(followCommands(run.failed));
+                ASSERT_TRUE(followCommands(run));
                 run = installHere(w.request(dst), 0, 0);
             }
             ASSERT_EQ(run.rc, 0) << run.failed;
@@ -411,8 +411,8 @@ TEST_F(InstallFaultsTest, AnotherUsersEarlierFilesAreTakenInOnlyByTheCommandsThe
             EXPECT_NE(run.failed.find("appartiene all'utente " + kv::install::userName(kNobody)), std::string::npos)
                 << run.failed;
             for (const char* never : {"chown", "rm "}) EXPECT_EQ(run.failed.find(never), std::string::npos) << never;
-            ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
-            ASSERT_TRUE(followCommands(run.failed, secondWay ? 1 : 0));
+            ASSERT_EQ(adviceWays(run), 2u) << run.failed;
+            ASSERT_TRUE(followCommands(run, secondWay ? 1 : 0));
             run = installHere(w.request(dst), 0, 0);
             ASSERT_EQ(run.rc, 0) << run.failed;
             std::istringstream files(listing(dst));
@@ -479,7 +479,7 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
         EXPECT_NE(out.failed.find("sudo mv -n -T -- '" + at + "'"), std::string::npos) << out.failed;
         for (const char* never : {"chown", "rm ", "rmdir"})
             EXPECT_EQ(out.failed.find(never), std::string::npos) << never << " in:\n" << out.failed;
-        ASSERT_TRUE(followCommands(out.failed));
+        ASSERT_TRUE(followCommands(out));
         const Outcome again = runInstall(w.request(dst), nobody);
         ASSERT_EQ(again.rc, 0) << again.failed;
         std::string foreign;

@@ -170,6 +170,7 @@ InstallRun installHere(const kv::install::InstallRequest& request, long failAt, 
     kv::install::InstallTalk talk;
     talk.say = [&](const std::string& text) { run.said += text + "\n"; };
     talk.fail = [&](const std::string& text) { run.failed += text + "\n"; };
+    talk.advised = [&](const kv::install::Advice& advice) { run.advised.push_back(advice); };
     talk.warn = [&](const std::string& text) { run.warned += text + "\n"; };
     talk.done = [&](const std::string& text) { run.done += text + "\n"; };
     kv::install::sys::Faults faults = planOn(disk);
@@ -202,6 +203,22 @@ int typeAsNobody(const std::string& refusal) {
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("  ", 0) != 0) continue;
         EXPECT_TRUE(typeCommand(line.substr(2), true)) << line;
+        ++typed;
+    }
+    return typed;
+}
+
+int typeAsNobody(const Refusals& run, size_t way) {
+    const std::vector<std::vector<std::string>> ways = adviceOf(run);
+    for (const std::vector<std::string>& each : ways)
+        EXPECT_EQ(adviceFault(each), "") << "in the advice:\n" << run.failed;
+    if (way >= ways.size()) {
+        ADD_FAILURE() << "no way " << way + 1 << " in the advice:\n" << run.failed;
+        return 0;
+    }
+    int typed = 0;
+    for (const std::string& command : ways[way]) {
+        EXPECT_TRUE(typeCommand(command, true)) << command;
         ++typed;
     }
     return typed;

@@ -32,9 +32,9 @@ std::map<std::string, std::string> earlierIn(const std::string& build);
 void copyAsItIs(const std::string& from, const std::string& to);
 
 // What an install in this process said and did.
-struct InstallRun {
+struct InstallRun : Refusals {
     int rc = -1;
-    std::string said, failed, warned, done;
+    std::string said, warned, done;
     std::string failedCall;  // the call made to fail, if one was
     long calls = 0;
 };
@@ -66,6 +66,10 @@ int installWith(const kv::install::InstallRequest& request, kv::install::sys::Fa
 // blanks, typed as the user nobody types them (those with "sudo" as root);
 // how many there were.
 int typeAsNobody(const std::string& refusal);
+
+// The same, of a run's refusal: the commands of its way `way`, as
+// adviceCommands reads them (every way checked for its form first).
+int typeAsNobody(const Refusals& run, size_t way = 0);
 
 // Installs in child processes, each cut just before a call of its own, as a
 // kill or a power cut would end it there. The children come from a maker made

@@ -116,6 +116,7 @@ Outcome inChild(const Child& child, const std::function<int(int)>& work) {
         if (kind == 'p') out.steps.push_back(text);
         if (kind == 's') out.said += text + "\n";
         if (kind == 'f') out.failed += text + "\n";
+        if (kind == 'a') out.advised.push_back(unpacked(text));
         if (kind == 'r') out.rc = std::stoi(text);
     }
     return out;
@@ -139,6 +140,7 @@ Outcome runInstall(const kv::install::InstallRequest& request, const Child& chil
         kv::install::InstallTalk talk;
         talk.say = [out](const std::string& text) { report(out, 's', text); };
         talk.fail = [out](const std::string& text) { report(out, 'f', text); };
+        talk.advised = [out](const kv::install::Advice& advice) { report(out, 'a', packed(advice)); };
         return kv::install::install(request, talk);
     });
 }
@@ -714,6 +716,36 @@ std::vector<std::string> adviceCommands(const std::string& refusal, size_t way) 
 
 size_t adviceWays(const std::string& refusal) { return waysOf(refusal).size(); }
 
+std::vector<std::vector<std::string>> adviceOf(const Refusals& run) {
+    const std::vector<std::vector<std::string>> printed = waysOf(run.failed);
+    if (run.advised.empty()) return printed;
+    // Two refusals of one run (a failure, then what could not be taken
+    // back) are read as the text is: one after the other.
+    kv::install::Advice all;
+    for (const kv::install::Advice& advice : run.advised) all = all + advice;
+    std::vector<std::vector<std::string>> ways;
+    for (const kv::install::Way& way : all.ways) ways.push_back(kv::install::commandsOf(way));
+    if (ways != printed) {
+        std::string shown = ways.empty() ? "(none)\n" : "";
+        for (size_t k = 0; k < ways.size(); ++k) {
+            shown += "way " + std::to_string(k + 1) + ":\n";
+            for (const std::string& command : ways[k]) shown += "  " + command + "\n";
+        }
+        ADD_FAILURE() << "the refusal prints other commands than the advice it reports (" << ways.size()
+                      << " ways reported, " << printed.size() << " printed); reported:\n"
+                      << shown << "printed:\n"
+                      << run.failed;
+    }
+    return ways;
+}
+
+std::vector<std::string> adviceCommands(const Refusals& run, size_t way) {
+    const std::vector<std::vector<std::string>> ways = adviceOf(run);
+    return way < ways.size() ? ways[way] : std::vector<std::string>();
+}
+
+size_t adviceWays(const Refusals& run) { return adviceOf(run).size(); }
+
 std::string adviceFault(const std::vector<std::string>& commands) {
     const std::vector<std::vector<std::string>> all = simpleCommands(commands);
     for (size_t k = 0; k < all.size(); ++k) {
@@ -777,8 +809,10 @@ std::string adviceFault(const std::vector<std::string>& commands) {
     return "";
 }
 
-bool followCommands(const std::string& refusal, size_t way) {
-    const std::vector<std::vector<std::string>> ways = waysOf(refusal);
+namespace {
+
+// Follows the way `way` of `ways`, the advice of `refusal` (followCommands).
+bool followWays(const std::vector<std::vector<std::string>>& ways, const std::string& refusal, size_t way) {
     EXPECT_FALSE(ways.empty()) << "advice with no commands:\n" << refusal;
     for (const std::vector<std::string>& each : ways) {
         const std::string fault = adviceFault(each);
@@ -813,6 +847,72 @@ bool followCommands(const std::string& refusal, size_t way) {
         }
     }
     return !commands.empty();
+}
+
+}  // namespace
+
+bool followCommands(const std::string& refusal, size_t way) { return followWays(waysOf(refusal), refusal, way); }
+
+bool followCommands(const Refusals& run, size_t way) { return followWays(adviceOf(run), run.failed, way); }
+
+namespace {
+
+void put(std::string* out, const std::string& field) { *out += std::to_string(field.size()) + ":" + field; }
+
+void putWay(std::string* out, const kv::install::Way& way) {
+    put(out, way.words);
+    put(out, std::to_string(way.commands.size()));
+    for (const std::string& command : way.commands) put(out, command);
+    put(out, way.then);
+    put(out, std::to_string(way.goesOn.size()));
+    for (const kv::install::Way& part : way.goesOn) putWay(out, part);
+}
+
+// The fields of a packed advice, in order.
+struct Fields {
+    const std::string& bytes;
+    size_t at = 0;
+    std::string take() {
+        const size_t colon = bytes.find(':', at);
+        if (colon == std::string::npos) {
+            ADD_FAILURE() << "a packed advice cut short";
+            at = bytes.size();
+            return "";
+        }
+        const size_t size = std::stoul(bytes.substr(at, colon - at));
+        at = colon + 1 + size;
+        return bytes.substr(colon + 1, size);
+    }
+    size_t count() {
+        const std::string n = take();
+        return n.empty() ? 0 : std::stoul(n);
+    }
+    kv::install::Way way() {
+        kv::install::Way out;
+        out.words = take();
+        for (size_t n = count(); n > 0; --n) out.commands.push_back(take());
+        out.then = take();
+        for (size_t n = count(); n > 0; --n) out.goesOn.push_back(way());
+        return out;
+    }
+};
+
+}  // namespace
+
+std::string packed(const kv::install::Advice& advice) {
+    std::string out;
+    put(&out, std::to_string(advice.ways.size()));
+    for (const kv::install::Way& way : advice.ways) putWay(&out, way);
+    put(&out, advice.end);
+    return out;
+}
+
+kv::install::Advice unpacked(const std::string& bytes) {
+    Fields fields{bytes};
+    kv::install::Advice advice;
+    for (size_t n = fields.count(); n > 0; --n) advice.ways.push_back(fields.way());
+    advice.end = fields.take();
+    return advice;
 }
 
 }  // namespace kvinstall

@@ -22,12 +22,20 @@ constexpr uid_t kNobody = 65534;
 // system's).
 constexpr uid_t kOther = 1;
 
+// What a run said of its failure: the text, and the advice of each of its
+// refusals as the value it reported (InstallTalk::advised), in order. None
+// reported: a refusal that came whole from the folder check or the lock, told
+// as text alone (and the folder check's own runs, runCheck).
+struct Refusals {
+    std::string failed;
+    std::vector<kv::install::Advice> advised;
+};
+
 // What an install (or a check) in a child process did.
-struct Outcome {
+struct Outcome : Refusals {
     int rc = -1;                     // its status; -1 when it did not end by itself
     int signal = 0;                  // the signal that ended it
     std::string said;                // what it said of its work
-    std::string failed;              // what it said of its failure
     std::vector<std::string> steps;  // the steps it reported
 };
 
@@ -179,6 +187,15 @@ std::vector<std::string> adviceCommands(const std::string& refusal, size_t way =
 // How many ways the advice of `refusal` offers (0: it gives no commands).
 size_t adviceWays(const std::string& refusal);
 
+// The same, of a run's refusal, read from the advice it reported: each way's
+// commands as the value has them. The text it printed is read as well (as
+// above), and a value that does not agree with it fails the test, the refusal
+// named: a message that prints commands it does not report, or reports
+// commands it does not print. Where the run reported no advice (a refusal of
+// the folder check or of the lock), from the text alone.
+std::vector<std::string> adviceCommands(const Refusals& run, size_t way = 0);
+size_t adviceWays(const Refusals& run);
+
 // The first command of `commands` (one way of an advice) that breaks the form
 // every advice keeps, with why; empty where none does. Nothing deletes a folder
 // with what it holds: a folder goes by "rmdir -- FOLDER" alone, which removes
@@ -197,5 +214,16 @@ std::string adviceFault(const std::vector<std::string>& commands);
 // -p" keeps its original's permissions and modification time. False, the test
 // failed, on advice it cannot follow.
 bool followCommands(const std::string& refusal, size_t way = 0);
+
+// The same, of a run's refusal: the commands of its advice as adviceCommands
+// reads them.
+bool followCommands(const Refusals& run, size_t way = 0);
+
+// The ways of commands of `run`'s advice, as adviceCommands reads them.
+std::vector<std::vector<std::string>> adviceOf(const Refusals& run);
+
+// An advice as a child sends it to the test through a pipe, and back.
+std::string packed(const kv::install::Advice& advice);
+kv::install::Advice unpacked(const std::string& bytes);
 
 }  // namespace kvinstall

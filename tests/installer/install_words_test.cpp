@@ -88,6 +88,84 @@ TEST(InstallWordsTest, CommandsAfterTheFirstRunOnlyWhereTheOnesBeforeThemDidNotF
     }
 }
 
+// An advice as it is printed (adviceText), from its value: one command given
+// alone, several run one after the other, stopping at the first that fails;
+// each way after the first introduced by "oppure" as what comes before it
+// reads (a command, a sentence, words that go on); what follows a way's
+// commands and the advice's last words where they belong. A way in parts
+// (another user's things set aside by an administrator) is one way, its
+// commands typed in order; words and advices put one after the other keep
+// their ways.
+TEST(InstallWordsTest, AnAdviceIsPrintedFromItsValue) {
+    using kv::install::Advice;
+    using kv::install::oneWay;
+    using kv::install::orElse;
+    const std::string stop = ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n";
+    const Advice keep = oneWay("Tenere il primo,", {"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"});
+    const Advice other = oneWay("per tenere l'altro, metterlo da parte", {"mv -n -T -- 'c' 'a/c'"}, "poi avviare.");
+    const struct {
+        const char* what;
+        Advice advice;
+        std::string said;
+        std::vector<std::vector<std::string>> ways;  // the commands of each way, as the value has them
+    } rows[] = {
+        {"words alone", Advice{{}, "Avviare di nuovo."}, "Avviare di nuovo.", {}},
+        {"a way with no command is words alone", oneWay("Controllare il file", {}, ", poi avviare di nuovo."),
+         "Controllare il file, poi avviare di nuovo.", {}},
+        {"one command, what follows it, the last words",
+         Advice{{{"Ridarsi il permesso", {"chmod u+r 'a'"}, "poi avviare di nuovo.", {}}}, " Fine."},
+         "Ridarsi il permesso con il comando\n  chmod u+r 'a'\npoi avviare di nuovo. Fine.",
+         {{"chmod u+r 'a'"}}},
+        {"several commands, the comma of the words left to theirs", keep,
+         "Tenere il primo" + stop + "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\n",
+         {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}}},
+        {"one command after a comma keeps it", oneWay("Metterlo da parte,", {"mkdir -- 'a'"}),
+         "Metterlo da parte, con il comando\n  mkdir -- 'a'\n", {{"mkdir -- 'a'"}}},
+        {"another way after a command", orElse(keep, other),
+         "Tenere il primo" + stop +
+             "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\noppure, per tenere l'altro, metterlo da parte con il "
+             "comando\n  mv -n -T -- 'c' 'a/c'\npoi avviare.",
+         {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}, {"mv -n -T -- 'c' 'a/c'"}}},
+        {"another way after a sentence", orElse(keep + "Poi avviare di nuovo.", other),
+         "Tenere il primo" + stop +
+             "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\nPoi avviare di nuovo.\nOppure, per tenere l'altro, "
+             "metterlo da parte con il comando\n  mv -n -T -- 'c' 'a/c'\npoi avviare.",
+         {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}, {"mv -n -T -- 'c' 'a/c'"}}},
+        {"another way after words that go on", orElse(oneWay("Copiarli,", {"cp -n -- 'b' 'c'"}, "poi avviare"), other),
+         "Copiarli, con il comando\n  cp -n -- 'b' 'c'\npoi avviare; oppure, per tenere l'altro, metterlo da parte "
+         "con il comando\n  mv -n -T -- 'c' 'a/c'\npoi avviare.",
+         {{"cp -n -- 'b' 'c'"}, {"mv -n -T -- 'c' 'a/c'"}}},
+        {"another way after none is words and an advice", orElse(Advice{{}, "Solo se serve, "}, other),
+         "Solo se serve, per tenere l'altro, metterlo da parte con il comando\n  mv -n -T -- 'c' 'a/c'\npoi "
+         "avviare.",
+         {{"mv -n -T -- 'c' 'a/c'"}}},
+        {"words before and after an advice", "Impossibile. " + keep + "Poi avviare di nuovo.",
+         "Impossibile. Tenere il primo" + stop + "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\nPoi avviare di nuovo.",
+         {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}}},
+        {"two advices one after the other are one way in parts, and keep the second's other ways",
+         keep + " Intanto: " + orElse(oneWay("un amministratore", {"sudo mv -n -T -- 'd' 'e'"}), other),
+         "Tenere il primo" + stop +
+             "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\n Intanto: un amministratore con il comando\n  sudo mv -n -T "
+             "-- 'd' 'e'\noppure, per tenere l'altro, metterlo da parte con il comando\n  mv -n -T -- 'c' "
+             "'a/c'\npoi avviare.",
+         {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'", "sudo mv -n -T -- 'd' 'e'"}, {"mv -n -T -- 'c' 'a/c'"}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(kv::install::adviceText(row.advice), row.said);
+        std::vector<std::vector<std::string>> ways;
+        for (const kv::install::Way& way : row.advice.ways) ways.push_back(kv::install::commandsOf(way));
+        EXPECT_EQ(ways, row.ways);
+        // Sent through a pipe by a child and read back, it is the same value.
+        EXPECT_EQ(kv::install::adviceText(unpacked(packed(row.advice))), row.said);
+        // The tests' reading of the printed text finds the same ways.
+        Refusals run;
+        run.failed = row.said;
+        run.advised = {row.advice};
+        EXPECT_EQ(adviceOf(run), row.ways);
+    }
+}
+
 // A refusal of the system that the permission bits do not explain (a network
 // disk, a security module) is told as the system's, with no chmod that would
 // change nothing: for each folder the check asks about.

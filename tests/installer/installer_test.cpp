@@ -284,7 +284,7 @@ TEST_F(InstallerTest, TheCopyNeverReplacesAFileOfTheFolder) {
     EXPECT_EQ(listing(dst) + readText(dst + "/unins000.dll"), before);
     // Followed, the advice brings in the earlier version's files, its own
     // password file over the shipped one, which is set aside.
-    ASSERT_TRUE(followCommands(out.failed));
+    ASSERT_TRUE(followCommands(out));
     const Outcome again = runInstall(fromEarlier(dst));
     ASSERT_EQ(again.rc, 0) << again.failed;
     expectFiles(dst, earlierFiles);
@@ -433,7 +433,7 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
               "mv -n -T -- '" + dst + "/" + name + "'"})
             EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
         EXPECT_EQ(listing(dst), before);
-        ASSERT_TRUE(followCommands(out.failed));
+        ASSERT_TRUE(followCommands(out));
         const Outcome again = runInstall(w.request(dst));
         EXPECT_EQ(again.rc, 0) << again.failed;
         EXPECT_EQ(readText(dst + "/Clienti.pro"), "the workshop's customers");
@@ -474,7 +474,7 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
         EXPECT_EQ(listing(cut), before);
         // What is in the way is set aside: the next run ends with every
         // earlier file.
-        ASSERT_TRUE(followCommands(out.failed));
+        ASSERT_TRUE(followCommands(out));
         const Outcome again = runInstall(fromEarlier(cut));
         ASSERT_EQ(again.rc, 0) << again.failed;
         expectFiles(cut, earlierFiles);

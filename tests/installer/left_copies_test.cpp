@@ -103,9 +103,9 @@ public:
         *before = contents(srv_);
     }
 
-    // The advice of `refusal` run as printed: the next run ends done with
+    // The advice of `refusal`, a refused run, followed as printed: the next run ends done with
     // every earlier file in the folder, and nothing hidden left there.
-    void followedEndsWhole(const std::string& refusal) const {
+    void followedEndsWhole(const InstallRun& refusal) const {
         ASSERT_TRUE(followCommands(refusal));
         const InstallRun after = installHere(w_.request(dst_), 0, 0);
         EXPECT_EQ(after.rc, 0) << after.failed;
@@ -220,7 +220,7 @@ TEST_F(InstallFaultsTest, ALeftCopyWhoseListIsDamagedIsKeptAndNamed) {
             left.checkRefuses(before, damaged);
             // Followed to the letter, the advice leaves the workshop whole, and
             // nothing of the copy nor of its list in the folder.
-            ASSERT_NO_FATAL_FAILURE(left.followedEndsWhole(next.failed));
+            ASSERT_NO_FATAL_FAILURE(left.followedEndsWhole(next));
         }
 }
 
@@ -270,7 +270,7 @@ TEST_F(InstallFaultsTest, ALeftCopyWhoseListIsGoneOnceItsMovesBeganIsKeptAndName
         left.checkRefuses(before, unlistedAfterMoves);
         // Followed to the letter, the advice brings the workshop's own
         // password file in, never the shipped one.
-        ASSERT_NO_FATAL_FAILURE(left.followedEndsWhole(next.failed));
+        ASSERT_NO_FATAL_FAILURE(left.followedEndsWhole(next));
     }
 }
 
@@ -520,7 +520,7 @@ TEST_F(InstallFaultsTest, AMoveThatBeganIsSeenByAnyFileItBroughtIn) {
         EXPECT_NE(run.failed.find(shown), std::string::npos) << run.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
         if (checkOnly) continue;
-        ASSERT_TRUE(followCommands(run.failed));
+        ASSERT_TRUE(followCommands(run));
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(dst + "/Magazzino.pro"), "the warehouse");

@@ -160,7 +160,7 @@ TEST_F(InstallFaultsTest, AnOriginalTheUserCannotReadIsNamedWhereALeftCopyIsComp
         EXPECT_EQ(installed.failed.find("Non è stato possibile leggere " + row.copied), std::string::npos)
             << installed.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
-        EXPECT_EQ(typeAsNobody(installed.failed), 1);
+        EXPECT_EQ(typeAsNobody(installed), 1);
         EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
         const Outcome next = runInstall(w.request(dst), nobody);
         EXPECT_EQ(next.rc, 0) << next.failed;

@@ -60,7 +60,7 @@ TEST_F(InstallFaultsTest, APreparedFileWrittenOverAtItsSizeIsNotTakenForWhole) {
     EXPECT_EQ(checked.said.find("è completa: l'installazione la metterà"), std::string::npos) << checked.said;
     EXPECT_NE(run.failed.find(file + " e " + w.build + "/Clienti.pro"), std::string::npos) << run.failed;
     EXPECT_EQ(readText(dst), "<missing>");
-    ASSERT_TRUE(followCommands(run.failed));
+    ASSERT_TRUE(followCommands(run));
     const InstallRun next = installHere(w.request(dst), 0, 0);
     ASSERT_EQ(next.rc, 0) << next.failed;
     EXPECT_EQ(readText(dst + "/Clienti.pro"), original);
@@ -128,7 +128,7 @@ TEST_F(InstallFaultsTest, APreparedFolderChangedOnceWholeIsNotFinishedAsWhole) {
         InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.said.find(whole) != std::string::npos, row.finished) << next.said << next.failed;
         for (int round = 0; next.rc == 1 && round < 3; ++round) {
-            ASSERT_TRUE(followCommands(next.failed));
+            ASSERT_TRUE(followCommands(next));
             next = installHere(w.request(dst), 0, 0);
         }
         EXPECT_EQ(next.rc, 0) << next.failed;
@@ -265,7 +265,7 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
             EXPECT_NE(run.failed.find(stage + "/appunti.txt non è uguale a nessun originale"), std::string::npos)
                 << run.failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
-            if (!checkOnly) ASSERT_TRUE(followCommands(run.failed));
+            if (!checkOnly) ASSERT_TRUE(followCommands(run));
         }
         EXPECT_EQ(readText(stage), "<missing>");
         EXPECT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
@@ -338,7 +338,7 @@ TEST_F(InstallFaultsTest, APlacedFoldersListStaysWhileAFileItBroughtDiffersFromT
         EXPECT_NE(run.failed.find(dst + "/" + row.file), std::string::npos) << run.failed;
         EXPECT_NE(run.failed.find(w.build + "/" + row.file), std::string::npos) << run.failed;
         EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
-        ASSERT_TRUE(followCommands(run.failed));
+        ASSERT_TRUE(followCommands(run));
         run = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(run.rc, 0) << run.failed;
         for (const auto& [path, bytes] : earlier)
@@ -442,7 +442,7 @@ TEST_F(InstallFaultsTest, WhatStandsAtANewFoldersListNameAndIsNotItsListIsNamedA
         EXPECT_EQ(contents(tmp / "srv") + contents(elsewhere), before) << run.failed;
         // Set aside as told, it is kept, the same kind and owner, holding
         // the same; the next run ends done.
-        ASSERT_TRUE(followCommands(run.failed));
+        ASSERT_TRUE(followCommands(run));
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(list), "<missing>");

@@ -227,7 +227,7 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
             // copy's aside, the other keeps the copy's and sets the folder's
             // aside. Each is followed, from the same state, and leads to a
             // run that ends done with every file of the workshop kept.
-            ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
+            ASSERT_EQ(adviceWays(run), 2u) << run.failed;
             removeAll(tmp / "state");
             ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", tmp / "state"));
             const std::string aside = tmp / "srv/Kavelto-da-controllare";
@@ -241,7 +241,7 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
                 removeAll(tmp / "srv");
                 ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "state", tmp / "srv"));
                 ASSERT_EQ(contents(tmp / "srv"), before);
-                ASSERT_TRUE(followCommands(run.failed, way));
+                ASSERT_TRUE(followCommands(run, way));
                 const InstallRun next = installHere(w.request(dst), 0, 0);
                 EXPECT_EQ(next.rc, 0) << next.failed;
                 EXPECT_EQ(readText(dst + "/2026.lav"), "work cards of 2026");
@@ -298,11 +298,11 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
                   std::string::npos)
             << run.failed;
         EXPECT_EQ(contents(tmp / "srv"), before);
-        ASSERT_EQ(adviceWays(run.failed), 2u) << run.failed;
+        ASSERT_EQ(adviceWays(run), 2u) << run.failed;
         removeAll(tmp / "state");
         ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", tmp / "state"));
         // The first way, on this disk.
-        ASSERT_TRUE(followCommands(run.failed));
+        ASSERT_TRUE(followCommands(run));
         const InstallRun byHand = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
         EXPECT_EQ(byHand.rc, 0) << byHand.failed;
         EXPECT_EQ(contents(dst), done);
@@ -343,7 +343,7 @@ TEST_F(InstallFaultsTest, TheCopyToALocalDiskIsMadeOnce) {
     ASSERT_EQ(refused.rc, 1);
     // (Its first way puts the files the update brings in by hand; the second
     // takes the whole folder along.)
-    const std::vector<std::string> commands = adviceCommands(refused.failed, 1);
+    const std::vector<std::string> commands = adviceCommands(refused, 1);
     ASSERT_EQ(commands,
               (std::vector<std::string>{"mkdir -- ~/Kavelto-locale",
                                         "cp -a -T -- " + kv::install::shellQuoted(dst) + " ~/Kavelto-locale"}))

@@ -142,7 +142,7 @@ public:
                 EXPECT_EQ(checked.rc, next.rc) << "checked: " << checked.failed << "\ninstalled: " << next.failed;
                 // Refused by both: the same commands, whole.
                 if (checked.rc == 1 && next.rc == 1)
-                    EXPECT_EQ(adviceCommands(checked.failed), adviceCommands(next.failed))
+                    EXPECT_EQ(adviceCommands(checked), adviceCommands(next))
                         << "checked: " << checked.failed << "\ninstalled: " << next.failed;
                 if (prepared) EXPECT_EQ(next.rc, 0) << "a whole prepared folder refused:\n" << next.failed;
                 for (int round = 0; next.rc == 1 && round < 3; ++round) {
@@ -151,9 +151,9 @@ public:
                         EXPECT_TRUE(onDisk(path, bytes)) << path << " is gone, after:\n" << next.failed;
                     // On a disk that takes no links, no advice asks for one.
                     if (disk == Disk::WithoutRenameFlagsOrLinks)
-                        for (const std::string& c : adviceCommands(next.failed))
+                        for (const std::string& c : adviceCommands(next))
                             EXPECT_NE(c.rfind("ln ", 0), 0u) << next.failed;
-                    ASSERT_TRUE(followCommands(next.failed));
+                    ASSERT_TRUE(followCommands(next));
                     next = installHere(w_.request(dst_), 0, 0, disk);
                 }
                 EXPECT_EQ(next.rc, 0) << next.failed;

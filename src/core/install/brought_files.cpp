@@ -92,8 +92,8 @@ int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
             return fail(cannotBring() + ". " + notBrought() + " Non è stato possibile leggere " + p.errorAt + "." +
                         causeText(p.error));
         return fail(cannotReadAll() +
-                    (p.changed ? "\nCausa: al posto di " + p.errorAt + " ora c'è " + kindOf(p.changed) +
-                                     ": è stato cambiato mentre veniva copiato."
+                    (p.changed ? Advice{{}, "\nCausa: al posto di " + p.errorAt + " ora c'è " + kindOf(p.changed) +
+                                                ": è stato cambiato mentre veniva copiato."}
                                : " Non è stato possibile leggere " + p.errorAt + "." + causeText(p.error)));
     }
     case Stop::Unreadable:
@@ -131,16 +131,14 @@ int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
         return fail(head + cause + " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error));
     const bool links =
         std::any_of(p.notFiles.begin(), p.notFiles.end(), [](const NotAFile& n) { return n.leadsToFile; });
-    return fail(head + cause +
-                withCommands(" Portare a mano " +
-                                 (intoNew ? std::string("nella nuova cartella del programma (che il primo comando crea)")
-                                          : std::string("nella cartella del programma")) +
-                                 " i file della versione precedente che le mancano" +
-                                 (links ? std::string(", con il contenuto dei file a cui portano i collegamenti,")
-                                        : std::string()) +
-                                 " e mettere da parte, fuori da " + r_.build + ", ciò che non è un file,",
-                             work.commands) +
-                notFilesText(work) + "Poi avviare di nuovo.");
+    return fail(oneWay(head + cause + " Portare a mano " +
+                           (intoNew ? std::string("nella nuova cartella del programma (che il primo comando crea)")
+                                    : std::string("nella cartella del programma")) +
+                           " i file della versione precedente che le mancano" +
+                           (links ? std::string(", con il contenuto dei file a cui portano i collegamenti,")
+                                  : std::string()) +
+                           " e mettere da parte, fuori da " + r_.build + ", ciò che non è un file,",
+                       work.commands, notFilesText(work) + "Poi avviare di nuovo."));
 }
 
 int Installer::refuseInTheWay(const EarlierPlan& p) {
@@ -151,7 +149,7 @@ int Installer::refuseInTheWay(const EarlierPlan& p) {
         return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
     std::string cause = "\nCausa: ";
     std::vector<std::string> mine;
-    std::string others;
+    Advice others;
     const uid_t me = ::geteuid();
     for (size_t k = 0; k < p.inTheWay.size(); ++k) {
         const EarlierPlan::Odd& o = p.inTheWay[k];
@@ -165,17 +163,16 @@ int Installer::refuseInTheWay(const EarlierPlan& p) {
                     std::find(mine.begin(), mine.end(), c) == mine.end())
                     mine.push_back(c);
         } else {
-            others += " " + setAsideText(path, o.at, o.st.st_uid, S_ISDIR(o.st.st_mode));
+            others = others + " " + setAsideText(path, o.at, o.st.st_uid, S_ISDIR(o.st.st_mode));
         }
     }
     cause += ".";
-    std::string advice;
-    if (!mine.empty())
-        advice = withCommands(" Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo (la prossima "
-                              "installazione porta al suo posto il file della versione precedente),",
-                              mine) +
-                 "poi avviare di nuovo.";
-    return fail(head + cause + advice + others);
+    // (Each of them is to be set aside: one way, in parts where another
+    // user's things go aside by that user or an administrator.)
+    const Advice advice = oneWay(" Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo (la "
+                                 "prossima installazione porta al suo posto il file della versione precedente),",
+                                 mine, "poi avviare di nuovo.");
+    return fail(head + cause + (mine.empty() ? Advice{} : advice) + others);
 }
 
 int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
@@ -214,24 +211,27 @@ int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
         cause += std::string(named++ == 0 ? "" : "; ") + mine + " e " + theirs;
     }
     if (named == 0)
-        return fail(head + "\nCausa:" + shippedText +
-                    withCommands(" Mettere da parte, senza eliminarlo, il file iniziale", keepBuild) +
-                    "poi avviare di nuovo: l'installazione porta quello di " + r_.build + ".");
+        return fail(oneWay(head + "\nCausa:" + shippedText + " Mettere da parte, senza eliminarlo, il file iniziale",
+                           keepBuild, "poi avviare di nuovo: l'installazione porta quello di " + r_.build + "."));
     cause += std::string(named == 1 ? " hanno lo stesso nome e un contenuto diverso"
                                     : ": ciascuna coppia ha lo stesso nome e un contenuto diverso") +
              ", e l'installazione non sostituisce né l'uno né l'altro." + shippedText;
     // The earlier program works on the build folder's until the new one is
     // in place: that one is offered first.
-    return fail(head + cause + " Controllare quale dei due tenere. Per tenere " +
-                (named == 1 ? "quello di " : "quelli di ") + r_.build +
-                " (quello che la versione precedente del programma usa), mettere da parte, senza eliminarlo, " +
-                (named == 1 ? "quello della cartella del programma" : "quelli della cartella del programma") +
-                withCommands(keepBuild) + "oppure, per tenere " +
-                (named == 1 ? "quello della cartella del programma, mettere da parte quello di "
-                            : "quelli della cartella del programma, mettere da parte quelli di ") +
-                r_.build + withCommands(keepFolder) +
-                "poi avviare di nuovo: l'installazione porta nella cartella del programma i file di " + r_.build +
-                " che le mancano.");
+    return fail(orElse(oneWay(head + cause + " Controllare quale dei due tenere. Per tenere " +
+                                  (named == 1 ? "quello di " : "quelli di ") + r_.build +
+                                  " (quello che la versione precedente del programma usa), mettere da parte, senza "
+                                  "eliminarlo, " +
+                                  (named == 1 ? "quello della cartella del programma"
+                                              : "quelli della cartella del programma"),
+                              keepBuild),
+                       oneWay(std::string("per tenere ") +
+                                  (named == 1 ? "quello della cartella del programma, mettere da parte quello di "
+                                              : "quelli della cartella del programma, mettere da parte quelli di ") +
+                                  r_.build,
+                              keepFolder,
+                              "poi avviare di nuovo: l'installazione porta nella cartella del programma i file di " +
+                                  r_.build + " che le mancano.")));
 }
 
 int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
@@ -265,15 +265,16 @@ int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
     if (admin)
         notes += std::string(notes.empty() ? "" : "; ") + "quelli che l'utente " + userName(::geteuid()) +
                  " non può leggere li copia per lui un amministratore, con i comandi che cominciano con sudo";
-    return fail(head + cause + " Se sono proprio i file di questa officina, copiarli nella cartella del programma" +
-                (notes.empty() ? std::string() : " (" + notes + ")") +
-                ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né elimina "
-                "nulla), i comandi\n" +
-                commandLines(commands) + "poi avviare di nuovo" + othersAside(earlier, owner));
+    return fail(orElse(oneWay(head + cause +
+                                  " Se sono proprio i file di questa officina, copiarli nella cartella del programma" +
+                                  (notes.empty() ? std::string() : " (" + notes + ")") +
+                                  ", senza sostituire né eliminare nulla,",
+                              commands, "poi avviare di nuovo"),
+                       othersAside(earlier, owner)));
 }
 
-std::string Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
-    if (!holder_) return ".";
+Advice Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
+    if (!holder_) return Advice{{}, "."};
     std::vector<std::string> commands;
     bool inPlace = false;
     std::string failedAt;
@@ -299,14 +300,15 @@ std::string Installer::othersAside(const std::vector<Entry>& earlier, uid_t owne
         }
     };
     walk(earlier, "");
-    if (error || commands.empty()) return ".";
+    if (error || commands.empty()) return Advice{{}, "."};
     if (inPlace)
-        return "; oppure, se non sono di questa officina, li metta da parte, dando loro un altro nome in " +
-               r_.build + ", un amministratore" + withCommands(commands) + "poi avviare di nuovo.";
-    return "; oppure, se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
-           (owner == 0 ? std::string("un amministratore")
-                       : "l'utente " + userName(owner) + ", oppure un amministratore") +
-           withCommands(commands) + "poi avviare di nuovo.";
+        return oneWay("se non sono di questa officina, li metta da parte, dando loro un altro nome in " + r_.build +
+                          ", un amministratore",
+                      commands, "poi avviare di nuovo.");
+    return oneWay("se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
+                      (owner == 0 ? std::string("un amministratore")
+                                  : "l'utente " + userName(owner) + ", oppure un amministratore"),
+                  commands, "poi avviare di nuovo.");
 }
 
 int Installer::missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
@@ -373,15 +375,15 @@ Problem Installer::copyTree(int from, const std::vector<Entry>& entries, int int
     return {};
 }
 
-std::string Installer::verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
-                              std::vector<Entry>* listed) {
+Advice Installer::verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
+                         std::vector<Entry>* listed) {
     std::vector<Entry> own;
     std::vector<Entry>& got = listed ? *listed : own;
     if (const Problem p = listTree(copy, "", &got, 0)) return problemText(p, shown, "leggere");
     std::string where;
     if (!sameTree(wanted, got, "", &where))
-        return "\nCausa: la copia di " + joinPath(shown, where) +
-               " non corrisponde all'originale (un file cambiato durante la copia?).";
+        return Advice{{}, "\nCausa: la copia di " + joinPath(shown, where) +
+                              " non corrisponde all'originale (un file cambiato durante la copia?)."};
     step("verified");
     return {};
 }
@@ -411,9 +413,9 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
         // than the earlier version's file, is set aside; a file that appeared
         // at an earlier file's name since the plan was made, the earlier
         // ones come by hand beside it.
-        const std::string advice = program || S_ISDIR(e->st.st_mode) != S_ISDIR(there.st_mode)
-                                       ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
-                                       : bringByHandText();
+        const Advice advice = program || S_ISDIR(e->st.st_mode) != S_ISDIR(there.st_mode)
+                                  ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
+                                  : bringByHandText();
         if (earlier.empty())
             return fail(cannotInstall() + ": nessun file è stato sostituito e " + asItWasNamed(story_) +
                         ".\nCausa: " + place + "." + advice);

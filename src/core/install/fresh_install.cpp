@@ -129,7 +129,7 @@ int Installer::fresh() {
     mergeTree(&wanted, added);
     std::vector<Entry> staged;
     if (!failed) {
-        const std::string disagrees = verify(made.get(), wanted, stagePath, &staged);
+        const Advice disagrees = verify(made.get(), wanted, stagePath, &staged);
         if (!disagrees.empty()) failed = fail(making + unchanged + disagrees);
     }
     if (!failed)

@@ -28,7 +28,7 @@ bool Installer::aside(std::string* out, int* error) {
     return true;
 }
 
-std::string Installer::byHand(int dir, const std::string& name, const std::string& leftPath, bool intoNew) {
+Advice Installer::byHand(int dir, const std::string& name, const std::string& leftPath, bool intoNew) {
     HandMoveIn ask;
     Fd left(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!left) return " Non è stato possibile leggere " + leftPath + "." + causeText(errno);
@@ -80,20 +80,19 @@ std::string Installer::byHand(int dir, const std::string& name, const std::strin
     if (work.error) return " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
     if (othersError)
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(othersError);
-    std::string text = " Non eliminare " + leftPath +
-                       ": può contenere file dell'officina che non sono altrove. Per portare a mano i suoi file " +
-                       (intoNew ? "nella nuova cartella del programma" : "nella cartella del programma") +
-                       (work.brings ? ", con quelli della versione precedente che le mancano" : "") +
-                       ", eseguire uno dopo l'altro, fermandosi al primo che dà errore (nessuno sostituisce né "
-                       "elimina un file che non sia anche altrove), i comandi\n";
-    text += commandLines(work.commands);
+    std::string then;
     if (!work.aside.empty())
-        text += "In " + work.aside +
-                " vanno i file che la cartella del programma ha già con un contenuto diverso, le copie interrotte di "
-                "un file di cui c'è ancora l'originale, e le copie di un file della versione precedente che in " +
-                r_.build + " è cambiato dopo la copia (quello di " + r_.build +
-                " entra nella cartella del programma): controllarli prima di eliminarli.\n";
-    return text + notFilesText(work) + "Poi avviare di nuovo.";
+        then = "In " + work.aside +
+               " vanno i file che la cartella del programma ha già con un contenuto diverso, le copie interrotte di "
+               "un file di cui c'è ancora l'originale, e le copie di un file della versione precedente che in " +
+               r_.build + " è cambiato dopo la copia (quello di " + r_.build +
+               " entra nella cartella del programma): controllarli prima di eliminarli.\n";
+    return oneWay(" Non eliminare " + leftPath +
+                      ": può contenere file dell'officina che non sono altrove. Portare a mano i suoi file " +
+                      (intoNew ? "nella nuova cartella del programma" : "nella cartella del programma") +
+                      (work.brings ? ", con quelli della versione precedente che le mancano" : "") +
+                      " (nessun comando sostituisce né elimina un file che non sia anche altrove)",
+                  work.commands, then + notFilesText(work) + "Poi avviare di nuovo.");
 }
 
 std::string Installer::notFilesText(const HandWork& work) const {
@@ -139,7 +138,7 @@ void Installer::handAsk(bool intoNew, HandMoveIn* ask) const {
     ask->dataPath = r_.data;
 }
 
-std::string Installer::bringByHandText() {
+Advice Installer::bringByHandText() {
     HandMoveIn ask;
     handAsk(false, &ask);
     int error = 0;
@@ -147,41 +146,39 @@ std::string Installer::bringByHandText() {
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     const HandWork work = bringByHand(ask);
     if (work.error) return " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
-    return " Per portare a mano nella cartella del programma i file della versione precedente che le mancano, "
-           "senza sostituire nulla di ciò che vi è già, eseguire uno dopo l'altro, fermandosi al primo che dà "
-           "errore, i comandi\n" +
-           commandLines(work.commands) +
-           (work.aside.empty() ? std::string()
-                               : "In " + work.aside +
-                                     " va il file iniziale che la cartella del programma ha al posto di quello della "
-                                     "versione precedente: controllarlo prima di eliminarlo.\n") +
-           notFilesText(work) + "Poi avviare di nuovo.";
+    return oneWay(" Portare a mano nella cartella del programma i file della versione precedente che le mancano, "
+                  "senza sostituire nulla di ciò che vi è già,",
+                  work.commands,
+                  (work.aside.empty() ? std::string()
+                                      : "In " + work.aside +
+                                            " va il file iniziale che la cartella del programma ha al posto di quello "
+                                            "della versione precedente: controllarlo prima di eliminarlo.\n") +
+                      notFilesText(work) + "Poi avviare di nuovo.");
 }
 
-std::string Installer::setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder) {
+Advice Installer::setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder) {
     const uid_t me = ::geteuid();
     int error = 0;
     if (owner == me || me == 0) {
         std::string into;
         if (!aside(&into, &error))
             return "Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
-        return withCommands(folder ? "Metterla da parte, fuori dalla cartella del programma, senza eliminarla,"
-                                   : "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo,",
-                            setAside(path, into, as)) +
-               "poi avviare di nuovo.";
+        return oneWay(folder ? "Metterla da parte, fuori dalla cartella del programma, senza eliminarla,"
+                             : "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo,",
+                      setAside(path, into, as), "poi avviare di nuovo.");
     }
     // Another user's: this user could neither move it out nor be given it.
     bool inPlace = false;
     const std::vector<std::string> commands = othersAsideCommands(path, as, false, "", &inPlace, &error);
     if (error) return "Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     if (inPlace)
-        return std::string(folder ? "La" : "Lo") +
-               " metta da parte un amministratore, con un altro nome accanto a dove si trova" +
-               withCommands(commands) + "poi avviare di nuovo.";
-    return std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
-           (owner == 0 ? std::string("un amministratore")
-                       : "l'utente " + userName(owner) + ", oppure un amministratore") +
-           withCommands(commands) + "poi avviare di nuovo.";
+        return oneWay(std::string(folder ? "La" : "Lo") +
+                          " metta da parte un amministratore, con un altro nome accanto a dove si trova",
+                      commands, "poi avviare di nuovo.");
+    return oneWay(std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
+                      (owner == 0 ? std::string("un amministratore")
+                                  : "l'utente " + userName(owner) + ", oppure un amministratore"),
+                  commands, "poi avviare di nuovo.");
 }
 
 std::vector<std::string> Installer::othersAsideCommands(const std::string& path, const std::string& as, bool asideMade,
@@ -236,17 +233,18 @@ std::vector<std::string> Installer::othersAsideCommands(const std::string& path,
     }
 }
 
-std::string Installer::eitherAside(const std::string& folderFile, const std::string& leftFile,
-                                   const std::string& leftAs, const std::string& at, const std::string& whose) {
+Advice Installer::eitherAside(const std::string& folderFile, const std::string& leftFile, const std::string& leftAs,
+                              const std::string& at, const std::string& whose) {
     std::string folder;
     int error = 0;
     if (!aside(&folder, &error))
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
-    return " Controllare quale dei due tenere. Per tenere quello della cartella del programma, mettere da parte, "
-           "senza eliminarlo, quello " +
-           whose + withCommands(setAside(leftFile, folder, joinPath(leftAs, at))) + "oppure, per tenere quello " +
-           whose + ", mettere da parte l'altro" + withCommands(setAside(folderFile, folder, at)) +
-           "poi avviare di nuovo.";
+    return orElse(oneWay(" Controllare quale dei due tenere. Per tenere quello della cartella del programma, mettere "
+                         "da parte, senza eliminarlo, quello " +
+                             whose,
+                         setAside(leftFile, folder, joinPath(leftAs, at))),
+                  oneWay("per tenere quello " + whose + ", mettere da parte l'altro", setAside(folderFile, folder, at),
+                         "poi avviare di nuovo."));
 }
 
 }  // namespace kv::install
@@ -263,8 +261,8 @@ int Installer::refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan) {
         "l'installazione non può farlo." +
         (left.whole ? untouched(joinPath(r_.target, kCopying), left.begun) : " " + asItWas(true) + ".") +
         "\nCausa: " + cause;
-    const std::string elsewhere = "\nOppure, per usare il programma da una cartella su un disco di questo computer, " +
-                                  elsewhereText(false);
+    const std::string another = "per usare il programma da una cartella su un disco di questo computer, ";
+    const Advice elsewhere = "\nOppure, " + another + elsewhereText(false);
     // What an interrupted install left to move in goes in by hand first.
     HandMoveIn ask;
     Fd copy;
@@ -289,21 +287,22 @@ int Installer::refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan) {
     if (work.error)
         return fail(head + " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error) + elsewhere);
     if (work.commands.empty()) return fail(head + elsewhere);
-    std::string text = head + (name ? " Non eliminare " + joinPath(r_.target, name) +
-                                          ": può contenere file dell'officina che non sono altrove."
-                                    : std::string()) +
-                       withCommands(" Portare a mano quei file nella cartella del programma, senza sostituire "
-                                    "nulla di ciò che vi è già (nessun comando elimina un file che non sia anche "
-                                    "altrove),",
-                                    work.commands);
+    std::string then;
     if (!work.aside.empty())
-        text += "In " + work.aside +
-                " vanno i file che la cartella del programma ha già con un contenuto diverso, e ciò che non è un "
-                "file: controllarli prima di eliminarli.\n";
-    return fail(text + notFilesText(work) +
-                "Poi avviare di nuovo: l'installazione vi sostituisce allora soltanto i file del programma, come "
-                "questo disco permette." +
-                elsewhere);
+        then = "In " + work.aside +
+               " vanno i file che la cartella del programma ha già con un contenuto diverso, e ciò che non è un "
+               "file: controllarli prima di eliminarli.\n";
+    return fail(orElse(oneWay(head +
+                                  (name ? " Non eliminare " + joinPath(r_.target, name) +
+                                              ": può contenere file dell'officina che non sono altrove."
+                                        : std::string()) +
+                                  " Portare a mano quei file nella cartella del programma, senza sostituire nulla di "
+                                  "ciò che vi è già (nessun comando elimina un file che non sia anche altrove),",
+                              work.commands,
+                              then + notFilesText(work) +
+                                  "Poi avviare di nuovo: l'installazione vi sostituisce allora soltanto i file del "
+                                  "programma, come questo disco permette."),
+                       another + elsewhereText(false)));
 }
 
 }  // namespace kv::install

@@ -36,7 +36,7 @@ private:
     // the folder is once what the step prepared was removed.
     struct Failure {
         std::string head;   // what could not be done
-        std::string cause;  // why ("\nCausa: ...")
+        Advice cause;       // why ("\nCausa: ..."), with what to do where it says
         explicit operator bool() const { return !head.empty(); }
     };
 
@@ -73,8 +73,15 @@ private:
 
     // ---- What the install says: its messages and the pieces they are made of
     // (install_texts.cpp).
-    int fail(const std::string& text);
-    void warn(const std::string& text);
+    // A refusal: its text told (adviceText), and the advice reported as a
+    // value. 1.
+    int fail(const Advice& refusal);
+    int fail(const std::string& text) { return fail(Advice{{}, text}); }
+    // A refusal whose words come whole from elsewhere (the folder check's,
+    // the lock's), told as they are, with no advice reported. 1.
+    int passOn(const std::string& text);
+    void warn(const Advice& text);
+    void warn(const std::string& text) { warn(Advice{{}, text}); }
     void done(const std::string& text);
 
     // The head of a refusal for an existing program folder, for which an
@@ -86,12 +93,12 @@ private:
 
     // The cause of a failure, as the last line of a message; on a disk where
     // nothing can be moved into the folder, with what to do.
-    std::string causeText(int error) const;
+    Advice causeText(int error) const;
 
     // What to do on a disk where nothing can be moved into the folder: the
     // whole folder copied to a disk of this computer, and the program started
     // from there (a sentence's start, with `capital`).
-    std::string elsewhereText(bool capital) const;
+    Advice elsewhereText(bool capital) const;
 
     // Refuses an update that has files to bring into the folder (`left`'s
     // copies, the plan's earlier files, the shipped and program files it
@@ -114,8 +121,8 @@ private:
     // `role`, what it is to the install, when given) and the cause; where the
     // permission to read it is missing, what gives it back, as exact commands
     // (never a chmod that would change nothing).
-    std::string unreadableFile(const std::string& path, const struct stat& st, int error,
-                               const std::string& role = "") const;
+    Advice unreadableFile(const std::string& path, const struct stat& st, int error,
+                          const std::string& role = "") const;
 
     // The commands by which an administrator lets this user alone read
     // another user's file `path`: its group made this user's own group, which
@@ -125,16 +132,16 @@ private:
 
     // Why a file that could not be read (`u`) could not be, as the end of a
     // message (unreadableFile), an original named as such.
-    std::string unreadText(const Unread& u, int error) const;
+    Advice unreadText(const Unread& u, int error) const;
 
     // What the removal could not read when it looked at the tree at `top`
     // (k.why == Error), as the end of a message: the tree's entry, or the
     // original it was to be compared with, named as such, with what to do.
-    std::string keptError(const std::string& top, const Removal::Kept& k) const;
+    Advice keptError(const std::string& top, const Removal::Kept& k) const;
 
     // What a problem met while doing `what` ("copiare", "leggere") to a tree
     // of the folder `shown` is, in words: where, and why.
-    std::string problemText(const Problem& p, const std::string& shown, const std::string& what) const;
+    Advice problemText(const Problem& p, const std::string& shown, const std::string& what) const;
 
     // The texts of run_story.h, told of this run and this install's paths:
     // the build folder's archives kept for the next run (archivesKept); how
@@ -154,7 +161,7 @@ private:
 
     // Why `name` of the folder `dir` (a path) was not removed, as the last line
     // of a message.
-    std::string keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const;
+    Advice keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const;
 
     // ---- What the user is told to type where the install cannot go on by
     // itself: commands computed from what it saw, in a message's words
@@ -171,12 +178,12 @@ private:
     // the program folder (made first, with `intoNew`), set aside what differs,
     // remove the emptied folder, and bring in the earlier version's files the
     // program folder still lacks; then run again.
-    std::string byHand(int dir, const std::string& name, const std::string& leftPath, bool intoNew = false);
+    Advice byHand(int dir, const std::string& name, const std::string& leftPath, bool intoNew = false);
 
     // What to do where the earlier version's files cannot come into the
     // program folder by the install: the commands that copy in those it
     // lacks, never over anything; then run again. The end of a message.
-    std::string bringByHandText();
+    Advice bringByHandText();
 
     // What the commands are computed from: the program folder (none yet,
     // `intoNew`), the build folder and the shipped files, open and by path.
@@ -193,7 +200,7 @@ private:
     // program folder, as `as` below the aside folder; by its owner or an
     // administrator where it is another user's. A sentence, then "poi
     // avviare di nuovo."
-    std::string setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder);
+    Advice setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder);
 
     // The commands by which an administrator (or the user who owns it) sets
     // aside `path`, another user's thing: into a folder beside the program
@@ -209,8 +216,8 @@ private:
     // folder's `leftFile` (`leftAs`/`at` below the aside folder) stand at one
     // name: keep one, set the other aside; the first way as commands to
     // follow, the other after "oppure". The end of a message.
-    std::string eitherAside(const std::string& folderFile, const std::string& leftFile, const std::string& leftAs,
-                            const std::string& at, const std::string& whose = "della copia");
+    Advice eitherAside(const std::string& folderFile, const std::string& leftFile, const std::string& leftAs,
+                       const std::string& at, const std::string& whose = "della copia");
 
     // The earlier version's entries that are no file nor folder, which the
     // commands of `work` set aside, named with what to do: lines.
@@ -275,7 +282,7 @@ private:
     // How the user `owner` sets aside that user's files among `earlier`: the
     // end of a sentence, the other way ("; oppure, ..."), or "." where the
     // aside folder cannot be told.
-    std::string othersAside(const std::vector<Entry>& earlier, uid_t owner);
+    Advice othersAside(const std::vector<Entry>& earlier, uid_t owner);
 
     // The shipped files that neither the tree `have` nor the folder `into` (when
     // open) has: a shipped folder the folder has is looked into.
@@ -290,8 +297,8 @@ private:
     // the same names, kinds and sizes, nothing more and nothing less. Empty
     // when it agrees; else why not, in words (the end of a message). The copy
     // as it was listed in `got`, when given.
-    std::string verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
-                       std::vector<Entry>* listed = nullptr);
+    Advice verify(int copy, const std::vector<Entry>& wanted, const std::string& shown,
+                  std::vector<Entry>* listed = nullptr);
 
     // What stands in the way of a program file, or of a file or folder of the
     // copy, stops the install before anything is replaced: named, with what
@@ -317,8 +324,8 @@ private:
     // file stands under a second name at `alsoAt` in the program folder, that
     // name goes too, once the file set aside is seen to be it. The end of a
     // message.
-    std::string differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
-                              const std::string& keep, const std::string& alsoAt = "");
+    Advice differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
+                         const std::string& keep, const std::string& alsoAt = "");
 
     // Whether the left copy `copyName`'s file `at` stands at its name in the
     // program folder too, one file under two names (a move by a link cut

@@ -25,12 +25,18 @@ std::string causeLine(int error) {
 
 }  // namespace
 
-int Installer::fail(const std::string& text) {
+int Installer::fail(const Advice& refusal) {
+    talk_.fail(adviceText(refusal));
+    if (talk_.advised) talk_.advised(refusal);
+    return 1;
+}
+
+int Installer::passOn(const std::string& text) {
     talk_.fail(text);
     return 1;
 }
 
-void Installer::warn(const std::string& text) { (talk_.warn ? talk_.warn : talk_.fail)(text); }
+void Installer::warn(const Advice& text) { (talk_.warn ? talk_.warn : talk_.fail)(adviceText(text)); }
 
 void Installer::done(const std::string& text) {
     if (talk_.done) talk_.done(text);
@@ -45,33 +51,35 @@ int Installer::unreadableFolder(int error) {
     return fail("Impossibile leggere la cartella del programma " + r_.target + "." + causeText(error));
 }
 
-std::string Installer::causeText(int error) const {
-    std::string text = causeLine(error);
+Advice Installer::causeText(int error) const {
+    const std::string text = causeLine(error);
     // A folder that exists goes whole to a disk that can take the update,
     // its archives with it; a new one is only named elsewhere.
-    if (error != kNoMoveWithoutReplace && (error != kPermissionsRefused || !folder_)) return text;
+    if (error != kNoMoveWithoutReplace && (error != kPermissionsRefused || !folder_)) return Advice{{}, text};
     return text + "\nPer continuare a usare il programma, " + elsewhereText(false);
 }
 
-std::string Installer::elsewhereText(bool capital) const {
+Advice Installer::elsewhereText(bool capital) const {
     // The copy goes into a folder made first: mkdir fails where anything
     // stands at its name (a copy made by an earlier try, which cp would
     // otherwise fill anew or take the folder into), and then nothing is copied.
+    // (How the program is started from there is no command of the advice's:
+    // the user runs it once the advice is done.)
     const std::string other = "~/Kavelto-locale";
-    std::string text;
-    text += std::string(capital ? "C" : "c") + "hiuderlo e copiare tutta la cartella del programma " + r_.target +
-            ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
-            "cartella che non esiste ancora, su un disco di questo computer, per esempio" +
-            withCommands({"mkdir -- " + other, "cp -a -T -- " + shellQuoted(r_.target) + " " + other}) +
-            "poi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
-            (r_.source.empty() ? std::string("./scripts/run.sh") : shellQuoted(joinPath(r_.source, "scripts/run.sh"))) +
-            "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
-            "gli allegati che la cartella del programma contiene.";
-    return text;
+    return oneWay(std::string(capital ? "C" : "c") + "hiuderlo e copiare tutta la cartella del programma " +
+                      r_.target +
+                      ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
+                      "cartella che non esiste ancora, su un disco di questo computer, per esempio",
+                  {"mkdir -- " + other, "cp -a -T -- " + shellQuoted(r_.target) + " " + other},
+                  "poi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
+                      (r_.source.empty() ? std::string("./scripts/run.sh")
+                                         : shellQuoted(joinPath(r_.source, "scripts/run.sh"))) +
+                      "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
+                      "gli allegati che la cartella del programma contiene.");
 }
 
-std::string Installer::unreadableFile(const std::string& path, const struct stat& st, int error,
-                                      const std::string& role) const {
+Advice Installer::unreadableFile(const std::string& path, const struct stat& st, int error,
+                                 const std::string& role) const {
     const std::string head = " Non è stato possibile leggere " + path + role + ".";
     if ((error != EACCES && error != EPERM) || st.st_mode == 0) return head + causeText(error);
     const uid_t me = ::geteuid();
@@ -79,26 +87,30 @@ std::string Installer::unreadableFile(const std::string& path, const struct stat
     const std::string whose = (st.st_uid == me ? std::string("è suo") : "è dell'utente " + userName(st.st_uid)) +
                               ", permessi " + modeText(st.st_mode);
     if (bitsGrant(st, R_OK))
-        return head + "\nCausa: il sistema nega all'utente " + user +
+        return Advice{{}, head + "\nCausa: il sistema nega all'utente " + user +
                " il permesso di leggerlo, anche se i permessi del file lo consentirebbero (" + whose +
                "): lo impedisce il disco che lo contiene (un disco di rete?) o una regola di sicurezza del sistema "
                "(come AppArmor o SELinux), e cambiare i permessi con chmod non serve. Chiedere all'amministratore "
-               "del computer.";
+               "del computer."};
     const std::string quoted = shellQuoted(path);
     const std::string cause = head + "\nCausa: l'utente " + user + " non ha il permesso di leggerlo (" + whose + ").";
-    if (st.st_uid == me) return cause + " Ridarsi il permesso con il comando\n  chmod u+r " + quoted + "\npoi avviare di nuovo.";
+    if (st.st_uid == me) return oneWay(cause + " Ridarsi il permesso", {"chmod u+r " + quoted}, "poi avviare di nuovo.");
     // Another user's: never given to this user, who is only let read it, by
     // an administrator, and by no one else (the install then says what it
     // does with a file of another user's).
     const std::vector<std::string> let = letRead(path);
     if (let.empty())
-        return cause + " Il file resta dell'utente " + userName(st.st_uid) +
-               ": se serve all'installazione, chiedere all'amministratore del computer di permettere all'utente " +
-               user + ", e a nessun altro, di leggerlo (il gruppo di questo utente ha anche altri utenti), poi "
-               "avviare di nuovo.";
-    return cause + " Il file resta dell'utente " + userName(st.st_uid) +
-           ": se serve all'installazione, un amministratore permetta all'utente " + user +
-           ", e a nessun altro, di leggerlo" + withCommands(let) + "poi avviare di nuovo.";
+        return Advice{{},
+                      cause + " Il file resta dell'utente " + userName(st.st_uid) +
+                          ": se serve all'installazione, chiedere all'amministratore del computer di permettere "
+                          "all'utente " +
+                          user +
+                          ", e a nessun altro, di leggerlo (il gruppo di questo utente ha anche altri utenti), poi "
+                          "avviare di nuovo."};
+    return oneWay(cause + " Il file resta dell'utente " + userName(st.st_uid) +
+                      ": se serve all'installazione, un amministratore permetta all'utente " + user +
+                      ", e a nessun altro, di leggerlo",
+                  let, "poi avviare di nuovo.");
 }
 
 std::vector<std::string> Installer::letRead(const std::string& path) const {
@@ -110,28 +122,28 @@ std::vector<std::string> Installer::letRead(const std::string& path) const {
             "sudo chmod g+r -- " + shellQuoted(path)};
 }
 
-std::string Installer::unreadText(const Unread& u, int error) const {
+Advice Installer::unreadText(const Unread& u, int error) const {
     return unreadableFile(u.path, u.seen, error,
                           u.comparedWith.empty() ? std::string()
                                                  : ", l'originale con cui va confrontato " + u.comparedWith);
 }
 
-std::string Installer::keptError(const std::string& top, const Removal::Kept& k) const {
+Advice Installer::keptError(const std::string& top, const Removal::Kept& k) const {
     if (k.origin == Removal::Origin::None) return problemText(Problem{k.error, 0, false, k.at}, top, "leggere");
     return unreadText(Unread{joinPath(k.origin == Removal::Origin::Build ? r_.build : r_.data, k.at), k.seen,
                              k.at.empty() ? top : joinPath(top, k.at)},
                       k.error);
 }
 
-std::string Installer::problemText(const Problem& p, const std::string& shown, const std::string& what) const {
+Advice Installer::problemText(const Problem& p, const std::string& shown, const std::string& what) const {
     const std::string path = p.at.empty() ? shown : joinPath(shown, p.at);
     if (p.changed && p.kind)
-        return "\nCausa: al posto di " + path + " ora c'è " + kindOf(p.kind) +
-               ": è stato cambiato mentre veniva copiato.";
+        return Advice{{}, "\nCausa: al posto di " + path + " ora c'è " + kindOf(p.kind) +
+                              ": è stato cambiato mentre veniva copiato."};
     if (p.kind)
-        return "\nCausa: " + path + " è " + kindOf(p.kind) +
-               ", non un file né una cartella: l'installazione copia solo file e cartelle.";
-    if (p.changed) return "\nCausa: " + path + " è cambiato mentre veniva copiato.";
+        return Advice{{}, "\nCausa: " + path + " è " + kindOf(p.kind) +
+                              ", non un file né una cartella: l'installazione copia solo file e cartelle."};
+    if (p.changed) return Advice{{}, "\nCausa: " + path + " è cambiato mentre veniva copiato."};
     return " Non è stato possibile " + what + " " + path + "." + causeText(p.error);
 }
 
@@ -168,12 +180,12 @@ std::string Installer::keptText(const std::string& top, const Removal::Kept& k) 
     }
 }
 
-std::string Installer::keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const {
+Advice Installer::keptCause(const std::string& dir, const std::string& name, const Removal::Kept& k) const {
     // (An original that could not be read is named: the failure was no
     // removal's.)
     if (k.why == Removal::Why::Error)
         return k.origin == Removal::Origin::None ? causeText(k.error) : keptError(joinPath(dir, name), k);
-    return "\nCausa: " + keptText(joinPath(dir, name), k) + ".";
+    return Advice{{}, "\nCausa: " + keptText(joinPath(dir, name), k) + "."};
 }
 
 }  // namespace kv::install

@@ -30,7 +30,7 @@ int Installer::run() {
     std::vector<Forbidden> forbidden = {{r_.build, Forbidden::Build}};
     if (!r_.source.empty()) forbidden.push_back({r_.source, Forbidden::Source});
     FolderCheck check = checkProgramFolder(r_.target, forbidden);
-    if (!check.refusal.empty()) return fail(check.refusal);
+    if (!check.refusal.empty()) return passOn(check.refusal);
     step("checked");
     if (const int refused = openSources()) return refused;
     // Checking a new folder whose place is in a folder that is not there
@@ -50,24 +50,23 @@ int Installer::run() {
     Fd locked(sys::openat(holder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!locked) {
         if (errno == EACCES)
-            return fail("Kavelto: impossibile leggere la cartella " + holderPath + ": l'utente " +
-                        userName(::geteuid()) +
-                        " non ha il permesso di leggerla, e senza leggerla non può bloccarla perché due "
-                        "installazioni non lavorino insieme. Un amministratore lo concede con il comando\n  sudo "
-                        "chmod a+rx " +
-                        shellQuoted(holderPath));
+            return fail(oneWay("Kavelto: impossibile leggere la cartella " + holderPath + ": l'utente " +
+                                   userName(::geteuid()) +
+                                   " non ha il permesso di leggerla, e senza leggerla non può bloccarla perché due "
+                                   "installazioni non lavorino insieme. Un amministratore lo concede",
+                               {"sudo chmod a+rx " + shellQuoted(holderPath)}, "poi avviare di nuovo."));
         return fail("Impossibile leggere la cartella " + holderPath + "." + causeText(errno));
     }
     std::string refusal;
     const LockTalk lockTalk{talk_.say, "installare nella cartella " + r_.target};
-    if (holdFolderLock(locked.get(), holderPath, lockTalk, &refusal) != LockOutcome::Held) return fail(refusal);
+    if (holdFolderLock(locked.get(), holderPath, lockTalk, &refusal) != LockOutcome::Held) return passOn(refusal);
     if (talk_.locked) talk_.locked();
     step("locked");
 
     // Checked again under the lock: another install may have made or
     // changed the folder while this one waited.
     check = checkProgramFolder(r_.target, forbidden);
-    if (!check.refusal.empty()) return fail(check.refusal);
+    if (!check.refusal.empty()) return passOn(check.refusal);
     struct stat lockedSt {};
     if (sys::fstat(locked.get(), &lockedSt) != 0)
         return fail("Impossibile leggere la cartella " + holderPath + "." + causeText(errno));

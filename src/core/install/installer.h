@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "install/words.h"
+
 // Puts a built program into the workshop's program folder: the program files
 // of the build folder (the program, its sound player, its manual) replace the
 // older ones, and what a new installation ships is copied only where the
@@ -43,6 +45,10 @@ struct InstallRequest {
 struct InstallTalk {
     std::function<void(const std::string&)> say;   // what the install is doing
     std::function<void(const std::string&)> fail;  // why it could not, whole messages
+    // Each of those messages as a value, its ways and their commands (of
+    // which `fail` got the text, adviceText), once for each (none when not
+    // set). The folder check's refusal and the lock's are told as text alone.
+    std::function<void(const Advice&)> advised;
     // What the install did once it is done, a line (none when not set).
     std::function<void(const std::string&)> done;
     // What went wrong after the program was in place (a temporary file left

@@ -50,8 +50,8 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
                 setAsideText(path, joinPath(baseName(copyPath).substr(1), where), p.kind ? ::geteuid() : owner, false));
 }
 
-std::string Installer::differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
-                                     const std::string& keep, const std::string& alsoAt) {
+Advice Installer::differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,
+                                const std::string& keep, const std::string& alsoAt) {
     std::string folder;
     int error = 0;
     if (!aside(&folder, &error))
@@ -65,16 +65,16 @@ std::string Installer::differsAdvice(const std::string& file, const std::string&
         first.push_back("rm -- " + shellQuoted(alsoAt));
     }
     for (const std::string& c : putBack(original, file, false)) first.push_back(c);
-    return " " + keep +
-           (alsoAt.empty() ? std::string()
-                           : " Lo stesso file è anche nella cartella del programma, " + alsoAt +
-                                 ", con lo stesso nome: uno spostamento interrotto a metà.") +
-           " Controllare quale dei due tenere. Per tenere quello di " + r_.build +
-           " (salvato di nuovo dopo l'installazione interrotta?), mettere da parte, senza eliminarlo, l'altro e "
-           "copiarne al suo posto il contenuto nuovo, eseguendo uno dopo l'altro, fermandosi al primo che dà "
-           "errore, i comandi\n" +
-           commandLines(first) + "oppure, per tenere quello copiato, mettere da parte quello di " + r_.build +
-           withCommands(setAside(original, folder, joinPath("versione-precedente", at))) + "poi avviare di nuovo.";
+    return orElse(oneWay(" " + keep +
+                             (alsoAt.empty() ? std::string()
+                                             : " Lo stesso file è anche nella cartella del programma, " + alsoAt +
+                                                   ", con lo stesso nome: uno spostamento interrotto a metà.") +
+                             " Controllare quale dei due tenere. Per tenere quello di " + r_.build +
+                             " (salvato di nuovo dopo l'installazione interrotta?), mettere da parte, senza "
+                             "eliminarlo, l'altro e copiarne al suo posto il contenuto nuovo",
+                         first),
+                  oneWay("per tenere quello copiato, mettere da parte quello di " + r_.build,
+                         setAside(original, folder, joinPath("versione-precedente", at)), "poi avviare di nuovo."));
 }
 
 Answer Installer::underBothNames(const std::string& copyName, const std::string& at) const {
@@ -152,14 +152,14 @@ int Installer::refuseChangedCopy(const std::string& copyPath, const Mismatch& m,
                                  const std::string& original) {
     const std::string path = joinPath(copyPath, m.at);
     int error = 0;
-    std::string advice;
+    Advice advice;
     if (m.kind != Mismatch::Extra && original.empty()) {
         advice = byHand(folder_.get(), baseName(copyPath), copyPath);
     } else {
         std::string folder;
         if (!aside(&folder, &error)) return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." + causeText(error));
-        advice = " Non eliminare né spostare " + copyPath +
-                 ": contiene file dell'officina che non sono ancora nella cartella del programma.";
+        const std::string keep = " Non eliminare né spostare " + copyPath +
+                                 ": contiene file dell'officina che non sono ancora nella cartella del programma.";
         // What stands in the way goes aside, never away; the original goes
         // back into the copy as it was when the copy was made.
         std::vector<std::string> commands;
@@ -169,14 +169,13 @@ int Installer::refuseChangedCopy(const std::string& copyPath, const Mismatch& m,
             commands = setAside(joinPath(r_.target, m.at), folder, m.at);
         if (m.kind != Mismatch::Extra)
             for (const std::string& c : putBack(original, path, m.folder)) commands.push_back(c);
-        advice += withCommands(m.kind == Mismatch::Extra ? " Metterlo da parte, fuori dalla cartella del programma, "
-                                                           "senza eliminarlo (può essere l'unica copia di ciò che "
-                                                           "contiene),"
-                                                         : " Rimettere nella copia l'originale, come era quando la "
-                                                           "copia è stata fatta (mettendo da parte, senza eliminarlo, "
-                                                           "ciò che ne ha preso il posto),",
-                               commands) +
-                  "poi avviare di nuovo.";
+        advice = oneWay(keep + (m.kind == Mismatch::Extra ? " Metterlo da parte, fuori dalla cartella del programma, "
+                                                            "senza eliminarlo (può essere l'unica copia di ciò che "
+                                                            "contiene),"
+                                                          : " Rimettere nella copia l'originale, come era quando la "
+                                                            "copia è stata fatta (mettendo da parte, senza "
+                                                            "eliminarlo, ciò che ne ha preso il posto),"),
+                        commands, "poi avviare di nuovo.");
     }
     return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + cause +
                 ", e la copia non viene usata." + advice);

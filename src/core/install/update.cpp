@@ -173,7 +173,7 @@ int Installer::update() {
                         problemText(p, from, "copiare"));
         }
         std::vector<Entry> copied;
-        const std::string disagrees = verify(copy.get(), wanted, joinPath(r_.target, kCopying), &copied);
+        const Advice disagrees = verify(copy.get(), wanted, joinPath(r_.target, kCopying), &copied);
         if (!disagrees.empty()) {
             copy.reset();
             dropPrepared();
@@ -251,7 +251,7 @@ int Installer::update() {
     // Something that appeared in the emptied copy meanwhile is no file of
     // the install's, and stays: the program is in place, but the install
     // does not end as done.
-    std::string keptInCopy;
+    Advice keptInCopy;
     if (copyKept && !copyKept.error)
         keptInCopy = "Kavelto: il programma è stato installato nella cartella " + r_.target + ", ma " +
                      joinPath(r_.target, kCopying) + " non viene eliminata, perché " +

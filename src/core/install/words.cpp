@@ -72,22 +72,85 @@ std::string shellQuoted(const std::string& path) {
     return out + "'";
 }
 
-std::string withCommands(const std::vector<std::string>& commands) {
-    std::string text = commands.size() == 1
-                           ? " con il comando\n"
-                           : ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n";
-    return text + commandLines(commands);
+namespace {
+
+// A way as it is printed, its parts after it.
+std::string wayText(const Way& way) {
+    std::string text = way.words;
+    if (way.commands.size() == 1) {
+        text += " con il comando\n";
+    } else {
+        if (!text.empty() && text.back() == ',') text.pop_back();
+        text += ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n";
+    }
+    for (const std::string& command : way.commands) text += "  " + command + "\n";
+    text += way.then;
+    for (const Way& part : way.goesOn) text += wayText(part);
+    return text;
 }
+
+// The last part of `way`, the last one printed.
+Way& lastPart(Way& way) { return way.goesOn.empty() ? way : lastPart(way.goesOn.back()); }
+
+}  // namespace
+
+std::string adviceText(const Advice& advice) {
+    std::string text;
+    for (size_t k = 0; k < advice.ways.size(); ++k) {
+        if (k > 0) text += text.back() == '\n' ? "oppure, " : text.back() == '.' ? "\nOppure, " : "; oppure, ";
+        text += wayText(advice.ways[k]);
+    }
+    return text + advice.end;
+}
+
+std::vector<std::string> commandsOf(const Way& way) {
+    std::vector<std::string> commands = way.commands;
+    for (const Way& part : way.goesOn)
+        for (const std::string& command : commandsOf(part)) commands.push_back(command);
+    return commands;
+}
+
+Advice operator+(const std::string& words, Advice advice) {
+    if (advice.ways.empty())
+        advice.end = words + advice.end;
+    else
+        advice.ways.front().words = words + advice.ways.front().words;
+    return advice;
+}
+
+Advice operator+(Advice advice, const std::string& words) {
+    advice.end += words;
+    return advice;
+}
+
+Advice operator+(Advice first, const Advice& second) {
+    if (first.ways.empty()) return first.end + second;
+    if (second.ways.empty()) return first + second.end;
+    Way goesOn = second.ways.front();
+    goesOn.words = first.end + goesOn.words;
+    first.ways.back().goesOn.push_back(std::move(goesOn));
+    for (size_t k = 1; k < second.ways.size(); ++k) first.ways.push_back(second.ways[k]);
+    first.end = second.end;
+    return first;
+}
+
+Advice oneWay(std::string words, std::vector<std::string> commands, std::string then) {
+    if (commands.empty()) return Advice{{}, words + then};
+    return Advice{{Way{std::move(words), std::move(commands), std::move(then), {}}}, ""};
+}
+
+Advice orElse(Advice first, const Advice& other) {
+    if (first.ways.empty()) return first.end + other;
+    lastPart(first.ways.back()).then += first.end;
+    first.end = other.end;
+    for (const Way& way : other.ways) first.ways.push_back(way);
+    return first;
+}
+
+std::string withCommands(const std::vector<std::string>& commands) { return withCommands("", commands); }
 
 std::string withCommands(std::string head, const std::vector<std::string>& commands) {
-    if (commands.size() > 1 && !head.empty() && head.back() == ',') head.pop_back();
-    return head + withCommands(commands);
-}
-
-std::string commandLines(const std::vector<std::string>& commands) {
-    std::string lines;
-    for (const std::string& command : commands) lines += "  " + command + "\n";
-    return lines;
+    return adviceText(oneWay(std::move(head), commands));
 }
 
 namespace {

@@ -7,8 +7,9 @@
 #include "install/folder_entries.h"
 
 // What the installer and the program's folder check say of users, groups,
-// paths and the system's errors, in Italian. Plain C++: the installer is
-// built before the program and links nothing of Qt.
+// paths and the system's errors, in Italian, and how an advice (what the user
+// is told to type) is printed. Plain C++: the installer is built before the
+// program and links nothing of Qt.
 namespace kv::install {
 
 // `path` as one word of a command the user types in bash, which takes it back
@@ -19,20 +20,68 @@ namespace kv::install {
 // letters of UTF-8, or bytes that are none) stay as they are.
 std::string shellQuoted(const std::string& path);
 
-// The words that lead to the commands `commands` in an advice, and the
-// commands, one a line, each indented by two blanks: " con il comando" for
-// one; for more, that they run one after the other, stopping at the first that
-// fails, which leaves the rest undone where the disk is not as it was seen.
+// What a message tells the user to type, as one value: the ways it offers
+// to do what it asks, each with its words and its commands, and the words
+// around them. A message with no commands is words alone (`end`).
+//
+// One way: what it does, in words, the commands that do it, typed one after
+// the other, and what follows them. Where its words go on between its
+// commands (one part for this user, one for another user or an
+// administrator), the parts after the first are in `goesOn`: their commands
+// are typed after these, in the same way.
+struct Way {
+    std::string words;                  // what leads to its commands
+    std::vector<std::string> commands;  // one a line
+    std::string then;                   // what follows them, before what comes next
+    std::vector<Way> goesOn;            // more words and commands of the same way
+};
+
+// The ways an advice offers (none: a message with no commands), each
+// after the first another way to do the same; then its last words.
+struct Advice {
+    std::vector<Way> ways;
+    std::string end;
+    bool empty() const { return ways.empty() && end.empty(); }
+};
+
+// An advice as it is printed: each way's words, then " con il comando" for
+// one command; for more, that they run one after the other, stopping at the
+// first that fails, which leaves the rest undone where the disk is not as it
+// was seen (a comma at the end of the words is left to these words, which
+// begin with one); its commands, one a line, each indented by two blanks; and
+// what follows them. A way after the first is introduced by "oppure": after
+// a command, "oppure, "; after a sentence, "\nOppure, "; after words that go
+// on, "; oppure, ". Then the advice's last words. The one place that prints
+// an advice's commands.
+std::string adviceText(const Advice& advice);
+
+// An advice of one way: `words`, `commands`, `then`; the words alone where
+// there is no command.
+Advice oneWay(std::string words, std::vector<std::string> commands, std::string then = "");
+
+// Every command of the way `way`, its parts' with it, in the order they are
+// typed.
+std::vector<std::string> commandsOf(const Way& way);
+
+// Words, and an advice, one after the other: the words go before the first
+// way's (or before the end, where there is none); after the last way's
+// commands, into the end. Two advices one after the other are one: the
+// second's first way goes on with the first's last (a part of it), its other
+// ways are other ways to do the same.
+Advice operator+(const std::string& words, Advice advice);
+Advice operator+(Advice advice, const std::string& words);
+Advice operator+(Advice first, const Advice& second);
+
+// The ways of `other` after those of `first`, other ways to do the same
+// (their words follow "oppure"); `first`'s last words go before them. Where
+// `first` has no way, the two one after the other.
+Advice orElse(Advice first, const Advice& other);
+
+// withCommands(commands) and withCommands(head, commands): adviceText of one
+// way, `head` its words; for the texts that print commands outside an advice
+// (the folder check's).
 std::string withCommands(const std::vector<std::string>& commands);
-
-// `head`, a sentence's start that may end in a comma, followed by
-// withCommands(commands): the comma is left to the words that lead to more
-// than one command, which begin with one.
 std::string withCommands(std::string head, const std::vector<std::string>& commands);
-
-// The commands alone, one a line, each indented by two blanks: the one place
-// that prints them (withCommands too).
-std::string commandLines(const std::vector<std::string>& commands);
 
 // The name of the user `uid`, or its number when the system knows no name.
 std::string userName(uid_t uid);
