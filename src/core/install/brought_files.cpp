@@ -307,7 +307,7 @@ Advice Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
                       commands, "poi avviare di nuovo.");
     return oneWay("se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
                       (owner == 0 ? std::string("un amministratore")
-                                  : "l'utente " + userName(owner) + ", oppure un amministratore"),
+                                  : "l'utente " + userName(owner) + " o un amministratore"),
                   commands, "poi avviare di nuovo.");
 }
 

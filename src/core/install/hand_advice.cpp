@@ -177,7 +177,7 @@ Advice Installer::setAsideText(const std::string& path, const std::string& as, u
                       commands, "poi avviare di nuovo.");
     return oneWay(std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
                       (owner == 0 ? std::string("un amministratore")
-                                  : "l'utente " + userName(owner) + ", oppure un amministratore"),
+                                  : "l'utente " + userName(owner) + " o un amministratore"),
                   commands, "poi avviare di nuovo.");
 }
 
