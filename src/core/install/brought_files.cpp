@@ -110,6 +110,23 @@ int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
     return 0;
 }
 
+HandWork Installer::planByHand(const EarlierPlan& p, bool intoNew, bool others, Advice* why) {
+    HandMoveIn ask;
+    handAsk(intoNew, &ask);
+    ask.wholeNew = intoNew;
+    ask.earlier = &p.bring;
+    ask.notFiles = &p.notFiles;
+    if (others) ask.adminCopies = &p.othersUnreadable;
+    int error = 0;
+    if (holder_ && !aside(&ask.aside, &error)) {
+        *why = " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
+        return {};
+    }
+    HandWork work = bringByHand(ask);
+    if (work.error) *why = " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
+    return work;
+}
+
 int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
     std::string cause = "\nCausa: ";
     for (size_t k = 0; k < p.notFiles.size(); ++k)
@@ -118,17 +135,9 @@ int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
     cause += ": l'installazione copia solo file e cartelle.";
     const bool intoNew = h.folder < 0;
     const std::string head = cannotBring() + ". " + notBrought();
-    HandMoveIn ask;
-    handAsk(intoNew, &ask);
-    ask.wholeNew = intoNew;
-    ask.earlier = &p.bring;
-    ask.notFiles = &p.notFiles;
-    int error = 0;
-    if (!aside(&ask.aside, &error))
-        return fail(head + cause + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
-    const HandWork work = bringByHand(ask);
-    if (work.error)
-        return fail(head + cause + " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error));
+    Advice why;
+    const HandWork work = planByHand(p, intoNew, false, &why);
+    if (!why.empty()) return fail(head + cause + why);
     const bool links =
         std::any_of(p.notFiles.begin(), p.notFiles.end(), [](const NotAFile& n) { return n.leadsToFile; });
     return fail(oneWay(head + cause + " Portare a mano " +
@@ -247,17 +256,9 @@ int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
                               ", e l'installazione non prende da sola i file di un altro utente: possono essere gli "
                               "archivi di un'altra officina, e due officine con gli stessi archivi darebbero gli "
                               "stessi numeri di fattura.";
-    HandMoveIn ask;
-    handAsk(intoNew, &ask);
-    ask.wholeNew = intoNew;
-    ask.earlier = &p.bring;
-    ask.adminCopies = &p.othersUnreadable;
-    int error = 0;
-    if (holder_ && !aside(&ask.aside, &error))
-        return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
-    const HandWork work = bringByHand(ask);
-    if (work.error)
-        return fail(head + cause + " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error));
+    Advice why;
+    const HandWork work = planByHand(p, intoNew, true, &why);
+    if (!why.empty()) return fail(head + cause + why);
     const bool admin = !p.othersUnreadable.empty();
     const std::vector<std::string>& commands = work.commands;
     std::string notes;

@@ -265,6 +265,12 @@ private:
         return p.stop == Stop::Error || p.stop == Stop::Unreadable || p.stop == Stop::Others ||
                p.stop == Stop::InTheWay;
     }
+    // The commands that bring by hand what the plan `p` brings (into a folder
+    // the first command makes, `intoNew`), what is no file set aside, and,
+    // with `others`, another user's files this user cannot read copied for
+    // this user by an administrator. Where they cannot be computed, none, and
+    // why in `why`.
+    HandWork planByHand(const EarlierPlan& p, bool intoNew, bool others, Advice* why);
     // Links and FIFOs among the earlier version's files: the commands bring
     // by hand what the folder lacks, with the bytes of the files the links
     // lead to, and set aside, out of the build folder, what is no file.
