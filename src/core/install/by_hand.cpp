@@ -400,23 +400,24 @@ private:
             }
             const bool comes = made_.count(at) > 0;
             if (inFolder.yes && !comes && S_ISREG(e.st.st_mode) && S_ISREG(there.st_mode)) {
-                // The shipped file (the first-access password file) gives
-                // way to the earlier version's own.
-                const Answer shipped = isShipped(to, e.name, there, shippedDir(rel));
-                if (shipped.error) return failed(shipped.error, target);
-                Fd own(sys::openat(to, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-                if (!own) return failed(errno, target);
+                Fd held(sys::openat(to, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+                if (!held) return failed(errno, target);
                 Fd from = openBuild(rel);
-                const Comparison same = from ? startsOf(own.get(), from.get(), e.name, true) : Comparison{};
+                const Comparison same = from ? startsOf(held.get(), from.get(), e.name, true) : Comparison{};
                 if (same.error) return failed(same.error, original);
+                // The workshop's own password file stays, whatever the
+                // earlier version's; the shipped one gives way to it.
+                bool inShipped = false;
+                const Answer own = ownPassword(held.get(), at, a_.data, &inShipped);
+                if (own.error) return failed(own.error, inShipped ? joinPath(a_.dataPath, at) : target);
+                const bool shipped = at == kPasswordFile && !own.yes;
                 // Any other file of other bytes goes aside for the earlier
                 // version's, which its program works on until the new one is
-                // in: but the workshop's own password file, never older
-                // than the earlier version's.
-                if (!same.yes && (shipped.yes || at != kPasswordFile)) {
+                // in.
+                if (!same.yes && !own.yes) {
                     // (Under a folder of its own: a left folder's file of the
                     // same name may be set aside too.)
-                    aside(target, shipped.yes ? at : joinPath("cartella-del-programma", at));
+                    aside(target, shipped ? at : joinPath("cartella-del-programma", at));
                     for (const std::string& c : putBack(original, target, false)) add(c);
                     out_.brings = true;
                 }
@@ -479,8 +480,8 @@ private:
         return Answer{same.yes, same.error};
     }
 
-    // The folder `rel` of the shipped files, and of the build folder,
-    // opened (none where it is not there).
+    // The folder `rel` of the build folder, opened (none where it is not
+    // there).
     Fd openBelow(int top, const std::string& rel) {
         Fd at(sys::dupCloexec(top));
         for (const std::string& name : splitPath(rel)) {
@@ -490,11 +491,6 @@ private:
             at = std::move(next);
         }
         return at;
-    }
-    Fd shippedFolder_;
-    int shippedDir(const std::string& rel) {
-        shippedFolder_ = a_.data >= 0 ? openBelow(a_.data, rel) : Fd();
-        return shippedFolder_ ? shippedFolder_.get() : -1;
     }
     Fd openBuild(const std::string& rel) { return openBelow(a_.build, rel); }
 
