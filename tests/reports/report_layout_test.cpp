@@ -328,6 +328,9 @@ TEST_F(ReportLayoutTest, BrokenTemplatesAreRefusedWithTheReason) {
     EXPECT_TRUE(error.contains(QStringLiteral("mancante.json")));
 }
 
+// A list whose rows run over pages as the list print's do: each column a text
+// of the data band with a line per row, the texts and the band as tall as the
+// rows, cut between two rows where a page ends.
 class BandLayoutTest : public ReportLayoutTest {
 protected:
     void SetUp() override {
@@ -335,17 +338,27 @@ protected:
         QString error;
         ASSERT_TRUE(list.load(fixture("bande.json"), &error)) << error.toStdString();
     }
+    // Rows 1 to `count`: the quantity and "Riga n", 10 mm each.
+    void setRows(int count) {
+        for (const QString& column : {QStringLiteral("txtQuant"), QStringLiteral("txtDescrizione")}) {
+            ASSERT_TRUE(list.clearLines(column));
+            ASSERT_TRUE(list.setHeight(column, 10.0 * count));
+        }
+        for (int i = 1; i <= count; ++i) {
+            ASSERT_TRUE(list.appendLine(QStringLiteral("TXTQUANT"), QString::number(i)));
+            ASSERT_TRUE(list.appendLine(QStringLiteral("txtDescrizione"), QStringLiteral("Riga %1").arg(i)));
+        }
+        ASSERT_TRUE(list.setHeight(QStringLiteral("righe"), 10.0 * count));
+    }
     Report list;
 };
 
 TEST_F(BandLayoutTest, DataRowsFlowOverPagesWithHeaderAndFooterOnEach) {
     list.setText(QStringLiteral("txtTitolo"), QStringLiteral("Elenco"));
-    for (int i = 1; i <= 40; ++i)
-        ASSERT_TRUE(list.addRow(QStringLiteral("righe"),
-                                {{QStringLiteral("TXTQUANT"), QString::number(i)},
-                                 {QStringLiteral("txtDescrizione"), QStringLiteral("Riga %1").arg(i)}}));
-    EXPECT_FALSE(list.addRow(QStringLiteral("Righe"), {{QStringLiteral("txtIgnoto"), QStringLiteral("x")}}));
-    EXPECT_FALSE(list.addRow(QStringLiteral("Titolo"), {}));
+    setRows(40);
+    // Rows go to texts only.
+    EXPECT_FALSE(list.appendLine(QStringLiteral("txtIgnoto"), QStringLiteral("x")));
+    EXPECT_FALSE(list.appendLine(QStringLiteral("linBordo"), QStringLiteral("x")));
 
     // A5: 190 mm inside the margins, less header and footer = 170 mm; the title
     // takes 20 on the first page: 15 rows, then 17, then 8 and the closing band.
@@ -369,27 +382,36 @@ TEST_F(BandLayoutTest, DataRowsFlowOverPagesWithHeaderAndFooterOnEach) {
         const QStringList quant = p.text(QStringLiteral("txtQuant")).split(QLatin1Char('\n'));
         const QStringList desc = p.text(QStringLiteral("txtDescrizione")).split(QLatin1Char('\n'));
         ASSERT_EQ(quant.size(), perPage[k]);
-        const double top = k == 0 ? 40 : 20;
+        ASSERT_EQ(desc.size(), perPage[k]);
         for (int i = 0; i < perPage[k]; ++i, ++row) {
             EXPECT_EQ(quant.at(i), QString::number(row));
             EXPECT_EQ(desc.at(i), QStringLiteral("Riga %1").arg(row));
         }
-        int rules = 0;
-        for (const PageLine& l : p.lines)
-            if (l.name == QLatin1String("linRiga")) {
-                EXPECT_NEAR(l.line.y1(), top + 10 * (rules + 1), 1e-6);
-                ++rules;
-            }
-        EXPECT_EQ(rules, perPage[k]);
+        // Each row in its own 10 mm below the title or the header, its two
+        // columns side by side.
+        const double top = k == 0 ? 40 : 20;
+        for (const QString& column : {QStringLiteral("txtQuant"), QStringLiteral("txtDescrizione")}) {
+            int line = 0;
+            for (const PageText& t : p.texts)
+                if (t.name == column) {
+                    EXPECT_NEAR(t.rect.top(), top + 10 * line, 1e-6) << t.text.toStdString();
+                    EXPECT_NEAR(t.rect.height(), 10, 1e-6);
+                    ++line;
+                }
+            EXPECT_EQ(line, perPage[k]);
+        }
     }
     const PageText* closing = nullptr;
     ASSERT_TRUE(kvtest::onPage(m.pages.at(2), QStringLiteral("txtChiusura"), &closing));
     EXPECT_NEAR(closing->clip.top(), 20 + 80, 1e-6);
 
-    // Without rows the data band prints once with the template's texts.
-    list.clearRows(QStringLiteral("Righe"));
+    // Without rows the list is one page: the closing band right below the title.
+    setRows(0);
     const PageModel once = list.layout();
-    EXPECT_EQ(once.pages.size(), 1);
+    ASSERT_EQ(once.pages.size(), 1);
+    EXPECT_EQ(once.pages.first().text(QStringLiteral("txtQuant")), QString());
+    ASSERT_TRUE(kvtest::onPage(once.pages.first(), QStringLiteral("txtChiusura"), &closing));
+    EXPECT_NEAR(closing->clip.top(), 40, 1e-6);
 }
 
 TEST_F(BandLayoutTest, ATallTextFlowsOntoNewPagesBetweenTwoLines) {
@@ -434,9 +456,9 @@ TEST_F(BandLayoutTest, ATallTextFlowsOntoNewPagesBetweenTwoLines) {
 }
 // Two templates printed as one document: a page whose text grows past its foot,
 // with the page text in its page footer, then a list whose rows run over pages
-// with the page text among the objects of every page. Each page carries its own
-// number and the count of all pages, at the place the template gives it; the
-// flowing objects stop above the footer.
+// with the page text among the objects of every page, at the foot beside the
+// rows. Each page carries its own number and the count of all pages, at the
+// place the template gives it; the flowing objects stop above the footer.
 TEST_F(BandLayoutTest, PageNumbersCountThePagesOfTheWholeDocument) {
     Report page, list;
     QString error;
@@ -457,15 +479,16 @@ TEST_F(BandLayoutTest, PageNumbersCountThePagesOfTheWholeDocument) {
         << error.toStdString();
     ASSERT_TRUE(list.loadJson(R"({
         "page": {"size": "A5", "margins": 10},
-        "objects": [{"type": "text", "name": "txtFoglio", "x": 0, "y": 180, "w": 128, "h": 8, "pageNumbers": true,
+        "objects": [{"type": "text", "name": "txtFoglio", "x": 64, "y": 182, "w": 64, "h": 8, "pageNumbers": true,
                      "text": "Foglio [PAGE]/[PAGES]"}],
-        "bands": [{"name": "Righe", "kind": "data", "height": 60,
-                   "objects": [{"type": "text", "name": "txtRiga", "x": 0, "y": 0, "w": 128, "h": 5}]}]
+        "bands": [{"name": "Righe", "kind": "data", "height": 10, "canSplit": true,
+                   "objects": [{"type": "text", "name": "txtRiga", "x": 0, "y": 0, "w": 64, "h": 10,
+                                "lineHeight": 10, "gapY": 0, "canGrow": true}]}]
         })",
                               &error))
         << error.toStdString();
     for (int i = 0; i < 80; ++i) page.appendLine(QStringLiteral("txtMemo"), QStringLiteral("riga %1").arg(i));
-    for (int i = 0; i < 5; ++i) list.addRow(QStringLiteral("Righe"), {{QStringLiteral("txtRiga"), QString::number(i)}});
+    for (int i = 0; i < 25; ++i) list.appendLine(QStringLiteral("txtRiga"), QString::number(i));
 
     // Alone, each is numbered among its own pages.
     EXPECT_EQ(page.layout().pages.value(1).text(QStringLiteral("txtPagina")), QStringLiteral("Pagina 2 di 2"));
@@ -474,7 +497,8 @@ TEST_F(BandLayoutTest, PageNumbersCountThePagesOfTheWholeDocument) {
     const QVector<PageModel> parts = layoutDocument({page, list});
     ASSERT_EQ(parts.size(), 2);
     // 180 mm above the footer: 45 lines of 4 mm on the first page, the rest and
-    // the count on the second; three rows of 60 mm on the list's first page.
+    // the count on the second; 19 rows of 10 mm on the list's first page, the
+    // other 6 on its second.
     ASSERT_EQ(parts[0].pages.size(), 2);
     ASSERT_EQ(parts[1].pages.size(), 2);
     for (int k = 0; k < 2; ++k) {
@@ -489,6 +513,9 @@ TEST_F(BandLayoutTest, PageNumbersCountThePagesOfTheWholeDocument) {
     }
     EXPECT_EQ(parts[0].pages.at(0).text(QStringLiteral("txtMemo")).count(QLatin1Char('\n')) + 1, 45);
     EXPECT_EQ(parts[0].pages.at(1).text(QStringLiteral("txtConto")), QStringLiteral("Di 4 pagine"));
+    EXPECT_EQ(parts[1].pages.at(0).text(QStringLiteral("txtRiga")).count(QLatin1Char('\n')) + 1, 19);
+    EXPECT_EQ(parts[1].pages.at(1).text(QStringLiteral("txtRiga")).section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("19"));
 }
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "ui/reports/report.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <algorithm>
 #include <functional>
 
@@ -146,20 +145,9 @@ BandInstance layOut(const QVector<Report::Object>& objects, double height, bool 
     return b;
 }
 
-// One band as it is printed: its objects with the row's texts, laid out.
-BandInstance instance(const Report::Band& band, const QHash<QString, QString>* row, const Stamp& stamp,
-                      double areaWidth) {
-    QVector<Report::Object> objects = band.objects;
-    for (Report::Object& o : objects) {
-        if (row && o.kind == Report::Object::Kind::Text) {
-            auto it = row->constFind(o.name.toLower());
-            if (it != row->constEnd()) {
-                o.lines = it->isEmpty() ? QStringList() : QStringList{*it};
-                o.captions.clear();
-            }
-        }
-    }
-    return layOut(objects, band.height, band.canSplit, stamp, areaWidth);
+// One band as it is printed: its objects laid out.
+BandInstance instance(const Report::Band& band, const Stamp& stamp, double areaWidth) {
+    return layOut(band.objects, band.height, band.canSplit, stamp, areaWidth);
 }
 
 // What stands on every page: the objects printed on every page (a template with
@@ -478,10 +466,10 @@ PageModel Report::layout(const PageNumbering& numbering) const {
         PageEdges e;
         for (const Band& b : bands_) {
             if (b.severalPages && numbering.total <= 1) continue;
-            if (b.kind == Band::Kind::PageHeader) e.headers.push_back(instance(b, nullptr, s, area.width()));
-            if (b.kind == Band::Kind::PageFooter) e.footers.push_back(instance(b, nullptr, s, area.width()));
+            if (b.kind == Band::Kind::PageHeader) e.headers.push_back(instance(b, s, area.width()));
+            if (b.kind == Band::Kind::PageFooter) e.footers.push_back(instance(b, s, area.width()));
             if (b.kind == Band::Kind::Continuation)
-                e.continuations.push_back(instance(continuation(b), nullptr, s, area.width()));
+                e.continuations.push_back(instance(continuation(b), s, area.width()));
         }
         if (bandsFlow) e.objects = pageObjects(s);
         return e;
@@ -494,12 +482,8 @@ PageModel Report::layout(const PageNumbering& numbering) const {
         case Band::Kind::PageFooter:
         case Band::Kind::Continuation:
             break;
-        case Band::Kind::Data:
-            if (b.rows.isEmpty()) flow.push_back(instance(b, nullptr, stamp, area.width()));
-            for (const auto& row : b.rows) flow.push_back(instance(b, &row, stamp, area.width()));
-            break;
         default:
-            flow.push_back(instance(b, nullptr, stamp, area.width()));
+            flow.push_back(instance(b, stamp, area.width()));
             break;
         }
     }

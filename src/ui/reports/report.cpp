@@ -1,8 +1,8 @@
 // The Report interface: the template's objects and bands found by name, and
-// filled (texts, captions, lines, pictures, heights, data rows). Nothing here
-// reads a template (template_reading.cpp) or lays out pages
-// (page_composing.cpp, with text_fitting.cpp); layout() only hands the report
-// to them as a document of one.
+// filled (texts, captions, lines, pictures, heights). Nothing here reads a
+// template (template_reading.cpp) or lays out pages (page_composing.cpp, with
+// text_fitting.cpp); layout() only hands the report to them as a document of
+// one.
 #include "ui/reports/report.h"
 
 namespace kv {
@@ -108,25 +108,6 @@ double Report::height(const QString& objectOrBand) const {
     if (const Object* o = find(objectOrBand)) return o->box.height();
     if (const Band* b = findBand(objectOrBand)) return b->height;
     return -1;
-}
-
-bool Report::addRow(const QString& band, const QHash<QString, QString>& texts) {
-    Band* b = findBand(band);
-    if (!b || b->kind != Band::Kind::Data) return false;
-    QHash<QString, QString> row;
-    for (auto it = texts.begin(); it != texts.end(); ++it) {
-        bool known = false;
-        for (const Object& o : b->objects)
-            if (o.kind == Object::Kind::Text && o.name.compare(it.key(), Qt::CaseInsensitive) == 0) known = true;
-        if (!known) return false;
-        row.insert(it.key().toLower(), it.value());
-    }
-    b->rows.push_back(row);
-    return true;
-}
-
-void Report::clearRows(const QString& band) {
-    if (Band* b = findBand(band)) b->rows.clear();
 }
 
 PageModel Report::layout() const { return layoutDocument({*this}).value(0); }

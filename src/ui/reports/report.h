@@ -93,7 +93,6 @@
 // digits, "{n}" the number alone ("titCampo{nn}" -> "titCampo01" ... "titCampo24").
 //
 // Objects and bands are found by name ignoring case; names are unique in a template.
-#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -149,7 +148,6 @@ public:
         bool canSplit = false;
         bool severalPages = false;  // a page header or footer only in a document of several pages
         QVector<Object> objects;
-        QVector<QHash<QString, QString>> rows;  // data rows: texts by lower-cased object name
     };
 
     Report() = default;
@@ -178,12 +176,6 @@ public:
     // Height of an object or of a band, in millimetres.
     bool setHeight(const QString& objectOrBand, double mm);
     double height(const QString& objectOrBand) const;  // -1 when absent
-
-    // Data rows: a data band with rows is repeated once per row, each copy showing
-    // the row's texts (by object name) in place of the template's; a data band
-    // without rows prints once.
-    bool addRow(const QString& band, const QHash<QString, QString>& texts);
-    void clearRows(const QString& band);
 
     // The pages of the filled template. A data band that does not fit in what is
     // left of a page goes on to the next one; a band that may split, or that is
