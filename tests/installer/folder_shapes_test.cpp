@@ -119,18 +119,6 @@ const ShapeEarlierRow kShapeEarliers[] = {
 void PrintTo(const ShapeFolderRow& row, std::ostream* out) { *out << row.name; }
 void PrintTo(const ShapeEarlierRow& row, std::ostream* out) { *out << row.name; }
 
-const char* shapeDiskName(Disk disk) {
-    switch (disk) {
-    case Disk::WithRenameFlags:
-        return "RenameFlags";
-    case Disk::WithoutRenameFlags:
-        return "NoRenameFlags";
-    case Disk::WithoutRenameFlagsOrLinks:
-        break;
-    }
-    return "NoRenameFlagsOrLinks";
-}
-
 // The bytes the fixture's files and the shapes' own are told by.
 const char* const kShippedPassword = "shipped password file";
 const char* const kNewerCustomers = "customers saved again by the earlier program";
@@ -752,7 +740,7 @@ INSTANTIATE_TEST_SUITE_P(EveryShape, FolderShapeTest,
                                             ::testing::ValuesIn(kDisks)),
                          [](const ::testing::TestParamInfo<ShapePair>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
-                                    "_" + shapeDiskName(std::get<2>(info.param));
+                                    "_" + diskTestName(std::get<2>(info.param));
                          });
 
 // ---- Two sequences of their own.
@@ -848,7 +836,7 @@ TEST_P(DifferingFilesShapeTest, SeveralDifferingFilesAreNamedInOneRefusalWithOne
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDisk, DifferingFilesShapeTest, ::testing::ValuesIn(kDisks),
-                         [](const ::testing::TestParamInfo<Disk>& info) { return shapeDiskName(info.param); });
+                         [](const ::testing::TestParamInfo<Disk>& info) { return diskTestName(info.param); });
 
 }  // namespace
 }  // namespace kvinstall

@@ -158,6 +158,15 @@ const char* diskName(Disk disk) {
     return "a disk without rename flags or links";
 }
 
+const char* diskTestName(Disk disk) {
+    switch (disk) {
+    case Disk::WithRenameFlags: return "RenameFlags";
+    case Disk::WithoutRenameFlags: return "NoRenameFlags";
+    case Disk::WithoutRenameFlagsOrLinks: break;
+    }
+    return "NoRenameFlagsOrLinks";
+}
+
 kv::install::sys::Faults planOn(Disk disk) {
     kv::install::sys::Faults faults;
     if (disk != Disk::WithRenameFlags) faults.disk.push_back({"renameat2", EINVAL});  // called with flags only

@@ -49,6 +49,8 @@ enum class Disk { WithRenameFlags, WithoutRenameFlags, WithoutRenameFlagsOrLinks
 inline constexpr Disk kDisks[] = {Disk::WithRenameFlags, Disk::WithoutRenameFlags, Disk::WithoutRenameFlagsOrLinks};
 
 const char* diskName(Disk disk);
+// The disk as a parameterized test's entry names it ("RenameFlags", ...).
+const char* diskTestName(Disk disk);
 
 // The plan of faults that makes the system answer as `disk` does.
 kv::install::sys::Faults planOn(Disk disk);

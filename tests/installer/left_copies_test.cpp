@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -416,12 +417,27 @@ TEST_F(InstallFaultsTest, ALeftCopyThatNeverGotItsListIsMadeAgain) {
     }
 }
 
+// The states of a left copy that the look below is tried on, by their entries'
+// names; and whether the check before the build looks (else the install).
+const char* const kLeftCopyStates[] = {"ListDeletedAfterMoves", "PartCopy", "PartCopyWithAFileSeenNowhereElse",
+                                       "WholeCopyWithAFilePutBackAndACutStage"};
+struct LeftCopyLook {
+    int state;  // in kLeftCopyStates
+    bool checkOnly;
+};
+void PrintTo(const LeftCopyLook& look, std::ostream* out) {
+    *out << kLeftCopyStates[look.state] << (look.checkOnly ? ", checked" : ", installed");
+}
+
+class LeftCopyLookTest : public InstallFaultsTest, public ::testing::WithParamInterface<LeftCopyLook> {};
+
 // The look at a copy an install cut off left, without its list, with every
 // call failing in turn, by the install and by the check before the build: a
 // copy whose moves had begun (its list deleted by hand) is never removed, and
 // a part copy is removed only as a whole install goes on; each failure is
-// named by its cause, and the next run ends as without it.
-TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) {
+// named by its cause, and the next run ends as without it. Each state, looked
+// at by the check or by the install, is an entry of its own.
+TEST_P(LeftCopyLookTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) {
     const std::vector<Kind> all = kinds();
     const Kind& kind = all[2];
     ASSERT_NO_FATAL_FAILURE(fresh(kind));
@@ -451,7 +467,9 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) 
          },
          false},
     };
-    for (const auto& state : states) {
+    static_assert(std::size(states) == std::size(kLeftCopyStates));
+    {
+        const auto& state = states[GetParam().state];
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
         removeAll(stage);
         Child cut;
@@ -467,7 +485,8 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) 
             ASSERT_EQ(std::system(("cp -a '" + saved + "/.' '" + tmp / "srv" + "/'").c_str()), 0);
             ASSERT_EQ(contents(tmp / "srv"), before);
         };
-        for (const bool checkOnly : {true, false}) {
+        {
+            const bool checkOnly = GetParam().checkOnly;
             SCOPED_TRACE(std::string(state.what) + (checkOnly ? ", checked before the build" : ", installed"));
             const InstallRun whole = installHere(w.request(dst, checkOnly), 0, 0);
             ASSERT_EQ(whole.rc, state.begun ? 1 : 0) << whole.failed;
@@ -491,6 +510,18 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) 
     }
     removeAll(saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStateCheckedAndInstalled, LeftCopyLookTest,
+                         ::testing::ValuesIn([] {
+                             std::vector<LeftCopyLook> looks;
+                             for (int state = 0; state < int(std::size(kLeftCopyStates)); ++state)
+                                 for (const bool checkOnly : {true, false}) looks.push_back({state, checkOnly});
+                             return looks;
+                         }()),
+                         [](const ::testing::TestParamInfo<LeftCopyLook>& info) {
+                             return std::string(kLeftCopyStates[info.param.state]) +
+                                    (info.param.checkOnly ? "_Checked" : "_Installed");
+                         });
 
 // A copy without its list whose moves began shows it by any one of the
 // earlier version's files in the folder, wherever it comes among them: here

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,13 +55,20 @@ struct UserAction {
 // that ends so. The password file is the workshop's own wherever one stood,
 // never the shipped one over it. A folder prepared whole, with its list, is
 // finished, never refused. Counts the refusals in `refused`.
+//
+// Every part of a walk finds the states in full, in the same order; part
+// `part` then tries every kWalkParts-th of them, from its own on, so that the
+// parts of one walk, each an entry of its own, run side by side and together
+// try every state.
+constexpr int kWalkParts = 2;
+
 class StateWalk {
 public:
     StateWalk(const TempFolder& tmp, const Workshop& w, const std::string& dst)
         : tmp_(tmp), w_(w), dst_(dst), cutter_(w.request(dst)) {}
 
     void walk(Disk disk, const std::function<void()>& before, const std::map<std::string, std::string>& earlier,
-              const std::vector<UserAction>& actions, long* refused) {
+              const std::vector<UserAction>& actions, int part, long* refused) {
         const auto setEarlier = [&](const std::map<std::string, std::string>& files) {
             for (const auto& [path, bytes] : earlierIn(w_.build))
                 removeAll(w_.build + "/" + path.substr(0, path.find('/')));
@@ -89,7 +97,7 @@ public:
         const std::string stage = tmp_ / "srv/.Kavelto.nuova";
         const std::string own = earlier.count("unins000.dll") ? earlier.at("unins000.dll") : "";
         const std::string shipped = readText(w_.data + "/unins000.dll");
-        for (size_t k = 0; k < states.size(); ++k)
+        for (size_t k = size_t(part); k < states.size(); k += kWalkParts)
             for (const UserAction& action : actions) {
                 SCOPED_TRACE("cut before call " + std::to_string(states[k].second) + " (" +
                              calls[size_t(states[k].second - 1)] + "), then " + action.what +
@@ -194,6 +202,33 @@ private:
     Cutter cutter_;
 };
 
+// An entry of a walk: its earlier version (for an update), its disk, and the
+// part of its states it tries.
+struct WalkEntry {
+    bool noArchiveFirst;  // the earlier version with no archive before the shipped sound (else the fixture's)
+    Disk disk;
+    int part;
+};
+
+void PrintTo(const WalkEntry& entry, std::ostream* out) {
+    *out << (entry.noArchiveFirst ? "no archive first, " : "") << diskName(entry.disk) << ", part " << entry.part + 1;
+}
+
+std::vector<WalkEntry> walkEntries(const std::vector<bool>& earliers, const std::vector<Disk>& disks) {
+    std::vector<WalkEntry> entries;
+    for (const bool noArchiveFirst : earliers)
+        for (const Disk disk : disks)
+            for (int part = 0; part < kWalkParts; ++part) entries.push_back({noArchiveFirst, disk, part});
+    return entries;
+}
+
+std::string walkEntryName(const ::testing::TestParamInfo<WalkEntry>& info) {
+    return std::string(info.param.noArchiveFirst ? "NoArchiveFirst_" : "") + diskTestName(info.param.disk) +
+           "_Part" + std::to_string(info.param.part + 1) + "of" + std::to_string(kWalkParts);
+}
+
+class StateWalkTest : public InstallFaultsTest, public ::testing::WithParamInterface<WalkEntry> {};
+
 // An update that brings the earlier version's files into a folder that holds
 // only an earlier program's, cut off before each call that changes the disk,
 // on a disk with rename flags and on one without. Before the next run the
@@ -203,12 +238,16 @@ private:
 // them. Two earlier versions: the fixture's, whose first file is an archive,
 // and one with no archive whose name comes before the shipped sound's (the
 // first move brings in a shipped file alone).
-TEST_F(InstallFaultsTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAdviceThatLeadsThere) {
-    const std::map<std::string, std::string> fixture = earlierIn(w.build);
-    const std::map<std::string, std::string> noArchiveFirst = {{"Clienti.pro", "customers"},
-                                                               {"Kavelto.ini", "settings"},
-                                                               {"Logo.bmp", "the logo"},
-                                                               {"Documenti_Allegati/a.pdf", "an attachment"}};
+using UpdateStateWalkTest = StateWalkTest;
+
+TEST_P(UpdateStateWalkTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAdviceThatLeadsThere) {
+    const WalkEntry& entry = GetParam();
+    const std::map<std::string, std::string> earlier =
+        entry.noArchiveFirst ? std::map<std::string, std::string>{{"Clienti.pro", "customers"},
+                                                                  {"Kavelto.ini", "settings"},
+                                                                  {"Logo.bmp", "the logo"},
+                                                                  {"Documenti_Allegati/a.pdf", "an attachment"}}
+                             : earlierIn(w.build);
     const std::vector<UserAction> actions = {
         {"nothing"},
         {"the list deleted", true},
@@ -224,29 +263,33 @@ TEST_F(InstallFaultsTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAdvi
         setMode(tmp / "srv", 0755);
         writeFiles(dst, {{"kavelto", "old program"}, {"kavelto_sound.so", "old player"}});
     };
+    SCOPED_TRACE(std::string(entry.noArchiveFirst ? "no archive before the shipped sound"
+                                                  : "the fixture's earlier version") +
+                 ", on " + diskName(entry.disk));
     StateWalk walk(tmp, w, dst);
     long refused = 0;
-    for (const auto* earlier : {&fixture, &noArchiveFirst})
-        for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
-            SCOPED_TRACE(std::string(earlier == &fixture ? "the fixture's earlier version"
-                                                         : "no archive before the shipped sound") +
-                         ", on " + diskName(disk));
-            ASSERT_NO_FATAL_FAILURE(walk.walk(disk, olderProgram, *earlier, actions, &refused));
-        }
+    ASSERT_NO_FATAL_FAILURE(walk.walk(entry.disk, olderProgram, earlier, actions, entry.part, &refused));
     // Some states are refused (a list deleted after the moves began), and
     // followed out of.
     EXPECT_GT(refused, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(EveryEarlierVersionAndDisk, UpdateStateWalkTest,
+                         ::testing::ValuesIn(walkEntries({false, true},
+                                                         {Disk::WithRenameFlags, Disk::WithoutRenameFlags})),
+                         walkEntryName);
+
 // A first install into a new folder, which gets the earlier version's files,
-// cut off before each call that changes the disk, on a disk with rename flags
-// and on one without; then the user does nothing, or removes some or all of
-// the earlier version's files from the build folder. A new folder prepared
-// whole is finished by the next run, whatever the build folder holds since; a
-// part of one that holds files seen nowhere else is refused with advice that,
-// run as printed, leads to a whole workshop.
-TEST_F(InstallFaultsTest, EveryStateACutFirstInstallLeavesEndsWholeOrIsRefusedWithAdviceThatLeadsThere) {
-    const std::map<std::string, std::string> fixture = earlierIn(w.build);
+// cut off before each call that changes the disk, on each disk; then the user
+// does nothing, removes some or all of the earlier version's files from the
+// build folder, saves one anew there, or adds a file to the prepared folder. A
+// new folder prepared whole is finished by the next run, whatever the build
+// folder holds since; a part of one that holds files seen nowhere else is
+// refused with advice that, run as printed, leads to a whole workshop.
+using FirstInstallStateWalkTest = StateWalkTest;
+
+TEST_P(FirstInstallStateWalkTest, EveryStateACutFirstInstallLeavesEndsWholeOrIsRefusedWithAdviceThatLeadsThere) {
+    const WalkEntry& entry = GetParam();
     const std::vector<UserAction> actions = {
         {"nothing"},
         {"some of the build folder's earlier files removed", false, false, 1},
@@ -258,14 +301,16 @@ TEST_F(InstallFaultsTest, EveryStateACutFirstInstallLeavesEndsWholeOrIsRefusedWi
         removeAll(tmp / "srv");
         makeFolder(tmp / "srv", 0755);
     };
+    SCOPED_TRACE(diskName(entry.disk));
     StateWalk walk(tmp, w, dst);
     long refused = 0;
-    for (const Disk disk : kDisks) {
-        SCOPED_TRACE(diskName(disk));
-        ASSERT_NO_FATAL_FAILURE(walk.walk(disk, noFolder, fixture, actions, &refused));
-    }
+    ASSERT_NO_FATAL_FAILURE(walk.walk(entry.disk, noFolder, earlierIn(w.build), actions, entry.part, &refused));
     EXPECT_GT(refused, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDisk, FirstInstallStateWalkTest,
+                         ::testing::ValuesIn(walkEntries({false}, {std::begin(kDisks), std::end(kDisks)})),
+                         walkEntryName);
 
 }  // namespace
 }  // namespace kvinstall
