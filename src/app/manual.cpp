@@ -26,8 +26,9 @@ QString manualHtml() {
     QString html = QStringLiteral("<html><body>");
     html += QStringLiteral("<h1 align=\"center\" style=\"font-size:28pt; margin-top:120px\">Kavelto 9.0</h1>");
     html += QStringLiteral("<p align=\"center\" style=\"font-size:16pt\">Guida all'uso del programma</p>");
-    html += QStringLiteral("<p align=\"center\" style=\"margin-top:40px\">Un capitolo per ciascuna sezione del menu "
-                           "principale, nell'ordine in cui vi compaiono:</p>");
+    html += QStringLiteral(
+        "<p align=\"center\" style=\"margin-top:40px\">Un capitolo per ciascuna sezione del menu "
+        "principale, nell'ordine in cui vi compaiono:</p>");
     const std::vector<ManualChapter> chapters = manualChapters();
     for (const ManualChapter& c : chapters)
         html += QStringLiteral("<p align=\"center\" style=\"margin:2px\">%1</p>").arg(c.title.toHtmlEscaped());

@@ -109,7 +109,8 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : SmallDialog(parent) {
         calAppuntamenti->setSelectedDate(QDate(year, month, std::min(chosen.day(), last)));
     });
     if (auto* grid = calAppuntamenti->findChild<QAbstractItemView*>()) {
-        grid->installEventFilter(new CalendarKeys(grid, [this] { btnImportaDataClick(); }, &typed_));
+        grid->installEventFilter(new CalendarKeys(
+            grid, [this] { btnImportaDataClick(); }, &typed_));
         // A day chosen takes back the notice of a character typed.
         const auto chosen = [this, grid] {
             typed_ = false;

@@ -20,14 +20,14 @@ class PrintCommandDialog : public GradientDialog {
     Q_OBJECT
 public:
     struct Design {
-        QString caption;      // window title
-        QSize size;           // client area
-        QRect panel;          // the white panel
-        QRect annulla;        // the "Annulla" button
-        QRect comando;        // the command button
-        QString heading;      // the command, as the panel names it
-        QString explanation;  // what the command does
-        QString command;      // caption of `btnStampa`
+        QString caption;       // window title
+        QSize size;            // client area
+        QRect panel;           // the white panel
+        QRect annulla;         // the "Annulla" button
+        QRect comando;         // the command button
+        QString heading;       // the command, as the panel names it
+        QString explanation;   // what the command does
+        QString command;       // caption of `btnStampa`
         bool withLogo = true;  // the document carries the workshop's logo
     };
     PrintCommandDialog(QWidget* owner, const Design& design);

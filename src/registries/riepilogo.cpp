@@ -71,10 +71,10 @@ bool TfrmRiepilogo::readResult() {
     // An article whose value or stock cannot be read would make the total and the
     // print look complete without it: nothing is shown.
     if (!inv.list.skipped.empty()) {
-        Messages::refusal(unreadableValuesText(inv.list, notDone + QString::fromUtf8(
-                                                                        " Correggere i valori nelle schede e riaprire "
-                                                                        "l'inventario.")),
-                          reportOver(this));
+        Messages::refusal(
+            unreadableValuesText(inv.list, notDone + QString::fromUtf8(" Correggere i valori nelle schede e riaprire "
+                                                                       "l'inventario.")),
+            reportOver(this));
         return false;
     }
     std::vector<ListEntry> entries;

@@ -52,9 +52,9 @@ public:
     QLabel* lblAnnoFine = nullptr;
     QLabel* lblDataInizio = nullptr;  // hidden: the composed dates "dd/mm/yyyy"
     QLabel* lblDataFine = nullptr;
-    QLabel* lblAttendere = nullptr;        // the wait notice: shown while the summary is read
+    QLabel* lblAttendere = nullptr;  // the wait notice: shown while the summary is read
     QPushButton* btnVisualizza = nullptr;
-    QPushButton* btnEsci = nullptr;        // closes the form
+    QPushButton* btnEsci = nullptr;  // closes the form
 
 protected:
     // Creates txtAnno on `parent`; the year labels follow what it holds.

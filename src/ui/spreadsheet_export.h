@@ -129,7 +129,7 @@ private:
     ExportSetup setup_;
     QWidget* panContainer_ = nullptr;
     QWidget* shpInfo_ = nullptr;
-    QString refusal_;  // why the last fill on demand read nothing
+    QString refusal_;                                     // why the last fill on demand read nothing
     Messages::Kind refusalKind_ = Messages::Kind::Plain;  // and how it was shown
 };
 

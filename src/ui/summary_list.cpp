@@ -108,9 +108,10 @@ SummaryListDialog::SummaryListDialog(QWidget* owner, const SummaryListTexts& tex
     setWindowState(Qt::WindowMaximized);
 
     auto* root = new QVBoxLayout(panel);
-    root->addLayout(captionedValueRow(panel, texts.filterCaption, &titTipologia, "titTipologia", QStringLiteral("- - -")));
-    root->addLayout(captionedValueRow(panel, QStringLiteral("Intervallo selezionato:"), &lblIntervallo,
-                                      "lblIntervallo", QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa")));
+    root->addLayout(
+        captionedValueRow(panel, texts.filterCaption, &titTipologia, "titTipologia", QStringLiteral("- - -")));
+    root->addLayout(captionedValueRow(panel, QStringLiteral("Intervallo selezionato:"), &lblIntervallo, "lblIntervallo",
+                                      QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa")));
     addFindRow(panel, root, texts.findHint, &txtTrova, &btnTrova);
     lstRecords = addRecordList(panel, root);
     root->addLayout(captionedValueRow(panel, texts.totalCaption, &lblTotCosti, "lblTotCosti", QStringLiteral("0,00")));

@@ -48,12 +48,12 @@ void addExitHelpPrintRow(QWidget* panel, QVBoxLayout* root, const QString& print
 // What differs from one summary to the other.
 struct SummaryListTexts {
     const char* objectName;
-    QString caption;        // window title
-    QString filterCaption;  // caption of titTipologia, e.g. "Cliente selezionato:"
-    QString findHint;       // the first instruction line above the find box
-    QString totalCaption;   // caption of lblTotCosti, e.g. "Totale importi fatturati:"
-    QString totalPrinted;   // the printed total's label, e.g. "TOTALE IMPORTI FATTURATI:  "
-    bool printTime = false; // the print's footer gives the time of printing after its date
+    QString caption;         // window title
+    QString filterCaption;   // caption of titTipologia, e.g. "Cliente selezionato:"
+    QString findHint;        // the first instruction line above the find box
+    QString totalCaption;    // caption of lblTotCosti, e.g. "Totale importi fatturati:"
+    QString totalPrinted;    // the printed total's label, e.g. "TOTALE IMPORTI FATTURATI:  "
+    bool printTime = false;  // the print's footer gives the time of printing after its date
 };
 
 class SummaryListDialog : public QDialog, public ResultWindow {

@@ -101,8 +101,9 @@ QString quotedForShell(QString path) {
 // What the program advises where it cannot open its window: the command that
 // starts it, typed in a terminal of the workshop's desktop or over ssh -X.
 QString adviceNaming(const QString& command) {
-    return QString::fromUtf8("Kavelto: per avviare il programma, dare il comando\n  %1\nin un terminale del desktop "
-                             "dell'officina (o, da un altro computer, in una sessione ssh -X).\n")
+    return QString::fromUtf8(
+               "Kavelto: per avviare il programma, dare il comando\n  %1\nin un terminale del desktop "
+               "dell'officina (o, da un altro computer, in una sessione ssh -X).\n")
         .arg(quotedForShell(command));
 }
 
@@ -129,8 +130,7 @@ TEST(ProgramStartTest, WithoutADisplayTheProgramSaysWhyInItalianAndEndsWithStatu
     const QString source = dir.path() + QStringLiteral("/l'officina Rossi");
     const QString built = source + QStringLiteral("/build/kavelto");
     ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/build")) && QDir().mkpath(source + QStringLiteral("/scripts")));
-    ASSERT_NO_FATAL_FAILURE(
-        kvtest::writeFile(source + QStringLiteral("/build/CMakeCache.txt"), "# CMake's cache\n"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(source + QStringLiteral("/build/CMakeCache.txt"), "# CMake's cache\n"));
     ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(source + QStringLiteral("/scripts/run.sh"), "#!/bin/sh\n"));
     ASSERT_EQ(::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
                      QFile::encodeName(built).constData()),
@@ -183,8 +183,8 @@ TEST(ProgramStartTest, WithoutADisplayTheProgramSaysWhyInItalianAndEndsWithStatu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const NoDisplayRun run = c.program.isEmpty() ? startWithoutDisplay(c.set, c.unset)
-                                                     : startWithoutDisplay(c.set, c.unset, c.program);
+        const NoDisplayRun run =
+            c.program.isEmpty() ? startWithoutDisplay(c.set, c.unset) : startWithoutDisplay(c.set, c.unset, c.program);
         if (WIFSIGNALED(run.status)) {
             const int signal = WTERMSIG(run.status);
             ADD_FAILURE() << "ended by signal " << signal

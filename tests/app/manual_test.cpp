@@ -30,7 +30,7 @@ QStringList pdfPages(const QString& path) {
 QString oneLine(QString text) { return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
 
 // The main menu's sections in their order on screen.
-const char* const kSections[] = {"CLIENTI",     "AUTOMEZZI",    "SCHEDE LAVORO", "FORNITORI",   "AUTORICAMBI",
+const char* const kSections[] = {"CLIENTI",      "AUTOMEZZI",  "SCHEDE LAVORO", "FORNITORI",   "AUTORICAMBI",
                                  "ATTREZZATURE", "INVENTARIO", "SCADENZARIO",   "FATTURE XML", "PREVENTIVI"};
 
 // Each chapter starts a page with its title, in the menu's order, and holds every
@@ -59,8 +59,7 @@ void expectChapters(const QString& pdf) {
         SCOPED_TRACE(kSections[i]);
         EXPECT_GT(help[i].paragraphs.size(), 1) << "the section shows no help of its own";
         const QString body = oneLine(bodies.at(static_cast<int>(i)));
-        for (const QString& p : help[i].paragraphs)
-            EXPECT_TRUE(body.contains(oneLine(p))) << p.toStdString();
+        for (const QString& p : help[i].paragraphs) EXPECT_TRUE(body.contains(oneLine(p))) << p.toStdString();
     }
 }
 

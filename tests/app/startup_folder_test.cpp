@@ -369,8 +369,9 @@ TEST_F(StartupFolderTest, AFolderTheRunCommandRefusesIsNamedAsRefused) {
 
         ASSERT_EQ(messages.shown.size(), 1u);
         const QString text = messages.shown[0].text;
-        for (const QString& s : {QString::fromUtf8(c.said).replace(QLatin1Char('@'), base),
-                                 QStringLiteral("il comando\n") + base + QStringLiteral("/sorgenti/scripts/run.sh\nnon")})
+        for (const QString& s :
+             {QString::fromUtf8(c.said).replace(QLatin1Char('@'), base),
+              QStringLiteral("il comando\n") + base + QStringLiteral("/sorgenti/scripts/run.sh\nnon")})
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const char* unsaid : {"la crea il comando", "non contiene ancora", "Per aggiornare il programma"})
             EXPECT_FALSE(text.contains(QLatin1String(unsaid))) << unsaid << "\n" << text.toStdString();
@@ -399,10 +400,10 @@ TEST_F(StartupFolderTest, AFolderTheUserCannotWriteIsNamedAsRefused) {
         const char* said;  // "@" stands for the test's folder
     } cases[] = {
         {"chiusa", "Impossibile scrivere nella cartella del programma @/chiusa: l'utente "},
+        {"chiusa/officina", "Impossibile creare la cartella del programma @/chiusa/officina: l'utente "},
         {"chiusa/officina",
-         "Impossibile creare la cartella del programma @/chiusa/officina: l'utente "},
-        {"chiusa/officina", "non ha il permesso di scrivere nella cartella @/chiusa (\u00e8 sua, permessi 0500). "
-                            "Ridarsi il permesso con il comando\n  chmod u+rwx '@/chiusa'\n"},
+         "non ha il permesso di scrivere nella cartella @/chiusa (\u00e8 sua, permessi 0500). "
+         "Ridarsi il permesso con il comando\n  chmod u+rwx '@/chiusa'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);

@@ -325,9 +325,9 @@ protected:
                 ::close(fd);
                 if (asRoot && c.owner == LockOwner::User && ::chown(lockName.constData(), user, group) != 0) ::_exit(6);
                 for (const char* other : c.otherNames) {
-                    const QString otherPath =
-                        QString::fromUtf8(other).replace(QLatin1Char('@'), dir).replace(QLatin1Char('%'),
-                                                                                         QStringLiteral("1"));
+                    const QString otherPath = QString::fromUtf8(other)
+                                                  .replace(QLatin1Char('@'), dir)
+                                                  .replace(QLatin1Char('%'), QStringLiteral("1"));
                     if (!QDir().mkpath(QFileInfo(otherPath).absolutePath()) ||
                         ::link(lockName.constData(), QFile::encodeName(otherPath).constData()) != 0)
                         ::_exit(12);
@@ -622,10 +622,9 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
 // process needs root: as another user the case cannot be tried.
 TEST_F(LockedStartTest, ALockHeldByAnotherUsersProcessNamesIt) {
     if (!asRoot) GTEST_SKIP() << "not run as root: no process of a third user can be made to hold the lock";
-    runCases({LockCase{"a process of another user holds the lock", LockOwner::User}
-                  .heldByAProcessOfAnotherUser()
-                  .isRefused(LockAfter::Kept,
-                             {kNoStart, "Il file\n@/Kavelto.lock\nche impedisce",
+    runCases(
+        {LockCase{"a process of another user holds the lock", LockOwner::User}.heldByAProcessOfAnotherUser().isRefused(
+            LockAfter::Kept, {kNoStart, "Il file\n@/Kavelto.lock\nche impedisce",
                               "\u00e8 tenuto aperto dal processo % dell'utente \"#\", che non \u00e8 una copia del "
                               "programma di questo utente n\u00e9 dell'amministratore (root):\n  ",
                               "Chiedere all'utente \"#\" di chiudere quel programma, oppure terminarlo come "

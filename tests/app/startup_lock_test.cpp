@@ -544,7 +544,7 @@ TEST_F(ProgramLockTest, WithoutFlockTheLockFilesLinesDecide) {
             } else {
                 if (c.outcome == Running) {
                     const QString there = c.content == otherMachine ? QString::fromUtf8("sul computer \"officina-pc\"")
-                                                                     : QString::fromUtf8("su questo computer");
+                                                                    : QString::fromUtf8("su questo computer");
                     for (const QString& part :
                          {QString::fromUtf8(kMayRun), QString::fromUtf8("il file\n%1\nche impedisce").arg(path()),
                           c.names,
@@ -1162,8 +1162,8 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
             ProgramLock running(dir.path());
             // The case's folder, as it is before each start.
             const auto prepare = [&] {
-                for (const QString& entry : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                                      QDir::System | QDir::NoDotAndDotDot))
+                for (const QString& entry :
+                     QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
                     if (!(c.plant == RunningCopy && entry == QLatin1String("Kavelto.lock")))
                         ASSERT_TRUE(QFile::remove(dir.filePath(entry))) << entry.toStdString();
                 switch (c.plant) {
@@ -1173,9 +1173,9 @@ TEST_F(ProgramLockTest, EveryCallThatFailsIsNamed) {
                 case LeftLockWithName:
                     ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), ended));
                     if (c.plant == LeftLockWithName)
-                        ASSERT_EQ(::link(name().constData(),
-                                         QFile::encodeName(dir.filePath(temporaryOfEnded)).constData()),
-                                  0);
+                        ASSERT_EQ(
+                            ::link(name().constData(), QFile::encodeName(dir.filePath(temporaryOfEnded)).constData()),
+                            0);
                     break;
                 case LeftTemporary:
                 case LeftEmptyTemporary:

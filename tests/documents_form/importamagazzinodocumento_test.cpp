@@ -251,7 +251,9 @@ TEST_P(ImportaMagazzinoDocumentoTest, TheListIsSortedByItsTextInBothForms) {
     const ImportaDocSortCase cases[] = {
         {"reverse", {"ZETA-9", "MEDIO-5", "ALFA-1"}, {"ALFA-1", "MEDIO-5", "ZETA-9"}},
         {"mixed case", {"cavo", "Bulbo", "ANELLO"}, {"ANELLO", "Bulbo", "cavo"}},
-        {"digits before letters", {"FILTRO", "4X4-GOMMA", "10-VITE", "1-DADO"}, {"1-DADO", "10-VITE", "4X4-GOMMA", "FILTRO"}},
+        {"digits before letters",
+         {"FILTRO", "4X4-GOMMA", "10-VITE", "1-DADO"},
+         {"1-DADO", "10-VITE", "4X4-GOMMA", "FILTRO"}},
         {"already sorted", {"A", "B", "C"}, {"A", "B", "C"}},
     };
     for (const ImportaDocSortCase& c : cases) {
@@ -265,8 +267,7 @@ TEST_P(ImportaMagazzinoDocumentoTest, TheListIsSortedByItsTextInBothForms) {
         d->show();
         QTest::mouseClick(d->btnCerca, Qt::LeftButton);
         QStringList listed;
-        for (int i = 0; i < d->lstRecords->count(); ++i)
-            listed << d->lstRecords->item(i)->text().left(30).trimmed();
+        for (int i = 0; i < d->lstRecords->count(); ++i) listed << d->lstRecords->item(i)->text().left(30).trimmed();
         EXPECT_EQ(listed, c.listedCodes);
         // Each line still leads to its own record.
         for (int i = 0; i < d->lstRecords->count(); ++i) {

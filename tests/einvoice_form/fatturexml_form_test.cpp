@@ -407,7 +407,8 @@ TEST_F(FattureXmlFormTest, TheTotalsReportAnUnreadableValueByLineAndFieldAndChan
     QTest::keyClicks(form->txtPrezzoUni[13], QStringLiteral("-5"));
     EXPECT_FALSE(form->btnCalcolaTotFatturaClick());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("linea 14 non"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("linea 14 non")))
+        << messages.shown[0].text.toStdString();
     EXPECT_EQ(form->txtPrezzoUni[13]->text(), QStringLiteral("-5"));
     EXPECT_EQ(form->lblTotFattura->text(), QStringLiteral("---"));  // stale since the edit, not computed
     EXPECT_TRUE(kvtest::focused(form->txtPrezzoUni[13]));

@@ -303,8 +303,9 @@ TEST_F(InvoiceFieldRulesTest, APasteThatGoesInWholeTakesBackTheRefusalOfAnotherF
     QLineEdit* town = form->txtComuneDitta;
     QLabel* status = statusLabelOf(town);
     ASSERT_NE(status, nullptr);
-    const QString refused = QString::fromUtf8("Il testo incollato non \u00e8 stato inserito: il valore si sceglie "
-                                              "dall'elenco.");
+    const QString refused = QString::fromUtf8(
+        "Il testo incollato non \u00e8 stato inserito: il valore si sceglie "
+        "dall'elenco.");
     struct Way {
         const char* name;
         std::function<void(QLineEdit*)> paste;

@@ -478,7 +478,7 @@ TEST_F(StampaFatTest, ThePrintIsRefusedWhenTheTotalsCannotBeComputed) {
     };
     const Case cases[] = {
         {"txtPrezzoUni01", "dieci", "Prezzo unitario della linea 1"},  // not a number
-        {"txtQuant01", "99999999", "imponibile della linea 1"},       // a line amount no field can hold
+        {"txtQuant01", "99999999", "imponibile della linea 1"},        // a line amount no field can hold
     };
     kvtest::PrintRecorder printer;
     for (const Case& c : cases) {

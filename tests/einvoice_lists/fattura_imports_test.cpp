@@ -140,9 +140,10 @@ TEST(DocumentImport, VatDataAreCheckedLineByLine) {
         EXPECT_EQ(flagged, c.flagged) << c.line;
     }
     ASSERT_EQ(fill.warnings.size(), 2);
-    EXPECT_EQ(fill.warnings[0], QString::fromUtf8("Attenzione: l'aliquota IVA \"4\" della riga 04 non \u00e8 tra quelle "
-                                                  "previste nelle impostazioni. Correggere la riga prima di creare il "
-                                                  "file XML."));
+    EXPECT_EQ(fill.warnings[0],
+              QString::fromUtf8("Attenzione: l'aliquota IVA \"4\" della riga 04 non \u00e8 tra quelle "
+                                "previste nelle impostazioni. Correggere la riga prima di creare il "
+                                "file XML."));
     EXPECT_EQ(fill.warnings[1], QString::fromUtf8("Attenzione: la riga 05 indica sia un'aliquota IVA sia una natura di "
                                                   "esenzione (N3.1). Correggere la riga prima di creare il file XML."));
 }

@@ -35,7 +35,8 @@ TEST_F(InstallFaultsTest, ACopyThatIsNotWhatWasCopiedIsRefused) {
         std::function<void(const std::string&)> make;  // in the copy's folder
     };
     const std::vector<Change> changes = {
-        {"a copied file grown", [](const std::string& copy) { writeText(copy + "/Clienti.pro", "customers of years!"); }},
+        {"a copied file grown",
+         [](const std::string& copy) { writeText(copy + "/Clienti.pro", "customers of years!"); }},
         {"a file added", [](const std::string& copy) { writeText(copy + "/Estranei.pro", "not copied"); }},
         {"a copied file taken away", [](const std::string& copy) { removeAll(copy + "/Clienti.pro"); }},
         {"a folder in a copied file's place",
@@ -139,8 +140,7 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
         {"a FIFO", [](const std::string& at) { return ::mkfifo(at.c_str(), 0644) == 0; },
          "un canale di comunicazione (FIFO)"},
         {"a folder", [](const std::string& at) { return ::mkdir(at.c_str(), 0755) == 0; }, "una cartella"},
-        {"a link", [](const std::string& at) { return ::symlink("Kavelto.ini", at.c_str()) == 0; },
-         "un collegamento"},
+        {"a link", [](const std::string& at) { return ::symlink("Kavelto.ini", at.c_str()) == 0; }, "un collegamento"},
     };
     for (const auto& p : planted)
         for (const Kind* kind : {&all[0], &all[2]}) {
@@ -151,7 +151,7 @@ TEST_F(InstallFaultsTest, AFileChangedWhileItIsCopiedOrAFifoInItsPlaceIsRefused)
             child.before = [&] {
                 ::alarm(kvtest::kHangSeconds);  // a read that waits for a writer ends the child, and the test fails
                 kv::install::sys::beforeCall = [planted = false, archive, plant = p.plant](const char* call,
-                                                                                         const char* name) mutable {
+                                                                                           const char* name) mutable {
                     if (planted || std::string(call) != "openat" || std::string(name) != "Clienti.pro") return;
                     planted = ::unlink(archive.c_str()) == 0 && plant(archive);
                     if (!planted) ::_exit(96);
@@ -182,19 +182,23 @@ TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLac
     const std::string shipped = readText(w.data + "/unins000.dll");
     const struct {
         const char* what;
-        Files inFolder;        // what the program folder holds before the install
-        bool refused;          // refused first, with advice
-        const char* kept;      // the program folder's own Clienti.pro after the advice ("": the build folder's)
+        Files inFolder;          // what the program folder holds before the install
+        bool refused;            // refused first, with advice
+        const char* kept;        // the program folder's own Clienti.pro after the advice ("": the build folder's)
         bool secondWay = false;  // the advice's second way followed
     } rows[] = {
         {"an archive copied in by hand", {{"Clienti.pro", "customers of years"}}, false, ""},
         {"an archive and the attachments copied in by hand",
-         {{"Clienti.pro", "customers of years"}, {"Documenti_Allegati/a.pdf", "an attachment"}}, false, ""},
-        {"the shipped password file", {{"unins000.dll", shipped}}, true, ""},
-        {"an archive of other bytes, the earlier one taken", {{"Clienti.pro", "the folder's own customers"}}, true,
+         {{"Clienti.pro", "customers of years"}, {"Documenti_Allegati/a.pdf", "an attachment"}},
+         false,
          ""},
-        {"an archive of other bytes, kept", {{"Clienti.pro", "the folder's own customers"}}, true,
-         "the folder's own customers", true},
+        {"the shipped password file", {{"unins000.dll", shipped}}, true, ""},
+        {"an archive of other bytes, the earlier one taken", {{"Clienti.pro", "the folder's own customers"}}, true, ""},
+        {"an archive of other bytes, kept",
+         {{"Clienti.pro", "the folder's own customers"}},
+         true,
+         "the folder's own customers",
+         true},
         // Taken as the earlier one neither by its size nor by its start: an
         // older copy of an archive, which the earlier program has grown by
         // appending since, is not the archive.
@@ -221,14 +225,12 @@ TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLac
             run = installHere(w.request(dst), 0, 0);
             ASSERT_EQ(run.rc, 0) << run.failed;
         }
-        const std::string ownPassword = row.inFolder[0].first == "unins000.dll" && row.inFolder[0].second != shipped
-                                            ? row.inFolder[0].second
-                                            : "";
+        const std::string ownPassword =
+            row.inFolder[0].first == "unins000.dll" && row.inFolder[0].second != shipped ? row.inFolder[0].second : "";
         for (const auto& [path, bytes] : earlier)
-            EXPECT_EQ(readText(dst + "/" + path),
-                      path == "Clienti.pro" && *row.kept      ? std::string(row.kept)
-                      : path == "unins000.dll" && !ownPassword.empty() ? ownPassword
-                                                                        : bytes)
+            EXPECT_EQ(readText(dst + "/" + path), path == "Clienti.pro" && *row.kept ? std::string(row.kept)
+                                                  : path == "unins000.dll" && !ownPassword.empty() ? ownPassword
+                                                                                                   : bytes)
                 << path;
         EXPECT_EQ(readText(dst + "/kavelto"), "new program");
         EXPECT_NE(readText(dst + "/unins000.dll"), shipped);
@@ -261,8 +263,8 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
         {"the user's settings file, which the user may not read", "Kavelto.ini", kNobody, 0000,
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
          "0000). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
-        {"the user's attachment in a folder of a folder, which the user may not read",
-         "Documenti_Allegati/2026/b.pdf", kNobody, 0200,
+        {"the user's attachment in a folder of a folder, which the user may not read", "Documenti_Allegati/2026/b.pdf",
+         kNobody, 0200,
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
          "0200). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
         // Another user's: named as that user's, with the same two ways as a

@@ -63,8 +63,8 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
         EXPECT_NE(update.failed.find(row.said), std::string::npos) << update.failed;
         const size_t cause = update.failed.find("Causa:");
         ASSERT_NE(cause, std::string::npos) << update.failed;
-        EXPECT_NE(checked.failed.find(update.failed.substr(cause)), std::string::npos)
-            << checked.failed << "\n" << update.failed;
+        EXPECT_NE(checked.failed.find(update.failed.substr(cause)), std::string::npos) << checked.failed << "\n"
+                                                                                       << update.failed;
         ASSERT_EQ(adviceWays(checked), adviceWays(update)) << checked.failed << "\n" << update.failed;
         for (size_t way = 0; way < adviceWays(update); ++way)
             EXPECT_EQ(adviceCommands(checked, way), adviceCommands(update, way)) << "way " << way;
@@ -162,7 +162,9 @@ TEST_F(InstallFaultsTest, ADiskThatRefusesPermissionsIsNamedByTheCheckAndTheInst
         {all[1].what, &all[1], [] {}, true},
         {all[2].what, &all[2], [] {}, true},
         {"an update that brings nothing but the program files", &all[2],
-         [&] { writeFiles(dst, {{"Clienti.pro", "the workshop's customers"}, {"unins000.dll", "a password"}}); },
+         [&] {
+             writeFiles(dst, {{"Clienti.pro", "the workshop's customers"}, {"unins000.dll", "a password"}});
+         },
          false},
     };
     for (const Disk disk : kDisks)

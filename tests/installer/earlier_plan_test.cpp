@@ -150,7 +150,8 @@ TEST_F(InstallFaultsTest, AListLeftByARunThatEndedDoneNeverTurnsAgainstTheWorksh
                 EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare"), "<missing>");
                 continue;
             }
-            ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/Clienti.pro", "customers saved again by the earlier program"));
+            ASSERT_NO_FATAL_FAILURE(
+                writeText(w.build + "/Clienti.pro", "customers saved again by the earlier program"));
             const InstallRun next = installHere(w.request(dst), 0, 0);
             EXPECT_EQ(next.rc, 1) << next.done;
             EXPECT_EQ(next.failed.find("contiene file dell'officina che non sono ancora nella cartella"),
@@ -210,7 +211,8 @@ TEST_F(InstallFaultsTest, AnotherUsersFileInThisUsersPreparedFolderGoesAsideOutO
     const std::vector<Kind> all = kinds();
     ASSERT_NO_FATAL_FAILURE(fresh(all[0], 0755));
     const std::string stage = tmp / "srv/.Kavelto.nuova";
-    for (const auto& [path, bytes] : earlierIn(w.build)) giveAllToNobody(w.build + "/" + path.substr(0, path.find('/')));
+    for (const auto& [path, bytes] : earlierIn(w.build))
+        giveAllToNobody(w.build + "/" + path.substr(0, path.find('/')));
     ASSERT_NO_FATAL_FAILURE(writeText(stage + "/Clienti.pro", readText(w.build + "/Clienti.pro")));
     giveAllToNobody(tmp / "srv");
     ASSERT_NO_FATAL_FAILURE(writeText(stage + "/Appunti.txt", "root's notes"));  // root's, as it was made

@@ -61,122 +61,125 @@ std::string openDescriptors() {
 // The calls that change what is on the disk: a cut just before any other call
 // leaves what a cut just after the last of these left.
 bool changesTheDisk(const std::string& call) {
-    for (const char* c : {"openat", "open", "mkdirat", "unlinkat", "renameat2", "renameat", "linkat", "write",
-                          "fchmod", "futimens"})
+    for (const char* c :
+         {"openat", "open", "mkdirat", "unlinkat", "renameat2", "renameat", "linkat", "write", "fchmod", "futimens"})
         if (call == c) return true;
     return false;
 }
 
 TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneWhole) {
     for (const Disk disk : kDisks)
-    for (const Kind& kind : kinds()) {
-        SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
-        ASSERT_NO_FATAL_FAILURE(fresh(kind));
-        const std::string first = contents(tmp / "srv");
-        std::vector<std::string> calls;
-        kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
-        const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
-        kv::install::sys::beforeCall = nullptr;
-        // What confirms a done install once everything is in place: the syncs
-        // after its last change, and the look at the program folder's place.
-        size_t lastChange = calls.size();
-        for (size_t i = calls.size(); i-- > 0;)
-            if (changesTheDisk(calls[i])) {
-                lastChange = i;
-                break;
-            }
-        const auto confirming = [&](long n) {
-            const size_t at = size_t(n - 1);
-            return lastChange < calls.size() && at > lastChange && at < calls.size() &&
-                   (calls[at] == "fsync" || calls[at] == "stat");
-        };
-        // Done, or refused with the folder as it was: one kind always; on a
-        // disk without rename flags or links, every update that brings
-        // files in, the disk named.
-        const bool taken = whole.rc == 0;
-        ASSERT_EQ(whole.rc, refusedOn(kind, disk) ? 1 : 0) << whole.failed;
-        if (!taken && disk == Disk::WithoutRenameFlagsOrLinks && std::string(kind.what).find("not empty") == std::string::npos)
-            EXPECT_NE(whole.failed.find(kv::install::causeOf(kv::install::kNoMoveWithoutReplace)), std::string::npos)
-                << whole.failed;
-        ASSERT_EQ(whole.warned, "");
-        const std::string done = contents(tmp / "srv");
-        if (!taken) ASSERT_EQ(done, first);
-        ASSERT_GT(whole.calls, 50);
-
-        // Every call with EIO; a sample with the other errors a failing
-        // system gives (no memory, no permission, a disk gone read-only).
-        struct Plan {
-            int error;
-            long every;
-        };
-        for (const Plan plan : {Plan{EIO, 1}, Plan{ENOMEM, 7}, Plan{EACCES, 5}, Plan{EROFS, 5}}) {
-            const std::string cause = kv::install::causeOf(plan.error);
-            long refused = 0;
-            for (long n = 1;; n += plan.every) {
-                ASSERT_NO_FATAL_FAILURE(fresh(kind));
-                const std::string before = contents(tmp / "srv");
-                const std::string descriptors = openDescriptors();
-                const InstallRun run = installHere(w.request(dst), n, plan.error, disk);
-                SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") failed with " + cause);
-                EXPECT_EQ(openDescriptors(), descriptors) << "a descriptor was left open";
-                if (run.failedCall.empty()) {
-                    // No call of that number: the install ran to its end.
-                    EXPECT_EQ(run.rc, whole.rc) << run.failed;
-                    EXPECT_EQ(contents(tmp / "srv"), done);
+        for (const Kind& kind : kinds()) {
+            SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
+            ASSERT_NO_FATAL_FAILURE(fresh(kind));
+            const std::string first = contents(tmp / "srv");
+            std::vector<std::string> calls;
+            kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
+            const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+            kv::install::sys::beforeCall = nullptr;
+            // What confirms a done install once everything is in place: the syncs
+            // after its last change, and the look at the program folder's place.
+            size_t lastChange = calls.size();
+            for (size_t i = calls.size(); i-- > 0;)
+                if (changesTheDisk(calls[i])) {
+                    lastChange = i;
                     break;
                 }
-                if (run.rc != 0 && run.rc != kv::install::kNotConfirmed) {
-                    ++refused;
-                    EXPECT_EQ(run.rc, 1);
-                    // Named with its cause: the system's error in words (a
-                    // refused permission may be told as the permission the
-                    // user lacks, with what to do); or refused as without it.
-                    const bool named = run.failed.find(cause) != std::string::npos ||
-                                       (plan.error == EACCES && run.failed.find("permesso") != std::string::npos) ||
-                                       (plan.error == EROFS && run.failed.find("sola lettura") != std::string::npos &&
-                                        run.failed.find("permesso") == std::string::npos) ||
-                                       (!taken && run.failed == whole.failed);
-                    EXPECT_TRUE(named) << run.failed;
-                    if (run.failed.find("che questa installazione aveva preparato e non è riuscita a eliminare") !=
-                        std::string::npos) {
-                        // Refused (as without the fault, or by it), and the
-                        // fault struck while what the refusal prepared was
-                        // removed: what is left, hidden, is said, and the
-                        // next run removes it.
-                        EXPECT_EQ(shown(contents(tmp / "srv")), shown(before)) << run.failed;
-                        const InstallRun next = installHere(w.request(dst), 0, 0, disk);
-                        EXPECT_EQ(next.failed, whole.failed);
-                        EXPECT_EQ(contents(tmp / "srv"), taken ? done : before) << next.failed;
+            const auto confirming = [&](long n) {
+                const size_t at = size_t(n - 1);
+                return lastChange < calls.size() && at > lastChange && at < calls.size() &&
+                       (calls[at] == "fsync" || calls[at] == "stat");
+            };
+            // Done, or refused with the folder as it was: one kind always; on a
+            // disk without rename flags or links, every update that brings
+            // files in, the disk named.
+            const bool taken = whole.rc == 0;
+            ASSERT_EQ(whole.rc, refusedOn(kind, disk) ? 1 : 0) << whole.failed;
+            if (!taken && disk == Disk::WithoutRenameFlagsOrLinks &&
+                std::string(kind.what).find("not empty") == std::string::npos)
+                EXPECT_NE(whole.failed.find(kv::install::causeOf(kv::install::kNoMoveWithoutReplace)),
+                          std::string::npos)
+                    << whole.failed;
+            ASSERT_EQ(whole.warned, "");
+            const std::string done = contents(tmp / "srv");
+            if (!taken) ASSERT_EQ(done, first);
+            ASSERT_GT(whole.calls, 50);
+
+            // Every call with EIO; a sample with the other errors a failing
+            // system gives (no memory, no permission, a disk gone read-only).
+            struct Plan {
+                int error;
+                long every;
+            };
+            for (const Plan plan : {Plan{EIO, 1}, Plan{ENOMEM, 7}, Plan{EACCES, 5}, Plan{EROFS, 5}}) {
+                const std::string cause = kv::install::causeOf(plan.error);
+                long refused = 0;
+                for (long n = 1;; n += plan.every) {
+                    ASSERT_NO_FATAL_FAILURE(fresh(kind));
+                    const std::string before = contents(tmp / "srv");
+                    const std::string descriptors = openDescriptors();
+                    const InstallRun run = installHere(w.request(dst), n, plan.error, disk);
+                    SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") failed with " + cause);
+                    EXPECT_EQ(openDescriptors(), descriptors) << "a descriptor was left open";
+                    if (run.failedCall.empty()) {
+                        // No call of that number: the install ran to its end.
+                        EXPECT_EQ(run.rc, whole.rc) << run.failed;
+                        EXPECT_EQ(contents(tmp / "srv"), done);
+                        break;
+                    }
+                    if (run.rc != 0 && run.rc != kv::install::kNotConfirmed) {
+                        ++refused;
+                        EXPECT_EQ(run.rc, 1);
+                        // Named with its cause: the system's error in words (a
+                        // refused permission may be told as the permission the
+                        // user lacks, with what to do); or refused as without it.
+                        const bool named =
+                            run.failed.find(cause) != std::string::npos ||
+                            (plan.error == EACCES && run.failed.find("permesso") != std::string::npos) ||
+                            (plan.error == EROFS && run.failed.find("sola lettura") != std::string::npos &&
+                             run.failed.find("permesso") == std::string::npos) ||
+                            (!taken && run.failed == whole.failed);
+                        EXPECT_TRUE(named) << run.failed;
+                        if (run.failed.find("che questa installazione aveva preparato e non è riuscita a eliminare") !=
+                            std::string::npos) {
+                            // Refused (as without the fault, or by it), and the
+                            // fault struck while what the refusal prepared was
+                            // removed: what is left, hidden, is said, and the
+                            // next run removes it.
+                            EXPECT_EQ(shown(contents(tmp / "srv")), shown(before)) << run.failed;
+                            const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+                            EXPECT_EQ(next.failed, whole.failed);
+                            EXPECT_EQ(contents(tmp / "srv"), taken ? done : before) << next.failed;
+                            continue;
+                        }
+                        EXPECT_EQ(contents(tmp / "srv"), before) << run.failed;
                         continue;
                     }
-                    EXPECT_EQ(contents(tmp / "srv"), before) << run.failed;
-                    continue;
+                    EXPECT_TRUE(taken) << "refused without the failure, taken with it";
+                    // Done, though a call failed: one whose failure changes nothing
+                    // (a user's name for a message), or one after the program was
+                    // in place, which is told, and which the next run ends. An
+                    // install whose confirmation failed (a last sync, the look at
+                    // its place) is one not confirmed, and says so by its status,
+                    // and by that alone: no program is started after it.
+                    // (A sync answered "read-only disk" has nothing to confirm.)
+                    const bool confirmedNot =
+                        confirming(n) && !(plan.error == EROFS && calls[size_t(n - 1)] == "fsync");
+                    EXPECT_EQ(run.rc == kv::install::kNotConfirmed, confirmedNot)
+                        << run.failedCall << ": " << run.warned << run.failed;
+                    if (run.warned.empty()) {
+                        EXPECT_EQ(run.rc, 0);
+                        EXPECT_EQ(contents(tmp / "srv"), done) << run.said;
+                        continue;
+                    }
+                    EXPECT_NE(run.warned.find(cause), std::string::npos) << run.warned;
+                    const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+                    EXPECT_EQ(next.rc, 0) << next.failed;
+                    EXPECT_EQ(contents(tmp / "srv"), done) << run.warned;
                 }
-                EXPECT_TRUE(taken) << "refused without the failure, taken with it";
-                // Done, though a call failed: one whose failure changes nothing
-                // (a user's name for a message), or one after the program was
-                // in place, which is told, and which the next run ends. An
-                // install whose confirmation failed (a last sync, the look at
-                // its place) is one not confirmed, and says so by its status,
-                // and by that alone: no program is started after it.
-                // (A sync answered "read-only disk" has nothing to confirm.)
-                const bool confirmedNot = confirming(n) && !(plan.error == EROFS && calls[size_t(n - 1)] == "fsync");
-                EXPECT_EQ(run.rc == kv::install::kNotConfirmed, confirmedNot)
-                    << run.failedCall << ": " << run.warned << run.failed;
-                if (run.warned.empty()) {
-                    EXPECT_EQ(run.rc, 0);
-                    EXPECT_EQ(contents(tmp / "srv"), done) << run.said;
-                    continue;
-                }
-                EXPECT_NE(run.warned.find(cause), std::string::npos) << run.warned;
-                const InstallRun next = installHere(w.request(dst), 0, 0, disk);
-                EXPECT_EQ(next.rc, 0) << next.failed;
-                EXPECT_EQ(contents(tmp / "srv"), done) << run.warned;
+                EXPECT_GT(refused, 0);
             }
-            EXPECT_GT(refused, 0);
-
         }
-    }
     EXPECT_EQ(contents(w.build) + contents(w.data), sources) << "the install wrote where it only reads";
 }
 
@@ -219,8 +222,7 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
                              "), the state it left:\n" + left);
                 if (left != first &&
                     std::none_of(states.begin(), states.end(), [&](const auto& st) { return st.first == left; })) {
-                    ASSERT_NO_FATAL_FAILURE(
-                        copyAsItIs(tmp / "srv", tmp / ("states/" + std::to_string(states.size()))));
+                    ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", tmp / ("states/" + std::to_string(states.size()))));
                     states.emplace_back(left, cut);
                 }
                 const InstallRun next = installHere(w.request(dst), 0, 0, disk);
@@ -267,7 +269,9 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
                         // hidden for itself.
                         if (shown(after) != shown(before))
                             EXPECT_EQ(run.failed.find("è rimasta come era."), std::string::npos)
-                                << run.failed << "It was:\n" << shown(before) << "It is:\n" << shown(after);
+                                << run.failed << "It was:\n"
+                                << shown(before) << "It is:\n"
+                                << shown(after);
                     } else if (run.warned.empty()) {
                         EXPECT_EQ(after, done);
                     }
@@ -307,7 +311,9 @@ TEST_F(InstallFaultsTest, APersistentFailureSaysWhatItLeaves) {
                 if (rc == 1 && after != before && shown(after) == shown(before))
                     EXPECT_NE(failed.find("che questa installazione aveva preparato e non è riuscita a eliminare"),
                               std::string::npos)
-                        << failed << "It was:\n" << before << "It is:\n" << after;
+                        << failed << "It was:\n"
+                        << before << "It is:\n"
+                        << after;
                 if (after != before) EXPECT_EQ(failed.find("rimasta come era."), std::string::npos) << failed;
                 const InstallRun next = installHere(w.request(dst), 0, 0, disk);
                 EXPECT_EQ(next.rc, whole.rc) << next.failed;

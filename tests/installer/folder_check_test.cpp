@@ -343,7 +343,8 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
          {"Impossibile usare la cartella del programma @/altrui: appartiene all'utente " + other + ".",
           "Se è la cartella dell'officina dell'utente " + other + ", dare il comando come l'utente " + other +
               ", a cui appartiene la cartella, da un terminale aperto nella sua sessione grafica (il programma si "
-              "apre sul suo schermo). Oppure, solo se l'officina passa all'utente nobody, che da ora in poi la userà al "
+              "apre sul suo schermo). Oppure, solo se l'officina passa all'utente nobody, che da ora in poi la userà "
+              "al "
               "posto dell'utente " +
               other +
               ", un amministratore gli assegna la cartella, con tutto quello che contiene, con il comando\n  sudo "
@@ -360,7 +361,8 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
               "-R " +
               other + " '@/mista'\npoi dare il comando come l'utente " + other +
               ", a cui appartiene ora la cartella, da un terminale aperto nella sua sessione grafica",
-          "Oppure, solo se l'officina passa all'utente nobody, che da ora in poi la userà al posto dell'utente " + other +
+          "Oppure, solo se l'officina passa all'utente nobody, che da ora in poi la userà al posto dell'utente " +
+              other +
               ", un amministratore gli assegna tutto quello che la cartella contiene con il comando\n  sudo chown "
               "-R nobody '@/mista'\npoi avviare di nuovo."},
          true},
@@ -436,7 +438,8 @@ TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
             // the install needs: once it takes the folder, so does the install.
             const Outcome checked = runInstall(w.request(target, true), nobody);
             out = runInstall(w.request(target), nobody);
-            if (checked.rc == 0) EXPECT_EQ(out.rc, 0) << "the check took the folder, the install refused:\n" << out.failed;
+            if (checked.rc == 0)
+                EXPECT_EQ(out.rc, 0) << "the check took the folder, the install refused:\n" << out.failed;
             if (out.rc != 1) break;
             EXPECT_EQ(checked.failed, out.failed);
             if (target == odd)
@@ -617,7 +620,7 @@ TEST(GroupListsTest, AnAnswerOfNoneIsNeverTakenForAGroupWithoutOtherUsers) {
         int answer;        // what it returns then: 0, or ENOENT
         int after;         // the entries of the list of users given before it ends
         std::string cause;
-        bool notRoot;      // root's own entry would make the list whole
+        bool notRoot;  // root's own entry would make the list whole
     };
     const std::vector<NoneRow> answers = {
         {"the group has no entry", "getgrgid_r", 0, 0, groupCause, false},

@@ -321,10 +321,10 @@ TEST_F(FolderLockTest, AStoppedHolderIsNamedWithCommandsThatWork) {
     enum class As { Me, Nobody, Other };
     struct Row {
         const char* what;
-        As holder;    // whose process holds the lock
-        bool install; // an install of Kavelto, or another program
-        As meets;     // who meets it: the user the tests run as, or nobody
-        bool resume;  // the command followed: the one that resumes it, else the one that ends it
+        As holder;     // whose process holds the lock
+        bool install;  // an install of Kavelto, or another program
+        As meets;      // who meets it: the user the tests run as, or nobody
+        bool resume;   // the command followed: the one that resumes it, else the one that ends it
     };
     const std::vector<Row> rows = {
         {"this user's stopped install, resumed", As::Me, true, As::Me, true},
@@ -509,8 +509,8 @@ TEST_F(FolderLockTest, ATracedHolderIsNamedAsHeldByTheProgramThatTracesIt) {
             EXPECT_TRUE(waited);
             EXPECT_EQ(out.rc, 0) << out.failed;
             for (const std::string& text :
-                 {std::string("attendo che finisca"), std::string("la tiene ferma un programma che la traccia"),
-                  tracer, std::string("va avanti quando quel programma la lascia andare"),
+                 {std::string("attendo che finisca"), std::string("la tiene ferma un programma che la traccia"), tracer,
+                  std::string("va avanti quando quel programma la lascia andare"),
                   "(processo " + std::to_string(pids[0]) + ")"})
                 EXPECT_NE(out.said.find(text), std::string::npos) << text << "\n" << out.said;
             for (const char* text : {"Ctrl+Z", "sospes", "-CONT", " fg ", "riprend"})

@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderNamesTest, ::testing::ValuesIn(kNames),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string shown;
                              for (const char* c = info.param; *c; ++c) {
-                                 const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                                                    (*c >= '0' && *c <= '9');
+                                 const bool plain =
+                                     (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
                                  if (plain)
                                      shown += *c;
                                  else if (shown.empty() || shown.back() != '_')

@@ -545,7 +545,7 @@ protected:
     void endsWhole(Disk disk, const ShapeExpected& e, std::vector<std::string>* refusals = nullptr) {
         ShapeChoices choices(dst, w.build, tmp / "srv", tmp / "srv/.Kavelto.nuova", e.names);
         bool othersBrought = false;
-        std::string followed;  // the refusal whose first way the last round followed
+        std::string followed;                       // the refusal whose first way the last round followed
         std::vector<std::string> followedCommands;  // and that way's commands
         for (int round = 0;; ++round) {
             SCOPED_TRACE(round == 0 ? std::string("the first run")
@@ -559,8 +559,8 @@ protected:
                                           << run.failed << run.warned << run.done;
             if (checked.rc == 1 && run.rc == 1) {
                 EXPECT_EQ(adviceWays(checked), adviceWays(run)) << "the check:\n"
-                                                                              << checked.failed << "\nthe install:\n"
-                                                                              << run.failed;
+                                                                << checked.failed << "\nthe install:\n"
+                                                                << run.failed;
                 for (size_t way = 0; way < adviceWays(run); ++way)
                     EXPECT_EQ(adviceCommands(checked, way), adviceCommands(run, way))
                         << "way " << way + 1 << "; the check:\n"

@@ -64,12 +64,12 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
              for (const auto& [path, bytes] : earlier) removeAll(w.build + "/" + path.substr(0, path.find('/')));
          },
          "non è uguale a nessun originale"},
-        {"a copy whose list was never written, an archive saved again in the build folder since", "verified",
+        {"a copy whose list was never written, an archive saved again in the build folder since",
+         "verified",
          [&] { writeText(w.build + "/Clienti.pro", "the customers saved again"); },
          "/.archivi.copia/Clienti.pro non è uguale all'originale",
          {{"Clienti.pro", "the customers saved again"}}},
-        {"a file moved in, then deleted from the folder", "moved Clienti.pro",
-         [&] { removeAll(dst + "/Clienti.pro"); },
+        {"a file moved in, then deleted from the folder", "moved Clienti.pro", [&] { removeAll(dst + "/Clienti.pro"); },
          "Clienti.pro non è più nella copia, né nella cartella del programma"},
         {"a file moved in, then a folder put at its name", "moved Clienti.pro",
          [&] {
@@ -96,35 +96,55 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
         {"a folder of the list taken out of the copy", "copy whole",
          [&] { removeAll(copy + "/Documenti_Allegati/2026"); },
          "Documenti_Allegati/2026 non è più nella copia, né nella cartella del programma"},
-        {"a file of the list taken out of the copy and out of the build folder", "copy whole",
+        {"a file of the list taken out of the copy and out of the build folder",
+         "copy whole",
          [&] {
              removeAll(copy + "/Logo.bmp");
              removeAll(w.build + "/Logo.bmp");
          },
-         "Logo.bmp non è più nella copia, né nella cartella del programma", {{"Logo.bmp", "<missing>"}}},
+         "Logo.bmp non è più nella copia, né nella cartella del programma",
+         {{"Logo.bmp", "<missing>"}}},
         {"a link in the copy", "copy whole", [&] { makeLink("Kavelto.ini", copy + "/collegamento"); },
          "/.archivi.copia/collegamento è un collegamento, non un file né una cartella"},
         {"a FIFO in a copy whose moves began", "moved Clienti.pro",
          [&] { ASSERT_EQ(::mkfifo((copy + "/Documenti_Allegati/canale").c_str(), 0600), 0); },
          "/.archivi.copia/Documenti_Allegati/canale è un canale di comunicazione (FIFO)"},
-        {"another user's file in the copy", "copy whole",
+        {"another user's file in the copy",
+         "copy whole",
          [&] {
              writeText(copy + "/Appunti.txt", "nobody's notes");
              giveAllToNobody(copy + "/Appunti.txt");
          },
-         "/.archivi.copia/Appunti.txt appartiene all'utente ", {}, {}, true},
+         "/.archivi.copia/Appunti.txt appartiene all'utente ",
+         {},
+         {},
+         true},
         // Two ways out where the folder has a file of the copy's name: either
         // set aside, as the message says, the first way or the other.
-        {"the folder's own file at a name the copy holds, the copy's kept", "copy whole",
-         [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
-         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini", {}, 1, false,
-         "the folder's own settings"},
-        {"the folder's own file at a name the copy holds, the folder's kept", "copy whole",
+        {"the folder's own file at a name the copy holds, the copy's kept",
+         "copy whole",
          [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
          "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
-         {{"Kavelto.ini", "the folder's own settings"}}, 0, false, "settings"},
-        {"a file at the copy's name", nullptr, [&] { writeText(copy, "a user's notes"); },
-         "al nome @/.archivi.copia, dove l'installazione prepara la copia", {}, 0, false, "a user's notes"},
+         {},
+         1,
+         false,
+         "the folder's own settings"},
+        {"the folder's own file at a name the copy holds, the folder's kept",
+         "copy whole",
+         [&] { writeText(dst + "/Kavelto.ini", "the folder's own settings"); },
+         "c'è già @/Kavelto.ini, e la copia ne ha un altro, @/.archivi.copia/Kavelto.ini",
+         {{"Kavelto.ini", "the folder's own settings"}},
+         0,
+         false,
+         "settings"},
+        {"a file at the copy's name",
+         nullptr,
+         [&] { writeText(copy, "a user's notes"); },
+         "al nome @/.archivi.copia, dove l'installazione prepara la copia",
+         {},
+         0,
+         false,
+         "a user's notes"},
     };
     const std::string aside = tmp / "srv/Kavelto-da-controllare";
     RowsNeedingRoot notRun;
@@ -151,7 +171,8 @@ TEST_F(InstallFaultsTest, EveryRefusalAboutALeftCopySaysWhatLeadsToAWholeWorksho
         EXPECT_NE(run.failed.find(refusal), std::string::npos) << run.failed;
         const size_t cause = run.failed.find("Causa:");
         EXPECT_NE(checked.failed.find(run.failed.substr(std::min(cause, run.failed.size()))), std::string::npos)
-            << checked.failed << "\n" << run.failed;
+            << checked.failed << "\n"
+            << run.failed;
         EXPECT_EQ(contents(tmp / "srv") + contents(w.build), before);
         if (!followCommands(run, row.way)) continue;
         if (row.setAside)
@@ -194,21 +215,34 @@ TEST_F(InstallFaultsTest, TheCommandsRemoveAnInstallsRecordsOnlyOnceEverythingEl
         std::vector<std::string> records;  // below `left`
         bool notes;                        // it holds the user's notes, kept to the end
     } rows[] = {
-        {"a copy whose list was damaged after the first moves", &all[2], "moved Clienti.pro", copy,
+        {"a copy whose list was damaged after the first moves",
+         &all[2],
+         "moved Clienti.pro",
+         copy,
          [&] {
              std::string text = readText(copy + "/.copia-completa");
              text.resize(text.size() / 2);
              writeText(copy + "/.copia-completa", text);
          },
-         {".copia-completa"}, false},
-        {"a copy without its list, holding a trial's empty file and a file seen nowhere else", &all[2], nullptr,
+         {".copia-completa"},
+         false},
+        {"a copy without its list, holding a trial's empty file and a file seen nowhere else",
+         &all[2],
+         nullptr,
          copy,
          [&] {
-             writeFiles(copy, {{"Clienti.pro", "customers of years"}, {".prova", ""}, {"appunti.txt", "a user's notes"}});
+             writeFiles(copy,
+                        {{"Clienti.pro", "customers of years"}, {".prova", ""}, {"appunti.txt", "a user's notes"}});
          },
-         {".prova"}, true},
-        {"a new folder prepared whole, with a file added since", &all[0], "stage whole", stage,
-         [&] { writeText(stage + "/appunti.txt", "a user's notes"); }, {".copia-completa"}, true},
+         {".prova"},
+         true},
+        {"a new folder prepared whole, with a file added since",
+         &all[0],
+         "stage whole",
+         stage,
+         [&] { writeText(stage + "/appunti.txt", "a user's notes"); },
+         {".copia-completa"},
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -244,8 +278,7 @@ TEST_F(InstallFaultsTest, TheCommandsRemoveAnInstallsRecordsOnlyOnceEverythingEl
         EXPECT_EQ(next.rc, 0) << next.failed;
         for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
         EXPECT_EQ(listing(row.left), "<missing>");
-        if (row.notes)
-            EXPECT_NE((contents(dst) + contents(aside)).find("[a user's notes]"), std::string::npos);
+        if (row.notes) EXPECT_NE((contents(dst) + contents(aside)).find("[a user's notes]"), std::string::npos);
     }
     removeAll(aside);
 }
@@ -445,8 +478,8 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
     const struct {
         const char* name;
         bool beside;  // beside the program folder's place (a new folder), else in the folder
-    } places[] = {{".archivi.copia", false}, {".archivi.pronti", false}, {".prova-disco", false},
-                  {".Kavelto.nuova", true}};
+    } places[] = {
+        {".archivi.copia", false}, {".archivi.pronti", false}, {".prova-disco", false}, {".Kavelto.nuova", true}};
     Child nobody;
     nobody.asNobody = true;
     // The earlier version's files are the user's own (another user's are
@@ -494,9 +527,9 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
         // folder, here this user's), root's folder only takes another name
         // there: no folder is made where this user could put a link in its
         // place, for root's things to land in.
-        const std::string kept = place.beside
-                                     ? tmp / ("srv/" + std::string(place.name + 1) + ".da-controllare/Appunti.txt")
-                                     : tmp / ("srv/Kavelto-da-controllare/" + std::string(place.name + 1) + "/Appunti.txt");
+        const std::string kept =
+            place.beside ? tmp / ("srv/" + std::string(place.name + 1) + ".da-controllare/Appunti.txt")
+                         : tmp / ("srv/Kavelto-da-controllare/" + std::string(place.name + 1) + "/Appunti.txt");
         EXPECT_EQ(readText(kept), "root's notes");
         if (place.beside) EXPECT_EQ(out.failed.find("mkdir"), std::string::npos) << out.failed;
     }

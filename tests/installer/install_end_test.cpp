@@ -68,8 +68,8 @@ TEST_F(InstallFaultsTest, AProgramFolderRenamedDuringTheInstallIsNotTakenForInPl
     const struct {
         const char* what;
         const Kind* kind;
-        const char* at;      // the step after which the folder is renamed
-        bool another;        // another folder put at its name
+        const char* at;  // the step after which the folder is renamed
+        bool another;    // another folder put at its name
     } cases[] = {
         {"an update, renamed", &all[1], "replaced Guida.pdf", false},
         {"an update, renamed and another folder made at its name", &all[1], "replaced Guida.pdf", true},

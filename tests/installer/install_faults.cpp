@@ -86,15 +86,15 @@ std::string contents(const std::string& dir) {
 std::map<std::string, std::string> earlierIn(const std::string& build) {
     std::map<std::string, std::string> out;
     std::function<void(const std::string&, const std::string&)> walk = [&](const std::string& dir,
-                                                                            const std::string& at) {
+                                                                           const std::string& at) {
         const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return;
         const std::vector<std::string> names = namesIn(fd);
         ::close(fd);
         for (const std::string& name : names) {
             const std::string path = at.empty() ? name : at + "/" + name;
-            if (at.empty() && (name == "kavelto" || name == "kavelto_sound.so" || name == "Guida.pdf" ||
-                               name == "CMakeCache.txt"))
+            if (at.empty() &&
+                (name == "kavelto" || name == "kavelto_sound.so" || name == "Guida.pdf" || name == "CMakeCache.txt"))
                 continue;
             struct stat st {};
             if (::lstat((dir + "/" + name).c_str(), &st) != 0) continue;
@@ -151,18 +151,24 @@ void copyAsItIs(const std::string& from, const std::string& to) {
 
 const char* diskName(Disk disk) {
     switch (disk) {
-    case Disk::WithRenameFlags: return "a disk with rename flags";
-    case Disk::WithoutRenameFlags: return "a disk without rename flags";
-    case Disk::WithoutRenameFlagsOrLinks: break;
+    case Disk::WithRenameFlags:
+        return "a disk with rename flags";
+    case Disk::WithoutRenameFlags:
+        return "a disk without rename flags";
+    case Disk::WithoutRenameFlagsOrLinks:
+        break;
     }
     return "a disk without rename flags or links";
 }
 
 const char* diskTestName(Disk disk) {
     switch (disk) {
-    case Disk::WithRenameFlags: return "RenameFlags";
-    case Disk::WithoutRenameFlags: return "NoRenameFlags";
-    case Disk::WithoutRenameFlagsOrLinks: break;
+    case Disk::WithRenameFlags:
+        return "RenameFlags";
+    case Disk::WithoutRenameFlags:
+        return "NoRenameFlags";
+    case Disk::WithoutRenameFlagsOrLinks:
+        break;
     }
     return "NoRenameFlagsOrLinks";
 }
@@ -348,9 +354,9 @@ std::vector<InstallFaultsTest::Kind> InstallFaultsTest::kinds() {
          }},
         {"an update of a folder without archives",
          [](const std::string& dst) {
-             writeFiles(dst, {{"kavelto", "old program"},
-                              {"kavelto_sound.so", "old player"},
-                              {"Avviso.mp3", "shipped sound"}});
+             writeFiles(
+                 dst,
+                 {{"kavelto", "old program"}, {"kavelto_sound.so", "old player"}, {"Avviso.mp3", "shipped sound"}});
              makeFolder(dst + "/Documenti_Allegati");
          }},
         // An attachments folder that holds files already: the earlier ones

@@ -271,7 +271,7 @@ TEST_F(InstallRaceTest, AFolderSwappedAfterItWasCheckedIsNeverUsed) {
          [this] {
              if (::rename((tmp / "sw/Kavelto").c_str(), (tmp / "sw/Kavelto.spostata").c_str()) != 0 ||
                  ::mkdir((tmp / "sw/Kavelto").c_str(), 0755) != 0)
-                ::_exit(94);
+                 ::_exit(94);
          },
          tmp / "sw/Kavelto"},
         {"a folder of its path, made by the install", tmp / "sw2/nuova/Kavelto", "made nuova",

@@ -170,8 +170,8 @@ Holder::Holder(const std::string& dir, const std::vector<std::string>& args, boo
     }
     if (pid_ == 0) {
         if (asNobody) becomeNobody();
-        if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 ||
-                          ::setresuid(user, user, user) != 0))
+        if (user != 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0))
             ::_exit(97);
         ::dup2(release[0], 4);
         ::dup2(held[1], 5);
@@ -803,8 +803,9 @@ std::string adviceFault(const std::vector<std::string>& commands) {
                 elsewhere = true;
         }
         if (!elsewhere)
-            return shown + ": deletes a file that no command before it gave a second name (ln) or found in "
-                           "another file (cmp)";
+            return shown +
+                   ": deletes a file that no command before it gave a second name (ln) or found in "
+                   "another file (cmp)";
     }
     return "";
 }

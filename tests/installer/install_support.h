@@ -93,8 +93,7 @@ private:
 // with the group of the same number (the tests run as root).
 class Holder {
 public:
-    Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst,
-           uid_t user = 0);
+    Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst, uid_t user = 0);
     ~Holder();
     pid_t pid() const { return pid_; }
     int releaseFd() const { return release_; }
@@ -154,7 +153,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;    // names belo
 void writeFiles(const std::string& dir, const Files& files);
 void makeFolder(const std::string& path, mode_t mode = 0755);  // and its parents
 void makeLink(const std::string& target, const std::string& path);
-void makeSocket(const std::string& path);  // an AF_UNIX socket bound there (its file stays)
+void makeSocket(const std::string& path);                    // an AF_UNIX socket bound there (its file stays)
 void giveTo(const std::string& path, uid_t uid, gid_t gid);  // lchown
 void setMode(const std::string& path, mode_t mode);
 void removeAll(const std::string& path);

@@ -42,10 +42,12 @@ TEST(InstallWordsTest, EachErrorIsToldByItsCause) {
         {EXDEV, "i file stanno su due dischi diversi"},
         {ENOMEM, "la memoria del computer è esaurita"},
         {EPIPE, "chi leggeva quello che il comando scrive ha smesso di leggerlo (come fa head dopo le prime righe)"},
-        {EINTR, "la richiesta al sistema viene interrotta di continuo da un segnale (un altro programma manda segnali "
-                "a questo senza sosta)"},
-        {ENFILE, "il sistema ha aperto tutti i file che può tenere aperti insieme, per tutti i programmi: chiudere "
-                 "qualche programma e avviare di nuovo"},
+        {EINTR,
+         "la richiesta al sistema viene interrotta di continuo da un segnale (un altro programma manda segnali "
+         "a questo senza sosta)"},
+        {ENFILE,
+         "il sistema ha aperto tutti i file che può tenere aperti insieme, per tutti i programmi: chiudere "
+         "qualche programma e avviare di nuovo"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::strerror(row.error));
@@ -110,36 +112,46 @@ TEST(InstallWordsTest, AnAdviceIsPrintedFromItsValue) {
         std::vector<std::vector<std::string>> ways;  // the commands of each way, as the value has them
     } rows[] = {
         {"words alone", Advice{{}, "Avviare di nuovo."}, "Avviare di nuovo.", {}},
-        {"a way with no command is words alone", oneWay("Controllare il file", {}, ", poi avviare di nuovo."),
-         "Controllare il file, poi avviare di nuovo.", {}},
+        {"a way with no command is words alone",
+         oneWay("Controllare il file", {}, ", poi avviare di nuovo."),
+         "Controllare il file, poi avviare di nuovo.",
+         {}},
         {"one command, what follows it, the last words",
          Advice{{{"Ridarsi il permesso", {"chmod u+r 'a'"}, "poi avviare di nuovo.", {}}}, " Fine."},
          "Ridarsi il permesso con il comando\n  chmod u+r 'a'\npoi avviare di nuovo. Fine.",
          {{"chmod u+r 'a'"}}},
-        {"several commands, the comma of the words left to theirs", keep,
+        {"several commands, the comma of the words left to theirs",
+         keep,
          "Tenere il primo" + stop + "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\n",
          {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}}},
-        {"one command after a comma keeps it", oneWay("Metterlo da parte,", {"mkdir -- 'a'"}),
-         "Metterlo da parte, con il comando\n  mkdir -- 'a'\n", {{"mkdir -- 'a'"}}},
-        {"another way after a command", orElse(keep, other),
+        {"one command after a comma keeps it",
+         oneWay("Metterlo da parte,", {"mkdir -- 'a'"}),
+         "Metterlo da parte, con il comando\n  mkdir -- 'a'\n",
+         {{"mkdir -- 'a'"}}},
+        {"another way after a command",
+         orElse(keep, other),
          "Tenere il primo" + stop +
              "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\noppure, per tenere l'altro, metterlo da parte con il "
              "comando\n  mv -n -T -- 'c' 'a/c'\npoi avviare.",
          {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}, {"mv -n -T -- 'c' 'a/c'"}}},
-        {"another way after a sentence", orElse(keep + "Poi avviare di nuovo.", other),
+        {"another way after a sentence",
+         orElse(keep + "Poi avviare di nuovo.", other),
          "Tenere il primo" + stop +
              "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\nPoi avviare di nuovo.\nOppure, per tenere l'altro, "
              "metterlo da parte con il comando\n  mv -n -T -- 'c' 'a/c'\npoi avviare.",
          {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}, {"mv -n -T -- 'c' 'a/c'"}}},
-        {"another way after words that go on", orElse(oneWay("Copiarli,", {"cp -n -- 'b' 'c'"}, "poi avviare"), other),
+        {"another way after words that go on",
+         orElse(oneWay("Copiarli,", {"cp -n -- 'b' 'c'"}, "poi avviare"), other),
          "Copiarli, con il comando\n  cp -n -- 'b' 'c'\npoi avviare; oppure, per tenere l'altro, metterlo da parte "
          "con il comando\n  mv -n -T -- 'c' 'a/c'\npoi avviare.",
          {{"cp -n -- 'b' 'c'"}, {"mv -n -T -- 'c' 'a/c'"}}},
-        {"another way after none is words and an advice", orElse(Advice{{}, "Solo se serve, "}, other),
+        {"another way after none is words and an advice",
+         orElse(Advice{{}, "Solo se serve, "}, other),
          "Solo se serve, per tenere l'altro, metterlo da parte con il comando\n  mv -n -T -- 'c' 'a/c'\npoi "
          "avviare.",
          {{"mv -n -T -- 'c' 'a/c'"}}},
-        {"words before and after an advice", "Impossibile. " + keep + "Poi avviare di nuovo.",
+        {"words before and after an advice",
+         "Impossibile. " + keep + "Poi avviare di nuovo.",
          "Impossibile. Tenere il primo" + stop + "  mkdir -- 'a'\n  mv -n -T -- 'b' 'a/b'\nPoi avviare di nuovo.",
          {{"mkdir -- 'a'", "mv -n -T -- 'b' 'a/b'"}}},
         {"two advices one after the other are one way in parts, and keep the second's other ways",
@@ -183,8 +195,7 @@ TEST(FolderCheckRefusalTest, ARefusalThePermissionsDoNotExplainIsTheSystems) {
         {"an existing folder", tmp / "srv/Kavelto", "faccessat", "",
          "Impossibile scrivere nella cartella del programma " + tmp / "srv/Kavelto" + ": il sistema nega all'utente "},
         {"a folder to be made", tmp / "vuota/a/Kavelto", "faccessat", "",
-         "Impossibile creare la cartella del programma " + tmp / "vuota/a/Kavelto" +
-             ": il sistema nega all'utente "},
+         "Impossibile creare la cartella del programma " + tmp / "vuota/a/Kavelto" + ": il sistema nega all'utente "},
         {"a folder on the path", tmp / "srv/Kavelto", "openat", "Kavelto",
          "Impossibile raggiungere la cartella del programma " + tmp / "srv/Kavelto" + ": il sistema nega all'utente "},
     };

@@ -54,8 +54,8 @@ protected:
         // The installer takes the shipped files from the data/ folder of the
         // source folder its build folder was made from (the cache names the
         // clone).
-        ASSERT_NO_FATAL_FAILURE(
-            writeFiles(w.clone + "/data", {{"unins000.dll", "shipped password file"}, {"Avviso.mp3", "shipped sound"}}));
+        ASSERT_NO_FATAL_FAILURE(writeFiles(
+            w.clone + "/data", {{"unins000.dll", "shipped password file"}, {"Avviso.mp3", "shipped sound"}}));
         ASSERT_NO_FATAL_FAILURE(copyInstaller(installer));
         makeFolder(tmp / "bin");
         makeFolder(tmp / "srv");
@@ -63,11 +63,11 @@ protected:
 
     // Another install of this user's, holding the lock until released.
     std::unique_ptr<Holder> anotherInstall() {
-        return std::make_unique<Holder>(tmp / "srv",
-                                        std::vector<std::string>{bashNamed(tmp / "bin", "kavelto-installa"), "-c",
-                                                                 "echo held >&5; read -r _ <&4", "kavelto-installa",
-                                                                 tmp / "srv/Altra"},
-                                        false, true);
+        return std::make_unique<Holder>(
+            tmp / "srv",
+            std::vector<std::string>{bashNamed(tmp / "bin", "kavelto-installa"), "-c", "echo held >&5; read -r _ <&4",
+                                     "kavelto-installa", tmp / "srv/Altra"},
+            false, true);
     }
 
     TempFolder tmp;
@@ -119,15 +119,15 @@ TEST_F(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
         ::usleep(10000);
     }
     EXPECT_FALSE(ended) << "the installer ended before it said that it waits (status " << status << ")";
-    EXPECT_TRUE(ended || pending(pid, SIGPIPE)) << "the installer did not say that it waits within " << kvtest::kHangSeconds << " s";
+    EXPECT_TRUE(ended || pending(pid, SIGPIPE))
+        << "the installer did not say that it waits within " << kvtest::kHangSeconds << " s";
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_GE(reader, 0) << std::strerror(errno);
     holder->release();
     const std::string failed = kvtest::readChildPipe(errors[0], pid).toStdString();
     ::close(errors[0]);
     if (!ended)
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     std::string said;
     char buf[4096];
     for (ssize_t n; reader >= 0 && (n = ::read(reader, buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
@@ -136,13 +136,14 @@ TEST_F(InstallerOutputTest, ALineTheSystemRefusesTakesNoLaterLine) {
     // The install is done, but not all it said was read: it does not end
     // well, and says why on its errors.
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << status << "\n" << failed;
-    EXPECT_EQ(failed, "Kavelto: l'uscita del programma di installazione non ha accettato una riga di quello che "
-                      "diceva, che è andata persa.\nCausa: chi leggeva quello che il comando scrive ha smesso di "
-                      "leggerlo (come fa head dopo le prime righe).\nKavelto: il programma è stato messo nella "
-                      "cartella del programma " +
-                          target +
-                          ", ma quello che l'installazione diceva non è arrivato per intero: ripeterla con "
-                          "un'uscita che accetti tutto il suo testo.\n");
+    EXPECT_EQ(failed,
+              "Kavelto: l'uscita del programma di installazione non ha accettato una riga di quello che "
+              "diceva, che è andata persa.\nCausa: chi leggeva quello che il comando scrive ha smesso di "
+              "leggerlo (come fa head dopo le prime righe).\nKavelto: il programma è stato messo nella "
+              "cartella del programma " +
+                  target +
+                  ", ma quello che l'installazione diceva non è arrivato per intero: ripeterla con "
+                  "un'uscita che accetti tutto il suo testo.\n");
     EXPECT_EQ(said, "Kavelto: programma installato nella nuova cartella " + target + ".\n");
     EXPECT_EQ(readText(target + "/kavelto"), "new program");
 }
@@ -166,7 +167,8 @@ TEST_F(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) 
             ::dup2(errors[1], 2);
             for (int fd = 3; fd < 1024; ++fd) ::close(fd);
             if (check)
-                ::execl(installer.c_str(), installer.c_str(), "--controlla", target.c_str(), static_cast<char*>(nullptr));
+                ::execl(installer.c_str(), installer.c_str(), "--controlla", target.c_str(),
+                        static_cast<char*>(nullptr));
             else
                 ::execl(installer.c_str(), installer.c_str(), target.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
@@ -187,8 +189,7 @@ TEST_F(InstallerOutputTest, AnInstallEndedWhileItWaitsSaysThatItChangedNothing) 
         ::kill(pid, SIGTERM);
         const std::string failed = kvtest::readChildPipe(errors[0], pid).toStdString();
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         ::close(output[0]);
         ::close(errors[0]);
         holder->release();
@@ -230,8 +231,7 @@ TEST_F(InstallerOutputTest, AnOutputNobodyReadsEndsNoInstall) {
     }
     ::close(output[1]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4)
         << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : std::to_string(status));
     EXPECT_EQ(readText(target + "/kavelto"), "new program");
@@ -256,8 +256,10 @@ TEST_F(InstallerOutputTest, ALineThatCannotBeWrittenIsAFailure) {
         {"the last line of a new folder's install", target, false, 1, 4,
          "Kavelto: l'uscita del programma di installazione non ha accettato una riga di quello che diceva, che è "
          "andata persa.\nCausa: il disco è pieno.\nKavelto: il programma è stato messo nella cartella del "
-         "programma " + target + ", ma quello che l'installazione diceva non è arrivato per intero: ripeterla con "
-         "un'uscita che accetti tutto il suo testo.\n"},
+         "programma " +
+             target +
+             ", ma quello che l'installazione diceva non è arrivato per intero: ripeterla con "
+             "un'uscita che accetti tutto il suo testo.\n"},
         {"the last line of an update", target, false, 1, 4, "Kavelto: l'uscita del programma di installazione"},
         {"the check's lines, when it says none", target, true, 1, 0, ""},
         {"a refusal's errors", tmp / "srv/Occupata", false, 2, 1, ""},
@@ -282,8 +284,7 @@ TEST_F(InstallerOutputTest, ALineThatCannotBeWrittenIsAFailure) {
             ::_exit(127);
         }
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         const std::string said = readText(other);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == row.status) << status << "\n" << said;
         EXPECT_EQ(said.substr(0, row.said.size()), row.said) << said;

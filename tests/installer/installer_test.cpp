@@ -255,9 +255,9 @@ TEST_F(InstallerTest, AnExistingFolderWithoutArchivesIsNew) {
         EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
     }
     std::string beside;
-    for (const std::string& line : {std::string("d attachments folder made"), std::string("d empty"),
-                                    std::string("d installed"), std::string("d settings"),
-                                    std::string("d settings and program")})
+    for (const std::string& line :
+         {std::string("d attachments folder made"), std::string("d empty"), std::string("d installed"),
+          std::string("d settings"), std::string("d settings and program")})
         beside += line + "\n";
     std::string top;
     std::istringstream lines(listing(tmp / "srv"));
@@ -467,9 +467,9 @@ TEST_F(InstallerTest, WhatStandsInTheWayStopsTheInstallBeforeItStarts) {
         const std::string before = listing(cut);
         const Outcome out = runInstall(fromEarlier(cut));
         EXPECT_EQ(out.rc, 1);
-        for (const std::string& text : {"Impossibile copiare nella cartella del programma " + cut + " gli archivi",
-                                        std::string("La cartella del programma è rimasta come era"),
-                                        "Causa: " + row.cause + "."})
+        for (const std::string& text :
+             {"Impossibile copiare nella cartella del programma " + cut + " gli archivi",
+              std::string("La cartella del programma è rimasta come era"), "Causa: " + row.cause + "."})
             EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
         EXPECT_EQ(listing(cut), before);
         // What is in the way is set aside: the next run ends with every

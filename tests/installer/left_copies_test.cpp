@@ -142,8 +142,9 @@ TEST_F(InstallFaultsTest, ALeftCopyWhoseListIsDamagedIsKeptAndNamed) {
     ASSERT_NO_FATAL_FAILURE(left.installWhole());
     const std::string& copy = left.copy;
     const std::string& list = left.list;
-    const char* const damaged = "/.archivi.copia/.copia-completa, che l'installazione scrive quando la copia è "
-                                "completa e controllata, è danneggiato";
+    const char* const damaged =
+        "/.archivi.copia/.copia-completa, che l'installazione scrive quando la copia è "
+        "completa e controllata, è danneggiato";
     // The first install is cut once the copy is whole (before any move), or
     // after its first moves (2026.lav and Clienti.pro are in the folder then,
     // the rest still in the copy).
@@ -160,35 +161,29 @@ TEST_F(InstallFaultsTest, ALeftCopyWhoseListIsDamagedIsKeptAndNamed) {
         std::function<void()> make;
     };
     const std::vector<Damage> damages = {
-        {"the count changed",
-         left.edit([](std::string& text) {
+        {"the count changed", left.edit([](std::string& text) {
              const size_t at = text.rfind("fine ");
              text.replace(at, text.find(' ', at + 5) - at, "fine 99");
          })},
-        {"a digit of the checksum changed",
-         left.edit([](std::string& text) {
+        {"a digit of the checksum changed", left.edit([](std::string& text) {
              char& digit = text[text.size() - 2];
              digit = digit == '0' ? '1' : '0';
          })},
-        {"a size changed",
-         left.edit([&](std::string& text) {
+        {"a size changed", left.edit([&](std::string& text) {
              const size_t line = lineOf(text, "Kavelto.ini");
              ASSERT_EQ(text.compare(line, 4, "f 8 "), 0) << text;
              text[line + 2] = '9';
          })},
-        {"a line removed",
-         left.edit([&](std::string& text) {
+        {"a line removed", left.edit([&](std::string& text) {
              const size_t line = lineOf(text, "Logo.bmp");
              text.erase(line, text.find('\n', line) - line + 1);
          })},
         {"the list cut short", left.edit([](std::string& text) { text.resize(text.size() / 2); })},
         {"the list emptied", left.edit([](std::string& text) { text.clear(); })},
-        {"bytes garbled",
-         left.edit([](std::string& text) {
+        {"bytes garbled", left.edit([](std::string& text) {
              for (size_t i = text.size() / 3; i < text.size() / 3 + 8; ++i) text[i] = '\0';
          })},
-        {"the list of the earlier form cut short",
-         left.edit([](std::string& text) {
+        {"the list of the earlier form cut short", left.edit([](std::string& text) {
              text = listOfTheEarlierForm(text);
              text.resize(text.size() - 9);
          })},
@@ -511,8 +506,7 @@ TEST_P(LeftCopyLookTest, EveryCallThatFailsWhileALeftCopyIsLookedAtIsAFailure) {
     removeAll(saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStateCheckedAndInstalled, LeftCopyLookTest,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(EveryStateCheckedAndInstalled, LeftCopyLookTest, ::testing::ValuesIn([] {
                              std::vector<LeftCopyLook> looks;
                              for (int state = 0; state < int(std::size(kLeftCopyStates)); ++state)
                                  for (const bool checkOnly : {true, false}) looks.push_back({state, checkOnly});
@@ -532,9 +526,9 @@ INSTANTIATE_TEST_SUITE_P(EveryStateCheckedAndInstalled, LeftCopyLookTest,
 TEST_F(InstallFaultsTest, AMoveThatBeganIsSeenByAnyFileItBroughtIn) {
     const std::map<std::string, std::string> fixture = earlierIn(w.build);
     for (const auto& [path, bytes] : fixture) removeAll(w.build + "/" + path.substr(0, path.find('/')));
-    writeFiles(w.build, {{"Documenti_Allegati/a.pdf", "an attachment"},
-                         {"Logo.bmp", "the logo"},
-                         {"Magazzino.pro", "the warehouse"}});
+    writeFiles(
+        w.build,
+        {{"Documenti_Allegati/a.pdf", "an attachment"}, {"Logo.bmp", "the logo"}, {"Magazzino.pro", "the warehouse"}});
     removeAll(dst);
     writeFiles(dst, {{"kavelto", "old program"}, {"kavelto_sound.so", "old player"}});
     Child cut;

@@ -77,7 +77,7 @@ TEST_F(InstallFaultsTest, AReadThatFailsWhileALeftCopyIsComparedKeepsItAndIsName
     const std::string before = contents(tmp / "srv");
     const struct {
         const char* what;
-        int read;              // which read of Clienti.pro and its original fails (1, 2: the copy's, to its end; 3: the original's); 0: every read
+        int read;  // which read of Clienti.pro and its original fails (1, 2: the copy's, to its end; 3: the original's); 0: every read
         std::string named;     // the file the refusal says it could not read
         std::string notNamed;  // the file it never says it could not read
     } rows[] = {
@@ -329,7 +329,7 @@ TEST_F(InstallFaultsTest, AFileRewrittenWithItsDateSetBackOrSwappedForAnotherUse
              ASSERT_EQ(::stat(file.c_str(), &before), 0);
              // The system's clock is let pass the file's time of change, so
              // that the write gives it another.
-             for (struct timespec now {};;) {
+             for (struct timespec now{};;) {
                  ASSERT_EQ(::clock_gettime(CLOCK_REALTIME_COARSE, &now), 0);
                  if (now.tv_sec > before.st_ctim.tv_sec ||
                      (now.tv_sec == before.st_ctim.tv_sec && now.tv_nsec > before.st_ctim.tv_nsec))

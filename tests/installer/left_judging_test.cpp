@@ -34,9 +34,9 @@ class LeftJudgingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(writeFiles(tmp / "B", {{"Clienti.pro", "clienti 1"},
-                                                      {"Fornitori.pro", "fornitori"},
-                                                      {"Documenti_Allegati/a.pdf", "allegato"},
-                                                      {"kavelto", "programma"}}));
+                                                       {"Fornitori.pro", "fornitori"},
+                                                       {"Documenti_Allegati/a.pdf", "allegato"},
+                                                       {"kavelto", "programma"}}));
         ASSERT_NO_FATAL_FAILURE(writeFiles(tmp / "D", {{"unins000.dll", "iniziale"}, {"Modelli/m.txt", "modello"}}));
         ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "P"));
         build = open(tmp / "B");
@@ -59,8 +59,9 @@ protected:
     // The tree of the folder at `path`, lists left out.
     std::vector<Entry> tree(const std::string& path) {
         std::vector<Entry> got;
-        const kv::install::Problem p = kv::install::listTree(
-            open(path), "", &got, 0, [](const std::string& n, const struct stat&) { return !kv::install::isListName(n); });
+        const kv::install::Problem p =
+            kv::install::listTree(open(path), "", &got, 0,
+                                  [](const std::string& n, const struct stat&) { return !kv::install::isListName(n); });
         EXPECT_FALSE(p) << path;
         return got;
     }
@@ -72,7 +73,6 @@ protected:
     std::vector<int> opened;
     kv::install::Removal removal;
 };
-
 
 void putBack(const std::string& path, const struct stat& st) {
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -105,15 +105,15 @@ TEST_F(LeftJudgingTest, APreparedFolderIsWholeOnlyAsItsListNamesItAndAsTheBuildF
     } rows[] = {
         {"none", [] {}, true, Mismatch::None, "", false},
         {"the build folder's file gone", [&] { removeAll(tmp / "B/Clienti.pro"); }, true, Mismatch::None, "", false},
-        {"the list under its writing name too", [&] { ASSERT_EQ(::link((s + "/.copia-completa").c_str(),
-                                                                         (s + "/.copia-completa.nuova").c_str()), 0); },
-         true, Mismatch::None, "", false},
+        {"the list under its writing name too",
+         [&] { ASSERT_EQ(::link((s + "/.copia-completa").c_str(), (s + "/.copia-completa.nuova").c_str()), 0); }, true,
+         Mismatch::None, "", false},
         {"a listed file removed", [&] { removeAll(s + "/Fornitori.pro"); }, false, Mismatch::None, "", false},
         {"a file added", [&] { writeText(s + "/Altro.pro", "altro"); }, false, Mismatch::Extra, "Altro.pro", false},
         {"a file added in a folder", [&] { writeText(s + "/Documenti_Allegati/b.pdf", "b"); }, false, Mismatch::Extra,
          "Documenti_Allegati/b.pdf", false},
-        {"a file given to another user", [&] { giveTo(s + "/Fornitori.pro", kNobody, kNobody); }, false,
-         Mismatch::None, "", true},
+        {"a file given to another user", [&] { giveTo(s + "/Fornitori.pro", kNobody, kNobody); }, false, Mismatch::None,
+         "", true},
         {"a file written over at its size, its time put back", [&] { writeOver(s + "/Clienti.pro", "clienti 2"); },
          false, Mismatch::Differs, "Clienti.pro", false},
         {"the build folder's file saved anew", [&] { writeText(tmp / "B/Clienti.pro", "clienti 2"); }, false,
@@ -143,13 +143,13 @@ TEST_F(LeftJudgingTest, APreparedFolderIsWholeOnlyAsItsListNamesItAndAsTheBuildF
         SCOPED_TRACE(row.change);
         if (row.needsRoot && !root()) continue;
         ASSERT_NO_FATAL_FAILURE(removeAll(s));
-        ASSERT_NO_FATAL_FAILURE(writeFiles(tmp / "B", {{"Clienti.pro", "clienti 1"},
-                                                      {"Documenti_Allegati/a.pdf", "allegato"}}));
+        ASSERT_NO_FATAL_FAILURE(
+            writeFiles(tmp / "B", {{"Clienti.pro", "clienti 1"}, {"Documenti_Allegati/a.pdf", "allegato"}}));
         ASSERT_NO_FATAL_FAILURE(writeFiles(s, {{"Clienti.pro", "clienti 1"},
-                                              {"Fornitori.pro", "fornitori"},
-                                              {"Documenti_Allegati/a.pdf", "allegato"},
-                                              {"unins000.dll", "iniziale"},
-                                              {"Modelli/m.txt", "modello"}}));
+                                               {"Fornitori.pro", "fornitori"},
+                                               {"Documenti_Allegati/a.pdf", "allegato"},
+                                               {"unins000.dll", "iniziale"},
+                                               {"Modelli/m.txt", "modello"}}));
         const int stage = open(s);
         ASSERT_EQ(kv::install::writeWholeList(removal, stage, tree(s)), 0);
         ASSERT_NO_FATAL_FAILURE(row.make());

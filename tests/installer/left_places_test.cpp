@@ -98,8 +98,8 @@ TEST_F(InstallFaultsTest, APreparedFolderChangedOnceWholeIsNotFinishedAsWhole) {
         {"a file of its list cut short, its first bytes the earlier one's",
          [&] { writeText(stage + "/Clienti.pro", "customers"); }},
         {"a file added", [&] { writeText(stage + "/appunti.txt", "a user's notes"); }, false, "a user's notes"},
-        {"a file of its list given to another user", [&] { giveTo(stage + "/Kavelto.ini", kNobody, kNobody); },
-         false, nullptr, true},
+        {"a file of its list given to another user", [&] { giveTo(stage + "/Kavelto.ini", kNobody, kNobody); }, false,
+         nullptr, true},
         {"its list replaced by a folder",
          [&] {
              removeAll(list);
@@ -166,8 +166,11 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
         const char* said;  // null: what is there goes, and the install ends done
         bool needsRoot = false;
     } rows[] = {
-        {"a link among the earlier version's files", [&] { removeAll(w.build + "/Logo.bmp");
-                                                            makeLink("Kavelto.ini", w.build + "/Logo.bmp"); },
+        {"a link among the earlier version's files",
+         [&] {
+             removeAll(w.build + "/Logo.bmp");
+             makeLink("Kavelto.ini", w.build + "/Logo.bmp");
+         },
          "/build/Logo.bmp è un collegamento, non un file né una cartella"},
         {"a FIFO among the earlier version's files",
          [&] {
@@ -253,7 +256,8 @@ TEST_F(InstallFaultsTest, WhatANewFolderIsPreparedBesideIsLookedAtByTheCheckAsBy
     // is moved aside as told.
     const std::vector<Kind> all = kinds();
     for (const bool seenElsewhere : {true, false}) {
-        SCOPED_TRACE(seenElsewhere ? "an update, beside it a copy cut off" : "an update, beside it a file of someone's");
+        SCOPED_TRACE(seenElsewhere ? "an update, beside it a copy cut off"
+                                   : "an update, beside it a file of someone's");
         ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
         writeText(stage + "/Clienti.pro", "customers");
         if (!seenElsewhere) writeText(stage + "/appunti.txt", "notes");
@@ -508,8 +512,10 @@ TEST_F(InstallFaultsTest, WhatStandsWhereTheDiskIsTriedIsNamedAndLeftByTheCheckA
                 std::string said = row.said;
                 for (size_t at; (at = said.find('@')) != std::string::npos;) said.replace(at, 1, trial);
                 EXPECT_EQ(run.rc, 1);
-                EXPECT_NE(run.failed.find("Causa: al nome " + trial + ", dove il controllo del disco prova a "
-                                          "spostare un file, " + said),
+                EXPECT_NE(run.failed.find("Causa: al nome " + trial +
+                                          ", dove il controllo del disco prova a "
+                                          "spostare un file, " +
+                                          said),
                           std::string::npos)
                     << run.failed;
                 EXPECT_EQ(contents(tmp / "srv"), before);
@@ -731,13 +737,16 @@ TEST_F(InstallFaultsTest, WhatIsFoundOrCannotBeLookedAtIsToldAsItIs) {
         const char* failing;  // the call ("fstatat .Guida.pdf.vecchio") that fails with EIO; null: none
         std::vector<std::string> said;
     } cases[] = {
-        {"a look for what an install cut off left that fails", [] {}, ".Guida.pdf.vecchio",
+        {"a look for what an install cut off left that fails",
+         [] {},
+         ".Guida.pdf.vecchio",
          {"Impossibile controllare se nella cartella del programma " + dst +
               " è rimasto .Guida.pdf.vecchio da un'installazione interrotta. La cartella del programma è rimasta "
               "come era",
           kv::install::causeOf(EIO)}},
         {"a file where an earlier version left its copy",
-         [&] { writeText(dst + "/.archivi.pronti", "someone's notes"); }, nullptr,
+         [&] { writeText(dst + "/.archivi.pronti", "someone's notes"); },
+         nullptr,
          {"al nome " + dst + "/.archivi.pronti", "c'è un file, che nessuna installazione di questo utente vi ha messo",
           "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo, eseguendo uno dopo l'altro, "
           "fermandosi al primo che dà errore, i comandi\n  mkdir -- "}},
@@ -751,8 +760,7 @@ TEST_F(InstallFaultsTest, WhatIsFoundOrCannotBeLookedAtIsToldAsItIs) {
         faults.error = EIO;
         const std::string failing = c.failing ? c.failing : "";
         kv::install::sys::beforeCall = [&](const char* call, const char* name) {
-            if (!failing.empty() && std::string(call) == "fstatat" && name == failing)
-                faults.failAt = faults.calls + 1;
+            if (!failing.empty() && std::string(call) == "fstatat" && name == failing) faults.failAt = faults.calls + 1;
         };
         std::string failed;
         EXPECT_EQ(installWith(w.request(dst), &faults, &failed), 1);

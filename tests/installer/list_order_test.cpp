@@ -57,10 +57,16 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
     const std::vector<Kind> all = kinds();
     const Kind& kind = all[2];  // an existing folder that gets the earlier archives
     const std::string copy = dst + "/.archivi.copia";
-    const std::vector<std::string> copied = {"2026.lav", "Clienti.pro", "Clienti.pro.jrn",
-                                             "Documenti_Allegati", "Documenti_Allegati/2026",
-                                             "Documenti_Allegati/2026/b.pdf", "Documenti_Allegati/a.pdf",
-                                             "Kavelto.ini", "Logo.bmp", "unins000.dll"};
+    const std::vector<std::string> copied = {"2026.lav",
+                                             "Clienti.pro",
+                                             "Clienti.pro.jrn",
+                                             "Documenti_Allegati",
+                                             "Documenti_Allegati/2026",
+                                             "Documenti_Allegati/2026/b.pdf",
+                                             "Documenti_Allegati/a.pdf",
+                                             "Kavelto.ini",
+                                             "Logo.bmp",
+                                             "unins000.dll"};
     for (const Disk disk : {Disk::WithRenameFlags, Disk::WithoutRenameFlags}) {
         SCOPED_TRACE(diskName(disk));
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
@@ -80,9 +86,7 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
         const std::string writing = ".copia-completa.nuova";
         const size_t listRenamed =
             log.find(listMade, [&](const CallLog::Call& c) { return isMove(c) && c.name == writing; });
-        EXPECT_GE(log.find(0, [](const CallLog::Call& c) {
-                      return c.call == "openat" && c.name == ".copia-completa";
-                  }),
+        EXPECT_GE(log.find(0, [](const CallLog::Call& c) { return c.call == "openat" && c.name == ".copia-completa"; }),
                   listRenamed)
             << "the list is made at its own name";
         // The first move of the copy's files, after the list's naming.
@@ -93,9 +97,8 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
         EXPECT_LT(copySynced, firstMove) << "something moves in before the list's name and its folder are synced";
         // Moved in, the emptied copy goes list first too (its emptied folders,
         // merged into the folder's own, would be missing from a list left).
-        const size_t wholeGone = log.find(firstMove, [](const CallLog::Call& c) {
-            return c.call == "unlinkat" && c.name == ".copia-completa";
-        });
+        const size_t wholeGone = log.find(
+            firstMove, [](const CallLog::Call& c) { return c.call == "unlinkat" && c.name == ".copia-completa"; });
         const size_t foldersGone = log.find(firstMove, [](const CallLog::Call& c) {
             return c.call == "unlinkat" && (c.name == "Documenti_Allegati" || c.name == "2026");
         });
@@ -110,9 +113,8 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
         CallLog::stop();
         ASSERT_EQ(refused.rc, 1);
         EXPECT_EQ(readText(copy + "/.copia-completa"), "<missing>");
-        const size_t listGone = log.find(firstMove, [](const CallLog::Call& c) {
-            return c.call == "unlinkat" && c.name == ".copia-completa";
-        });
+        const size_t listGone = log.find(
+            firstMove, [](const CallLog::Call& c) { return c.call == "unlinkat" && c.name == ".copia-completa"; });
         ASSERT_LT(listGone, log.calls.size());
         for (size_t i = firstMove + 1; i < listGone; ++i)
             if (log.calls[i].call == "unlinkat")
@@ -120,8 +122,7 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
                     << log.calls[i].name << " of the copy removed before its list";
         const size_t goneSynced =
             log.find(listGone, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == copy; });
-        const size_t nextRemoved =
-            log.find(listGone + 1, [](const CallLog::Call& c) { return c.call == "unlinkat"; });
+        const size_t nextRemoved = log.find(listGone + 1, [](const CallLog::Call& c) { return c.call == "unlinkat"; });
         EXPECT_LT(goneSynced, nextRemoved) << "the copy's files go before the list's removal is synced";
     }
 }

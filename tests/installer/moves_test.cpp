@@ -60,7 +60,7 @@ TEST_F(InstallFaultsTest, ADiskWithoutRenameFlagsGivesTheSameInstall) {
 TEST(MovesTest, AMoveNeverReplacesWhatStandsAtItsNewName) {
     const struct {
         const char* what;
-        bool folder;  // a folder is moved, else a file
+        bool folder;                                   // a folder is moved, else a file
         std::function<void(const std::string&)> make;  // what stands at the new name
     } rows[] = {
         {"a file onto nothing", false, [](const std::string&) {}},
@@ -174,7 +174,8 @@ TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
     const std::string done = contents(tmp / "srv");
     ASSERT_NO_FATAL_FAILURE(fresh(kind));
     ASSERT_TRUE(cutAfterLink());
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &a), 0);
     ASSERT_EQ(::stat((dst + "/.archivi.copia/Clienti.pro").c_str(), &b), 0);
     ASSERT_EQ(a.st_ino, b.st_ino) << "not cut between the link and the unlink";
@@ -323,9 +324,10 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
     ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
     const InstallRun refused = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
     EXPECT_EQ(refused.rc, 1);
-    EXPECT_NE(flat(refused.failed).find("copiare tutta la cartella del programma " + dst +
-                                        ", con tutto quello che contiene (archivi, impostazioni, allegati e "
-                                        "cartelle nascoste)"),
+    EXPECT_NE(flat(refused.failed)
+                  .find("copiare tutta la cartella del programma " + dst +
+                        ", con tutto quello che contiene (archivi, impostazioni, allegati e "
+                        "cartelle nascoste)"),
               std::string::npos)
         << refused.failed;
     EXPECT_NE(refused.failed.find("Una cartella nuova e vuota non basta"), std::string::npos) << refused.failed;

@@ -42,8 +42,8 @@ TEST_F(RemovalTest, ASecondNameGoesOnlyWhereTheOtherNameIsTheVeryFile) {
     const struct {
         const char* what;
         std::function<void(const std::string& old, const std::string& other)> make;
-        int answer;     // what removeSecondName answers
-        bool oldGoes;   // the old name is gone after it
+        int answer;    // what removeSecondName answers
+        bool oldGoes;  // the old name is gone after it
     } rows[] = {
         {"the very file under both names",
          [](const std::string& old, const std::string& other) {
@@ -64,8 +64,7 @@ TEST_F(RemovalTest, ASecondNameGoesOnlyWhereTheOtherNameIsTheVeryFile) {
          },
          ESTALE, false},
         {"nothing at the other name",
-         [](const std::string& old, const std::string&) { writeText(old, "the workshop's customers"); }, ENOENT,
-         false},
+         [](const std::string& old, const std::string&) { writeText(old, "the workshop's customers"); }, ENOENT, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -117,8 +116,8 @@ TEST_F(RemovalTest, AnotherUsersThingInATreeIsKeptAsTheirsWhetherTheUserCanReadI
                     remove ? removal.remove(dir, ".archivi.copia", kv::install::Removal::Holds::Copy)
                            : removal.look(dir, ".archivi.copia", kv::install::Removal::Holds::Copy);
                 char line[256];
-                const int n = std::snprintf(line, sizeof line, "%d %d %u %s\n", int(k.why), k.error,
-                                            unsigned(k.owner), k.at.c_str());
+                const int n = std::snprintf(line, sizeof line, "%d %d %u %s\n", int(k.why), k.error, unsigned(k.owner),
+                                            k.at.c_str());
                 if (::write(answers[1], line, size_t(n)) != n) ::_exit(1);
             }
         });

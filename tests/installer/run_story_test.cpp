@@ -150,10 +150,7 @@ const std::vector<StoryRow>& storyRows() {
          "la cartella è rimasta come era",
          "Kavelto: programma aggiornato nella cartella /srv/officina/kavelto."},
         {"two left, neither for an error",
-         {false,
-          false,
-          false,
-          {{kCopyKept, 0}, {{StoryLeft::ProgramPart, ".kavelto_sound.so.nuovo", ""}, 0}}},
+         {false, false, false, {{kCopyKept, 0}, {{StoryLeft::ProgramPart, ".kavelto_sound.so.nuovo", ""}, 0}}},
          true,
          "La cartella del programma è rimasta come era, salvo la cartella nascosta .archivi.copia, che non viene "
          "eliminata perché /srv/officina/kavelto/.archivi.copia/nota.txt appartiene all'utente nobody e il file "

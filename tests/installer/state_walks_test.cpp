@@ -223,8 +223,8 @@ std::vector<WalkEntry> walkEntries(const std::vector<bool>& earliers, const std:
 }
 
 std::string walkEntryName(const ::testing::TestParamInfo<WalkEntry>& info) {
-    return std::string(info.param.noArchiveFirst ? "NoArchiveFirst_" : "") + diskTestName(info.param.disk) +
-           "_Part" + std::to_string(info.param.part + 1) + "of" + std::to_string(kWalkParts);
+    return std::string(info.param.noArchiveFirst ? "NoArchiveFirst_" : "") + diskTestName(info.param.disk) + "_Part" +
+           std::to_string(info.param.part + 1) + "of" + std::to_string(kWalkParts);
 }
 
 class StateWalkTest : public InstallFaultsTest, public ::testing::WithParamInterface<WalkEntry> {};
@@ -263,9 +263,9 @@ TEST_P(UpdateStateWalkTest, EveryStateACutUpdateLeavesEndsWholeOrIsRefusedWithAd
         setMode(tmp / "srv", 0755);
         writeFiles(dst, {{"kavelto", "old program"}, {"kavelto_sound.so", "old player"}});
     };
-    SCOPED_TRACE(std::string(entry.noArchiveFirst ? "no archive before the shipped sound"
-                                                  : "the fixture's earlier version") +
-                 ", on " + diskName(entry.disk));
+    SCOPED_TRACE(
+        std::string(entry.noArchiveFirst ? "no archive before the shipped sound" : "the fixture's earlier version") +
+        ", on " + diskName(entry.disk));
     StateWalk walk(tmp, w, dst);
     long refused = 0;
     ASSERT_NO_FATAL_FAILURE(walk.walk(entry.disk, olderProgram, earlier, actions, entry.part, &refused));

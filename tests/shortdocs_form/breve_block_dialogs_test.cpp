@@ -103,8 +103,9 @@ TEST_P(BreveBlockDialogTest, TwoColumnsOfCaptionedFieldsWithTheirLimitsAndNothin
         EXPECT_EQ(d->minimumSize(), d->maximumSize());
         QLabel* info = d->findChild<QLabel*>(QStringLiteral("lblIstruzioni"));
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->text(), "Inserire i dati, fare clic su Applica e chiudi e poi sul pulsante Salva per salvare le "
-                                "modifiche.");
+        EXPECT_EQ(info->text(),
+                  "Inserire i dati, fare clic su Applica e chiudi e poi sul pulsante Salva per salvare le "
+                  "modifiche.");
         ASSERT_EQ(d->fields.size(), static_cast<int>(GetParam().fields.size()));
         const int middle = d->width() / 2;
         int index = 0;
@@ -200,7 +201,8 @@ TEST_P(BreveBlockDialogTest, EnterWalksTheRingAndNeverConfirms) {
         }
         QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
     });
-    for (const BreveBlockField& b : twin().block) EXPECT_EQ(f->controlText(b.control), "before") << b.control.toStdString();
+    for (const BreveBlockField& b : twin().block)
+        EXPECT_EQ(f->controlText(b.control), "before") << b.control.toStdString();
 }
 
 TEST_P(BreveBlockDialogTest, OpensWithTheTrimmedLabelsAndWritesBackWhatIsShownOrNothingOnCancel) {

@@ -189,8 +189,7 @@ std::optional<std::string> outOfReachWithoutOverride(const std::vector<TestPlace
     const QByteArray said = readChildPipe(ends[0], pid);
     ::close(ends[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 0) return std::string();
     size_t found[2] = {0, 0};
@@ -254,8 +253,7 @@ void runWherePermissionBitsHold() {
     const std::string said = readChildPipe(ends[0], pid).toStdString();
     ::close(ends[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     const std::string them = kOverridingNamed;
     const std::string how = "Run again without " + them;
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -265,9 +263,10 @@ void runWherePermissionBitsHold() {
     // Its outcome, as Google Test reports it: the test run, passed, failed or
     // skipped.
     QFile file(report);
-    const QJsonArray suites = file.open(QIODevice::ReadOnly)
-                                  ? QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("testsuites")].toArray()
-                                  : QJsonArray();
+    const QJsonArray suites =
+        file.open(QIODevice::ReadOnly)
+            ? QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("testsuites")].toArray()
+            : QJsonArray();
     QJsonObject run;
     for (const QJsonValue& suite : suites)
         for (const QJsonValue& one : suite[QStringLiteral("testsuite")].toArray())

@@ -44,9 +44,8 @@ namespace {
 
 // What follows "nel campo " in `warning` when it is an article, or empty.
 QString articleAfterNelCampo(const QString& warning) {
-    static const QRegularExpression article(
-        QStringLiteral("nel campo ((?:il|lo|la|i|gli|le|un|uno|una)\\s|l'|un')"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression article(QStringLiteral("nel campo ((?:il|lo|la|i|gli|le|un|uno|una)\\s|l'|un')"),
+                                            QRegularExpression::CaseInsensitiveOption);
     return article.match(warning).captured(1);
 }
 
@@ -61,8 +60,8 @@ QString articleAfterNelCampo(const QString& warning) {
 }
 
 TEST(AmountCaptions, TheArticleCheckCatchesAnArticle) {
-    EXPECT_FALSE(namesTheFieldByItsCaption(
-        QString::fromUtf8("Attenzione: il valore indicato nel campo la quantit\u00e0 della linea 1 non \u00e8 un numero")));
+    EXPECT_FALSE(namesTheFieldByItsCaption(QString::fromUtf8(
+        "Attenzione: il valore indicato nel campo la quantit\u00e0 della linea 1 non \u00e8 un numero")));
     EXPECT_FALSE(namesTheFieldByItsCaption(QStringLiteral("il valore indicato nel campo l'aliquota IVA non")));
     EXPECT_TRUE(namesTheFieldByItsCaption(QStringLiteral("il valore indicato nel campo Quant. della linea 1 non")));
     EXPECT_TRUE(namesTheFieldByItsCaption(QStringLiteral("il valore indicato nel campo Importo totale non")));
@@ -151,7 +150,8 @@ ShownCaption shownCaption(QWidget* w) {
             if (column > 0 && !labelText(grid->itemAtPosition(row, column - 1)).isEmpty())
                 return {labelText(grid->itemAtPosition(row, column - 1)), 0};
         } else if (auto* box = qobject_cast<QBoxLayout*>(holder)) {
-            if (index > 0 && !labelText(box->itemAt(index - 1)).isEmpty()) return {labelText(box->itemAt(index - 1)), 0};
+            if (index > 0 && !labelText(box->itemAt(index - 1)).isEmpty())
+                return {labelText(box->itemAt(index - 1)), 0};
         }
     }
     return {};
@@ -316,8 +316,8 @@ TEST(AmountCaptions, TheRulesWarningsNameTheirFieldsByTheirCaptions) {
     }
     // The stock dialog's total over a stock, then a quantity, that is no number.
     for (StockChange change : {StockChange::Add, StockChange::Subtract}) {
-        rows.push_back({"stock", stockTotalWarning(change, stockTotal(change, QStringLiteral("x"), QStringLiteral("1"),
-                                                                      QString()))});
+        rows.push_back({"stock", stockTotalWarning(
+                                     change, stockTotal(change, QStringLiteral("x"), QStringLiteral("1"), QString()))});
         rows.push_back({"stock change", stockTotalWarning(change, stockTotal(change, QStringLiteral("1"),
                                                                              QStringLiteral("x"), QString()))});
     }

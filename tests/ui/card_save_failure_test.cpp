@@ -79,27 +79,45 @@ template <class Required>
 std::vector<std::pair<QString, QString>> saveFailureDocumentFields(const QList<Required>& required) {
     std::vector<std::pair<QString, QString>> out;
     for (const Required& r : required)
-        out.emplace_back(r.control, r.control == QLatin1String("txtData") ? QStringLiteral("01/02/2026")
-                                                                         : QStringLiteral("1"));
+        out.emplace_back(r.control,
+                         r.control == QLatin1String("txtData") ? QStringLiteral("01/02/2026") : QStringLiteral("1"));
     return out;
 }
 
 std::vector<SaveFailureCase> saveFailureCases() {
     return {
-        {"Clienti", saveFailureShow<TfrmClienti>, "Clienti.pro", "la scheda cliente",
-         {{"txtCognome", "Rossi"}, {"txtNome", "Mario"}}, "txtNome"},
-        {"Magazzino", saveFailureShow<TfrmMagazzino>, "Magazzino.pro", "la scheda articolo",
-         {{"txtCodice", "FLT-001"}}, "txtCodice"},
-        {"Attrezzature", saveFailureShow<TfrmAttrezzature>, "Attrezzature.pro", "la scheda attrezzatura",
-         {{"txtCodice", "PNT-01"}, {"txtMarca", "Ponte"}, {"txtDataSca", "01/02/2026"}}, "txtMarca"},
-        {"Lavoro", saveFailureShowLavoro, "2026.lav", "la scheda di lavoro",
+        {"Clienti",
+         saveFailureShow<TfrmClienti>,
+         "Clienti.pro",
+         "la scheda cliente",
+         {{"txtCognome", "Rossi"}, {"txtNome", "Mario"}},
+         "txtNome"},
+        {"Magazzino",
+         saveFailureShow<TfrmMagazzino>,
+         "Magazzino.pro",
+         "la scheda articolo",
+         {{"txtCodice", "FLT-001"}},
+         "txtCodice"},
+        {"Attrezzature",
+         saveFailureShow<TfrmAttrezzature>,
+         "Attrezzature.pro",
+         "la scheda attrezzatura",
+         {{"txtCodice", "PNT-01"}, {"txtMarca", "Ponte"}, {"txtDataSca", "01/02/2026"}},
+         "txtMarca"},
+        {"Lavoro",
+         saveFailureShowLavoro,
+         "2026.lav",
+         "la scheda di lavoro",
          {{"txtMarca", "Fiat Panda"},
           {"txtTarga", "AB123CD"},
           {"txtCliente", "Rossi Mario"},
           {"txtNumScheda", "1"},
           {"txtData", "01/02/2026"}},
          "txtCliente"},
-        {"FattureXML", saveFailureShow<TfrmFattureXML>, "Archivio_Fatture.sdi", "la fattura",
+        {"FattureXML",
+         saveFailureShow<TfrmFattureXML>,
+         "Archivio_Fatture.sdi",
+         "la fattura",
          {{"txtNumero", "1"},
           {"txtData", "01/02/2026"},
           {"txtDenominazioneDitta", "Officina"},

@@ -338,9 +338,10 @@ TEST_F(LavoroTest, ArchiveThatCannotBeOpenedLeavesTheCardAsItWas) {
         QTest::mouseClick(card->*s.cmd, Qt::LeftButton);
         ASSERT_EQ(messages.shown.size(), 1u);
         if (s.cmd == &TfrmLavoro::cmdSalva)
-            EXPECT_TRUE(messages.shown[0].text.startsWith(archiveErrorText() + QStringLiteral("\n\r\n\rNon \u00e8 stato "
-                                                                                             "possibile salvare la "
-                                                                                             "scheda di lavoro")));
+            EXPECT_TRUE(
+                messages.shown[0].text.startsWith(archiveErrorText() + QStringLiteral("\n\r\n\rNon \u00e8 stato "
+                                                                                      "possibile salvare la "
+                                                                                      "scheda di lavoro")));
         else
             EXPECT_EQ(messages.shown[0].text, archiveErrorText(file(QStringLiteral("2026.lav"))));
         EXPECT_EQ(messages.shown[0].kind, s.kind);

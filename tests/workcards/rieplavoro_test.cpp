@@ -266,9 +266,10 @@ TEST_F(RiepLavoroTest, ACardWithAnUnreadableTotalIsNamedAndNothingIsShown) {
     EXPECT_FALSE(s.opened);  // the summary does not open
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral(
-        "Attenzione: la scheda n. 13 (posizione 5 dell'archivio \"2024.lav\") riporta nel campo \"Importo totale\" un valore non "
-        "leggibile (\"12.50\").")));
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("Attenzione: la scheda n. 13 (posizione 5 dell'archivio \"2024.lav\") riporta nel campo "
+                       "\"Importo totale\" un valore non "
+                       "leggibile (\"12.50\").")));
 }
 
 TEST_F(RiepLavoroTest, FindLastsFromOneOpeningToTheNextAndThePrintEndsWithTheTotal) {

@@ -267,15 +267,15 @@ struct LockPlace {
         Flock,    // flock(), asked whether a copy holds it
         Holders,  // which processes hold it under flock()
     };
-    uid_t owner = 0;          // the file's owner
-    mode_t mode = 0;          // NotALock: what stands there (its type, as lstat() shows it)
-    install::Fd file;         // Left: the file, open, until removed
-    struct ::stat examined {};  // Left: the file as it was examined
-    bool flocked = false;     // Left: under this process's flock()
-    QByteArray content;       // Left, MayRun, Damaged: the file's first bytes
-    bool elsewhere = false;   // MayRun: its lines name a copy of another machine
-    int error = 0;            // Unknown: the system's error
-    Question question = Reading;  // Unknown: what was asked
+    uid_t owner = 0;                           // the file's owner
+    mode_t mode = 0;                           // NotALock: what stands there (its type, as lstat() shows it)
+    install::Fd file;                          // Left: the file, open, until removed
+    struct ::stat examined {};                 // Left: the file as it was examined
+    bool flocked = false;                      // Left: under this process's flock()
+    QByteArray content;                        // Left, MayRun, Damaged: the file's first bytes
+    bool elsewhere = false;                    // MayRun: its lines name a copy of another machine
+    int error = 0;                             // Unknown: the system's error
+    Question question = Reading;               // Unknown: what was asked
     std::vector<install::LockHolder> holders;  // HeldByOthers: those processes
 };
 
@@ -580,7 +580,8 @@ int createLockFile(int dir, const char* name, const struct ::stat& folder) {
     const int group = sys::setfsgid(folder.st_gid);
     const int user = sys::setfsuid(folder.st_uid);
     // setfsuid() tells no failure: it is asked what holds now.
-    const bool asOwner = sys::setfsuid(uid_t(-1)) == int(folder.st_uid) && sys::setfsgid(gid_t(-1)) == int(folder.st_gid);
+    const bool asOwner =
+        sys::setfsuid(uid_t(-1)) == int(folder.st_uid) && sys::setfsgid(gid_t(-1)) == int(folder.st_gid);
     int fd = -1;
     int error = 0;
     if (asOwner) {
@@ -830,8 +831,7 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
             const int error = removeLeft(dir, place);
             place.file.reset();
             if (error == 0 || error == kAgain) continue;
-            if (error == kNotSafely || error == kOtherName)
-                return refuse(notSafelyText(path, error == kOtherName));
+            if (error == kNotSafely || error == kOtherName) return refuse(notSafelyText(path, error == kOtherName));
             return refuse(leftLockText(path, place.owner, writerGone(place), error, &folder));
         }
         case LockPlace::Running:

@@ -159,9 +159,10 @@ QString leftLockText(const QString& path, uid_t ownerId, bool gone, int error, c
 }
 
 QString damagedLockText(const QString& path, const QByteArray& content) {
-    const QString state = content.trimmed().isEmpty()
-                              ? QString::fromUtf8("\u00e8 vuoto")
-                              : QString::fromUtf8("\u00e8 danneggiato: non dice quale copia del programma lo ha creato");
+    const QString state =
+        content.trimmed().isEmpty()
+            ? QString::fromUtf8("\u00e8 vuoto")
+            : QString::fromUtf8("\u00e8 danneggiato: non dice quale copia del programma lo ha creato");
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella c'\u00e8 ") +
            QString::fromUtf8(kLockFile).arg(path) +
            QString::fromUtf8(
@@ -223,10 +224,11 @@ QString notSafelyText(const QString& path, bool otherName) {
 
 QString heldByOthersText(const QString& path, const std::vector<install::LockHolder>& holders) {
     const bool several = holders.size() > 1;
-    QString text = QString::fromUtf8(kNoStart) + QString::fromUtf8("Il file\n%1\nche impedisce a due copie del "
-                                                                   "programma di lavorare insieme sugli stessi "
-                                                                   "archivi")
-                                                      .arg(path);
+    QString text = QString::fromUtf8(kNoStart) + QString::fromUtf8(
+                                                     "Il file\n%1\nche impedisce a due copie del "
+                                                     "programma di lavorare insieme sugli stessi "
+                                                     "archivi")
+                                                     .arg(path);
     QString users;
     QString pids;
     for (const install::LockHolder& h : holders) {
@@ -252,8 +254,9 @@ QString heldByOthersText(const QString& path, const std::vector<install::LockHol
     const QString those = several ? QString::fromUtf8("quei programmi") : QString::fromUtf8("quel programma");
     const QString end = several ? QString::fromUtf8("terminarli") : QString::fromUtf8("terminarlo");
     if (::geteuid() == 0)
-        return text + QString::fromUtf8("\r\n\rChiudere %1, oppure %2 con il comando\n  kill%3\npoi avviare di nuovo il "
-                                        "programma.")
+        return text + QString::fromUtf8(
+                          "\r\n\rChiudere %1, oppure %2 con il comando\n  kill%3\npoi avviare di nuovo il "
+                          "programma.")
                           .arg(those, end, pids);
     return text + QString::fromUtf8(
                       "\r\n\rChiedere all'utente \"%1\" di chiudere %2, oppure %3 come amministratore con il "
@@ -373,7 +376,8 @@ QString flockFailedText(const QString& path, int error) {
 
 QString folderUnreadText(const QString& folder, int error) {
     return QString::fromUtf8(kNoStart) +
-           QString::fromUtf8("Il programma non riesce a leggere i dati della cartella\n%1\n(il suo proprietario): %2.\n\r\n\r%3")
+           QString::fromUtf8(
+               "Il programma non riesce a leggere i dati della cartella\n%1\n(il suo proprietario): %2.\n\r\n\r%3")
                .arg(folder, causeText(error), askAgain(error));
 }
 

@@ -56,8 +56,7 @@ void flag(InvoiceFill& fill, int line, const QString& warning) {
 
 }  // namespace
 
-QString unconfiguredRateWarning(const QString& rate, int line, const einvoice::VatRates& rates,
-                                const QString& remedy) {
+QString unconfiguredRateWarning(const QString& rate, int line, const einvoice::VatRates& rates, const QString& remedy) {
     if (rate.isEmpty()) return QString();
     double value = 0;
     if (readNumber(rate, &value))

@@ -91,10 +91,11 @@ int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
         if (!inBuild)
             return fail(cannotBring() + ". " + notBrought() + " Non è stato possibile leggere " + p.errorAt + "." +
                         causeText(p.error));
-        return fail(cannotReadAll() +
-                    (p.changed ? Advice{{}, "\nCausa: al posto di " + p.errorAt + " ora c'è " + kindOf(p.changed) +
-                                                ": è stato cambiato mentre veniva copiato."}
-                               : " Non è stato possibile leggere " + p.errorAt + "." + causeText(p.error)));
+        return fail(cannotReadAll() + (p.changed
+                                           ? Advice{{},
+                                                    "\nCausa: al posto di " + p.errorAt + " ora c'è " +
+                                                        kindOf(p.changed) + ": è stato cambiato mentre veniva copiato."}
+                                           : " Non è stato possibile leggere " + p.errorAt + "." + causeText(p.error)));
     }
     case Stop::Unreadable:
         return fail(cannotReadAll() + unreadText(p.unread, p.error));
@@ -140,14 +141,14 @@ int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
     if (!why.empty()) return fail(head + cause + why);
     const bool links =
         std::any_of(p.notFiles.begin(), p.notFiles.end(), [](const NotAFile& n) { return n.leadsToFile; });
-    return fail(oneWay(head + cause + " Portare a mano " +
-                           (intoNew ? std::string("nella nuova cartella del programma (che il primo comando crea)")
-                                    : std::string("nella cartella del programma")) +
-                           " i file della versione precedente che le mancano" +
-                           (links ? std::string(", con il contenuto dei file a cui portano i collegamenti,")
-                                  : std::string()) +
-                           " e mettere da parte, fuori da " + r_.build + ", ciò che non è un file,",
-                       work.commands, notFilesText(work) + "Poi avviare di nuovo."));
+    return fail(
+        oneWay(head + cause + " Portare a mano " +
+                   (intoNew ? std::string("nella nuova cartella del programma (che il primo comando crea)")
+                            : std::string("nella cartella del programma")) +
+                   " i file della versione precedente che le mancano" +
+                   (links ? std::string(", con il contenuto dei file a cui portano i collegamenti,") : std::string()) +
+                   " e mettere da parte, fuori da " + r_.build + ", ciò che non è un file,",
+               work.commands, notFilesText(work) + "Poi avviare di nuovo."));
 }
 
 int Installer::refuseInTheWay(const EarlierPlan& p) {
@@ -168,8 +169,7 @@ int Installer::refuseInTheWay(const EarlierPlan& p) {
                  (o.st.st_uid != me ? " dell'utente " + userName(o.st.st_uid) : std::string());
         if (o.st.st_uid == me || me == 0) {
             for (const std::string& c : setAside(path, into, o.at, !mine.empty()))
-                if (c.compare(0, 9, "mkdir -p ") != 0 ||
-                    std::find(mine.begin(), mine.end(), c) == mine.end())
+                if (c.compare(0, 9, "mkdir -p ") != 0 || std::find(mine.begin(), mine.end(), c) == mine.end())
                     mine.push_back(c);
         } else {
             others = others + " " + setAsideText(path, o.at, o.st.st_uid, S_ISDIR(o.st.st_mode));
@@ -178,9 +178,10 @@ int Installer::refuseInTheWay(const EarlierPlan& p) {
     cause += ".";
     // (Each of them is to be set aside: one way, in parts where another
     // user's things go aside by that user or an administrator.)
-    const Advice advice = oneWay(" Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo (la "
-                                 "prossima installazione porta al suo posto il file della versione precedente),",
-                                 mine, "poi avviare di nuovo.");
+    const Advice advice = oneWay(
+        " Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo (la "
+        "prossima installazione porta al suo posto il file della versione precedente),",
+        mine, "poi avviare di nuovo.");
     return fail(head + cause + (mine.empty() ? Advice{} : advice) + others);
 }
 
@@ -203,7 +204,8 @@ int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
     size_t named = 0;
     const auto add = [&into](std::vector<std::string>* commands, const std::string& path, const std::string& as) {
         for (const std::string& c : setAside(path, into, as, !commands->empty()))
-            if (c.compare(0, 9, "mkdir -p ") != 0 || std::find(commands->begin(), commands->end(), c) == commands->end())
+            if (c.compare(0, 9, "mkdir -p ") != 0 ||
+                std::find(commands->begin(), commands->end(), c) == commands->end())
                 commands->push_back(c);
     };
     for (const EarlierPlan::Differ& d : p.differs) {
@@ -227,20 +229,20 @@ int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
              ", e l'installazione non sostituisce né l'uno né l'altro." + shippedText;
     // The earlier program works on the build folder's until the new one is
     // in place: that one is offered first.
-    return fail(orElse(oneWay(head + cause + " Controllare quale dei due tenere. Per tenere " +
-                                  (named == 1 ? "quello di " : "quelli di ") + r_.build +
-                                  " (quello che la versione precedente del programma usa), mettere da parte, senza "
-                                  "eliminarlo, " +
-                                  (named == 1 ? "quello della cartella del programma"
-                                              : "quelli della cartella del programma"),
-                              keepBuild),
-                       oneWay(std::string("per tenere ") +
-                                  (named == 1 ? "quello della cartella del programma, mettere da parte quello di "
-                                              : "quelli della cartella del programma, mettere da parte quelli di ") +
-                                  r_.build,
-                              keepFolder,
-                              "poi avviare di nuovo: l'installazione porta nella cartella del programma i file di " +
-                                  r_.build + " che le mancano.")));
+    return fail(
+        orElse(oneWay(head + cause + " Controllare quale dei due tenere. Per tenere " +
+                          (named == 1 ? "quello di " : "quelli di ") + r_.build +
+                          " (quello che la versione precedente del programma usa), mettere da parte, senza "
+                          "eliminarlo, " +
+                          (named == 1 ? "quello della cartella del programma" : "quelli della cartella del programma"),
+                      keepBuild),
+               oneWay(std::string("per tenere ") +
+                          (named == 1 ? "quello della cartella del programma, mettere da parte quello di "
+                                      : "quelli della cartella del programma, mettere da parte quelli di ") +
+                          r_.build,
+                      keepFolder,
+                      "poi avviare di nuovo: l'installazione porta nella cartella del programma i file di " + r_.build +
+                          " che le mancano.")));
 }
 
 int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
@@ -266,12 +268,11 @@ int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
     if (admin)
         notes += std::string(notes.empty() ? "" : "; ") + "quelli che l'utente " + userName(::geteuid()) +
                  " non può leggere li copia per lui un amministratore, con i comandi che cominciano con sudo";
-    return fail(orElse(oneWay(head + cause +
-                                  " Se sono proprio i file di questa officina, copiarli nella cartella del programma" +
-                                  (notes.empty() ? std::string() : " (" + notes + ")") +
-                                  ", senza sostituire né eliminare nulla,",
-                              commands, "poi avviare di nuovo"),
-                       othersAside(earlier, owner)));
+    return fail(orElse(
+        oneWay(head + cause + " Se sono proprio i file di questa officina, copiarli nella cartella del programma" +
+                   (notes.empty() ? std::string() : " (" + notes + ")") + ", senza sostituire né eliminare nulla,",
+               commands, "poi avviare di nuovo"),
+        othersAside(earlier, owner)));
 }
 
 Advice Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
@@ -283,7 +284,7 @@ Advice Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
     // Each of another user's entries, the first met on each path: a folder
     // of theirs goes whole.
     std::function<void(const std::vector<Entry>&, const std::string&)> walk = [&](const std::vector<Entry>& entries,
-                                                                                 const std::string& at) {
+                                                                                  const std::string& at) {
         for (const Entry& e : entries) {
             if (error) return;
             const std::string path = below(at, e.name);
@@ -292,8 +293,9 @@ Advice Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
                 continue;
             }
             bool here = false;
-            for (const std::string& c : othersAsideCommands(joinPath(r_.build, path), joinPath("versione-precedente", path),
-                                                            !commands.empty(), r_.build, &here, &error))
+            for (const std::string& c :
+                 othersAsideCommands(joinPath(r_.build, path), joinPath("versione-precedente", path), !commands.empty(),
+                                     r_.build, &here, &error))
                 if (c.compare(0, 14, "sudo mkdir -p ") != 0 ||
                     std::find(commands.begin(), commands.end(), c) == commands.end())
                     commands.push_back(c);
@@ -306,10 +308,10 @@ Advice Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
         return oneWay("se non sono di questa officina, li metta da parte, dando loro un altro nome in " + r_.build +
                           ", un amministratore",
                       commands, "poi avviare di nuovo.");
-    return oneWay("se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
-                      (owner == 0 ? std::string("un amministratore")
-                                  : "l'utente " + userName(owner) + " o un amministratore"),
-                  commands, "poi avviare di nuovo.");
+    return oneWay(
+        "se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
+            (owner == 0 ? std::string("un amministratore") : "l'utente " + userName(owner) + " o un amministratore"),
+        commands, "poi avviare di nuovo.");
 }
 
 int Installer::missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
@@ -383,8 +385,9 @@ Advice Installer::verify(int copy, const std::vector<Entry>& wanted, const std::
     if (const Problem p = listTree(copy, "", &got, 0)) return problemText(p, shown, "leggere");
     std::string where;
     if (!sameTree(wanted, got, "", &where))
-        return Advice{{}, "\nCausa: la copia di " + joinPath(shown, where) +
-                              " non corrisponde all'originale (un file cambiato durante la copia?)."};
+        return Advice{{},
+                      "\nCausa: la copia di " + joinPath(shown, where) +
+                          " non corrisponde all'originale (un file cambiato durante la copia?)."};
     step("verified");
     return {};
 }

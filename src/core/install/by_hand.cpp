@@ -199,7 +199,8 @@ private:
             // copy's file where it holds them; the link goes aside, out of the
             // build folder, so that no run meets it again.
             Fd linked;
-            if (!shortCopy && origin >= 0 && !linkedFile(origin, name, &linked, &error)) return failed(error, joinPath(a_.buildPath, at));
+            if (!shortCopy && origin >= 0 && !linkedFile(origin, name, &linked, &error))
+                return failed(error, joinPath(a_.buildPath, at));
             if (linked) {
                 const Comparison same = sameContent(opened.get(), linked.get());
                 if (same.error) return failed(same.error, same.inOriginal ? joinPath(a_.buildPath, at) : path);
@@ -498,12 +499,12 @@ private:
     HandWork out_;
     bool asideMade_ = false;
     std::set<std::string> madeInAside_;
-    std::set<std::string> made_;        // what the commands put into the program folder, below its top
-    std::set<std::string> gone_;        // what the commands set aside from the program folder
-    std::vector<std::string> records_;  // the removal of the install's own records, last
-    std::set<std::string> brought_;     // what the commands copy in from the build folder, below its top
-    std::set<std::string> under_;       // the plan's entries that are no file, or no file this user can read
-    std::set<std::string> adminCopies_;  // the files an administrator copies for this user
+    std::set<std::string> made_;           // what the commands put into the program folder, below its top
+    std::set<std::string> gone_;           // what the commands set aside from the program folder
+    std::vector<std::string> records_;     // the removal of the install's own records, last
+    std::set<std::string> brought_;        // what the commands copy in from the build folder, below its top
+    std::set<std::string> under_;          // the plan's entries that are no file, or no file this user can read
+    std::set<std::string> adminCopies_;    // the files an administrator copies for this user
     std::set<std::string> notFilesAside_;  // what is no file that the commands set aside, below the build folder
 };
 

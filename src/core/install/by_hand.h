@@ -22,7 +22,7 @@ namespace kv::install {
 // the error and the path where it struck).
 struct HandWork {
     std::vector<std::string> commands;
-    std::string aside;  // the folder what is set aside goes into; empty when nothing is
+    std::string aside;    // the folder what is set aside goes into; empty when nothing is
     bool brings = false;  // some commands copy in the earlier version's files
     // The earlier version's entries that are no file nor folder (a link, a
     // FIFO), which the commands set aside from the build folder; and of them

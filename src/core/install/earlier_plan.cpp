@@ -213,7 +213,8 @@ private:
                 if (!there.yes) continue;
                 held = true;
                 if (folder && S_ISDIR(st.st_mode)) {
-                    inner[k] = Fd(sys::openat(holds[k], e->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                    inner[k] =
+                        Fd(sys::openat(holds[k], e->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                     if (!inner[k]) return failed(errno, heldPath(k, path));
                     continue;
                 }
@@ -302,8 +303,7 @@ Answer looksAtEarlier(const Holdings& h, std::string* errorAt) {
     return Answer{!archives.yes, 0};
 }
 
-EarlierPlan planEarlier(const Originals& o, const Holdings& h) { return Planner(o, h).run();
-}
+EarlierPlan planEarlier(const Originals& o, const Holdings& h) { return Planner(o, h).run(); }
 
 bool savedSince(const Holdings& h, const std::string& path, const struct stat& st) {
     if (h.lists.empty()) return false;

@@ -22,7 +22,7 @@ namespace kv::install {
 
 // What the program folder holds, as the plan needs it.
 struct Holdings {
-    int folder = -1;  // the program folder, or the prepared folder that takes its place; -1: none yet
+    int folder = -1;         // the program folder, or the prepared folder that takes its place; -1: none yet
     std::string folderPath;  // its path, in errors and advice
     bool hasProgram = false;
     // Copies an interrupted install left, whose files go into the folder
@@ -45,9 +45,9 @@ struct Holdings {
 // An entry among the earlier version's files that is no file nor folder (a
 // link, a FIFO): the install copies neither.
 struct NotAFile {
-    std::string at;             // below the build folder
-    mode_t kind = 0;            // what it is (S_IFLNK, S_IFIFO, ...)
-    bool leadsToFile = false;   // a link to a regular file this user can read
+    std::string at;            // below the build folder
+    mode_t kind = 0;           // what it is (S_IFLNK, S_IFIFO, ...)
+    bool leadsToFile = false;  // a link to a regular file this user can read
 };
 
 struct EarlierPlan {
@@ -83,14 +83,14 @@ struct EarlierPlan {
     std::string othersAt;  // below the build folder
     uid_t owner = 0;
     struct Odd {
-        std::string at;        // below the folder
-        struct stat st {};     // what the folder has there
-        bool folder = false;   // the earlier version's is a folder
+        std::string at;       // below the folder
+        struct stat st {};    // what the folder has there
+        bool folder = false;  // the earlier version's is a folder
     };
     std::vector<Odd> inTheWay;
     struct Differ {
-        std::string at;  // below the folder (or the left copy) that holds it
-        int in = 0;      // 0: the folder; k: the left copy Holdings::left[k - 1]
+        std::string at;        // below the folder (or the left copy) that holds it
+        int in = 0;            // 0: the folder; k: the left copy Holdings::left[k - 1]
         bool shipped = false;  // the shipped password file, which gives way to the workshop's own
     };
     std::vector<Differ> differs;

@@ -148,13 +148,13 @@ struct Walk {
     FolderCheck out;
     std::vector<std::pair<std::string, struct stat>> visited;  // every folder opened, in order
     Stop stop = Stop::None;
-    std::string at;      // the link, folder or file the walk stopped at
-    std::string target;  // the link's target (ForeignLink, Dangling)
-    uid_t owner = 0;     // the link's owner (ForeignLink)
-    bool last = false;   // the place stopped at is the program folder itself
-    struct stat st {};   // what stands there (NotFolder, CannotEnter)
-    int error = 0;       // Unreadable
-    bool holder = false; // the folder that cannot be entered is the one that holds the program folder (CannotEnter)
+    std::string at;       // the link, folder or file the walk stopped at
+    std::string target;   // the link's target (ForeignLink, Dangling)
+    uid_t owner = 0;      // the link's owner (ForeignLink)
+    bool last = false;    // the place stopped at is the program folder itself
+    struct stat st {};    // what stands there (NotFolder, CannotEnter)
+    int error = 0;        // Unreadable
+    bool holder = false;  // the folder that cannot be entered is the one that holds the program folder (CannotEnter)
 };
 
 bool readLinkAt(int fd, std::string* target) {
@@ -332,12 +332,14 @@ std::string unknownWriters(const struct stat& st, const std::string& head, std::
     std::string text = head + " non si può sapere chi può scrivere " + in +
                        ": il sistema non ha detto quali utenti sono nel gruppo " + group + ", che vi può scrivere. ";
     if (error != kGroupNotListed && error != kUsersNotListed)
-        return text + "Avviare di nuovo; se si ripete, chiedere a un amministratore di controllare il sistema.\nCausa: " +
+        return text +
+               "Avviare di nuovo; se si ripete, chiedere a un amministratore di controllare il sistema.\nCausa: " +
                causeOf(error) + ".";
     const std::string cause =
         error == kGroupNotListed
-            ? "il gruppo " + group + " non compare nell'elenco dei gruppi del sistema: il file /etc/group non si è "
-                                     "potuto leggere, oppure il gruppo non vi è scritto"
+            ? "il gruppo " + group +
+                  " non compare nell'elenco dei gruppi del sistema: il file /etc/group non si è "
+                  "potuto leggere, oppure il gruppo non vi è scritto"
             : "l'elenco degli utenti del sistema non nomina l'utente " + userName(::geteuid()) +
                   " o l'amministratore (root): il file /etc/passwd non si è potuto leggere per intero";
     return text +
@@ -542,8 +544,10 @@ private:
         return "La cartella del programma " + given_ + " ha un percorso troppo lungo" +
                (byLinks ? " come il sistema la raggiunge, attraverso i collegamenti del suo percorso (" + resolved + ")"
                         : std::string()) +
-               ": " + std::to_string(longest.size()) + " byte (uno per ogni lettera semplice, due o più per una "
-               "accentata), e il programma ne accetta al massimo " + std::to_string(kLongestFolderPath) +
+               ": " + std::to_string(longest.size()) +
+               " byte (uno per ogni lettera semplice, due o più per una "
+               "accentata), e il programma ne accetta al massimo " +
+               std::to_string(kLongestFolderPath) +
                ". Il programma apre i suoi file indicandone il percorso intero, che il sistema accetta fino a " +
                std::to_string(PATH_MAX - 1) +
                " byte, e nella cartella devono starci anche gli allegati, in Documenti_Allegati, con nomi fino a " +
@@ -654,8 +658,10 @@ private:
                     return head + " appartiene all'utente " + writers.owner +
                            ". L'amministratore (root) installa il programma solo nelle cartelle sue, perché gli "
                            "archivi restino dell'utente che li usa: se è la cartella dell'officina dell'utente " +
-                           writers.owner + ", dare il comando come quell'utente, da un terminale aperto nella sua sessione grafica (il "
-                           "programma si apre sul suo schermo); altrimenti indicare un'altra cartella con KAVELTO_HOME.";
+                           writers.owner +
+                           ", dare il comando come quell'utente, da un terminale aperto nella sua sessione grafica (il "
+                           "programma si apre sul suo schermo); altrimenti indicare un'altra cartella con "
+                           "KAVELTO_HOME.";
                 // The workshop of the user who owns it, whose own run takes
                 // it; handed to this user only where the workshop passes to it.
                 return head + " appartiene all'utente " + writers.owner + ". Sono accettate solo " +
@@ -812,8 +818,7 @@ private:
             // The folder that holds it must be readable too, once it is the user's.
             const Reached* holder = out().holder();
             int unread = 0;
-            if (holder && holder->st.st_uid != me_ && !mayUse(*holder, R_OK | X_OK, &unread) &&
-                refusedAccess(unread))
+            if (holder && holder->st.st_uid != me_ && !mayUse(*holder, R_OK | X_OK, &unread) && refusedAccess(unread))
                 commands.push_back("sudo chmod a+rx " + shellQuoted(holder->path));
             return text + "Un amministratore la assegna all'utente" +
                    (recursive ? ", con tutto quello che contiene," : "") + withCommands(commands) +
@@ -880,8 +885,9 @@ private:
                "quello che la usa. Se è la cartella dell'officina dell'utente " +
                other + ", un amministratore gliela assegna, con tutto quello che contiene," +
                withCommands({"sudo chown -R " + other + " " + quoted}) + "poi " + runAs(other, "ora la cartella") +
-               ". Oppure, solo se l'officina passa all'utente " + user_ + ", che da ora in poi la userà al posto dell'utente " +
-               other + ", un amministratore gli assegna tutto quello che la cartella contiene" +
+               ". Oppure, solo se l'officina passa all'utente " + user_ +
+               ", che da ora in poi la userà al posto dell'utente " + other +
+               ", un amministratore gli assegna tutto quello che la cartella contiene" +
                withCommands({"sudo chown -R " + user_ + " " + quoted}) + "poi avviare di nuovo.";
     }
 

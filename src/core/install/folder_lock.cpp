@@ -472,8 +472,8 @@ std::string stoppedFor(const LockHolder& h, const std::string& path, const LockT
            " (nella cartella " + h.folder +
            "), che è ferma: è stata sospesa (Ctrl+Z nel suo terminale, o un segnale) e non finirà da sola. "
            "Riprenderla con il comando fg nel suo terminale, oppure con il comando\n  " +
-           sudo + "kill -CONT " + pid + "\noppure terminarla con il comando\n  " + sudo + "kill -TERM " + pid +
-           "; " + sudo + "kill -CONT " + pid + "\npoi avviare di nuovo.";
+           sudo + "kill -CONT " + pid + "\noppure terminarla con il comando\n  " + sudo + "kill -TERM " + pid + "; " +
+           sudo + "kill -CONT " + pid + "\npoi avviare di nuovo.";
 }
 
 void pause(long milliseconds) {
@@ -493,7 +493,7 @@ bool tryLock(int fd, int* error) {
 
 LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk, std::string* refusal) {
     bool told = false;
-    bool toldTraced = false;  // the wait was said to be for an install a program traces
+    bool toldTraced = false;        // the wait was said to be for an install a program traces
     std::set<pid_t> unknownBefore;  // the holders listed, and not seen, at the look before
     int unlisted = 0;               // the looks in a row that found the lock taken, and no holder
     for (;;) {

@@ -43,8 +43,8 @@ struct LockHolders {
     // among `seen`, that this user could neither look into nor describe: of
     // another user, or ended since the list was read.
     std::set<pid_t> unknown;
-    std::string key;               // the folder as the system's list of locks names it ("MAJ:MIN:INODE")
-    int error = 0;                 // the system's lists could not be read: none of the above is known
+    std::string key;  // the folder as the system's list of locks names it ("MAJ:MIN:INODE")
+    int error = 0;    // the system's lists could not be read: none of the above is known
 };
 
 // Who holds a lock of flock on the folder open on `fd`.

@@ -33,9 +33,8 @@ int Installer::finishStage() {
     if (const int error = moveStage(stage)) {
         if (error == EEXIST || error == ENOTEMPTY)
             return fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
-        return fail(making + " La cartella preparata da un'installazione interrotta, " +
-                    joinPath(holderPath_, stage) + ", è rimasta come era: il prossimo avvio la mette al suo posto." +
-                    causeText(error));
+        return fail(making + " La cartella preparata da un'installazione interrotta, " + joinPath(holderPath_, stage) +
+                    ", è rimasta come era: il prossimo avvio la mette al suo posto." + causeText(error));
     }
     step("renamed");
     if (const int error = syncFd(holder_.get())) {
@@ -149,9 +148,9 @@ int Installer::fresh() {
         if (const Removal::Kept k = removal_.remove(holder_.get(), stage, Removal::Holds::Made))
             fail("Kavelto: non è stato possibile eliminare " + stagePath +
                  ", la cartella in cui l'installazione preparava la cartella del programma" +
-                 (k.error ? ": la elimina il prossimo avvio." + causeText(k.error)
-                          : ", perché " + keptText(stagePath, k) + "." +
-                                byHand(holder_.get(), stage, stagePath, true)));
+                 (k.error
+                      ? ": la elimina il prossimo avvio." + causeText(k.error)
+                      : ", perché " + keptText(stagePath, k) + "." + byHand(holder_.get(), stage, stagePath, true)));
     };
     if (failed) {
         dropStage();
@@ -178,9 +177,13 @@ int Installer::fresh() {
         if (const Removal::Kept k = removal_.remove(placed.get(), kWhole, Removal::Holds::Made))
             unlisted = k.error ? k.error : EEXIST;
     if (unlisted)
-        warn("Kavelto: la nuova cartella del programma " + r_.target + " è al suo posto, ma non è stato possibile "
-             "eliminare " + joinPath(r_.target, kWhole) + ", l'elenco di ciò che vi era stato preparato: lo elimina "
-             "il prossimo avvio." + causeText(unlisted));
+        warn("Kavelto: la nuova cartella del programma " + r_.target +
+             " è al suo posto, ma non è stato possibile "
+             "eliminare " +
+             joinPath(r_.target, kWhole) +
+             ", l'elenco di ciò che vi era stato preparato: lo elimina "
+             "il prossimo avvio." +
+             causeText(unlisted));
     int unsynced = placed && !unlisted ? syncFd(placed.get()) : 0;
     if (!unsynced) unsynced = syncFd(holder_.get());
     if (const int error = unsynced) {

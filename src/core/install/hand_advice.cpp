@@ -46,7 +46,7 @@ Advice Installer::byHand(int dir, const std::string& name, const std::string& le
     int othersError = 0;
     if (::geteuid() != 0)
         ask.asideOthers = [this, beside, leftAs, &othersMade, &othersError](const std::string& path,
-                                                                           const std::string& as) {
+                                                                            const std::string& as) {
             bool inPlace = false;
             int error = 0;
             std::vector<std::string> commands =
@@ -78,8 +78,7 @@ Advice Installer::byHand(int dir, const std::string& name, const std::string& le
 
     const HandWork work = moveInByHand(ask);
     if (work.error) return " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
-    if (othersError)
-        return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(othersError);
+    if (othersError) return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(othersError);
     std::string then;
     if (!work.aside.empty())
         then = "In " + work.aside +
@@ -146,14 +145,15 @@ Advice Installer::bringByHandText() {
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     const HandWork work = bringByHand(ask);
     if (work.error) return " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
-    return oneWay(" Portare a mano nella cartella del programma i file della versione precedente che le mancano, "
-                  "senza sostituire nulla di ciò che vi è già,",
-                  work.commands,
-                  (work.aside.empty() ? std::string()
-                                      : "In " + work.aside +
-                                            " va il file iniziale che la cartella del programma ha al posto di quello "
-                                            "della versione precedente: controllarlo prima di eliminarlo.\n") +
-                      notFilesText(work) + "Poi avviare di nuovo.");
+    return oneWay(
+        " Portare a mano nella cartella del programma i file della versione precedente che le mancano, "
+        "senza sostituire nulla di ciò che vi è già,",
+        work.commands,
+        (work.aside.empty() ? std::string()
+                            : "In " + work.aside +
+                                  " va il file iniziale che la cartella del programma ha al posto di quello "
+                                  "della versione precedente: controllarlo prima di eliminarlo.\n") +
+            notFilesText(work) + "Poi avviare di nuovo.");
 }
 
 Advice Installer::setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder) {
@@ -175,10 +175,10 @@ Advice Installer::setAsideText(const std::string& path, const std::string& as, u
         return oneWay(std::string(folder ? "La" : "Lo") +
                           " metta da parte un amministratore, con un altro nome accanto a dove si trova",
                       commands, "poi avviare di nuovo.");
-    return oneWay(std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
-                      (owner == 0 ? std::string("un amministratore")
-                                  : "l'utente " + userName(owner) + " o un amministratore"),
-                  commands, "poi avviare di nuovo.");
+    return oneWay(
+        std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
+            (owner == 0 ? std::string("un amministratore") : "l'utente " + userName(owner) + " o un amministratore"),
+        commands, "poi avviare di nuovo.");
 }
 
 std::vector<std::string> Installer::othersAsideCommands(const std::string& path, const std::string& as, bool asideMade,
@@ -269,8 +269,8 @@ int Installer::refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan) {
     const char* name = left.whole ? kCopying : left.ready ? kReady : nullptr;
     if (name) {
         copy = Fd(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!copy) return fail(head + " Non è stato possibile leggere " + joinPath(r_.target, name) + "." +
-                               causeText(errno));
+        if (!copy)
+            return fail(head + " Non è stato possibile leggere " + joinPath(r_.target, name) + "." + causeText(errno));
         ask.from = copy.get();
         ask.fromPath = joinPath(r_.target, name);
     }

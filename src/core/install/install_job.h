@@ -35,8 +35,8 @@ private:
     // Why a step failed, in two parts, for a message whose middle says how
     // the folder is once what the step prepared was removed.
     struct Failure {
-        std::string head;   // what could not be done
-        Advice cause;       // why ("\nCausa: ..."), with what to do where it says
+        std::string head;  // what could not be done
+        Advice cause;      // why ("\nCausa: ..."), with what to do where it says
         explicit operator bool() const { return !head.empty(); }
     };
 

@@ -66,16 +66,15 @@ Advice Installer::elsewhereText(bool capital) const {
     // (How the program is started from there is no command of the advice's:
     // the user runs it once the advice is done.)
     const std::string other = "~/Kavelto-locale";
-    return oneWay(std::string(capital ? "C" : "c") + "hiuderlo e copiare tutta la cartella del programma " +
-                      r_.target +
-                      ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
-                      "cartella che non esiste ancora, su un disco di questo computer, per esempio",
-                  {"mkdir -- " + other, "cp -a -T -- " + shellQuoted(r_.target) + " " + other},
-                  "poi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
-                      (r_.source.empty() ? std::string("./scripts/run.sh")
-                                         : shellQuoted(joinPath(r_.source, "scripts/run.sh"))) +
-                      "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
-                      "gli allegati che la cartella del programma contiene.");
+    return oneWay(
+        std::string(capital ? "C" : "c") + "hiuderlo e copiare tutta la cartella del programma " + r_.target +
+            ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
+            "cartella che non esiste ancora, su un disco di questo computer, per esempio",
+        {"mkdir -- " + other, "cp -a -T -- " + shellQuoted(r_.target) + " " + other},
+        "poi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
+            (r_.source.empty() ? std::string("./scripts/run.sh") : shellQuoted(joinPath(r_.source, "scripts/run.sh"))) +
+            "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
+            "gli allegati che la cartella del programma contiene.");
 }
 
 Advice Installer::unreadableFile(const std::string& path, const struct stat& st, int error,
@@ -87,14 +86,17 @@ Advice Installer::unreadableFile(const std::string& path, const struct stat& st,
     const std::string whose = (st.st_uid == me ? std::string("è suo") : "è dell'utente " + userName(st.st_uid)) +
                               ", permessi " + modeText(st.st_mode);
     if (bitsGrant(st, R_OK))
-        return Advice{{}, head + "\nCausa: il sistema nega all'utente " + user +
-               " il permesso di leggerlo, anche se i permessi del file lo consentirebbero (" + whose +
-               "): lo impedisce il disco che lo contiene (un disco di rete?) o una regola di sicurezza del sistema "
-               "(come AppArmor o SELinux), e cambiare i permessi con chmod non serve. Chiedere all'amministratore "
-               "del computer."};
+        return Advice{
+            {},
+            head + "\nCausa: il sistema nega all'utente " + user +
+                " il permesso di leggerlo, anche se i permessi del file lo consentirebbero (" + whose +
+                "): lo impedisce il disco che lo contiene (un disco di rete?) o una regola di sicurezza del sistema "
+                "(come AppArmor o SELinux), e cambiare i permessi con chmod non serve. Chiedere all'amministratore "
+                "del computer."};
     const std::string quoted = shellQuoted(path);
     const std::string cause = head + "\nCausa: l'utente " + user + " non ha il permesso di leggerlo (" + whose + ").";
-    if (st.st_uid == me) return oneWay(cause + " Ridarsi il permesso", {"chmod u+r " + quoted}, "poi avviare di nuovo.");
+    if (st.st_uid == me)
+        return oneWay(cause + " Ridarsi il permesso", {"chmod u+r " + quoted}, "poi avviare di nuovo.");
     // Another user's: never given to this user, who is only let read it, by
     // an administrator, and by no one else (the install then says what it
     // does with a file of another user's).
@@ -123,9 +125,9 @@ std::vector<std::string> Installer::letRead(const std::string& path) const {
 }
 
 Advice Installer::unreadText(const Unread& u, int error) const {
-    return unreadableFile(u.path, u.seen, error,
-                          u.comparedWith.empty() ? std::string()
-                                                 : ", l'originale con cui va confrontato " + u.comparedWith);
+    return unreadableFile(
+        u.path, u.seen, error,
+        u.comparedWith.empty() ? std::string() : ", l'originale con cui va confrontato " + u.comparedWith);
 }
 
 Advice Installer::keptError(const std::string& top, const Removal::Kept& k) const {
@@ -138,11 +140,13 @@ Advice Installer::keptError(const std::string& top, const Removal::Kept& k) cons
 Advice Installer::problemText(const Problem& p, const std::string& shown, const std::string& what) const {
     const std::string path = p.at.empty() ? shown : joinPath(shown, p.at);
     if (p.changed && p.kind)
-        return Advice{{}, "\nCausa: al posto di " + path + " ora c'è " + kindOf(p.kind) +
-                              ": è stato cambiato mentre veniva copiato."};
+        return Advice{{},
+                      "\nCausa: al posto di " + path + " ora c'è " + kindOf(p.kind) +
+                          ": è stato cambiato mentre veniva copiato."};
     if (p.kind)
-        return Advice{{}, "\nCausa: " + path + " è " + kindOf(p.kind) +
-                              ", non un file né una cartella: l'installazione copia solo file e cartelle."};
+        return Advice{{},
+                      "\nCausa: " + path + " è " + kindOf(p.kind) +
+                          ", non un file né una cartella: l'installazione copia solo file e cartelle."};
     if (p.changed) return Advice{{}, "\nCausa: " + path + " è cambiato mentre veniva copiato."};
     return " Non è stato possibile " + what + " " + path + "." + causeText(p.error);
 }

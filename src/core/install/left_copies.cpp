@@ -133,11 +133,11 @@ int Installer::refuseDiffersInCopy(const std::string& copyPath, const Mismatch& 
                     problemText(Problem{both.error, 0, false, m.at}, r_.target, "leggere"));
     // What not to touch: the copy where it holds files not yet in the
     // folder; else its list alone, which says what the install brought.
-    const std::string keep =
-        holdsFiles ? "Non eliminare né spostare " + copyPath +
-                         ": contiene file dell'officina che non sono ancora nella cartella del programma."
-                   : "Non eliminare " + joinPath(copyPath, kWhole) +
-                         ": dice quali file l'installazione ha portato nella cartella del programma.";
+    const std::string keep = holdsFiles
+                                 ? "Non eliminare né spostare " + copyPath +
+                                       ": contiene file dell'officina che non sono ancora nella cartella del programma."
+                                 : "Non eliminare " + joinPath(copyPath, kWhole) +
+                                       ": dice quali file l'installazione ha portato nella cartella del programma.";
     return fail(cannotMoveIn(copyPath) + untouched(copyPath, begun) + "\nCausa: " + file +
                 (m.inFolder ? ", spostato nella cartella del programma da un'installazione interrotta,"
                             : ", copiato da un'installazione interrotta,") +
@@ -288,7 +288,8 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     Unread unread;
     int error = copyAgrees(originals(), copy.get(), got, &whole, copyPath, &m, &unread);
     if (error) return fail((unread.comparedWith.empty() ? cannotRead : cannotJudge) + unreadText(unread, error));
-    if (m.kind == Mismatch::None) error = accountedFor(originals(), whole, got, folder_.get(), &copyListSt_.st_mtim, &m, &errorAt);
+    if (m.kind == Mismatch::None)
+        error = accountedFor(originals(), whole, got, folder_.get(), &copyListSt_.st_mtim, &m, &errorAt);
     if (error)
         return fail(text + " " + asItWas(true) + "." +
                     (errorAt.front() == '/' ? " Non è stato possibile leggere " + errorAt + "." + causeText(error)
@@ -296,9 +297,8 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     if (m.kind != Mismatch::None) {
         // (Emptied folders hold nothing of the workshop's.)
         const std::function<bool(const std::vector<Entry>&)> holdsAFile = [&](const std::vector<Entry>& tree) {
-            return std::any_of(tree.begin(), tree.end(), [&](const Entry& e) {
-                return !S_ISDIR(e.st.st_mode) || holdsAFile(e.inside);
-            });
+            return std::any_of(tree.begin(), tree.end(),
+                               [&](const Entry& e) { return !S_ISDIR(e.st.st_mode) || holdsAFile(e.inside); });
         };
         return refuseMismatch(copyPath, m, out->begun, holdsAFile(got));
     }

@@ -142,8 +142,9 @@ int accountedBelow(const Originals& o, const std::vector<Entry>& whole, const st
         // (A file the folder saved after the list was written is the
         // workshop's own, whatever its number: the earlier program's file is
         // no longer compared with it.)
-        const bool savedSince = listed && (st.st_mtim.tv_sec > listed->tv_sec ||
-                                           (st.st_mtim.tv_sec == listed->tv_sec && st.st_mtim.tv_nsec > listed->tv_nsec));
+        const bool savedSince =
+            listed && (st.st_mtim.tv_sec > listed->tv_sec ||
+                       (st.st_mtim.tv_sec == listed->tv_sec && st.st_mtim.tv_nsec > listed->tv_nsec));
         if (there.yes && !isFolder && S_ISREG(st.st_mode) && e.st.st_ino != 0 && st.st_ino == e.st.st_ino &&
             !savedSince && build >= 0 && (!at.empty() || isEarlierFile(e.name, e.st))) {
             // Moved in untouched (the very file the list names; another
@@ -342,8 +343,7 @@ int movesShown(const Originals& o, int folder, const std::string& folderPath, in
         return 0;
     }
     bool own = false;
-    if (const int error =
-            holdsOwnFiles(o, copy, got, joinPath(folderPath, kCopying), &own, &at, unreadable))
+    if (const int error = holdsOwnFiles(o, copy, got, joinPath(folderPath, kCopying), &own, &at, unreadable))
         return error;
     if (!own) return 0;
     at.clear();

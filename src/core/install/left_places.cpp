@@ -60,7 +60,7 @@ int Installer::wholeStage(bool* whole) {
     if (st.st_uid != ::geteuid()) return 0;
     const StageJudged j = judgeStage(originals(), fd.get(), stagePath);
     if (j.error)
-        return fail(cannotRead + (j.listing.error      ? problemText(j.listing, stagePath, "leggere")
+        return fail(cannotRead + (j.listing.error          ? problemText(j.listing, stagePath, "leggere")
                                   : !j.unread.path.empty() ? unreadText(j.unread, j.error)
                                                            : causeText(j.error)));
     const Mismatch& m = j.m;
@@ -227,4 +227,3 @@ int Installer::dropLeftTrial() {
 }
 
 }  // namespace kv::install
-

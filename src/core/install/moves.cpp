@@ -148,8 +148,7 @@ int putProgram(Removal& removal, int folder, const std::string& name, Move::Kind
     if (errno != ENOENT && errno != EINVAL) return errno;
     if (errno == EINVAL) {
         const std::string old = programOld(name);
-        if (const Removal::Kept k =
-                removal.remove(folder, old, Removal::Holds::Program))  // left by a run cut off
+        if (const Removal::Kept k = removal.remove(folder, old, Removal::Holds::Program))  // left by a run cut off
             return k.error ? k.error : EEXIST;
         if (sys::linkat(folder, name.c_str(), folder, old.c_str(), 0) == 0) {
             *kind = Move::Kept;

@@ -184,11 +184,11 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
     if (st.st_uid != ::geteuid()) return keep(Why::OtherUser, path, st);
     // (An empty file of this install's, made just before its number could
     // be noted, holds nothing.)
-    bool goes = made(st) || holds == Holds::Program || holds == Holds::Record || (holds == Holds::Made && st.st_size == 0) ||
+    bool goes = made(st) || holds == Holds::Program || holds == Holds::Record ||
+                (holds == Holds::Made && st.st_size == 0) ||
                 (top && (holds == Holds::Copy || holds == Holds::Stage) && isListName(name)) ||
                 (top && (holds == Holds::Copy || holds == Holds::Stage || holds == Holds::Trial) &&
-                 (name == kTried || name == kTriedMoved) &&
-                 st.st_size == 0) ||
+                 (name == kTried || name == kTriedMoved) && st.st_size == 0) ||
                 (top && holds == Holds::Stage && isProgramFile(name));
     const std::pair<int, Origin> origins[] = {{earlierOrigin(build, top, name, st), Origin::Build},
                                               {data, Origin::Data}};
@@ -196,8 +196,7 @@ Removal::Kept Removal::entry(int dir, const std::string& name, const std::string
         if (goes || originals < 0) continue;
         const Comparison same = startsOf(file.get(), originals, name);
         if (same.error)
-            return same.inOriginal ? failedOriginal(same.error, path, origin, same.original)
-                                   : failed(same.error, path);
+            return same.inOriginal ? failedOriginal(same.error, path, origin, same.original) : failed(same.error, path);
         goes = same.yes;
     }
     if (!goes) return keep(Why::NowhereElse, path, st);

@@ -259,7 +259,7 @@ int effectiveCapabilities(unsigned* low, unsigned* high) {
     struct __user_cap_header_struct header {};
     header.version = _LINUX_CAPABILITY_VERSION_3;
     header.pid = 0;
-    struct __user_cap_data_struct data[2] {};
+    struct __user_cap_data_struct data[2]{};
     if (::syscall(SYS_capget, &header, data) != 0) return -1;
     *low = data[0].effective;
     *high = data[1].effective;

@@ -71,7 +71,7 @@ struct Faults {
         int error = 0;
     };
     std::vector<Refusal> disk;
-    long calls = 0;      // the calls made since the plan was set
+    long calls = 0;  // the calls made since the plan was set
     // The call made to fail ("openat Clienti.pro"), empty while none was: the
     // one of number `failAt` when there is one, else the first of `every`.
     std::string failed;

@@ -311,10 +311,10 @@ int Installer::completeCopy(const char* name, bool listed, bool begun, const Lef
                                  " è già stata spostata nella cartella del programma, il resto è ancora lì";
         const std::string state = moves.empty() ? untouched(copyPath, begun) : part + ".";
         if (p.error == EEXIST)
-            return fail(text + state + " Nella cartella del programma c'è già " + joinPath(r_.target, p.at) +
-                        ", che la copia non sostituisce: nessuno dei due è stato toccato." +
-                        eitherAside(joinPath(r_.target, p.at), joinPath(copyPath, p.at),
-                                    std::string(name).substr(1), p.at));
+            return fail(
+                text + state + " Nella cartella del programma c'è già " + joinPath(r_.target, p.at) +
+                ", che la copia non sostituisce: nessuno dei due è stato toccato." +
+                eitherAside(joinPath(r_.target, p.at), joinPath(copyPath, p.at), std::string(name).substr(1), p.at));
         if (p.error == kNoMoveWithoutReplace) {
             // Nothing moved yet: the disk is told as the check tells it,
             // with the commands that move the copy in by hand.
@@ -340,8 +340,9 @@ int Installer::completeCopy(const char* name, bool listed, bool begun, const Lef
             return fail(
                 "Kavelto: i file che un'installazione interrotta aveva copiato sono stati spostati nella "
                 "cartella del programma " +
-                r_.target + ", ma non è stato possibile spostare accanto a essi l'elenco " + joinPath(copyPath, kWhole) +
-                ": lo sposta il prossimo avvio." + causeText(error == EEXIST ? EEXIST : error));
+                r_.target + ", ma non è stato possibile spostare accanto a essi l'elenco " +
+                joinPath(copyPath, kWhole) + ": lo sposta il prossimo avvio." +
+                causeText(error == EEXIST ? EEXIST : error));
         topList_ = copyList_;
         topListSt_ = st;
         topListed_ = true;
