@@ -753,19 +753,7 @@ INSTANTIATE_TEST_SUITE_P(EveryShape, FolderShapeTest,
 // runs end within two rounds, no round undoing another.
 TEST_F(ShapeRoundsTest, AMoveCutBetweenItsLinkAndItsUnlinkThenASaveEndsWithinTwoRounds) {
     const kv::install::InstallRequest request = w.request(dst);
-    ChildMaker afterLink([request](const std::string&) {
-        ::alarm(kvtest::kHangSeconds);  // an install that waits for ever ends the child, and the test fails
-        kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlags);
-        kv::install::sys::faults = &faults;
-        bool linked = false;
-        kv::install::sys::beforeCall = [&linked](const char* call, const char* name) {
-            if (linked) ::_exit(77);
-            linked = std::string(call) == "linkat" && std::string(name) == "Clienti.pro";
-        };
-        kv::install::InstallTalk talk;
-        talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
-        return kv::install::install(request, talk) == 0 ? 0 : 1;
-    });
+    ChildMaker afterLink(installEndedAfterLinking(request, "Clienti.pro"));
     ShapeEarlierMade made;
     ASSERT_NO_FATAL_FAILURE(made = makeEarlierShape(ShapeEarlier::All));
     ASSERT_NO_FATAL_FAILURE(makeFolderShape(ShapeFolder::ProgramNoArchive));

@@ -173,6 +173,23 @@ const char* diskTestName(Disk disk) {
     return "NoRenameFlagsOrLinks";
 }
 
+std::function<int(const std::string&)> installEndedAfterLinking(const kv::install::InstallRequest& request,
+                                                                const std::string& name) {
+    return [request, name](const std::string&) {
+        ::alarm(kvtest::kHangSeconds);  // an install that waits for ever ends the child, and the test fails
+        kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlags);
+        kv::install::sys::faults = &faults;
+        bool linked = false;
+        kv::install::sys::beforeCall = [&linked, &name](const char* call, const char* about) {
+            if (linked) ::_exit(77);
+            linked = std::string(call) == "linkat" && about == name;
+        };
+        kv::install::InstallTalk talk;
+        talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
+        return kv::install::install(request, talk) == 0 ? 0 : 1;
+    };
+}
+
 kv::install::sys::Faults planOn(Disk disk) {
     kv::install::sys::Faults faults;
     if (disk != Disk::WithRenameFlags) faults.disk.push_back({"renameat2", EINVAL});  // called with flags only

@@ -55,6 +55,14 @@ const char* diskTestName(Disk disk);
 // The plan of faults that makes the system answer as `disk` does.
 kv::install::sys::Faults planOn(Disk disk);
 
+// The work of a child (ChildMaker) that runs an install of `request` on a disk
+// without rename flags and ends with status 77 just after the link of `name`
+// into the program folder, before the unlink of its name in the copy: the old
+// bytes then stand at both names, one file. The call is known by what it is,
+// in the run it ends.
+std::function<int(const std::string&)> installEndedAfterLinking(const kv::install::InstallRequest& request,
+                                                                const std::string& name);
+
 // An install of `request` on `disk`, its call number `failAt` (none: 0)
 // failing with `error`.
 InstallRun installHere(const kv::install::InstallRequest& request, long failAt, int error,

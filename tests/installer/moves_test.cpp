@@ -152,19 +152,7 @@ TEST_F(InstallFaultsTest, AMoveCutBetweenItsLinkAndItsUnlinkIsEnded) {
     // the link of Clienti.pro into the folder, before the unlink of its name
     // in the copy: the call is known by what it is, in the run it ends.
     const kv::install::InstallRequest request = w.request(dst);
-    ChildMaker afterLink([request](const std::string&) {
-        ::alarm(kvtest::kHangSeconds);  // an install that waits for ever ends the child, and the test fails
-        kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlags);
-        kv::install::sys::faults = &faults;
-        bool linked = false;
-        kv::install::sys::beforeCall = [&linked](const char* call, const char* name) {
-            if (linked) ::_exit(77);
-            linked = std::string(call) == "linkat" && std::string(name) == "Clienti.pro";
-        };
-        kv::install::InstallTalk talk;
-        talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
-        return kv::install::install(request, talk) == 0 ? 0 : 1;
-    });
+    ChildMaker afterLink(installEndedAfterLinking(request, "Clienti.pro"));
     const auto cutAfterLink = [&] {
         const int status = afterLink.run("");
         return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 77;
