@@ -157,18 +157,6 @@ struct Walk {
     bool holder = false;  // the folder that cannot be entered is the one that holds the program folder (CannotEnter)
 };
 
-bool readLinkAt(int fd, std::string* target) {
-    for (size_t size = 256;; size *= 2) {
-        target->resize(size);
-        const ssize_t n = sys::readlinkat(fd, "", target->data(), size);
-        if (n < 0) return false;
-        if (size_t(n) < size) {
-            target->resize(size_t(n));
-            return true;
-        }
-    }
-}
-
 // Walks `path` from "/" as the system resolves it, a name at a time.
 Walk walkPath(const std::string& path) {
     const std::string given = path;
