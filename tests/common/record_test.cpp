@@ -24,6 +24,7 @@
 #include "common/record_list.h"
 #include "common/record_scan.h"
 #include "common/save_file.h"
+#include "install/words.h"
 #include "support/permission_bits.h"
 #include "support/test_files.h"
 
@@ -1660,7 +1661,10 @@ TEST_F(RecordFileTest, AJournalOfRootIsGivenBackByACommandOnlyWhereTheUserCannot
     ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
     const QString mine = base.path() + QStringLiteral("/mine");
     const QString roots = base.path() + QStringLiteral("/radice");
-    for (const QString& folder : {mine, roots}) {
+    // A name with a line break: the command stays on its line, quoted as
+    // every command's paths are.
+    const QString broken = base.path() + QStringLiteral("/radice\nseconda riga");
+    for (const QString& folder : {mine, roots, broken}) {
         SCOPED_TRACE(folder.toStdString());
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString archive = folder + QStringLiteral("/Prova.pro");
@@ -1691,11 +1695,13 @@ TEST_F(RecordFileTest, AJournalOfRootIsGivenBackByACommandOnlyWhereTheUserCannot
         ::close(ends[1]);
         const QString said = QString::fromUtf8(kvtest::readChildPipe(ends[0], pid));
         ::close(ends[0]);
-        const QString command = QStringLiteral("\n  sudo chown nobody '%1'\n").arg(journal);
+        const QString command =
+            QStringLiteral("\n  sudo chown nobody %1\n")
+                .arg(QString::fromStdString(install::shellQuoted(QFile::encodeName(journal).toStdString())));
         const QString kept =
             QString::fromUtf8("il comando non \u00e8 scritto qui: l'utente nobody pu\u00f2 cambiare la cartella %1,")
                 .arg(mine);
-        EXPECT_EQ(said.contains(command), folder == roots) << said.toStdString();
+        EXPECT_EQ(said.contains(command), folder != mine) << said.toStdString();
         EXPECT_EQ(said.contains(kept), folder == mine) << said.toStdString();
         EXPECT_TRUE(said.contains(QString::fromUtf8("Non spostare n\u00e9 cancellare il file"))) << said.toStdString();
     }

@@ -319,6 +319,19 @@ TEST_F(AdminCommandsTest, AnAdviceKeepsBackTheCommandsOfAPartThatFails) {
                         "lo porterebbe, con i diritti dell'amministratore, su un altro file. Un amministratore "
                         "controlli prima il percorso.\nPoi avviare di nuovo.\nOppure, per usarlo da qui, copiarlo con "
                         "il comando\n  cp -n -- 'a' 'c'\npoi avviare di nuovo.\n--\ncp -n -- 'a' 'c'\n");
+
+    // Said within a sentence, the commands are left out whole where one of
+    // them is kept back.
+    const auto made = [](const std::string& folder) {
+        return std::vector<Command>{
+            kv::install::adminCommand({Word::plain("mkdir"), Word::plain("-p"), Word::path(folder)}),
+            kv::install::adminCommand({Word::plain("chown"), Word::value("nobody"), Word::path(folder)})};
+    };
+    const std::string inLine = madeByTheUser([&] {
+        return kv::install::commandsInline(made("/usr/officina")) + "|" +
+               kv::install::commandsInline(made(mine + "/officina"));
+    });
+    EXPECT_EQ(inLine, "sudo mkdir -p '/usr/officina' e sudo chown nobody '/usr/officina'|");
 }
 
 // Each message of the folder check, the lock and the install that prints an
