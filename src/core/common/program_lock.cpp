@@ -8,10 +8,10 @@
 #include "common/program_lock.h"
 
 #include "common/program_lock_texts.h"
-#include "install/disk_writes.h"
 #include "install/fd.h"
 #include "install/folder_lock.h"
 #include "install/sys.h"
+#include "install/write_all.h"
 
 #include <QCoreApplication>
 #include <QFile>

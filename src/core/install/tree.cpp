@@ -10,6 +10,7 @@
 #include "install/fd.h"
 #include "install/folder_entries.h"
 #include "install/sys.h"
+#include "install/write_all.h"
 
 namespace kv::install {
 

@@ -14,6 +14,7 @@
 #include "install/moves.h"
 #include "install/sys.h"
 #include "install/words.h"
+#include "install/write_all.h"
 
 namespace kv::install {
 
