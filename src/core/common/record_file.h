@@ -125,6 +125,9 @@ class RecordFile {
 public:
     RecordFile(const QString& path, int recordSize);
     ~RecordFile();
+    // One object holds its handle and lets it go once.
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
 
     // Opens for reading and writing, creating the file when it does not exist; a
     // journal left behind is rolled back first (a failure to do so fails the open).
