@@ -71,9 +71,11 @@ QString startAdvice() {
     if (program.isEmpty()) return QStringLiteral("Kavelto: avviare il programma %1.\n").arg(where);
     const QString folder = QFileInfo(program).absolutePath();
     const QString command = isBuildFolder(folder) ? runCommandOf(folder) : program;
-    const std::string quoted = install::shellQuoted(QFile::encodeName(command).toStdString());
-    return QStringLiteral("Kavelto: per avviare il programma, dare il comando\n  %1\n%2.\n")
-        .arg(QString::fromLocal8Bit(quoted.data(), qsizetype(quoted.size())), where);
+    const std::string advice = install::adviceText(
+        install::oneWay("Kavelto: avviare il programma",
+                        {install::ownCommand({install::Word::path(QFile::encodeName(command).toStdString())})},
+                        where.toStdString() + ".\n"));
+    return QString::fromLocal8Bit(advice.data(), qsizetype(advice.size()));
 }
 
 // What the program says when Qt could not open a display: `triedToConnect`

@@ -102,7 +102,7 @@ QString quotedForShell(QString path) {
 // starts it, typed in a terminal of the workshop's desktop or over ssh -X.
 QString adviceNaming(const QString& command) {
     return QString::fromUtf8(
-               "Kavelto: per avviare il programma, dare il comando\n  %1\nin un terminale del desktop "
+               "Kavelto: avviare il programma con il comando\n  %1\nin un terminale del desktop "
                "dell'officina (o, da un altro computer, in una sessione ssh -X).\n")
         .arg(quotedForShell(command));
 }

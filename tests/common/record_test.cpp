@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <set>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +25,7 @@
 #include "common/record_list.h"
 #include "common/record_scan.h"
 #include "common/save_file.h"
+#include "install/words.h"
 #include "support/permission_bits.h"
 #include "support/test_files.h"
 
@@ -1770,13 +1772,20 @@ TEST_F(RecordFileTest, AJournalOfAnotherUserBlocksTheArchiveAndSaysHowToGiveItBa
         {"a file that cannot be read", whole, true, JournalBlock::OtherUsersUnreadable, before},
     };
     const QByteArray cutOff = rec('a') + "NNNNbbbb";
+    // An administrator gives it back: the command is printed as root, whose
+    // "sudo" adds nothing; to another user, whose own folder the archive's is
+    // (it could put a link at the journal's name first), it is not, and the
+    // words say why.
+    const QString giveBack =
+        ::geteuid() == 0
+            ? QStringLiteral("sudo chown %1 '%2'").arg(me, journal)
+            : QString::fromUtf8("il comando non \u00e8 scritto qui: l'utente %1 pu\u00f2 cambiare la cartella").arg(me);
     const auto expectBlocked = [&](const auto& c) {
         EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
         EXPECT_EQ(RecordFile::blockingJournalKind(path()), c.kind);
         EXPECT_EQ(RecordFile::blockingJournalOwner(path()), them);
         const QString text = blockingJournalText(path());
-        for (const QString& part : {QStringLiteral("\"Prova.pro.jrn\""), QStringLiteral("\"%1\"").arg(them),
-                                    QStringLiteral("sudo chown %1 '%2'").arg(me, journal),
+        for (const QString& part : {QStringLiteral("\"Prova.pro.jrn\""), QStringLiteral("\"%1\"").arg(them), giveBack,
                                     QString::fromUtf8("Non spostare n\u00e9 cancellare il file")})
             EXPECT_TRUE(text.contains(part)) << text.toStdString() << "\ndoes not say: " << part.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("non ha creato"))) << text.toStdString();
@@ -1815,6 +1824,65 @@ TEST_F(RecordFileTest, AJournalOfAnotherUserBlocksTheArchiveAndSaysHowToGiveItBa
         g.close();
         EXPECT_EQ(kvtest::readFile(path()), c.givenBack);
         EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+}
+
+// The administrator's command that gives a journal of root's back to the user
+// is printed only where the user cannot change a folder of the journal's path:
+// in a folder of root's it is; in the user's own folder, where the user could
+// put a link at the journal's name before an administrator's chown, it is
+// not, and the words say why. The user is nobody (the tests run as root).
+TEST_F(RecordFileTest, AJournalOfRootIsGivenBackByACommandOnlyWhereTheUserCannotChangeItsFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root: no journal of another user can be made";
+    constexpr uid_t nobody = 65534;
+    QTemporaryDir base(QStringLiteral("/tmp/kavelto-giornale-XXXXXX"));
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString mine = base.path() + QStringLiteral("/mine");
+    const QString roots = base.path() + QStringLiteral("/radice");
+    // A name with a line break: the command stays on its line, quoted as
+    // every command's paths are.
+    const QString broken = base.path() + QStringLiteral("/radice\nseconda riga");
+    for (const QString& folder : {mine, roots, broken}) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString archive = folder + QStringLiteral("/Prova.pro");
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(archive, rec('a') + rec('b')));
+        const QByteArray whole = journalOf(archive, 2, rec('N'));
+        ASSERT_FALSE(whole.isEmpty());
+        const QString journal = RecordFile::journalPathOf(archive);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, whole));  // root's
+        ASSERT_EQ(::chown(QFile::encodeName(archive).constData(), nobody, nobody), 0);
+        if (folder == mine) ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ends[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                ::setresuid(nobody, nobody, nobody) != 0)
+                ::_exit(97);
+            RecordFile f(archive, 8);
+            const QByteArray text = f.open() ? QByteArray("opened") : blockingJournalText(archive).toUtf8();
+            for (qsizetype done = 0; done < text.size();) {
+                const ssize_t n = ::write(ends[1], text.constData() + done, size_t(text.size() - done));
+                if (n <= 0) break;
+                done += n;
+            }
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        const QString said = QString::fromUtf8(kvtest::readChildPipe(ends[0], pid));
+        ::close(ends[0]);
+        const QString command =
+            QStringLiteral("\n  sudo chown nobody %1\n")
+                .arg(QString::fromStdString(install::shellQuoted(QFile::encodeName(journal).toStdString())));
+        const QString kept =
+            QString::fromUtf8("il comando non \u00e8 scritto qui: l'utente nobody pu\u00f2 cambiare la cartella %1,")
+                .arg(mine);
+        EXPECT_EQ(said.contains(command), folder != mine) << said.toStdString();
+        EXPECT_EQ(said.contains(kept), folder == mine) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8("Non spostare n\u00e9 cancellare il file"))) << said.toStdString();
     }
 }
 

@@ -321,12 +321,16 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
           "senza leggerla non può bloccarla perché due installazioni non lavorino insieme",
           "sudo chmod a+rx '@/given711'"},
          true},
+        // The user could put anything into its own folder before the
+        // administrator's chown: no command is printed.
         {"the user's folder holding root's files",
          "@/mine",
          Who::Nobody,
          {"Impossibile usare la cartella del programma @/mine: contiene file che l'utente nobody non può "
           "modificare, come @/mine/Clienti.pro, che appartiene all'utente root",
-          "sudo chown -R nobody '@/mine'"},
+          "Un amministratore restituisce all'utente la cartella e tutto quello che contiene; il comando non è "
+          "scritto qui: cambierebbe la cartella @/mine con tutto quello che contiene, e l'utente nobody può "
+          "cambiarla"},
          true},
         {"an administrator's folder given to the user", "@/srv/officina", Who::Nobody, {}, true},
         {"root's folder all users write",
@@ -357,14 +361,15 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
           "modificare, come @/mista/Clienti.pro, che appartiene all'utente " +
               other + ".",
           "Se è la cartella dell'officina dell'utente " + other +
-              ", un amministratore gliela assegna, con tutto quello che contiene, con il comando\n  sudo chown "
-              "-R " +
-              other + " '@/mista'\npoi dare il comando come l'utente " + other +
+              ", un amministratore gliela assegna, con tutto quello che contiene; il comando non è scritto qui: "
+              "cambierebbe la cartella @/mista con tutto quello che contiene, e l'utente nobody può cambiarla",
+          "Poi dare il comando come l'utente " + other +
               ", a cui appartiene ora la cartella, da un terminale aperto nella sua sessione grafica",
           "Oppure, solo se l'officina passa all'utente nobody, che da ora in poi la userà al posto dell'utente " +
               other +
-              ", un amministratore gli assegna tutto quello che la cartella contiene con il comando\n  sudo chown "
-              "-R nobody '@/mista'\npoi avviare di nuovo."},
+              ", un amministratore gli assegna tutto quello che la cartella contiene; il comando non è scritto "
+              "qui: cambierebbe la cartella @/mista",
+          "Poi avviare di nuovo."},
          true},
     };
     std::vector<std::string> skipped;
@@ -412,14 +417,13 @@ void followAdvice(const std::string& refusal, Who who) {
 
 // Advice works when it is followed: each refusal's commands, typed as it
 // says, lead to a folder the user installs into, whose files are the user's.
+// (A folder of the user's own that holds root's files gets no administrator's
+// command: the user could put anything into it first, admin_commands_test.)
 TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
     if (!root()) GTEST_SKIP() << "Not root: the administrator's commands cannot be run.";
     Workshop w(tmp / "work");
     setMode(w.base, 0755);
     ::system(("chmod -R a+rX '" + w.base + "'").c_str());
-    writeText(tmp / "left/Clienti.pro", "the workshop's customers");
-    writeText(tmp / "left/unins000.dll", "the workshop's own password");
-    giveTo(tmp / "left", kNobody, kNobody);  // its files left to root by a run as root
     makeFolder(tmp / "passage", 0711);
     // Root's folder left by sudo, whose name holds control characters: the
     // command names it on one line, and runs as printed.
@@ -427,7 +431,7 @@ TEST_F(FolderCheckTest, AdviceWorksWhenItIsFollowed) {
     writeText(odd + "/Clienti.pro", "the workshop's customers");
     setMode(odd, 0700);
     for (const std::string& target : {tmp / "root700/officina", tmp / "passage/officina", tmp / "shut",
-                                      tmp / "closed/officina", tmp / "noread", tmp / "left", tmp / "open", odd}) {
+                                      tmp / "closed/officina", tmp / "noread", tmp / "open", odd}) {
         SCOPED_TRACE(target);
         Child nobody;
         nobody.asNobody = true;
@@ -488,8 +492,8 @@ std::string notOwnedBy(const std::string& path, uid_t uid) {
 // to the user nobody, the first advice, the command given as its owner, takes
 // it; the administrator's chown, told as the way for a workshop that passes to
 // nobody, gives it whole. A folder of nobody's that holds the other user's
-// file goes whole to either of the two, whose run then takes it: to its
-// owner first, to nobody only if the workshop passes to it.
+// file is named with the same two ways, to its owner first, to nobody only if
+// the workshop passes to it, with no command: nobody could change it first.
 TEST_F(FolderCheckTest, AnotherOrdinaryUsersWorkshopIsRunByThatUser) {
     if (!root()) GTEST_SKIP() << "Not root: another user's folder cannot be made.";
     Child nobody;
@@ -525,28 +529,18 @@ TEST_F(FolderCheckTest, AnotherOrdinaryUsersWorkshopIsRunByThatUser) {
     EXPECT_EQ(given.rc, 0) << given.failed;
     EXPECT_EQ(notOwnedBy(theirs, kNobody), "");
 
+    // A folder of nobody's that holds the other user's file: nobody could put
+    // anything into it before an administrator's chown -R, so neither way
+    // prints the command; both are named, with why.
     const std::string mixed = tmp / "mista";
     const Outcome held = runCheck(mixed, {}, nobody);
     ASSERT_EQ(held.rc, 1);
     EXPECT_NE(held.failed.find(handed), std::string::npos) << held.failed;
     EXPECT_LT(held.failed.find(run), held.failed.find(handed)) << held.failed;
-    const std::vector<std::string> back = adviceCommands(held.failed);
-    EXPECT_EQ(back, std::vector<std::string>{"sudo chown -R " + name + " " + kv::install::shellQuoted(mixed)})
-        << held.failed;
-    const std::vector<std::string> over = block(held.failed, handed);
-    EXPECT_EQ(over, std::vector<std::string>{"sudo chown -R nobody " + kv::install::shellQuoted(mixed)}) << held.failed;
-    for (const auto& [commands, who, uid] :
-         {std::make_tuple(back, other, kOther), std::make_tuple(over, nobody, kNobody)}) {
-        SCOPED_TRACE(commands.empty() ? std::string("no commands") : commands[0]);
-        ASSERT_NO_FATAL_FAILURE(giveTo(mixed, kNobody, kNobody));
-        ASSERT_NO_FATAL_FAILURE(giveTo(mixed + "/Kavelto.ini", kNobody, kNobody));
-        ASSERT_NO_FATAL_FAILURE(giveTo(mixed + "/Clienti.pro", kOther, kOther));
-        EXPECT_EQ(runCheck(mixed, {}, nobody).failed, held.failed);
-        for (const std::string& command : commands) EXPECT_TRUE(typeCommand(command, true)) << command;
-        const Outcome taken = runCheck(mixed, {}, who);
-        EXPECT_EQ(taken.rc, 0) << taken.failed;
-        EXPECT_EQ(notOwnedBy(mixed, uid), "");
-    }
+    EXPECT_EQ(adviceCommands(held.failed), std::vector<std::string>()) << held.failed;
+    const std::string kept = "il comando non è scritto qui: cambierebbe la cartella " + mixed;
+    EXPECT_LT(held.failed.find(kept), held.failed.find(handed)) << held.failed;
+    EXPECT_NE(held.failed.find(kept, held.failed.find(handed)), std::string::npos) << held.failed;
 }
 
 // The path is used as it was walked: "." and ".." as the system takes them (a

@@ -723,8 +723,11 @@ std::vector<std::vector<std::string>> adviceOf(const Refusals& run) {
     // back) are read as the text is: one after the other.
     kv::install::Advice all;
     for (const kv::install::Advice& advice : run.advised) all = all + advice;
+    // A way whose commands the check of an administrator's command kept from
+    // the text (its words say why) gives none to follow.
     std::vector<std::vector<std::string>> ways;
-    for (const kv::install::Way& way : all.ways) ways.push_back(kv::install::commandsOf(way));
+    for (const kv::install::Way& way : all.ways)
+        if (!kv::install::commandsOf(way).empty()) ways.push_back(kv::install::commandsOf(way));
     if (ways != printed) {
         std::string shown = ways.empty() ? "(none)\n" : "";
         for (size_t k = 0; k < ways.size(); ++k) {
@@ -863,7 +866,14 @@ void put(std::string* out, const std::string& field) { *out += std::to_string(fi
 void putWay(std::string* out, const kv::install::Way& way) {
     put(out, way.words);
     put(out, std::to_string(way.commands.size()));
-    for (const std::string& command : way.commands) put(out, command);
+    for (const kv::install::Command& command : way.commands) {
+        put(out, command.admin ? "1" : "0");
+        put(out, std::to_string(command.words.size()));
+        for (const kv::install::Word& word : command.words) {
+            put(out, std::to_string(int(word.kind)));
+            put(out, word.text);
+        }
+    }
     put(out, way.then);
     put(out, std::to_string(way.goesOn.size()));
     for (const kv::install::Way& part : way.goesOn) putWay(out, part);
@@ -891,7 +901,17 @@ struct Fields {
     kv::install::Way way() {
         kv::install::Way out;
         out.words = take();
-        for (size_t n = count(); n > 0; --n) out.commands.push_back(take());
+        for (size_t n = count(); n > 0; --n) {
+            kv::install::Command command;
+            command.admin = take() == "1";
+            for (size_t w = count(); w > 0; --w) {
+                kv::install::Word word;
+                word.kind = kv::install::Word::Kind(count());
+                word.text = take();
+                command.words.push_back(word);
+            }
+            out.commands.push_back(command);
+        }
         out.then = take();
         for (size_t n = count(); n > 0; --n) out.goesOn.push_back(way());
         return out;

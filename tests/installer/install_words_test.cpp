@@ -84,8 +84,8 @@ TEST(InstallWordsTest, CommandsAfterTheFirstRunOnlyWhereTheOnesBeforeThemDidNotF
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(kv::install::withCommands(row.commands), row.said);
-        EXPECT_EQ(kv::install::withCommands("Metterlo da parte,", row.commands),
+        EXPECT_EQ(kv::install::adviceText(kv::install::oneWay("", row.commands)), row.said);
+        EXPECT_EQ(kv::install::adviceText(kv::install::oneWay("Metterlo da parte,", row.commands)),
                   (row.commands.size() == 1 ? "Metterlo da parte," : "Metterlo da parte") + row.said);
     }
 }

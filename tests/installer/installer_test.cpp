@@ -572,7 +572,7 @@ TEST_F(InstallerTest, TheSourceAndBuildFoldersAreNoProgramFolder) {
                         ", per esempio KAVELTO_HOME=/srv/officina"),
               std::string::npos)
         << out.failed;
-    EXPECT_NE(out.failed.find("sudo mkdir -p /srv/officina e sudo chown "), std::string::npos) << out.failed;
+    EXPECT_NE(out.failed.find("sudo mkdir -p '/srv/officina' e sudo chown "), std::string::npos) << out.failed;
 
     for (const std::string& beside : {clone + "-dati", w.build + "2", w.build + "-officina/Kavelto"}) {
         SCOPED_TRACE(beside);

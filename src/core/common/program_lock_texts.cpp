@@ -30,9 +30,20 @@ QString userName() {
     return user.trimmed().isEmpty() ? QStringLiteral("<utente>") : user;
 }
 
-// `path` between single quotes, as the shell takes it back.
-QString shellQuoted(const QString& path) {
-    return QFile::decodeName(QByteArray::fromStdString(install::shellQuoted(QFile::encodeName(path).toStdString())));
+// The path `path` as a word of a command: its bytes as the system names the
+// file, quoted as every command quotes them.
+install::Word pathWord(const QString& path, install::Word::Kind kind = install::Word::Kind::Path) {
+    return install::Word{kind, QFile::encodeName(path).toStdString()};
+}
+
+install::Word plain(const char* text) { return install::Word::plain(text); }
+
+// `words`, then `command` on a line of its own, then `then`, as the install
+// layer prints every advice (an administrator's command only where no path of
+// it runs through a folder this user can change).
+QString advised(const QString& words, const install::Command& command, const QString& then) {
+    return QString::fromStdString(
+        install::adviceText(install::oneWay(words.toStdString(), {command}, then.toStdString())));
 }
 
 // The cause of the system's error `error`, in Italian.
@@ -67,19 +78,21 @@ bool ownFolder(const struct ::stat* st) { return st && st->st_uid == ::geteuid()
 // What the user types to write again in a folder of the user's own whose write
 // permission was taken away.
 QString ownFolderAdvice(const QString& folder, const char* after) {
-    return QString::fromUtf8(
-               "Dare all'utente il permesso di scrivere nella cartella con il comando\n  chmod u+w %1\n"
-               "poi avviare di nuovo il programma%2.")
-        .arg(shellQuoted(folder), QString::fromUtf8(after));
+    return advised(QString::fromUtf8("Dare all'utente il permesso di scrivere nella cartella"),
+                   install::ownCommand({plain("chmod"), plain("u+w"), pathWord(folder)}),
+                   QString::fromUtf8("poi avviare di nuovo il programma%1.").arg(QString::fromUtf8(after)));
+}
+
+// The command by which an administrator gives `folder` to this user.
+install::Command giveFolder(const QString& folder) {
+    return install::adminCommand({plain("chown"), install::Word::value(userName().toStdString()), pathWord(folder)});
 }
 
 // What an administrator types to give `folder` to this user.
 QString giveFolderAdvice(const QString& folder, const struct ::stat* st) {
     if (ownFolder(st)) return ownFolderAdvice(folder, "");
-    return QString::fromUtf8(
-               "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
-               "poi avviare di nuovo il programma.")
-        .arg(userName(), shellQuoted(folder));
+    return advised(QString::fromUtf8("Un amministratore assegna la cartella all'utente \"%1\"").arg(userName()),
+                   giveFolder(folder), QString::fromUtf8("poi avviare di nuovo il programma."));
 }
 
 QString readOnlyAdvice() {
@@ -90,11 +103,10 @@ QString readOnlyAdvice() {
 
 // Removing a lock file loses nothing: it holds no data of the workshop.
 QString removeAdvice(const QString& path, bool writerGone) {
-    const QString command = QString::fromUtf8(
-                                "un amministratore toglie il file con il comando\n  sudo rm %1\n"
-                                "poi avviare di nuovo il programma. Il file non contiene dati "
-                                "dell'officina.")
-                                .arg(shellQuoted(path));
+    const QString command =
+        advised(QString::fromUtf8("un amministratore toglie il file"),
+                install::adminCommand({plain("rm"), pathWord(path, install::Word::Kind::Entry)}),
+                QString::fromUtf8("poi avviare di nuovo il programma. Il file non contiene dati dell'officina."));
     return writerGone ? command.left(1).toUpper() + command.mid(1)
                       : QString::fromUtf8("Se nessuna copia del programma \u00e8 aperta, ") + command;
 }
@@ -103,11 +115,11 @@ QString removeAdvice(const QString& path, bool writerGone) {
 // remove the lock file at `path` that the program cannot judge or remove on a
 // disk that takes no flock().
 QString removeByHandAdvice(const QString& path) {
-    return QString::fromUtf8(
-               "Chiudere le copie del programma aperte da questa cartella, anche su altri computer che usano lo "
-               "stesso disco; poi togliere il file con il comando\n  rm -- %1\ne avviare di nuovo il programma. Il "
-               "file non contiene dati dell'officina.")
-        .arg(shellQuoted(path));
+    return advised(QString::fromUtf8(
+                       "Chiudere le copie del programma aperte da questa cartella, anche su altri computer che usano "
+                       "lo stesso disco; poi togliere il file"),
+                   install::ownCommand({plain("rm"), plain("--"), pathWord(path, install::Word::Kind::Entry)}),
+                   QString::fromUtf8("e avviare di nuovo il programma. Il file non contiene dati dell'officina."));
 }
 
 }  // namespace
@@ -139,10 +151,10 @@ QString leftLockText(const QString& path, uid_t ownerId, bool gone, int error, c
         if (ownFolder(st))
             advice = ownFolderAdvice(folder, ", che toglie da s\u00e9 il file rimasto");
         else
-            advice = QString::fromUtf8(
-                         "Un amministratore assegna la cartella all'utente \"%1\" con il comando\n  sudo chown %1 %2\n"
-                         "poi avviare di nuovo il programma, che toglie da s\u00e9 il file rimasto.")
-                         .arg(userName(), shellQuoted(folder));
+            advice =
+                advised(QString::fromUtf8("Un amministratore assegna la cartella all'utente \"%1\"").arg(userName()),
+                        giveFolder(folder),
+                        QString::fromUtf8("poi avviare di nuovo il programma, che toglie da s\u00e9 il file rimasto."));
     } else if (error == EROFS) {
         why = QString::fromUtf8("il disco \u00e8 in sola lettura");
         advice = readOnlyAdvice();
@@ -195,13 +207,15 @@ QString mayRunText(const QString& path, const QByteArray& content, bool elsewher
                "Attenzione: Kavelto potrebbe essere gi\u00e0 in esecuzione da questa cartella.\n\r\n\rNella "
                "cartella c'\u00e8 ") +
            QString::fromUtf8(kLockFile).arg(path) +
-           QString::fromUtf8(
-               ". Lo ha creato %1 %2. Il disco che contiene la cartella (un disco di rete?) non permette di "
-               "bloccare i file, e su questo disco il programma non pu\u00f2 sapere se quella copia \u00e8 ancora "
-               "in esecuzione.\n\r\n\rSe quella copia \u00e8 aperta, chiuderla prima di avviarne una nuova. Se "
-               "%3 nessuna copia del programma \u00e8 aperta da questa cartella, togliere il file con il comando\n"
-               "  rm -- %4\ne avviare di nuovo il programma. Il file non contiene dati dell'officina.")
-               .arg(who, where, there, shellQuoted(path));
+           advised(QString::fromUtf8(
+                       ". Lo ha creato %1 %2. Il disco che contiene la cartella (un disco di rete?) non permette di "
+                       "bloccare i file, e su questo disco il programma non pu\u00f2 sapere se quella copia "
+                       "\u00e8 ancora in esecuzione.\n\r\n\rSe quella copia \u00e8 aperta, chiuderla prima di "
+                       "avviarne una nuova. Se %3 nessuna copia del programma \u00e8 aperta da questa cartella, "
+                       "togliere il file")
+                       .arg(who, where, there),
+                   install::ownCommand({plain("rm"), plain("--"), pathWord(path, install::Word::Kind::Entry)}),
+                   QString::fromUtf8("e avviare di nuovo il programma. Il file non contiene dati dell'officina."));
 }
 
 QString notSafelyText(const QString& path, bool otherName) {
@@ -230,12 +244,12 @@ QString heldByOthersText(const QString& path, const std::vector<install::LockHol
                                                      "archivi")
                                                      .arg(path);
     QString users;
-    QString pids;
+    std::vector<install::Word> kill = {plain("kill")};
     for (const install::LockHolder& h : holders) {
         const QString user = QString::fromStdString(install::userName(h.uid));
         if (!users.split(QStringLiteral(", ")).contains(user))
             users += (users.isEmpty() ? QString() : QStringLiteral(", ")) + user;
-        pids += QLatin1Char(' ') + QString::number(h.pid);
+        kill.push_back(install::Word::plain(std::to_string(h.pid)));
     }
     if (several) {
         text += QString::fromUtf8(
@@ -253,15 +267,14 @@ QString heldByOthersText(const QString& path, const std::vector<install::LockHol
     }
     const QString those = several ? QString::fromUtf8("quei programmi") : QString::fromUtf8("quel programma");
     const QString end = several ? QString::fromUtf8("terminarli") : QString::fromUtf8("terminarlo");
+    const QString then = QString::fromUtf8("poi avviare di nuovo il programma.");
     if (::geteuid() == 0)
-        return text + QString::fromUtf8(
-                          "\r\n\rChiudere %1, oppure %2 con il comando\n  kill%3\npoi avviare di nuovo il "
-                          "programma.")
-                          .arg(those, end, pids);
-    return text + QString::fromUtf8(
-                      "\r\n\rChiedere all'utente \"%1\" di chiudere %2, oppure %3 come amministratore con il "
-                      "comando\n  sudo kill%4\npoi avviare di nuovo il programma.")
-                      .arg(users, those, end, pids);
+        return text + advised(QString::fromUtf8("\r\n\rChiudere %1, oppure %2").arg(those, end),
+                              install::ownCommand(kill), then);
+    return text + advised(QString::fromUtf8("\r\n\rChiedere all'utente \"%1\" di chiudere %2, oppure %3 come "
+                                            "amministratore")
+                              .arg(users, those, end),
+                          install::adminCommand(kill), then);
 }
 
 QString unreadableLockText(const QString& path, uid_t owner) {
@@ -323,10 +336,10 @@ QString lockNotMadeText(const QString& path, int error, const struct ::stat* st)
                       "l'utente \"%1\", a cui appartiene la cartella %2, non ha il permesso di scriverci (il "
                       "programma avviato come amministratore crea il suo file come quell'utente)")
                       .arg(ownerName(st->st_uid), folder);
-            advice = QString::fromUtf8(
-                         "Dare all'utente \"%1\" il permesso di scrivere nella cartella con il comando\n  chmod u+w "
-                         "%2\npoi avviare di nuovo il programma.")
-                         .arg(ownerName(st->st_uid), shellQuoted(folder));
+            advice = advised(QString::fromUtf8("Dare all'utente \"%1\" il permesso di scrivere nella cartella")
+                                 .arg(ownerName(st->st_uid)),
+                             install::ownCommand({plain("chmod"), plain("u+w"), pathWord(folder)}),
+                             QString::fromUtf8("poi avviare di nuovo il programma."));
             break;
         }
         why = QString::fromUtf8("l'utente \"%1\" non ha il permesso di scrivere nella cartella %2")

@@ -1,12 +1,13 @@
 #include "common/record_scan.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstring>
 #include <unistd.h>
 
 #include "common/archive.h"
 #include "common/record_file.h"
+#include "install/words.h"
 
 namespace kv {
 
@@ -74,13 +75,6 @@ QString partialRecordText(const QString& path, qint64 position) {
         .arg(position);
 }
 
-// `text` as one word for the shell, between single quotes.
-QString shellQuoted(const QString& text) {
-    QString quoted = text;
-    quoted.replace(QLatin1String("'"), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 }  // namespace
 
 QString partialRecordAdvice(const QString& newRecord) {
@@ -138,14 +132,23 @@ QString blockingJournalText(const QString& path) {
     const auto anotherUsers = [&](const char* what, const char* ifMoved) {
         const QString owner = RecordFile::blockingJournalOwner(path);
         const QString me = accountName(::geteuid());
-        return QString::fromUtf8(
-                   "L'archivio \u00e8 bloccato dal file \"%1\" che si trova nella stessa cartella: %2\n\r\n\r"
-                   "Per sbloccare l'archivio, restituire il file all'utente \"%3\", con cui il programma \u00e8 "
-                   "avviato ora (ad esempio con il comando: sudo chown %3 %4), e riprovare; oppure avviare il "
-                   "programma una volta come utente \"%5\". Non spostare n\u00e9 cancellare il file: %6")
-            .arg(name, QString::fromUtf8(what).arg(owner), me,
-                 shellQuoted(QDir::toNativeSeparators(QFileInfo(journal).absoluteFilePath())), owner,
-                 QString::fromUtf8(ifMoved));
+        // Given back by an administrator, with the command every advice prints
+        // (never where this user could change a folder of its path first).
+        const install::Command giveBack = install::adminCommand(
+            {install::Word::plain("chown"), install::Word::value(me.toStdString()),
+             install::Word::path(QFile::encodeName(QFileInfo(journal).absoluteFilePath()).toStdString())});
+        const QString lead =
+            QString::fromUtf8(
+                "L'archivio \u00e8 bloccato dal file \"%1\" che si trova nella stessa cartella: %2\n\r\n\r"
+                "Per sbloccare l'archivio, un amministratore restituisce il file all'utente \"%3\", con cui il "
+                "programma \u00e8 avviato ora,")
+                .arg(name, QString::fromUtf8(what).arg(owner), me);
+        const QString then = QString::fromUtf8(
+                                 "poi riprovare; oppure avviare il programma una volta come utente \"%1\". Non "
+                                 "spostare n\u00e9 cancellare il file: %2")
+                                 .arg(owner, QString::fromUtf8(ifMoved));
+        return QString::fromStdString(
+            install::adviceText(install::oneWay(lead.toStdString(), {giveBack}, then.toStdString())));
     };
     switch (RecordFile::blockingJournalKind(path)) {
     case JournalBlock::OtherUsersJournal:

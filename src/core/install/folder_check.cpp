@@ -117,9 +117,12 @@ std::string sourceOfBuild(const std::string& build, std::string* refusal) {
 }
 
 std::string exampleFolder() {
-    return "per esempio KAVELTO_HOME=/srv/officina (una cartella che un amministratore crea e assegna all'utente "
-           "con i comandi sudo mkdir -p /srv/officina e sudo chown " +
-           userName(::geteuid()) + " /srv/officina)";
+    const std::string example = "/srv/officina";
+    const std::string made =
+        commandsInline({adminCommand({Word::plain("mkdir"), Word::plain("-p"), Word::path(example)}),
+                        adminCommand({Word::plain("chown"), Word::value(userName(::geteuid())), Word::path(example)})});
+    return "per esempio KAVELTO_HOME=" + example + " (una cartella che un amministratore crea e assegna all'utente" +
+           (made.empty() ? std::string() : " con i comandi " + made) + ")";
 }
 
 std::string trustedOwners(bool folders) {
@@ -156,18 +159,6 @@ struct Walk {
     int error = 0;        // Unreadable
     bool holder = false;  // the folder that cannot be entered is the one that holds the program folder (CannotEnter)
 };
-
-bool readLinkAt(int fd, std::string* target) {
-    for (size_t size = 256;; size *= 2) {
-        target->resize(size);
-        const ssize_t n = sys::readlinkat(fd, "", target->data(), size);
-        if (n < 0) return false;
-        if (size_t(n) < size) {
-            target->resize(size_t(n));
-            return true;
-        }
-    }
-}
 
 // Walks `path` from "/" as the system resolves it, a name at a time.
 Walk walkPath(const std::string& path) {
@@ -457,6 +448,19 @@ std::string runAs(const std::string& owner, const std::string& what) {
            ", da un terminale aperto nella sua sessione grafica (il programma si apre sul suo schermo)";
 }
 
+// `words`, then `commands` on lines of their own, then `then`: an advice of one
+// way, as adviceText prints it.
+std::string advised(std::string words, std::vector<Command> commands, std::string then = "") {
+    return adviceText(oneWay(std::move(words), std::move(commands), std::move(then)));
+}
+
+// The same where the message ends with the commands: no line break after them.
+std::string advisedLast(std::string words, std::vector<Command> commands) {
+    std::string text = advised(std::move(words), std::move(commands));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 std::string withStop(std::string text) {
     if (!text.empty() && text.back() != '.') text += '.';
     return text;
@@ -566,12 +570,13 @@ private:
                 w_.last ? "è un collegamento che appartiene all'utente " + owner + " e porta a " + w_.target
                         : "la cartella " + w_.at + " del suo percorso è un collegamento che appartiene all'utente " +
                               owner + " e porta a " + w_.target;
-            return "Impossibile usare la cartella del programma " + given_ + ": " + place + ". Sono accettati solo " +
-                   trustedOwners(false) +
-                   ": chi possiede un collegamento sceglie dove vanno il programma e gli archivi dell'officina. "
-                   "Indicare un'altra cartella con KAVELTO_HOME, oppure chiedere a un amministratore di "
-                   "controllare il collegamento ed eliminarlo, se non serve, con il comando\n  sudo rm " +
-                   shellQuoted(w_.at);
+            const std::string text =
+                "Impossibile usare la cartella del programma " + given_ + ": " + place + ". Sono accettati solo " +
+                trustedOwners(false) +
+                ": chi possiede un collegamento sceglie dove vanno il programma e gli archivi dell'officina. "
+                "Indicare un'altra cartella con KAVELTO_HOME, oppure chiedere a un amministratore di "
+                "controllare il collegamento ed eliminarlo, se non serve,";
+            return advisedLast(text, {adminCommand({Word::plain("rm"), Word::entry(w_.at)})});
         }
         case Stop::Loop:
             return "Impossibile usare la cartella del programma " + given_ + ": " + causeOf(ELOOP) + " (da " + w_.at +
@@ -580,7 +585,6 @@ private:
             return "Impossibile leggere il percorso della cartella del programma " + given_ + " (" + w_.at +
                    ").\nCausa: " + withStop(causeOf(w_.error));
         case Stop::CannotEnter: {
-            const std::string quoted = shellQuoted(w_.at);
             if (bitsGrant(w_.st, X_OK))
                 return "Impossibile raggiungere la cartella del programma " + given_ + ": " +
                        refusedBySystem(w_.at, w_.st, "entrare nella cartella");
@@ -591,19 +595,18 @@ private:
             // The folder that holds the program folder is read too: the
             // install takes its lock there.
             if (w_.st.st_uid == me_)
-                text += std::string("Ridarsi il permesso con il comando\n  chmod ") + (w_.holder ? "u+rx " : "u+x ") +
-                        quoted + "\n";
+                text += advised(
+                    "Ridarsi il permesso",
+                    {ownCommand({Word::plain("chmod"), Word::plain(w_.holder ? "u+rx" : "u+x"), Word::path(w_.at)})});
             else if (w_.holder)
-                text +=
+                text += advised(
                     "Un amministratore permette agli utenti di attraversarla e di leggerne l'elenco dei file "
-                    "(l'installazione vi prende il blocco che impedisce a due installazioni di lavorare insieme) "
-                    "con il comando\n  sudo chmod a+rx " +
-                    quoted + "\n";
+                    "(l'installazione vi prende il blocco che impedisce a due installazioni di lavorare insieme)",
+                    {adminCommand({Word::plain("chmod"), Word::plain("a+rx"), Word::path(w_.at)})});
             else
-                text +=
-                    "Un amministratore permette agli utenti di attraversarla (senza poterne leggere il "
-                    "contenuto) con il comando\n  sudo chmod o+x " +
-                    quoted + "\n";
+                text += advised(
+                    "Un amministratore permette agli utenti di attraversarla (senza poterne leggere il contenuto)",
+                    {adminCommand({Word::plain("chmod"), Word::plain("o+x"), Word::path(w_.at)})});
             return text + "oppure indicare un'altra cartella con KAVELTO_HOME, " + exampleFolder() + ".";
         }
         case Stop::Dangling: {
@@ -651,7 +654,6 @@ private:
         if (folder) {
             const Writers writers = writersOf(*folder);
             const std::string path = chain.back().path;
-            const std::string quoted = shellQuoted(path);
             if (writers.error) return unknownWriters(*folder, head, "nella cartella del programma", writers.error);
             if (!writers.owner.empty()) {
                 if (me_ == 0)
@@ -664,23 +666,27 @@ private:
                            "KAVELTO_HOME.";
                 // The workshop of the user who owns it, whose own run takes
                 // it; handed to this user only where the workshop passes to it.
-                return head + " appartiene all'utente " + writers.owner + ". Sono accettate solo " +
-                       trustedOwners(true) +
-                       ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Se è la "
-                       "cartella dell'officina dell'utente " +
-                       writers.owner + ", " + runAs(writers.owner, "la cartella") +
-                       ". Oppure, solo se l'officina passa all'utente " + user_ +
-                       ", che da ora in poi la userà al posto dell'utente " + writers.owner +
-                       ", un amministratore gli assegna la cartella, con tutto quello che contiene," +
-                       withCommands({"sudo chown -R " + user_ + " " + quoted}) +
-                       "Altrimenti indicare un'altra cartella con KAVELTO_HOME.";
+                const std::string text =
+                    head + " appartiene all'utente " + writers.owner + ". Sono accettate solo " + trustedOwners(true) +
+                    ": chi possiede la cartella può cambiare il programma e gli archivi dell'officina. Se è la "
+                    "cartella dell'officina dell'utente " +
+                    writers.owner + ", " + runAs(writers.owner, "la cartella") +
+                    ". Oppure, solo se l'officina passa all'utente " + user_ +
+                    ", che da ora in poi la userà al posto dell'utente " + writers.owner +
+                    ", un amministratore gli assegna la cartella, con tutto quello che contiene,";
+                return advised(
+                    text,
+                    {adminCommand({Word::plain("chown"), Word::plain("-R"), Word::value(user_), Word::tree(path)})},
+                    "Altrimenti indicare un'altra cartella con KAVELTO_HOME.");
             }
             if (!writers.whom.empty()) {
                 const std::string advice =
                     writers.mine
-                        ? "Toglierne il permesso agli altri utenti con il comando\n  chmod go-w " + quoted + "\n"
-                        : "Un amministratore la assegna all'utente e ne toglie il permesso agli altri" +
-                              withCommands({"sudo chown " + user_ + " " + quoted, "sudo chmod go-w " + quoted});
+                        ? advised("Toglierne il permesso agli altri utenti",
+                                  {ownCommand({Word::plain("chmod"), Word::plain("go-w"), Word::path(path)})})
+                        : advised("Un amministratore la assegna all'utente e ne toglie il permesso agli altri",
+                                  {adminCommand({Word::plain("chown"), Word::value(user_), Word::path(path)}),
+                                   adminCommand({Word::plain("chmod"), Word::plain("go-w"), Word::path(path)})});
                 return head + " possono scrivervi anche " + writers.whom +
                        ", che potrebbero cambiare il programma e gli archivi dell'officina. " + advice +
                        "oppure indicare un'altra cartella con KAVELTO_HOME.";
@@ -721,10 +727,10 @@ private:
             return text;
         }
         if (!writers.whom.empty() && !writers.sticky) {
-            const std::string quoted = shellQuoted(path);
-            const std::string advice =
-                writers.mine ? "Renderla sicura con il comando\n  chmod +t " + quoted + "\n"
-                             : "Un amministratore la rende sicura con il comando\n  sudo chmod +t " + quoted + "\n";
+            const std::vector<Word> sticky = {Word::plain("chmod"), Word::plain("+t"), Word::path(path)};
+            const std::string advice = writers.mine
+                                           ? advised("Renderla sicura", {ownCommand(sticky)})
+                                           : advised("Un amministratore la rende sicura", {adminCommand(sticky)});
             return head + " " + in + " possono scrivere anche " + writers.whom + ", che potrebbero sostituire " +
                    replaced + " con una loro. " + advice +
                    "(ciascuno vi potrà allora spostare o eliminare solo le cartelle sue), oppure indicare un'altra "
@@ -765,7 +771,6 @@ private:
             return std::string(made ? "Impossibile creare la cartella del programma "
                                     : "Impossibile usare la cartella del programma ") +
                    given_ + ": " + refusedBySystem(holder.path, holder.st, "leggere la cartella");
-        const std::string quoted = shellQuoted(holder.path);
         std::string text = std::string(made ? "Impossibile creare la cartella del programma "
                                             : "Impossibile usare la cartella del programma ") +
                            given_ + ": l'utente " + user_ + " non ha il permesso di leggere la cartella " +
@@ -774,10 +779,12 @@ private:
                            ", permessi " + modeText(holder.st.st_mode) +
                            "), e senza leggerla non può bloccarla perché due installazioni non lavorino insieme. ";
         if (holder.st.st_uid == me_)
-            return text + "Ridarsi il permesso con il comando\n  chmod u+rx " + quoted +
-                   "\noppure indicare un'altra cartella con KAVELTO_HOME.";
-        return text + "Un amministratore lo concede con il comando\n  sudo chmod a+rx " + quoted +
-               "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+            return text + advised("Ridarsi il permesso",
+                                  {ownCommand({Word::plain("chmod"), Word::plain("u+rx"), Word::path(holder.path)})},
+                                  "oppure indicare un'altra cartella con KAVELTO_HOME.");
+        return text + advised("Un amministratore lo concede",
+                              {adminCommand({Word::plain("chmod"), Word::plain("a+rx"), Word::path(holder.path)})},
+                              "oppure indicare un'altra cartella con KAVELTO_HOME.");
     }
 
     // The folder the install writes in: the program folder (read, write and
@@ -793,7 +800,6 @@ private:
                 return holder ? readable(*holder, false) : std::string();
             }
             if (!refusedAccess(error)) return unknownRights(top.path, error);
-            const std::string quoted = shellQuoted(top.path);
             if (error != EROFS && bitsGrant(top.st, R_OK | W_OK | X_OK))
                 return "Impossibile scrivere nella cartella del programma " + given_ + ": " +
                        refusedBySystem(top.path, top.st, "leggere, scrivere o entrare nella cartella");
@@ -806,23 +812,27 @@ private:
                                (top.st.st_uid == me_ ? "è sua" : "è dell'utente " + userName(top.st.st_uid)) +
                                ", permessi " + modeText(top.st.st_mode) + "). ";
             if (top.st.st_uid == me_)
-                return text + "Ridarsi i permessi con il comando\n  chmod u+rwx " + quoted +
-                       "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+                return text + advised("Ridarsi i permessi",
+                                      {ownCommand({Word::plain("chmod"), Word::plain("u+rwx"), Word::path(top.path)})},
+                                      "oppure indicare un'altra cartella con KAVELTO_HOME.");
             // Its files must become the user's too when it holds any (or
             // cannot even be listed): the program writes its archives there.
             const Answer held = holdsAnything(top.fd.get());
             const bool recursive = held.error || held.yes;
-            std::vector<std::string> commands = {std::string("sudo chown ") + (recursive ? "-R " : "") + user_ + " " +
-                                                 quoted};
-            if ((top.st.st_mode & 0700) != 0700) commands.push_back("sudo chmod u+rwx " + quoted);
+            std::vector<Command> commands = {
+                recursive
+                    ? adminCommand({Word::plain("chown"), Word::plain("-R"), Word::value(user_), Word::tree(top.path)})
+                    : adminCommand({Word::plain("chown"), Word::value(user_), Word::path(top.path)})};
+            if ((top.st.st_mode & 0700) != 0700)
+                commands.push_back(adminCommand({Word::plain("chmod"), Word::plain("u+rwx"), Word::path(top.path)}));
             // The folder that holds it must be readable too, once it is the user's.
             const Reached* holder = out().holder();
             int unread = 0;
             if (holder && holder->st.st_uid != me_ && !mayUse(*holder, R_OK | X_OK, &unread) && refusedAccess(unread))
-                commands.push_back("sudo chmod a+rx " + shellQuoted(holder->path));
-            return text + "Un amministratore la assegna all'utente" +
-                   (recursive ? ", con tutto quello che contiene," : "") + withCommands(commands) +
-                   "oppure indicare un'altra cartella con KAVELTO_HOME.";
+                commands.push_back(adminCommand({Word::plain("chmod"), Word::plain("a+rx"), Word::path(holder->path)}));
+            return text + advised(std::string("Un amministratore la assegna all'utente") +
+                                      (recursive ? ", con tutto quello che contiene," : ""),
+                                  commands, "oppure indicare un'altra cartella con KAVELTO_HOME.");
         }
         // The folder where it is made holds it when it is the only name missing.
         const bool holds = out().missing.size() == 1;
@@ -831,7 +841,6 @@ private:
         if (error != EROFS && bitsGrant(top.st, W_OK | X_OK))
             return "Impossibile creare la cartella del programma " + given_ + ": " +
                    refusedBySystem(top.path, top.st, "scrivere nella cartella");
-        const std::string quoted = shellQuoted(given_);
         if (error == EROFS)
             return "Impossibile creare la cartella del programma " + given_ + ": la cartella " + top.path +
                    ", dove andrebbe creata, sta su un disco in sola lettura. Collegare il disco in modo che si possa "
@@ -839,19 +848,22 @@ private:
         if (top.st.st_uid == me_)
             return "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
                    " non ha il permesso di scrivere nella cartella " + top.path + " (è sua, permessi " +
-                   modeText(top.st.st_mode) + "). Ridarsi il permesso con il comando\n  chmod " +
-                   (holds ? "u+rwx " : "u+wx ") + shellQuoted(top.path) +
-                   "\noppure indicare un'altra cartella con KAVELTO_HOME.";
+                   modeText(top.st.st_mode) + "). " +
+                   advised("Ridarsi il permesso",
+                           {ownCommand(
+                               {Word::plain("chmod"), Word::plain(holds ? "u+rwx" : "u+wx"), Word::path(top.path)})},
+                           "oppure indicare un'altra cartella con KAVELTO_HOME.");
         // The administrator's folder, made for the user: the folder that
         // holds it must be readable as well, for the install's lock.
-        std::vector<std::string> commands = {"sudo mkdir -p " + quoted, "sudo chown " + user_ + " " + quoted};
+        std::vector<Command> commands = {adminCommand({Word::plain("mkdir"), Word::plain("-p"), Word::path(given_)}),
+                                         adminCommand({Word::plain("chown"), Word::value(user_), Word::path(given_)})};
         int unread = 0;
         if (holds && !mayUse(top, R_OK | X_OK, &unread) && refusedAccess(unread))
-            commands.push_back("sudo chmod a+rx " + shellQuoted(top.path));
-        return "Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
-               " non ha il permesso di scrivere nella cartella " + top.path +
-               ". Un amministratore crea la cartella del programma e la assegna all'utente" + withCommands(commands) +
-               "oppure indicare un'altra cartella con KAVELTO_HOME.";
+            commands.push_back(adminCommand({Word::plain("chmod"), Word::plain("a+rx"), Word::path(top.path)}));
+        return advised("Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
+                           " non ha il permesso di scrivere nella cartella " + top.path +
+                           ". Un amministratore crea la cartella del programma e la assegna all'utente",
+                       commands, "oppure indicare un'altra cartella con KAVELTO_HOME.");
     }
 
     // A program folder of the user that holds files the user cannot write (a
@@ -867,28 +879,31 @@ private:
                    ": senza leggerla non si può sapere se tutto quello che contiene è dell'utente " + user_ +
                    ".\nCausa: " + withStop(causeOf(foreign.error));
         if (!foreign.yes) return {};
-        const std::string quoted = shellQuoted(top.path);
         const std::string text = "Impossibile usare la cartella del programma " + given_ +
                                  ": contiene file che l'utente " + user_ + " non può modificare, come " + found +
                                  ", che appartiene all'utente " + userName(owner);
+        const auto giveAll = [&](const std::string& to) {
+            return std::vector<Command>{
+                adminCommand({Word::plain("chown"), Word::plain("-R"), Word::value(to), Word::tree(top.path)})};
+        };
         if (owner == 0)
-            return text +
-                   " (un comando dato come amministratore?). Un amministratore restituisce all'utente la cartella e "
-                   "tutto quello che contiene" +
-                   withCommands({"sudo chown -R " + user_ + " " + quoted}) + "poi avviare di nuovo.";
+            return advised(text +
+                               " (un comando dato come amministratore?). Un amministratore restituisce all'utente la "
+                               "cartella e tutto quello che contiene",
+                           giveAll(user_), "poi avviare di nuovo.");
         // Another user's files: its workshop, maybe, which is that user's to
         // run once the folder is wholly its; this user's only where the
         // workshop passes to it.
         const std::string other = userName(owner);
-        return text +
-               ". La cartella del programma e tutto quello che contiene devono appartenere a un solo utente, "
-               "quello che la usa. Se è la cartella dell'officina dell'utente " +
-               other + ", un amministratore gliela assegna, con tutto quello che contiene," +
-               withCommands({"sudo chown -R " + other + " " + quoted}) + "poi " + runAs(other, "ora la cartella") +
-               ". Oppure, solo se l'officina passa all'utente " + user_ +
-               ", che da ora in poi la userà al posto dell'utente " + other +
-               ", un amministratore gli assegna tutto quello che la cartella contiene" +
-               withCommands({"sudo chown -R " + user_ + " " + quoted}) + "poi avviare di nuovo.";
+        return advised(text +
+                           ". La cartella del programma e tutto quello che contiene devono appartenere a un solo "
+                           "utente, quello che la usa. Se è la cartella dell'officina dell'utente " +
+                           other + ", un amministratore gliela assegna, con tutto quello che contiene,",
+                       giveAll(other), "poi " + runAs(other, "ora la cartella") + ". ") +
+               advised("Oppure, solo se l'officina passa all'utente " + user_ +
+                           ", che da ora in poi la userà al posto dell'utente " + other +
+                           ", un amministratore gli assegna tutto quello che la cartella contiene",
+                       giveAll(user_), "poi avviare di nuovo.");
     }
 
     const std::string& given_;

@@ -106,6 +106,18 @@ Answer holdsAnything(int dirFd) {
     return out;
 }
 
+bool readLinkAt(int fd, std::string* target) {
+    for (size_t size = 256;; size *= 2) {
+        target->resize(size);
+        const ssize_t n = sys::readlinkat(fd, "", target->data(), size);
+        if (n < 0) return false;
+        if (size_t(n) < size) {
+            target->resize(size_t(n));
+            return true;
+        }
+    }
+}
+
 std::string kindOf(mode_t mode) {
     if (S_ISREG(mode)) return "un file";
     if (S_ISDIR(mode)) return "una cartella";

@@ -55,6 +55,10 @@ Answer holdsAnything(int dirFd);
 // that failed half way is never taken for the whole folder.
 int forEachEntry(int dirFd, const std::function<bool(const std::string&, const struct stat&)>& visit);
 
+// What the link open on `fd` (O_PATH, O_NOFOLLOW) holds, into `target`: false,
+// with errno set, where the system could not read it.
+bool readLinkAt(int fd, std::string* target);
+
 // What a file of the kind `mode` is called in a message ("un file", "una
 // cartella", "un collegamento", "un canale di comunicazione (FIFO)", ...).
 std::string kindOf(mode_t mode);

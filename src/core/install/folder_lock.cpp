@@ -357,11 +357,34 @@ std::string tracedText(const std::vector<const LockHolder*>& traced) {
            kLetGo + "; il segnale del comando che li termina arriva loro solo allora";
 }
 
+// The command that sends `signal` ("-TERM", "-CONT"; none: kill's own) to
+// the processes `pids`, an administrator's with `admin`; `then`, when given,
+// sends its own signal after it, on the same line.
+Command killCommand(bool admin, const std::string& signal, const std::vector<pid_t>& pids,
+                    const std::string& thenSignal = "", const std::vector<pid_t>& thenPids = {}) {
+    std::vector<Word> words = {Word::plain("kill")};
+    if (!signal.empty()) words.push_back(Word::plain(signal));
+    for (pid_t pid : pids) words.push_back(Word::plain(std::to_string(pid)));
+    if (!thenPids.empty()) {
+        words.push_back(Word::next());
+        words.push_back(Word::plain("kill"));
+        words.push_back(Word::plain(thenSignal));
+        for (pid_t pid : thenPids) words.push_back(Word::plain(std::to_string(pid)));
+    }
+    return Command(admin, std::move(words));
+}
+
 // The command that ends the processes `pids`: those of them that are stopped
 // (`stopped`) are resumed after the signal, which reaches them only then.
-std::string killCommand(const std::string& sudo, const std::string& pids, const std::string& stopped) {
-    if (stopped.empty()) return sudo + "kill" + pids;
-    return sudo + "kill -TERM" + pids + "; " + sudo + "kill -CONT" + stopped;
+Command endCommand(bool admin, const std::vector<pid_t>& pids, const std::vector<pid_t>& stopped) {
+    if (stopped.empty()) return killCommand(admin, "", pids);
+    return killCommand(admin, "-TERM", pids, "-CONT", stopped);
+}
+
+// `words`, then `commands` on lines of their own, then `then`: an advice of one
+// way, as adviceText prints it.
+std::string advised(std::string words, std::vector<Command> commands, std::string then) {
+    return adviceText(oneWay(std::move(words), std::move(commands), std::move(then)));
 }
 
 std::string refusedFor(const LockHolders& holders, const std::string& path, const LockTalk& talk) {
@@ -374,25 +397,25 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
         if (h.install && me == 0 && h.uid != 0) {
             const std::string pid = std::to_string(h.pid);
             if (h.traced)
-                return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
-                       " il blocco è tenuto dall'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
-                       ", nella cartella " + h.folder + "), che è ferma: la tiene ferma " + tracerText(h, "la") +
-                       " e non andrà avanti finché quel programma non la lascerà andare " + kLetGo +
-                       ". Attendere che la lasci andare e che l'installazione finisca, poi avviare di nuovo; oppure "
-                       "terminarla (il segnale le arriva solo quando il programma che la traccia la lascia andare) "
-                       "con il comando\n  kill -TERM " +
-                       pid + "\npoi avviare di nuovo.";
+                return advised("Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+                                   " il blocco è tenuto dall'installazione dell'utente " + userName(h.uid) +
+                                   " (processo " + pid + ", nella cartella " + h.folder +
+                                   "), che è ferma: la tiene ferma " + tracerText(h, "la") +
+                                   " e non andrà avanti finché quel programma non la lascerà andare " + kLetGo +
+                                   ". Attendere che la lasci andare e che l'installazione finisca, poi avviare di "
+                                   "nuovo; oppure terminarla (il segnale le arriva solo quando il programma che la "
+                                   "traccia la lascia andare)",
+                               {killCommand(false, "-TERM", {h.pid})}, "poi avviare di nuovo.");
             if (h.stopped)
-                return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
-                       " il blocco è tenuto dall'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
-                       ", nella cartella " + h.folder +
-                       "), che è ferma: è stata sospesa (Ctrl+Z nel suo terminale, o un segnale) e non finirà da "
-                       "sola. Chiedere all'utente " +
-                       userName(h.uid) +
-                       " di riprenderla con il comando fg nel suo terminale, oppure riprenderla con il comando\n  "
-                       "kill -CONT " +
-                       pid + "\ne attendere che finisca; oppure terminarla con il comando\n  kill -TERM " + pid +
-                       "; kill -CONT " + pid + "\npoi avviare di nuovo.";
+                return advised("Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+                                   " il blocco è tenuto dall'installazione dell'utente " + userName(h.uid) +
+                                   " (processo " + pid + ", nella cartella " + h.folder +
+                                   "), che è ferma: è stata sospesa (Ctrl+Z nel suo terminale, o un segnale) e non "
+                                   "finirà da sola. Chiedere all'utente " +
+                                   userName(h.uid) +
+                                   " di riprenderla con il comando fg nel suo terminale, oppure riprenderla",
+                               {killCommand(false, "-CONT", {h.pid})}, "e attendere che finisca; ") +
+                       advised("oppure terminarla", {endCommand(false, {h.pid}, {h.pid})}, "poi avviare di nuovo.");
             return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
                    " è in corso l'installazione dell'utente " + userName(h.uid) + " (processo " + pid +
                    ", nella cartella " + h.folder + "). Attendere che finisca, poi avviare di nuovo.";
@@ -409,8 +432,9 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
                           userName(others[0]->uid) +
                           ", che non è un comando di Kavelto di questo utente né dell'amministratore (root):\n";
     bool foreign = false;
-    std::string pids;
-    std::string stopped;
+    std::vector<pid_t> pids;
+    std::vector<pid_t> stopped;
+    std::string stoppedList;
     std::vector<const LockHolder*> traced;
     for (const LockHolder* h : others) {
         std::string state;
@@ -427,53 +451,60 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
         else
             text += "  " + h->command + "\n";
         foreign = foreign || h->uid != me;
-        pids += " " + std::to_string(h->pid);
-        if (h->stopped) stopped += " " + std::to_string(h->pid);
+        pids.push_back(h->pid);
+        if (h->stopped) {
+            stopped.push_back(h->pid);
+            stoppedList += " " + std::to_string(h->pid);
+        }
         if (h->traced) traced.push_back(h);
     }
-    if (!stopped.empty()) text += "Kavelto: " + stoppedText(stopped) + ".\n";
+    if (!stopped.empty()) text += "Kavelto: " + stoppedText(stoppedList) + ".\n";
     if (!traced.empty()) text += "Kavelto: " + tracedText(traced) + ".\n";
-    const std::string sudo = foreign && me != 0 ? "sudo " : "";
-    if (foreign && me != 0) {
+    const bool admin = foreign && me != 0;
+    std::string words;
+    if (admin) {
         std::string whom;
         for (const LockHolder* h : others)
             if (h->uid != me && whom.find(userName(h->uid)) == std::string::npos)
                 whom += (whom.empty() ? "" : ", ") + userName(h->uid);
-        text += "Kavelto: chiedere all'utente " + whom + " di " + (stopped.empty() ? "" : "riprendere e ") +
+        words = "Kavelto: chiedere all'utente " + whom + " di " + (stopped.empty() ? "" : "riprendere e ") +
                 "chiudere " + (several ? "quei programmi" : "quel programma") + ", oppure terminarl" +
-                (several ? "i" : "o") + " come amministratore con il comando\n";
+                (several ? "i" : "o") + " come amministratore";
     } else {
-        text += std::string("Kavelto: chiudere ") + (several ? "quei programmi" : "quel programma") +
-                ", oppure terminarl" + (several ? "i" : "o") + " con il comando\n";
+        words = std::string("Kavelto: chiudere ") + (several ? "quei programmi" : "quel programma") +
+                ", oppure terminarl" + (several ? "i" : "o");
     }
-    text += "  " + killCommand(sudo, pids, stopped) + "\nKavelto: poi avviare di nuovo.";
-    return text;
+    return text + advised(words, {endCommand(admin, pids, stopped)}, "Kavelto: poi avviare di nuovo.");
 }
 
 std::string unseenFor(const LockHolders& holders, const std::string& path, const LockTalk& talk) {
     const uid_t me = ::geteuid();
-    const std::string sudo = me != 0 ? "sudo " : "";
-    return "Kavelto: impossibile " + talk.doing + ": il blocco della cartella " + path +
-           " è tenuto da un processo che l'utente " + userName(me) +
-           " non può vedere (di un altro utente). Un amministratore trova il processo, con il suo utente e il suo "
-           "comando, con il comando\n  " +
-           sudo + "sh -c 'grep -lrs \" " + holders.key +
-           " \" /proc/[0-9]*/fdinfo | cut -d/ -f3 | sort -u | xargs -r -n1 ps -o user=,pid=,args= -p'\n"
-           "Kavelto: chiudere quel processo (o chiedere a un amministratore di terminarlo), poi avviare di nuovo.";
+    // It reads the system's lists of processes alone (/proc), which no user
+    // changes.
+    const std::string script =
+        "grep -lrs \" " + holders.key +
+        " \" /proc/[0-9]*/fdinfo | cut -d/ -f3 | sort -u | xargs -r -n1 ps -o user=,pid=,args= -p";
+    return advised("Kavelto: impossibile " + talk.doing + ": il blocco della cartella " + path +
+                       " è tenuto da un processo che l'utente " + userName(me) +
+                       " non può vedere (di un altro utente). Un amministratore trova il processo, con il suo utente e "
+                       "il suo comando,",
+                   {Command(me != 0, {Word::plain("sh"), Word::plain("-c"), Word::value(script)})},
+                   "Kavelto: chiudere quel processo (o chiedere a un amministratore di terminarlo), poi avviare di "
+                   "nuovo.");
 }
 
 // An install of this user or of root that holds the lock, stopped: it would
 // never end by itself.
 std::string stoppedFor(const LockHolder& h, const std::string& path, const LockTalk& talk) {
-    const std::string sudo = h.uid != ::geteuid() && ::geteuid() != 0 ? "sudo " : "";
+    const bool admin = h.uid != ::geteuid() && ::geteuid() != 0;
     const std::string pid = std::to_string(h.pid);
-    return "Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
-           " il blocco è tenuto dall'installazione del processo " + pid + " dell'utente " + userName(h.uid) +
-           " (nella cartella " + h.folder +
-           "), che è ferma: è stata sospesa (Ctrl+Z nel suo terminale, o un segnale) e non finirà da sola. "
-           "Riprenderla con il comando fg nel suo terminale, oppure con il comando\n  " +
-           sudo + "kill -CONT " + pid + "\noppure terminarla con il comando\n  " + sudo + "kill -TERM " + pid + "; " +
-           sudo + "kill -CONT " + pid + "\npoi avviare di nuovo.";
+    return advised("Kavelto: impossibile " + talk.doing + ": nella cartella " + path +
+                       " il blocco è tenuto dall'installazione del processo " + pid + " dell'utente " +
+                       userName(h.uid) + " (nella cartella " + h.folder +
+                       "), che è ferma: è stata sospesa (Ctrl+Z nel suo terminale, o un segnale) e non finirà da "
+                       "sola. Riprenderla con il comando fg nel suo terminale, oppure",
+                   {killCommand(admin, "-CONT", {h.pid})}, "") +
+           advised("oppure terminarla", {endCommand(admin, {h.pid}, {h.pid})}, "poi avviare di nuovo.");
 }
 
 void pause(long milliseconds) {

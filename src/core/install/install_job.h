@@ -128,7 +128,7 @@ private:
     // another user's file `path`: its group made this user's own group, which
     // holds no other user, and given the permission to read. None where that
     // group holds others.
-    std::vector<std::string> letRead(const std::string& path) const;
+    std::vector<Command> letRead(const std::string& path) const;
 
     // Why a file that could not be read (`u`) could not be, as the end of a
     // message (unreadableFile), an original named as such.

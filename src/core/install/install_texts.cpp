@@ -26,8 +26,11 @@ std::string causeLine(int error) {
 }  // namespace
 
 int Installer::fail(const Advice& refusal) {
-    talk_.fail(adviceText(refusal));
-    if (talk_.advised) talk_.advised(refusal);
+    // Reported as printed: where the check of an administrator's command kept
+    // it from the text, it is not in the value either.
+    Advice shown;
+    talk_.fail(adviceText(refusal, &shown));
+    if (talk_.advised) talk_.advised(shown);
     return 1;
 }
 
@@ -93,14 +96,15 @@ Advice Installer::unreadableFile(const std::string& path, const struct stat& st,
                 "): lo impedisce il disco che lo contiene (un disco di rete?) o una regola di sicurezza del sistema "
                 "(come AppArmor o SELinux), e cambiare i permessi con chmod non serve. Chiedere all'amministratore "
                 "del computer."};
-    const std::string quoted = shellQuoted(path);
     const std::string cause = head + "\nCausa: l'utente " + user + " non ha il permesso di leggerlo (" + whose + ").";
     if (st.st_uid == me)
-        return oneWay(cause + " Ridarsi il permesso", {"chmod u+r " + quoted}, "poi avviare di nuovo.");
+        return oneWay(cause + " Ridarsi il permesso",
+                      {ownCommand({Word::plain("chmod"), Word::plain("u+r"), Word::path(path)})},
+                      "poi avviare di nuovo.");
     // Another user's: never given to this user, who is only let read it, by
     // an administrator, and by no one else (the install then says what it
     // does with a file of another user's).
-    const std::vector<std::string> let = letRead(path);
+    const std::vector<Command> let = letRead(path);
     if (let.empty())
         return Advice{{},
                       cause + " Il file resta dell'utente " + userName(st.st_uid) +
@@ -115,13 +119,14 @@ Advice Installer::unreadableFile(const std::string& path, const struct stat& st,
                   let, "poi avviare di nuovo.");
 }
 
-std::vector<std::string> Installer::letRead(const std::string& path) const {
+std::vector<Command> Installer::letRead(const std::string& path) const {
     // This user's own group, where it holds no other user: the file is
     // opened to this user alone.
     const Answer others = groupHoldsOthers(::getegid(), ::geteuid());
     if (others.error || others.yes) return {};
-    return {"sudo chgrp -- " + shellQuoted(groupName(::getegid())) + " " + shellQuoted(path),
-            "sudo chmod g+r -- " + shellQuoted(path)};
+    return {
+        adminCommand({Word::plain("chgrp"), Word::plain("--"), Word::value(groupName(::getegid())), Word::path(path)}),
+        adminCommand({Word::plain("chmod"), Word::plain("g+r"), Word::plain("--"), Word::path(path)})};
 }
 
 Advice Installer::unreadText(const Unread& u, int error) const {

@@ -54,7 +54,8 @@ int Installer::run() {
                                    userName(::geteuid()) +
                                    " non ha il permesso di leggerla, e senza leggerla non può bloccarla perché due "
                                    "installazioni non lavorino insieme. Un amministratore lo concede",
-                               {"sudo chmod a+rx " + shellQuoted(holderPath)}, "poi avviare di nuovo."));
+                               {adminCommand({Word::plain("chmod"), Word::plain("a+rx"), Word::path(holderPath)})},
+                               "poi avviare di nuovo."));
         return fail("Impossibile leggere la cartella " + holderPath + "." + causeText(errno));
     }
     std::string refusal;

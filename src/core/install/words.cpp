@@ -4,12 +4,14 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "install/command_check.h"
 #include "install/sys.h"
 
 namespace kv::install {
@@ -74,16 +76,93 @@ std::string shellQuoted(const std::string& path) {
 
 namespace {
 
-// A way as it is printed, its parts after it.
+// Whether bash takes `text` back as it is, unquoted: letters, digits and a
+// few signs that mean nothing to it, never first a sign that makes an option.
+bool plainWord(const std::string& text) {
+    if (text.empty() || text[0] == '-') return false;
+    for (unsigned char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter && std::string("_.,:@%+=/-").find(char(c)) == std::string::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string commandText(const Command& command) {
+    std::string text = command.admin ? "sudo" : "";
+    for (const Word& word : command.words) {
+        if (word.kind == Word::Kind::Next) {
+            text += command.admin ? "; sudo" : ";";
+            continue;
+        }
+        if (!text.empty()) text += ' ';
+        switch (word.kind) {
+        case Word::Kind::Plain:
+            text += word.text;
+            break;
+        case Word::Kind::Value:
+            text += plainWord(word.text) ? word.text : shellQuoted(word.text);
+            break;
+        default:
+            text += shellQuoted(word.text);
+        }
+    }
+    return text;
+}
+
+namespace {
+
+// What is printed in place of the commands of a part of a way that one of
+// them keeps from being printed (`risk`): why, and that an administrator
+// checks the path first; after `words`, the part's own, which lead to it.
+std::string withheld(std::string words, const PathRisk& risk) {
+    if (!words.empty() && words.back() == ',') words.pop_back();
+    const bool alone = words.empty() || words.back() == '\n' || words.back() == ' ';
+    const std::string user = userName(::geteuid());
+    std::string why;
+    if (risk.error)
+        why = "non si è potuto controllare che l'utente " + user + " non possa cambiare le cartelle del percorso " +
+              risk.path + ", su cui il comando agirebbe con i diritti dell'amministratore (" + risk.folder +
+              "). Un amministratore controlli prima il percorso.\nCausa: " + causeOf(risk.error) + ".";
+    else if (risk.itself)
+        why = "cambierebbe la cartella " + risk.path + " con tutto quello che contiene, e l'utente " + user +
+              " può cambiarla: prima che il comando sia dato, vi potrebbe mettere altri file, su cui il comando "
+              "agirebbe con i diritti dell'amministratore. Un amministratore controlli prima la cartella.";
+    else
+        why = "l'utente " + user + " può cambiare la cartella " + risk.folder + ", nel percorso di " + risk.path +
+              ", e prima che il comando sia dato vi potrebbe mettere un collegamento che lo porterebbe, con i "
+              "diritti dell'amministratore, su un altro file. Un amministratore controlli prima il percorso.";
+    return words + (alone ? "Il comando non è scritto qui: " : "; il comando non è scritto qui: ") + why + "\n";
+}
+
+// The part `part` of a way as it is printed: where an administrator's command
+// of it is not to be printed, its words say why in place of its commands.
+Way checked(const Way& part) {
+    Way out = part;
+    for (const Command& command : part.commands) {
+        const PathRisk risk = adminRisk(command);
+        if (risk.none()) continue;
+        out.words = withheld(part.words, risk);
+        out.commands.clear();
+        // What follows begins a sentence of its own.
+        if (!out.then.empty() && out.then[0] >= 'a' && out.then[0] <= 'z') out.then[0] = char(out.then[0] - 'a' + 'A');
+        break;
+    }
+    for (Way& inner : out.goesOn) inner = checked(inner);
+    return out;
+}
+
+// A part of a way as it is printed, its parts after it.
 std::string wayText(const Way& way) {
     std::string text = way.words;
     if (way.commands.size() == 1) {
         text += " con il comando\n";
-    } else {
+    } else if (way.commands.size() > 1) {
         if (!text.empty() && text.back() == ',') text.pop_back();
         text += ", eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi\n";
     }
-    for (const std::string& command : way.commands) text += "  " + command + "\n";
+    for (const Command& command : way.commands) text += "  " + commandText(command) + "\n";
     text += way.then;
     for (const Way& part : way.goesOn) text += wayText(part);
     return text;
@@ -94,17 +173,31 @@ Way& lastPart(Way& way) { return way.goesOn.empty() ? way : lastPart(way.goesOn.
 
 }  // namespace
 
-std::string adviceText(const Advice& advice) {
+std::string adviceText(const Advice& advice, Advice* shown) {
+    Advice printed = advice;
+    for (Way& way : printed.ways) way = checked(way);
     std::string text;
-    for (size_t k = 0; k < advice.ways.size(); ++k) {
+    for (size_t k = 0; k < printed.ways.size(); ++k) {
         if (k > 0) text += text.back() == '\n' ? "oppure, " : text.back() == '.' ? "\nOppure, " : "; oppure, ";
-        text += wayText(advice.ways[k]);
+        text += wayText(printed.ways[k]);
     }
-    return text + advice.end;
+    text += printed.end;
+    if (shown) *shown = std::move(printed);
+    return text;
+}
+
+std::string commandsInline(const std::vector<Command>& commands) {
+    std::string text;
+    for (const Command& command : commands) {
+        if (!adminRisk(command).none()) return {};
+        text += (text.empty() ? "" : " e ") + commandText(command);
+    }
+    return text;
 }
 
 std::vector<std::string> commandsOf(const Way& way) {
-    std::vector<std::string> commands = way.commands;
+    std::vector<std::string> commands;
+    for (const Command& command : way.commands) commands.push_back(commandText(command));
     for (const Way& part : way.goesOn)
         for (const std::string& command : commandsOf(part)) commands.push_back(command);
     return commands;
@@ -134,7 +227,7 @@ Advice operator+(Advice first, const Advice& second) {
     return first;
 }
 
-Advice oneWay(std::string words, std::vector<std::string> commands, std::string then) {
+Advice oneWay(std::string words, std::vector<Command> commands, std::string then) {
     if (commands.empty()) return Advice{{}, words + then};
     return Advice{{Way{std::move(words), std::move(commands), std::move(then), {}}}, ""};
 }
@@ -145,12 +238,6 @@ Advice orElse(Advice first, const Advice& other) {
     first.end = other.end;
     for (const Way& way : other.ways) first.ways.push_back(way);
     return first;
-}
-
-std::string withCommands(const std::vector<std::string>& commands) { return withCommands("", commands); }
-
-std::string withCommands(std::string head, const std::vector<std::string>& commands) {
-    return adviceText(oneWay(std::move(head), commands));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "install/folder_entries.h"
@@ -20,6 +21,51 @@ namespace kv::install {
 // letters of UTF-8, or bytes that are none) stay as they are.
 std::string shellQuoted(const std::string& path);
 
+// One word of a command, and what it stands for: how it is printed (a path
+// always quoted by shellQuoted) and, for a path, what the command does with
+// it, which the check of an administrator's command walks (command_check.h).
+struct Word {
+    enum class Kind {
+        Plain,  // printed as it is: the program, an option, a number ("chmod", "-R", "a+rx", "--")
+        Value,  // a user's or group's name, a script: as it is where bash takes it back unchanged, else quoted
+        Path,   // a path the command follows to its end, a link at its end included (chmod, chown, mkdir -p)
+        Entry,  // a path whose last name the command takes as it stands, a link as a link (rm)
+        Tree,   // a folder the command changes with all it holds, its last name taken as it stands (chown -R)
+        Next,   // the end of a command: the next one follows on the same line, after "; ", typed the same way
+    };
+    Kind kind = Kind::Plain;
+    std::string text;
+
+    static Word plain(std::string t) { return {Kind::Plain, std::move(t)}; }
+    static Word value(std::string t) { return {Kind::Value, std::move(t)}; }
+    static Word path(std::string t) { return {Kind::Path, std::move(t)}; }
+    static Word entry(std::string t) { return {Kind::Entry, std::move(t)}; }
+    static Word tree(std::string t) { return {Kind::Tree, std::move(t)}; }
+    static Word next() { return {Kind::Next, ""}; }
+};
+
+// One line the user types: its words, and whether it runs with an
+// administrator's rights, typed after "sudo" (and after each "; " of it).
+// A line made whole elsewhere (its paths already quoted by shellQuoted) is a
+// command of this user's own, one plain word.
+struct Command {
+    bool admin = false;
+    std::vector<Word> words;
+
+    Command() = default;
+    Command(bool admin, std::vector<Word> words) : admin(admin), words(std::move(words)) {}
+    Command(std::string line) : words{Word::plain(std::move(line))} {}
+    Command(const char* line) : Command(std::string(line)) {}
+};
+
+// A command this user types with its own rights; one an administrator types.
+inline Command ownCommand(std::vector<Word> words) { return Command(false, std::move(words)); }
+inline Command adminCommand(std::vector<Word> words) { return Command(true, std::move(words)); }
+
+// The line `command` as it is printed: "sudo " first for an administrator's,
+// then its words one blank apart, a path quoted by shellQuoted.
+std::string commandText(const Command& command);
+
 // What a message tells the user to type, as one value: the ways it offers
 // to do what it asks, each with its words and its commands, and the words
 // around them. A message with no commands is words alone (`end`).
@@ -30,10 +76,10 @@ std::string shellQuoted(const std::string& path);
 // administrator), the parts after the first are in `goesOn`: their commands
 // are typed after these, in the same way.
 struct Way {
-    std::string words;                  // what leads to its commands
-    std::vector<std::string> commands;  // one a line
-    std::string then;                   // what follows them, before what comes next
-    std::vector<Way> goesOn;            // more words and commands of the same way
+    std::string words;              // what leads to its commands
+    std::vector<Command> commands;  // one a line
+    std::string then;               // what follows them, before what comes next
+    std::vector<Way> goesOn;        // more words and commands of the same way
 };
 
 // The ways an advice offers (none: a message with no commands), each
@@ -52,15 +98,31 @@ struct Advice {
 // what follows them. A way after the first is introduced by "oppure": after
 // a command, "oppure, "; after a sentence, "\nOppure, "; after words that go
 // on, "; oppure, ". Then the advice's last words. The one place that prints
-// an advice's commands.
-std::string adviceText(const Advice& advice);
+// commands.
+//
+// Every administrator's command is first checked (adminRisk, command_check.h):
+// where one of a part of a way names a path that this user could change
+// before the administrator types it, none of that part's commands is printed,
+// and its words say why and that an administrator must check the path first.
+// `shown`, when given, gets the advice as printed: such parts with no command.
+std::string adviceText(const Advice& advice, Advice* shown = nullptr);
+
+// Commands said within a sentence, one after the other ("A e B"), checked as
+// adviceText checks them: empty where an administrator's one is not to be
+// printed.
+std::string commandsInline(const std::vector<Command>& commands);
 
 // An advice of one way: `words`, `commands`, `then`; the words alone where
 // there is no command.
-Advice oneWay(std::string words, std::vector<std::string> commands, std::string then = "");
+Advice oneWay(std::string words, std::vector<Command> commands, std::string then = "");
+// The same of lines made whole elsewhere, each this user's own.
+template <class Lines, std::enable_if_t<std::is_same_v<Lines, std::vector<std::string>>, int> = 0>
+Advice oneWay(std::string words, const Lines& lines, std::string then = "") {
+    return oneWay(std::move(words), std::vector<Command>(lines.begin(), lines.end()), std::move(then));
+}
 
 // Every command of the way `way`, its parts' with it, in the order they are
-// typed.
+// typed, as printed.
 std::vector<std::string> commandsOf(const Way& way);
 
 // Words, and an advice, one after the other: the words go before the first
@@ -76,12 +138,6 @@ Advice operator+(Advice first, const Advice& second);
 // (their words follow "oppure"); `first`'s last words go before them. Where
 // `first` has no way, the two one after the other.
 Advice orElse(Advice first, const Advice& other);
-
-// withCommands(commands) and withCommands(head, commands): adviceText of one
-// way, `head` its words; for the texts that print commands outside an advice
-// (the folder check's).
-std::string withCommands(const std::vector<std::string>& commands);
-std::string withCommands(std::string head, const std::vector<std::string>& commands);
 
 // The name of the user `uid`, or its number when the system knows no name.
 std::string userName(uid_t uid);

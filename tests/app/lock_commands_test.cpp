@@ -1,0 +1,133 @@
+// The program folder's lock's messages that print a command typed with an
+// administrator's rights (the folder given to the user, a lock file removed,
+// another user's process ended): each printed where no path it names runs
+// through a folder the user who reads it could change, and, where one does,
+// named with why in place of the command. The user is nobody (the tests run as
+// root); the folders are root's, or nobody's own.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/program_lock_texts.h"
+#include "support/test_files.h"
+
+using namespace kv;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// What `make` says, made by the user nobody in a child of its own.
+QString saidByNobody(const std::function<QString()>& make) {
+    int ends[2];
+    if (::pipe(ends) != 0) return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(97);
+        const QByteArray text = make().toUtf8();
+        qsizetype done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(ends[1], text.constData() + done, size_t(text.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    const QByteArray said = kvtest::readChildPipe(ends[0], pid);
+    ::close(ends[0]);
+    return QString::fromUtf8(said);
+}
+
+struct ::stat statOf(const QString& path) {
+    struct ::stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+TEST(LockCommandsTest, AnAdministratorsCommandIsPrintedOnlyWhereNoPathRunsThroughTheUsersFolders) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root: no folder of root's can be made for the user to meet";
+    QTemporaryDir base(QStringLiteral("/tmp/kavelto-comandi-XXXXXX"));
+    ASSERT_TRUE(base.isValid());
+    const QString root = base.path();
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+    // The user's own folder, and in each of the two a folder of root's and a
+    // folder where each user removes only their own files.
+    const QString mine = root + QStringLiteral("/mine");
+    for (const QString& in : {root, mine}) {
+        ASSERT_TRUE(QDir().mkpath(in + QStringLiteral("/closed")));
+        ASSERT_TRUE(QDir().mkpath(in + QStringLiteral("/sticky")));
+        ASSERT_EQ(::chmod(QFile::encodeName(in + QStringLiteral("/sticky")).constData(), 01777), 0);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(in + QStringLiteral("/sticky/Kavelto.lock"), "1\n"));
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), kNobody, kNobody), 0);
+
+    install::LockHolder holder;
+    holder.pid = 1;
+    holder.uid = 0;
+    holder.command = "init";
+    struct Row {
+        const char* what;
+        std::function<QString(const QString& in)> text;  // the message, for a folder in `in`
+        QString command;  // as printed in root's folder ("@" that folder); none: it names no path
+    };
+    const std::vector<Row> rows = {
+        {"a lock left in root's folder, which the user cannot write",
+         [](const QString& in) {
+             const struct ::stat st = statOf(in + QStringLiteral("/closed"));
+             return leftLockText(in + QStringLiteral("/closed/Kavelto.lock"), 0, true, EACCES, &st);
+         },
+         QStringLiteral("sudo chown nobody '@/closed'")},
+        {"no lock can be made in root's folder",
+         [](const QString& in) {
+             const struct ::stat st = statOf(in + QStringLiteral("/closed"));
+             return lockNotMadeText(in + QStringLiteral("/closed/Kavelto.lock"), EACCES, &st);
+         },
+         QStringLiteral("sudo chown nobody '@/closed'")},
+        {"root's lock in a folder where each removes only their own files",
+         [](const QString& in) {
+             const struct ::stat st = statOf(in + QStringLiteral("/sticky"));
+             return leftLockText(in + QStringLiteral("/sticky/Kavelto.lock"), 0, true, EPERM, &st);
+         },
+         QStringLiteral("sudo rm '@/sticky/Kavelto.lock'")},
+        {"root's lock the user cannot read",
+         [](const QString& in) { return unreadableLockText(in + QStringLiteral("/sticky/Kavelto.lock"), 0); },
+         QStringLiteral("sudo rm '@/sticky/Kavelto.lock'")},
+        {"a lock held by root's process",
+         [&holder](const QString& in) { return heldByOthersText(in + QStringLiteral("/Kavelto.lock"), {holder}); },
+         QString()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const QString& in : {root, mine}) {
+            const QString said = saidByNobody([&] { return row.text(in); });
+            const QString expected = row.command.isEmpty()
+                                         ? QStringLiteral("\n  sudo kill 1\n")
+                                         : QStringLiteral("\n  %1\n").arg(row.command).replace(QLatin1Char('@'), in);
+            // The process names no path: its command is printed wherever the lock is.
+            if (in == root || row.command.isEmpty()) {
+                EXPECT_TRUE(said.contains(expected)) << said.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(said.contains(QStringLiteral("  sudo "))) << said.toStdString();
+            EXPECT_TRUE(said.contains(
+                QString::fromUtf8(
+                    "il comando non \u00e8 scritto qui: l'utente nobody pu\u00f2 cambiare la cartella %1,")
+                    .arg(mine)))
+                << said.toStdString();
+        }
+    }
+}
+
+}  // namespace
