@@ -557,7 +557,7 @@ TEST_F(PrintedDocumentsTest, ListPrint) {
     // A line longer than the page is wide, among lines that fit.
     const QString wide = QStringLiteral("%1  %2  %3").arg(kTaxCode, longText(200), kAmount15);
     const QStringList lines = {QStringLiteral("Rossi Mario"), wide, QStringLiteral("Bianchi Luigi")};
-    expectWhole(ListPrint::pages(QStringLiteral("Elenco clienti"), lines, ListPrint::footerWithTime()),
+    expectWhole(ListPrint::pages(QStringLiteral("Elenco clienti"), lines, ListPrint::footerWithTime()).value(),
                 {wide, QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")},
                 QStringLiteral("Elenco.pdf"));
 }

@@ -87,8 +87,8 @@ TEST_F(ReportOutputTest, PdfOfALongListHasEveryPage) {
     QStringList lines;
     for (int i = 1; i <= 200; ++i) lines << QStringLiteral("Articolo %1").arg(i, 4, 10, QLatin1Char('0'));
     const QString path = file(QStringLiteral("Elenco.pdf"));
-    ASSERT_TRUE(ReportOutput::writePdf(ListPrint::pages(QStringLiteral("Materiali in esaurimento"), lines), path,
-                                       {QStringLiteral("Riepilogo dati"), QStringLiteral("Riepilogo dati")}));
+    ASSERT_TRUE(ReportOutput::writePdf(ListPrint::pages(QStringLiteral("Materiali in esaurimento"), lines).value(),
+                                       path, {QStringLiteral("Riepilogo dati"), QStringLiteral("Riepilogo dati")}));
     const QString info = kvtest::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)")));
@@ -206,7 +206,7 @@ TEST_F(ReportOutputTest, PreviewShowsEveryPageAtActualSize) {
         dialog->hide();
         return int(QDialog::Accepted);
     });
-    ReportOutput::preview(ListPrint::pages(QStringLiteral("Riepilogo"), lines), nullptr);
+    ReportOutput::preview(ListPrint::pages(QStringLiteral("Riepilogo"), lines).value(), nullptr);
     EXPECT_EQ(modal.opened, QStringList({QStringLiteral("QPrintPreviewDialog")}));
     EXPECT_EQ(modal.unexpected, 0);
     EXPECT_TRUE(messages.shown.empty());
