@@ -344,7 +344,7 @@ TEST_F(PrintedDocumentsTest, RegistryCard) {
     EXPECT_EQ(footer, QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
     QStringList whole = {footer};
     for (const CardRow& r : rows) whole << r.caption << r.value;
-    const PageModel pm = CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows);
+    const PageModel pm = CardPrint::report(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows).layout();
     expectWhole(pm, whole, QStringLiteral("Cliente.pdf"));
     expectReadable(pm, {wideRun(60)});
 }

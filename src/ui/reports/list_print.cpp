@@ -21,7 +21,9 @@ std::optional<Report> ListPrint::report(const QString& title, const QStringList&
 std::optional<PageModel> ListPrint::pages(const QString& title, const QStringList& lines, const QString& footer) {
     const std::optional<Report> r = report(title, lines, footer);
     if (!r) return std::nullopt;
-    return r->layout();
+    PageModel model = r->layout();
+    model.fileName = title;
+    return model;
 }
 
 bool ListPrint::print(const QString& title, const QStringList& lines, QWidget* parent, const QString& footer) {

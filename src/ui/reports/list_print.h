@@ -24,7 +24,8 @@ public:
     // None when the template cannot be read.
     static std::optional<Report> report(const QString& title, const QStringList& lines,
                                         const QString& footer = QString());
-    // Its pages; none when the template cannot be read.
+    // Its pages, which a print to a file names after the list's title; none when
+    // the template cannot be read.
     static std::optional<PageModel> pages(const QString& title, const QStringList& lines,
                                           const QString& footer = QString());
 
