@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "install/words.h"
+#include "install/write_all.h"
 
 namespace kv {
 namespace {
@@ -47,13 +48,10 @@ void passOn(QtMessageHandler previous, const HeldMessage& m, QtMsgType type) {
     previous(type, context, m.text);
 }
 
+// Writes `bytes` whole on the errors; a refusal there has no one left to tell.
 void writeError(const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(STDERR_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n <= 0) return;
-        done += n;
-    }
+    install::writeAll([](int fd, const void* data, size_t size) { return ::write(fd, data, size); }, STDERR_FILENO,
+                      bytes.constData(), size_t(bytes.size()));
 }
 
 // "DISPLAY (:57)".

@@ -23,7 +23,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -32,6 +31,7 @@
 #include "install/installer.h"
 #include "install/sys.h"
 #include "install/words.h"
+#include "install/write_all.h"
 
 namespace {
 
@@ -127,24 +127,11 @@ int lostError = 0;
 // noted: the installer does not end well once a line is lost.
 void tell(int fd, const std::string& text) {
     const std::string line = text + '\n';
-    size_t done = 0;
-    int interrupted = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n > 0) {
-            done += size_t(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR && ++interrupted < kv::install::kInterruptions) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready = {fd, POLLOUT, 0};
-            if (::poll(&ready, 1, -1) >= 0 || (errno == EINTR && ++interrupted < kv::install::kInterruptions)) continue;
-        }
-        if (!lostOn) {
-            lostOn = fd;
-            lostError = n < 0 ? errno : EIO;  // a write that takes nothing, with no error
-        }
-        return;
+    const int error = kv::install::writeAll(
+        [](int to, const void* data, size_t size) { return ::write(to, data, size); }, fd, line.data(), line.size());
+    if (error != 0 && !lostOn) {
+        lostOn = fd;
+        lostError = error;  // EIO for a write that takes nothing, with no error
     }
 }
 

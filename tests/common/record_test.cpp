@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <pwd.h>
+#include <set>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -327,7 +328,8 @@ ChildReport killInsideAWrite(const QString& path, int size, int writes, int stop
             return ::fsync(fd);
         };
         guard.calls().write = [=](int fd, const void* data, size_t bytes) -> ssize_t {
-            if (*writing == stopIn && c.stop == Stop::InsideTheWrite && (c.refused == Refused::Nothing || *refused)) {
+            if (*writing == stopIn && c.stop == Stop::InsideTheWrite && (c.refused == Refused::Nothing || *refused) &&
+                handleOf(fd) == Handle::Archive) {
                 const size_t part = c.part > 0 ? std::min<size_t>(size_t(c.part), bytes) : bytes / 2;
                 if (::write(fd, data, part) != ssize_t(part)) ::_exit(5);
                 stopHere();
@@ -475,7 +477,8 @@ QByteArray journalOf(const QString& path, qint64 k, const QByteArray& record) {
         RecordFile f(path, record.size());
         if (!f.open()) return {};
         kvtest::ArchiveCalls guard;
-        guard.calls().write = [](int, const void*, size_t) -> ssize_t {
+        guard.calls().write = [](int fd, const void* data, size_t size) -> ssize_t {
+            if (handleOf(fd) != Handle::Archive) return ::write(fd, data, size);
             errno = EIO;
             return -1;
         };
@@ -755,13 +758,15 @@ namespace {
 
 // Makes one of the archive's calls fail with `error`: the calls numbered
 // `from`..`from + times - 1` (counted from 1; `times` 0: every call from `from`)
-// on the handle `on` (a sync is also made on the journal and on the folder; an
-// open makes the journal, or opens a journal found or the folder; a stat asks
-// what a journal found is once it is open).
-// Writes go a few bytes at a time, so that a write that fails leaves a part of its
-// record behind.
+// on the handle `on` (a write, a sync and a close are also made on the journal
+// made, and a sync and a close on the folder; an open makes the journal, or
+// opens a journal found or the folder; a stat, a read and a close are made on a
+// journal found once it is open).
+// Writes and reads go a few bytes at a time, so that a write that fails leaves a
+// part of its record behind, and every read is cut short. A close that fails
+// lets its descriptor go, as Linux does.
 struct Fault {
-    enum Call { Seek, Write, Sync, Truncate, Open, Stat };
+    enum Call { Seek, Write, Sync, Truncate, Open, Stat, Read, Close };
     Call call;
     int from;
     int times;
@@ -788,8 +793,12 @@ void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
     // Whatever the program did before leaves another reason in errno.
     errno = EBADF;
     calls.write = [system, fails, fault](int fd, const void* data, size_t size) -> ssize_t {
-        if (fault.call == Fault::Write && fails()) return -1;
+        if (fault.call == Fault::Write && handleOf(fd) == fault.on && fails()) return -1;
         return system.write(fd, data, std::min<size_t>(size, 3));
+    };
+    calls.pread = [system, fails, fault](int fd, void* buffer, size_t size, off_t offset) -> ssize_t {
+        if (fault.call == Fault::Read && handleOf(fd) == fault.on && fails()) return -1;
+        return system.pread(fd, buffer, std::min<size_t>(size, 3), offset);
     };
     switch (fault.call) {
     case Fault::Seek:
@@ -815,7 +824,18 @@ void inject(kvtest::ArchiveCalls& guard, const Fault& fault) {
             return handleOf(fd) == fault.on && fails() ? -1 : system.fstat(fd, st);
         };
         break;
+    case Fault::Close:
+        calls.close = [system, fails, fault](int fd) {
+            const bool failing = handleOf(fd) == fault.on && fails();
+            const int error = errno;
+            const int r = system.close(fd);
+            if (!failing) return r;
+            errno = error;
+            return -1;
+        };
+        break;
     case Fault::Write:
+    case Fault::Read:
         break;
     }
 }
@@ -863,6 +883,20 @@ TEST_F(RecordFileTest, AFailedWriteLeavesTheArchiveAsItWas) {
         {"overwrite, what the journal left behind is cannot be asked",
          2,
          {Fault::Stat, 1, 1, EIO, Handle::Journal},
+         false,
+         true},
+        {"overwrite, the bytes it covers cannot be read", 2, {Fault::Read, 2, 1, EIO}, true},
+        {"overwrite, the journal's write fails half way", 2, {Fault::Write, 2, 1, ENOSPC, Handle::Journal}, true},
+        {"append, the journal's write fails half way", 4, {Fault::Write, 2, 1, ENOSPC, Handle::Journal}, true},
+        {"overwrite, the journal's close is refused", 2, {Fault::Close, 1, 1, EIO, Handle::Journal}, true},
+        {"append, the journal's close is refused", 4, {Fault::Close, 1, 1, EIO, Handle::Journal}, true},
+        {"overwrite, the folder's close is refused once the journal is made",
+         2,
+         {Fault::Close, 1, 1, EIO, Handle::Folder},
+         true},
+        {"overwrite, what the journal left behind holds cannot be read",
+         2,
+         {Fault::Read, 2, 1, EIO, Handle::Journal},
          false,
          true},
         {"overwrite, every write fails after the first", 2, {Fault::Write, 2, 0, ENOSPC}, false},
@@ -949,6 +983,8 @@ TEST_F(RecordFileTest, AWriteThatTakesNothingFailsAtOnceAndLeavesTheArchiveAsItW
             ASSERT_TRUE(f.open());
             kvtest::ArchiveCalls guard;
             guard.calls().write = [calls, c](int fd, const void* data, size_t size) -> ssize_t {
+                // The journal is written as ever.
+                if (handleOf(fd) != Handle::Archive) return ::write(fd, data, size);
                 ++*calls;
                 if (*calls > kGivesUpAfter) {
                     errno = EIO;
@@ -1008,7 +1044,7 @@ TEST_F(RecordFileTest, AWriteWhoseJournalRemovalIsNotConfirmedIsDoneAndTold) {
                 auto archiveWrites = std::make_shared<int>(0);
                 const auto write = guard.calls().write;
                 guard.calls().write = [write, archiveWrites](int fd, const void* data, size_t size) {
-                    ++*archiveWrites;
+                    if (handleOf(fd) == Handle::Archive) ++*archiveWrites;
                     return write(fd, data, size);
                 };
                 EXPECT_TRUE(c.k == 4 ? f.append(rec('N')) == 4 : f.write(c.k, rec('N')))
@@ -1046,6 +1082,149 @@ TEST_F(RecordFileTest, AWriteThatCouldNotBePutBackIsPutBackBeforeTheNextWrite) {
     f.close();
     EXPECT_EQ(kvtest::readFile(path()), rec('a') + rec('b') + rec('C'));
     EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
+}
+
+// Every handle a record file opens (the archive, the journal it makes or finds,
+// the folder it syncs) is let go once, and a close is never asked again: Linux
+// lets the descriptor go whatever close answers, and its number may already be
+// another file's. A close that a signal cuts short fails nothing (all it could
+// not finish is what the sync before it put on the disk). A close refused after
+// a record was written, once the record is on the disk and its journal gone,
+// leaves the record in place and tells the user that the save is not confirmed;
+// one refused on a handle only read changes nothing. (A close refused on the
+// journal made, or on the folder synced for it, fails the write: see the
+// failed writes above.)
+TEST_F(RecordFileTest, EveryHandleIsLetGoOnceAndARefusedCloseIsToldAsItIs) {
+    enum class Act { Overwrite, Read, OpenLeftBehind };
+    const struct {
+        const char* what;
+        Act act;
+        Handle on;  // the handle whose first close fails
+        int error;
+        bool told;  // the user hears that the save is not confirmed
+    } cases[] = {
+        {"the journal made, cut short by a signal", Act::Overwrite, Handle::Journal, EINTR, false},
+        {"the folder synced, cut short by a signal", Act::Overwrite, Handle::Folder, EINTR, false},
+        {"the archive written, refused", Act::Overwrite, Handle::Archive, EIO, true},
+        {"the archive written, cut short by a signal", Act::Overwrite, Handle::Archive, EINTR, false},
+        {"the archive only read, refused", Act::Read, Handle::Archive, EIO, false},
+        {"a journal found and read, refused", Act::OpenLeftBehind, Handle::Journal, EIO, false},
+        {"a journal found and read, cut short by a signal", Act::OpenLeftBehind, Handle::Journal, EINTR, false},
+    };
+    const QByteArray before = rec('a') + rec('b') + rec('c');
+    const QString journal = RecordFile::journalPathOf(path());
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    const QByteArray pending = journalOf(path(), 2, rec('N'));
+    ASSERT_FALSE(pending.isEmpty());
+    const QByteArray cutOff = rec('a') + QByteArray("NNNNbbbb") + rec('c');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), c.act == Act::OpenLeftBehind ? cutOff : before));
+        if (c.act == Act::OpenLeftBehind) ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, pending));
+        UnconfirmedSaves saves;
+        auto open = std::make_shared<std::set<int>>();
+        auto wrong = std::make_shared<int>(0);
+        auto refused = std::make_shared<bool>(false);
+        {
+            kvtest::ArchiveCalls guard;
+            const RecordFileCalls system = RecordFileCalls::system();
+            guard.calls().open = [system, open](const char* name, int flags, mode_t mode) {
+                const int fd = system.open(name, flags, mode);
+                if (fd >= 0) open->insert(fd);
+                return fd;
+            };
+            guard.calls().close = [system, open, wrong, refused, c](int fd) {
+                // Let go already, or never opened here.
+                if (open->erase(fd) == 0) ++*wrong;
+                const bool failing = !*refused && handleOf(fd) == c.on;
+                const int r = system.close(fd);
+                if (!failing) return r;
+                *refused = true;
+                errno = c.error;
+                return -1;
+            };
+            RecordFile f(path(), 8);
+            ASSERT_TRUE(f.open()) << f.errorString().toStdString();
+            QByteArray out;
+            if (c.act == Act::Overwrite) EXPECT_TRUE(f.write(2, rec('N'))) << f.errorString().toStdString();
+            if (c.act == Act::Read) {
+                ASSERT_TRUE(f.read(2, out)) << f.errorString().toStdString();
+                EXPECT_EQ(out, rec('b'));
+            }
+        }
+        EXPECT_TRUE(*refused);
+        EXPECT_EQ(*wrong, 0) << "a handle let go twice";
+        EXPECT_TRUE(open->empty()) << open->size() << " handles never let go";
+        EXPECT_EQ(saves.told, c.told ? QStringList{path()} : QStringList());
+        EXPECT_EQ(kvtest::readFile(path()), c.act == Act::Overwrite ? rec('a') + rec('N') + rec('c') : before);
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+// A read the system refuses (an I/O error) fails what wanted it: a record read
+// by its position, or a list, which stops at the first record of the block it
+// could not read and names it by its position, in the program's words. Nothing
+// is written. Reads that the system cuts short, or that a signal interrupts, go
+// on where they stopped.
+TEST_F(RecordFileTest, ARecordTheSystemCannotReadIsReportedByItsPosition) {
+    // Records of 51,200 bytes: a list reads them 20 at a time.
+    RecordLayout layout;
+    layout.columns(QStringLiteral("Dati"), 200, 255);
+    const int size = layout.size();
+    QByteArray before;
+    for (int i = 0; i < 25; ++i) before += rec(char('a' + i), size);
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(path(), before));
+    const struct {
+        const char* what;
+        int failing;      // the read that fails, from 1; 0: none
+        bool cutShort;    // each read takes at most 4096 bytes, and every other is interrupted first
+        qint64 failedAt;  // the first record a list does not read; 0: the list is whole
+    } cases[] = {
+        {"the first block of a list, or the record", 1, false, 1},
+        {"a later block of a list", 2, false, 21},
+        {"every read cut short or interrupted", 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvtest::ArchiveCalls guard;
+        auto reads = std::make_shared<int>(0);
+        guard.calls().pread = [reads, c](int fd, void* buffer, size_t bytes, off_t at) -> ssize_t {
+            ++*reads;
+            if (*reads == c.failing || (c.cutShort && *reads % 2 == 1)) {
+                errno = c.cutShort ? EINTR : EIO;
+                return -1;
+            }
+            return ::pread(fd, buffer, c.cutShort ? std::min<size_t>(bytes, 4096) : bytes, at);
+        };
+        qint64 listed = 0;
+        const ScanOutcome scan = scanArchive(path(), layout, [&](qint64 k, const Record& r) {
+            if (r.bytes() == rec(char('a' + k - 1), size)) ++listed;
+            return true;
+        });
+        if (c.failedAt == 0) {
+            EXPECT_TRUE(scan.complete()) << scan.error.toStdString();
+            EXPECT_EQ(listed, 25);
+        } else {
+            EXPECT_EQ(scan.status, ScanOutcome::Status::Incomplete);
+            EXPECT_EQ(scan.failedAt, c.failedAt);
+            EXPECT_EQ(listed, c.failedAt - 1);
+            EXPECT_TRUE(scan.error.contains(qt_error_string(EIO))) << scan.error.toStdString();
+            const QString text = scanStoppedText(scan, QString());
+            EXPECT_TRUE(text.startsWith(QString::fromUtf8("Attenzione: la scheda in posizione %1 dell'archivio "
+                                                          "\"Prova.pro\" non \u00e8 leggibile")
+                                            .arg(c.failedAt)))
+                << text.toStdString();
+        }
+        *reads = 0;
+        Record out(layout);
+        const bool readFails = c.failing == 1;
+        Archive archive(path(), layout);
+        EXPECT_EQ(archive.read(22, out), !readFails) << archive.errorString().toStdString();
+        EXPECT_EQ(out.bytes(), readFails ? Record(layout).bytes() : rec('v', size));
+        if (readFails) EXPECT_TRUE(archive.errorString().contains(qt_error_string(EIO)));
+        EXPECT_EQ(kvtest::readFile(path()), before);
+        EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
+    }
 }
 
 // A size that cannot be read (a failing network share) is no size at all: nothing

@@ -327,7 +327,7 @@ TEST(ArticleImport, TheStockUpdateWritesTheReReadArticleAtItsPosition) {
         kvtest::ArchiveCalls calls;
         auto failed = std::make_shared<bool>(false);
         calls.calls().write = [error, failed](int fd, const void* data, size_t size) -> ssize_t {
-            if (*failed) return ::write(fd, data, size);
+            if (*failed || kvtest::ArchiveCalls::onJournal(fd)) return ::write(fd, data, size);
             *failed = true;
             errno = error;
             return -1;

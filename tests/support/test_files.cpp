@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -65,6 +66,10 @@ void ArchiveCalls::failSize() {
         errno = EIO;
         return -1;
     };
+}
+
+bool ArchiveCalls::onJournal(int fd) {
+    return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget().endsWith(QLatin1String(".jrn"));
 }
 
 void writeArchive(const QString& path, const std::vector<QByteArray>& records) {

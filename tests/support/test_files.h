@@ -48,6 +48,9 @@ public:
     kv::RecordFileCalls& calls() { return kv::RecordFileCalls::current(); }
     // The archive's size cannot be read (EIO), as on a failing network share.
     void failSize();
+    // Whether `fd` is open on an archive's journal ("<archive>.jrn"), which a
+    // write makes and writes through the same calls as the archive.
+    static bool onJournal(int fd);
 };
 
 // An exported ".xls" file read as the HTML it is: the text (Windows-1252) and

@@ -8,10 +8,10 @@
 #include "common/program_lock.h"
 
 #include "common/program_lock_texts.h"
-#include "install/disk_writes.h"
 #include "install/fd.h"
 #include "install/folder_lock.h"
 #include "install/sys.h"
+#include "install/write_all.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -616,7 +616,7 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
         return error;
     };
     const QByteArray content = lockFileContent();
-    int error = install::writeAll(fd, content.constData(), size_t(content.size()));
+    int error = install::writeAll(sys::write, fd, content.constData(), size_t(content.size()));
     if (error != 0) return fail(error);
     reached(ProgramLock::Step::Made);
     switch (flockFile(fd)) {
@@ -630,7 +630,7 @@ int makeLock(int dir, const struct ::stat& folder, int* held, bool* atFlock) {
         // A disk that takes no flock() at all: every copy is to decide by the
         // file's lines, also one that can take its flock().
         const QByteArray last = QByteArray(kWithoutFlock) + '\n';
-        error = install::writeAll(fd, last.constData(), size_t(last.size()));
+        error = install::writeAll(sys::write, fd, last.constData(), size_t(last.size()));
         if (error != 0) return fail(error);
         break;
     }

@@ -3,6 +3,7 @@
 #include "common/save_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -124,18 +126,39 @@ bool parseJournal(const QByteArray& entry, int recordSize, JournalEntry* out) {
 
 QString systemError(int code) { return qt_error_string(code); }
 
-// Writes every byte of `bytes` at the handle's position through `write`, as
-// writeEvery does (a write cut short goes on with the rest, one that takes
-// nothing fails at once); the reason names the call. `error`, when given,
+// Writes every byte of `bytes` at the handle's position through the calls in
+// use, as writeEvery does (a write cut short goes on with the rest, one that
+// takes nothing fails at once); the reason names the call. `error`, when given,
 // receives the reason's number (errno), or 0 when there is none.
-bool writeAll(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
-              QString* why, int* error = nullptr) {
+bool writeWhole(int fd, const QByteArray& bytes, QString* why, int* error = nullptr) {
     int code = 0;
-    if (writeEvery(write, fd, bytes, why, &code)) return true;
+    if (writeEvery(RecordFileCalls::current().write, fd, bytes, why, &code)) return true;
     *why = QStringLiteral("write: ") + *why;
     if (error) *error = code;
     return false;
 }
+
+// Lets go a handle that something was written or synced through, once: a close
+// is never asked again, since Linux lets the descriptor go whatever it answers
+// and its number may already be another file's. A close refused with a reason
+// (EIO from a network share, say) is where the system reports what it could
+// not put on the disk: what was written or synced through the handle is not
+// confirmed, and `why` says so. One that a signal cut short (EINTR) is no
+// refusal: every write through such a handle was synced before it, and all
+// the close could not finish is writing back what the sync already put on the
+// disk. `error`, when given, receives the reason's number.
+bool closeWritten(int fd, QString* why, int* error = nullptr) {
+    if (RecordFileCalls::current().close(fd) == 0 || errno == EINTR) return true;
+    if (error) *error = errno;
+    *why = QStringLiteral("close: ") + systemError(errno);
+    return false;
+}
+
+// Lets go a handle only read through: nothing written through it can be lost,
+// and what was read is in hand, checked by its size (and a journal by its
+// checksum). A refusal changes neither, and the close is not asked again: the
+// descriptor is gone whatever it answers.
+void closeRead(int fd) { RecordFileCalls::current().close(fd); }
 
 // Asks the system to put the bytes of the file open on `fd` (the archive or its
 // journal) on the disk, through the calls in use; a file system that cannot
@@ -168,7 +191,7 @@ bool putAt(int fd, qint64 position, const QByteArray& bytes, QString* why, int* 
         if (error) *error = code;
         return false;
     }
-    return writeAll(calls.write, fd, bytes, why, error);
+    return writeWhole(fd, bytes, why, error);
 }
 
 bool cutTo(int fd, qint64 size, QString* why) {
@@ -189,21 +212,35 @@ bool rollBack(int fd, const JournalEntry& e, qint64 currentSize, QString* why, i
     return syncHandle(fd, why);
 }
 
-// Reads the bytes [position, position + size) of the archive.
-bool readAt(int fd, qint64 position, qint64 size, QByteArray* out, QString* why) {
+// Reads the bytes [position, position + size) of the file open on `fd` that are
+// there before its end into `out`, through the calls in use: a read cut short
+// goes on with the rest, one that a signal interrupts is asked again. False,
+// with the reason in `why`, when the system refuses a read.
+bool readUpTo(int fd, qint64 position, qint64 size, QByteArray* out, QString* why) {
     out->resize(static_cast<int>(size));
     qint64 done = 0;
     while (done < size) {
-        const ssize_t n =
-            ::pread(fd, out->data() + done, static_cast<size_t>(size - done), static_cast<off_t>(position + done));
+        const ssize_t n = RecordFileCalls::current().pread(fd, out->data() + done, static_cast<size_t>(size - done),
+                                                           static_cast<off_t>(position + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *why = QStringLiteral("read: ") + (n < 0 ? systemError(errno) : QStringLiteral("end of file"));
+        if (n < 0) {
+            *why = QStringLiteral("read: ") + systemError(errno);
             return false;
         }
+        if (n == 0) break;
         done += n;
     }
+    out->resize(static_cast<int>(done));
     return true;
+}
+
+// Reads the bytes [position, position + size) of the archive, every one of them:
+// a file that ends before is a failure.
+bool readAt(int fd, qint64 position, qint64 size, QByteArray* out, QString* why) {
+    if (!readUpTo(fd, position, size, out, why)) return false;
+    if (out->size() == size) return true;
+    *why = QStringLiteral("read: end of file");
+    return false;
 }
 
 // Asks what `path` is: 1 when it is there (`st` filled in), 0 when there is no
@@ -236,9 +273,16 @@ bool syncFolderOf(const QString& path, QString* why) {
     }
     const int r = RecordFileCalls::current().fsync(fd);
     const int error = errno;
-    ::close(fd);
-    if (r == 0 || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP) return true;
-    *why = QStringLiteral("folder \"%1\": sync: ").arg(QDir::toNativeSeparators(folder)) + systemError(error);
+    // The handle was opened to put the folder on the disk: a close refused
+    // leaves that unconfirmed, as a refused sync does.
+    QString closing;
+    const bool closed = closeWritten(fd, &closing);
+    if (r != 0 && error != EINVAL && error != ENOTSUP && error != EOPNOTSUPP) {
+        *why = QStringLiteral("folder \"%1\": sync: ").arg(QDir::toNativeSeparators(folder)) + systemError(error);
+        return false;
+    }
+    if (closed) return true;
+    *why = QStringLiteral("folder \"%1\": ").arg(QDir::toNativeSeparators(folder)) + closing;
     return false;
 }
 
@@ -383,23 +427,9 @@ JournalBlock readJournalFile(const QString& journal, const struct ::stat& named,
         *size = static_cast<qint64>(st.st_size);
         // One byte more than the size: a file that grew since is not taken for a
         // whole journal.
-        const qint64 want = *size + 1;
-        bytes->resize(static_cast<int>(want));
-        qint64 done = 0;
-        while (done < want) {
-            const ssize_t n = ::read(fd, bytes->data() + done, static_cast<size_t>(want - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                *why = QStringLiteral("read: ") + systemError(errno);
-                kind = JournalBlock::Unreadable;
-                break;
-            }
-            if (n == 0) break;
-            done += n;
-        }
-        bytes->resize(static_cast<int>(done));
+        if (!readUpTo(fd, 0, *size + 1, bytes, why)) kind = JournalBlock::Unreadable;
     }
-    ::close(fd);
+    closeRead(fd);
     return kind;
 }
 
@@ -494,6 +524,8 @@ RecordFileCalls RecordFileCalls::system() {
     calls.unlink = [](const char* path) { return ::unlink(path); };
     calls.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
     calls.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
+    calls.pread = [](int fd, void* buffer, size_t size, off_t offset) { return ::pread(fd, buffer, size, offset); };
+    calls.close = [](int fd) { return ::close(fd); };
     calls.fsync = [](int fd) { return ::fsync(fd); };
     calls.ftruncate = [](int fd, off_t size) { return ::ftruncate(fd, size); };
     return calls;
@@ -504,7 +536,7 @@ RecordFileCalls& RecordFileCalls::current() {
     return calls;
 }
 
-RecordFile::RecordFile(const QString& path, int recordSize) : path_(path), recordSize_(recordSize), file_(path) {}
+RecordFile::RecordFile(const QString& path, int recordSize) : path_(path), recordSize_(recordSize) {}
 
 RecordFile::~RecordFile() { close(); }
 
@@ -522,11 +554,6 @@ QString RecordFile::blockingJournalOwner(const QString& path) {
 
 BlockedArchive RecordFile::blockedArchiveState(const QString& path) {
     return blockedArchives().value(archiveKey(path)).archive;
-}
-
-bool RecordFile::fail(const QString& what) {
-    error_ = what + QStringLiteral(": ") + file_.errorString();
-    return false;
 }
 
 bool RecordFile::journalFails(const QString& why, JournalBlock kind, uid_t owner) {
@@ -634,24 +661,28 @@ bool RecordFile::openFile() {
             return false;
         }
         // Existing file: open without creating or truncating.
-        if (!file_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-            return fail(QStringLiteral("open"));
-        if (!recoverJournal(file_.handle())) {
-            file_.close();
+        if (!openHandle(O_RDWR | O_CLOEXEC)) {
+            error_ = QStringLiteral("open: ") + systemError(errno);
+            return false;
+        }
+        if (!recoverJournal(fd_)) {
+            close();
             return false;
         }
     } else {
         // The file is created only where no file of that name is there: a file that
         // the system wrongly said was missing is not created over, and its journal,
         // which may still have a write to take back, stays for the next open.
-        if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return fail(QStringLiteral("create"));
+        if (!openHandle(O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC)) {
+            error_ = QStringLiteral("create: ") + systemError(errno);
+            return false;
+        }
         created_ = true;
         // A journal without its archive belongs to a file that is gone; one that
         // cannot be removed, or that is not this program's, stops the new archive,
         // which it would be taken for: the new, empty archive goes again.
         if (!dropJournalOfMissingArchive()) {
-            file_.close();
+            close();
             const bool removed = RecordFileCalls::current().unlink(QFile::encodeName(path_).constData()) == 0;
             // What is said of the save that wanted it tells the archive's state as it
             // is: it was not made, or it was and stays, empty.
@@ -664,31 +695,49 @@ bool RecordFile::openFile() {
     return true;
 }
 
+bool RecordFile::openHandle(int flags) {
+    const QByteArray name = QFile::encodeName(path_);
+    int fd = -1;
+    do fd = RecordFileCalls::current().open(name.constData(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    fd_ = fd;
+    written_ = false;
+    toldUnconfirmed_ = false;
+    return fd >= 0;
+}
+
 void RecordFile::close() {
-    if (file_.isOpen()) file_.close();
+    if (fd_ < 0) return;
+    const int fd = std::exchange(fd_, -1);
+    if (!written_ || toldUnconfirmed_) {
+        closeRead(fd);
+        return;
+    }
+    QString why;
+    if (!closeWritten(fd, &why)) tellUnconfirmedSave(path_);
 }
 
 qint64 RecordFile::size() const {
     QString why;
-    const qint64 bytes = sizeOf(file_.handle(), &why);
+    const qint64 bytes = sizeOf(fd_, &why);
     if (bytes < 0) error_ = why;
     return bytes;
 }
 
 qint64 RecordFile::count() const {
-    if (!file_.isOpen()) return 0;
+    if (!isOpen()) return 0;
     const qint64 bytes = size();
     return bytes < 0 ? -1 : bytes / recordSize_;
 }
 
 bool RecordFile::damaged() const {
-    if (!file_.isOpen()) return false;
+    if (!isOpen()) return false;
     const qint64 bytes = size();
     return bytes >= 0 && bytes % recordSize_ != 0;
 }
 
 bool RecordFile::read(qint64 k, QByteArray& out) {
-    if (!file_.isOpen()) {
+    if (!isOpen()) {
         error_ = QStringLiteral("not open");
         return false;
     }
@@ -698,9 +747,13 @@ bool RecordFile::read(qint64 k, QByteArray& out) {
         error_ = QStringLiteral("record out of range");
         return false;
     }
-    if (!file_.seek((k - 1) * recordSize_)) return fail(QStringLiteral("seek"));
-    out.resize(recordSize_);
-    if (file_.read(out.data(), recordSize_) != recordSize_) return fail(QStringLiteral("read"));
+    QByteArray bytes;
+    QString why;
+    if (!readAt(fd_, (k - 1) * recordSize_, recordSize_, &bytes, &why)) {
+        error_ = why;
+        return false;
+    }
+    out = bytes;
     return true;
 }
 
@@ -727,12 +780,16 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
         }
         return false;
     }
-    // Written by the system's own call, byte count checked: a write cut short by a
-    // full disk goes on until the system says why it cannot.
-    bool ok = writeAll([](int to, const void* data, size_t size) { return ::write(to, data, size); }, fd, entry, &why,
-                       &errorNumber_) &&
-              syncHandle(fd, &why);
-    ::close(fd);
+    // Byte count checked: a write cut short by a full disk goes on until the
+    // system says why it cannot. The journal is on the disk only once its
+    // handle is let go without a refusal: a network share may tell there that
+    // it could not write it.
+    bool ok = writeWhole(fd, entry, &why, &errorNumber_) && syncHandle(fd, &why);
+    QString closing;
+    if (!closeWritten(fd, &closing, ok ? &errorNumber_ : nullptr) && ok) {
+        ok = false;
+        why = closing;
+    }
     // The journal is there for a power cut only once the folder's list of names,
     // which holds it, is on the disk too.
     if (ok) ok = syncFolderOf(journal, &why);
@@ -747,7 +804,7 @@ bool RecordFile::writeJournal(qint64 oldSize, qint64 position, const QByteArray&
 bool RecordFile::rollBackPending() {
     // A write of this run that could not be taken back left its journal: it is
     // taken back before anything else is written.
-    return recoverJournal(file_.handle());
+    return recoverJournal(fd_);
 }
 
 bool RecordFile::write(qint64 k, const QByteArray& record) {
@@ -759,13 +816,13 @@ bool RecordFile::write(qint64 k, const QByteArray& record) {
 }
 
 void RecordFile::dropArchiveNotWritten() {
-    if (!created_ || !file_.isOpen()) return;
+    if (!created_ || !isOpen()) return;
     // Only the file this object made, by what it holds open: empty (a write taken
     // back, or one that never reached it), and still the one the name leads to.
     const RecordFileCalls& calls = RecordFileCalls::current();
     struct ::stat held {};
     struct ::stat named {};
-    if (calls.fstat(file_.handle(), &held) != 0 || held.st_size != 0) return;
+    if (calls.fstat(fd_, &held) != 0 || held.st_size != 0) return;
     if (statPath(path_, &named, true) <= 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) return;
     close();
     created_ = false;
@@ -782,7 +839,7 @@ void RecordFile::dropArchiveNotWritten() {
 }
 
 bool RecordFile::writeRecord(qint64 k, const QByteArray& record) {
-    if (!file_.isOpen()) {
+    if (!isOpen()) {
         error_ = QStringLiteral("not open");
         return false;
     }
@@ -791,7 +848,7 @@ bool RecordFile::writeRecord(qint64 k, const QByteArray& record) {
         return false;
     }
     if (!rollBackPending()) return false;
-    const int fd = file_.handle();
+    const int fd = fd_;
     const qint64 oldSize = size();
     if (oldSize < 0) return false;
     if (k < 1 || k > oldSize / recordSize_ + 1) {
@@ -811,7 +868,10 @@ bool RecordFile::writeRecord(qint64 k, const QByteArray& record) {
     if (!writeJournal(oldSize, position, oldBytes)) return false;
     const bool written = putAt(fd, position, record, &why, &errorNumber_) && syncHandle(fd, &why);
     bool journalGone = false;
-    if (written && removeJournal(&journalGone)) return true;
+    if (written && removeJournal(&journalGone)) {
+        written_ = true;
+        return true;
+    }
     if (written && journalGone) {
         // The record is on the disk and its journal's name is gone; only the
         // folder's sync was refused. Putting the old bytes back now would write
@@ -821,6 +881,8 @@ bool RecordFile::writeRecord(qint64 k, const QByteArray& record) {
         // record back whole, so the user is told the save is not confirmed.
         blockedArchives().remove(archiveKey(path_));
         tellUnconfirmedSave(path_);
+        written_ = true;
+        toldUnconfirmed_ = true;
         return true;
     }
     if (!written) error_ = why;
@@ -849,7 +911,7 @@ qint64 RecordFile::append(const QByteArray& record) {
 }
 
 bool RecordFile::scan(const std::function<bool(qint64, const char*)>& visit, qint64 first) {
-    if (!file_.isOpen()) {
+    if (!isOpen()) {
         error_ = QStringLiteral("not open");
         return false;
     }
@@ -859,14 +921,16 @@ bool RecordFile::scan(const std::function<bool(qint64, const char*)>& visit, qin
     if (first > n) return true;
     constexpr qint64 kBlockBytes = 1 << 20;
     const qint64 perBlock = std::max<qint64>(1, kBlockBytes / recordSize_);
-    std::vector<char> buf(static_cast<size_t>(perBlock * recordSize_));
-    if (!file_.seek((first - 1) * recordSize_)) return fail(QStringLiteral("seek"));
+    QByteArray block;
+    QString why;
     for (qint64 k = first; k <= n;) {
         const qint64 want = std::min(perBlock, n - k + 1);
-        const qint64 bytes = want * recordSize_;
-        if (file_.read(buf.data(), bytes) != bytes) return fail(QStringLiteral("read"));
+        if (!readAt(fd_, (k - 1) * recordSize_, want * recordSize_, &block, &why)) {
+            error_ = why;
+            return false;
+        }
         for (qint64 i = 0; i < want; ++i, ++k)
-            if (!visit(k, buf.data() + i * recordSize_)) return true;
+            if (!visit(k, block.constData() + i * recordSize_)) return true;
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <functional>
 #include <sys/stat.h>
@@ -8,16 +7,20 @@
 
 namespace kv {
 
-// The system calls a record file makes on its archive's open handle: the size
-// (fstat), the position of a write (lseek), the write itself, putting it on the
-// disk (fsync) and cutting the file back (ftruncate); putting the journal and the
-// folder's list of names on the disk goes through the same fsync, and what a
-// journal found is, once open, through the same fstat, on their own handles. By
-// name, on the archive and its journal: whether and what it is (stat), opening a
-// journal found to read it, making a new journal and opening the folder to sync
-// it (open), and removing the journal (unlink).
+// The system calls a record file makes. On the archive's open handle: the size
+// (fstat), reading records and the bytes a write covers (pread), the position of
+// a write (lseek), the write itself, putting it on the disk (fsync) and cutting
+// the file back (ftruncate). The journal made for a write is written, synced and
+// let go through the same write, fsync and close on its own handle, as the
+// folder's list of names is synced through fsync; a journal found is read through
+// the same fstat and pread. By name, on the archive and its journal: whether and
+// what it is (stat, lstat), opening or creating the archive, opening a journal
+// found to read it, making a new journal and opening the folder to sync it
+// (open), and removing the journal (unlink). Every handle opened is let go
+// through close, once.
 // They are the system's own; tests put one in place that fails (sets errno and
-// returns -1), as a failing disk or network share would.
+// returns -1), as a failing disk or network share would. A close that fails lets
+// its descriptor go all the same, as Linux does.
 struct RecordFileCalls {
     std::function<int(int fd, struct ::stat* st)> fstat;
     std::function<int(const char* path, struct ::stat* st)> stat;
@@ -28,6 +31,8 @@ struct RecordFileCalls {
     std::function<int(const char* path)> unlink;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
+    std::function<ssize_t(int fd, void* buffer, size_t size, off_t offset)> pread;
+    std::function<int(int fd)> close;
     std::function<int(int fd)> fsync;
     std::function<int(int fd, off_t size)> ftruncate;
 
@@ -120,6 +125,9 @@ class RecordFile {
 public:
     RecordFile(const QString& path, int recordSize);
     ~RecordFile();
+    // One object holds its handle and lets it go once.
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
 
     // Opens for reading and writing, creating the file when it does not exist; a
     // journal left behind is rolled back first (a failure to do so fails the open).
@@ -130,8 +138,20 @@ public:
     // archive that it said it did not write. A file that was there before is never
     // removed, nor one that took the created file's name in the meantime.
     bool open();
+    // Lets the archive's handle go, through the calls in use, once. A file
+    // system may report there what it could not put on the disk of the writes
+    // made through the handle (a network share does). Every record written was
+    // synced, and its journal removed, before its write was reported done: it
+    // cannot be taken back any more, and the archive holds it. So a close
+    // refused after a write tells the unconfirmed-save listener, as a journal
+    // whose removal was not confirmed does: the new records are in the file,
+    // and the user is told to save again. A close that a signal cuts short
+    // (EINTR) is no refusal: Linux has let the descriptor go all the same, so it
+    // is never asked again (the number may already be another file's), and all
+    // it could not finish is writing back what the sync already put on the
+    // disk. A handle only read through has nothing to confirm.
     void close();
-    bool isOpen() const { return file_.isOpen(); }
+    bool isOpen() const { return fd_ >= 0; }
 
     int recordSize() const { return recordSize_; }
     const QString& path() const { return path_; }
@@ -170,7 +190,6 @@ public:
     static BlockedArchive blockedArchiveState(const QString& path);
 
 private:
-    bool fail(const QString& what);
     // The size of the open file, or -1 (with the reason in error_).
     qint64 size() const;
     bool writeJournal(qint64 oldSize, qint64 position, const QByteArray& oldBytes);
@@ -185,6 +204,10 @@ private:
     bool rollBackPending();
     bool writeRecord(qint64 k, const QByteArray& record);
     bool openFile();
+    // Opens the archive by its name with `flags` (O_RDWR and more) as its
+    // handle, asked again when a signal cuts the open short; false, with the
+    // reason in errno, when the system refuses.
+    bool openHandle(int flags);
     // After a write or append that failed: the archive this object created at
     // its open goes again while it is still empty, so that the save that wanted
     // it leaves no file behind.
@@ -198,9 +221,14 @@ private:
 
     QString path_;
     int recordSize_;
-    QFile file_;
+    // The archive's handle, -1 when it is not open.
+    int fd_ = -1;
     mutable QString error_;
     int errorNumber_ = 0;
+    // A record was written through the handle since it was opened, and the
+    // listener was told of one whose save the system did not confirm.
+    bool written_ = false;
+    bool toldUnconfirmed_ = false;
     // The open created the file (an exclusive create): it was not there before.
     bool created_ = false;
 };

@@ -10,6 +10,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "install/write_all.h"
+
 namespace kv {
 namespace {
 std::function<SaveFault(const QString&)>& fault() {
@@ -87,20 +89,12 @@ bool syncFolderOf(const QString& path, SaveFault fault, QString* why) {
 
 bool writeEvery(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
                 QString* why, int* error) {
-    const char* p = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *error = n < 0 ? errno : 0;
-            *why = n < 0 ? qt_error_string(*error) : QStringLiteral("nothing written");
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
+    bool tookNothing = false;
+    const int code = install::writeAll(write, fd, bytes.constData(), static_cast<size_t>(bytes.size()), &tookNothing);
+    if (code == 0) return true;
+    *error = tookNothing ? 0 : code;
+    *why = tookNothing ? QStringLiteral("nothing written") : qt_error_string(code);
+    return false;
 }
 
 void failWritesPastTheFileSizeLimit() {

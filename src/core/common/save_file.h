@@ -21,11 +21,12 @@ namespace kv {
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Writes every byte of `bytes` to `fd` through `write` (the system's own, or a
-// test's). A write the system cuts short (a full disk, the limit on file sizes)
-// goes on with the rest, so that the write that finds no room says why; a write
-// that takes nothing, with no reason, fails at once, as asked again it could take
-// nothing for ever. On failure `why` holds the reason and `error` its number (0
-// when the system gave none).
+// seam's), by the one whole-write loop (install::writeAll): a write the system
+// cuts short goes on with the rest, so that the write that finds no room says
+// why; one a signal interrupts is asked again; a write that takes nothing, with
+// no reason, fails at once, as asked again it could take nothing for ever. On
+// failure `why` holds the reason (the system's text, or "nothing written") and
+// `error` its number (0 when the system gave none).
 bool writeEvery(const std::function<ssize_t(int, const void*, size_t)>& write, int fd, const QByteArray& bytes,
                 QString* why, int* error);
 

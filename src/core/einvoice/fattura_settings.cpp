@@ -15,7 +15,9 @@ QString file() { return AliquoteIva::file(); }
 
 namespace {
 
-bool writeAll(const QString& section, const QList<QPair<QString, QString>>& values, QString* error) {
+// Writes the keys `values` of `section` into the invoice settings file in one
+// replacement, each value without the blanks around it.
+bool writeTrimmed(const QString& section, const QList<QPair<QString, QString>>& values, QString* error) {
     QList<QPair<QString, QString>> clean;
     for (const auto& v : values) clean.append({v.first, trimmed(v.second)});
     return writeIniValues(Dorvessa::file(), section, clean, error);
@@ -77,7 +79,7 @@ bool write(const Values& values, QString* error) {
     QList<QPair<QString, QString>> out;
     for (int i = 0; i < keys().size(); ++i) out.append({keys()[i].key, values.texts.value(i)});
     out.append({xmlKey(), values.denominazioneInXml ? xmlYes() : xmlNo()});
-    return writeAll(section(), out, error);
+    return writeTrimmed(section(), out, error);
 }
 QString writeFailure() {
     return settingsNotSavedText(QStringLiteral("i dati della Ditta emittente"), Dorvessa::file());
@@ -91,7 +93,7 @@ namespace NumerazioneFatture {
 QString section() { return QStringLiteral("Numerazione Fatture"); }
 QString key() { return QStringLiteral("Inizio"); }
 std::optional<QString> read() { return IniFile(Dorvessa::file()).readString(section(), key()); }
-bool write(const QString& start, QString* error) { return writeAll(section(), {{key(), start}}, error); }
+bool write(const QString& start, QString* error) { return writeTrimmed(section(), {{key(), start}}, error); }
 QString readFailure() {
     return notReadText(QStringLiteral("l'inizio della numerazione delle fatture"), Dorvessa::file());
 }
@@ -111,7 +113,7 @@ Values of(const IniValues& ini) {
     return v;
 }
 bool write(const Values& values, QString* error) {
-    return writeAll(
+    return writeTrimmed(
         section(), {{keys()[0], values.venditore}, {keys()[1], values.indirizzo}, {keys()[2], values.telefono}}, error);
 }
 }  // namespace DatiVenditore

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string>
 
-// Writes that the install makes reach the disk: a whole buffer written, a
-// file or folder synced, permissions given, and the trial of whether the disk
-// takes them. Each answers 0 or the system's error.
+// Writes that the install makes reach the disk: a file or folder synced,
+// permissions given, and the trial of whether the disk takes them. Each
+// answers 0 or the system's error.
 namespace kv::install {
 
 class Removal;
@@ -30,9 +30,5 @@ int makeRunnable(int dir, const std::string& name);
 // (one a trial cut off left, empty, goes first). 0, kPermissionsRefused, or
 // the error.
 int triedPermissions(Removal& removal, int dir);
-
-// Writes the `size` bytes at `data` to the file open on `fd`, all of them: a
-// write that takes none is told as EIO.
-int writeAll(int fd, const char* data, size_t size);
 
 }  // namespace kv::install

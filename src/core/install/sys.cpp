@@ -275,6 +275,10 @@ ssize_t pread(int fd, void* buffer, size_t size, off_t at) {
     return asked("pread", nullptr, [&] { return ::pread(fd, buffer, size, at); });
 }
 
+int poll(struct pollfd* fds, nfds_t count, int timeout) {
+    return asked("poll", nullptr, [&] { return ::poll(fds, count, timeout); });
+}
+
 int kill(pid_t pid, int signal) {
     if (failing("kill")) return -1;
     return ::kill(pid, signal);

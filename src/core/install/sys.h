@@ -1,6 +1,7 @@
 #pragma once
 #include <dirent.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -53,6 +54,7 @@ int getgroups(int size, gid_t* groups);
 // first 32 in `low`, the next in `high`).
 int effectiveCapabilities(unsigned* low, unsigned* high);
 ssize_t pread(int fd, void* buffer, size_t size, off_t at);
+int poll(struct pollfd* fds, nfds_t count, int timeout);
 int kill(pid_t pid, int signal);
 int setfsuid(uid_t uid);  // the system's own, which tells no failure (the caller asks what holds)
 int setfsgid(gid_t gid);  // the system's own, which tells no failure (the caller asks what holds)

@@ -10,6 +10,7 @@
 #include "install/fd.h"
 #include "install/folder_entries.h"
 #include "install/sys.h"
+#include "install/write_all.h"
 
 namespace kv::install {
 
@@ -198,7 +199,7 @@ Problem copyEntry(Removal& removal, int from, const Entry& e, int to, const std:
             break;
         }
         if (n == 0) break;
-        if ((p.error = writeAll(made.get(), buffer.data(), size_t(n))) != 0) break;
+        if ((p.error = writeAll(sys::write, made.get(), buffer.data(), size_t(n))) != 0) break;
         copied += n;
     }
     // What was read must be the whole file as listed, and the file must not

@@ -14,6 +14,7 @@
 #include "install/moves.h"
 #include "install/sys.h"
 #include "install/words.h"
+#include "install/write_all.h"
 
 namespace kv::install {
 
@@ -136,7 +137,7 @@ int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree) {
     Fd file(sys::openat(copy, kWholeWriting, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) return errno;
     int error = removal.noteMade(file.get());
-    if (!error) error = writeAll(file.get(), text.data(), text.size());
+    if (!error) error = writeAll(sys::write, file.get(), text.data(), text.size());
     if (!error) error = syncFd(file.get());
     if (!error && sys::close(file.release()) != 0) error = errno;
     if (!error) error = renameNoReplace(removal, copy, kWholeWriting, copy, kWhole);
