@@ -10,10 +10,6 @@ PrintDialog::PrintDialog(QWidget* owner, const QString& caption, const QString& 
                                  QRect(208, 243, 137, 28), heading, explanation, QStringLiteral("Stampa"), withLogo}) {}
 
 void PrintDialog::btnStampaClick() {
-    if (!beforePrint()) {
-        reject();
-        return;
-    }
     if (ReportOutput::print(pages(), this) == ReportOutput::Result::Failed) return;
     accept();
 }

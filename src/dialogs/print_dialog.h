@@ -19,10 +19,9 @@ public:
     virtual PageModel pages() const = 0;
 
 public slots:
-    // Runs beforePrint(), then the print dialog and the printer. The dialog closes
-    // after a print and after a cancelled print dialog; when the printer fails
-    // (reported by the report layer) it stays open, so that "Stampa" can be
-    // pressed again.
+    // Runs the print dialog and the printer. The dialog closes after a print and
+    // after a cancelled print dialog; when the printer fails (reported by the
+    // report layer) it stays open, so that "Stampa" can be pressed again.
     void btnStampaClick() override;
 
 protected:
@@ -30,9 +29,6 @@ protected:
     // the workshop's logo.
     PrintDialog(QWidget* owner, const QString& caption, const QString& heading, const QString& explanation,
                 bool withLogo);
-
-    // Runs first when "Stampa" is pressed; false closes the dialog without printing.
-    virtual bool beforePrint() { return true; }
 };
 
 }  // namespace kv

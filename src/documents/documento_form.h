@@ -128,13 +128,6 @@ public slots:
     // Computes the lines in use and the totals; false (with the warning shown,
     // naming line and field) when a value cannot be read or does not fit.
     bool btnCalcolaTotFatturaClick();
-    // The amount texts of the fifty lines as the form shows them.
-    std::vector<DocumentoLineTexts> lineTexts() const;
-    // The lines and totals as "Calcola Totale >>" computes them from what the
-    // form shows, written nowhere: a print takes them as they would be. False
-    // (with the warning shown, naming line and field, and that field brought on
-    // view with the focus) when a value cannot be read or does not fit.
-    bool computeTotals(DocumentoTotals& out);
     void impDataClick();
     void btnLogoClick();
     void impClienteClick();
@@ -154,6 +147,12 @@ private:
     void browse(DocumentoBrowse command);
     // Brings a field on view: its section, and for a line field its page.
     void revealField(QWidget* f);
+    // The amount texts of the fifty lines as the form shows them.
+    std::vector<DocumentoLineTexts> lineTexts() const;
+    // The lines and totals computed from what the form shows. False (with the
+    // warning shown, naming line and field, and that field brought on view with
+    // the focus) when a value cannot be read or does not fit.
+    bool computeTotals(DocumentoTotals& out);
     void showCustomerSection();
     void showLinesPage(int page);
     // The rates every line's list offers: the three of the settings.

@@ -1,7 +1,6 @@
 #include "documents/stampadocumento.h"
 
 #include <functional>
-#include <optional>
 
 #include "common/clock.h"
 #include "common/fixed_field.h"
@@ -97,26 +96,6 @@ Report retroOf(DocumentoKind kind, const std::function<QString(const QString&)>&
         kind == DocumentoKind::DDT ? QStringLiteral("DDT RETRO") : QStringLiteral("Preventivo di vendita RETRO"));
 }
 
-// The text of a line's amount column or of a total in `computed`; nothing for
-// any other field.
-std::optional<QString> computedText(const DocumentoTotals& computed, const QString& field) {
-    if (field == QLatin1String("AllImponibile")) return computed.allImponibile;
-    if (field == QLatin1String("AllImposta")) return computed.allImposta;
-    if (field == QLatin1String("TotFattura")) return computed.totFattura;
-    bool isNumber = false;
-    const int line = field.right(2).toInt(&isNumber);
-    if (!isNumber || line < 1 || static_cast<size_t>(line) > computed.lines.size()) return std::nullopt;
-    const DocumentoLineTexts& l = computed.lines[static_cast<size_t>(line - 1)];
-    const QString column = field.chopped(2);
-    if (column == QLatin1String("Quant")) return l.quant;
-    if (column == QLatin1String("PrezzoUni")) return l.prezzoUni;
-    if (column == QLatin1String("PercSconto")) return l.percSconto;
-    if (column == QLatin1String("PercIva")) return l.percIva;
-    if (column == QLatin1String("Imponibile")) return l.imponibile;
-    if (column == QLatin1String("PrezzoTot")) return l.prezzoTot;
-    return std::nullopt;
-}
-
 }  // namespace
 
 Report documentoRetro(DocumentoKind kind, const std::function<QString(const QString& field)>& shown) {
@@ -125,13 +104,6 @@ Report documentoRetro(DocumentoKind kind, const std::function<QString(const QStr
 
 Report documentoRetro(const TfrmDocumento* form) {
     return documentoRetro(form->twin().kind, [form](const QString& field) { return shown(form, field); });
-}
-
-Report documentoRetro(const TfrmDocumento* form, const DocumentoTotals& computed) {
-    return retroOf(form->twin().kind, [form, &computed](const QString& field) {
-        const std::optional<QString> c = computedText(computed, field);
-        return c ? trimBlanks(*c) : shown(form, field);
-    });
 }
 
 TfrmStampaDocumento::TfrmStampaDocumento(QWidget* owner, DocumentoKind kind, bool front)
@@ -151,20 +123,14 @@ TfrmDocumento* TfrmStampaDocumento::form() const {
 }
 
 PageModel TfrmStampaDocumento::pages() const {
-    // The back's totals computed afresh from the form on every call; the form
-    // keeps its texts. Both sides are laid out, so that the pages of the side
-    // printed carry their numbers among the pages of both (the logo, in a box of
-    // its own, changes no page: the back lays the front out without it).
-    const DocumentoTotals computed = computeDocumentoTotals(form()->lineTexts());
-    const Report retro = computed.ok ? documentoRetro(form(), computed) : documentoRetro(form());
+    // Both sides as the form shows them, computing nothing: a line total that an
+    // edit emptied prints empty and a total the form shows as "---" prints so.
+    // Both sides are laid out, so that the pages of the side printed carry their
+    // numbers among the pages of both (the logo, in a box of its own, changes no
+    // page: the back lays the front out without it).
+    const Report retro = documentoRetro(form());
     const Report fronte = documentoFronte(form(), front_ ? logo() : QImage(), Clock::now());
     return layoutDocument({fronte, retro}).at(front_ ? 0 : 1);
-}
-
-bool TfrmStampaDocumento::beforePrint() {
-    if (front_) return true;
-    DocumentoTotals computed;
-    return form()->computeTotals(computed);
 }
 
 TfrmStampaDDT_Fronte::TfrmStampaDDT_Fronte(QWidget* owner) : TfrmStampaDocumento(owner, DocumentoKind::DDT, true) {

@@ -1,18 +1,19 @@
 #pragma once
 // The front and back prints of the two 50-line document forms: one A4 page each,
-// filled from what the form shows (stored or not), running on to more pages where
-// long values make a side grow, each page added opening with the document's kind,
-// number and date. The front carries the workshop's logo, the seller, the
-// customer and the conditions; the back the fifty lines and the totals. Each side
-// is printed by its own command, and its page texts ("Pagina 1 di 2") count the
-// pages of both. TfrmStampaDDT_Fronte / _Retro and TfrmStampaPreventivo_Fronte /
-// _Retro.
+// filled from what the form shows (stored or not) and computing nothing, so that
+// the line amounts and the totals print as the form shows them: a line total
+// that an edit emptied prints empty, a document total shown as "---" prints so.
+// A side runs on to more pages where long values make it grow, each page added
+// opening with the document's kind, number and date. The front carries the
+// workshop's logo, the seller, the customer and the conditions; the back the
+// fifty lines and the totals. Each side is printed by its own command, and its
+// page texts ("Pagina 1 di 2") count the pages of both. TfrmStampaDDT_Fronte /
+// _Retro and TfrmStampaPreventivo_Fronte / _Retro.
 #include <QImage>
 #include <functional>
 
 #include "dialogs/print_dialog.h"
 #include "documents/documento_record.h"
-#include "documents/documento_totals.h"
 #include "ui/reports/page_model.h"
 #include "ui/reports/report.h"
 
@@ -28,10 +29,6 @@ Report documentoRetro(const TfrmDocumento* form);
 Report documentoFronte(const DocumentoTwin& twin, const std::function<QString(const QString& field)>& shown,
                        const QImage& logo, const QDateTime& now);
 Report documentoRetro(DocumentoKind kind, const std::function<QString(const QString& field)>& shown);
-// The back with the lines' amounts and the totals taken from `computed` (the
-// form's totals computation, ok) in place of what the form shows; the other
-// texts of the lines as shown.
-Report documentoRetro(const TfrmDocumento* form, const DocumentoTotals& computed);
 
 class TfrmStampaDocumento : public PrintDialog {
     Q_OBJECT
@@ -41,10 +38,6 @@ public:
 
 protected:
     TfrmStampaDocumento(QWidget* owner, DocumentoKind kind, bool front);
-    // The back never prints totals that are stale: it prints the lines and totals
-    // as the form's totals command would compute them, and leaves the form as it
-    // is. A value that cannot be read is named by the form and nothing is printed.
-    bool beforePrint() override;
 
 private:
     TfrmDocumento* form() const;

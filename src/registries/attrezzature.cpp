@@ -147,7 +147,7 @@ RegistryCardForm::CardContent TfrmAttrezzature::cardPrint() const {
                 const QWidget* c = findChild<QWidget*>(name);
                 return c ? RecordBinding::text(c) : QString();
             }),
-            QString()};
+            QString(), printName(QStringLiteral("Attrezzatura"), QStringLiteral("Codice"))};
 }
 
 void TfrmAttrezzature::cmdGuidaClick() {

@@ -134,7 +134,8 @@ RegistryCardForm::CardContent TfrmClienti::cardPrint() const {
                 const QWidget* c = findChild<QWidget*>(QStringLiteral("txt") + field);
                 return c ? RecordBinding::text(c) : QString();
             }),
-            QStringLiteral("Cliente.pdf")};
+            QStringLiteral("Cliente.pdf"),
+            printName(QStringLiteral("Cliente"), QString(), {QStringLiteral("Cognome"), QStringLiteral("Nome")})};
 }
 
 void TfrmClienti::cmdTrovaClick() { runWithToken<TfrmTrovaClienti>(QStringLiteral("clienti")); }

@@ -121,7 +121,7 @@ RegistryCardForm::CardContent TfrmFlotta::cardPrint() const {
                 const QWidget* c = binding().control(name.mid(3));  // "txtMarca" -> field "Marca"
                 return c ? RecordBinding::text(c) : QString();
             }),
-            QStringLiteral("Automezzo.pdf")};
+            QStringLiteral("Automezzo.pdf"), printName(QStringLiteral("Automezzo"), QStringLiteral("Targa"))};
 }
 
 QStringList TfrmFlotta::helpParagraphs() { return kv::helpParagraphs(QStringLiteral("registries/flotta")); }

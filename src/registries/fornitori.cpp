@@ -92,7 +92,8 @@ RegistryCardForm::CardContent TfrmFornitori::cardPrint() const {
                 const QWidget* c = findChild<QWidget*>(name);
                 return c ? RecordBinding::text(c) : QString();
             }),
-            QStringLiteral("Fornitore.pdf")};
+            QStringLiteral("Fornitore.pdf"),
+            printName(QStringLiteral("Fornitore"), QString(), {QStringLiteral("Ditta")})};
 }
 
 void TfrmFornitori::cmdTrovaClick() { runWithToken<TfrmTrovaFornitori>(QStringLiteral("fornitori")); }

@@ -283,7 +283,7 @@ RegistryCardForm::CardContent TfrmMagazzino::cardPrint() const {
                 const QWidget* c = findChild<QWidget*>(name);
                 return c ? RecordBinding::text(c) : QString();
             }),
-            QStringLiteral("Articolo.pdf")};
+            QStringLiteral("Articolo.pdf"), printName(QStringLiteral("Articolo"), QStringLiteral("Codice"))};
 }
 
 void TfrmMagazzino::cmdGuidaClick() {

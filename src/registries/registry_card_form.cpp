@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/fixed_field.h"
 #include "dialogs/codfisc.h"
 #include "ui/record_binding.h"
 #include "ui/reports/card_print.h"
@@ -85,17 +86,31 @@ void RegistryCardForm::buildCard(CardTables tables, const QStringList& column) {
 
 void RegistryCardForm::cmdStampaClick() {
     const CardContent c = cardPrint();
-    CardPrint::print(c.title, cardRows(c.rows), this);
+    CardPrint::print(c.title, cardRows(c.rows), c.printName, this);
 }
 
 void RegistryCardForm::cmdAnteprimaClick() {
     const CardContent c = cardPrint();
-    CardPrint::preview(c.title, cardRows(c.rows), this);
+    CardPrint::preview(c.title, cardRows(c.rows), c.printName, this);
 }
 
 void RegistryCardForm::cmdPDFClick() {
     const CardContent c = cardPrint();
     CardPrint::exportPdf(c.title, cardRows(c.rows), c.pdfName, this);
+}
+
+QString RegistryCardForm::printName(const QString& kind, const QString& codeField,
+                                    const QStringList& nameFields) const {
+    const auto text = [this](const QString& field) {
+        const QWidget* c = field.isEmpty() ? nullptr : control(field);
+        return c ? trimBlanks(RecordBinding::text(c)) : QString();
+    };
+    QStringList parts = {kind};
+    const QString code = text(codeField);
+    parts << (code.isEmpty() ? trimBlanks(lblPosizione->text()) : code);
+    for (const QString& field : nameFields) parts << text(field);
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
 }
 
 void RegistryCardForm::btnCodFiscClick() {

@@ -41,13 +41,23 @@ public slots:
 
 protected:
     // What the printed card shows: its title, the 24 rows (caption, value) taken
-    // from the controls, and the PDF file name in the program folder.
+    // from the controls, the PDF file name in the program folder, and the name a
+    // print to a file is offered under (printName()).
     struct CardContent {
         QString title;
         std::vector<std::pair<QString, PrintedText>> rows;
         QString pdfName;
+        QString printName;
     };
     virtual CardContent cardPrint() const = 0;
+
+    // What a print of the card to a file is named after, so that each card has a
+    // name of its own: `kind` ("Cliente"), then the field `codeField`'s text on
+    // the card, or where the card has no code its number in the archive (none
+    // for a card not stored yet), then the texts of `nameFields` (who or what the
+    // card is of), blanks between, empty parts left out: "Articolo FLT-100",
+    // "Cliente 12 Rossi Mario".
+    QString printName(const QString& kind, const QString& codeField, const QStringList& nameFields = {}) const;
 
     // The form named `name` (its objectName) with the window title `title`.
     RegistryCardForm(const QString& name, const QString& title, const RecordLayout& layout,

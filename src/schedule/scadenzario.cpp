@@ -452,7 +452,7 @@ void TfrmScadenzario::setVehicle(const Record& v) {
 
 RegistryCardForm::CardContent TfrmScadenzario::cardPrint() const {
     return {scadenzaPrintTitle(), scadenzaPrintRows([this](const QString& name) { return controlText(name); }),
-            QString()};
+            QString(), printName(QStringLiteral("Scadenza manutenzione"), QString(), {QStringLiteral("Targa")})};
 }
 
 QString TfrmScadenzario::helpTitle() { return QStringLiteral("Applicazione Scadenzario Manutenzioni."); }

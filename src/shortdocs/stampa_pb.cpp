@@ -149,11 +149,6 @@ BrevePrintDialog::BrevePrintDialog(QWidget* owner, BreveKind kind, BreveOutput o
 PageModel BrevePrintDialog::pages() const { return breveReport(breveForm(kind_), output_, logo()).layout(); }
 
 void BrevePrintDialog::btnStampaClick() {
-    // A page never shows totals older than its lines.
-    if (!breveForm(kind_)->cmdCalcolaClick()) {
-        reject();
-        return;
-    }
     switch (output_) {
     case BreveOutput::Print:
         ReportOutput::print(pages(), this);

@@ -1,6 +1,8 @@
 #pragma once
 // The print, preview and PDF export of the 30-line documents: one A4 page filled
-// from what the form shows, after its totals are computed. Where long values run
+// from what the form shows, stored or not, computing nothing: the line amounts
+// and the totals print as the form shows them (empty where an edit emptied
+// them), and the form is left as it is. Where long values run
 // it on to more pages, each added page opens with the document's number and date
 // (and the columns' captions where it continues the lines), and every page says
 // "Pagina N di M". TfrmStampaPrev_PB, TfrmAnteprimaPrev_PB and
@@ -38,9 +40,8 @@ public:
     PageModel pages() const;
 
 public slots:
-    // Computes the form's totals first: a value that cannot be read is named by
-    // the form, nothing is printed and the dialog closes. Print and preview close
-    // the dialog afterwards; the PDF export stays open after a failure or a "No".
+    // Print and preview close the dialog afterwards; the PDF export stays open
+    // after a failure or a "No".
     void btnStampaClick() override;
 
 protected:

@@ -82,7 +82,7 @@ TEST_P(StampaDocumentoTest, TheFrontHoldsNumberCustomerAndConditionsAsShown) {
     EXPECT_EQ(printer.printed.size(), 1u);
 }
 
-TEST_P(StampaDocumentoTest, TheBackHoldsTheFiftyLinesAndTotalsComputedFirst) {
+TEST_P(StampaDocumentoTest, TheBackHoldsTheFiftyLinesAndTotalsAsShown) {
     TfrmDocumento* f = open();
     f->txtQuant[0]->setText(QStringLiteral("2"));
     f->txtDescBene[0]->setText(QStringLiteral("Olio motore"));
@@ -104,25 +104,27 @@ TEST_P(StampaDocumentoTest, TheBackHoldsTheFiftyLinesAndTotalsComputedFirst) {
     EXPECT_NEAR(p.findText(QStringLiteral("txtDescBene50"))->clip.top() -
                     p.findText(QStringLiteral("txtDescBene01"))->clip.top(),
                 245.0, 0.01);
-    // The lines and totals print as computed, not "---".
-    EXPECT_EQ(p.text(QStringLiteral("txtImponibile01")), QStringLiteral("20,00 "));
-    EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot01")), QStringLiteral("24,40 "));
-    EXPECT_EQ(p.text(QStringLiteral("txtAllImponibile")), QStringLiteral("20,00 "));
-    EXPECT_EQ(p.text(QStringLiteral("txtAllImposta")), QStringLiteral("4,40 "));
-    EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("24,40 "));
+    // Nothing computed: the line's results print empty (the amount's one blank)
+    // and the totals as the form shows them, "---".
+    EXPECT_EQ(p.text(QStringLiteral("txtImponibile01")), QStringLiteral(" "));
+    EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot01")), QStringLiteral(" "));
+    EXPECT_EQ(p.text(QStringLiteral("txtAllImponibile")), QStringLiteral("--- "));
+    EXPECT_EQ(p.text(QStringLiteral("txtAllImposta")), QStringLiteral("--- "));
+    EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("--- "));
     EXPECT_EQ(p.text(QStringLiteral("txtPagina02")), QStringLiteral("Pagina 2 di 2"));
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_P(StampaDocumentoTest, TheBackRefusesALineItCannotCompute) {
+TEST_P(StampaDocumentoTest, TheBackPrintsALineTheTotalsCannotReadAsShown) {
     TfrmDocumento* f = open();
     f->txtQuant[0]->setText(QStringLiteral("2"));
     f->txtDescBene[0]->setText(QStringLiteral("Olio"));
     f->txtPrezzoUni[0]->setText(QStringLiteral("dieci"));
     kvtest::PrintRecorder printer;
     print(f->cmdStampaRetro, twin().printBackCaption);
-    EXPECT_TRUE(printer.printed.empty());
-    EXPECT_EQ(messages.shown.size(), 1u);
+    ASSERT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(printer.printed[0].pages.pages.value(0).text(QStringLiteral("txtPrezzoUni01")), QStringLiteral("dieci "));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // Every text of the fifty lines and the three totals, as the form shows them.
@@ -172,17 +174,14 @@ TEST_P(StampaDocumentoTest, TheBackWritesNothingIntoTheForm) {
         EXPECT_TRUE(messages.shown.empty());
         ASSERT_EQ(printer.printed.size(), c.printed);
         if (c.printed == 0) continue;
-        // What was printed is what the totals command would show.
+        // What was printed is what the form shows, stale results included.
         const Page& p = printer.printed[0].pages.pages.value(0);
-        EXPECT_EQ(p.text(QStringLiteral("txtImponibile01")), QStringLiteral("20,00 "));
-        EXPECT_EQ(p.text(QStringLiteral("txtQuant02")), QStringLiteral("1,00"));
-        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot02")), QStringLiteral("30,00 "));
-        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot03")), QStringLiteral(" "));
-        EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("54,40 "));
-        // The totals command then writes those same texts.
-        ASSERT_TRUE(f->btnCalcolaTotFatturaClick());
-        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot01")), f->txtPrezzoTot[0]->text() + QLatin1Char(' '));
-        EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), f->lblTotFattura->text() + QLatin1Char(' '));
+        EXPECT_EQ(p.text(QStringLiteral("txtImponibile01")), QStringLiteral("1,00 "));
+        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot01")), QStringLiteral("1,00 "));
+        EXPECT_EQ(p.text(QStringLiteral("txtQuant02")), QString());
+        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot02")), QStringLiteral(" "));
+        EXPECT_EQ(p.text(QStringLiteral("txtPrezzoTot03")), QStringLiteral("6,10 "));
+        EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("--- "));
     }
 }
 

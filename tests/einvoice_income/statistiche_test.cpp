@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "app/avvio.h"
 #include "app/menufatturexml.h"
@@ -314,6 +316,141 @@ TEST_F(StatisticheTest, ThePrintMakesTheCopiesAskedOnce) {
     EXPECT_TRUE(printer.printed.empty());
     EXPECT_EQ(modal.unexpected, 0);
     EXPECT_TRUE(modal.scripts.empty());
+}
+
+namespace {
+
+// A year with a different amount in every month, the greatest in January.
+const std::vector<kvtest::IncomeInvoice> kEveryMonth = {
+    {"1", "15/01/2026", "", "", "", "1200"}, {"2", "15/02/2026", "", "", "", "300"},
+    {"3", "15/03/2026", "", "", "", "900"},  {"4", "15/04/2026", "", "", "", "600"},
+    {"5", "15/05/2026", "", "", "", "1100"}, {"6", "15/06/2026", "", "", "", "450"},
+    {"7", "15/07/2026", "", "", "", "800"},  {"8", "15/08/2026", "", "", "", "250"},
+    {"9", "15/09/2026", "", "", "", "1000"}, {"10", "15/10/2026", "", "", "", "700"},
+    {"11", "15/11/2026", "", "", "", "350"}, {"12", "15/12/2026", "", "", "", "950"},
+};
+const double kEveryMonthAmounts[] = {1200, 300, 900, 600, 1100, 450, 800, 250, 1000, 700, 350, 950};
+
+// The box of the largest patch of pixels of exactly the colour `rgb` (pixels
+// that touch by a side), or an empty box.
+QRect largestPatch(const QImage& image, QRgb rgb) {
+    const int w = image.width(), h = image.height();
+    const auto same = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFFu) == (rgb & 0xFFFFFFu); };
+    std::vector<char> seen(size_t(w) * size_t(h), 0);
+    QRect best;
+    int bestCount = 0;
+    std::vector<QPoint> stack;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[size_t(y0) * size_t(w) + size_t(x0)] || !same(x0, y0)) continue;
+            QRect box(x0, y0, 1, 1);
+            int count = 0;
+            stack.assign(1, QPoint(x0, y0));
+            seen[size_t(y0) * size_t(w) + size_t(x0)] = 1;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                ++count;
+                box |= QRect(p, QSize(1, 1));
+                for (const QPoint& n : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+                    if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) continue;
+                    char& s = seen[size_t(n.y()) * size_t(w) + size_t(n.x())];
+                    if (s || !same(n.x(), n.y())) continue;
+                    s = 1;
+                    stack.push_back(n);
+                }
+            }
+            if (count > bestCount) {
+                bestCount = count;
+                best = box;
+            }
+        }
+    return best;
+}
+
+// The front edge of the bars' floor as the image shows it: the lowest row with
+// a run of the floor's grey, from its first pixel of that grey to its last.
+struct FloorEdge {
+    int y = -1;
+    int left = 0, right = 0;  // right: one past the last pixel
+};
+FloorEdge floorEdge(const QImage& image) {
+    const QRgb grey = qRgb(0xE8, 0xE8, 0xE8) & 0xFFFFFFu;
+    FloorEdge f;
+    for (int y = image.height() - 1; y >= 0 && f.y < 0; --y) {
+        int first = -1, last = -1, count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFFu) == grey) {
+                if (first < 0) first = x;
+                last = x;
+                ++count;
+            }
+        if (count >= 20) f = {y, first, last + 1};
+    }
+    return f;
+}
+
+}  // namespace
+
+// The chart read from its pixels, as painted on screen and on paper: the floor
+// the bars stand on is found in the image, and cut in twelve equal places, one a
+// month; each month's bar, found by its colour, stands on the floor in its
+// month's place, January first, and the bars' heights keep the ratios of the
+// amounts. Nothing of the painter's own geometry is used.
+TEST_F(StatisticheTest, EachMonthsBarStandsInItsPlaceWithAHeightThatFollowsItsAmount) {
+    kvtest::writeInvoices(fatturaArchivePath(), kEveryMonth);
+    TfrmStatistiche* f = open();
+    ASSERT_NE(f, nullptr);
+    openYear(f, QStringLiteral("2026"));
+    ASSERT_TRUE(f->panContainer->isVisible());
+    const std::vector<ChartPoint> points = f->ChartStats->points();
+    ASSERT_EQ(points.size(), 12u);
+    for (size_t m = 0; m < 12; ++m) ASSERT_EQ(points[m].value, kEveryMonthAmounts[m]) << kMonthNames[m];
+
+    struct Case {
+        const char* where;
+        std::function<QImage()> paint;
+    };
+    const Case cases[] = {
+        {"on screen",
+         [f] {
+             f->ChartStats->resize(1000, 640);
+             return f->ChartStats->grab().toImage();
+         }},
+        {"on paper",
+         [&] {
+             kvtest::PrintRecorder printer;
+             answerCopies(QStringLiteral("1"));
+             QTest::mouseClick(f->btnStampa, Qt::LeftButton);
+             EXPECT_EQ(printer.printed.size(), 1u);
+             const PageImage* chart =
+                 printer.printed.empty()
+                     ? nullptr
+                     : printer.printed[0].pages.pages.value(0).findImage(QStringLiteral("ChartStats"));
+             return chart ? chart->image : QImage();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QImage image = c.paint().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull());
+        const FloorEdge floor = floorEdge(image);
+        ASSERT_GE(floor.y, 0) << "no floor in the image";
+        const double place = (floor.right - floor.left) / 12.0;
+        ASSERT_GT(place, 20);
+        std::vector<QRect> bars;
+        for (size_t m = 0; m < 12; ++m) bars.push_back(largestPatch(image, points[m].color.rgb()));
+        for (size_t m = 0; m < 12; ++m) {
+            SCOPED_TRACE(kMonthNames[m]);
+            const QRect& bar = bars[m];
+            ASSERT_FALSE(bar.isEmpty());
+            // In its month's place along the floor, standing on it.
+            EXPECT_NEAR((bar.left() + bar.right() + 1) / 2.0, floor.left + (double(m) + 0.5) * place, 0.15 * place);
+            EXPECT_NEAR(bar.bottom(), floor.y, 3);
+            // As tall, beside January's, as its amount is beside January's.
+            EXPECT_NEAR(double(bar.height()) / bars[0].height(), kEveryMonthAmounts[m] / kEveryMonthAmounts[0], 0.02);
+        }
+    }
 }
 
 TEST_F(StatisticheTest, HintsHelpAndExit) {

@@ -28,7 +28,7 @@ protected:
 TEST_F(CardPrintTest, TwentyFourRowsAtTheirPlaces) {
     QVector<CardRow> r = rows();
     r[23].value = QStringLiteral("[urgente] <i>richiamare</i> [DATE]");
-    const PageModel m = CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"), r);
+    const PageModel m = CardPrint::report(QStringLiteral("SCHEDA ANAGRAFICA FORNITORE"), r).layout();
     ASSERT_EQ(m.pages.size(), 1);
     EXPECT_EQ(m.orientation, QPageLayout::Portrait);
     EXPECT_EQ(m.title, QStringLiteral("Scheda informativa"));
@@ -69,13 +69,13 @@ TEST_F(CardPrintTest, TwentyFourRowsAtTheirPlaces) {
 TEST_F(CardPrintTest, EmptyCardPrintsNoDesignText) {
     QVector<CardRow> r(24);
     r[22] = {QStringLiteral("Da ricontattare:"), QStringLiteral("No")};
-    const Page p = CardPrint::pages(QStringLiteral("SCHEDA AUTOMEZZO"), r).pages.first();
+    const Page p = CardPrint::report(QStringLiteral("SCHEDA AUTOMEZZO"), r).layout().pages.first();
     EXPECT_EQ(p.allTexts(),
               QStringList({QStringLiteral("SCHEDA AUTOMEZZO"), QStringLiteral("Da ricontattare:"), QStringLiteral("No"),
                            QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")}));
     // Fewer rows than 24: the rest print empty.
     const Page few =
-        CardPrint::pages(QStringLiteral("T"), {{QStringLiteral("Uno:"), QStringLiteral("1")}}).pages.first();
+        CardPrint::report(QStringLiteral("T"), {{QStringLiteral("Uno:"), QStringLiteral("1")}}).layout().pages.first();
     EXPECT_EQ(few.allTexts().size(), 4);
 }
 
@@ -85,7 +85,7 @@ TEST_F(CardPrintTest, ALongValuePrintsWholeInItsRowInASmallerSize) {
     r[22].value = QStringLiteral(
         "Via Giuseppe Garibaldi 1234, interno 56, scala B, piano 7 - 10100 Torino (TO) - Italia - tel. 011 1234567");
     r[23].value = QStringLiteral("nota ").repeated(50).trimmed();
-    const Page p = CardPrint::pages(QStringLiteral("T"), r).pages.first();
+    const Page p = CardPrint::report(QStringLiteral("T"), r).layout().pages.first();
     EXPECT_EQ(p.text(QStringLiteral("txtCampo23")), r[22].value);
     EXPECT_EQ(p.text(QStringLiteral("txtCampo24")).replace(QLatin1Char('\n'), QLatin1Char(' ')), r[23].value);
     EXPECT_TRUE(p.text(QStringLiteral("txtCampo24")).contains(QLatin1Char('\n')));
@@ -117,7 +117,7 @@ TEST_F(CardPrintTest, AShrunkValueEndsInsideItsBoxOnEveryDevice) {
     r[1] = {QStringLiteral("Indirizzo:"), QStringLiteral("Via Giuseppe Garibaldi 1234, interno 56, scala B, piano 7 - "
                                                          "10100 Torino (TO) - Italia - tel. 011 1234567")};
     r[2] = {QStringLiteral("Codice:"), QString(60, QLatin1Char('M'))};
-    const PageModel pm = CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), r);
+    const PageModel pm = CardPrint::report(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), r).layout();
     ASSERT_EQ(pm.pages.size(), 1);
     const Page& page = pm.pages.first();
     const PageText* wide = nullptr;
@@ -157,8 +157,10 @@ TEST_F(CardPrintTest, AShrunkValueEndsInsideItsBoxOnEveryDevice) {
 TEST_F(CardPrintTest, PrintPreviewAndPdf) {
     {
         kvtest::PrintRecorder recorder;
-        CardPrint::print(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows(), nullptr);
-        CardPrint::preview(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows(), nullptr);
+        CardPrint::print(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows(), QStringLiteral("Cliente 1 Rossi"),
+                         nullptr);
+        CardPrint::preview(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows(), QStringLiteral("Cliente 1 Rossi"),
+                           nullptr);
         ASSERT_EQ(recorder.printed.size(), 1u);
         ASSERT_EQ(recorder.previewed.size(), 1u);
         EXPECT_EQ(recorder.printed.front().pages.pages.first().text(QStringLiteral("txtCampo07")),

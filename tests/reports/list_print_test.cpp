@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResource>
+#include <functional>
 
+#include "registries/trovaclienti.h"
 #include "ui/reports/list_print.h"
 #include "ui/reports/report_fonts.h"
 #include "ui/reports/report_output.h"
@@ -12,6 +15,14 @@
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
+
+// The report layer's own templates taken away and given back, as a build that
+// lost them would be (outside any namespace, as Qt's resource macros ask).
+static void withdrawReportTemplates() {
+    kv::reportTemplate(QStringLiteral("riepilogo.json"));  // registered, as on any first use
+    Q_CLEANUP_RESOURCE(reports);
+}
+static void restoreReportTemplates() { Q_INIT_RESOURCE(reports); }
 
 using namespace kv;
 
@@ -28,7 +39,7 @@ QStringList listLines(int n) {
 
 TEST_F(ListPrintTest, LongListFlowsOverLandscapePagesWithTitleFirstAndFooterAfterTheLast) {
     const QStringList lines = listLines(130);
-    const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo clienti"), lines);
+    const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo clienti"), lines).value();
     EXPECT_EQ(m.orientation, QPageLayout::Landscape);
     EXPECT_NEAR(m.paperSize().width(), 297, 0.01);
     EXPECT_EQ(m.title, QStringLiteral("Riepilogo dati"));
@@ -72,7 +83,7 @@ TEST_F(ListPrintTest, LongListFlowsOverLandscapePagesWithTitleFirstAndFooterAfte
 }
 
 TEST_F(ListPrintTest, HeightsFollowTheNumberOfLines) {
-    const Report r = ListPrint::report(QStringLiteral("Riepilogo"), listLines(40));
+    const Report r = ListPrint::report(QStringLiteral("Riepilogo"), listLines(40)).value();
     // 40 x 12.822 + 10 = 522.88 units of 1/96 inch.
     EXPECT_NEAR(r.height(QStringLiteral("MasterData")) * 96 / 25.4, 522.88, 1e-9);
     EXPECT_NEAR(r.height(QStringLiteral("txtRiepilogo")) * 96 / 25.4, 512.88, 1e-9);
@@ -80,7 +91,7 @@ TEST_F(ListPrintTest, HeightsFollowTheNumberOfLines) {
 }
 
 TEST_F(ListPrintTest, EmptyListPrintsTitleAndFooterOnly) {
-    const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo clienti da ricontattare"), {});
+    const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo clienti da ricontattare"), {}).value();
     ASSERT_EQ(m.pages.size(), 1);
     const Page& p = m.pages.first();
     EXPECT_EQ(p.allTexts(), QStringList({QStringLiteral("Riepilogo clienti da ricontattare"),
@@ -104,7 +115,8 @@ TEST_F(ListPrintTest, ALineWiderThanThePagePrintsWhole) {
     // A little wider than the page: the list prints in one smaller size, so that
     // its columns stay in line.
     const QString wider = QStringLiteral("ROSSI MARIO  ") + QStringLiteral("X").repeated(200);
-    Page p = ListPrint::pages(QStringLiteral("Riepilogo"), {QStringLiteral("ROSSI MARIO"), wider}).pages.first();
+    Page p =
+        ListPrint::pages(QStringLiteral("Riepilogo"), {QStringLiteral("ROSSI MARIO"), wider}).value().pages.first();
     EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo")), QStringLiteral("ROSSI MARIO\n") + wider);
     QVector<double> s = sizes(p);
     ASSERT_EQ(s.size(), 2);
@@ -114,7 +126,7 @@ TEST_F(ListPrintTest, ALineWiderThanThePagePrintsWhole) {
     // Far wider: the list prints at 6 points, the least, and the line goes on,
     // whole, on the next lines.
     const QString words = QStringLiteral("ROSSI MARIO ").repeated(60).trimmed();
-    p = ListPrint::pages(QStringLiteral("Riepilogo"), {QStringLiteral("BIANCHI LUIGI"), words}).pages.first();
+    p = ListPrint::pages(QStringLiteral("Riepilogo"), {QStringLiteral("BIANCHI LUIGI"), words}).value().pages.first();
     EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo"))
                   .section(QLatin1Char('\n'), 1)
                   .replace(QLatin1Char('\n'), QLatin1Char(' ')),
@@ -125,7 +137,7 @@ TEST_F(ListPrintTest, ALineWiderThanThePagePrintsWhole) {
     // Without a blank to break at, the line is made no smaller than 6 points: it
     // breaks between characters and goes on, whole, on the next lines.
     const QString code = QStringLiteral("X").repeated(400);
-    p = ListPrint::pages(QStringLiteral("Riepilogo"), {code}).pages.first();
+    p = ListPrint::pages(QStringLiteral("Riepilogo"), {code}).value().pages.first();
     EXPECT_EQ(p.text(QStringLiteral("txtRiepilogo")).remove(QLatin1Char('\n')), code);
     s = sizes(p);
     EXPECT_GT(s.size(), 1);
@@ -171,4 +183,53 @@ TEST_F(ListPrintTest, StampaGoesThroughThePrintDialog) {
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(messages.shown.empty());
 }
+
+// The list's template missing from the build, or there but cut short: the pages
+// of the list are refused, and so is every print of it (the report layer's and a
+// list dialog's "Stampa"), which says that it could not print and opens no print
+// dialog, as a print that failed does.
+class UnreadableListTemplateTest : public kvtest::UiTest,
+                                   public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+protected:
+    void SetUp() override {
+        kvtest::UiTest::SetUp();
+        withdrawReportTemplates();
+        const bool damaged = GetParam().second;
+        if (damaged) ASSERT_TRUE(QResource::registerResource(QStringLiteral(KAVELTO_DAMAGED_TEMPLATES)));
+        // The template stands as the case says: cut short, or not at all.
+        ASSERT_EQ(QFile::exists(QStringLiteral(":/reports/riepilogo.json")), damaged);
+        ASSERT_FALSE(reportTemplate(QStringLiteral("riepilogo.json")).isValid());
+    }
+    void TearDown() override {
+        if (GetParam().second) QResource::unregisterResource(QStringLiteral(KAVELTO_DAMAGED_TEMPLATES));
+        restoreReportTemplates();
+        kvtest::UiTest::TearDown();
+    }
+    // A print that is refused: the print failure's warning, no print dialog and
+    // nothing printed.
+    void expectRefused(const std::function<void()>& print) {
+        messages.clear();
+        kvtest::PrintRecorder printer;
+        print();
+        EXPECT_EQ(messages.texts(), QStringList{ReportOutput::printErrorText()});
+        EXPECT_TRUE(printer.printed.empty());
+        EXPECT_TRUE(modal.opened.isEmpty());
+    }
+};
+
+TEST_P(UnreadableListTemplateTest, ThePagesAndEveryPrintOfTheListAreRefused) {
+    EXPECT_FALSE(ListPrint::report(QStringLiteral("Riepilogo clienti"), listLines(3)).has_value());
+    EXPECT_FALSE(ListPrint::pages(QStringLiteral("Riepilogo clienti"), listLines(3)).has_value());
+    expectRefused([] { EXPECT_FALSE(ListPrint::print(QStringLiteral("Riepilogo clienti"), listLines(3), nullptr)); });
+    expectRefused([] {
+        TfrmTrovaClienti search(nullptr);
+        search.btnStampaClick();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(MissingOrDamaged, UnreadableListTemplateTest,
+                         ::testing::Values(std::make_pair("Missing", false), std::make_pair("Damaged", true)),
+                         [](const ::testing::TestParamInfo<std::pair<const char*, bool>>& info) {
+                             return std::string(info.param.first);
+                         });
 }  // namespace

@@ -102,7 +102,7 @@ QVector<CardRow> rowsOf(const CardPrintRows& rows) {
 Report listOf(const QString& title, const std::function<QString(const Record&)>& line, const RecordLayout& layout,
               Blanks blanks, const std::function<QStringList(const QStringList&)>& finish = nullptr) {
     QStringList lines(3, line(longestRecord(layout, blanks)));
-    return ListPrint::report(title, finish ? finish(lines) : lines);
+    return ListPrint::report(title, finish ? finish(lines) : lines).value();
 }
 
 struct Print {
@@ -122,7 +122,7 @@ std::vector<Print> withCodeTables(std::vector<Print> all) {
     for (int i = 0; i < int(std::size(kCodeTables)); ++i)
         all.push_back({kCodeTables[i], [i](Blanks) {
                            const CodeTable& t = codeTable(static_cast<CodeList>(i));
-                           return ListPrint::report(t.printTitle, t.sortedRowTexts());
+                           return ListPrint::report(t.printTitle, t.sortedRowTexts()).value();
                        }});
     return all;
 }

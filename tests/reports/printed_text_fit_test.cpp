@@ -344,7 +344,7 @@ TEST_F(PrintedDocumentsTest, RegistryCard) {
     EXPECT_EQ(footer, QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00"));
     QStringList whole = {footer};
     for (const CardRow& r : rows) whole << r.caption << r.value;
-    const PageModel pm = CardPrint::pages(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows);
+    const PageModel pm = CardPrint::report(QStringLiteral("SCHEDA ANAGRAFICA CLIENTE"), rows).layout();
     expectWhole(pm, whole, QStringLiteral("Cliente.pdf"));
     expectReadable(pm, {wideRun(60)});
 }
@@ -557,7 +557,7 @@ TEST_F(PrintedDocumentsTest, ListPrint) {
     // A line longer than the page is wide, among lines that fit.
     const QString wide = QStringLiteral("%1  %2  %3").arg(kTaxCode, longText(200), kAmount15);
     const QStringList lines = {QStringLiteral("Rossi Mario"), wide, QStringLiteral("Bianchi Luigi")};
-    expectWhole(ListPrint::pages(QStringLiteral("Elenco clienti"), lines, ListPrint::footerWithTime()),
+    expectWhole(ListPrint::pages(QStringLiteral("Elenco clienti"), lines, ListPrint::footerWithTime()).value(),
                 {wide, QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")},
                 QStringLiteral("Elenco.pdf"));
 }

@@ -87,8 +87,8 @@ TEST_F(ReportOutputTest, PdfOfALongListHasEveryPage) {
     QStringList lines;
     for (int i = 1; i <= 200; ++i) lines << QStringLiteral("Articolo %1").arg(i, 4, 10, QLatin1Char('0'));
     const QString path = file(QStringLiteral("Elenco.pdf"));
-    ASSERT_TRUE(ReportOutput::writePdf(ListPrint::pages(QStringLiteral("Materiali in esaurimento"), lines), path,
-                                       {QStringLiteral("Riepilogo dati"), QStringLiteral("Riepilogo dati")}));
+    ASSERT_TRUE(ReportOutput::writePdf(ListPrint::pages(QStringLiteral("Materiali in esaurimento"), lines).value(),
+                                       path, {QStringLiteral("Riepilogo dati"), QStringLiteral("Riepilogo dati")}));
     const QString info = kvtest::pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)")));
@@ -206,7 +206,7 @@ TEST_F(ReportOutputTest, PreviewShowsEveryPageAtActualSize) {
         dialog->hide();
         return int(QDialog::Accepted);
     });
-    ReportOutput::preview(ListPrint::pages(QStringLiteral("Riepilogo"), lines), nullptr);
+    ReportOutput::preview(ListPrint::pages(QStringLiteral("Riepilogo"), lines).value(), nullptr);
     EXPECT_EQ(modal.opened, QStringList({QStringLiteral("QPrintPreviewDialog")}));
     EXPECT_EQ(modal.unexpected, 0);
     EXPECT_TRUE(messages.shown.empty());
@@ -235,7 +235,8 @@ QPrintDialog* shownPrintDialog(QDialog* d) {
     return dialog;
 }
 
-// A print to a file is offered in the program folder, named after the print,
+// A print to a file is offered in the program folder, named after what it holds
+// (the print's name where the pages name nothing else), made a plain file name,
 // whatever folder the program was started from: the print dialog alone offers
 // that folder when it lies in the user's home (the source folder, for a program
 // a command started there), or the home. Printed to the file offered, the pages
@@ -247,15 +248,18 @@ TEST_F(ReportOutputTest, PrintToFileIsOfferedInTheProgramFolder) {
     const HomeAt home(working.path());
     struct Case {
         const char* title;
+        const char* fileName;
         const char* file;
     };
-    const Case cases[] = {{"Sintesi fattura elettronica", "Sintesi fattura elettronica.pdf"},
-                          {"Riepilogo clienti.txt", "Riepilogo clienti.pdf"},
-                          {"", "print.pdf"}};
+    const Case cases[] = {{"Sintesi fattura elettronica", "", "Sintesi fattura elettronica.pdf"},
+                          {"Scheda informativa", "Articolo FLT/100", "Articolo FLT-100.pdf"},
+                          {"Riepilogo dati", "Riepilogo clienti", "Riepilogo clienti.pdf"},
+                          {"", "", "Stampa.pdf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         PageModel pages = card.layout();
         pages.title = QString::fromUtf8(c.title);
+        pages.fileName = QString::fromUtf8(c.fileName);
         const QString offered = file(QString::fromUtf8(c.file));
         modal.scripts.push_back([&](QDialog* d) {
             QPrintDialog* dialog = shownPrintDialog(d);

@@ -45,8 +45,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         return f;
     }
-    // A stored document whose amounts and totals are stale: the page must show
-    // them computed again (2 x 10,00 taxable at 22 %, 35,50 exempt).
+    // A stored document whose amounts and totals disagree with its lines (2 x
+    // 10,00 taxable at 22 %, 35,50 exempt would give 59,90): the page shows them
+    // as the form does, computing nothing.
     Fields storedDocument() const {
         return {{"NumFatt", "42"},
                 {"Data", "12/12/2026"},
@@ -103,7 +104,7 @@ protected:
     }
 };
 
-TEST_P(StampaBreveTest, ThePdfHoldsNumberCustomerLinesAndTotalsComputedAgain) {
+TEST_P(StampaBreveTest, ThePdfHoldsNumberCustomerLinesAndTotalsAsShown) {
     TfrmBreve* f = openStored();
     BrevePrintDialog* shown = nullptr;
     run(f->cmdPDF, [&](BrevePrintDialog* d) {
@@ -127,15 +128,14 @@ TEST_P(StampaBreveTest, ThePdfHoldsNumberCustomerLinesAndTotalsComputedAgain) {
          {prefix() + QStringLiteral("42"), QStringLiteral("Data emissione:  12/12/2026"),
           QStringLiteral("Officina Bianchi & Figli"), QStringLiteral("10100 Torino TO"),
           QStringLiteral("C.F. BNCMRA80A01L219X"), QStringLiteral("FLT-100"), QStringLiteral("Filtro aria"),
-          QStringLiteral("OLIO-5W30"), QStringLiteral("Olio motore"), QStringLiteral("35,50"), QStringLiteral("20,00"),
-          QStringLiteral("4,40"), QStringLiteral("24,40"), QStringLiteral("59,90"),
+          QStringLiteral("OLIO-5W30"), QStringLiteral("Olio motore"), QStringLiteral("35,50"), QStringLiteral("1,11"),
+          QStringLiteral("777,77"), QStringLiteral("999,99"),
           ddt() ? QStringLiteral("TOT. DDT") : QStringLiteral("TOT. PREVENTIVO")})
         EXPECT_TRUE(text.contains(expected.simplified())) << expected.toStdString() << "\n" << text.toStdString();
-    // The stale amounts of the stored record are not printed.
-    EXPECT_FALSE(text.contains(QStringLiteral("999,99")));
-    EXPECT_FALSE(text.contains(QStringLiteral("777,77")));
-    EXPECT_FALSE(text.contains(QStringLiteral("1,11")));
-    EXPECT_EQ(f->controlText(QStringLiteral("txtTotFattura")), QStringLiteral("59,90"));
+    // What the totals command would give is not printed, nor written into the form.
+    EXPECT_FALSE(text.contains(QStringLiteral("20,00")));
+    EXPECT_FALSE(text.contains(QStringLiteral("59,90")));
+    EXPECT_EQ(f->controlText(QStringLiteral("txtTotFattura")), QStringLiteral("999,99"));
 
     const QString info = kvtest::pdfInfo(pdf);
     const QString title = ddt() ? QStringLiteral("DDT") : QStringLiteral("Preventivo");
@@ -204,10 +204,10 @@ TEST_P(StampaBreveTest, PrintAndPreviewShowTheFormOnOnePage) {
         EXPECT_EQ(p.text(QStringLiteral("txtCliente")), QStringLiteral("Officina Bianchi & Figli"));
         EXPECT_EQ(p.text(QStringLiteral("txtIvaCliente")), QString());
         EXPECT_EQ(p.text(QStringLiteral("txtQuant01")), QStringLiteral("2"));
-        EXPECT_EQ(p.text(QStringLiteral("txtImporto01")), QStringLiteral("20,00"));
+        EXPECT_EQ(p.text(QStringLiteral("txtImporto01")), QStringLiteral("1,11"));
         EXPECT_EQ(p.text(QStringLiteral("txtDesc02")), QString());
         EXPECT_EQ(p.text(QStringLiteral("txtDesc03")), QStringLiteral("Olio motore"));
-        EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("59,90"));
+        EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("999,99"));
         EXPECT_EQ(p.text(ddt() ? QStringLiteral("txtPorto") : QStringLiteral("txtTarga")),
                   ddt() ? QStringLiteral("Porto:  Franco") : QStringLiteral("Targa:  Franco"));
         EXPECT_NE(p.findImage(QStringLiteral("imgLogo")), nullptr);
@@ -289,7 +289,7 @@ TEST_P(StampaBreveTest, ALongNumberPrintsWholeInEveryCopy) {
         if (o.name == QLatin1String("txtNumFatt")) EXPECT_DOUBLE_EQ(o.box.width(), ddt() ? 99 : 97);
 }
 
-TEST_P(StampaBreveTest, AValueThatCannotBeReadPrintsNothing) {
+TEST_P(StampaBreveTest, AValueTheTotalsCannotReadPrintsAsShown) {
     for (BreveOutput output : {BreveOutput::Print, BreveOutput::Preview, BreveOutput::Pdf}) {
         SCOPED_TRACE(static_cast<int>(output));
         TfrmBreve* f = openStored();
@@ -298,14 +298,21 @@ TEST_P(StampaBreveTest, AValueThatCannotBeReadPrintsNothing) {
         messages.clear();
         run(commandOf(f, output), [](BrevePrintDialog* d) {
             QTest::mouseClick(d->btnStampa, Qt::LeftButton);
-            EXPECT_EQ(d->result(), QDialog::Rejected);
+            EXPECT_EQ(d->result(), QDialog::Accepted);
         });
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
-        EXPECT_TRUE(printer.printed.empty());
-        EXPECT_TRUE(printer.previewed.empty());
-        EXPECT_FALSE(QFile::exists(file(brevePdfFile(GetParam()))));
+        if (output == BreveOutput::Pdf) {
+            // Only the question whether to open the file written.
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Question);
+            EXPECT_TRUE(kvtest::pdfText(file(brevePdfFile(GetParam()))).contains(QStringLiteral("3,5,0")));
+        } else {
+            EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
+            const auto& outputs = output == BreveOutput::Print ? printer.printed : printer.previewed;
+            ASSERT_EQ(outputs.size(), 1u);
+            EXPECT_EQ(outputs[0].pages.pages.value(0).text(QStringLiteral("txtPrezzo03")), QStringLiteral("3,5,0"));
+        }
         // The form keeps what it showed.
+        EXPECT_EQ(f->txtPrezzo[2]->text(), QStringLiteral("3,5,0"));
         EXPECT_EQ(f->controlText(QStringLiteral("txtTotFattura")), QStringLiteral("999,99"));
         Forms::clear();
     }

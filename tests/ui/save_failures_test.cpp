@@ -98,7 +98,7 @@ std::vector<SaveSite> saveSites() {
          [](kvtest::MessageRecorder& messages, bool fails) {
              messages.answers = {false};
              EXPECT_EQ(
-                 ReportOutput::exportPdf(ListPrint::pages(QStringLiteral("Elenco"), {QStringLiteral("riga")}),
+                 ReportOutput::exportPdf(ListPrint::pages(QStringLiteral("Elenco"), {QStringLiteral("riga")}).value(),
                                          QStringLiteral("Elenco.pdf"), {QStringLiteral("Elenco"), QString()}, nullptr),
                  fails ? ReportOutput::PdfExport::Failed : ReportOutput::PdfExport::Kept);
          },

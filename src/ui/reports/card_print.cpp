@@ -20,19 +20,23 @@ Report CardPrint::report(const QString& title, const QVector<CardRow>& rows) {
     return r;
 }
 
-PageModel CardPrint::pages(const QString& title, const QVector<CardRow>& rows) { return report(title, rows).layout(); }
-
-void CardPrint::print(const QString& title, const QVector<CardRow>& rows, QWidget* parent) {
-    ReportOutput::print(pages(title, rows), parent);
+PageModel CardPrint::pages(const QString& title, const QVector<CardRow>& rows, const QString& printName) {
+    PageModel model = report(title, rows).layout();
+    model.fileName = printName;
+    return model;
 }
 
-void CardPrint::preview(const QString& title, const QVector<CardRow>& rows, QWidget* parent) {
-    ReportOutput::preview(pages(title, rows), parent);
+void CardPrint::print(const QString& title, const QVector<CardRow>& rows, const QString& printName, QWidget* parent) {
+    ReportOutput::print(pages(title, rows, printName), parent);
+}
+
+void CardPrint::preview(const QString& title, const QVector<CardRow>& rows, const QString& printName, QWidget* parent) {
+    ReportOutput::preview(pages(title, rows, printName), parent);
 }
 
 ReportOutput::PdfExport CardPrint::exportPdf(const QString& title, const QVector<CardRow>& rows,
                                              const QString& fileName, QWidget* parent) {
-    return ReportOutput::exportPdf(pages(title, rows), fileName,
+    return ReportOutput::exportPdf(report(title, rows).layout(), fileName,
                                    {QStringLiteral("Scheda informativa"), QStringLiteral("Scheda informativa")},
                                    parent);
 }

@@ -31,12 +31,14 @@ public:
     // missing ones print empty), txtCalce with today's date and the time now.
     // Values print exactly as given: the caller passes them trimmed.
     static Report report(const QString& title, const QVector<CardRow>& rows);
-    static PageModel pages(const QString& title, const QVector<CardRow>& rows);
+    // Its pages; a print of them to a file is offered under `printName`, the
+    // card's kind and what tells it from the others ("Cliente 12 Rossi Mario").
+    static PageModel pages(const QString& title, const QVector<CardRow>& rows, const QString& printName);
 
     // The three commands of the card forms. The PDF goes to the program folder
     // under `fileName` ("Cliente.pdf", ...), with title and subject "Scheda informativa".
-    static void print(const QString& title, const QVector<CardRow>& rows, QWidget* parent);
-    static void preview(const QString& title, const QVector<CardRow>& rows, QWidget* parent);
+    static void print(const QString& title, const QVector<CardRow>& rows, const QString& printName, QWidget* parent);
+    static void preview(const QString& title, const QVector<CardRow>& rows, const QString& printName, QWidget* parent);
     static ReportOutput::PdfExport exportPdf(const QString& title, const QVector<CardRow>& rows,
                                              const QString& fileName, QWidget* parent);
 };

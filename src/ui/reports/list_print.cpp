@@ -5,8 +5,9 @@
 
 namespace kv {
 
-Report ListPrint::report(const QString& title, const QStringList& lines, const QString& footer) {
+std::optional<Report> ListPrint::report(const QString& title, const QStringList& lines, const QString& footer) {
     Report r = reportTemplate(QStringLiteral("riepilogo.json"));
+    if (!r.isValid()) return std::nullopt;
     r.setText(QStringLiteral("txtTitolo"), title);
     if (!footer.isEmpty()) r.setText(QStringLiteral("txtPagina"), footer);
     r.clearLines(QStringLiteral("txtRiepilogo"));
@@ -17,17 +18,21 @@ Report ListPrint::report(const QString& title, const QStringList& lines, const Q
     return r;
 }
 
-PageModel ListPrint::pages(const QString& title, const QStringList& lines, const QString& footer) {
-    return report(title, lines, footer).layout();
+std::optional<PageModel> ListPrint::pages(const QString& title, const QStringList& lines, const QString& footer) {
+    const std::optional<Report> r = report(title, lines, footer);
+    if (!r) return std::nullopt;
+    PageModel model = r->layout();
+    model.fileName = title;
+    return model;
 }
 
 bool ListPrint::print(const QString& title, const QStringList& lines, QWidget* parent, const QString& footer) {
-    const Report r = report(title, lines, footer);
-    if (!r.isValid()) {
+    const std::optional<PageModel> p = pages(title, lines, footer);
+    if (!p) {
         Messages::warning(ReportOutput::printErrorText(), parent);
         return false;
     }
-    return ReportOutput::print(r.layout(), parent) == ReportOutput::Result::Printed;
+    return ReportOutput::print(*p, parent) == ReportOutput::Result::Printed;
 }
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 // "Stampa eseguita in data " with today's date (a list may ask for the time too).
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "ui/reports/page_model.h"
 #include "ui/reports/report.h"
@@ -20,11 +21,18 @@ public:
     // The filled list template (":/reports/riepilogo.json"): `title` in txtTitolo,
     // the lines in txtRiepilogo, heights set from the number of lines; `footer`,
     // when not empty, replaces the footer's text ([DATE] and [TIME] are expanded).
-    static Report report(const QString& title, const QStringList& lines, const QString& footer = QString());
-    static PageModel pages(const QString& title, const QStringList& lines, const QString& footer = QString());
+    // None when the template cannot be read.
+    static std::optional<Report> report(const QString& title, const QStringList& lines,
+                                        const QString& footer = QString());
+    // Its pages, which a print to a file names after the list's title; none when
+    // the template cannot be read.
+    static std::optional<PageModel> pages(const QString& title, const QStringList& lines,
+                                          const QString& footer = QString());
 
-    // "Stampa": prints the lines through the print dialog; a failure is reported.
-    // True when the pages went to the printer; false when the user cancelled or printing failed.
+    // "Stampa": prints those pages through the print dialog. A template that
+    // cannot be read is reported as a print that failed, and no print dialog
+    // opens. True when the pages went to the printer; false when the user
+    // cancelled or printing failed.
     static bool print(const QString& title, const QStringList& lines, QWidget* parent,
                       const QString& footer = QString());
 

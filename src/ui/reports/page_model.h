@@ -80,6 +80,9 @@ struct Page {
 
 struct PageModel {
     QString title;  // the document's name (print job, preview window)
+    // What the pages hold, as a print to a file is named after it ("Cliente 12
+    // Rossi Mario", "Riepilogo clienti"); the title where it is empty.
+    QString fileName;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QVector<Page> pages;

@@ -9,13 +9,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "common/clock.h"
 #include "common/program_folder.h"
 #include "common/save_file.h"
 #include "reports/pdf_info.h"
+#include "reports/print_file_name.h"
 #include "ui/reports/report_fonts.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -31,22 +31,19 @@ ReportOutput::Handler& handler() {
 
 const QString kProducer = QStringLiteral("Kavelto 9.0");
 
-// The file a print to a file is offered as: named as the print dialog names it
-// after the print (the print's name less an ending such as ".txt", or "print",
-// then ".pdf"), in the program folder. The dialog alone would offer it in the
-// folder the program was started from, or in the user's home.
-QString printFile(const QString& docName) {
-    static const QRegularExpression ending(QStringLiteral("^(.*)\\.\\S+$"));
-    const QRegularExpressionMatch m = ending.match(docName);
-    const QString name = m.hasMatch() ? m.captured(1) : docName;
-    return ProgramFolder::file((name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf"));
+// The file a print to a file is offered as: named after what the pages hold, in
+// the program folder. The print dialog alone would offer a name made of the
+// print job's name, which every card or every list shares, in the folder the
+// program was started from or in the user's home.
+QString printFile(const PageModel& pages) {
+    return ProgramFolder::file(printFileName(pages.fileName.isEmpty() ? pages.title : pages.fileName));
 }
 
 void preparePrinter(QPrinter& printer, const PageModel& pages) {
     // A PDF file's name makes the printer a PDF writer: the printer that was
     // chosen (the system's default one) stays the one offered first.
     const QPrinter::OutputFormat format = printer.outputFormat();
-    printer.setOutputFileName(printFile(pages.title));
+    printer.setOutputFileName(printFile(pages));
     printer.setOutputFormat(format);
     printer.setFullPage(true);
     printer.setPageLayout(pages.pageLayout());
