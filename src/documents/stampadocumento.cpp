@@ -10,6 +10,7 @@
 #include "ui/forms.h"
 #include "ui/record_binding.h"
 #include "ui/reports/lines_page.h"
+#include "reports/print_file_name.h"
 
 namespace kv {
 namespace {
@@ -130,7 +131,12 @@ PageModel TfrmStampaDocumento::pages() const {
     // page: the back lays the front out without it).
     const Report retro = documentoRetro(form());
     const Report fronte = documentoFronte(form(), front_ ? logo() : QImage(), Clock::now());
-    return layoutDocument({fronte, retro}).at(front_ ? 0 : 1);
+    PageModel side = layoutDocument({fronte, retro}).at(front_ ? 0 : 1);
+    side.fileName =
+        documentPrintName(kind_ == DocumentoKind::DDT ? QStringLiteral("DDT") : QStringLiteral("Preventivo"),
+                          shown(form(), QStringLiteral("Numero")), shown(form(), QStringLiteral("Data")),
+                          front_ ? QStringLiteral("fronte") : QStringLiteral("retro"));
+    return side;
 }
 
 TfrmStampaDDT_Fronte::TfrmStampaDDT_Fronte(QWidget* owner) : TfrmStampaDocumento(owner, DocumentoKind::DDT, true) {

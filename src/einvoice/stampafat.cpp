@@ -6,6 +6,7 @@
 #include "ui/forms.h"
 #include "ui/record_binding.h"
 #include "ui/reports/lines_page.h"
+#include "reports/print_file_name.h"
 
 namespace kv {
 namespace {
@@ -111,7 +112,11 @@ TfrmStampaFat::TfrmStampaFat(QWidget* owner)
 PageModel TfrmStampaFat::pages() const {
     // The invoice form that opened the dialog: the program's one invoice form.
     const auto* owner = qobject_cast<const TfrmFattureXML*>(parentWidget());
-    return sintesiFattura(owner ? owner : Forms::get<TfrmFattureXML>(), logo());
+    const TfrmFattureXML* form = owner ? owner : Forms::get<TfrmFattureXML>();
+    PageModel pages = sintesiFattura(form, logo());
+    pages.fileName = documentPrintName(QStringLiteral("Fattura"), shown(form, QStringLiteral("Numero")),
+                                       shown(form, QStringLiteral("Data")));
+    return pages;
 }
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include "shortdocs/breve_report_texts.h"
 #include "ui/reports/report_fonts.h"
 #include "ui/reports/report_output.h"
+#include "reports/print_file_name.h"
 
 namespace kv {
 namespace {
@@ -146,7 +147,14 @@ Report breveReport(const TfrmBreve* form, BreveOutput output, const QImage& logo
 BrevePrintDialog::BrevePrintDialog(QWidget* owner, BreveKind kind, BreveOutput output)
     : PrintCommandDialog(owner, designOf(kind, output)), kind_(kind), output_(output) {}
 
-PageModel BrevePrintDialog::pages() const { return breveReport(breveForm(kind_), output_, logo()).layout(); }
+PageModel BrevePrintDialog::pages() const {
+    const TfrmBreve* form = breveForm(kind_);
+    PageModel pages = breveReport(form, output_, logo()).layout();
+    pages.fileName = documentPrintName(kind_ == BreveKind::DDT ? QStringLiteral("DDT") : QStringLiteral("Preventivo"),
+                                       form->controlText(QStringLiteral("txtNumFatt")),
+                                       form->controlText(QStringLiteral("txtData")));
+    return pages;
+}
 
 void BrevePrintDialog::btnStampaClick() {
     switch (output_) {

@@ -9,6 +9,7 @@
 #include "ui/forms.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
+#include "reports/print_file_name.h"
 
 // The print templates of the work cards live in this library's resources.
 static void initLavoroReports() { Q_INIT_RESOURCE(lavoro_reports); }
@@ -65,7 +66,11 @@ LavoroPrintDialog::LavoroPrintDialog(QWidget* owner, const Design& design)
     : PrintCommandDialog(owner, commandDesign(design)), modello_(design.modello) {}
 
 PageModel LavoroPrintDialog::pages() const {
-    return reportLavoro(modello_, schedaSulloSchermo(Forms::get<TfrmLavoro>()), logo(), Clock::now()).layout();
+    const SchedaStampa scheda = schedaSulloSchermo(Forms::get<TfrmLavoro>());
+    PageModel pages = reportLavoro(modello_, scheda, logo(), Clock::now()).layout();
+    pages.fileName = documentPrintName(QStringLiteral("Scheda di lavoro"), scheda.value(QStringLiteral("NumScheda")),
+                                       scheda.value(QStringLiteral("Data")));
+    return pages;
 }
 
 }  // namespace kv

@@ -1,8 +1,10 @@
 // The name a print to a file is offered under, as the print dialog shows it:
 // each registry card by its kind and its code, or its number where it has no
-// code, and who it is of; each list by its own title. A second print of another
-// card or another list so never meets the first one's file, and a code with a
-// path separator makes no path. One table of the card kinds, one of the lists.
+// code, and who it is of; each list by its own title; each document (work card,
+// transport document, estimate, invoice) by its kind, number and date. A second
+// print of another card, list or document so never meets the first one's file,
+// and a code with a path separator makes no path. One table of the card kinds,
+// one of the lists, one of the documents.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,13 +19,19 @@
 
 #include "common/program_folder.h"
 #include "common/record_layout.h"
+#include "reports/print_file_name.h"
 #include "dialogs/codici.h"
 #include "dialogs/esenzioni.h"
+#include "documents/ddt.h"
+#include "documents/preventivi.h"
+#include "documents/stampadocumento.h"
 #include "documents/trovadocumento.h"
+#include "einvoice/fatturexml.h"
 #include "einvoice/importadocumento.h"
 #include "einvoice/importalav.h"
 #include "einvoice/riepcosti.h"
 #include "einvoice/sospese.h"
+#include "einvoice/stampafat.h"
 #include "einvoice/trovafatturexml.h"
 #include "registries/attrezzature.h"
 #include "registries/attrezzature_record.h"
@@ -51,7 +59,9 @@
 #include "schedule/scadenza_record.h"
 #include "schedule/scadenzario.h"
 #include "schedule/trovascadenzario.h"
+#include "shortdocs/breve_form.h"
 #include "shortdocs/sospesibreve.h"
+#include "shortdocs/stampa_pb.h"
 #include "shortdocs/trovabreve.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -59,6 +69,9 @@
 #include "ui/forms.h"
 #include "workcards/dariconsegnare.h"
 #include "workcards/importamagazzinodoc.h"
+#include "workcards/lavoro.h"
+#include "workcards/stampadet.h"
+#include "workcards/stampalav.h"
 #include "workcards/rieplavoro.h"
 #include "workcards/trovalavoro.h"
 
@@ -293,5 +306,94 @@ TEST_P(ListPrintFileNames, EachListIsOfferedUnderItsTitle) {
 
 INSTANTIATE_TEST_SUITE_P(EveryList, ListPrintFileNames, ::testing::ValuesIn(kLists),
                          [](const ::testing::TestParamInfo<ListRow>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The documents: each print dialog of a document, over a form that shows its
+// number and a date with the slashes a file name cannot hold.
+
+struct DocumentRow {
+    const char* name;
+    std::function<void()> fill;        // the form shown, its number and date typed
+    std::function<PageModel()> pages;  // the print dialog's pages
+    const char* file;
+};
+
+template <class Dialog>
+std::function<PageModel()> pagesOf() {
+    return [] {
+        Dialog d(nullptr);
+        return d.pages();
+    };
+}
+
+template <class Form>
+std::function<void()> documento(const char* number) {
+    return [number] {
+        auto* f = Forms::get<Form>();
+        f->show();
+        f->txtNumero->setText(QString::fromUtf8(number));
+        f->txtData->setText(QStringLiteral("17/12/2026"));
+    };
+}
+
+std::function<void()> breve(BreveKind kind) {
+    return [kind] {
+        TfrmBreve* f = breveForm(kind);
+        f->show();
+        f->txtNumFatt->setText(QStringLiteral("  7 "));
+        f->txtData->setText(QStringLiteral("17/12/2026"));
+    };
+}
+
+const DocumentRow kDocuments[] = {
+    {"DDTFronte", documento<TfrmDDT>("12"), pagesOf<TfrmStampaDDT_Fronte>(), "DDT n. 12 del 17-12-2026 fronte.pdf"},
+    {"DDTRetro", documento<TfrmDDT>("12"), pagesOf<TfrmStampaDDT_Retro>(), "DDT n. 12 del 17-12-2026 retro.pdf"},
+    {"PreventivoFronte", documento<TfrmPreventivi>("3/B"), pagesOf<TfrmStampaPreventivo_Fronte>(),
+     "Preventivo n. 3-B del 17-12-2026 fronte.pdf"},
+    {"PreventivoRetro", documento<TfrmPreventivi>("3"), pagesOf<TfrmStampaPreventivo_Retro>(),
+     "Preventivo n. 3 del 17-12-2026 retro.pdf"},
+    {"DDTBreve", breve(BreveKind::DDT), pagesOf<TfrmStampaDDT_PB>(), "DDT n. 7 del 17-12-2026.pdf"},
+    {"PreventivoBreve", breve(BreveKind::Preventivo), pagesOf<TfrmStampaPrev_PB>(),
+     "Preventivo n. 7 del 17-12-2026.pdf"},
+    {"SchedaLavoro",
+     [] {
+         auto* f = Forms::get<TfrmLavoro>();
+         f->show();
+         f->txtNumScheda->setText(QStringLiteral("45"));
+         f->txtData->setText(QStringLiteral("17/12/2026"));
+     },
+     pagesOf<TfrmStampaLav>(), "Scheda di lavoro n. 45 del 17-12-2026.pdf"},
+    {"SchedaLavoroDettaglio",
+     [] {
+         auto* f = Forms::get<TfrmLavoro>();
+         f->show();
+         f->txtNumScheda->setText(QStringLiteral("45"));
+         f->txtData->setText(QString());
+     },
+     pagesOf<TfrmStampaDet>(), "Scheda di lavoro n. 45.pdf"},
+    {"Fattura",
+     [] {
+         auto* f = Forms::get<TfrmFattureXML>();
+         f->show();
+         f->txtNumero->setText(QStringLiteral("2026/18"));
+         f->txtData->setText(QStringLiteral("17/12/2026"));
+     },
+     pagesOf<TfrmStampaFat>(), "Fattura n. 2026-18 del 17-12-2026.pdf"},
+};
+
+class DocumentPrintFileNames : public PrintFileNames, public ::testing::WithParamInterface<DocumentRow> {};
+
+TEST_P(DocumentPrintFileNames, EachDocumentIsOfferedUnderItsKindNumberAndDate) {
+    const DocumentRow& row = GetParam();
+    row.fill();
+    const PageModel pages = row.pages();
+    ASSERT_FALSE(pages.pages.isEmpty());
+    EXPECT_EQ(printFileName(pages.fileName), QString::fromUtf8(row.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDocument, DocumentPrintFileNames, ::testing::ValuesIn(kDocuments),
+                         [](const ::testing::TestParamInfo<DocumentRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -40,4 +40,12 @@ QString printFileName(const QString& name) {
     return (s.isEmpty() ? QStringLiteral("Stampa") : s) + QStringLiteral(".pdf");
 }
 
+QString documentPrintName(const QString& kind, const QString& number, const QString& date, const QString& side) {
+    QString name = kind.trimmed();
+    if (!number.trimmed().isEmpty()) name += QStringLiteral(" n. ") + number.trimmed();
+    if (!date.trimmed().isEmpty()) name += QStringLiteral(" del ") + date.trimmed();
+    if (!side.trimmed().isEmpty()) name += QLatin1Char(' ') + side.trimmed();
+    return name;
+}
+
 }  // namespace kv

@@ -13,4 +13,11 @@ namespace kv {
 // "Stampa.pdf" where nothing is left.
 QString printFileName(const QString& name);
 
+// What a print of one document holds, in words, for printFileName: its kind,
+// then "n. NUMBER" and "del DATE" where the form has them, then `side` where
+// the document prints on two ("fronte", "retro"): "DDT n. 12 del 17/12/2026
+// retro". Each part trimmed; an empty part is left out with its words.
+QString documentPrintName(const QString& kind, const QString& number, const QString& date,
+                          const QString& side = QString());
+
 }  // namespace kv
