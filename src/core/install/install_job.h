@@ -29,6 +29,9 @@ class Installer {
 public:
     Installer(const InstallRequest& request, const InstallTalk& talk) : r_(request), talk_(talk) {}
 
+    // The install, or the check before the build, from the program folder's
+    // check to its end (installer.cpp): 0, 1 or kNotConfirmed, as install()
+    // answers.
     int run();
 
 private:
@@ -53,7 +56,7 @@ private:
     // folder and the shipped files opened (installer.cpp).
 
     // What the copies an install cut off left are judged against.
-    Originals originals() const { return Originals{build_.get(), data_.get(), r_.build, r_.data, &shipped_}; }
+    Originals originals() const;
 
     // The build folder and what it holds for the install: the program files,
     // regular files every one; the folder of the files a new installation ships.
@@ -99,22 +102,6 @@ private:
     // whole folder copied to a disk of this computer, and the program started
     // from there (a sentence's start, with `capital`).
     Advice elsewhereText(bool capital) const;
-
-    // Refuses an update that has files to bring into the folder (`left`'s
-    // copies, the plan's earlier files, the shipped and program files it
-    // lacks) on a disk that takes no move that never replaces: said first,
-    // before any other refusal that would lead to such a move, with the
-    // commands that bring them by hand (a plain copy that never replaces,
-    // which any disk takes), after which the install only replaces the program
-    // files; or the whole folder copied elsewhere.
-    int refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan);
-
-    // Whether a file can be moved into the program folder on its disk (with
-    // `moves`), and given its permissions: the trial made in a folder of its
-    // own (kTrial), removed after it. 0, with the disk's answer in `error`
-    // (0, kNoMoveWithoutReplace, kPermissionsRefused, or the error), or 1
-    // where the trial could not be made, a message having said why.
-    int trialOfTheDisk(bool moves, int* error);
 
     // Why the file `path` (as `st` shows it; st_mode 0: not seen) could not
     // be read (`error`), as the end of a message: its path (followed by
@@ -222,6 +209,15 @@ private:
     // The earlier version's entries that are no file nor folder, which the
     // commands of `work` set aside, named with what to do: lines.
     std::string notFilesText(const HandWork& work) const;
+
+    // Refuses an update that has files to bring into the folder (`left`'s
+    // copies, the plan's earlier files, the shipped and program files it
+    // lacks) on a disk that takes no move that never replaces: said first,
+    // before any other refusal that would lead to such a move, with the
+    // commands that bring them by hand (a plain copy that never replaces,
+    // which any disk takes), after which the install only replaces the program
+    // files; or the whole folder copied elsewhere.
+    int refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan);
 
     // ---- What an install brings into a program folder: the earlier version's files
     // and the shipped files it lacks, copied and checked, and what stands in
@@ -498,6 +494,13 @@ private:
     // The trial is made in a folder of its own, removed after it (one left by
     // a check cut off goes first).
     int checkDisk();
+
+    // Whether a file can be moved into the program folder on its disk (with
+    // `moves`), and given its permissions: the trial made in a folder of its
+    // own (kTrial), removed after it. 0, with the disk's answer in `error`
+    // (0, kNoMoveWithoutReplace, kPermissionsRefused, or the error), or 1
+    // where the trial could not be made, a message having said why.
+    int trialOfTheDisk(bool moves, int* error);
 
     // ---- A new program folder (fresh_install.cpp).
 

@@ -1,7 +1,9 @@
-// The install's messages, in Italian, and the pieces they are made of: why
-// something was kept, what to do by hand; how the folder is after a refusal,
-// told by run_story.cpp from what this run did. Texts only: nothing here looks
-// at a disk or changes one.
+// How the install tells what it says (a refusal, a warning, its end), and
+// the pieces, in Italian, that its messages are made of: causes, unreadable
+// files, what was kept and why; how the folder is after a refusal, told by
+// run_story.cpp from what this run did. The messages themselves are made
+// where each refusal is, in the file of its step. Texts only: nothing here
+// looks at a disk or changes one.
 #include "install/install_job.h"
 
 #include <unistd.h>

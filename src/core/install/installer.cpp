@@ -93,6 +93,8 @@ int Installer::run() {
     return r_.checkOnly ? checkFresh() : fresh();
 }
 
+Originals Installer::originals() const { return Originals{build_.get(), data_.get(), r_.build, r_.data, &shipped_}; }
+
 int Installer::openSources() {
     build_ = Fd(sys::open(r_.build.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!build_) {
