@@ -495,6 +495,8 @@ private:
     // a check cut off goes first).
     int checkDisk();
 
+    // ---- The trial of the program folder's disk (disk_trial.cpp).
+
     // Whether a file can be moved into the program folder on its disk (with
     // `moves`), and given its permissions: the trial made in a folder of its
     // own (kTrial), removed after it. 0, with the disk's answer in `error`
