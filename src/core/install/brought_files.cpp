@@ -26,7 +26,6 @@ namespace kv::install {
 
 int Installer::planned(const Holdings& h, EarlierPlan* plan) {
     *plan = planEarlier(originals(), h);
-    earlierAll_ = plan->earlier;
     if (plan->stop == EarlierPlan::Stop::None) return 0;
     return refusePlan(*plan, h);
 }

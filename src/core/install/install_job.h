@@ -251,16 +251,6 @@ private:
     // Refuses the install where the plan `p` (for `h`) stops, in words, with
     // what to do as commands.
     int refusePlan(const EarlierPlan& p, const Holdings& h);
-    // Whether the plan stops for a cause that comes before what the disk
-    // allows: what the user must first decide or repair (another user's
-    // files, a file that cannot be read, what stands in the way, a failed
-    // look). Differing files, and what is no file, lead to files moved in once
-    // the user has acted: the disk is tried first for them.
-    static bool refusedFirst(const EarlierPlan& p) {
-        using Stop = EarlierPlan::Stop;
-        return p.stop == Stop::Error || p.stop == Stop::Unreadable || p.stop == Stop::Others ||
-               p.stop == Stop::InTheWay;
-    }
     // The commands that bring by hand what the plan `p` brings (into a folder
     // the first command makes, `intoNew`), what is no file set aside, and,
     // with `others`, another user's files this user cannot read copied for
@@ -467,8 +457,13 @@ private:
     // What an install or a check cut off left in and beside an existing
     // folder, looked at before anything is changed (the install removes what
     // may go, the check only looks): a new folder's prepared folder and list,
-    // a disk trial, the copies, the program files' temporary copies.
-    int lookAtWhatWasLeft(LeftCopies* copies);
+    // a disk trial, the copies (into `copies`), the program files' temporary
+    // copies. Then the plan for the earlier version's files, judged against
+    // the folder with what the copies left in it hold (`held`, whose copies
+    // stay open in `open`): the same for the check before the build and the
+    // update, which then tell what stops them in one order
+    // (refuseBeforeCopying).
+    int planExisting(LeftCopies* copies, Holdings* held, std::vector<Fd>* open, EarlierPlan* plan);
 
     // ---- The check before the build: what an install would refuse, refused
     // before it, changing nothing (check_only.cpp).
@@ -495,7 +490,19 @@ private:
     // a check cut off goes first).
     int checkDisk();
 
-    // ---- The trial of the program folder's disk (disk_trial.cpp).
+    // ---- The trial of the program folder's disk, and what stops an existing
+    // folder's update before it copies anything (disk_trial.cpp).
+
+    // What stops the update of an existing folder before it copies anything,
+    // for the check before the build and the update alike, in one order: the
+    // plan's causes that the user must first decide or repair (another
+    // user's files, a file that cannot be read, what stands in the way, a
+    // failed look); then the disk's trial (of the moves too, with `moves`:
+    // what the user is asked to do leads to files moved in), refused with
+    // what to do (refuseNoMoves) where it takes no move that never
+    // replaces; then the plan's other causes. 0 where nothing stops it, else
+    // 1, a message having said why.
+    int refuseBeforeCopying(const LeftCopies& left, const EarlierPlan& plan, const Holdings& held, bool moves);
 
     // Whether a file can be moved into the program folder on its disk (with
     // `moves`), and given its permissions: the trial made in a folder of its
@@ -526,12 +533,11 @@ private:
     std::string holderPath_;
     std::string name_;
     Fd folder_;
-    std::string aside_;              // the folder what the user sets aside goes into, once computed
-    std::string othersAside_;        // the folder another user's things go into, once computed
-    RunStory story_;                 // what this run did, that its messages tell
-    bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
-    bool hasProgram_ = false;        // the existing folder holds a program already
-    std::vector<Entry> earlierAll_;  // the earlier version's files, as listed, before those brought were left out
+    std::string aside_;        // the folder what the user sets aside goes into, once computed
+    std::string othersAside_;  // the folder another user's things go into, once computed
+    RunStory story_;           // what this run did, that its messages tell
+    bool copyListed_ = false;  // the copy in the folder got its list (or came with one)
+    bool hasProgram_ = false;  // the existing folder holds a program already
     // The lists of what an interrupted install brought, as this run found
     // them: a new folder's, come in with it at the folder's top (kept until
     // the end of the update, the proof that a series of runs is under way),

@@ -80,43 +80,31 @@ Removal::Kept Installer::dropCopy(bool* listLeft) {
     return k;
 }
 
-int Installer::lookAtWhatWasLeft(LeftCopies* copies) {
+int Installer::planExisting(LeftCopies* copies, Holdings* held, std::vector<Fd>* open, EarlierPlan* plan) {
     if (const int failed = lookAtStage(false, !r_.checkOnly)) return failed;
     if (const int failed = lookAtTopList()) return failed;
     if (const int failed = dropLeftTrial()) return failed;
     if (const int failed = lookAtLeftCopies(copies)) return failed;
-    return lookAtLeftProgramParts();
+    if (const int failed = lookAtLeftProgramParts()) return failed;
+    if (const int failed = holdingsHere(*copies, held, open)) return failed;
+    *plan = planEarlier(originals(), *held);
+    return 0;
 }
 
 int Installer::update() {
     // What an interrupted install left in and beside the folder, looked at
-    // first: removed where it may go, refused where it must stay.
-    LeftCopies leftCopies;
-    if (const int failed = lookAtWhatWasLeft(&leftCopies)) return failed;
-
-    // The earlier version's files, as the plan has them: judged against the
+    // first: removed where it may go, refused where it must stay. Then the
+    // earlier version's files, as the plan has them: judged against the
     // folder with what the copies left in it hold, before any of those is
     // moved in, as the check before the build judges them.
+    LeftCopies leftCopies;
     Holdings held;
     std::vector<Fd> open;
-    if (const int failed = holdingsHere(leftCopies, &held, &open)) return failed;
-    const EarlierPlan plan = planEarlier(originals(), held);
-    earlierAll_ = plan.earlier;
-    if (plan.stop != EarlierPlan::Stop::None) {
-        // What the disk allows is said first, as the check before the build
-        // says it, where what the user is asked to do leads to files moved in.
-        if (!refusedFirst(plan)) {
-            int error = 0;
-            if (const int failed = trialOfTheDisk(true, &error)) return failed;
-            if (error == kNoMoveWithoutReplace) return refuseNoMoves(leftCopies, plan);
-            if (error == kPermissionsRefused)
-                return fail(cannotInstall() + ". " + asItWas(true) + "." + causeText(error));
-            if (error)
-                return fail("Impossibile controllare se il disco della cartella del programma " + r_.target +
-                            " può ricevere i file dell'aggiornamento. " + asItWas(true) + "." + causeText(error));
-        }
-        return refusePlan(plan, held);
-    }
+    EarlierPlan plan;
+    if (const int failed = planExisting(&leftCopies, &held, &open, &plan)) return failed;
+    // What the disk allows is said first, as the check before the build says
+    // it, where what the user is asked to do leads to files moved in.
+    if (plan.stop != EarlierPlan::Stop::None) return refuseBeforeCopying(leftCopies, plan, held, true);
     open.clear();
     if (leftCopies.ready)
         if (const int failed = completeCopy(kReady, false, false, leftCopies, plan)) return failed;
