@@ -30,7 +30,7 @@ int Installer::checkFresh() {
         return 0;
     }
     EarlierPlan plan;
-    if (const int failed = planned(newFolder(), &plan)) return failed;
+    if (const int failed = planned(newFolderHoldings(r_.target), &plan)) return failed;
     if (const int failed = lookAtStage(true, false)) return failed;
 
     // The disk takes the permissions the install gives the files it copies:

@@ -22,6 +22,13 @@
 
 namespace kv::install {
 
+// What to do on a disk where nothing can be moved into the program folder
+// `target`: the whole folder copied to a disk of this computer, and the
+// program started from there, by the run command of the source folder
+// `source` when given (a sentence's start, with `capital`). A text of those
+// values alone (install_texts.cpp).
+Advice elsewhereText(const std::string& target, const std::string& source, bool capital);
+
 // One install, from the check of its folder to its last sync, and its state:
 // what it opened, what it did, what it left. Its steps are told apart by
 // the file each is written in, named after what it does.
@@ -98,11 +105,6 @@ private:
     // nothing can be moved into the folder, with what to do.
     Advice causeText(int error) const;
 
-    // What to do on a disk where nothing can be moved into the folder: the
-    // whole folder copied to a disk of this computer, and the program started
-    // from there (a sentence's start, with `capital`).
-    Advice elsewhereText(bool capital) const;
-
     // Why the file `path` (as `st` shows it; st_mode 0: not seen) could not
     // be read (`error`), as the end of a message: its path (followed by
     // `role`, what it is to the install, when given) and the cause; where the
@@ -110,12 +112,6 @@ private:
     // (never a chmod that would change nothing).
     Advice unreadableFile(const std::string& path, const struct stat& st, int error,
                           const std::string& role = "") const;
-
-    // The commands by which an administrator lets this user alone read
-    // another user's file `path`: its group made this user's own group, which
-    // holds no other user, and given the permission to read. None where that
-    // group holds others.
-    std::vector<Command> letRead(const std::string& path) const;
 
     // Why a file that could not be read (`u`) could not be, as the end of a
     // message (unreadableFile), an original named as such.
@@ -131,13 +127,9 @@ private:
     Advice problemText(const Problem& p, const std::string& shown, const std::string& what) const;
 
     // The texts of run_story.h, told of this run and this install's paths:
-    // the build folder's archives kept for the next run (archivesKept); how
-    // the program folder is after a refusal (asItWas), after an update
-    // refused once it began to prepare (unchanged), when this run moved
-    // nothing of a left copy at `copyPath` (untouched).
-    std::string kept() const;
+    // how the program folder is after a refusal (asItWas), when this run
+    // moved nothing of a left copy at `copyPath` (untouched).
     std::string asItWas(bool capital) const;
-    std::string unchanged() const;
     std::string untouched(const std::string& copyPath, bool begun) const;
 
     // The head of a message that refuses to move in the left copy at `copyPath`.
@@ -227,13 +219,6 @@ private:
     // program folder holds as `h` says: 0 where nothing stops it, else 1, a
     // refusal having said why with what to do (refusePlan).
     int planned(const Holdings& h, EarlierPlan* plan);
-
-    // The holdings of a program folder not made yet.
-    Holdings newFolder() const {
-        Holdings h;
-        h.folderPath = r_.target;
-        return h;
-    }
 
     // The holdings of the existing program folder as this run found it, with
     // what an interrupted install left in it (`left`), the folders opened

@@ -39,7 +39,7 @@ int Installer::run() {
     // as the install will.
     if (r_.checkOnly && !check.exists() && !check.holder()) {
         EarlierPlan plan;
-        return planned(newFolder(), &plan);
+        return planned(newFolderHoldings(r_.target), &plan);
     }
 
     // The folder that holds the program folder, made first when missing: its

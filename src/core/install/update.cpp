@@ -127,13 +127,14 @@ int Installer::update() {
     mergeTree(&wanted, added);
 
     if (!wanted.empty()) {
-        if (sys::mkdirat(folder_.get(), kCopying, 0700) != 0) return fail(copyFailed + unchanged() + causeText(errno));
+        if (sys::mkdirat(folder_.get(), kCopying, 0700) != 0)
+            return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(errno));
         copyListed_ = false;
         Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!copy) {
             const int error = errno;
             dropPrepared();
-            return fail(copyFailed + unchanged() + causeText(error));
+            return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
         }
         // A disk on which nothing could be moved in is told before
         // anything is copied, never after a whole copy that would wait
@@ -142,7 +143,7 @@ int Installer::update() {
             copy.reset();
             dropPrepared();
             if (error == kNoMoveWithoutReplace) return refuseNoMoves(leftCopies, plan);
-            return fail(copyFailed + unchanged() + causeText(error));
+            return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
         }
         if (!earlier.empty())
             talk_.say("Kavelto: copia nella cartella " + r_.target + " degli archivi trovati in " + r_.build + "...");
@@ -153,11 +154,11 @@ int Installer::update() {
             copy.reset();
             dropPrepared();
             return fail(copyFailed +
-                        (earlier.empty() ? unchanged()
+                        (earlier.empty() ? install::unchanged(story_, r_.build)
                                          : " " + asItWas(true) +
                                                ", perché il programma non parta con una parte sola degli "
                                                "archivi: " +
-                                               kept()) +
+                                               archivesKept(r_.build)) +
                         problemText(p, from, "copiare"));
         }
         std::vector<Entry> copied;
@@ -165,7 +166,7 @@ int Installer::update() {
         if (!disagrees.empty()) {
             copy.reset();
             dropPrepared();
-            return fail(copyFailed + unchanged() + disagrees);
+            return fail(copyFailed + install::unchanged(story_, r_.build) + disagrees);
         }
         // Compared with the original: its list goes in last, and with it
         // the copy is whole. It names the copy's own files, by number too.
@@ -173,12 +174,12 @@ int Installer::update() {
         if (const int error = writeWholeList(removal_, copy.get(), copied)) {
             copy.reset();
             dropPrepared();
-            return fail(copyFailed + unchanged() + causeText(error));
+            return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
         }
     }
     if (const Failure failure = copyPrograms(folder_.get())) {
         dropPrepared();
-        return fail(failure.head + unchanged() + failure.cause);
+        return fail(failure.head + install::unchanged(story_, r_.build) + failure.cause);
     }
     if (!wanted.empty()) step("copy whole");
 
@@ -188,7 +189,7 @@ int Installer::update() {
     if (!*folder) {
         const int error = errno;
         dropPrepared();
-        return fail(copyFailed + unchanged() + causeText(error));
+        return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
     }
     if (!wanted.empty()) {
         auto copy =
@@ -273,7 +274,7 @@ int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const P
     const std::vector<std::string>& programsIn = back.programsIn;
     if (!copyIn && programsIn.empty()) {
         dropPrepared();
-        return fail(text + unchanged() + problemText(p, r_.target, "spostare"));
+        return fail(text + install::unchanged(story_, r_.build) + problemText(p, r_.target, "spostare"));
     }
     // Where a part of the copy is in the folder, the rest stays for the next
     // run to move in; else the copy goes, as far as it can.
