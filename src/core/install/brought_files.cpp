@@ -26,7 +26,6 @@ namespace kv::install {
 
 int Installer::planned(const Holdings& h, EarlierPlan* plan) {
     *plan = planEarlier(originals(), h);
-    earlierAll_ = plan->earlier;
     if (plan->stop == EarlierPlan::Stop::None) return 0;
     return refusePlan(*plan, h);
 }
@@ -74,11 +73,12 @@ std::string Installer::cannotReadAll() const {
     return cannotBring() +
            ": non è stato possibile leggerli tutti, e il programma non deve partire con una parte sola degli "
            "archivi. Non è stato copiato nulla; " +
-           kept();
+           archivesKept(r_.build);
 }
 
 std::string Installer::notBrought() const {
-    return (folder_ ? asItWas(true) : std::string("La cartella del programma non è stata creata")) + "; " + kept();
+    return (folder_ ? asItWas(true) : std::string("La cartella del programma non è stata creata")) + "; " +
+           archivesKept(r_.build);
 }
 
 int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
@@ -425,7 +425,7 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
                         ".\nCausa: " + place + "." + advice);
         return fail("Impossibile copiare nella cartella del programma " + r_.target +
                     " gli archivi della versione precedente trovati in " + r_.build + ". " + asItWas(true) + "; " +
-                    kept() + "\nCausa: " + place + "." + advice);
+                    archivesKept(r_.build) + "\nCausa: " + place + "." + advice);
     }
     return 0;
 }

@@ -1,3 +1,9 @@
+// The commands a user types where the install cannot finish by itself
+// (by_hand.h), computed from what is on the disk now, read through
+// descriptors: a copy that never replaces, a comparison before anything is
+// removed, what differs set aside. It only looks and words commands: nothing
+// here changes a disk, and no command it makes deletes a file seen nowhere
+// else.
 #include "install/by_hand.h"
 
 #include <fcntl.h>

@@ -30,7 +30,7 @@ int Installer::checkFresh() {
         return 0;
     }
     EarlierPlan plan;
-    if (const int failed = planned(newFolder(), &plan)) return failed;
+    if (const int failed = planned(newFolderHoldings(r_.target), &plan)) return failed;
     if (const int failed = lookAtStage(true, false)) return failed;
 
     // The disk takes the permissions the install gives the files it copies:
@@ -59,17 +59,15 @@ int Installer::checkFresh() {
 }
 
 int Installer::checkDisk() {
+    // What an install cut off left, and the earlier version's files as the
+    // install will judge them: against the folder with what the copies left
+    // in it hold.
     LeftCopies left;
-    if (const int failed = lookAtWhatWasLeft(&left)) return failed;
-    // The earlier version's files as the install will judge them: against
-    // the folder with what the copies left in it hold.
     Holdings held;
     std::vector<Fd> open;
-    if (const int failed = holdingsHere(left, &held, &open)) return failed;
-    const EarlierPlan plan = planEarlier(originals(), held);
-    earlierAll_ = plan.earlier;
+    EarlierPlan plan;
+    if (const int failed = planExisting(&left, &held, &open, &plan)) return failed;
     open.clear();
-    if (refusedFirst(plan)) return refusePlan(plan, held);
     std::vector<Entry> earlier = plan.bring;
     std::vector<Entry> added;
     bool moves = true;  // what the user is asked to do leads to files moved in
@@ -78,37 +76,10 @@ int Installer::checkDisk() {
         if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
         moves = left.ready || left.whole || !earlier.empty() || !added.empty();
     }
-    // What the disk allows is said first, as the install says it: no advice
-    // is given that would lead to a move the disk cannot take. An update
-    // that brings files tries their moves before it copies anything; every
-    // update copies the program files in, each given its permissions.
-    int error = 0;
-    if (const int failed = trialOfTheDisk(moves, &error)) return failed;
-    if (error == kNoMoveWithoutReplace) return refuseNoMoves(left, plan);
-    if (error == kPermissionsRefused) return fail(cannotInstall() + ". " + asItWas(true) + "." + causeText(error));
-    if (error)
-        return fail("Impossibile controllare se il disco della cartella del programma " + r_.target +
-                    " può ricevere i file dell'aggiornamento. " + asItWas(true) + "." + causeText(error));
-    return plan.stop == EarlierPlan::Stop::None ? 0 : refusePlan(plan, held);
-}
-
-int Installer::trialOfTheDisk(bool moves, int* error) {
-    *error = 0;
-    const std::string cannot = "Impossibile controllare se il disco della cartella del programma " + r_.target +
-                               " può ricevere i file dell'aggiornamento.";
-    if (sys::mkdirat(folder_.get(), kTrial, 0700) != 0) return fail(cannot + causeText(errno));
-    Fd trial(sys::openat(folder_.get(), kTrial, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    *error = !trial ? errno : moves ? triedMove(removal_, trial.get()) : 0;
-    if (!*error) *error = triedPermissions(removal_, trial.get());
-    trial.reset();
-    if (const Removal::Kept k = removal_.remove(folder_.get(), kTrial, Removal::Holds::Trial)) {
-        if (k.error)
-            story_.leave({RunStory::Left::Folder, kTrial, ""}, k.error);
-        else
-            story_.leave({RunStory::Left::KeptTrial, kTrial, keptText(joinPath(r_.target, kTrial), k)}, k.error);
-        if (!*error) return fail(cannot + " " + asItWas(true) + "." + keptCause(r_.target, kTrial, k));
-    }
-    return 0;
+    // What the disk allows is said as the install says it. An update that
+    // brings files tries their moves before it copies anything; every update
+    // copies the program files in, each given its permissions.
+    return refuseBeforeCopying(left, plan, held, moves);
 }
 
 }  // namespace kv::install

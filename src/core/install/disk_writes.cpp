@@ -1,3 +1,7 @@
+// Writes that must reach the disk (disk_writes.h): a sync, the permissions
+// given on a descriptor, and the trial, in a folder the install made for it,
+// of whether the disk keeps them. Nothing here writes a file's bytes or
+// removes anything but through Removal.
 #include "install/disk_writes.h"
 
 #include <fcntl.h>

@@ -42,6 +42,13 @@ struct Holdings {
     struct timespec listed {};
 };
 
+// The holdings of a program folder not made yet, at `path`.
+inline Holdings newFolderHoldings(const std::string& path) {
+    Holdings h;
+    h.folderPath = path;
+    return h;
+}
+
 // An entry among the earlier version's files that is no file nor folder (a
 // link, a FIFO): the install copies neither.
 struct NotAFile {

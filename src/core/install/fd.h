@@ -1,4 +1,6 @@
 #pragma once
+// A descriptor that closes itself. Nothing here opens anything: the
+// descriptors come from sys.h.
 #include <utility>
 
 #include "install/sys.h"

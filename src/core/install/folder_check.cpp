@@ -1,3 +1,8 @@
+// The program folder's check (folder_check.h): the path walked from "/" one
+// folder at a time on descriptors, each folder and link judged by what fstat
+// says of it (who may change it), the names the workshop may not use, and
+// what to do where the check refuses, in Italian. It only looks: nothing
+// here makes, changes or removes anything on a disk.
 #include "install/folder_check.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// Paths, folder listings read from a descriptor, and whether a name is
+// there (folder_entries.h): small helpers the folder check and the install
+// share. Nothing here opens a folder by its path or changes a disk.
 #include "install/folder_entries.h"
 
 #include <dirent.h>

@@ -1,3 +1,7 @@
+// The lock of the folder that holds the program folder (folder_lock.h):
+// taken with flock() on the descriptor the check opened, and, where another
+// holds it, who does, read from /proc, and what to do, in Italian. Nothing
+// here writes into the folder or ends a process: the user is told how.
 #include "install/folder_lock.h"
 
 #include <dirent.h>

@@ -68,7 +68,7 @@ int Installer::fresh() {
     if (const int failed = wholeStage(&whole)) return failed;
     if (whole) return finishStage();
     EarlierPlan plan;
-    if (const int failed = planned(newFolder(), &plan)) return failed;
+    if (const int failed = planned(newFolderHoldings(r_.target), &plan)) return failed;
     const std::vector<Entry>& earlier = plan.bring;
     // What an install cut off left at the temporary name goes first, as
     // far as the removal lets it; what else is there is named and left.
@@ -90,8 +90,9 @@ int Installer::fresh() {
     if (st.st_uid != ::geteuid())
         return fail(making + " Durante l'installazione è comparso qualcosa al suo posto: avviare di nuovo.");
     step("staged");
-    const std::string unchanged = earlier.empty() ? " La cartella del programma non è stata creata."
-                                                  : " La cartella del programma non è stata creata: " + kept();
+    const std::string unchanged = earlier.empty()
+                                      ? " La cartella del programma non è stata creata."
+                                      : " La cartella del programma non è stata creata: " + archivesKept(r_.build);
     int failed = 0;
     if (!earlier.empty()) {
         talk_.say("Kavelto: copia nella cartella " + r_.target + " degli archivi trovati in " + r_.build + "...");
@@ -100,7 +101,7 @@ int Installer::fresh() {
                           " gli archivi della versione precedente trovati in " + r_.build +
                           ". La cartella del programma non è stata creata, perché il programma non parta "
                           "con una parte sola degli archivi: " +
-                          kept() + problemText(p, r_.build, "copiare"));
+                          archivesKept(r_.build) + problemText(p, r_.build, "copiare"));
     }
     std::vector<Entry> wanted = earlier;
     for (const Entry& e : programs_) {

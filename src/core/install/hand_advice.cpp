@@ -262,7 +262,7 @@ int Installer::refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan) {
         (left.whole ? untouched(joinPath(r_.target, kCopying), left.begun) : " " + asItWas(true) + ".") +
         "\nCausa: " + cause;
     const std::string another = "per usare il programma da una cartella su un disco di questo computer, ";
-    const Advice elsewhere = "\nOppure, " + another + elsewhereText(false);
+    const Advice elsewhere = "\nOppure, " + another + elsewhereText(r_.target, r_.source, false);
     // What an interrupted install left to move in goes in by hand first.
     HandMoveIn ask;
     Fd copy;
@@ -302,7 +302,7 @@ int Installer::refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan) {
                               then + notFilesText(work) +
                                   "Poi avviare di nuovo: l'installazione vi sostituisce allora soltanto i file del "
                                   "programma, come questo disco permette."),
-                       another + elsewhereText(false)));
+                       another + elsewhereText(r_.target, r_.source, false)));
 }
 
 }  // namespace kv::install

@@ -22,6 +22,13 @@
 
 namespace kv::install {
 
+// What to do on a disk where nothing can be moved into the program folder
+// `target`: the whole folder copied to a disk of this computer, and the
+// program started from there, by the run command of the source folder
+// `source` when given (a sentence's start, with `capital`). A text of those
+// values alone (install_texts.cpp).
+Advice elsewhereText(const std::string& target, const std::string& source, bool capital);
+
 // One install, from the check of its folder to its last sync, and its state:
 // what it opened, what it did, what it left. Its steps are told apart by
 // the file each is written in, named after what it does.
@@ -29,6 +36,9 @@ class Installer {
 public:
     Installer(const InstallRequest& request, const InstallTalk& talk) : r_(request), talk_(talk) {}
 
+    // The install, or the check before the build, from the program folder's
+    // check to its end (installer.cpp): 0, 1 or kNotConfirmed, as install()
+    // answers.
     int run();
 
 private:
@@ -53,7 +63,7 @@ private:
     // folder and the shipped files opened (installer.cpp).
 
     // What the copies an install cut off left are judged against.
-    Originals originals() const { return Originals{build_.get(), data_.get(), r_.build, r_.data, &shipped_}; }
+    Originals originals() const;
 
     // The build folder and what it holds for the install: the program files,
     // regular files every one; the folder of the files a new installation ships.
@@ -95,27 +105,6 @@ private:
     // nothing can be moved into the folder, with what to do.
     Advice causeText(int error) const;
 
-    // What to do on a disk where nothing can be moved into the folder: the
-    // whole folder copied to a disk of this computer, and the program started
-    // from there (a sentence's start, with `capital`).
-    Advice elsewhereText(bool capital) const;
-
-    // Refuses an update that has files to bring into the folder (`left`'s
-    // copies, the plan's earlier files, the shipped and program files it
-    // lacks) on a disk that takes no move that never replaces: said first,
-    // before any other refusal that would lead to such a move, with the
-    // commands that bring them by hand (a plain copy that never replaces,
-    // which any disk takes), after which the install only replaces the program
-    // files; or the whole folder copied elsewhere.
-    int refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan);
-
-    // Whether a file can be moved into the program folder on its disk (with
-    // `moves`), and given its permissions: the trial made in a folder of its
-    // own (kTrial), removed after it. 0, with the disk's answer in `error`
-    // (0, kNoMoveWithoutReplace, kPermissionsRefused, or the error), or 1
-    // where the trial could not be made, a message having said why.
-    int trialOfTheDisk(bool moves, int* error);
-
     // Why the file `path` (as `st` shows it; st_mode 0: not seen) could not
     // be read (`error`), as the end of a message: its path (followed by
     // `role`, what it is to the install, when given) and the cause; where the
@@ -123,12 +112,6 @@ private:
     // (never a chmod that would change nothing).
     Advice unreadableFile(const std::string& path, const struct stat& st, int error,
                           const std::string& role = "") const;
-
-    // The commands by which an administrator lets this user alone read
-    // another user's file `path`: its group made this user's own group, which
-    // holds no other user, and given the permission to read. None where that
-    // group holds others.
-    std::vector<Command> letRead(const std::string& path) const;
 
     // Why a file that could not be read (`u`) could not be, as the end of a
     // message (unreadableFile), an original named as such.
@@ -144,13 +127,9 @@ private:
     Advice problemText(const Problem& p, const std::string& shown, const std::string& what) const;
 
     // The texts of run_story.h, told of this run and this install's paths:
-    // the build folder's archives kept for the next run (archivesKept); how
-    // the program folder is after a refusal (asItWas), after an update
-    // refused once it began to prepare (unchanged), when this run moved
-    // nothing of a left copy at `copyPath` (untouched).
-    std::string kept() const;
+    // how the program folder is after a refusal (asItWas), when this run
+    // moved nothing of a left copy at `copyPath` (untouched).
     std::string asItWas(bool capital) const;
-    std::string unchanged() const;
     std::string untouched(const std::string& copyPath, bool begun) const;
 
     // The head of a message that refuses to move in the left copy at `copyPath`.
@@ -223,6 +202,15 @@ private:
     // commands of `work` set aside, named with what to do: lines.
     std::string notFilesText(const HandWork& work) const;
 
+    // Refuses an update that has files to bring into the folder (`left`'s
+    // copies, the plan's earlier files, the shipped and program files it
+    // lacks) on a disk that takes no move that never replaces: said first,
+    // before any other refusal that would lead to such a move, with the
+    // commands that bring them by hand (a plain copy that never replaces,
+    // which any disk takes), after which the install only replaces the program
+    // files; or the whole folder copied elsewhere.
+    int refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan);
+
     // ---- What an install brings into a program folder: the earlier version's files
     // and the shipped files it lacks, copied and checked, and what stands in
     // their way (brought_files.cpp).
@@ -231,13 +219,6 @@ private:
     // program folder holds as `h` says: 0 where nothing stops it, else 1, a
     // refusal having said why with what to do (refusePlan).
     int planned(const Holdings& h, EarlierPlan* plan);
-
-    // The holdings of a program folder not made yet.
-    Holdings newFolder() const {
-        Holdings h;
-        h.folderPath = r_.target;
-        return h;
-    }
 
     // The holdings of the existing program folder as this run found it, with
     // what an interrupted install left in it (`left`), the folders opened
@@ -255,16 +236,6 @@ private:
     // Refuses the install where the plan `p` (for `h`) stops, in words, with
     // what to do as commands.
     int refusePlan(const EarlierPlan& p, const Holdings& h);
-    // Whether the plan stops for a cause that comes before what the disk
-    // allows: what the user must first decide or repair (another user's
-    // files, a file that cannot be read, what stands in the way, a failed
-    // look). Differing files, and what is no file, lead to files moved in once
-    // the user has acted: the disk is tried first for them.
-    static bool refusedFirst(const EarlierPlan& p) {
-        using Stop = EarlierPlan::Stop;
-        return p.stop == Stop::Error || p.stop == Stop::Unreadable || p.stop == Stop::Others ||
-               p.stop == Stop::InTheWay;
-    }
     // The commands that bring by hand what the plan `p` brings (into a folder
     // the first command makes, `intoNew`), what is no file set aside, and,
     // with `others`, another user's files this user cannot read copied for
@@ -471,8 +442,13 @@ private:
     // What an install or a check cut off left in and beside an existing
     // folder, looked at before anything is changed (the install removes what
     // may go, the check only looks): a new folder's prepared folder and list,
-    // a disk trial, the copies, the program files' temporary copies.
-    int lookAtWhatWasLeft(LeftCopies* copies);
+    // a disk trial, the copies (into `copies`), the program files' temporary
+    // copies. Then the plan for the earlier version's files, judged against
+    // the folder with what the copies left in it hold (`held`, whose copies
+    // stay open in `open`): the same for the check before the build and the
+    // update, which then tell what stops them in one order
+    // (refuseBeforeCopying).
+    int planExisting(LeftCopies* copies, Holdings* held, std::vector<Fd>* open, EarlierPlan* plan);
 
     // ---- The check before the build: what an install would refuse, refused
     // before it, changing nothing (check_only.cpp).
@@ -499,6 +475,27 @@ private:
     // a check cut off goes first).
     int checkDisk();
 
+    // ---- The trial of the program folder's disk, and what stops an existing
+    // folder's update before it copies anything (disk_trial.cpp).
+
+    // What stops the update of an existing folder before it copies anything,
+    // for the check before the build and the update alike, in one order: the
+    // plan's causes that the user must first decide or repair (another
+    // user's files, a file that cannot be read, what stands in the way, a
+    // failed look); then the disk's trial (of the moves too, with `moves`:
+    // what the user is asked to do leads to files moved in), refused with
+    // what to do (refuseNoMoves) where it takes no move that never
+    // replaces; then the plan's other causes. 0 where nothing stops it, else
+    // 1, a message having said why.
+    int refuseBeforeCopying(const LeftCopies& left, const EarlierPlan& plan, const Holdings& held, bool moves);
+
+    // Whether a file can be moved into the program folder on its disk (with
+    // `moves`), and given its permissions: the trial made in a folder of its
+    // own (kTrial), removed after it. 0, with the disk's answer in `error`
+    // (0, kNoMoveWithoutReplace, kPermissionsRefused, or the error), or 1
+    // where the trial could not be made, a message having said why.
+    int trialOfTheDisk(bool moves, int* error);
+
     // ---- A new program folder (fresh_install.cpp).
 
     // A program folder not made yet: filled under a temporary name beside its
@@ -521,12 +518,11 @@ private:
     std::string holderPath_;
     std::string name_;
     Fd folder_;
-    std::string aside_;              // the folder what the user sets aside goes into, once computed
-    std::string othersAside_;        // the folder another user's things go into, once computed
-    RunStory story_;                 // what this run did, that its messages tell
-    bool copyListed_ = false;        // the copy in the folder got its list (or came with one)
-    bool hasProgram_ = false;        // the existing folder holds a program already
-    std::vector<Entry> earlierAll_;  // the earlier version's files, as listed, before those brought were left out
+    std::string aside_;        // the folder what the user sets aside goes into, once computed
+    std::string othersAside_;  // the folder another user's things go into, once computed
+    RunStory story_;           // what this run did, that its messages tell
+    bool copyListed_ = false;  // the copy in the folder got its list (or came with one)
+    bool hasProgram_ = false;  // the existing folder holds a program already
     // The lists of what an interrupted install brought, as this run found
     // them: a new folder's, come in with it at the folder's top (kept until
     // the end of the update, the proof that a series of runs is under way),

@@ -1,3 +1,6 @@
+// The names an install uses and what it takes for a program file or an
+// earlier version's file (install_names.h). Names only: nothing here looks
+// at a disk.
 #include "install/install_names.h"
 
 #include <sys/stat.h>

@@ -24,6 +24,7 @@ list(APPEND KAVELTO_INSTALL_SOURCES
   ${KAVELTO_DIR}/update.cpp
   ${KAVELTO_DIR}/fresh_install.cpp
   ${KAVELTO_DIR}/check_only.cpp
+  ${KAVELTO_DIR}/disk_trial.cpp
   ${KAVELTO_DIR}/by_hand.cpp
   ${KAVELTO_DIR}/hand_advice.cpp
 )

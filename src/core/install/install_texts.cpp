@@ -1,7 +1,9 @@
-// The install's messages, in Italian, and the pieces they are made of: why
-// something was kept, what to do by hand; how the folder is after a refusal,
-// told by run_story.cpp from what this run did. Texts only: nothing here looks
-// at a disk or changes one.
+// How the install tells what it says (a refusal, a warning, its end), and
+// the pieces, in Italian, that its messages are made of: causes, unreadable
+// files, what was kept and why; how the folder is after a refusal, told by
+// run_story.cpp from what this run did. The messages themselves are made
+// where each refusal is, in the file of its step. Texts only: nothing here
+// looks at a disk or changes one.
 #include "install/install_job.h"
 
 #include <unistd.h>
@@ -23,7 +25,37 @@ std::string causeLine(int error) {
     return "\nCausa: " + cause;
 }
 
+// This user's own group, where it holds no other user: the commands by which
+// an administrator lets this user alone read another user's file `path`, its
+// group made that group and given the permission to read. None where the
+// group holds others.
+std::vector<Command> letRead(const std::string& path) {
+    const Answer others = groupHoldsOthers(::getegid(), ::geteuid());
+    if (others.error || others.yes) return {};
+    return {
+        adminCommand({Word::plain("chgrp"), Word::plain("--"), Word::value(groupName(::getegid())), Word::path(path)}),
+        adminCommand({Word::plain("chmod"), Word::plain("g+r"), Word::plain("--"), Word::path(path)})};
+}
+
 }  // namespace
+
+Advice elsewhereText(const std::string& target, const std::string& source, bool capital) {
+    // The copy goes into a folder made first: mkdir fails where anything
+    // stands at its name (a copy made by an earlier try, which cp would
+    // otherwise fill anew or take the folder into), and then nothing is copied.
+    // (How the program is started from there is no command of the advice's:
+    // the user runs it once the advice is done.)
+    const std::string other = "~/Kavelto-locale";
+    return oneWay(
+        std::string(capital ? "C" : "c") + "hiuderlo e copiare tutta la cartella del programma " + target +
+            ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
+            "cartella che non esiste ancora, su un disco di questo computer, per esempio",
+        {"mkdir -- " + other, "cp -a -T -- " + shellQuoted(target) + " " + other},
+        "poi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
+            (source.empty() ? std::string("./scripts/run.sh") : shellQuoted(joinPath(source, "scripts/run.sh"))) +
+            "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
+            "gli allegati che la cartella del programma contiene.");
+}
 
 int Installer::fail(const Advice& refusal) {
     // Reported as printed: where the check of an administrator's command kept
@@ -59,25 +91,7 @@ Advice Installer::causeText(int error) const {
     // A folder that exists goes whole to a disk that can take the update,
     // its archives with it; a new one is only named elsewhere.
     if (error != kNoMoveWithoutReplace && (error != kPermissionsRefused || !folder_)) return Advice{{}, text};
-    return text + "\nPer continuare a usare il programma, " + elsewhereText(false);
-}
-
-Advice Installer::elsewhereText(bool capital) const {
-    // The copy goes into a folder made first: mkdir fails where anything
-    // stands at its name (a copy made by an earlier try, which cp would
-    // otherwise fill anew or take the folder into), and then nothing is copied.
-    // (How the program is started from there is no command of the advice's:
-    // the user runs it once the advice is done.)
-    const std::string other = "~/Kavelto-locale";
-    return oneWay(
-        std::string(capital ? "C" : "c") + "hiuderlo e copiare tutta la cartella del programma " + r_.target +
-            ", con tutto quello che contiene (archivi, impostazioni, allegati e cartelle nascoste), in una "
-            "cartella che non esiste ancora, su un disco di questo computer, per esempio",
-        {"mkdir -- " + other, "cp -a -T -- " + shellQuoted(r_.target) + " " + other},
-        "poi avviarlo da lì, indicandola con KAVELTO_HOME:\n  KAVELTO_HOME=" + other + " " +
-            (r_.source.empty() ? std::string("./scripts/run.sh") : shellQuoted(joinPath(r_.source, "scripts/run.sh"))) +
-            "\nUna cartella nuova e vuota non basta: non avrebbe gli archivi, le impostazioni e "
-            "gli allegati che la cartella del programma contiene.");
+    return text + "\nPer continuare a usare il programma, " + elsewhereText(r_.target, r_.source, false);
 }
 
 Advice Installer::unreadableFile(const std::string& path, const struct stat& st, int error,
@@ -119,16 +133,6 @@ Advice Installer::unreadableFile(const std::string& path, const struct stat& st,
                   let, "poi avviare di nuovo.");
 }
 
-std::vector<Command> Installer::letRead(const std::string& path) const {
-    // This user's own group, where it holds no other user: the file is
-    // opened to this user alone.
-    const Answer others = groupHoldsOthers(::getegid(), ::geteuid());
-    if (others.error || others.yes) return {};
-    return {
-        adminCommand({Word::plain("chgrp"), Word::plain("--"), Word::value(groupName(::getegid())), Word::path(path)}),
-        adminCommand({Word::plain("chmod"), Word::plain("g+r"), Word::plain("--"), Word::path(path)})};
-}
-
 Advice Installer::unreadText(const Unread& u, int error) const {
     return unreadableFile(
         u.path, u.seen, error,
@@ -156,11 +160,7 @@ Advice Installer::problemText(const Problem& p, const std::string& shown, const 
     return " Non è stato possibile " + what + " " + path + "." + causeText(p.error);
 }
 
-std::string Installer::kept() const { return archivesKept(r_.build); }
-
 std::string Installer::asItWas(bool capital) const { return install::asItWas(story_, capital); }
-
-std::string Installer::unchanged() const { return install::unchanged(story_, r_.build); }
 
 std::string Installer::untouched(const std::string& copyPath, bool begun) const {
     return install::untouched(story_, copyPath, begun);

@@ -39,7 +39,7 @@ int Installer::run() {
     // as the install will.
     if (r_.checkOnly && !check.exists() && !check.holder()) {
         EarlierPlan plan;
-        return planned(newFolder(), &plan);
+        return planned(newFolderHoldings(r_.target), &plan);
     }
 
     // The folder that holds the program folder, made first when missing: its
@@ -92,6 +92,8 @@ int Installer::run() {
     }
     return r_.checkOnly ? checkFresh() : fresh();
 }
+
+Originals Installer::originals() const { return Originals{build_.get(), data_.get(), r_.build, r_.data, &shipped_}; }
 
 int Installer::openSources() {
     build_ = Fd(sys::open(r_.build.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

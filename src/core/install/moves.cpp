@@ -1,3 +1,8 @@
+// Moves that never replace what stands at their new name (moves.h): a
+// rename that refuses to replace, or a link and an unlink where the disk has
+// none; the program files swapped in, and the moves taken back after a
+// failure. Nothing here moves over a file, and nothing is removed but
+// through Removal.
 #include "install/moves.h"
 
 #include <fcntl.h>

@@ -1,3 +1,7 @@
+// The one place that removes (removal.h): a tree looked at whole, then each
+// thing looked at again on what was opened as it goes, and removed only
+// where it can never be a file's only copy. Whatever else it meets stays,
+// named in its answer; nothing here words a message.
 #include "install/removal.h"
 
 #include <fcntl.h>

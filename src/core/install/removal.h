@@ -1,4 +1,6 @@
 #pragma once
+// The one way the install removes anything, and what it keeps. Nothing
+// else in the install unlinks or removes a folder.
 #include <sys/stat.h>
 #include <sys/types.h>
 

@@ -1,3 +1,6 @@
+// Whether a file holds an original's bytes (same_bytes.h): both read
+// through what was opened, block by block, a failed read an error and never
+// an answer. It only reads: nothing here changes a disk.
 #include "install/same_bytes.h"
 
 #include <fcntl.h>

@@ -1,4 +1,6 @@
 #pragma once
+// The steps of the install, told to the tests' seam. Nothing here changes
+// what the install does.
 #include <string>
 
 namespace kv::install {

@@ -1,3 +1,6 @@
+// Every call the install makes to the system (sys.h), passed on as it is
+// unless a test asked it to fail or to run its code first. Nothing here
+// decides anything of the install's.
 #include "install/sys.h"
 
 #include <fcntl.h>

@@ -1,3 +1,7 @@
+// A tree of files and folders (tree.h): listed from a descriptor, compared
+// by names, kinds and sizes, merged, and copied as listed, whole or not at
+// all. A copy writes only at names it makes itself; nothing here replaces or
+// removes a file but through Removal.
 #include "install/tree.h"
 
 #include <fcntl.h>

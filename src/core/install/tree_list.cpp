@@ -1,3 +1,6 @@
+// The list of what a whole copy holds (tree_list.h): its text, written last
+// and synced, and read back with its check. Nothing here judges a copy by
+// its list, nor removes anything but through Removal.
 #include "install/tree_list.h"
 
 #include <fcntl.h>

@@ -80,43 +80,31 @@ Removal::Kept Installer::dropCopy(bool* listLeft) {
     return k;
 }
 
-int Installer::lookAtWhatWasLeft(LeftCopies* copies) {
+int Installer::planExisting(LeftCopies* copies, Holdings* held, std::vector<Fd>* open, EarlierPlan* plan) {
     if (const int failed = lookAtStage(false, !r_.checkOnly)) return failed;
     if (const int failed = lookAtTopList()) return failed;
     if (const int failed = dropLeftTrial()) return failed;
     if (const int failed = lookAtLeftCopies(copies)) return failed;
-    return lookAtLeftProgramParts();
+    if (const int failed = lookAtLeftProgramParts()) return failed;
+    if (const int failed = holdingsHere(*copies, held, open)) return failed;
+    *plan = planEarlier(originals(), *held);
+    return 0;
 }
 
 int Installer::update() {
     // What an interrupted install left in and beside the folder, looked at
-    // first: removed where it may go, refused where it must stay.
-    LeftCopies leftCopies;
-    if (const int failed = lookAtWhatWasLeft(&leftCopies)) return failed;
-
-    // The earlier version's files, as the plan has them: judged against the
+    // first: removed where it may go, refused where it must stay. Then the
+    // earlier version's files, as the plan has them: judged against the
     // folder with what the copies left in it hold, before any of those is
     // moved in, as the check before the build judges them.
+    LeftCopies leftCopies;
     Holdings held;
     std::vector<Fd> open;
-    if (const int failed = holdingsHere(leftCopies, &held, &open)) return failed;
-    const EarlierPlan plan = planEarlier(originals(), held);
-    earlierAll_ = plan.earlier;
-    if (plan.stop != EarlierPlan::Stop::None) {
-        // What the disk allows is said first, as the check before the build
-        // says it, where what the user is asked to do leads to files moved in.
-        if (!refusedFirst(plan)) {
-            int error = 0;
-            if (const int failed = trialOfTheDisk(true, &error)) return failed;
-            if (error == kNoMoveWithoutReplace) return refuseNoMoves(leftCopies, plan);
-            if (error == kPermissionsRefused)
-                return fail(cannotInstall() + ". " + asItWas(true) + "." + causeText(error));
-            if (error)
-                return fail("Impossibile controllare se il disco della cartella del programma " + r_.target +
-                            " può ricevere i file dell'aggiornamento. " + asItWas(true) + "." + causeText(error));
-        }
-        return refusePlan(plan, held);
-    }
+    EarlierPlan plan;
+    if (const int failed = planExisting(&leftCopies, &held, &open, &plan)) return failed;
+    // What the disk allows is said first, as the check before the build says
+    // it, where what the user is asked to do leads to files moved in.
+    if (plan.stop != EarlierPlan::Stop::None) return refuseBeforeCopying(leftCopies, plan, held, true);
     open.clear();
     if (leftCopies.ready)
         if (const int failed = completeCopy(kReady, false, false, leftCopies, plan)) return failed;
@@ -139,13 +127,14 @@ int Installer::update() {
     mergeTree(&wanted, added);
 
     if (!wanted.empty()) {
-        if (sys::mkdirat(folder_.get(), kCopying, 0700) != 0) return fail(copyFailed + unchanged() + causeText(errno));
+        if (sys::mkdirat(folder_.get(), kCopying, 0700) != 0)
+            return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(errno));
         copyListed_ = false;
         Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!copy) {
             const int error = errno;
             dropPrepared();
-            return fail(copyFailed + unchanged() + causeText(error));
+            return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
         }
         // A disk on which nothing could be moved in is told before
         // anything is copied, never after a whole copy that would wait
@@ -154,7 +143,7 @@ int Installer::update() {
             copy.reset();
             dropPrepared();
             if (error == kNoMoveWithoutReplace) return refuseNoMoves(leftCopies, plan);
-            return fail(copyFailed + unchanged() + causeText(error));
+            return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
         }
         if (!earlier.empty())
             talk_.say("Kavelto: copia nella cartella " + r_.target + " degli archivi trovati in " + r_.build + "...");
@@ -165,11 +154,11 @@ int Installer::update() {
             copy.reset();
             dropPrepared();
             return fail(copyFailed +
-                        (earlier.empty() ? unchanged()
+                        (earlier.empty() ? install::unchanged(story_, r_.build)
                                          : " " + asItWas(true) +
                                                ", perché il programma non parta con una parte sola degli "
                                                "archivi: " +
-                                               kept()) +
+                                               archivesKept(r_.build)) +
                         problemText(p, from, "copiare"));
         }
         std::vector<Entry> copied;
@@ -177,7 +166,7 @@ int Installer::update() {
         if (!disagrees.empty()) {
             copy.reset();
             dropPrepared();
-            return fail(copyFailed + unchanged() + disagrees);
+            return fail(copyFailed + install::unchanged(story_, r_.build) + disagrees);
         }
         // Compared with the original: its list goes in last, and with it
         // the copy is whole. It names the copy's own files, by number too.
@@ -185,12 +174,12 @@ int Installer::update() {
         if (const int error = writeWholeList(removal_, copy.get(), copied)) {
             copy.reset();
             dropPrepared();
-            return fail(copyFailed + unchanged() + causeText(error));
+            return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
         }
     }
     if (const Failure failure = copyPrograms(folder_.get())) {
         dropPrepared();
-        return fail(failure.head + unchanged() + failure.cause);
+        return fail(failure.head + install::unchanged(story_, r_.build) + failure.cause);
     }
     if (!wanted.empty()) step("copy whole");
 
@@ -200,7 +189,7 @@ int Installer::update() {
     if (!*folder) {
         const int error = errno;
         dropPrepared();
-        return fail(copyFailed + unchanged() + causeText(error));
+        return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
     }
     if (!wanted.empty()) {
         auto copy =
@@ -285,7 +274,7 @@ int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const P
     const std::vector<std::string>& programsIn = back.programsIn;
     if (!copyIn && programsIn.empty()) {
         dropPrepared();
-        return fail(text + unchanged() + problemText(p, r_.target, "spostare"));
+        return fail(text + install::unchanged(story_, r_.build) + problemText(p, r_.target, "spostare"));
     }
     // Where a part of the copy is in the folder, the rest stays for the next
     // run to move in; else the copy goes, as far as it can.

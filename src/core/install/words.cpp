@@ -1,3 +1,8 @@
+// What the installer and the program's folder check say of users, groups,
+// permissions and the system's errors, in Italian, and the one printing of
+// an advice and its commands (words.h), with the one quoting of their paths.
+// Words only: nothing here changes a disk (an administrator's command is
+// checked, by command_check.h, before it is printed).
 #include "install/words.h"
 
 #include <grp.h>

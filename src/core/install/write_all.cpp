@@ -1,3 +1,7 @@
+// The one loop that writes a whole buffer (write_all.h): what the call takes
+// is counted off, a descriptor that is not ready is waited for, an
+// interruption is tried again a few times, and anything else is the answer.
+// It writes only the bytes it is given, through the call it is given.
 #include "install/write_all.h"
 
 #include <poll.h>
