@@ -849,8 +849,7 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
             place.file.reset();
             if (error == 0 || error == kAgain) continue;
             if (error == kNotSafely || error == kOtherName) return refuse(notSafelyText(path, error == kOtherName));
-            return refuse(
-                leftLockText(path, place.owner, writerGone(place), error, &folder, asideOfLock(dir, path)));
+            return refuse(leftLockText(path, place.owner, writerGone(place), error, &folder, asideOfLock(dir, path)));
         }
         case LockPlace::Running:
             return refuse(runningCopyText());

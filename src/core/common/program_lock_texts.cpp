@@ -109,13 +109,14 @@ QString removeAdvice(const QString& path, bool writerGone, const struct ::stat* 
                      const QString& aside = QString(), uid_t owner = 0) {
     const QString command =
         ownFolder(st) && ::geteuid() != 0 && !aside.isEmpty()
-            ? advised(QString::fromUtf8("metterlo da parte, senza bisogno di un amministratore, con un altro nome nella "
-                                        "stessa cartella (resta dell'utente \"%1\")")
-                          .arg(ownerName(owner)),
-                      install::ownCommand({plain("mv"), plain("-n"), plain("-T"), plain("--"),
-                                           pathWord(path, install::Word::Kind::Entry),
-                                           pathWord(aside, install::Word::Kind::Entry)}),
-                      QString::fromUtf8("poi avviare di nuovo il programma. Il file non contiene dati dell'officina."))
+            ? advised(
+                  QString::fromUtf8("metterlo da parte, senza bisogno di un amministratore, con un altro nome nella "
+                                    "stessa cartella (resta dell'utente \"%1\")")
+                      .arg(ownerName(owner)),
+                  install::ownCommand({plain("mv"), plain("-n"), plain("-T"), plain("--"),
+                                       pathWord(path, install::Word::Kind::Entry),
+                                       pathWord(aside, install::Word::Kind::Entry)}),
+                  QString::fromUtf8("poi avviare di nuovo il programma. Il file non contiene dati dell'officina."))
             : advised(QString::fromUtf8("un amministratore toglie il file"),
                       install::adminCommand({plain("rm"), pathWord(path, install::Word::Kind::Entry)}),
                       QString::fromUtf8("poi avviare di nuovo il programma. Il file non contiene dati dell'officina."));

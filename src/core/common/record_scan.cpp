@@ -136,9 +136,8 @@ std::vector<install::Command> ownJournalCopy(const QString& journal) {
                                                              : QFile::encodeName(folderInfo.fileName()).toStdString();
     std::string aside;
     for (int n = 1; n < 1000 && aside.empty(); ++n) {
-        const std::string candidate =
-            QFile::encodeName(base).toStdString() + (base.endsWith(QLatin1Char('/')) ? "" : "/") +
-            install::asideName(name, n);
+        const std::string candidate = QFile::encodeName(base).toStdString() +
+                                      (base.endsWith(QLatin1Char('/')) ? "" : "/") + install::asideName(name, n);
         struct ::stat st {};
         if (::lstat(candidate.c_str(), &st) == 0) continue;
         if (errno != ENOENT) return {};
@@ -148,9 +147,8 @@ std::vector<install::Command> ownJournalCopy(const QString& journal) {
     const std::string from = QFile::encodeName(file.absoluteFilePath()).toStdString();
     const std::string kept = aside + "/" + QFile::encodeName(file.fileName()).toStdString();
     return {install::ownCommand({Word::plain("mkdir"), Word::plain("--"), Word::path(aside)}),
-            install::ownCommand(
-                {Word::plain("mv"), Word::plain("-n"), Word::plain("-T"), Word::plain("--"), Word::entry(from),
-                 Word::entry(kept)}),
+            install::ownCommand({Word::plain("mv"), Word::plain("-n"), Word::plain("-T"), Word::plain("--"),
+                                 Word::entry(from), Word::entry(kept)}),
             install::ownCommand({Word::plain("cp"), Word::plain("--preserve=mode,timestamps"), Word::plain("-n"),
                                  Word::plain("--"), Word::path(kept), Word::path(from)}),
             install::ownCommand({Word::plain("cmp"), Word::plain("--"), Word::path(kept), Word::path(from)})};
@@ -202,21 +200,23 @@ QString blockingJournalText(const QString& path) {
                                  .arg(owner, QString::fromUtf8(ifMoved));
         install::Advice advice = install::oneWay(lead.toStdString(), {giveBack}, then.toStdString());
         // A file this user can read: a copy of its own can take its place.
-        const std::vector<install::Command> copy = readable ? ownJournalCopy(journal) : std::vector<install::Command>();
+        // Root's "sudo" adds nothing: the administrator's command is its own.
+        const std::vector<install::Command> copy =
+            readable && ::geteuid() != 0 ? ownJournalCopy(journal) : std::vector<install::Command>();
         if (!copy.empty())
             advice = install::orElse(
-                advice, install::oneWay(QString::fromUtf8(
-                                            "senza bisogno di un amministratore, chiudere il programma e mettere il "
-                                            "file in una cartella nuova, fuori da quella dell'archivio, e al suo "
-                                            "posto una sua copia dell'utente \"%1\", che il programma usa allo "
-                                            "stesso modo,")
-                                            .arg(me)
-                                            .toStdString(),
-                                        copy,
-                                        QString::fromUtf8("poi avviare il programma e riprovare. Il file messo da "
-                                                          "parte resta dell'utente \"%1\".")
-                                            .arg(owner)
-                                            .toStdString()));
+                advice, install::oneWay(
+                            QString::fromUtf8("senza bisogno di un amministratore, chiudere il programma e mettere il "
+                                              "file in una cartella nuova, fuori da quella dell'archivio, e al suo "
+                                              "posto una sua copia dell'utente \"%1\", che il programma usa allo "
+                                              "stesso modo,")
+                                .arg(me)
+                                .toStdString(),
+                            copy,
+                            QString::fromUtf8("poi avviare il programma e riprovare. Il file messo da "
+                                              "parte resta dell'utente \"%1\".")
+                                .arg(owner)
+                                .toStdString()));
         return QString::fromStdString(install::adviceText(advice));
     };
     switch (RecordFile::blockingJournalKind(path)) {

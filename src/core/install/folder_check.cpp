@@ -597,18 +597,17 @@ private:
     // The way this user takes alone, with its own rights, where what keeps the
     // program folder from being used is another user's `what` (the folder or
     // link at `path`, of `owner`) in a folder this user can change: it gets
-    // another name in that folder, and what it holds stays as it is, its
-    // owner's; the next run makes the program folder anew. Empty where this
+    // another name in that folder (`link`: a link), and what it holds stays
+    // as it is, its owner's; the next run makes the program folder anew. Empty where this
     // user cannot rename it there. Another way after the message, which ends
     // with a sentence.
-    std::string asideWay(const std::string& path, const std::string& what, uid_t owner) {
+    std::string asideWay(const std::string& path, const std::string& what, uid_t owner, bool link = false) {
         if (me_ == 0 || owner == me_) return {};
         const std::string aside = asideBeside(path);
         if (aside.empty()) return {};
         return "\n" + advised("Oppure, senza bisogno di un amministratore, mettere da parte " + what + ", " +
-                                  ofOwner(owner) +
-                                  ", con un altro nome nella stessa cartella (quello che contiene resta com'è, " +
-                                  ofOwner(owner) + ", che lo può riprendere),",
+                                  ofOwner(owner) + ", con un altro nome nella stessa cartella" +
+                                  (link ? std::string() : " (quello che contiene resta com'è, a chi appartiene)") + ",",
                               {renameAside(path, aside)},
                               "poi avviare di nuovo: la cartella del programma sarà creata nuova, vuota.");
     }
@@ -705,7 +704,7 @@ private:
                 "Indicare un'altra cartella con KAVELTO_HOME, oppure chiedere a un amministratore di "
                 "controllare il collegamento ed eliminarlo, se non serve,";
             return advisedLast(text, {adminCommand({Word::plain("rm"), Word::entry(w_.at)})}) +
-                   asideWay(w_.at, "il collegamento " + w_.at, w_.owner);
+                   asideWay(w_.at, "il collegamento " + w_.at, w_.owner, true);
         }
         case Stop::Loop:
             return "Impossibile usare la cartella del programma " + given_ + ": " + causeOf(ELOOP) + " (da " + w_.at +
@@ -804,11 +803,10 @@ private:
                     ". Oppure, solo se l'officina passa all'utente " + user_ +
                     ", che da ora in poi la userà al posto dell'utente " + writers.owner +
                     ", un amministratore gli assegna la cartella, con tutto quello che contiene,";
-                return advised(
-                           text,
-                           {adminCommand(
-                               {Word::plain("chown"), Word::plain("-R"), Word::value(user_), Word::tree(path)})},
-                           "Altrimenti indicare un'altra cartella con KAVELTO_HOME.") +
+                return advised(text,
+                               {adminCommand(
+                                   {Word::plain("chown"), Word::plain("-R"), Word::value(user_), Word::tree(path)})},
+                               "Altrimenti indicare un'altra cartella con KAVELTO_HOME.") +
                        asideWay(path, "la cartella del programma " + path, folder->st_uid);
             }
             if (!writers.whom.empty()) {
@@ -1077,17 +1075,18 @@ private:
         }
         if (copy.empty() || aside.empty()) return {};
         return "\n" +
-               advised("Oppure, senza bisogno di un amministratore e con il programma chiuso, copiare la cartella del "
-                       "programma in una cartella nuova dell'utente " +
-                           user_ +
-                           ", che prende il suo posto, e mettere da parte quella di ora con un altro nome accanto (i "
-                           "file " +
-                           ofOwner(owner) + " vi restano com'erano),",
-                       {ownCommand({Word::plain("cp"), Word::plain("-R"), Word::plain("-P"), Word::plain("-n"),
-                                    Word::plain("-T"), Word::plain("--preserve=mode,timestamps"), Word::plain("--"),
-                                    Word::entry(top.path), Word::entry(copy)}),
-                        renameAside(top.path, aside), renameAside(copy, top.path)},
-                       "poi avviare di nuovo.");
+               advised(
+                   "Oppure, senza bisogno di un amministratore e con il programma chiuso, copiare la cartella del "
+                   "programma in una cartella nuova dell'utente " +
+                       user_ +
+                       ", che prende il suo posto, e mettere da parte quella di ora con un altro nome accanto (i "
+                       "file " +
+                       ofOwner(owner) + " vi restano com'erano),",
+                   {ownCommand({Word::plain("cp"), Word::plain("-R"), Word::plain("-P"), Word::plain("-n"),
+                                Word::plain("-T"), Word::plain("--preserve=mode,timestamps"), Word::plain("--"),
+                                Word::entry(top.path), Word::entry(copy)}),
+                    renameAside(top.path, aside), renameAside(copy, top.path)},
+                   "poi avviare di nuovo.");
     }
 
     const std::string& given_;
