@@ -12,11 +12,14 @@
 
 #include <functional>
 #include <grp.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/program_lock.h"
 #include "common/program_lock_texts.h"
+#include "install/folder_check.h"
 #include "support/test_files.h"
 
 using namespace kv;
@@ -128,6 +131,70 @@ TEST(LockCommandsTest, AnAdministratorsCommandIsPrintedOnlyWhereNoPathRunsThroug
                 << said.toStdString();
         }
     }
+}
+
+// Another user's lock file in the user's own program folder, which the user
+// cannot read: an administrator's "sudo rm" would run through the user's own
+// folder, so the message gives the user's own command instead, which sets the
+// file aside under a name beside it that nothing stands at. Typed as printed,
+// with /bin/sh, as the user, it lets the next start take the lock, and the
+// folder check passes over the lock files set aside. A lock left that the
+// user could not remove from its own folder is set aside the same way.
+TEST(LockCommandsTest, AnotherUsersLockInTheUsersOwnFolderGoesAsideByTheUsersOwnCommand) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root: no lock file of another user can be made";
+    QTemporaryDir base(QStringLiteral("/tmp/kavelto-comandi-XXXXXX"));
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString mine = base.path() + QStringLiteral("/mine");
+    ASSERT_TRUE(QDir().mkpath(mine));
+    const QString lock = mine + QStringLiteral("/Kavelto.lock");
+    const QString earlier = mine + QStringLiteral("/Kavelto.lock-da-controllare");
+    for (const QString& file : {lock, earlier}) {
+        ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(file, "1\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 1, 1), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), kNobody, kNobody), 0);
+    const auto start = [&] {
+        return saidByNobody([&] {
+            const std::string folder = install::checkProgramFolder(QFile::encodeName(mine).toStdString()).refusal;
+            ProgramLock held(mine);
+            QString why;
+            return QString::fromStdString(folder) + QStringLiteral("|") +
+                   (takeProgramLock(held, &why) ? QStringLiteral("taken") : why);
+        });
+    };
+    const QString refused = start();
+    ASSERT_TRUE(refused.startsWith(QStringLiteral("|"))) << refused.toStdString();
+    EXPECT_FALSE(refused.contains(QStringLiteral("  sudo "))) << refused.toStdString();
+    const QString command = QStringLiteral("mv -n -T -- '%1' '%2-2'").arg(lock, earlier);
+    ASSERT_TRUE(refused.contains(QStringLiteral("\n  %1\n").arg(command))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QString::fromUtf8("(resta dell'utente \"daemon\")"))) << refused.toStdString();
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0 || ::chdir("/") != 0)
+            ::_exit(97);
+        const QByteArray line = command.toUtf8();
+        ::execl("/bin/sh", "sh", "-c", line.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(start(), QStringLiteral("|taken"));
+    EXPECT_TRUE(QFileInfo::exists(earlier + QStringLiteral("-2")));
+    EXPECT_TRUE(QFileInfo::exists(earlier));
+
+    // A lock left in the user's own folder that the system would not let the
+    // user remove: set aside the same way, never by an administrator's command.
+    const struct ::stat st = statOf(mine);
+    const QString left =
+        saidByNobody([&] { return leftLockText(lock, 1, true, EBUSY, &st, earlier + QStringLiteral("-3")); });
+    EXPECT_FALSE(left.contains(QStringLiteral("  sudo "))) << left.toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("\n  mv -n -T -- '%1' '%2-3'\n").arg(lock, earlier)))
+        << left.toStdString();
 }
 
 }  // namespace

@@ -1888,6 +1888,115 @@ TEST_F(RecordFileTest, AJournalOfRootIsGivenBackByACommandOnlyWhereTheUserCannot
 
 namespace {
 
+// What `make` returns, made by the user `user` in a child of its own.
+QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make) {
+    int ends[2];
+    if (::pipe(ends) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
+            ::_exit(97);
+        const QByteArray text = make();
+        for (qsizetype done = 0; done < text.size();) {
+            const ssize_t n = ::write(ends[1], text.constData() + done, size_t(text.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    const QByteArray said = kvtest::readChildPipe(ends[0], pid);
+    ::close(ends[0]);
+    return said;
+}
+
+// Runs `line` with /bin/sh as the user `user` types it: true when it ended
+// with status 0.
+bool typedAs(uid_t user, const QString& line) {
+    const QByteArray command = line.toUtf8();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0 ||
+            ::chdir("/") != 0)
+            ::_exit(97);
+        ::execl("/bin/sh", "sh", "-c", command.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// Root's readable journal in a folder of the user's own, which no
+// administrator's command may give back (the user could put a link at its
+// name first): the message gives the user's own commands, which take the
+// journal out into a new folder beside the archive's and put a copy of the
+// user's in its place. Typed as printed, with /bin/sh, as the user, the next
+// open takes the record back from that copy, and root's file stays, set aside.
+// Typed again, they stop at the first and change nothing.
+TEST_F(RecordFileTest, AJournalOfRootInTheUsersOwnFolderIsTakenBackByTheUsersOwnCommands) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not run as root: no journal of another user can be made";
+    constexpr uid_t nobody = 65534;
+    QTemporaryDir base(QStringLiteral("/tmp/kavelto-giornale-XXXXXX"));
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString home = base.path() + QStringLiteral("/casa");
+    const QString folder = home + QStringLiteral("/officina");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString archive = folder + QStringLiteral("/Prova.pro");
+    const QByteArray before = rec('a') + rec('b');
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(archive, before));
+    const QByteArray whole = journalOf(archive, 2, rec('N'));
+    ASSERT_FALSE(whole.isEmpty());
+    const QString journal = RecordFile::journalPathOf(archive);
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, whole));  // root's, readable by all
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0644), 0);
+    const QByteArray cutOff = rec('a') + "NNNNbbbb";
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(archive, cutOff));
+    for (const QString& path : {home, folder, archive})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    const auto opened = [&] {
+        return QString::fromUtf8(madeAs(nobody, [&] {
+            RecordFile f(archive, 8);
+            return f.open() ? QByteArray("opened") : blockingJournalText(archive).toUtf8();
+        }));
+    };
+    const QString said = opened();
+    EXPECT_FALSE(said.contains(QStringLiteral("  sudo "))) << said.toStdString();
+    const QString aside = home + QStringLiteral("/officina-da-controllare");
+    const QString kept = aside + QStringLiteral("/Prova.pro.jrn");
+    const QStringList commands = {
+        QStringLiteral("mkdir -- '%1'").arg(aside),
+        QStringLiteral("mv -n -T -- '%1' '%2'").arg(journal, kept),
+        QStringLiteral("cp --preserve=mode,timestamps -n -- '%1' '%2'").arg(kept, journal),
+        QStringLiteral("cmp -- '%1' '%2'").arg(kept, journal),
+    };
+    QStringList own;
+    for (const QString& line : said.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("  ")) && !line.startsWith(QStringLiteral("  sudo "))) own << line.mid(2);
+    ASSERT_EQ(own, commands) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8("chiudere il programma"))) << said.toStdString();
+
+    for (const QString& line : commands) ASSERT_TRUE(typedAs(nobody, line)) << line.toStdString();
+    EXPECT_EQ(opened(), QStringLiteral("opened"));
+    EXPECT_EQ(kvtest::readFile(archive), before);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    struct ::stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(kept).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(kvtest::readFile(kept), whole);
+
+    EXPECT_FALSE(typedAs(nobody, commands[0]));
+    EXPECT_FALSE(typedAs(nobody, commands[1]));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(kvtest::readFile(archive), before);
+}
+
+namespace {
+
 // How a child process ran under a limit on the size of the files it writes.
 struct LimitedRun {
     bool exited = false;  // it ended by itself (not by a signal)

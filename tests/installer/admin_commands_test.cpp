@@ -8,10 +8,13 @@
 // tried directly on small folders, then through each message that prints such
 // a command, from the set-ups of the folder check, the lock and the install;
 // each command printed is judged again here, by a walk of its own.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <sstream>
@@ -147,6 +150,33 @@ std::vector<std::string> adminLines(const std::string& text) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("  sudo ", 0) == 0) out.push_back(line.substr(2));
     return out;
+}
+
+// The lines of `text` that are commands of the user's own (indented by two
+// blanks, no "sudo").
+std::vector<std::string> ownLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  ", 0) == 0 && line.rfind("  sudo ", 0) != 0) out.push_back(line.substr(2));
+    return out;
+}
+
+// Runs `line` as the user nobody types it, with /bin/sh: true when it ended
+// with status 0.
+bool typedByNobody(const std::string& line) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0 || ::chdir("/") != 0)
+            ::_exit(97);
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class AdminCommandsTest : public ::testing::Test {
@@ -433,6 +463,192 @@ TEST_F(AdminCommandsTest, EveryMessageThatPrintsOnePrintsItOnlyWhereNoPathRunsTh
                                                tmp / "mine" + ", nel percorso di ";
             EXPECT_NE(out.failed.find(kept), std::string::npos) << out.failed;
         }
+    }
+}
+
+// Where the administrator's command of a folder check's message is kept back,
+// because what it names lies in a folder of the user's own, the message gives
+// the commands the user types with its own rights, where there are any:
+// another user's folder or link goes aside under another name beside it (the
+// next run makes the program folder anew), and a program folder of the user's
+// own that holds other users' files is copied whole into a new folder that
+// takes its place, the old one set aside. Each row is a shape on disk: the
+// commands printed are typed as printed, with /bin/sh, as the user, and the
+// next check goes on. Where no command of the user's own can help, the words
+// still say what the user or an administrator can do. No message prints an
+// administrator's command through a folder the user can change.
+TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnCommandsLeadOn) {
+    if (!root()) GTEST_SKIP() << "Not root: root's and another user's things cannot be made for the user to meet.";
+    struct Row {
+        const char* what;
+        std::function<void(const std::string& home)> make;             // the shape, in the user's folder `home`
+        std::string target;                                            // "~" the user's folder
+        std::vector<std::string> own;                                  // the user's own commands printed
+        std::string says;                                              // where none is: what the words say
+        std::function<void(const std::string& home)> after = nullptr;  // what the commands left
+    };
+    const std::string p = tmp.path();
+    const std::vector<Row> rows = {
+        {"another user's link on the path",
+         [&](const std::string& h) {
+             makeLink(p + "/rootdir", h + "/via");
+             giveTo(h + "/via", kOther, kOther);
+         },
+         "~/via/Kavelto",
+         {"mv -n -T -- '~/via' '~/via-da-controllare'"}},
+        {"root's folder of mode 0700 that holds it",
+         [](const std::string& h) {
+             makeFolder(h + "/r700/officina");
+             setMode(h + "/r700", 0700);
+         },
+         "~/r700/officina",
+         {"mv -n -T -- '~/r700' '~/r700-da-controllare'"}},
+        {"root's folder of mode 0700 further up, a name set aside there already",
+         [](const std::string& h) {
+             makeFolder(h + "/r700/officina");
+             setMode(h + "/r700", 0700);
+             makeFolder(h + "/r700-da-controllare");
+         },
+         "~/r700/officina/Kavelto",
+         {"mv -n -T -- '~/r700' '~/r700-da-controllare-2'"}},
+        {"another user's folder",
+         [](const std::string& h) {
+             writeText(h + "/altrui/Clienti.pro", "the other workshop's customers");
+             giveTo(h + "/altrui", kOther, kOther);
+         },
+         "~/altrui",
+         {"mv -n -T -- '~/altrui' '~/altrui-da-controllare'"},
+         "",
+         [](const std::string& h) {
+             EXPECT_EQ(readText(h + "/altrui-da-controllare/Clienti.pro"), "the other workshop's customers");
+         }},
+        {"root's folder all users write",
+         [](const std::string& h) { makeFolder(h + "/open777", 0777); },
+         "~/open777",
+         {"mv -n -T -- '~/open777' '~/open777-da-controllare'"}},
+        {"root's folder all users write, further up",
+         [](const std::string& h) {
+             makeFolder(h + "/w777/sub/Kav");
+             setMode(h + "/w777", 0777);
+         },
+         "~/w777/sub/Kav",
+         {"mv -n -T -- '~/w777' '~/w777-da-controllare'"}},
+        {"root's folder users enter but cannot read, where it would be made",
+         [](const std::string& h) { makeFolder(h + "/passage711", 0711); },
+         "~/passage711/officina",
+         {"mv -n -T -- '~/passage711' '~/passage711-da-controllare'"}},
+        {"root's folder",
+         [](const std::string& h) { makeFolder(h + "/closed"); },
+         "~/closed",
+         {"mv -n -T -- '~/closed' '~/closed-da-controllare'"}},
+        {"root's folder it would be made in",
+         [](const std::string& h) { makeFolder(h + "/closed"); },
+         "~/closed/officina",
+         {"mv -n -T -- '~/closed' '~/closed-da-controllare'"}},
+        {"root's folder left by sudo, with archives",
+         [](const std::string& h) {
+             writeText(h + "/shut/Clienti.pro", "the workshop's customers");
+             setMode(h + "/shut", 0700);
+         },
+         "~/shut",
+         {"mv -n -T -- '~/shut' '~/shut-da-controllare'"},
+         "",
+         [](const std::string& h) {
+             EXPECT_EQ(readText(h + "/shut-da-controllare/Clienti.pro"), "the workshop's customers");
+         }},
+        {"the user's folder that holds root's files and folders",
+         [](const std::string& h) {
+             writeText(h + "/Kav/Clienti.pro", "the workshop's customers");
+             writeText(h + "/Kav/Documenti_Allegati/12/fattura.pdf", "an attachment");
+             writeText(h + "/Kav/nota.txt", "the user's note");
+             giveTo(h + "/Kav", kNobody, kNobody);
+             giveTo(h + "/Kav/nota.txt", kNobody, kNobody);
+             makeFolder(h + "/Kav-copia");
+         },
+         "~/Kav",
+         {"cp -R -P -n -T --preserve=mode,timestamps -- '~/Kav' '~/Kav-copia-2'",
+          "mv -n -T -- '~/Kav' '~/Kav-da-controllare'", "mv -n -T -- '~/Kav-copia-2' '~/Kav'"},
+         "",
+         [](const std::string& h) {
+             EXPECT_EQ(readText(h + "/Kav/Clienti.pro"), "the workshop's customers");
+             EXPECT_EQ(readText(h + "/Kav/Documenti_Allegati/12/fattura.pdf"), "an attachment");
+             EXPECT_EQ(readText(h + "/Kav/nota.txt"), "the user's note");
+             struct stat st {};
+             ASSERT_EQ(::lstat((h + "/Kav-da-controllare/Clienti.pro").c_str(), &st), 0);
+             EXPECT_EQ(st.st_uid, 0u);
+             EXPECT_EQ(readText(h + "/Kav-da-controllare/Clienti.pro"), "the workshop's customers");
+         }},
+        {"the user's folder that holds another user's file and another user's lock set aside",
+         [](const std::string& h) {
+             writeText(h + "/Kav/Clienti.pro", "the workshop's customers");
+             writeText(h + "/Kav/Kavelto.lock-da-controllare", "1\n");
+             giveTo(h + "/Kav", kNobody, kNobody);
+             giveTo(h + "/Kav/Clienti.pro", kOther, kOther);
+             giveTo(h + "/Kav/Kavelto.lock-da-controllare", kOther, kOther);
+         },
+         "~/Kav",
+         {"cp -R -P -n -T --preserve=mode,timestamps -- '~/Kav' '~/Kav-copia'",
+          "mv -n -T -- '~/Kav' '~/Kav-da-controllare'", "mv -n -T -- '~/Kav-copia' '~/Kav'"}},
+        {"the user's folder that holds a file of root's it cannot read",
+         [](const std::string& h) {
+             writeText(h + "/Kav/Clienti.pro", "the workshop's customers");
+             setMode(h + "/Kav/Clienti.pro", 0600);
+             giveTo(h + "/Kav", kNobody, kNobody);
+         },
+         "~/Kav",
+         {},
+         "Un amministratore restituisce all'utente la cartella e tutto quello che contiene; il comando non è "
+         "scritto qui"},
+        {"root's folder users enter but cannot read, that holds it",
+         [](const std::string& h) {
+             makeFolder(h + "/given711/officina");
+             giveTo(h + "/given711/officina", kNobody, kNobody);
+             setMode(h + "/given711", 0711);
+         },
+         "~/given711/officina",
+         {},
+         "Un amministratore lo concede; il comando non è scritto qui"},
+    };
+    Child nobody;
+    nobody.asNobody = true;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row& row = rows[k];
+        SCOPED_TRACE(row.what);
+        const std::string home = tmp / ("casa" + std::to_string(k));
+        ASSERT_NO_FATAL_FAILURE(makeFolder(home));
+        giveTo(home, kNobody, kNobody);
+        ASSERT_NO_FATAL_FAILURE(row.make(home));
+        const auto expand = [&](std::string text) {
+            for (size_t at; (at = text.find('~')) != std::string::npos;) text.replace(at, 1, home);
+            return text;
+        };
+        const std::string target = expand(row.target);
+        const Outcome out = runCheck(target, {}, nobody);
+        ASSERT_EQ(out.rc, 1) << out.failed;
+        EXPECT_EQ(adminLines(out.failed), std::vector<std::string>()) << out.failed;
+        EXPECT_EQ(unsafeCommands(out.failed), "") << out.failed;
+        std::vector<std::string> own;
+        for (const std::string& command : row.own) own.push_back(expand(command));
+        ASSERT_EQ(ownLines(out.failed), own) << out.failed;
+        if (own.empty()) {
+            EXPECT_NE(out.failed.find(row.says), std::string::npos) << out.failed;
+            continue;
+        }
+        for (const std::string& command : own) ASSERT_TRUE(typedByNobody(command)) << command << "\n" << out.failed;
+        const Outcome next = runCheck(target, {}, nobody);
+        EXPECT_EQ(next.failed, "");
+        EXPECT_EQ(next.rc, 0);
+        if (row.after) row.after(home);
+        // Typed again, the same commands replace and remove nothing.
+        const std::string before = listing(home);
+        for (const std::string& command : own)
+            if (!typedByNobody(command)) break;
+        std::istringstream again(listing(home));
+        std::vector<std::string> after;
+        for (std::string line; std::getline(again, line);) after.push_back(line);
+        std::istringstream lines(before);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line << " is gone";
     }
 }
 

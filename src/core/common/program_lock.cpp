@@ -10,6 +10,7 @@
 #include "common/program_lock_texts.h"
 #include "install/fd.h"
 #include "install/folder_lock.h"
+#include "install/install_names.h"
 #include "install/sys.h"
 #include "install/write_all.h"
 
@@ -742,12 +743,28 @@ bool writerGone(const LockPlace& place) {
     return writerOf(place.content, &error) == Writer::Gone;
 }
 
-// What the program says of what stands at the lock file's place, which keeps
-// it from starting.
-QString lockPlaceText(const QString& path, const LockPlace& place) {
+// The name beside the lock file, in the folder open on `dir`, that the advice
+// gives another user's lock file to set it aside (the first of its names set
+// aside that nothing stands at), by its full path; empty where the folder
+// cannot be asked.
+QString asideOfLock(int dir, const QString& path) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = install::asideName(kLockName, n);
+        struct ::stat st {};
+        if (statAt(dir, name.c_str(), &st) == 0) continue;
+        if (errno != ENOENT) return QString();
+        return QFileInfo(path).absolutePath() + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(name));
+    }
+    return QString();
+}
+
+// What the program says of what stands at the lock file's place, in the
+// folder open on `dir` (`folder`, as fstat shows it), which keeps it from
+// starting.
+QString lockPlaceText(const QString& path, const LockPlace& place, int dir, const struct ::stat& folder) {
     switch (place.kind) {
     case LockPlace::Unreadable:
-        return unreadableLockText(path, place.owner);
+        return unreadableLockText(path, place.owner, &folder, asideOfLock(dir, path));
     case LockPlace::NotALock:
         return notALockText(path, place.mode);
     case LockPlace::Unknown:
@@ -832,12 +849,12 @@ bool takeProgramLock(ProgramLock& lock, QString* refusal) {
             place.file.reset();
             if (error == 0 || error == kAgain) continue;
             if (error == kNotSafely || error == kOtherName) return refuse(notSafelyText(path, error == kOtherName));
-            return refuse(leftLockText(path, place.owner, writerGone(place), error, &folder));
+            return refuse(leftLockText(path, place.owner, writerGone(place), error, &folder, asideOfLock(dir, path)));
         }
         case LockPlace::Running:
             return refuse(runningCopyText());
         default:
-            return refuse(lockPlaceText(path, place));
+            return refuse(lockPlaceText(path, place, dir, folder));
         }
     }
     return refuse(runningCopyText());

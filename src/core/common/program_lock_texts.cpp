@@ -101,12 +101,25 @@ QString readOnlyAdvice() {
         "poi avviare di nuovo il programma.");
 }
 
-// Removing a lock file loses nothing: it holds no data of the workshop.
-QString removeAdvice(const QString& path, bool writerGone) {
+// Removing a lock file loses nothing: it holds no data of the workshop. In a
+// folder of this user's own (`st`), an administrator's command would run
+// through it: the user sets the file aside itself, with another name beside
+// it (`aside`), its owner's still (`owner`).
+QString removeAdvice(const QString& path, bool writerGone, const struct ::stat* st = nullptr,
+                     const QString& aside = QString(), uid_t owner = 0) {
     const QString command =
-        advised(QString::fromUtf8("un amministratore toglie il file"),
-                install::adminCommand({plain("rm"), pathWord(path, install::Word::Kind::Entry)}),
-                QString::fromUtf8("poi avviare di nuovo il programma. Il file non contiene dati dell'officina."));
+        ownFolder(st) && ::geteuid() != 0 && !aside.isEmpty()
+            ? advised(
+                  QString::fromUtf8("metterlo da parte, senza bisogno di un amministratore, con un altro nome nella "
+                                    "stessa cartella (resta dell'utente \"%1\")")
+                      .arg(ownerName(owner)),
+                  install::ownCommand({plain("mv"), plain("-n"), plain("-T"), plain("--"),
+                                       pathWord(path, install::Word::Kind::Entry),
+                                       pathWord(aside, install::Word::Kind::Entry)}),
+                  QString::fromUtf8("poi avviare di nuovo il programma. Il file non contiene dati dell'officina."))
+            : advised(QString::fromUtf8("un amministratore toglie il file"),
+                      install::adminCommand({plain("rm"), pathWord(path, install::Word::Kind::Entry)}),
+                      QString::fromUtf8("poi avviare di nuovo il programma. Il file non contiene dati dell'officina."));
     return writerGone ? command.left(1).toUpper() + command.mid(1)
                       : QString::fromUtf8("Se nessuna copia del programma \u00e8 aperta, ") + command;
 }
@@ -130,7 +143,8 @@ QString runningCopyText() {
         "Chiudere l'altra copia del programma prima di avviarne una nuova.");
 }
 
-QString leftLockText(const QString& path, uid_t ownerId, bool gone, int error, const struct ::stat* st) {
+QString leftLockText(const QString& path, uid_t ownerId, bool gone, int error, const struct ::stat* st,
+                     const QString& aside) {
     const QString folder = QFileInfo(path).absolutePath();
     const QString owner = ownerName(ownerId);
     const QString whose =
@@ -163,7 +177,7 @@ QString leftLockText(const QString& path, uid_t ownerId, bool gone, int error, c
             why = QString::fromUtf8("nella cartella %1 ogni utente pu\u00f2 togliere solo i propri file").arg(folder);
         else
             why = causeText(error);
-        advice = removeAdvice(path, gone);
+        advice = removeAdvice(path, gone, st, aside, ownerId);
     }
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella \u00e8 rimasto ") +
            QString::fromUtf8(kLockFile).arg(path) +
@@ -277,13 +291,13 @@ QString heldByOthersText(const QString& path, const std::vector<install::LockHol
                           install::adminCommand(kill), then);
 }
 
-QString unreadableLockText(const QString& path, uid_t owner) {
+QString unreadableLockText(const QString& path, uid_t owner, const struct ::stat* st, const QString& aside) {
     return QString::fromUtf8(kNoStart) + QString::fromUtf8("Nella cartella c'\u00e8 ") +
            QString::fromUtf8(kLockFile).arg(path) +
            QString::fromUtf8(
                ". Il file \u00e8 dell'utente \"%1\" e l'utente \"%2\" non ha il permesso di leggerlo: il "
                "programma non pu\u00f2 sapere se quella copia \u00e8 ancora in esecuzione.\n\r\n\r%3")
-               .arg(ownerName(owner), userName(), removeAdvice(path, false));
+               .arg(ownerName(owner), userName(), removeAdvice(path, false, st, aside, owner));
 }
 
 QString notALockText(const QString& path, mode_t mode) {

@@ -16,8 +16,11 @@
 namespace kv {
 
 // Something at the lock file's place, and it keeps the program from starting:
-// - a file of the user `owner` that this user may not read;
-QString unreadableLockText(const QString& path, uid_t owner);
+// - a file of the user `owner` that this user may not read, in the folder `st`
+//   (null when unknown); `aside`, where the folder is this user's own, the
+//   name beside it that this user gives the file to set it aside;
+QString unreadableLockText(const QString& path, uid_t owner, const struct ::stat* st = nullptr,
+                           const QString& aside = QString());
 // - a folder, a link or a special file (`mode`, as lstat() shows it), which the
 //   program did not make and leaves as it is;
 QString notALockText(const QString& path, mode_t mode);
@@ -45,8 +48,9 @@ QString mayRunText(const QString& path, const QByteArray& content, bool elsewher
 // The lock file at `path`, of the user `owner`, that no copy of this machine
 // that runs holds, and that the system did not let this user remove (`error`),
 // in the folder `st`; `gone`: its lines say that the copy that left it no
-// longer runs.
-QString leftLockText(const QString& path, uid_t owner, bool gone, int error, const struct ::stat* st);
+// longer runs; `aside`, as above.
+QString leftLockText(const QString& path, uid_t owner, bool gone, int error, const struct ::stat* st,
+                     const QString& aside = QString());
 // A lock file left behind at `path` that the program cannot remove without the
 // risk of removing the lock of a copy starting now. `otherName`: the file has
 // another name too, in the folder or out of it.

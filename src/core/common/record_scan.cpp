@@ -2,11 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "common/archive.h"
 #include "common/record_file.h"
+#include "install/install_names.h"
 #include "install/words.h"
 
 namespace kv {
@@ -105,6 +109,53 @@ QString scanStoppedText(const ScanOutcome& outcome, const QString& consequence, 
     return text + partialRecordAdvice(newRecord);
 }
 
+namespace {
+
+// The commands by which this user, with its own rights, puts a copy of its own
+// in the place of the readable journal of another user at `journal`: the file
+// goes out of the archive's folder into a new folder of this user's beside
+// that folder (in the home folder where it cannot be made there), and a copy
+// of it, compared, takes its name, which the program then takes back as its
+// own. None where this user cannot move the file out of its folder or make
+// that new folder. The journal goes first, so that the way, typed again once
+// the program has taken the copy back, finds nothing to move and stops.
+std::vector<install::Command> ownJournalCopy(const QString& journal) {
+    using install::Word;
+    const QFileInfo file(journal);
+    const QString folder = file.absolutePath();
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    if (::access(folderBytes.constData(), W_OK | X_OK) != 0) return {};
+    const QFileInfo folderInfo(folder);
+    QString base = folderInfo.absolutePath();
+    if (folder == QStringLiteral("/") || ::access(QFile::encodeName(base).constData(), W_OK | X_OK) != 0) {
+        base = qEnvironmentVariable("HOME");
+        if (!base.startsWith(QLatin1Char('/')) || ::access(QFile::encodeName(base).constData(), W_OK | X_OK) != 0)
+            return {};
+    }
+    const std::string name = folderInfo.fileName().isEmpty() ? std::string("Kavelto")
+                                                             : QFile::encodeName(folderInfo.fileName()).toStdString();
+    std::string aside;
+    for (int n = 1; n < 1000 && aside.empty(); ++n) {
+        const std::string candidate = QFile::encodeName(base).toStdString() +
+                                      (base.endsWith(QLatin1Char('/')) ? "" : "/") + install::asideName(name, n);
+        struct ::stat st {};
+        if (::lstat(candidate.c_str(), &st) == 0) continue;
+        if (errno != ENOENT) return {};
+        aside = candidate;
+    }
+    if (aside.empty()) return {};
+    const std::string from = QFile::encodeName(file.absoluteFilePath()).toStdString();
+    const std::string kept = aside + "/" + QFile::encodeName(file.fileName()).toStdString();
+    return {install::ownCommand({Word::plain("mkdir"), Word::plain("--"), Word::path(aside)}),
+            install::ownCommand({Word::plain("mv"), Word::plain("-n"), Word::plain("-T"), Word::plain("--"),
+                                 Word::entry(from), Word::entry(kept)}),
+            install::ownCommand({Word::plain("cp"), Word::plain("--preserve=mode,timestamps"), Word::plain("-n"),
+                                 Word::plain("--"), Word::path(kept), Word::path(from)}),
+            install::ownCommand({Word::plain("cmp"), Word::plain("--"), Word::path(kept), Word::path(from)})};
+}
+
+}  // namespace
+
 QString blockingJournalText(const QString& path) {
     const QString journal = RecordFile::blockingJournal(path);
     if (journal.isEmpty()) return QString();
@@ -129,7 +180,7 @@ QString blockingJournalText(const QString& path) {
     // off, which only the program can put back. It is given back to this user, or
     // the program is run as its owner; moved or deleted, it would leave the
     // archive with that record half old and half new.
-    const auto anotherUsers = [&](const char* what, const char* ifMoved) {
+    const auto anotherUsers = [&](const char* what, const char* ifMoved, bool readable) {
         const QString owner = RecordFile::blockingJournalOwner(path);
         const QString me = accountName(::geteuid());
         // Given back by an administrator, with the command every advice prints
@@ -147,8 +198,26 @@ QString blockingJournalText(const QString& path) {
                                  "poi riprovare; oppure avviare il programma una volta come utente \"%1\". Non "
                                  "spostare n\u00e9 cancellare il file: %2")
                                  .arg(owner, QString::fromUtf8(ifMoved));
-        return QString::fromStdString(
-            install::adviceText(install::oneWay(lead.toStdString(), {giveBack}, then.toStdString())));
+        install::Advice advice = install::oneWay(lead.toStdString(), {giveBack}, then.toStdString());
+        // A file this user can read: a copy of its own can take its place.
+        // Root's "sudo" adds nothing: the administrator's command is its own.
+        const std::vector<install::Command> copy =
+            readable && ::geteuid() != 0 ? ownJournalCopy(journal) : std::vector<install::Command>();
+        if (!copy.empty())
+            advice = install::orElse(
+                advice, install::oneWay(
+                            QString::fromUtf8("senza bisogno di un amministratore, chiudere il programma e mettere il "
+                                              "file in una cartella nuova, fuori da quella dell'archivio, e al suo "
+                                              "posto una sua copia dell'utente \"%1\", che il programma usa allo "
+                                              "stesso modo,")
+                                .arg(me)
+                                .toStdString(),
+                            copy,
+                            QString::fromUtf8("poi avviare il programma e riprovare. Il file messo da "
+                                              "parte resta dell'utente \"%1\".")
+                                .arg(owner)
+                                .toStdString()));
+        return QString::fromStdString(install::adviceText(advice));
     };
     switch (RecordFile::blockingJournalKind(path)) {
     case JournalBlock::OtherUsersJournal:
@@ -156,7 +225,7 @@ QString blockingJournalText(const QString& path) {
             "\u00e8 il file con cui il programma ripristina l'archivio dopo un salvataggio non concluso, scritto dal "
             "programma avviato come utente \"%1\" (ad esempio con sudo), e contiene i dati dell'archivio com'erano "
             "prima di quel salvataggio.",
-            "senza di esso l'archivio resterebbe con una scheda in parte vecchia e in parte nuova.");
+            "senza di esso l'archivio resterebbe con una scheda in parte vecchia e in parte nuova.", true);
     case JournalBlock::OtherUsersUnreadable:
         return anotherUsers(
             "\u00e8 un file dell'utente \"%1\" che il programma non pu\u00f2 leggere. Pu\u00f2 essere il file con "
@@ -164,7 +233,8 @@ QString blockingJournalText(const QString& path) {
             "come utente \"%1\" (ad esempio con sudo): in tal caso contiene i dati dell'archivio com'erano prima di "
             "quel salvataggio.",
             "se \u00e8 quel file, senza di esso l'archivio resterebbe con una scheda in parte vecchia e in parte "
-            "nuova.");
+            "nuova.",
+            false);
     case JournalBlock::CannotAsk:
         return ownFile("il sistema non riesce a dire se il file c'\u00e8.");
     case JournalBlock::Unreadable:

@@ -404,6 +404,20 @@ bool mayUse(const Reached& r, int mode, int* error) {
     return (granted & mode) == mode;
 }
 
+// The program's lock file, or one of another user's that an advice set aside
+// beside it (asideName), which the program never opens.
+bool isProgramLockName(const std::string& name) {
+    const std::string lock = "Kavelto.lock";
+    if (name == lock) return true;
+    const std::string aside = asideName(lock, 1);
+    if (name.compare(0, aside.size(), aside) != 0) return false;
+    if (name.size() == aside.size()) return true;
+    if (name[aside.size()] != '-' || name.size() == aside.size() + 1) return false;
+    for (size_t k = aside.size() + 1; k < name.size(); ++k)
+        if (name[k] < '0' || name[k] > '9') return false;
+    return true;
+}
+
 // The first file or folder under the folder `fd` (depth first, at most a few
 // levels down) that belongs to another user than this one; the lock file of a
 // run of the program is none of the install's business. A folder that cannot
@@ -412,7 +426,7 @@ Answer foreignEntry(int fd, const std::string& path, int depth, std::string* fou
     const uid_t me = ::geteuid();
     Answer out;
     const int listed = forEachEntry(fd, [&](const std::string& name, const struct stat& st) {
-        if (depth == 0 && name == "Kavelto.lock") return true;
+        if (depth == 0 && isProgramLockName(name)) return true;
         // What stands at a name the install uses is the install's to name,
         // with whose it is and what to do: it is never handed to this user.
         if (depth == 0 && isInstallName(name)) return true;
@@ -431,6 +445,59 @@ Answer foreignEntry(int fd, const std::string& path, int depth, std::string* fou
                 return false;
             }
             const Answer deeper = foreignEntry(inner.get(), here, depth + 1, found, owner);
+            if (deeper.error || deeper.yes) {
+                out = deeper;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (listed && !out.error) {
+        out.error = listed;
+        *found = path;
+    }
+    if (out.error) out.yes = false;
+    return out;
+}
+
+// The first file or folder under the folder `fd` (depth first, as deep as a
+// copy goes) that this user cannot copy: a folder it cannot read or enter, a
+// file it cannot read, or what a copy cannot make anew (a device); a link is
+// copied as a link, a FIFO or a socket made anew, none of them opened. A
+// folder that cannot be opened or listed is an error, named in `found`.
+Answer uncopiable(int fd, const std::string& path, int depth, std::string* found) {
+    Answer out;
+    const int listed = forEachEntry(fd, [&](const std::string& name, const struct stat& st) {
+        const std::string here = joinPath(path, name);
+        int mode = 0;
+        if (S_ISDIR(st.st_mode))
+            mode = R_OK | X_OK;
+        else if (S_ISREG(st.st_mode))
+            mode = R_OK;
+        else if (S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode)) {
+            *found = here;
+            out.yes = true;
+            return false;
+        }
+        if (mode && sys::faccessat(fd, name.c_str(), mode, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != EACCES && errno != EPERM) out.error = errno;
+            *found = here;
+            out.yes = true;
+            return false;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (depth >= 64) {
+                out.error = ELOOP;
+                *found = here;
+                return false;
+            }
+            Fd inner(sys::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) {
+                out.error = errno;
+                *found = here;
+                return false;
+            }
+            const Answer deeper = uncopiable(inner.get(), here, depth + 1, found);
             if (deeper.error || deeper.yes) {
                 out = deeper;
                 return false;
@@ -466,6 +533,43 @@ std::string advisedLast(std::string words, std::vector<Command> commands) {
     return text;
 }
 
+// A name beside `path`, in the folder that holds it, that this user can give
+// to what stands at `path` with its own rights, by a rename that replaces
+// nothing: the first of `path`'s names set aside (asideName) that nothing
+// stands at. Empty where this user cannot rename there (a folder it cannot
+// write, or whose sticky bit keeps another user's name from it), or where the
+// folder cannot be read.
+std::string asideBeside(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= path.size()) return {};
+    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = path.substr(slash + 1);
+    Reached holder;
+    holder.fd = Fd(sys::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!holder.fd || sys::fstat(holder.fd.get(), &holder.st) != 0) return {};
+    struct stat entry {};
+    const Answer there = present(holder.fd.get(), name, &entry);
+    if (there.error || !there.yes) return {};
+    int error = 0;
+    if (!mayUse(holder, W_OK | X_OK, &error)) return {};
+    const uid_t me = ::geteuid();
+    if ((holder.st.st_mode & S_ISVTX) && holder.st.st_uid != me && entry.st_uid != me) return {};
+    for (int n = 1; n < 1000; ++n) {
+        const std::string candidate = asideName(name, n);
+        const Answer taken = present(holder.fd.get(), candidate);
+        if (taken.error) return {};
+        if (!taken.yes) return joinPath(parent, candidate);
+    }
+    return {};
+}
+
+// The command that gives what stands at `path` the name `aside` in the same
+// folder, replacing nothing, with this user's own rights.
+Command renameAside(const std::string& path, const std::string& aside) {
+    return ownCommand({Word::plain("mv"), Word::plain("-n"), Word::plain("-T"), Word::plain("--"), Word::entry(path),
+                       Word::entry(aside)});
+}
+
 std::string withStop(std::string text) {
     if (!text.empty() && text.back() != '.') text += '.';
     return text;
@@ -489,6 +593,29 @@ public:
 
 private:
     const FolderCheck& out() const { return w_.out; }
+
+    // The user `owner` in words: "dell'utente mario", "dell'amministratore (root)".
+    static std::string ofOwner(uid_t owner) {
+        return owner == 0 ? "dell'amministratore (root)" : "dell'utente " + userName(owner);
+    }
+
+    // The way this user takes alone, with its own rights, where what keeps the
+    // program folder from being used is another user's `what` (the folder or
+    // link at `path`, of `owner`) in a folder this user can change: it gets
+    // another name in that folder (`link`: a link), and what it holds stays
+    // as it is, its owner's; the next run makes the program folder anew. Empty where this
+    // user cannot rename it there. Another way after the message, which ends
+    // with a sentence.
+    std::string asideWay(const std::string& path, const std::string& what, uid_t owner, bool link = false) {
+        if (me_ == 0 || owner == me_) return {};
+        const std::string aside = asideBeside(path);
+        if (aside.empty()) return {};
+        return "\n" + advised("Oppure, senza bisogno di un amministratore, mettere da parte " + what + ", " +
+                                  ofOwner(owner) + ", con un altro nome nella stessa cartella" +
+                                  (link ? std::string() : " (quello che contiene resta com'è, a chi appartiene)") + ",",
+                              {renameAside(path, aside)},
+                              "poi avviare di nuovo: la cartella del programma sarà creata nuova, vuota.");
+    }
     bool exists() const { return w_.stop == Stop::None && out().exists(); }
 
     // The source and build folders: their clean-up would take the archives.
@@ -581,7 +708,8 @@ private:
                 ": chi possiede un collegamento sceglie dove vanno il programma e gli archivi dell'officina. "
                 "Indicare un'altra cartella con KAVELTO_HOME, oppure chiedere a un amministratore di "
                 "controllare il collegamento ed eliminarlo, se non serve,";
-            return advisedLast(text, {adminCommand({Word::plain("rm"), Word::entry(w_.at)})});
+            return advisedLast(text, {adminCommand({Word::plain("rm"), Word::entry(w_.at)})}) +
+                   asideWay(w_.at, "il collegamento " + w_.at, w_.owner, true);
         }
         case Stop::Loop:
             return "Impossibile usare la cartella del programma " + given_ + ": " + causeOf(ELOOP) + " (da " + w_.at +
@@ -612,7 +740,8 @@ private:
                 text += advised(
                     "Un amministratore permette agli utenti di attraversarla (senza poterne leggere il contenuto)",
                     {adminCommand({Word::plain("chmod"), Word::plain("o+x"), Word::path(w_.at)})});
-            return text + "oppure indicare un'altra cartella con KAVELTO_HOME, " + exampleFolder() + ".";
+            return text + "oppure indicare un'altra cartella con KAVELTO_HOME, " + exampleFolder() + "." +
+                   asideWay(w_.at, "la cartella " + w_.at, w_.st.st_uid);
         }
         case Stop::Dangling: {
             const std::string place =
@@ -679,10 +808,11 @@ private:
                     ". Oppure, solo se l'officina passa all'utente " + user_ +
                     ", che da ora in poi la userà al posto dell'utente " + writers.owner +
                     ", un amministratore gli assegna la cartella, con tutto quello che contiene,";
-                return advised(
-                    text,
-                    {adminCommand({Word::plain("chown"), Word::plain("-R"), Word::value(user_), Word::tree(path)})},
-                    "Altrimenti indicare un'altra cartella con KAVELTO_HOME.");
+                return advised(text,
+                               {adminCommand(
+                                   {Word::plain("chown"), Word::plain("-R"), Word::value(user_), Word::tree(path)})},
+                               "Altrimenti indicare un'altra cartella con KAVELTO_HOME.") +
+                       asideWay(path, "la cartella del programma " + path, folder->st_uid);
             }
             if (!writers.whom.empty()) {
                 const std::string advice =
@@ -694,7 +824,9 @@ private:
                                    adminCommand({Word::plain("chmod"), Word::plain("go-w"), Word::path(path)})});
                 return head + " possono scrivervi anche " + writers.whom +
                        ", che potrebbero cambiare il programma e gli archivi dell'officina. " + advice +
-                       "oppure indicare un'altra cartella con KAVELTO_HOME.";
+                       "oppure indicare un'altra cartella con KAVELTO_HOME." +
+                       (writers.mine ? std::string()
+                                     : asideWay(path, "la cartella del programma " + path, folder->st_uid));
             }
         }
         if (holder) {
@@ -739,7 +871,8 @@ private:
             return head + " " + in + " possono scrivere anche " + writers.whom + ", che potrebbero sostituire " +
                    replaced + " con una loro. " + advice +
                    "(ciascuno vi potrà allora spostare o eliminare solo le cartelle sue), oppure indicare un'altra "
-                   "cartella con KAVELTO_HOME.";
+                   "cartella con KAVELTO_HOME." +
+                   (writers.mine ? std::string() : asideWay(path, "la cartella " + path, st.st_uid));
         }
         return {};
     }
@@ -787,9 +920,13 @@ private:
             return text + advised("Ridarsi il permesso",
                                   {ownCommand({Word::plain("chmod"), Word::plain("u+rx"), Word::path(holder.path)})},
                                   "oppure indicare un'altra cartella con KAVELTO_HOME.");
-        return text + advised("Un amministratore lo concede",
-                              {adminCommand({Word::plain("chmod"), Word::plain("a+rx"), Word::path(holder.path)})},
-                              "oppure indicare un'altra cartella con KAVELTO_HOME.");
+        // Where the program folder is still to be made, the folder can go
+        // aside with nothing of this user's in it.
+        return text +
+               advised("Un amministratore lo concede",
+                       {adminCommand({Word::plain("chmod"), Word::plain("a+rx"), Word::path(holder.path)})},
+                       "oppure indicare un'altra cartella con KAVELTO_HOME.") +
+               (made ? asideWay(holder.path, "la cartella " + holder.path, holder.st.st_uid) : std::string());
     }
 
     // The folder the install writes in: the program folder (read, write and
@@ -835,9 +972,11 @@ private:
             int unread = 0;
             if (holder && holder->st.st_uid != me_ && !mayUse(*holder, R_OK | X_OK, &unread) && refusedAccess(unread))
                 commands.push_back(adminCommand({Word::plain("chmod"), Word::plain("a+rx"), Word::path(holder->path)}));
-            return text + advised(std::string("Un amministratore la assegna all'utente") +
-                                      (recursive ? ", con tutto quello che contiene," : ""),
-                                  commands, "oppure indicare un'altra cartella con KAVELTO_HOME.");
+            return text +
+                   advised(std::string("Un amministratore la assegna all'utente") +
+                               (recursive ? ", con tutto quello che contiene," : ""),
+                           commands, "oppure indicare un'altra cartella con KAVELTO_HOME.") +
+                   asideWay(top.path, "la cartella del programma " + top.path, top.st.st_uid);
         }
         // The folder where it is made holds it when it is the only name missing.
         const bool holds = out().missing.size() == 1;
@@ -868,7 +1007,8 @@ private:
         return advised("Impossibile creare la cartella del programma " + given_ + ": l'utente " + user_ +
                            " non ha il permesso di scrivere nella cartella " + top.path +
                            ". Un amministratore crea la cartella del programma e la assegna all'utente",
-                       commands, "oppure indicare un'altra cartella con KAVELTO_HOME.");
+                       commands, "oppure indicare un'altra cartella con KAVELTO_HOME.") +
+               asideWay(top.path, "la cartella " + top.path, top.st.st_uid);
     }
 
     // A program folder of the user that holds files the user cannot write (a
@@ -908,7 +1048,50 @@ private:
                advised("Oppure, solo se l'officina passa all'utente " + user_ +
                            ", che da ora in poi la userà al posto dell'utente " + other +
                            ", un amministratore gli assegna tutto quello che la cartella contiene",
-                       giveAll(user_), "poi avviare di nuovo.");
+                       giveAll(user_), "poi avviare di nuovo.") +
+               copyWay(top, owner);
+    }
+
+    // The way this user takes alone, with its own rights, out of a program
+    // folder of its own that holds another user's files (`owner`'s, the first
+    // found): a copy of the whole folder, which is wholly this user's, takes
+    // the folder's place, and the folder goes aside beside it with what it
+    // holds, the other user's files as they were. Only where this user can
+    // read all it holds and write in the folder that holds it; empty else.
+    // Another way after the message, which ends with a sentence.
+    std::string copyWay(const Reached& top, uid_t owner) {
+        const Reached* holder = out().holder();
+        int error = 0;
+        if (!holder || !mayUse(*holder, W_OK | X_OK, &error)) return {};
+        Fd listed(sys::openat(top.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        std::string found;
+        if (!listed || uncopiable(listed.get(), top.path, 0, &found).yes || !found.empty()) return {};
+        const std::string name = baseName(top.path);
+        std::string copy;
+        std::string aside;
+        for (int n = 1; n < 1000 && (copy.empty() || aside.empty()); ++n) {
+            const std::string copyName = name + "-copia" + (n == 1 ? std::string() : "-" + std::to_string(n));
+            for (const auto& [candidate, into] : {std::pair{copyName, &copy}, std::pair{asideName(name, n), &aside}}) {
+                if (!into->empty()) continue;
+                const Answer taken = present(holder->fd.get(), candidate);
+                if (taken.error) return {};
+                if (!taken.yes) *into = joinPath(holder->path, candidate);
+            }
+        }
+        if (copy.empty() || aside.empty()) return {};
+        return "\n" +
+               advised(
+                   "Oppure, senza bisogno di un amministratore e con il programma chiuso, copiare la cartella del "
+                   "programma in una cartella nuova dell'utente " +
+                       user_ +
+                       ", che prende il suo posto, e mettere da parte quella di ora con un altro nome accanto (i "
+                       "file " +
+                       ofOwner(owner) + " vi restano com'erano),",
+                   {ownCommand({Word::plain("cp"), Word::plain("-R"), Word::plain("-P"), Word::plain("-n"),
+                                Word::plain("-T"), Word::plain("--preserve=mode,timestamps"), Word::plain("--"),
+                                Word::entry(top.path), Word::entry(copy)}),
+                    renameAside(top.path, aside), renameAside(copy, top.path)},
+                   "poi avviare di nuovo.");
     }
 
     const std::string& given_;
