@@ -9,6 +9,7 @@
 #include "app/password_store.h"
 #include "common/save_file.h"
 #include "common/text.h"
+#include "ui/escape_button.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
@@ -79,6 +80,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : GradientWindow(parent,
     for (QPushButton* b : {cmdOK, cmdEsci}) enterClicks(b);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+    escapePresses(this, cmdEsci);
 }
 
 void TfrmCambiaPassword::showEvent(QShowEvent* e) {

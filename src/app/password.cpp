@@ -13,6 +13,7 @@
 #include "app/cambiapassword.h"
 #include "app/password_store.h"
 #include "common/text.h"
+#include "ui/escape_button.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
@@ -76,6 +77,7 @@ TfrmPassword::TfrmPassword(QWidget* parent) : GradientWindow(parent, fixedFrameF
     for (QPushButton* b : {cmdOK, btnCambiaPassword, cmdEsci}) enterClicks(b);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    escapePresses(this, cmdEsci);
     connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
 }
 

@@ -27,6 +27,6 @@ void LinkDialog::lnkWebMouseDown() { lnkWeb->setColor(LinkLabel::pressedColor())
 
 void LinkDialog::lnkWebMouseUp() { lnkWeb->setColor(LinkLabel::normalColor()); }
 
-void LinkDialog::btnChiudiClick() { accept(); }
+void LinkDialog::btnChiudiClick() { reject(); }
 
 }  // namespace kv

@@ -111,6 +111,9 @@ public:
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (isEnter(k) || isTab(k) || isModifierOnly(k)) return false;
+        // Escape is the window's: it closes a dialog as its Cancel or Close
+        // button does (its text, a control character, is no character typed).
+        if (k->key() == Qt::Key_Escape) return false;
         // What a paste brings in is held to the rule by the field's validator.
         if (isPasteKey(k)) return false;
         // The filter filters characters: the caret keys move and select in every field.

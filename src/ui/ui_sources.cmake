@@ -8,6 +8,7 @@ list(APPEND KAVELTO_UI_SOURCES
   ${KAVELTO_DIR}/field_helpers.cpp
   ${KAVELTO_DIR}/forms.cpp
   ${KAVELTO_DIR}/gradient_widget.cpp
+  ${KAVELTO_DIR}/escape_button.cpp
   ${KAVELTO_DIR}/record_binding.cpp
   ${KAVELTO_DIR}/card_navigator.cpp
   ${KAVELTO_DIR}/card_form.cpp

@@ -52,7 +52,7 @@ struct LockCase {
     // The lock's bytes, made in the child that starts the program, before it
     // becomes the program's user: `self` is that child's own number, `gone` the
     // number of a process that has ended.
-    std::function<QByteArray(qint64 self, qint64 gone)> content;
+    std::function<QByteArray(qint64 self, qint64 gone)> content = {};
     mode_t lockMode = 0644;
     mode_t folderMode = 0755;
     bool folderOfRoot = false;  // the folder is root's
@@ -64,13 +64,13 @@ struct LockCase {
     bool heldByAnotherUser = false;  // a process of a third user holds the lock file under flock()
     // Other names of the lock left behind ("@" stands for the folder, "%" for
     // the number of a process of root's that lives)
-    std::vector<const char*> otherNames;
+    std::vector<const char*> otherNames = {};
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool starts = false;
     LockAfter after = LockAfter::Kept;
     // "@" stands for the folder, "$" for the user's name, "#" for the third
     // user's name, "%" for the number of that user's process
-    std::vector<const char*> says;
+    std::vector<const char*> says = {};
 
     LockCase& inFolder(mode_t mode, bool ofRoot = false) {
         folderMode = mode;

@@ -502,7 +502,7 @@ TEST_F(ProgramLockTest, WithoutFlockTheLockFilesLinesDecide) {
         const char* what;
         QByteArray content;
         Outcome outcome;
-        QString names;  // Running: how the copy is named
+        QString names = {};  // Running: how the copy is named
     } cases[] = {
         {"this program, running now", copysLockBytes(self, testProgramName()), Running,
          QString::fromUtf8("Lo ha creato il programma \"%1\", processo %2, su questo computer (\"%3\"), dove un "

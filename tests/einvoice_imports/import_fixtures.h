@@ -20,7 +20,7 @@ constexpr int columnOffset(int base, int capacity, int k) { return base + (k - 1
 // One line of a work card or a document, as stored.
 struct StoredLine {
     QString quant, desc, price, discount;
-    QString imponibile, rate, nature, total;  // documents only
+    QString imponibile = {}, rate = {}, nature = {}, total = {};  // documents only
 };
 
 // A work card of a year's archive.

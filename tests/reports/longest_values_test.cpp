@@ -474,12 +474,12 @@ struct Standing {
     QStringList identity;
     // That first page, where the print is a later part of its document; else the
     // print itself.
-    std::function<Report(Blanks)> firstPage;
+    std::function<Report(Blanks)> firstPage = {};
     // The column captions that head every page that holds a row, and the rows.
-    QStringList captions;
-    QString rows;
+    QStringList captions = {};
+    QString rows = {};
     // Captions and what they label, besides the template's "keepWith".
-    QVector<QPair<QString, QString>> labels;
+    QVector<QPair<QString, QString>> labels = {};
 };
 
 const QStringList kDocumentIdentity = {QStringLiteral("txtTipoDocumento"), QStringLiteral("titNumero"),
