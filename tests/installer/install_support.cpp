@@ -256,6 +256,36 @@ int inBash(const std::string& line, bool asNobody, std::string* out) {
     return status;
 }
 
+int inBashWithin(const std::string& line, unsigned seconds) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::execl("/bin/bash", "bash", "-c", line.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid);
+    const long long limit = (long long)(seconds)*1000;
+    for (long long waited = 0;; waited += 20) {
+        int status = 0;
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == pid) return status;
+        if (got < 0 && errno != EINTR) return -1;
+        if (waited >= limit) {
+            ::kill(-pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+            return -2;
+        }
+        ::poll(nullptr, 0, 20);
+    }
+}
+
+unsigned commandSeconds() {
+    const char* given = std::getenv("KAVELTO_COMMAND_SECONDS");
+    const long seconds = given ? std::atol(given) : 0;
+    return seconds > 0 ? unsigned(seconds) : kvtest::kHangSeconds;
+}
+
 std::vector<std::string> shellWords(const std::string& command) {
     std::string printed;
     const int status = inBash("printf '%s\\0' " + command, false, &printed);
@@ -830,7 +860,10 @@ bool followWays(const std::vector<std::vector<std::string>>& ways, const std::st
     const std::vector<std::string>& commands = ways[way];
     for (std::string command : commands) {
         if (::geteuid() == 0 && command.compare(0, 5, "sudo ") == 0) command.erase(0, 5);
-        const int status = inBash("exec 2>&1; " + command);
+        const int status = inBashWithin("exec 2>&1; " + command, commandSeconds());
+        EXPECT_NE(status, -2) << command << "\ndid not end within " << commandSeconds()
+                              << " s (a command that waits for ever), in the advice:\n"
+                              << refusal;
         EXPECT_EQ(status, 0) << command << "\nin the advice:\n" << refusal;
         if (status != 0) return false;
         if (command.compare(0, 3, "cp ") == 0) {

@@ -110,6 +110,17 @@ private:
 // given: its wait status, -1 when it could not be started.
 int inBash(const std::string& line, bool asNobody = false, std::string* out = nullptr);
 
+// Runs `line` with bash as inBash does, in a process group of its own, for
+// `seconds` at most (a guard against a hang only: a command that waits for
+// ever, as one that opens a FIFO does): where it is still running then, it is
+// killed with everything it started, and the answer is -2.
+int inBashWithin(const std::string& line, unsigned seconds);
+
+// How long a command of an advice may run before it is taken for hung:
+// kvtest::kHangSeconds, or the seconds that KAVELTO_COMMAND_SECONDS gives (a
+// long exploring run, which reports a hang and goes on with its next case).
+unsigned commandSeconds();
+
 // The words bash makes of the command `command`, its quotes and escapes taken
 // (as printf gets them in its place).
 std::vector<std::string> shellWords(const std::string& command);
