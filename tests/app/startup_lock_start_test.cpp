@@ -599,9 +599,11 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
             {kNoStart, "c'\u00e8 il file\n@/Kavelto.lock\nche impedisce",
              "Il file \u00e8 dell'utente \"root\" e l'utente \"$\" non ha il permesso di leggerlo",
              // The folder is the user's: it could put a link at the file's
-             // name before an administrator's rm, which names no command.
-             "Se nessuna copia del programma \u00e8 aperta, un amministratore toglie il file; il comando non "
-             "\u00e8 scritto qui: l'utente $ pu\u00f2 cambiare la cartella @, nel percorso di @/Kavelto.lock"}),
+             // name before an administrator's rm, which is not printed; the
+             // user sets the file aside itself, beside it.
+             "Se nessuna copia del programma \u00e8 aperta, metterlo da parte, senza bisogno di un "
+             "amministratore, con un altro nome nella stessa cartella (resta dell'utente \"root\") con il "
+             "comando\n  mv -n -T -- '@/Kavelto.lock' '@/Kavelto.lock-da-controllare'\n"}),
         LockCase{"root's copy that no longer runs, in a folder of root's", LockOwner::Root, ended}
             .inFolder(0755, true)
             .isRefused(LockAfter::Kept,

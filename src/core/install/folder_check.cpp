@@ -1035,7 +1035,8 @@ private:
             return advised(text +
                                " (un comando dato come amministratore?). Un amministratore restituisce all'utente la "
                                "cartella e tutto quello che contiene",
-                           giveAll(user_), "poi avviare di nuovo.");
+                           giveAll(user_), "poi avviare di nuovo.") +
+                   copyWay(top, owner);
         // Another user's files: its workshop, maybe, which is that user's to
         // run once the folder is wholly its; this user's only where the
         // workshop passes to it.
