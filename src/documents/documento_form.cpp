@@ -20,6 +20,7 @@
 #include "common/text.h"
 #include "dialogs/calendario.h"
 #include "dialogs/codfisc.h"
+#include "dialogs/document_number.h"
 #include "dialogs/esenzioni.h"
 #include "dialogs/guida.h"
 #include "dialogs/logo.h"
@@ -446,7 +447,7 @@ void TfrmDocumento::cmdNuovoClick() {
         return;
     }
     // Checked before the form is cleared, so that a refusal leaves it as it was.
-    const DocumentoNumber number = nextDocumentoNumber(*twin_, start, stored);
+    const DocumentNumber number = nextDocumentNumber(start, stored, twin_->plural);
     if (!number.ok) {
         Messages::warning(number.message, this);
         return;

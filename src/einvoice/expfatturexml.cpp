@@ -18,42 +18,6 @@
 namespace kv {
 namespace {
 
-// The grid's own view of the 25 exported columns (headers and file widths come
-// with the rows, see fatturaExportColumns): name, width and whether a cell may
-// be edited before the export.
-struct GridColumn {
-    const char* name;
-    int width;
-    bool editable;
-};
-const GridColumn kGridColumns[] = {
-    {"colTipoDocumento", 200, false},
-    {"colNumero", 180, false},
-    {"colData", 150, true},
-    {"colDivisa", 200, false},
-    {"colDenominazioneCliente", 300, false},
-    {"colCognomeCliente", 250, false},
-    {"colNomeCliente", 250, false},
-    {"colIdCodiceCliente", 250, false},
-    {"colCodFiscCliente", 200, false},
-    {"colCodiceDest", 150, true},
-    {"colPecDest", 250, true},
-    {"colIndirizzoCliente", 280, false},
-    {"colComuneCliente", 250, false},
-    {"colCapCliente", 100, false},
-    {"colProvCliente", 100, true},
-    {"colNazioneCliente", 250, true},
-    {"colDescBene01", 400, true},
-    {"colPrezzoTot01", 150, true},
-    {"colCausale", 400, true},
-    {"colBeneficiario", 400, true},
-    {"colDDT", 300, true},
-    {"colAnnotazioni", 400, true},
-    {"colAllImponibile", 200, true},
-    {"colAllImposta", 200, true},
-    {"colTotFattura", 200, true},
-};
-
 QLineEdit* dateField(QWidget* band, const char* name, int x) {
     auto* e = new QLineEdit(band);
     e->setObjectName(QLatin1String(name));
@@ -84,11 +48,10 @@ ExportSetup TfrmExpFattureXML::exportSetup(TfrmExpFattureXML* self) {
     s.caption = QStringLiteral(" Esporta archivio fatture in Microsoft Excel");
     s.archivePath = [] { return fatturaArchivePath(); };
     s.layout = &fatturaLayout();
-    const std::vector<SpreadsheetColumn>& file = fatturaExportColumns();
-    for (size_t i = 0; i < file.size() && i < std::size(kGridColumns); ++i) {
-        const GridColumn& g = kGridColumns[i];
-        s.columns.push_back(
-            {QLatin1String(g.name), file[i].header, g.width, g.editable, file[i].header, file[i].width, {}});
+    // The cells come with the rows (periodRows), each taken by its column.
+    for (const FatturaExportColumn& c : fatturaExportColumns()) {
+        const QString header = QString::fromUtf8(c.header);
+        s.columns.push_back({QLatin1String(c.name), header, c.gridWidth, c.editable, header, c.width, c.value});
     }
     s.fileName = QLatin1String(kFatturaExportFile);
     s.worksheet = QStringLiteral("Riepilogo Fatture");

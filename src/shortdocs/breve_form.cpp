@@ -24,6 +24,7 @@
 #include "common/text.h"
 #include "dialogs/calendario.h"
 #include "dialogs/codfisc.h"
+#include "dialogs/document_number.h"
 #include "dialogs/logo.h"
 #include "dialogs/partitaiva.h"
 #include "dialogs/guida.h"
@@ -839,7 +840,7 @@ void TfrmBreve::cmdNuovoClick() {
         return;
     }
     // Checked before the form is cleared, so that a refusal leaves it as it was.
-    const BreveNumber number = nextBreveNumber(*twin_, start, stored);
+    const DocumentNumber number = nextDocumentNumber(start, stored);
     if (!number.ok) {
         Messages::warning(number.message, this);
         return;

@@ -9,6 +9,7 @@
 #include "common/archive.h"
 #include "common/ini_file.h"
 #include "common/program_folder.h"
+#include "dialogs/document_number.h"
 #include "dialogs/settings_files.h"
 #include "documents/documento_rules.h"
 #include "einvoice/fattura_imports.h"
@@ -33,53 +34,9 @@ protected:
 
 // ---- Numbering ----
 
-TEST(DocumentoNumero, StartPlusStoredWithoutLeadingZeros) {
-    struct Case {
-        const char* start;
-        qint64 stored;
-        const char* number;  // null: refused
-    };
-    const Case cases[] = {
-        {"", 0, "1"},
-        {"   ", 0, "1"},
-        {"1", 0, "1"},
-        {"100", 12, "112"},
-        {"0", 0, "0"},
-        {" 007 ", 3, "10"},
-        {"00100", 0, "100"},
-        {"1", 41, "42"},
-        {"2147483647", 0, "2147483647"},
-        {"2147483647", 3, "2147483650"},
-        // Not a whole number the numbering dialog keeps: reported as such.
-        {"abc", 0, nullptr},
-        {"12,5", 0, nullptr},
-        {"1 0", 0, nullptr},
-        {"-3", 7, nullptr},
-        {"+3", 0, nullptr},
-        {"1e3", 0, nullptr},
-        {"2147483648", 0, nullptr},
-        {"99999999999999999999999", 0, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.start);
-        const DocumentoNumber n = nextDocumentoNumber(ddt(), QString::fromLatin1(c.start), c.stored);
-        EXPECT_EQ(n.ok, c.number != nullptr);
-        EXPECT_EQ(n.text, QLatin1String(c.number ? c.number : ""));
-        EXPECT_EQ(n.message.isEmpty(), n.ok);
-    }
-    // The warning names the value and the kind of document, and is no archive message.
-    const DocumentoNumber bad = nextDocumentoNumber(pre(), QStringLiteral(" 12a "), 3);
-    EXPECT_TRUE(bad.message.startsWith(QStringLiteral("Attenzione:")));
-    EXPECT_TRUE(bad.message.contains(QStringLiteral("\"12a\""))) << qPrintable(bad.message);
-    EXPECT_TRUE(bad.message.contains(QStringLiteral("dei preventivi")));
-    EXPECT_TRUE(bad.message.contains(QStringLiteral("numero intero")));
-    EXPECT_FALSE(bad.message.contains(QStringLiteral("archivio")));
-    EXPECT_TRUE(nextDocumentoNumber(ddt(), QStringLiteral("x"), 0).message.contains(QStringLiteral("dei DDT")));
-}
-
 TEST_F(DocumentoFolder, EachFormNumbersFromItsOwnSectionAndArchive) {
     EXPECT_TRUE(readDocumentoInizio(ddt()).value().isEmpty());  // no Kavelto.ini: numbering from 1
-    EXPECT_EQ(nextDocumentoNumber(ddt(), readDocumentoInizio(ddt()).value(), 0).text, QStringLiteral("1"));
+    EXPECT_EQ(nextDocumentNumber(readDocumentoInizio(ddt()).value(), 0, ddt().plural).text, QStringLiteral("1"));
     kvtest::writeFile(file("Kavelto.ini"),
                       "[Numerazione Documenti di Trasporto]\r\nInizio=100\r\n"
                       "[numerazione preventivi]\r\ninizio= 7 \r\n"
@@ -90,8 +47,10 @@ TEST_F(DocumentoFolder, EachFormNumbersFromItsOwnSectionAndArchive) {
     Archive a(ddt().archivePath(), documentoLayout());
     for (int i = 0; i < 12; ++i) ASSERT_GT(a.save(0, Record(documentoLayout())), 0);
     Archive b(pre().archivePath(), documentoLayout());
-    EXPECT_EQ(nextDocumentoNumber(ddt(), readDocumentoInizio(ddt()).value(), a.count()).text, QStringLiteral("112"));
-    EXPECT_EQ(nextDocumentoNumber(pre(), readDocumentoInizio(pre()).value(), b.count()).text, QStringLiteral("7"));
+    EXPECT_EQ(nextDocumentNumber(readDocumentoInizio(ddt()).value(), a.count(), ddt().plural).text,
+              QStringLiteral("112"));
+    EXPECT_EQ(nextDocumentNumber(readDocumentoInizio(pre()).value(), b.count(), pre().plural).text,
+              QStringLiteral("7"));
 }
 
 // ---- Save ----

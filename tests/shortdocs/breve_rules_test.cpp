@@ -75,31 +75,7 @@ TEST(BreveRules, BrowsingFollowsTheRuleTable) {
     }
 }
 
-TEST(BreveRules, NumberingStartAndNextNumber) {
-    const BreveTwin& d = breveTwin(BreveKind::DDT);
-    struct Case {
-        const char* start;
-        qint64 stored;
-        bool ok;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"", 4, true, "5"},        {"  ", 0, true, "1"}, {"100", 4, true, "104"},
-        {"00100", 4, true, "104"}, {"0", 0, true, "0"},  {"12,5", 4, false, ""},
-        {"abc", 4, false, ""},     {"-3", 4, false, ""}, {"99999999999", 0, false, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.start);
-        const BreveNumber n = nextBreveNumber(d, QString::fromUtf8(c.start), c.stored);
-        EXPECT_EQ(n.ok, c.ok);
-        EXPECT_EQ(n.text, QString::fromUtf8(c.text));
-        if (!c.ok) {
-            // Reported as a start that is not a whole number, never as the archive message.
-            EXPECT_TRUE(n.message.contains(QString::fromUtf8(c.start).trimmed())) << qPrintable(n.message);
-            EXPECT_TRUE(n.message.contains(QStringLiteral("numero intero")));
-            EXPECT_FALSE(n.message.contains(QStringLiteral("accedere all'archivio")));
-        }
-    }
+TEST(BreveRules, NumberingStartAsTheDialogKeepsIt) {
     // The dialog keeps whole numbers of at most five digits.
     const std::pair<const char*, const char*> dialog[] = {
         {"", "1"}, {"abc", "1"}, {"12,6", "13"}, {"99999", "99999"}, {"100000", "1"}, {"007", "7"}, {"0", "0"},

@@ -16,30 +16,6 @@ QString documentoInizioReadFailure() {
     return notReadText(QStringLiteral("l'inizio della numerazione"), NumerazioneDoc::file());
 }
 
-DocumentoNumber nextDocumentoNumber(const DocumentoTwin& twin, const QString& start, qint64 stored) {
-    DocumentoNumber out;
-    QString s = trimmed(start);
-    if (s.isEmpty()) s = QStringLiteral("1");
-    // Decimal digits only; leading zeros are allowed ("00100").
-    QString digits = s;
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
-    bool whole = IsNumeric(s) && digits.size() <= 10;
-    const qint64 first = whole ? digits.toLongLong() : -1;
-    whole = whole && first <= NumerazioneDoc::maxInizio();
-    if (!whole) {
-        out.message = QString::fromUtf8(
-                          "Attenzione: il numero iniziale della numerazione dei %1 (\"%2\") non \u00e8 valido: deve "
-                          "essere un numero intero da 0 a %3.\n\r\n\rCorreggerlo con il pulsante di impostazione "
-                          "della numerazione.")
-                          .arg(twin.plural, s)
-                          .arg(NumerazioneDoc::maxInizio());
-        return out;
-    }
-    out.ok = true;
-    out.text = QString::number(first + stored);
-    return out;
-}
-
 QString documentoDateWarning() {
     return QString::fromUtf8(
         "Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda \u00e8 necessario indicare "

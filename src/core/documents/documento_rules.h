@@ -18,18 +18,7 @@ namespace kv {
 std::optional<QString> readDocumentoInizio(const DocumentoTwin& twin);
 QString documentoInizioReadFailure();
 
-// The number of a new document: the start value (blank means 1) plus the
-// documents stored, in decimal digits without leading zeros. A start value that
-// is not a whole number from 0 to the largest start value the numbering dialog
-// keeps (leading zeros allowed) is reported as such, naming the value: it is
-// never the archive message. `stored` is the archive's record count; an archive
-// that cannot be counted is the caller's archive failure.
-struct DocumentoNumber {
-    bool ok = false;
-    QString text;     // "112" when ok
-    QString message;  // the warning when not ok
-};
-DocumentoNumber nextDocumentoNumber(const DocumentoTwin& twin, const QString& start, qint64 stored);
+// The number of a new document: nextDocumentNumber (dialogs/document_number.h).
 
 // ---- Save ---------------------------------------------------------------------
 

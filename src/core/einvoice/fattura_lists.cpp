@@ -156,60 +156,52 @@ QString incomeRefusalText(const ScanOutcome& outcome, const std::vector<Unreadab
 
 namespace {
 
-struct ExportColumn {
-    const char* header;
-    const char* field;  // empty for the transport document's cell
-    int width;
-};
+QString field(const Record& r, const char* name) { return trimmed(r.get(QLatin1String(name))); }
 
-const ExportColumn kExportColumns[] = {
-    {"Tipo documento", "TipoDocumento", 250},
-    {"Numero documento", "Numero", 200},
-    {"Data emissione", "Data", 150},
-    {"Divisa", "Divisa", 250},
-    {"Denominazione Ditta cliente", "DenominazioneCliente", 250},
-    {"Cognome", "CognomeCliente", 250},
-    {"Nome", "NomeCliente", 250},
-    {"Partita IVA / ID fiscale estero", "IdCodiceCliente", 250},
-    {"Codice fiscale", "CodFiscCliente", 200},
-    {"Codice Destinatario", "CodiceDest", 180},
-    {"Indirizzo PEC Destinatario", "PecDest", 250},
-    {"Indirizzo sede e numero civico", "IndirizzoCliente", 250},
-    {"Comune", "ComuneCliente", 250},
-    {"CAP", "CapCliente", 150},
-    {"Prov.", "ProvCliente", 120},
-    {"Nazione", "NazioneCliente", 250},
-    {"Descrizione bene o servizio (linea 1)", "DescBene01", 400},
-    {"Prezzo totale", "PrezzoTot01", 200},
-    {"Causale fattura", "Causale", 400},
-    {"Beneficiario pagamento", "Beneficiario", 400},
-    {"Estremi documento di trasporto", "", 300},
-    {"Annotazioni personali", "Annotazioni", 400},
-    {"Totale imponibile", "AllImponibile", 200},
-    {"Totale imposta", "AllImposta", 200},
-    {"TOTALE FATTURA", "TotFattura", 200},
-};
+// The transport document's cell: its number and date in words.
+QString transportDocument(const Record& r) {
+    return QStringLiteral("DDT n. ") + field(r, "NumeroDDT") + QStringLiteral(" del ") + field(r, "DataDDT");
+}
 
 }  // namespace
 
-const std::vector<SpreadsheetColumn>& fatturaExportColumns() {
-    static const std::vector<SpreadsheetColumn> columns = [] {
-        std::vector<SpreadsheetColumn> out;
-        for (const ExportColumn& c : kExportColumns) out.push_back({QString::fromUtf8(c.header), c.width});
-        return out;
-    }();
+const std::vector<FatturaExportColumn>& fatturaExportColumns() {
+#define KV_FIELD(name) [](const Record& r) { return field(r, name); }
+    static const std::vector<FatturaExportColumn> columns = {
+        {"colTipoDocumento", 200, false, "Tipo documento", 250, KV_FIELD("TipoDocumento")},
+        {"colNumero", 180, false, "Numero documento", 200, KV_FIELD("Numero")},
+        {"colData", 150, true, "Data emissione", 150, KV_FIELD("Data")},
+        {"colDivisa", 200, false, "Divisa", 250, KV_FIELD("Divisa")},
+        {"colDenominazioneCliente", 300, false, "Denominazione Ditta cliente", 250, KV_FIELD("DenominazioneCliente")},
+        {"colCognomeCliente", 250, false, "Cognome", 250, KV_FIELD("CognomeCliente")},
+        {"colNomeCliente", 250, false, "Nome", 250, KV_FIELD("NomeCliente")},
+        {"colIdCodiceCliente", 250, false, "Partita IVA / ID fiscale estero", 250, KV_FIELD("IdCodiceCliente")},
+        {"colCodFiscCliente", 200, false, "Codice fiscale", 200, KV_FIELD("CodFiscCliente")},
+        {"colCodiceDest", 150, true, "Codice Destinatario", 180, KV_FIELD("CodiceDest")},
+        {"colPecDest", 250, true, "Indirizzo PEC Destinatario", 250, KV_FIELD("PecDest")},
+        {"colIndirizzoCliente", 280, false, "Indirizzo sede e numero civico", 250, KV_FIELD("IndirizzoCliente")},
+        {"colComuneCliente", 250, false, "Comune", 250, KV_FIELD("ComuneCliente")},
+        {"colCapCliente", 100, false, "CAP", 150, KV_FIELD("CapCliente")},
+        {"colProvCliente", 100, true, "Prov.", 120, KV_FIELD("ProvCliente")},
+        {"colNazioneCliente", 250, true, "Nazione", 250, KV_FIELD("NazioneCliente")},
+        {"colDescBene01", 400, true, "Descrizione bene o servizio (linea 1)", 400, KV_FIELD("DescBene01")},
+        {"colPrezzoTot01", 150, true, "Prezzo totale", 200, KV_FIELD("PrezzoTot01")},
+        {"colCausale", 400, true, "Causale fattura", 400, KV_FIELD("Causale")},
+        {"colBeneficiario", 400, true, "Beneficiario pagamento", 400, KV_FIELD("Beneficiario")},
+        {"colDDT", 300, true, "Estremi documento di trasporto", 300, transportDocument},
+        {"colAnnotazioni", 400, true, "Annotazioni personali", 400, KV_FIELD("Annotazioni")},
+        {"colAllImponibile", 200, true, "Totale imponibile", 200, KV_FIELD("AllImponibile")},
+        {"colAllImposta", 200, true, "Totale imposta", 200, KV_FIELD("AllImposta")},
+        {"colTotFattura", 200, true, "TOTALE FATTURA", 200, KV_FIELD("TotFattura")},
+    };
+#undef KV_FIELD
     return columns;
 }
 
 FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to) {
-    const RecordLayout& layout = fatturaLayout();
-    std::vector<int> indexes;
-    for (const ExportColumn& c : kExportColumns)
-        indexes.push_back(*c.field ? layout.require(QString::fromLatin1(c.field)) : -1);
-    const int numeroDDT = layout.require(QStringLiteral("NumeroDDT"));
-    const int dataDDT = layout.require(QStringLiteral("DataDDT"));
+    const std::vector<FatturaExportColumn>& columns = fatturaExportColumns();
     FatturaExport out;
-    out.outcome = scanArchive(path, layout, [&](qint64 position, const Record& r) {
+    out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
         const QDate date = readDate(field(r, fields().data));
         if (!date.isValid()) {
             out.unreadable.push_back(unreadableInvoice(position, r, fields().data, "Data"));
@@ -217,10 +209,7 @@ FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QD
         }
         if (date < from || date > to) return true;
         QStringList row{QString::number(out.rows.size() + 1)};
-        for (int index : indexes)
-            row.append(index >= 0 ? field(r, index)
-                                  : QStringLiteral("DDT n. ") + field(r, numeroDDT) + QStringLiteral(" del ") +
-                                        field(r, dataDDT));
+        for (const FatturaExportColumn& c : columns) row.append(c.value(r));
         out.rows.push_back(row);
         return true;
     });

@@ -94,9 +94,23 @@ bool chartYearAccepted(const QString& year);
 QString incomeRefusalText(const ScanOutcome& outcome, const std::vector<UnreadableValue>& unreadable,
                           const QString& notDone);
 
+// The 25 exported columns, one table: each column's name, width and whether its
+// cells may be edited in the grid, its header (the same in the grid and the file)
+// and width in the file, and its cell for an invoice: a field trimmed, the
+// transport document's cell "DDT n. " + NumeroDDT + " del " + DataDDT.
+struct FatturaExportColumn {
+    const char* name;  // the grid's column ("colTipoDocumento")
+    int gridWidth;
+    bool editable;
+    const char* header;  // UTF-8
+    int width;           // in the file
+    QString (*value)(const Record& invoice);
+};
+const std::vector<FatturaExportColumn>& fatturaExportColumns();
+
 // The export of a period: one row per invoice dated in [from, to], each of 26
-// cells: the running number (shown, not exported) and the 25 exported fields,
-// trimmed; cell 21 is "DDT n. " + NumeroDDT + " del " + DataDDT.
+// cells: the running number (shown, not exported) and the cells of the 25
+// exported columns.
 struct FatturaExport {
     ScanOutcome outcome;
     std::vector<QStringList> rows;
@@ -106,8 +120,6 @@ struct FatturaExport {
     bool complete() const { return outcome.complete() && unreadable.empty(); }
 };
 FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to);
-// The 25 exported columns with their headers and widths.
-const std::vector<SpreadsheetColumn>& fatturaExportColumns();
 constexpr const char* kFatturaExportFile = "Riepilogo_Fatture.xls";
 
 // The income summary's period: pickedPeriod() with a year of any four characters.

@@ -47,30 +47,6 @@ QString breveInizioWriteFailure() {
     return settingsNotSavedText(QStringLiteral("il numero iniziale"), breveSettingsFile());
 }
 
-BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 stored) {
-    Q_UNUSED(twin);  // both forms number alike; the twin names whose start it is
-    BreveNumber out;
-    QString s = trimmed(start);
-    if (s.isEmpty()) s = QStringLiteral("1");
-    QString digits = s;
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
-    bool whole = IsNumeric(s) && digits.size() <= 10;
-    const qint64 first = whole ? digits.toLongLong() : -1;
-    whole = whole && first <= NumerazioneDoc::maxInizio();
-    if (!whole) {
-        out.message = QString::fromUtf8(
-                          "Attenzione: il numero iniziale della numerazione (\"%1\") non \u00e8 valido: deve "
-                          "essere un numero intero da 0 a %2.\n\r\n\rCorreggerlo con il pulsante di "
-                          "impostazione della numerazione.")
-                          .arg(s)
-                          .arg(NumerazioneDoc::maxInizio());
-        return out;
-    }
-    out.ok = true;
-    out.text = QString::number(first + stored);
-    return out;
-}
-
 const BreveRequired* firstFailingBreveCheck(const BreveTwin& twin,
                                             const std::function<QString(const QString& control)>& text) {
     for (const BreveRequired& r : twin.required) {

@@ -48,16 +48,7 @@ QString normalizzaBreveInizio(const QString& text);
 bool writeBreveInizio(const BreveTwin& twin, const QString& start, QString* error = nullptr);
 QString breveInizioWriteFailure();
 
-// The number of a new document: the start (blank means 1) plus the documents
-// stored. A start that is not a whole number from 0 to 2147483647 (leading zeros
-// allowed) is reported as such, naming the value, before the form is cleared; it
-// is never the archive message.
-struct BreveNumber {
-    bool ok = false;
-    QString text;     // "104"
-    QString message;  // when !ok
-};
-BreveNumber nextBreveNumber(const BreveTwin& twin, const QString& start, qint64 stored);
+// The number of a new document: nextDocumentNumber (dialogs/document_number.h).
 
 // ---- Save -----------------------------------------------------------------------
 
