@@ -106,7 +106,7 @@ std::vector<SaveSite> saveSites() {
         {"FileXml",
          "IT01234567890_00001.xml",
          "Attenzione: non \u00e8 stato possibile creare il file XML \"IT01234567890_00001.xml\".",
-         [](kvtest::MessageRecorder& messages, bool fails) {
+         [](kvtest::MessageRecorder&, bool fails) {
              // What the invoice form shows of a failed write.
              QString error;
              EXPECT_EQ(einvoice::saveInvoiceXmlFile(ProgramFolder::file(QStringLiteral("IT01234567890_00001.xml")),
