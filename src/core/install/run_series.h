@@ -29,7 +29,10 @@ bool namesEarlierFiles(const std::vector<Entry>& list);
 // mark (by a run cut off, or by an earlier version) shows a series under way
 // as before. (The time of the list, or of the program files, could not tell
 // it: a run cut off after the program files were put in place and before
-// its list went leaves the very same folder.)
+// its list went leaves the very same folder.) The mark is made only once
+// everything the plan brings and the program files are in place, so a run
+// cut off between the mark and its last word has ended its series too, with
+// all of it in place.
 //
 // Marks the list `name` of the folder open on `dir` as ended, and syncs it:
 // 0, or the error (kPermissionsRefused on a disk that keeps no permissions,
