@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <fcntl.h>
+
 #include <vector>
 
 #include "app/avvio.h"
@@ -18,22 +20,15 @@
 #include "common/program_folder.h"
 #include "common/record_file.h"
 #include "common/save_file.h"
+#include "install/fd.h"
 #include "install/folder_check.h"
+#include "install/folder_entries.h"
 #include "ui/alert_sound.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
 
 namespace kv {
 namespace {
-
-// The archives and settings that a workshop's use leaves in a folder (those the
-// run command copies into a new program folder, and whose absence makes an
-// existing program folder new to it).
-bool holdsArchives(const QString& dir) {
-    static const QStringList kinds = {QStringLiteral("*.pro"), QStringLiteral("*.sdi"), QStringLiteral("*.lav"),
-                                      QStringLiteral("*.sca"), QStringLiteral("*.jrn"), QStringLiteral("*.ini")};
-    return !QDir(dir).entryList(kinds, QDir::Files).isEmpty();
-}
 
 QString fromBytes(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -85,6 +80,11 @@ QString workshopFolder() {
 }
 
 bool isBuildFolder(const QString& dir) { return QFileInfo::exists(dir + QStringLiteral("/CMakeCache.txt")); }
+
+bool holdsArchives(const QString& dir) {
+    const install::Fd folder(::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder && install::holdsArchives(folder.get()).yes;
+}
 
 QString runCommandOf(const QString& build) {
     const QString script = QDir::cleanPath(QDir(build).absolutePath() + QStringLiteral("/../scripts/run.sh"));

@@ -16,6 +16,13 @@ QString workshopFolder();
 // will, and archives saved in it would go with it.
 bool isBuildFolder(const QString& dir);
 
+// Whether the folder `dir` holds the archives or settings that a workshop's
+// use leaves (those the run command copies into a new program folder, and
+// whose absence makes an existing program folder new to it), by the
+// installer's own list and rule (install/folder_entries.h: holdsArchives).
+// False where the folder cannot be read.
+bool holdsArchives(const QString& dir);
+
 // The run command that puts the program built in the build folder `build` into
 // the program folder and starts it there: scripts/run.sh of the source folder
 // that holds the build folder, or "scripts/run.sh" where there is none.

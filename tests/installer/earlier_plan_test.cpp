@@ -118,9 +118,10 @@ TEST_F(InstallFaultsTest, TheCheckRefusesAnEarlierVersionsCopyAsTheInstallDoes) 
 // alone) warns that the next run removes it. The workshop then works, and
 // saves its customers: the next run keeps them and removes the list, with no
 // word of choosing between them and the build folder's older ones. Where the
-// build folder's file was saved anew instead, the run refuses, and says which
-// file not to touch: never that the copy holds files of the workshop's that
-// are not yet in the folder.
+// build folder's file was saved anew instead (by the earlier program, after
+// the run told that the program is installed), the series of runs has ended
+// all the same: the next run ends done over the folder as it is, and brings
+// nothing.
 TEST_F(InstallFaultsTest, AListLeftByARunThatEndedDoneNeverTurnsAgainstTheWorkshop) {
     const std::vector<Kind> all = kinds();
     const struct {
@@ -157,17 +158,14 @@ TEST_F(InstallFaultsTest, AListLeftByARunThatEndedDoneNeverTurnsAgainstTheWorksh
             }
             ASSERT_NO_FATAL_FAILURE(
                 writeText(w.build + "/Clienti.pro", "customers saved again by the earlier program"));
+            const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+            EXPECT_EQ(checked.rc, 0) << checked.failed;
             const InstallRun next = installHere(w.request(dst), 0, 0);
-            EXPECT_EQ(next.rc, 1) << next.done;
-            EXPECT_EQ(next.failed.find("contiene file dell'officina che non sono ancora nella cartella"),
-                      std::string::npos)
-                << next.failed;
-            ASSERT_TRUE(followCommands(next));
-            const InstallRun after = installHere(w.request(dst), 0, 0);
-            EXPECT_EQ(after.rc, 0) << after.failed;
-            EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers saved again by the earlier program");
+            EXPECT_EQ(next.rc, 0) << next.failed;
+            EXPECT_EQ(readText(dst + "/Clienti.pro"), customers);
+            EXPECT_EQ(readText(w.build + "/Clienti.pro"), "customers saved again by the earlier program");
             EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
-            removeAll(tmp / "srv/Kavelto-da-controllare");
+            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare"), "<missing>");
             ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/Clienti.pro", customers));
         }
 }

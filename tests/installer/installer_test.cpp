@@ -277,9 +277,10 @@ TEST_F(InstallerTest, TheCopyNeverReplacesAFileOfTheFolder) {
     const std::string before = listing(dst) + readText(dst + "/unins000.dll");
     const Outcome out = runInstall(fromEarlier(dst));
     EXPECT_EQ(out.rc, 1);
-    for (const std::string& text : {"Impossibile copiare nella cartella del programma " + dst + " gli archivi",
-                                    std::string("La cartella del programma è rimasta come era"),
-                                    "Causa: " + dst + "/unins000.dll è il file iniziale del programma"})
+    for (const std::string& text :
+         {"Impossibile copiare nella cartella del programma " + dst + " gli archivi",
+          "Nella cartella del programma " + dst + ", che contiene già il programma, non è stato copiato nulla",
+          "Causa: " + dst + "/unins000.dll è il file iniziale del programma"})
         EXPECT_NE(out.failed.find(text), std::string::npos) << text << "\n" << out.failed;
     EXPECT_EQ(listing(dst) + readText(dst + "/unins000.dll"), before);
     // Followed, the advice brings in the earlier version's files, its own

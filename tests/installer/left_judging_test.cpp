@@ -9,12 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "install/file_times.h"
 #include "install/install_names.h"
 #include "install/removal.h"
 #include "install/tree.h"
@@ -169,6 +171,19 @@ TEST_F(LeftJudgingTest, WhatACopysListNamesIsAccountedForByTheProgramFolderOrThe
     const std::string p = tmp / "P";
     const std::string copy = p + "/.archivi.copia";
     struct timespec listed {};
+    // Waits until a change made now gets a later time than `listed`: the
+    // clock of change times moves in steps.
+    const auto pastTheList = [&] {
+        const time_t limit = std::time(nullptr) + 30;  // a guard against a hang only
+        for (;;) {
+            ASSERT_NO_FATAL_FAILURE(writeText(tmp / "clock", "clock"));
+            struct stat now {};
+            ASSERT_EQ(::stat((tmp / "clock").c_str(), &now), 0);
+            if (kv::install::later(now.st_ctim, listed)) return;
+            ASSERT_LT(std::time(nullptr), limit);
+            ::usleep(1000);
+        }
+    };
     const struct {
         const char* state;
         std::function<void()> make;
@@ -192,9 +207,8 @@ TEST_F(LeftJudgingTest, WhatACopysListNamesIsAccountedForByTheProgramFolderOrThe
              // The same file, of the same number, written over where it is
              // (as a record is), later than the list.
              writeText(tmp / "B/Clienti.pro", "clienti 2");
+             pastTheList();
              writeText(p + "/Clienti.pro", "clienti 3");
-             const struct timespec later[2] = {{0, UTIME_OMIT}, {listed.tv_sec + 2, 0}};
-             ASSERT_EQ(::utimensat(AT_FDCWD, (p + "/Clienti.pro").c_str(), later, 0), 0);
          },
          Mismatch::None, 0},
         {"gone from both", [&] { removeAll(p + "/Clienti.pro"); }, Mismatch::Missing, 0},
@@ -211,11 +225,12 @@ TEST_F(LeftJudgingTest, WhatACopysListNamesIsAccountedForByTheProgramFolderOrThe
         ASSERT_NO_FATAL_FAILURE(writeText(tmp / "B/Clienti.pro", "clienti 1"));
         ASSERT_NO_FATAL_FAILURE(writeFiles(copy, {{"Clienti.pro", "clienti 1"}, {"Fornitori.pro", "fornitori"}}));
         const std::vector<Entry> whole = tree(copy);
-        // The list written once the copy was whole: no later than its files.
-        struct stat copied {};
-        ASSERT_EQ(::stat((copy + "/Clienti.pro").c_str(), &copied), 0);
-        listed = copied.st_mtim;
         ASSERT_EQ(::rename((copy + "/Clienti.pro").c_str(), (p + "/Clienti.pro").c_str()), 0);
+        // The list counts from the install's last change to what it names:
+        // the move out of the copy (listedAt).
+        struct stat copyFolder {};
+        ASSERT_EQ(::stat(copy.c_str(), &copyFolder), 0);
+        listed = copyFolder.st_ctim;
         ASSERT_NO_FATAL_FAILURE(row.make());
         Mismatch m;
         std::string errorAt;

@@ -15,9 +15,11 @@
 #include <functional>
 
 #include "install/fd.h"
+#include "install/file_times.h"
 #include "install/folder_entries.h"
 #include "install/by_hand.h"
 #include "install/install_names.h"
+#include "install/run_series.h"
 #include "install/same_bytes.h"
 #include "install/words.h"
 #include "install/sys.h"
@@ -30,20 +32,13 @@ int Installer::planned(const Holdings& h, EarlierPlan* plan) {
     return refusePlan(*plan, h);
 }
 
-namespace {
-
-bool later(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
-}
-
-}  // namespace
-
 int Installer::holdingsHere(const LeftCopies& left, Holdings* h, std::vector<Fd>* open) {
     *h = Holdings{};
     h->folder = folder_.get();
     h->folderPath = r_.target;
     h->hasProgram = hasProgram_;
     const std::pair<bool, const char*> copies[] = {{left.ready, kReady}, {left.whole, kCopying}};
+    struct stat copySt {};  // the whole copy's folder, which holds its list
     for (const auto& [there, name] : copies) {
         if (!there) continue;
         const std::string path = joinPath(r_.target, name);
@@ -51,16 +46,19 @@ int Installer::holdingsHere(const LeftCopies& left, Holdings* h, std::vector<Fd>
         if (!fd)
             return fail("Impossibile leggere " + path + ", rimasta da un'installazione interrotta. " + asItWas(true) +
                         "." + causeText(errno));
+        if (name == kCopying && sys::fstat(fd.get(), &copySt) != 0)
+            return fail("Impossibile leggere " + path + ", rimasta da un'installazione interrotta. " + asItWas(true) +
+                        "." + causeText(errno));
         h->left.push_back(fd.get());
         h->leftPaths.push_back(path);
         open->push_back(std::move(fd));
     }
-    const auto take = [h](const std::vector<Entry>& list, const struct stat& st) {
-        if (h->lists.empty() || later(h->listed, st.st_mtim)) h->listed = st.st_mtim;
+    const auto take = [h](const std::vector<Entry>& list, const struct timespec& at) {
+        if (h->lists.empty() || later(h->listed, at)) h->listed = at;
         h->lists.push_back(&list);
     };
-    if (topListed_) take(topList_, topListSt_);
-    if (left.whole && copyListRead_) take(copyList_, copyListSt_);
+    if (topListed_) take(topList_, listedAt(topListSt_, nullptr));
+    if (left.whole && copyListRead_) take(copyList_, listedAt(copyListSt_, &copySt));
     return 0;
 }
 
@@ -77,8 +75,14 @@ std::string Installer::cannotReadAll() const {
 }
 
 std::string Installer::notBrought() const {
-    return (folder_ ? asItWas(true) : std::string("La cartella del programma non è stata creata")) + "; " +
-           archivesKept(r_.build);
+    if (!folder_) return "La cartella del programma non è stata creata; " + archivesKept(r_.build);
+    // A folder that holds the program already (told as installed by the run
+    // that put it there) is no copy half made: nothing waits to be repeated.
+    if (hasProgram_ && !story_.changedFolder())
+        return "Nella cartella del programma " + r_.target +
+               ", che contiene già il programma, non è stato copiato nulla; gli archivi in " + r_.build +
+               " restano come sono.";
+    return asItWas(true) + "; " + archivesKept(r_.build);
 }
 
 int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {

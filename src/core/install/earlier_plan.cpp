@@ -14,16 +14,13 @@
 
 #include "install/fd.h"
 #include "install/folder_entries.h"
+#include "install/run_series.h"
 #include "install/same_bytes.h"
 #include "install/sys.h"
 
 namespace kv::install {
 
 namespace {
-
-bool later(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
-}
 
 // The entry at `path` of the tree `list`; null where it has none.
 const Entry* entryAt(const std::vector<Entry>* list, const std::string& path) {
@@ -292,8 +289,7 @@ private:
 Answer looksAtEarlier(const Holdings& h, std::string* errorAt) {
     if (h.folder < 0 || !h.hasProgram) return Answer{true, 0};
     for (const std::vector<Entry>* list : h.lists)
-        for (const Entry& e : *list)
-            if (isEarlierFile(e.name, e.st)) return Answer{true, 0};
+        if (namesEarlierFiles(*list)) return Answer{true, 0};
     // A folder that holds the program and an archive is a workshop's.
     const Answer archives = holdsArchives(h.folder);
     if (archives.error) {
@@ -307,10 +303,8 @@ EarlierPlan planEarlier(const Originals& o, const Holdings& h) { return Planner(
 
 bool savedSince(const Holdings& h, const std::string& path, const struct stat& st) {
     if (h.lists.empty()) return false;
-    if (later(st.st_mtim, h.listed)) return true;
     for (const std::vector<Entry>* list : h.lists)
-        if (const Entry* e = entryAt(list, path))
-            if (e->st.st_ino != 0 && e->st.st_ino != st.st_ino) return true;
+        if (savedSince(st, entryAt(list, path), h.listed)) return true;
     return false;
 }
 

@@ -36,9 +36,9 @@ struct Holdings {
     // whatever the folder holds, so that what the earlier program added
     // meanwhile comes in too.
     std::vector<const std::vector<Entry>*> lists;
-    // When the oldest of those lists was written: a file of the folder
-    // changed after it is the workshop's own, saved since, never taken for
-    // what the install brought.
+    // The earliest of those lists' times (listedAt, run_series.h): a file of
+    // the folder changed after it is the workshop's own, saved since, never
+    // taken for what the install brought.
     struct timespec listed {};
 };
 
@@ -115,9 +115,9 @@ Answer looksAtEarlier(const Holdings& h, std::string* errorAt);
 EarlierPlan planEarlier(const Originals& o, const Holdings& h);
 
 // Whether the file of the folder as `st` shows it, at `path` below its top,
-// is the workshop's own since the lists of `h` were written: changed after
-// the oldest of them, or another file than the one a list names there (by
-// its number, where the list has numbers). False where there is no list.
+// is the workshop's own since the lists of `h` were made, by the one rule of
+// savedSince (run_series.h) against each of them. False where there is no
+// list.
 bool savedSince(const Holdings& h, const std::string& path, const struct stat& st);
 
 // Whether the regular file open on `file`, at `path` below a folder's top, is

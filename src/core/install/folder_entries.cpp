@@ -40,10 +40,38 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+namespace {
+
+const char* const kArchiveEndings[] = {".pro", ".sdi", ".lav", ".sca", ".jrn", ".ini"};
+
+char lowerAZ(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 bool isArchiveName(const std::string& name) {
-    for (const char* end : {".pro", ".sdi", ".lav", ".sca", ".jrn", ".ini"})
+    for (const char* end : kArchiveEndings)
         if (endsWith(name, end)) return true;
     return false;
+}
+
+Answer opensAsArchive(int dirFd, const std::string& name, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return {};
+    if (isArchiveName(name)) return Answer{true, 0};
+    for (const std::string end : kArchiveEndings) {
+        if (name.size() <= end.size()) continue;
+        const size_t from = name.size() - end.size();
+        bool alike = true;
+        for (size_t i = 0; i < end.size() && alike; ++i) alike = lowerAZ(name[from + i]) == end[i];
+        if (!alike) continue;
+        // The same name with the program's ending: where the disk finds the
+        // very file under it, it ignores case, and the program opens it.
+        struct stat as {};
+        const std::string asProgram = name.substr(0, from) + end;
+        if (sys::fstatat(dirFd, asProgram.c_str(), &as, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Answer{} : Answer{false, errno};
+        return Answer{as.st_dev == st.st_dev && as.st_ino == st.st_ino, 0};
+    }
+    return {};
 }
 
 Answer present(int dir, const std::string& name, struct stat* st) {
@@ -91,10 +119,14 @@ int forEachEntry(int dirFd, const std::function<bool(const std::string&, const s
 
 Answer holdsArchives(int dirFd) {
     Answer out;
+    int error = 0;
     out.error = forEachEntry(dirFd, [&](const std::string& name, const struct stat& st) {
-        if (!S_ISDIR(st.st_mode) && isArchiveName(name)) out.yes = true;
-        return !out.yes;
+        const Answer archive = opensAsArchive(dirFd, name, st);
+        error = archive.error;
+        out.yes = archive.yes;
+        return !out.yes && !error;
     });
+    if (!out.error) out.error = error;
     if (out.error) out.yes = false;
     return out;
 }

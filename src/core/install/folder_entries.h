@@ -35,14 +35,26 @@ bool endsWith(const std::string& text, const std::string& end);
 
 // The name of an archive or a settings file, those a workshop's use leaves in
 // its folder: the registries (.pro), the invoices (.sdi), the work cards and the
-// schedule of each year (.lav, .sca), their journals (.jrn), settings (.ini).
+// schedule of each year (.lav, .sca), their journals (.jrn), settings (.ini),
+// with the ending as the program writes and opens it. The one list of them,
+// which the program and the installer read alike.
 bool isArchiveName(const std::string& name);
+
+// Whether the entry `name` of the folder open on `dirFd` (as `st` shows it)
+// is an archive or a settings file as the program opens it: a file (not a
+// folder) named as isArchiveName takes; or one whose ending differs from such
+// a name only in case (CLIENTI.PRO) where the disk finds the very file under
+// the program's ending too (a disk that ignores case: the program, opening
+// Clienti.pro, opens it). On a disk that tells case the program never opens
+// it, and it counts for neither. Yes, no, or the error.
+Answer opensAsArchive(int dirFd, const std::string& name, const struct stat& st);
 
 // Whether something stands at `name` in the folder `dir` (a link that leads
 // nowhere included), and its lstat in `st`.
 Answer present(int dir, const std::string& name, struct stat* st = nullptr);
 
-// Whether the folder open on `dirFd` holds an archive or a settings file.
+// Whether the folder open on `dirFd` holds an archive or a settings file, as
+// opensAsArchive tells one.
 Answer holdsArchives(int dirFd);
 
 // Whether the folder open on `dirFd` holds anything.

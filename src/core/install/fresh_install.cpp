@@ -12,6 +12,7 @@
 #include "install/disk_writes.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
+#include "install/run_series.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
 
@@ -174,6 +175,7 @@ int Installer::fresh() {
     struct stat now {};
     int unlisted = placed ? sys::fstat(placed.get(), &now) == 0 ? 0 : errno : errno;
     if (!unlisted && (now.st_dev != st.st_dev || now.st_ino != st.st_ino)) unlisted = ESTALE;
+    if (!unlisted) markEnded(placed.get(), kWhole);  // the series ends here (run_series.h)
     if (!unlisted)
         if (const Removal::Kept k = removal_.remove(placed.get(), kWhole, Removal::Holds::Made))
             unlisted = k.error ? k.error : EEXIST;

@@ -16,6 +16,7 @@ list(APPEND KAVELTO_INSTALL_SOURCES
   ${KAVELTO_DIR}/installer.cpp
   ${KAVELTO_DIR}/install_texts.cpp
   ${KAVELTO_DIR}/run_story.cpp
+  ${KAVELTO_DIR}/run_series.cpp
   ${KAVELTO_DIR}/earlier_plan.cpp
   ${KAVELTO_DIR}/brought_files.cpp
   ${KAVELTO_DIR}/left_judging.cpp

@@ -17,6 +17,7 @@
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/moves.h"
+#include "install/run_series.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
 #include "install/words.h"
@@ -236,6 +237,25 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
                                        : "al suo posto c'è " + kindOf(listKind)) +
                     ", e non dice più quali file la copia conteneva. La copia non viene usata." +
                     byHand(folder_.get(), kCopying, copyPath));
+    if (listed.yes && seriesEnded(copyListSt_)) {
+        // Left by a run that ended done (run_series.h): its files are in,
+        // what the folder holds is the workshop's, and the copy only goes.
+        copy.reset();
+        if (r_.checkOnly) return 0;
+        const Removal::Kept k = removal_.remove(folder_.get(), kCopying, Removal::Holds::Copy);
+        if (k.why == Removal::Why::Error)
+            warn("Kavelto: non è stato possibile eliminare " + copyPath +
+                 ", rimasta da un'installazione già conclusa: la elimina il prossimo avvio." +
+                 keptCause(r_.target, kCopying, k));
+        else if (k)
+            // Something appeared in it since, which is no file of the
+            // install's.
+            return fail("Kavelto: " + copyPath +
+                        ", rimasta da un'installazione già conclusa, non viene eliminata, "
+                        "perché " +
+                        keptText(copyPath, k) + ". " + asItWas(true) + "." + byHand(folder_.get(), kCopying, copyPath));
+        return 0;
+    }
     std::vector<Entry> got;
     if (const int failed = lookInsideLeft(copy.get(), copyPath, !listed.yes, &got)) return failed;
     if (!listed.yes) {
@@ -288,8 +308,10 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
     Unread unread;
     int error = copyAgrees(originals(), copy.get(), got, &whole, copyPath, &m, &unread);
     if (error) return fail((unread.comparedWith.empty() ? cannotRead : cannotJudge) + unreadText(unread, error));
-    if (m.kind == Mismatch::None)
-        error = accountedFor(originals(), whole, got, folder_.get(), &copyListSt_.st_mtim, &m, &errorAt);
+    if (m.kind == Mismatch::None) {
+        const struct timespec at = listedAt(copyListSt_, &st);
+        error = accountedFor(originals(), whole, got, folder_.get(), &at, &m, &errorAt);
+    }
     if (error)
         return fail(text + " " + asItWas(true) + "." +
                     (errorAt.front() == '/' ? " Non è stato possibile leggere " + errorAt + "." + causeText(error)

@@ -16,6 +16,7 @@
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/moves.h"
+#include "install/run_series.h"
 #include "install/same_bytes.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
@@ -139,14 +140,11 @@ int accountedBelow(const Originals& o, const std::vector<Entry>& whole, const st
             if (m->kind != Mismatch::None) return 0;
             continue;
         }
-        // (A file the folder saved after the list was written is the
-        // workshop's own, whatever its number: the earlier program's file is
-        // no longer compared with it.)
-        const bool savedSince =
-            listed && (st.st_mtim.tv_sec > listed->tv_sec ||
-                       (st.st_mtim.tv_sec == listed->tv_sec && st.st_mtim.tv_nsec > listed->tv_nsec));
-        if (there.yes && !isFolder && S_ISREG(st.st_mode) && e.st.st_ino != 0 && st.st_ino == e.st.st_ino &&
-            !savedSince && build >= 0 && (!at.empty() || isEarlierFile(e.name, e.st))) {
+        // (A file the folder saved since the list is the workshop's own: the
+        // earlier program's file is no longer compared with it.)
+        if (there.yes && !isFolder && S_ISREG(st.st_mode) && e.st.st_ino != 0 &&
+            !(listed && savedSince(st, &e, *listed)) && st.st_ino == e.st.st_ino && build >= 0 &&
+            (!at.empty() || isEarlierFile(e.name, e.st))) {
             // Moved in untouched (the very file the list names; another
             // file there is the folder's own since, which stays): the build
             // folder's earlier file, where it is still there, must hold the

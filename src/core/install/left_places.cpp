@@ -15,6 +15,7 @@
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/same_bytes.h"
+#include "install/run_series.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
 #include "install/words.h"
@@ -178,6 +179,17 @@ int Installer::lookAtTopList() {
     const Answer listed = readWholeList(folder_.get(), &topList_, &damaged, &kind, &topListSt_);
     if (listed.error) return fail("Impossibile leggere " + path + "." + causeText(listed.error));
     if (!listed.yes) return notMadeHere(path, where, st.st_mode, st.st_uid);
+    if (seriesEnded(topListSt_)) {
+        // Left by a run that ended done (run_series.h): what the folder
+        // holds is the workshop's, and the list only goes.
+        topList_.clear();
+        if (r_.checkOnly) return 0;
+        if (const Removal::Kept k = removal_.remove(folder_.get(), kWhole, Removal::Holds::Record))
+            warn("Kavelto: non è stato possibile eliminare " + path +
+                 ", l'elenco lasciato da un'installazione già conclusa: lo elimina il prossimo avvio." +
+                 (k.error ? causeText(k.error) : keptCause(r_.target, kWhole, k)));
+        return 0;
+    }
     topListed_ = true;
     return 0;
 }
@@ -186,6 +198,7 @@ int Installer::dropTopList() {
     if (!topListed_) return 0;
     const std::string path = joinPath(r_.target, kWhole);
     int error = 0;
+    markEnded(folder_.get(), kWhole);  // the series ends here (run_series.h)
     if (const Removal::Kept k = removal_.remove(folder_.get(), kWhole, Removal::Holds::Record))
         error = k.error ? k.error : EEXIST;
     if (!error) error = syncFd(folder_.get());

@@ -14,6 +14,7 @@
 
 #include "install/disk_writes.h"
 #include "install/fd.h"
+#include "install/file_times.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/same_bytes.h"
@@ -23,10 +24,6 @@
 namespace kv::install {
 
 namespace {
-
-bool sameTime(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
 
 // Whether the file seen as `before` is, as `now`, the same file, unwritten:
 // the same number on the same disk, of the same size, with the same times of

@@ -12,19 +12,12 @@
 
 #include "install/disk_writes.h"
 #include "install/fd.h"
+#include "install/file_times.h"
 #include "install/folder_entries.h"
 #include "install/sys.h"
 #include "install/write_all.h"
 
 namespace kv::install {
-
-namespace {
-
-bool sameTime(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-}  // namespace
 
 const Entry* entryNamed(const std::vector<Entry>* tree, const std::string& name) {
     if (tree)

@@ -18,6 +18,7 @@
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/moves.h"
+#include "install/run_series.h"
 #include "install/sys.h"
 #include "install/tree_list.h"
 #include "install/words.h"
@@ -229,6 +230,14 @@ int Installer::update() {
             }
         }
     }
+    // Everything the plan brings is in: the series of runs ends here, and its
+    // list is marked so before it goes, in case it cannot go
+    // (run_series.h). Where no mark can be made, a list that stays shows a
+    // series under way, as lists always did.
+    if (!wanted.empty()) {
+        Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (copy) markEnded(copy.get(), kWhole);
+    }
     Removal::Kept copyKept;
     if (!wanted.empty() && (copyKept = dropCopy())) {
         left = copyKept.error;
@@ -320,8 +329,7 @@ int Installer::completeCopy(const char* name, bool listed, bool begun, const Lef
     // top, where it shows, until the end of this update, that a series of
     // runs is under way: what the earlier program added meanwhile is still
     // to come in, and a run cut off before it is in must know.
-    if (listed && !topListed_ && copyListRead_ &&
-        std::any_of(copyList_.begin(), copyList_.end(), [](const Entry& e) { return isEarlierFile(e.name, e.st); })) {
+    if (listed && !topListed_ && copyListRead_ && namesEarlierFiles(copyList_)) {
         int error = renameNoReplace(removal_, copy->get(), kWhole, folder_.get(), kWhole);
         struct stat st {};
         if (!error && sys::fstatat(folder_.get(), kWhole, &st, AT_SYMLINK_NOFOLLOW) != 0) error = errno;

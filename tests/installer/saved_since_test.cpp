@@ -1,0 +1,252 @@
+// What the program folder saved since the list of what an install brought
+// (install/run_series.h): every way a save can look against the list (a later
+// time, a new file at the same time, an old time put back on the same file)
+// through the one rule, and the installs that read it: a file put back from a
+// backup in place, during a series of runs under way, is the workshop's own.
+#include "install/run_series.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <functional>
+#include <signal.h>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "install/earlier_plan.h"
+#include "install/file_times.h"
+#include "install_faults.h"
+#include "install_support.h"
+
+namespace kvinstall {
+namespace {
+
+using kv::install::Entry;
+using kv::install::Holdings;
+
+struct timespec at(time_t sec, long nsec) {
+    return timespec{sec, nsec};
+}
+
+// A file of the folder, as the list names it (number 7, listed at 1000 s)
+// and as a save may leave it: each row through the one rule and through the
+// plan's, which asks it of every list.
+TEST(SavedSince, EachWayASaveCanLookIsTheWorkshopsOwn) {
+    const struct timespec listed = at(1000, 500);
+    const struct {
+        const char* what;
+        ino_t number;             // the file's number now
+        struct timespec written;  // its time of last write now
+        struct timespec changed;  // its time of last change now
+        bool saved;
+    } rows[] = {
+        {"untouched since the install moved it in", 7, at(900, 0), at(1000, 500), false},
+        {"moved in before the list's last change", 7, at(900, 0), at(999, 999999999), false},
+        {"saved again later, in place", 7, at(1000, 501), at(1000, 501), true},
+        {"saved again a second later, in place", 7, at(1001, 0), at(1001, 0), true},
+        {"saved anew as a new file, at the very same time", 8, at(1000, 500), at(1000, 500), true},
+        {"saved anew as a new file with an older time", 8, at(900, 0), at(999, 0), true},
+        {"put back from a backup over the same file, its old time with it", 7, at(900, 0), at(1000, 501), true},
+        {"put back from a backup a minute later", 7, at(500, 0), at(1060, 0), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        struct stat now {};
+        now.st_mode = S_IFREG | 0600;
+        now.st_ino = row.number;
+        now.st_mtim = row.written;
+        now.st_ctim = row.changed;
+        Entry named;
+        named.name = "Clienti.pro";
+        named.st.st_mode = S_IFREG;
+        named.st.st_ino = 7;
+        EXPECT_EQ(kv::install::savedSince(now, &named, listed), row.saved);
+        std::vector<Entry> list = {named};
+        Holdings h;
+        h.lists.push_back(&list);
+        h.listed = listed;
+        EXPECT_EQ(kv::install::savedSince(h, "Clienti.pro", now), row.saved);
+        // A list of the earlier form names no numbers: the time alone tells.
+        named.st.st_ino = 0;
+        EXPECT_EQ(kv::install::savedSince(now, &named, listed), kv::install::later(row.changed, listed));
+    }
+}
+
+// The time from which a list counts: the latest change the install made to
+// what it names (the list itself, the copy's folder that files were moved
+// out of), never the list's write alone.
+TEST(SavedSince, AListCountsFromTheInstallsLastChange) {
+    struct stat list {};
+    list.st_mtim = at(900, 0);
+    list.st_ctim = at(1000, 0);
+    struct stat copy {};
+    copy.st_ctim = at(1005, 0);
+    EXPECT_TRUE(kv::install::sameTime(kv::install::listedAt(list, nullptr), at(1000, 0)));
+    EXPECT_TRUE(kv::install::sameTime(kv::install::listedAt(list, &copy), at(1005, 0)));
+    copy.st_ctim = at(999, 0);
+    EXPECT_TRUE(kv::install::sameTime(kv::install::listedAt(list, &copy), at(1000, 0)));
+}
+
+// Waits until a change made now gets a later time than the last change of
+// `path` had: the system's clock for change times moves in steps, and a save
+// in the same step as the install's last move could not be told from it.
+void afterTheClockMoves(const std::string& path, const std::string& probe) {
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0) << path;
+    const time_t limit = std::time(nullptr) + 30;  // a guard against a hang only
+    for (;;) {
+        ASSERT_NO_FATAL_FAILURE(writeText(probe, "clock"));
+        struct stat now {};
+        ASSERT_EQ(::lstat(probe.c_str(), &now), 0);
+        if (kv::install::later(now.st_ctim, before.st_ctim)) return;
+        ASSERT_LT(std::time(nullptr), limit) << "the clock of change times did not move";
+        ::usleep(1000);
+    }
+}
+
+// Puts `bytes` back over the file at `path`, in place (the same file, as
+// cp -p does over an existing one), with the old time of the backup.
+void restoredInPlace(const std::string& path, const std::string& bytes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0) << path;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    const struct timespec old[2] = {{946684800, 0}, {946684800, 0}};  // 1 January 2000
+    ASSERT_EQ(::futimens(fd, old), 0);
+    ASSERT_EQ(::close(fd), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << "not restored in place";
+}
+
+// An update cut off once its files were moved in, before its copy and list
+// were removed: the series of runs is under way. The workshop then puts its
+// customers back from a backup, in place, with the backup's old time. The
+// check and the next run take them as the workshop's own: no refusal, nothing
+// set aside, nothing brought over them.
+TEST_F(InstallFaultsTest, AFilePutBackInPlaceDuringASeriesIsTheWorkshopsOwn) {
+    const std::vector<Kind> all = kinds();
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    Child cut;
+    cut.killAt = "replaced kavelto";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    ASSERT_NE(readText(dst + "/.archivi.copia/.copia-completa"), "<missing>");
+    ASSERT_EQ(readText(dst + "/Clienti.pro"), readText(w.build + "/Clienti.pro"));
+    ASSERT_NO_FATAL_FAILURE(afterTheClockMoves(dst + "/.archivi.copia", tmp / "clock"));
+    ASSERT_NO_FATAL_FAILURE(restoredInPlace(dst + "/Clienti.pro", "customers from the workshop's backup"));
+    const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+    EXPECT_EQ(checked.rc, 0) << checked.failed;
+    const InstallRun next = installHere(w.request(dst), 0, 0);
+    EXPECT_EQ(next.rc, 0) << next.failed;
+    EXPECT_EQ(next.failed.find("hanno lo stesso nome e un contenuto diverso"), std::string::npos) << next.failed;
+    EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers from the workshop's backup");
+    EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare"), "<missing>");
+    EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+}
+
+// A folder that holds the program already, whose logo differs from the build
+// folder's: the refusal says that nothing was copied into it, never that a
+// copy is to be repeated, as of a folder not yet installed.
+TEST_F(InstallFaultsTest, ARefusalOverAnInstalledFolderSaysNothingWasCopied) {
+    const std::vector<Kind> all = kinds();
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    ASSERT_NO_FATAL_FAILURE(writeText(dst + "/Logo.bmp", "the workshop's own logo"));
+    for (const bool checkOnly : {true, false}) {
+        SCOPED_TRACE(checkOnly ? "the check" : "the install");
+        const InstallRun run = installHere(w.request(dst, checkOnly), 0, 0);
+        ASSERT_EQ(run.rc, 1) << run.done;
+        EXPECT_NE(run.failed.find("hanno lo stesso nome e un contenuto diverso"), std::string::npos) << run.failed;
+        EXPECT_NE(run.failed.find(", che contiene già il programma, non è stato copiato nulla"), std::string::npos)
+            << run.failed;
+        EXPECT_EQ(run.failed.find("ripete la copia"), std::string::npos) << run.failed;
+    }
+}
+
+// The number of the first call `call` about `name` that a run of `request`
+// makes, once `make` has made the folders as the run finds them; 0 where it
+// makes none.
+long firstCallOf(const std::function<void()>& make, const kv::install::InstallRequest& request, const char* call,
+                 const std::string& name) {
+    make();
+    CallLog log;
+    log.start();
+    const InstallRun run = installHere(request, 0, 0);
+    CallLog::stop();
+    EXPECT_EQ(run.rc, 0) << run.failed;
+    const size_t found = log.find(0, [&](const CallLog::Call& c) { return c.call == call && c.name == name; });
+    return found == log.calls.size() ? 0 : long(found + 1);
+}
+
+// A run that ended done but could not remove the list of what it brought
+// (the new folder's, at its top; an update's copy, which then holds its list
+// alone) has ended its series. The workshop then deletes its logo and its
+// work cards of 2026, and puts its customers back from a backup in place:
+// the check and the next run end done, bring nothing back, keep the
+// customers, and only remove the list; where that fails again, they leave
+// it and say so, and the run after removes it.
+TEST_F(InstallFaultsTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        const Kind* kind;
+        std::string list;  // the list whose removal fails
+    } rows[] = {
+        {"a new folder", &all[0], dst + "/.copia-completa"},
+        {"an update of a folder without archives", &all[2], dst + "/.archivi.copia/.copia-completa"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const long unlink = firstCallOf([&] { fresh(*row.kind); }, w.request(dst), "unlinkat", ".copia-completa");
+        ASSERT_GT(unlink, 0);
+        const auto ended = [&] {
+            ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+            const InstallRun first = installHere(w.request(dst), unlink, EIO);
+            ASSERT_EQ(first.rc, 0) << first.failed;
+            EXPECT_NE((first.warned + first.failed).find("lo elimina il prossimo avvio"), std::string::npos)
+                << first.warned << first.failed;
+            ASSERT_NE(readText(row.list), "<missing>");
+            ASSERT_EQ(::unlink((dst + "/Logo.bmp").c_str()), 0);
+            ASSERT_EQ(::unlink((dst + "/2026.lav").c_str()), 0);
+            ASSERT_NO_FATAL_FAILURE(afterTheClockMoves(row.list, tmp / "clock"));
+            ASSERT_NO_FATAL_FAILURE(restoredInPlace(dst + "/Clienti.pro", "customers from the workshop's backup"));
+        };
+        const auto asTheWorkshopLeftIt = [&] {
+            EXPECT_EQ(readText(dst + "/Logo.bmp"), "<missing>");
+            EXPECT_EQ(readText(dst + "/2026.lav"), "<missing>");
+            EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers from the workshop's backup");
+            EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare"), "<missing>");
+        };
+        ASSERT_NO_FATAL_FAILURE(ended());
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(checked.rc, 0) << checked.failed;
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        asTheWorkshopLeftIt();
+        EXPECT_EQ(readText(row.list), "<missing>");
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+
+        // The list cannot be removed again.
+        const long again = firstCallOf(ended, w.request(dst), "unlinkat", ".copia-completa");
+        ASSERT_GT(again, 0);
+        ASSERT_NO_FATAL_FAILURE(ended());
+        const InstallRun kept = installHere(w.request(dst), again, EIO);
+        EXPECT_EQ(kept.rc, 0) << kept.failed;
+        EXPECT_NE(kept.warned.find("già conclusa"), std::string::npos) << kept.warned;
+        asTheWorkshopLeftIt();
+        ASSERT_NE(readText(row.list), "<missing>");
+        const InstallRun after = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(after.rc, 0) << after.failed;
+        asTheWorkshopLeftIt();
+        EXPECT_EQ(readText(row.list), "<missing>");
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
+}
+
+}  // namespace
+}  // namespace kvinstall
