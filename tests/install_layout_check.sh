@@ -11,7 +11,7 @@
 #   install_layout_check.sh SOURCE
 #
 # Each fault is printed, one to a line; the status is 1 when there is one. It
-# reads the source folder alone, and takes well under a second.
+# reads the source folder alone, and takes seconds.
 set -u
 dir="$1/src/core/install"
 rc=0
