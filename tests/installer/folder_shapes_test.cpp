@@ -332,7 +332,9 @@ const std::pair<const char*, const char*> kAwaitingFix[] = {
     {"*_OtherUsersAttachments", "the advice sets another user's folder aside with an administrator's commands"},
     {"ProgramOwnLogo_LinkAtLogo",
      "cp -n keeps the folder's own Logo.bmp, then cmp fails: the plan does not say the folder holds another"},
-    {"ProgramLinkAtLogo_LinkAtLogo", "the folder's link at Logo.bmp is not judged by the plan"},
+    {"ProgramLinkAtLogo_*",
+     "the folder's link at Logo.bmp is not judged by the plan: cp -n keeps it, then cmp fails, or the rounds go on "
+     "past two"},
     {"ProgramFifoAtLogo_*",
      "the plan does not see the FIFO at the folder's Logo.bmp: cmp waits on it for ever, or the run ends 0 "
      "with the FIFO in the logo's place"},

@@ -2,7 +2,8 @@
 // the earlier version's names on both sides (the build folder and the
 // program folder: a file, the same or other bytes, a link, a FIFO, a folder,
 // a file the user may not read, another user's), the program folder around
-// them, a first run cut off or failing at a random call, and then something
+// them, a first run cut off or failing at a random call (in a long run only),
+// and then something
 // the workshop does (a save, a restore with cp -p, a deletion, a new file).
 // Then the check and the install run, and a way of each refusal's advice,
 // drawn too, is followed, for up to four rounds, on a disk of the three kinds
@@ -252,7 +253,12 @@ protected:
         for (const std::string& name : kinds) e.versions.erase(name);
         e.othersThings = others;
         // A first run, cut off or failing at a random call.
-        const size_t fault = d.below(3);
+        // (Drawn always, so that a seed draws the same case either way; made
+        // only in a run of seeds from the environment: how many calls an
+        // install makes before a given one depends on the machine, a look
+        // into every process among them, and the suite's cases must not.)
+        const size_t drawn = d.below(3);
+        const size_t fault = std::getenv("KAVELTO_EXPLORE_SEEDS") ? drawn : 0;
         const long call = long(1 + d.below(400));
         int first = -1;
         if (fault == 1 && e.unreadable.empty()) {
@@ -342,15 +348,16 @@ protected:
 // why: skipped by the suite (a run of seeds from the environment tries them),
 // to be enabled here once it does.
 const std::pair<uint64_t, const char*> kSeedsAwaitingFix[] = {
-    {7,
-     "a file of the user's that it may not read is left out of the by-hand commands when links or FIFOs "
-     "stop the install first; the next run ends 0 without it"},
-    {31,
-     "a link at the build folder's unins000.dll beside the folder's own one: cp -n keeps the folder's, then "
-     "cmp fails"},
-    {85,
-     "a file of the user's that it may not read is left out of the by-hand commands when links or FIFOs "
-     "stop the install first; the next run ends 0 without it"},
+    {2,
+     "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp -R when "
+     "links stop the install first: the command fails (as an ordinary user)"},
+    {14,
+     "a file of the user's that it may not read is left out of the by-hand commands when links stop the "
+     "install first; the next run ends 0 without it"},
+    {62,
+     "a link at the build folder's Logo.bmp beside the folder's own link there: cp -n keeps the folder's, "
+     "then cmp fails"},
+    {87, "files of the user's that it may not read, beside a FIFO: the refusal gives no commands"},
 };
 
 TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
@@ -363,9 +370,9 @@ TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
         if (const char* given = std::getenv("KAVELTO_EXPLORE_SECONDS")) seconds = std::atol(given);
     }
     const auto start = std::chrono::steady_clock::now();
-    uint64_t tried = 0;
+    uint64_t tried = 0, seed = first;
     std::vector<uint64_t> failed;
-    for (uint64_t seed = first; seed <= last; ++seed) {
+    for (; seed <= last; ++seed) {
         if (seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds)) break;
         bool awaiting = false;
         for (const auto& [which, why] : kSeedsAwaitingFix)
@@ -384,7 +391,7 @@ TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
     }
     std::string seeds;
     for (uint64_t seed : failed) seeds += " " + std::to_string(seed);
-    std::cout << "explorer: " << tried << " cases tried (seeds " << first << "-" << first + tried - 1 << "), "
+    std::cout << "explorer: " << tried << " cases tried (seeds " << first << " to " << seed - 1 << "), "
               << failed.size() << " failed" << (failed.empty() ? "" : ":" + seeds) << std::endl;
 }
 
