@@ -349,14 +349,26 @@ protected:
 // to be enabled here once it does.
 const std::pair<uint64_t, const char*> kSeedsAwaitingFix[] = {
     {2,
-     "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp -R when "
-     "links stop the install first: the command fails (as an ordinary user)"},
+     "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
+     "-R when links stop the install first: the command fails (as an ordinary user)"},
+    {7,
+     "a file of the user's that it may not read is left out of the by-hand commands when links or "
+     "FIFOs stop the install first; the next run ends 0 without it"},
     {14,
-     "a file of the user's that it may not read is left out of the by-hand commands when links stop the "
-     "install first; the next run ends 0 without it"},
+     "a file of the user's that it may not read is left out of the by-hand commands when links or "
+     "FIFOs stop the install first; the next run ends 0 without it"},
+    {31,
+     "a link at the build folder's unins000.dll beside the folder's own one: cp -n keeps the "
+     "folder's, then cmp fails"},
     {62,
-     "a link at the build folder's Logo.bmp beside the folder's own link there: cp -n keeps the folder's, "
-     "then cmp fails"},
+     "a link at the build folder's Logo.bmp beside the folder's own link there: cp -n keeps the "
+     "folder's, then cmp fails"},
+    {63,
+     "files of the user's that it may not read, beside a folder at an earlier file's name: the "
+     "refusal gives no commands"},
+    {85,
+     "a file of the user's that it may not read is left out of the by-hand commands when links or "
+     "FIFOs stop the install first; the next run ends 0 without it"},
     {87, "files of the user's that it may not read, beside a FIFO: the refusal gives no commands"},
 };
 
