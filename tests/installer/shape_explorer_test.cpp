@@ -357,6 +357,9 @@ const std::pair<uint64_t, const char*> kSeedsAwaitingFix[] = {
     {14,
      "a file of the user's that it may not read is left out of the by-hand commands when links or "
      "FIFOs stop the install first; the next run ends 0 without it"},
+    {30,
+     "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
+     "-R when links or FIFOs stop the install first: the command fails (as an ordinary user)"},
     {31,
      "a link at the build folder's unins000.dll beside the folder's own one: cp -n keeps the "
      "folder's, then cmp fails"},
