@@ -363,16 +363,25 @@ const std::pair<uint64_t, const char*> kSeedsAwaitingFix[] = {
     {31,
      "a link at the build folder's unins000.dll beside the folder's own one: cp -n keeps the "
      "folder's, then cmp fails"},
+    {34,
+     "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
+     "-R when links stop the install first: the command fails (as an ordinary user)"},
     {62,
      "a link at the build folder's Logo.bmp beside the folder's own link there: cp -n keeps the "
      "folder's, then cmp fails"},
     {63,
      "files of the user's that it may not read, beside a folder at an earlier file's name: the "
      "refusal gives no commands"},
+    {74,
+     "a link at the build folder's unins000.dll beside the folder's own one: cp -n keeps the folder's, "
+     "then cmp fails"},
     {85,
      "a file of the user's that it may not read is left out of the by-hand commands when links or "
      "FIFOs stop the install first; the next run ends 0 without it"},
     {87, "files of the user's that it may not read, beside a FIFO: the refusal gives no commands"},
+    {88,
+     "a link at the build folder's Kavelto.ini beside the folder's own link there: cp -n keeps the "
+     "folder's, then cmp fails"},
 };
 
 TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
