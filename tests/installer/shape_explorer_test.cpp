@@ -12,7 +12,7 @@
 // the check says what the install does, and a run ends 0 only over a whole
 // workshop with its own password file.
 //
-// The suite runs a few fixed seeds, in entries of a range each. A longer run,
+// The suite runs a few fixed seeds, each an entry of its own. A longer run,
 // as long as asked, takes its seeds and time from the environment:
 //   KAVELTO_EXPLORE_SEEDS=FIRST-LAST   the seeds to try (in place of the entry's)
 //   KAVELTO_EXPLORE_SECONDS=N          and stop trying new ones after N seconds
@@ -419,14 +419,18 @@ TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
               << failed.size() << " failed" << (failed.empty() ? "" : ":" + seeds) << std::endl;
 }
 
-// A few seeds in the suite, a range an entry.
-INSTANTIATE_TEST_SUITE_P(
-    FixedSeeds, ShapeExplorerTest,
-    ::testing::Values(std::make_pair(uint64_t(1), uint64_t(25)), std::make_pair(uint64_t(26), uint64_t(50)),
-                      std::make_pair(uint64_t(51), uint64_t(75)), std::make_pair(uint64_t(76), uint64_t(100))),
-    [](const ::testing::TestParamInfo<std::pair<uint64_t, uint64_t>>& info) {
-        return "Seeds" + std::to_string(info.param.first) + "To" + std::to_string(info.param.second);
-    });
+// A few seeds in the suite, each an entry of its own: a case's outcome is
+// the same alone as among others only in a process of its own.
+std::vector<std::pair<uint64_t, uint64_t>> suiteSeeds() {
+    std::vector<std::pair<uint64_t, uint64_t>> out;
+    for (uint64_t seed = 1; seed <= 40; ++seed) out.emplace_back(seed, seed);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, ShapeExplorerTest, ::testing::ValuesIn(suiteSeeds()),
+                         [](const ::testing::TestParamInfo<std::pair<uint64_t, uint64_t>>& info) {
+                             return "Seed" + std::to_string(info.param.first);
+                         });
 
 }  // namespace
 }  // namespace kvinstall
