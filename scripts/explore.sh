@@ -11,7 +11,7 @@
 # failed. One case is tried again alone with
 #
 #   KAVELTO_EXPLORE_SEEDS=SEED-SEED build/tests/test_installer \
-#     --gtest_filter='FixedSeeds/ShapeExplorerTest.*/Seeds1To25'
+#     --gtest_filter='FixedSeeds/ShapeExplorerTest.*/Seed1'
 #
 # A command of an advice that waits for ever (a FIFO opened) counts as hung
 # after KAVELTO_COMMAND_SECONDS (default here 30) and the case fails; the suite
@@ -29,5 +29,6 @@ fi
 export KAVELTO_EXPLORE_SEEDS="$first-18446744073709551615"
 export KAVELTO_EXPLORE_SECONDS="$seconds"
 export KAVELTO_COMMAND_SECONDS="${KAVELTO_COMMAND_SECONDS:-30}"
+export KAVELTO_EXPLORE_OTHERS="${KAVELTO_EXPLORE_OTHERS:-1}"
 export QT_QPA_PLATFORM=offscreen
-exec nice -n 19 "$program" --gtest_filter='FixedSeeds/ShapeExplorerTest.*/Seeds1To25' --gtest_brief=1
+exec nice -n 19 "$program" --gtest_filter='FixedSeeds/ShapeExplorerTest.*/Seed1' --gtest_brief=1

@@ -539,7 +539,7 @@ TEST(EarlierPlanTest, AnUnreadableEarlierFileIsNamed) {
     const kv::install::EarlierPlan plan = kv::install::planEarlier({build.get(), data.get(), b, d, nullptr}, h);
     kv::install::sys::beforeCall = nullptr;
     kv::install::sys::faults = nullptr;
-    EXPECT_EQ(planShown(plan, b), "bring: 2026.lav Clienti.pro | unreadable: 2026.lav");
+    EXPECT_EQ(planShown(plan, b), "bring: Clienti.pro | unreadable: 2026.lav");
 }
 
 }  // namespace

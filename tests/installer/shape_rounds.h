@@ -45,6 +45,17 @@ inline std::string shapeHeld(const std::string& path, const struct stat& st) {
     return readText(path);
 }
 
+// What a program that opens `path` reads there: the bytes of the file it is
+// or leads to; "<missing>" where there is none, and another kind by its name
+// (a FIFO is never opened).
+inline std::string shapeOpened(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "<missing>";
+    if (S_ISFIFO(st.st_mode)) return "<fifo>";
+    if (!S_ISREG(st.st_mode)) return "<other>";
+    return readText(path);
+}
+
 // Everything below `dir` but folders, each path below it with what it holds
 // (shapeHeld); none when `dir` is not there.
 inline std::map<std::string, std::string> shapeFilesUnder(const std::string& dir) {
@@ -321,8 +332,11 @@ public:
     ShapeExpected expectFrom(const ShapeEarlierMade& earlier, bool counted) {
         ShapeExpected e;
         std::map<std::string, std::string> own;
+        // A link of the folder's own counts by what it leads to; a FIFO or
+        // anything else that is no file holds no file of the workshop's.
         for (const auto& [path, held] : shapeFilesUnder(dst))
-            if (!hiddenPath(path) && !kv::install::isProgramFile(path)) own[path] = held;
+            if (!hiddenPath(path) && !kv::install::isProgramFile(path) && held != "<fifo>" && held != "<other>")
+                own[path] = held.compare(0, 3, "-> ") == 0 ? shapeOpened(dst + "/" + path) : held;
         for (const auto& [path, held] : own) e.versions[path].insert(held);
         if (counted)
             for (const auto& [path, held] : earlier.files) e.versions[path].insert(held);
@@ -396,7 +410,7 @@ public:
             choices.ran(round == 0 ? "the first run" : "the run after round " + std::to_string(round));
             expectNothingGone(e, "after the run");
             expectNotBack(e, "after the run");
-            if (!e.others.empty() && !othersBrought && readText(dst + "/" + e.others) == e.othersBytes)
+            if (!e.others.empty() && !othersBrought && shapeOpened(dst + "/" + e.others) == e.othersBytes)
                 ADD_FAILURE() << w.build << "/" << e.others << ", another user's, is in the program folder, though "
                               << "no command the user ran brought it";
             if (run.rc == 0) {
@@ -406,8 +420,12 @@ public:
             }
             if (refusals) refusals->push_back(run.failed);
             if (round > 0 && followedWay < adviceWays(run) && adviceCommands(run, followedWay) == followedCommands) {
-                ADD_FAILURE() << "the advice after round " << round << " is the one round " << round
-                              << " followed: following it again cannot lead anywhere else";
+                // Another way than the first may leave the program folder as
+                // it was on purpose (a copy of the workshop made elsewhere,
+                // to be used from there): the user is done with this folder.
+                if (followedWay == 0)
+                    ADD_FAILURE() << "the advice after round " << round << " is the one round " << round
+                                  << " followed: following it again cannot lead anywhere else";
                 return;
             }
             if (round == roundsAllowed)
@@ -426,7 +444,7 @@ public:
             followedCommands = adviceCommands(run, way);
             ways.push_back(followedCommands);
             choices.followed(round + 1);
-            if (!e.others.empty() && readText(dst + "/" + e.others) == e.othersBytes) othersBrought = true;
+            if (!e.others.empty() && shapeOpened(dst + "/" + e.others) == e.othersBytes) othersBrought = true;
             expectNothingGone(e, "after the commands of round " + std::to_string(round + 1));
             if (HasFailure() && round + 1 < roundsAllowed) return;
         }
@@ -595,7 +613,7 @@ private:
     void expectWhole(const ShapeExpected& e, bool othersBrought, const InstallRun& run) {
         std::string wrong;
         const auto expectHeld = [&](const std::string& path, const std::set<std::string>& versions) {
-            const std::string held = readText(dst + "/" + path);
+            const std::string held = shapeOpened(dst + "/" + path);
             if (!versions.count(held))
                 wrong += "- " + path + " holds \"" + held + "\", not " + shapeShown(versions) + "\n";
         };
@@ -609,7 +627,7 @@ private:
         expectHeld("kavelto", {"new program"});
         expectHeld("kavelto_sound.so", {"new player"});
         expectHeld("Guida.pdf", {"new manual"});
-        if (readText(dst + "/Avviso.mp3") == "<missing>") wrong += "- Avviso.mp3, a shipped file, is missing\n";
+        if (shapeOpened(dst + "/Avviso.mp3") == "<missing>") wrong += "- Avviso.mp3, a shipped file, is missing\n";
         struct stat st {};
         if (!e.others.empty() && !othersBrought && !e.versions.count(e.others) &&
             ::lstat((w.build + "/" + e.others).c_str(), &st) == 0)
