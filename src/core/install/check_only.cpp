@@ -68,13 +68,14 @@ int Installer::checkDisk() {
     if (const int failed = holdingsHere(left, &held, &open)) return failed;
     const EarlierPlan plan = planEarlier(originals(), held);
     earlierAll_ = plan.earlier;
+    tellLeftAside(plan);
     open.clear();
     if (refusedFirst(plan)) return refusePlan(plan, held);
     std::vector<Entry> earlier = plan.bring;
     std::vector<Entry> added;
     bool moves = true;  // what the user is asked to do leads to files moved in
     if (plan.stop == EarlierPlan::Stop::None) {
-        if (const int refused = obstacles(earlier)) return refused;
+        if (const int refused = obstacles(plan)) return refused;
         if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
         moves = left.ready || left.whole || !earlier.empty() || !added.empty();
     }

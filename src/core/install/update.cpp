@@ -102,6 +102,7 @@ int Installer::update() {
     if (const int failed = holdingsHere(leftCopies, &held, &open)) return failed;
     const EarlierPlan plan = planEarlier(originals(), held);
     earlierAll_ = plan.earlier;
+    tellLeftAside(plan);
     if (plan.stop != EarlierPlan::Stop::None) {
         // What the disk allows is said first, as the check before the build
         // says it, where what the user is asked to do leads to files moved in.
@@ -124,7 +125,7 @@ int Installer::update() {
         if (const int failed = completeCopy(kCopying, true, leftCopies.begun, leftCopies, plan)) return failed;
 
     std::vector<Entry> earlier = plan.bring;
-    if (const int refused = obstacles(earlier)) return refused;
+    if (const int refused = obstacles(plan)) return refused;
     if (leftCopies.part)
         if (const int failed = removePartCopy()) return failed;
 
