@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hang_guard.h"
+#include "support/hang_guard.h"
 #include "install/earlier_plan.h"
 #include "install/fd.h"
 #include "install_faults.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "install/install_names.h"
 #include "install_faults.h"
 #include "install_support.h"
 

@@ -17,7 +17,7 @@
 #include "install/earlier_plan.h"
 #include "install_faults.h"
 #include "install_support.h"
-#include "hang_guard.h"
+#include "support/hang_guard.h"
 
 namespace kvinstall {
 namespace {
