@@ -113,7 +113,10 @@ TEST_F(InstallFaultsTest, AnotherUsersEarlierFileGetsOnlyThisUsersOwnCommands) {
                 EXPECT_EQ(readText(setAside ? aside : file), earlier.at(row.file));
                 EXPECT_EQ(ownerOf(setAside ? aside : file), "0");
                 if (setAside) {
-                    EXPECT_NE(flat(next.said).find(aside + " (dell'utente root)"), std::string::npos) << next.said;
+                    // (Said where the run looked at the earlier files: after the
+                    // first way the folder holds them all, a workshop's.)
+                    if (way == 1)
+                        EXPECT_NE(flat(next.said).find(aside + " (dell'utente root)"), std::string::npos) << next.said;
                     EXPECT_EQ(readText(dst + "/" + row.file), "<missing>");
                 } else {
                     EXPECT_EQ(readText(dst + "/" + row.file), earlier.at(row.file));
