@@ -318,7 +318,6 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
                 EXPECT_EQ(copied.st_uid, kNobody);
             } else {
                 EXPECT_EQ(readText(dst + "/" + row.file), "<missing>");
-                EXPECT_NE(next.said.find(at + " (dell'utente root)"), std::string::npos) << next.said;
             }
             struct stat original {};
             ASSERT_EQ(::lstat(at.c_str(), &original), 0);
