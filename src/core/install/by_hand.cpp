@@ -350,6 +350,8 @@ private:
     // aside, so that no command opens it; where the folder holds a file of
     // its own, or another user's thing, nothing is copied over it.
     void linkedIn(const NotAFile& n) {
+        // (The left folder's copy of that file comes in already.)
+        if (made_.count(n.at)) return;
         const std::string original = joinPath(a_.buildPath, n.at);
         const std::string target = joinPath(a_.toPath, n.at);
         switch (n.there) {
