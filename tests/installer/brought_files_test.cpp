@@ -268,13 +268,14 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
          "0200). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
         // Another user's: named as that user's, with the same two ways as a
-        // file this user can read; the first copies it in, an administrator
-        // making the copy, this user's, for this user alone. Nothing opens
-        // the file to every user.
+        // file this user can read; the first copies in what this user can
+        // read and gives what it cannot another name beside where it stands,
+        // by this user's own rights: the install goes on without it. Nothing
+        // opens the file to every user, nor has an administrator copy it.
         {"root's settings file", "Kavelto.ini", 0, 0600,
          "@ appartiene all'utente root, e l'installazione non prende da sola i file di un altro utente"},
         {"root's settings file, which not even its owner's permissions let read", "Kavelto.ini", 0, 0000,
-         "  sudo install -p -m 0600 -o 'nobody' -g 'nogroup' -- '@' "},
+         "  mv -n -T -- '@' '@.da-controllare'"},
     };
     Child nobody;
     nobody.asNobody = true;
@@ -301,19 +302,28 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
                 << installed.failed;
             EXPECT_NE(installed.failed.find(said), std::string::npos) << installed.failed;
             EXPECT_EQ(contents(tmp / "srv"), before);
-            for (const char* never : {"chmod a+r", "chmod o+r", "chown"})
+            for (const char* never : {"chmod a+r", "chmod o+r", "chown", "sudo"})
                 EXPECT_EQ(installed.failed.find(never), std::string::npos) << never << " in:\n" << installed.failed;
-            EXPECT_GT(typeAsNobody(installed), 0);
+            EXPECT_GT(typeAsNobody(installed, 0), 0);
             EXPECT_EQ(runInstall(w.request(dst, true), nobody).rc, 0);
             const Outcome next = runInstall(w.request(dst), nobody);
             EXPECT_EQ(next.rc, 0) << next.failed;
-            EXPECT_EQ(readText(dst + "/" + row.file), bytes);
-            struct stat copied {};
-            ASSERT_EQ(::lstat((dst + "/" + row.file).c_str(), &copied), 0);
-            EXPECT_EQ(copied.st_uid, kNobody);
+            // Another user's file this user cannot read is left where it
+            // stood, under another name, root's still; this user's comes in.
+            const std::string at = row.owner == kNobody ? file : file + ".da-controllare";
+            if (row.owner == kNobody) {
+                EXPECT_EQ(readText(dst + "/" + row.file), bytes);
+                struct stat copied {};
+                ASSERT_EQ(::lstat((dst + "/" + row.file).c_str(), &copied), 0);
+                EXPECT_EQ(copied.st_uid, kNobody);
+            } else {
+                EXPECT_EQ(readText(dst + "/" + row.file), "<missing>");
+            }
             struct stat original {};
-            ASSERT_EQ(::lstat(file.c_str(), &original), 0);
+            ASSERT_EQ(::lstat(at.c_str(), &original), 0);
+            EXPECT_EQ(original.st_uid, row.owner);
             EXPECT_EQ(original.st_mode & 07777, row.owner == kNobody ? 0400u | row.mode : row.mode);
+            if (at != file) ASSERT_EQ(::rename(at.c_str(), file.c_str()), 0);
             ASSERT_NO_FATAL_FAILURE(giveTo(file, 0, 0));
             ASSERT_NO_FATAL_FAILURE(setMode(file, 0644));
         }

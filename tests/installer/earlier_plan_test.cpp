@@ -205,10 +205,10 @@ TEST_F(InstallFaultsTest, ALinkLeftWhereAnEarlierFileWasBringsTheFileItLeadsTo) 
 
 // As an ordinary user, root's file in a folder this user's interrupted install
 // prepared beside the program folder's place (which this user can write): the
-// advice sets it aside by an administrator's one rename beside that folder,
-// never by this user's own move into this user's aside folder, where this
-// user could delete it; followed, the next run ends done, root's file kept as
-// it was, root's.
+// advice has this user give it another name beside that folder, by one rename
+// of its own, never an administrator's command nor a move into this user's
+// aside folder; followed, the next run ends done, root's file kept as it was,
+// root's.
 TEST_F(InstallFaultsTest, AnotherUsersFileInThisUsersPreparedFolderGoesAsideOutOfThisUsersReach) {
     if (!root()) GTEST_SKIP() << "Not root: another user's file cannot be made.";
     const std::vector<Kind> all = kinds();
@@ -226,11 +226,11 @@ TEST_F(InstallFaultsTest, AnotherUsersFileInThisUsersPreparedFolderGoesAsideOutO
     ASSERT_EQ(out.rc, 1) << out.said;
     EXPECT_EQ(checked.failed, out.failed);
     const std::string notes = stage + "/Appunti.txt";
-    EXPECT_NE(out.failed.find("  sudo mv -n -T -- '" + notes + "' '" + tmp / "srv/Appunti.txt.da-controllare'"),
+    EXPECT_NE(out.failed.find("  mv -n -T -- '" + notes + "' '" + tmp / "srv/Appunti.txt.da-controllare'"),
               std::string::npos)
         << out.failed;
-    EXPECT_EQ(out.failed.find("  mv -n -T -- '" + notes + "'"), std::string::npos) << out.failed;
-    EXPECT_GT(typeAsNobody(out), 0);
+    EXPECT_EQ(out.failed.find("sudo"), std::string::npos) << out.failed;
+    EXPECT_GT(typeAsNobody(out, 0), 0);
     const Outcome again = runInstall(w.request(dst), nobody);
     EXPECT_EQ(again.rc, 0) << again.failed;
     EXPECT_EQ(readText(tmp / "srv/Appunti.txt.da-controllare"), "root's notes");

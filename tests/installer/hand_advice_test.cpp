@@ -469,9 +469,10 @@ TEST_F(InstallFaultsTest, AnotherUsersEarlierFilesAreTakenInOnlyByTheCommandsThe
 // name a new folder is prepared under) is named as that user's, by the check
 // and by the install alike, never taken for a part of the folder to be given
 // to this user: no command gives this user another user's files, nor deletes
-// them. The advice, that user's or an administrator's, run as printed, leads
-// to an install that ends with none of that user's files in the program
-// folder, all of them kept where it set them aside.
+// them, and none is an administrator's. The advice, this user's one rename
+// beside where the thing stands, run as printed, leads to an install that
+// ends with none of that user's files among the program folder's own, all of
+// them kept, root's, where the rename left them.
 TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOrAnAdministrator) {
     if (!root()) GTEST_SKIP() << "Not root: another user's files cannot be made.";
     const std::vector<Kind> all = kinds();
@@ -509,29 +510,40 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
         EXPECT_EQ(contents(tmp / "srv"), before);
         EXPECT_NE(out.failed.find(at), std::string::npos) << out.failed;
         EXPECT_NE(out.failed.find("utente root"), std::string::npos) << out.failed;
-        EXPECT_NE(out.failed.find("sudo mv -n -T -- '" + at + "'"), std::string::npos) << out.failed;
-        for (const char* never : {"chown", "rm ", "rmdir"})
+        const std::string kept = place.beside ? tmp / ("srv/" + std::string(place.name + 1) + ".da-controllare")
+                                              : dst + "/" + std::string(place.name + 1) + ".da-controllare";
+        EXPECT_NE(out.failed.find("  mv -n -T -- '" + at + "' '" + kept + "'"), std::string::npos) << out.failed;
+        for (const char* never : {"chown", "rm ", "rmdir", "sudo"})
             EXPECT_EQ(out.failed.find(never), std::string::npos) << never << " in:\n" << out.failed;
-        ASSERT_TRUE(followCommands(out));
+        EXPECT_GT(typeAsNobody(out, 0), 0);
         const Outcome again = runInstall(w.request(dst), nobody);
+        // Renamed inside the program folder, root's thing stays there: the
+        // next run refuses clearly, naming it (the folder holds what this
+        // user cannot change), nothing lost; beside it, the install ends 0.
+        if (!place.beside) {
+            EXPECT_EQ(again.rc, 1);
+            EXPECT_NE(again.failed.find(kept), std::string::npos) << again.failed;
+            EXPECT_EQ(readText(kept + "/Appunti.txt"), "root's notes");
+            continue;
+        }
         ASSERT_EQ(again.rc, 0) << again.failed;
         std::string foreign;
         std::istringstream files(listing(dst));
         for (std::string line; std::getline(files, line);) {
             struct stat st {};
             const std::string path = dst + "/" + line.substr(2);
+            if (path.compare(0, kept.size(), kept) == 0) continue;
             if (::lstat(path.c_str(), &st) == 0 && st.st_uid != kNobody) foreign += path + "\n";
         }
         EXPECT_EQ(foreign, "");
-        // Beside a folder this user can write (the folder that holds a new
-        // folder, here this user's), root's folder only takes another name
-        // there: no folder is made where this user could put a link in its
-        // place, for root's things to land in.
-        const std::string kept =
-            place.beside ? tmp / ("srv/" + std::string(place.name + 1) + ".da-controllare/Appunti.txt")
-                         : tmp / ("srv/Kavelto-da-controllare/" + std::string(place.name + 1) + "/Appunti.txt");
-        EXPECT_EQ(readText(kept), "root's notes");
-        if (place.beside) EXPECT_EQ(out.failed.find("mkdir"), std::string::npos) << out.failed;
+        // Root's folder only takes another name where it stood: no folder is
+        // made where this user could put a link in its place, for root's
+        // things to land in.
+        EXPECT_EQ(readText(kept + "/Appunti.txt"), "root's notes");
+        struct stat st {};
+        ASSERT_EQ(::lstat(kept.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(out.failed.find("mkdir"), std::string::npos) << out.failed;
     }
     ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
 }

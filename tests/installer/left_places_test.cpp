@@ -450,7 +450,10 @@ TEST_F(InstallFaultsTest, WhatStandsAtANewFoldersListNameAndIsNotItsListIsNamedA
         const InstallRun next = installHere(w.request(dst), 0, 0);
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(list), "<missing>");
-        const std::string setAside = aside + "/copia-completa";
+        // Another user's is given another name by this user where it
+        // stands, staying its owner's; this user's goes out of the folder.
+        const std::string setAside =
+            there.st_uid == ::geteuid() ? aside + "/copia-completa" : dst + "/copia-completa.da-controllare";
         struct stat kept {};
         ASSERT_EQ(::lstat(setAside.c_str(), &kept), 0) << listing(aside);
         EXPECT_EQ(kept.st_mode, there.st_mode);
@@ -458,6 +461,7 @@ TEST_F(InstallFaultsTest, WhatStandsAtANewFoldersListNameAndIsNotItsListIsNamedA
         EXPECT_EQ(S_ISREG(kept.st_mode) ? readText(setAside) : listing(setAside), held);
         for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
         removeAll(aside);
+        removeAll(setAside);
     }
     removeAll(state);
     removeAll(elsewhere);

@@ -28,8 +28,21 @@ namespace kv::install {
 
 int Installer::planned(const Holdings& h, EarlierPlan* plan) {
     *plan = planEarlier(originals(), h);
+    tellLeftAside(*plan);
     if (plan->stop == EarlierPlan::Stop::None) return 0;
     return refusePlan(*plan, h);
+}
+
+void Installer::tellLeftAside(const EarlierPlan& plan) {
+    // Said at every run while they stay: the install goes on without them.
+    if (plan.leftAside.empty() || !talk_.say) return;
+    std::string text =
+        "Kavelto: non vengono portati nella cartella del programma, e restano dove sono, i file di un "
+        "altro utente messi da parte in " +
+        r_.build + ":";
+    for (const LeftAside& l : plan.leftAside)
+        text += " " + joinPath(r_.build, l.at) + " (dell'utente " + userName(l.owner) + ")";
+    talk_.say(text + ".");
 }
 
 int Installer::holdingsHere(const LeftCopies& left, Holdings* h, std::vector<Fd>* open) {
@@ -115,13 +128,11 @@ int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
     return 0;
 }
 
-HandWork Installer::planByHand(const EarlierPlan& p, bool intoNew, bool others, Advice* why) {
+HandWork Installer::planByHand(const EarlierPlan& p, bool intoNew, Advice* why) {
     HandMoveIn ask;
     handAsk(intoNew, &ask);
     ask.wholeNew = intoNew;
-    ask.earlier = &p.bring;
-    ask.notFiles = &p.notFiles;
-    if (others) ask.adminCopies = &p.othersUnreadable;
+    ask.plan = &p;
     int error = 0;
     if (holder_ && !aside(&ask.aside, &error)) {
         *why = " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
@@ -141,7 +152,7 @@ int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
     const bool intoNew = h.folder < 0;
     const std::string head = cannotBring() + ". " + notBrought();
     Advice why;
-    const HandWork work = planByHand(p, intoNew, false, &why);
+    const HandWork work = planByHand(p, intoNew, &why);
     if (!why.empty()) return fail(head + cause + why);
     const bool links =
         std::any_of(p.notFiles.begin(), p.notFiles.end(), [](const NotAFile& n) { return n.leadsToFile; });
@@ -171,7 +182,7 @@ int Installer::refuseInTheWay(const EarlierPlan& p) {
         cause += std::string(k == 0 ? "" : "; ") + (o.folder ? "al posto della cartella " : "al posto del file ") +
                  path + " c'è " + kindOf(o.st.st_mode) +
                  (o.st.st_uid != me ? " dell'utente " + userName(o.st.st_uid) : std::string());
-        if (o.st.st_uid == me || me == 0) {
+        if (o.st.st_uid == me) {
             for (const std::string& c : setAside(path, into, o.at, !mine.empty()))
                 if (c.compare(0, 9, "mkdir -p ") != 0 || std::find(mine.begin(), mine.end(), c) == mine.end())
                     mine.push_back(c);
@@ -250,72 +261,97 @@ int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
 }
 
 int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
-    const std::vector<Entry>& earlier = p.bring;
-    const std::string& where = p.othersAt;
     const uid_t owner = p.owner;
     const bool intoNew = h.folder < 0;
+    const std::string me = userName(::geteuid());
     const std::string head =
         "Impossibile copiare nella cartella del programma " + r_.target +
         " gli archivi della versione precedente trovati in " + r_.build + ". " +
         (intoNew ? std::string("La cartella del programma non è stata creata.") : asItWas(true) + ".");
-    const std::string cause = "\nCausa: " + joinPath(r_.build, where) + " appartiene all'utente " + userName(owner) +
+    const std::string cause = "\nCausa: " + joinPath(r_.build, p.othersAt) + " appartiene all'utente " +
+                              userName(owner) +
                               ", e l'installazione non prende da sola i file di un altro utente: possono essere gli "
                               "archivi di un'altra officina, e due officine con gli stessi archivi darebbero gli "
                               "stessi numeri di fattura.";
-    Advice why;
-    const HandWork work = planByHand(p, intoNew, true, &why);
-    if (!why.empty()) return fail(head + cause + why);
-    const bool admin = !p.othersUnreadable.empty();
-    const std::vector<std::string>& commands = work.commands;
-    std::string notes;
-    if (intoNew) notes = "che il primo comando crea";
-    if (admin)
-        notes += std::string(notes.empty() ? "" : "; ") + "quelli che l'utente " + userName(::geteuid()) +
-                 " non può leggere li copia per lui un amministratore, con i comandi che cominciano con sudo";
-    return fail(orElse(
-        oneWay(head + cause + " Se sono proprio i file di questa officina, copiarli nella cartella del programma" +
-                   (notes.empty() ? std::string() : " (" + notes + ")") + ", senza sostituire né eliminare nulla,",
-               commands, "poi avviare di nuovo"),
-        othersAside(earlier, owner)));
-}
-
-Advice Installer::othersAside(const std::vector<Entry>& earlier, uid_t owner) {
-    if (!holder_) return Advice{{}, "."};
-    std::vector<std::string> commands;
-    bool inPlace = false;
-    std::string failedAt;
-    int error = 0;
-    // Each of another user's entries, the first met on each path: a folder
-    // of theirs goes whole.
+    // Another user's things, each the first met on its path (a folder of
+    // theirs whole), and the files of theirs this user cannot read: each
+    // gets another name where it stands, by this user's own rename, and the
+    // install goes on without it.
+    std::vector<std::string> theirs;
     std::function<void(const std::vector<Entry>&, const std::string&)> walk = [&](const std::vector<Entry>& entries,
                                                                                   const std::string& at) {
         for (const Entry& e : entries) {
-            if (error) return;
             const std::string path = below(at, e.name);
-            if (e.st.st_uid == ::geteuid()) {
+            if (e.st.st_uid == ::geteuid())
                 walk(e.inside, path);
-                continue;
-            }
-            bool here = false;
-            for (const std::string& c :
-                 othersAsideCommands(joinPath(r_.build, path), joinPath("versione-precedente", path), !commands.empty(),
-                                     r_.build, &here, &error))
-                if (c.compare(0, 14, "sudo mkdir -p ") != 0 ||
-                    std::find(commands.begin(), commands.end(), c) == commands.end())
-                    commands.push_back(c);
-            inPlace = inPlace || here;
+            else
+                theirs.push_back(path);
         }
     };
-    walk(earlier, "");
-    if (error || commands.empty()) return Advice{{}, "."};
-    if (inPlace)
-        return oneWay("se non sono di questa officina, li metta da parte, dando loro un altro nome in " + r_.build +
-                          ", un amministratore",
-                      commands, "poi avviare di nuovo.");
-    return oneWay(
-        "se non sono di questa officina, li metta da parte, fuori da " + r_.build + ", " +
-            (owner == 0 ? std::string("un amministratore") : "l'utente " + userName(owner) + " o un amministratore"),
-        commands, "poi avviare di nuovo.");
+    walk(p.bring, "");
+    const auto within = [](const std::string& path, const std::vector<std::string>& tops) {
+        for (const std::string& t : tops)
+            if (path == t || (path.size() > t.size() && path.compare(0, t.size(), t) == 0 && path[t.size()] == '/'))
+                return true;
+        return false;
+    };
+    for (const std::string& at : p.othersUnreadable)
+        if (!within(at, theirs)) theirs.push_back(at);
+    std::vector<std::string> renameAll;
+    std::vector<std::string> renameUnread;
+    std::vector<std::string> stay;  // what this user cannot rename: its folder is not this user's
+    for (const std::string& at : theirs) {
+        int error = 0;
+        const std::string path = joinPath(r_.build, at);
+        const std::vector<std::string> commands = othersAsideCommands(path, "", &error);
+        if (error)
+            return fail(head + cause + " Non è stato possibile leggere la cartella " + path.substr(0, path.rfind('/')) +
+                        "." + causeText(error));
+        if (commands.empty()) stay.push_back(path);
+        renameAll.insert(renameAll.end(), commands.begin(), commands.end());
+        bool unread = false;
+        for (const std::string& u : p.othersUnreadable) unread = unread || within(u, {at});
+        if (unread) renameUnread.insert(renameUnread.end(), commands.begin(), commands.end());
+    }
+    Advice why;
+    HandWork work = planByHand(p, intoNew, &why);
+    if (!why.empty()) return fail(head + cause + why);
+    std::string unreadNames;
+    for (const std::string& at : p.othersUnreadable)
+        unreadNames += (unreadNames.empty() ? "" : ", ") + joinPath(r_.build, at);
+    std::string notes;
+    if (intoNew) notes = " (che il primo comando crea)";
+    std::string then = "poi avviare di nuovo";
+    if (!p.othersUnreadable.empty()) {
+        work.commands.insert(work.commands.end(), renameUnread.begin(), renameUnread.end());
+        notes += "; l'utente " + me + " non può leggere " + unreadNames + ": restano dell'utente " + userName(owner) +
+                 ", che con un amministratore può permettergli di "
+                 "leggerli, e gli ultimi comandi danno loro un altro nome accanto a dove si trovano";
+        then = "poi avviare di nuovo: l'installazione prosegue senza di loro e dice dove li ha lasciati";
+    }
+    const std::string stayText =
+        stay.empty() ? std::string()
+                     : "\nL'utente " + me + " non può dare un altro nome a " +
+                           [&] {
+                               std::string list;
+                               for (const std::string& s : stay) list += (list.empty() ? "" : ", ") + s;
+                               return list;
+                           }() +
+                           ", in una cartella che non è sua: " +
+                           (owner == 0 ? std::string("un amministratore")
+                                       : "l'utente " + userName(owner) + " o un amministratore") +
+                           " li sposti fuori da " + r_.build + "; oppure installare il programma da un'altra cartella.";
+    const Advice copyIn =
+        oneWay(head + cause + " Se sono proprio i file di questa officina, copiarli nella cartella del programma" +
+                   notes + ", senza sostituire né eliminare nulla,",
+               work.commands, then);
+    if (renameAll.empty() || !stay.empty()) return fail(copyIn + stayText);
+    return fail(orElse(copyIn, oneWay("se non sono di questa officina, dar loro un altro nome in " + r_.build +
+                                          ", senza eliminarli né prenderli per sé (restano dell'utente " +
+                                          userName(owner) + ", che con un amministratore può spostarli altrove)",
+                                      renameAll,
+                                      "poi avviare di nuovo: l'installazione prosegue senza di loro e dice dove li "
+                                      "ha lasciati.")));
 }
 
 int Installer::missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
@@ -396,7 +432,8 @@ Advice Installer::verify(int copy, const std::vector<Entry>& wanted, const std::
     return {};
 }
 
-int Installer::obstacles(const std::vector<Entry>& earlier) {
+int Installer::obstacles(const EarlierPlan& plan) {
+    const std::vector<Entry>& earlier = plan.bring;
     std::vector<std::pair<const Entry*, bool>> names;  // each, and whether it is a program file
     for (const Entry& e : programs_) names.emplace_back(&e, true);
     for (const Entry& e : earlier) names.emplace_back(&e, false);
@@ -423,7 +460,7 @@ int Installer::obstacles(const std::vector<Entry>& earlier) {
         // ones come by hand beside it.
         const Advice advice = program || S_ISDIR(e->st.st_mode) != S_ISDIR(there.st_mode)
                                   ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
-                                  : bringByHandText();
+                                  : bringByHandText(plan);
         if (earlier.empty())
             return fail(cannotInstall() + ": nessun file è stato sostituito e " + asItWasNamed(story_) +
                         ".\nCausa: " + place + "." + advice);

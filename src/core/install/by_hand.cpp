@@ -288,59 +288,26 @@ private:
         return Answer{!same.yes && !same.error, same.error};
     }
 
-    // The earlier version's files in the build folder that the program
-    // folder will still lack once the left folder's files are in, copied in.
-    // What is no file nor folder among them (a link, a FIFO) is named and
-    // set aside, out of the build folder: the install copies neither.
+    // The earlier version's files that the plan brings (what the program
+    // folder will still lack once the left folder's files are in), copied
+    // in. What is no file nor folder among them (a link, a FIFO) is named
+    // and set aside, out of the build folder: the install copies neither.
     bool bring() {
-        if (a_.earlier) {
-            // As the plan has them: what is no file nor folder is not among
-            // them, and goes aside after the files links lead to are in.
-            if (a_.notFiles)
-                for (const NotAFile& n : *a_.notFiles) under_.insert(n.at);
-            if (a_.adminCopies)
-                for (const std::string& at : *a_.adminCopies) {
-                    under_.insert(at);
-                    adminCopies_.insert(at);
-                }
-            if (!bringTree(*a_.earlier, "", a_.to)) return false;
-            if (a_.notFiles)
-                for (const NotAFile& n : *a_.notFiles) {
-                    if (n.leadsToFile) {
-                        for (const std::string& c :
-                             putBack(joinPath(a_.buildPath, n.at), joinPath(a_.toPath, n.at), false))
-                            add(c);
-                        out_.linksBrought.push_back(joinPath(a_.buildPath, n.at));
-                        out_.brings = true;
-                        made_.insert(n.at);
-                    }
-                    notFile(n.at);
-                }
-            return true;
+        if (!a_.plan) return true;
+        const EarlierPlan& p = *a_.plan;
+        for (const NotAFile& n : p.notFiles) under_.insert(n.at);
+        for (const std::string& at : p.othersUnreadable) {
+            under_.insert(at);
+            othersLeft_.insert(at);
         }
-        std::vector<std::string> names;
-        if (const int error = forEachEntry(a_.build, [&](const std::string& name, const struct stat& st) {
-                if (!isEarlierFile(name, st)) return true;
-                if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-                    names.push_back(name);
-                else
-                    notFile(name);
-                return true;
-            }))
-            return failed(error, a_.buildPath);
-        std::vector<Entry> earlier;
-        for (;;) {
-            earlier.clear();
-            const Problem p = listTree(a_.build, "", &earlier, 0, [&](const std::string& name, const struct stat&) {
-                return std::find(names.begin(), names.end(), name) != names.end();
-            });
-            if (p.error) return failed(p.error, joinPath(a_.buildPath, p.at));
-            if (!p) break;
-            // Inside a folder of them, or changed since the look: named.
-            notFile(p.at);
-            names.erase(std::remove(names.begin(), names.end(), splitPath(p.at).front()), names.end());
+        for (const EarlierPlan::Differ& d : p.differs)
+            if (d.shipped && d.in == 0) shippedHere_.insert(d.at);
+        if (!bringTree(p.bring, "", a_.to)) return false;
+        for (const NotAFile& n : p.notFiles) {
+            if (n.leadsToFile) linkedIn(n);
+            notFile(n.at);
         }
-        return bringTree(earlier, "", a_.to);
+        return true;
     }
 
     // A program folder the commands make gets the program files and the
@@ -383,6 +350,36 @@ private:
         return true;
     }
 
+    // The bytes of the file the build folder's link `n` leads to, brought
+    // in as the plan judged the program folder's side: where nothing stands
+    // there, or once what is no regular file there (a FIFO, a link) is set
+    // aside, so that no command opens it; where the folder holds a file of
+    // its own, or another user's thing, nothing is copied over it.
+    void linkedIn(const NotAFile& n) {
+        // (The left folder's copy of that file comes in already.)
+        if (made_.count(n.at)) return;
+        const std::string original = joinPath(a_.buildPath, n.at);
+        const std::string target = joinPath(a_.toPath, n.at);
+        switch (n.there) {
+        case Held::Same:
+            return;
+        case Held::Other:
+        case Held::Others:
+            out_.linksKept.push_back(original);
+            return;
+        case Held::NotFile:
+            aside(target, joinPath("cartella-del-programma", n.at));
+            gone_.insert(n.at);
+            break;
+        case Held::Absent:
+            break;
+        }
+        for (const std::string& c : putBack(original, target, false)) add(c);
+        out_.linksBrought.push_back(original);
+        out_.brings = true;
+        made_.insert(n.at);
+    }
+
     void notFile(const std::string& at) {
         if (!notFilesAside_.insert(at).second) return;  // set aside already
         out_.notFiles.push_back(joinPath(a_.buildPath, at));
@@ -406,25 +403,13 @@ private:
                 if (inFolder.error) return failed(inFolder.error, target);
             }
             const bool comes = made_.count(at) > 0;
-            if (inFolder.yes && !comes && S_ISREG(e.st.st_mode) && S_ISREG(there.st_mode)) {
-                Fd held(sys::openat(to, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-                if (!held) return failed(errno, target);
-                Fd from = openBuild(rel);
-                const Comparison same = from ? startsOf(held.get(), from.get(), e.name, true) : Comparison{};
-                if (same.error) return failed(same.error, original);
-                // The workshop's own password file stays, whatever the
-                // earlier version's; the shipped one gives way to it.
-                bool inShipped = false;
-                const Answer own = ownPassword(held.get(), at, a_.data, &inShipped);
-                if (own.error) return failed(own.error, inShipped ? joinPath(a_.dataPath, at) : target);
-                const bool shipped = at == kPasswordFile && !own.yes;
-                // Any other file of other bytes goes aside for the earlier
-                // version's, which its program works on until the new one is
-                // in.
-                if (!same.yes && !own.yes) {
-                    // (Under a folder of its own: a left folder's file of the
-                    // same name may be set aside too.)
-                    aside(target, shipped ? at : joinPath("cartella-del-programma", at));
+            if (inFolder.yes && !comes && !S_ISDIR(e.st.st_mode)) {
+                // The shipped password file gives way to the workshop's own,
+                // as the plan judged: set aside, and the earlier version's
+                // brought. Anything else there stays (a file saved since the
+                // plan is judged by the next run's).
+                if (shippedHere_.count(at) && S_ISREG(there.st_mode)) {
+                    aside(target, at);
                     for (const std::string& c : putBack(original, target, false)) add(c);
                     out_.brings = true;
                 }
@@ -441,19 +426,9 @@ private:
                 if (!bringTree(e.inside, at, -1)) return false;
                 continue;
             }
-            if (!inFolder.yes && !comes && adminCopies_.count(at)) {
-                // Another user's file this user cannot read: an
-                // administrator copies it, the copy this user's (and
-                // readable and writable by this user, as the program needs).
-                char mode[8];
-                std::snprintf(mode, sizeof mode, "%04o", unsigned((e.st.st_mode & 0777) | 0600));
-                add(std::string("sudo install -p -m ") + mode + " -o " + q(userName(::geteuid())) + " -g " +
-                    q(groupName(::getegid())) + " -- " + q(original) + " " + q(target));
-                add("sudo cmp -- " + q(original) + " " + q(target));
-                out_.brings = true;
-                brought_.insert(at);
-                continue;
-            }
+            // Another user's file this user cannot read: no command of this
+            // user's can copy it; the advice says what becomes of it.
+            if (!inFolder.yes && !comes && othersLeft_.count(at)) continue;
             if (!inFolder.yes && !comes) {
                 for (const std::string& c : putBack(original, target, S_ISDIR(e.st.st_mode))) add(c);
                 out_.brings = true;
@@ -487,20 +462,6 @@ private:
         return Answer{same.yes, same.error};
     }
 
-    // The folder `rel` of the build folder, opened (none where it is not
-    // there).
-    Fd openBelow(int top, const std::string& rel) {
-        Fd at(sys::dupCloexec(top));
-        for (const std::string& name : splitPath(rel)) {
-            Fd next;
-            int error = 0;
-            if (!at || !openFolderIn(at.get(), name, &next, &error) || !next) return Fd();
-            at = std::move(next);
-        }
-        return at;
-    }
-    Fd openBuild(const std::string& rel) { return openBelow(a_.build, rel); }
-
     const HandMoveIn& a_;
     HandWork out_;
     bool asideMade_ = false;
@@ -510,7 +471,8 @@ private:
     std::vector<std::string> records_;     // the removal of the install's own records, last
     std::set<std::string> brought_;        // what the commands copy in from the build folder, below its top
     std::set<std::string> under_;          // the plan's entries that are no file, or no file this user can read
-    std::set<std::string> adminCopies_;    // the files an administrator copies for this user
+    std::set<std::string> othersLeft_;     // another user's files this user cannot read: not copied
+    std::set<std::string> shippedHere_;    // the shipped password file the folder holds, which gives way
     std::set<std::string> notFilesAside_;  // what is no file that the commands set aside, below the build folder
 };
 
@@ -547,13 +509,12 @@ int asideFolder(int holder, const std::string& holderPath, const std::string& na
 }
 
 std::vector<std::string> setAside(const std::string& path, const std::string& aside, const std::string& as,
-                                  bool asideMade, bool sudo) {
-    const std::string s = sudo ? "sudo " : "";
+                                  bool asideMade) {
     std::vector<std::string> out;
-    if (!asideMade) out.push_back(s + "mkdir -- " + q(aside));
+    if (!asideMade) out.push_back("mkdir -- " + q(aside));
     const size_t slash = as.rfind('/');
-    if (slash != std::string::npos) out.push_back(s + "mkdir -p -- " + q(joinPath(aside, as.substr(0, slash))));
-    out.push_back(s + "mv -n -T -- " + q(path) + " " + q(joinPath(aside, as)));
+    if (slash != std::string::npos) out.push_back("mkdir -p -- " + q(joinPath(aside, as.substr(0, slash))));
+    out.push_back("mv -n -T -- " + q(path) + " " + q(joinPath(aside, as)));
     return out;
 }
 

@@ -29,6 +29,9 @@ struct HandWork {
     // the links whose files' bytes the commands bring in first.
     std::vector<std::string> notFiles;
     std::vector<std::string> linksBrought;
+    // Of them the links whose file's bytes do not come in: the program
+    // folder holds a file of its own at that name (or another user's thing).
+    std::vector<std::string> linksKept;
     int error = 0;
     std::string errorAt;
 };
@@ -55,18 +58,15 @@ struct HandMoveIn {
     // whole, it needs nothing more moved into it, which a disk that takes no
     // links could not take.
     bool wholeNew = false;
-    // What the plan brings of the earlier version's files, and what among them
-    // is no file nor folder (earlier_plan.h): when given, the commands bring
-    // these, instead of a listing of their own.
-    const std::vector<Entry>* earlier = nullptr;
-    const std::vector<NotAFile>* notFiles = nullptr;
-    // Of `earlier`, another user's files this user cannot read (below the
-    // build folder): an administrator copies each for this user, the copy
-    // this user's, and compares it.
-    const std::vector<std::string>* adminCopies = nullptr;
-    // The commands by which another user's thing at `path` of the left
-    // folder is set aside (its owner's or an administrator's, never into a
-    // folder this user can write: Installer::othersAsideCommands), `as` below
+    // The plan for the earlier version's files (earlier_plan.h): the commands
+    // bring what it brings, set aside from the build folder what it names as
+    // no file, and leave another user's files this user cannot read, each as
+    // the plan judged both sides; they list and compare nothing of their own.
+    // None: no earlier file is brought.
+    const EarlierPlan* plan = nullptr;
+    // The commands by which this user gives another user's thing at `path`
+    // of the left folder another name beside that folder, by its own rights
+    // (Installer::othersAsideCommands; none: this user cannot), `as` below
     // an aside folder; none given: this user's own aside folder.
     std::function<std::vector<std::string>(const std::string& path, const std::string& as)> asideOthers;
 };
@@ -79,7 +79,7 @@ struct HandMoveIn {
 HandWork moveInByHand(const HandMoveIn& ask);
 
 // The commands that copy into the program folder the earlier version's files
-// it lacks, never over anything there (`from` is not looked at).
+// the plan brings, never over anything there (`from` is not looked at).
 inline HandWork bringByHand(HandMoveIn ask) {
     ask.from = -1;
     ask.bringEarlier = true;
@@ -93,10 +93,10 @@ inline HandWork bringByHand(HandMoveIn ask) {
 int asideFolder(int holder, const std::string& holderPath, const std::string& name, std::string* out);
 
 // The commands that set aside `path` into the folder `aside` (made by the
-// first of them, unless `asideMade`) as `as`, a path below it; with `sudo`
-// as an administrator would type them.
+// first of them, unless `asideMade`) as `as`, a path below it: this user's
+// own things, into a folder of this user's.
 std::vector<std::string> setAside(const std::string& path, const std::string& aside, const std::string& as,
-                                  bool asideMade = false, bool sudo = false);
+                                  bool asideMade = false);
 
 // The commands that put back at `path`, where nothing stands, the original
 // `original` (a file, or with `folder` a folder), with its dates and

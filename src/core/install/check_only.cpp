@@ -72,7 +72,7 @@ int Installer::checkDisk() {
     std::vector<Entry> added;
     bool moves = true;  // what the user is asked to do leads to files moved in
     if (plan.stop == EarlierPlan::Stop::None) {
-        if (const int refused = obstacles(earlier)) return refused;
+        if (const int refused = obstacles(plan)) return refused;
         if (const int failed = missingShipped(shipped_, &earlier, folder_.get(), "", &added)) return failed;
         moves = left.ready || left.whole || !earlier.empty() || !added.empty();
     }

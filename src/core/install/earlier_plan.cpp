@@ -48,6 +48,10 @@ public:
     EarlierPlan run() {
         if (!look() || !p_.looked) return std::move(p_);
         if (!list(o_.build, "", true, &p_.earlier)) return std::move(p_);
+        for (NotAFile& n : p_.notFiles)
+            if (!judgeThere(&n)) return std::move(p_);
+        std::sort(p_.leftAside.begin(), p_.leftAside.end(),
+                  [](const LeftAside& a, const LeftAside& b) { return a.at < b.at; });
         // What is to come in, whatever stops the install: the advice brings
         // it by hand.
         p_.bring = p_.earlier;
@@ -113,6 +117,11 @@ private:
     bool list(int dir, const std::string& at, bool top, std::vector<Entry>* out) {
         std::vector<std::pair<std::string, struct stat>> names;
         if (const int error = forEachEntry(dir, [&](const std::string& name, const struct stat& st) {
+                // Another user's thing this user set aside: left where it is.
+                if (st.st_uid != me_ && isSetAsideName(name)) {
+                    p_.leftAside.push_back({below(at, name), st.st_uid});
+                    return true;
+                }
                 if (!top || isEarlierFile(name, st)) names.emplace_back(name, st);
                 return true;
             }))
@@ -175,6 +184,59 @@ private:
             out->push_back({name, st, {}});
         }
         return true;
+    }
+
+    // What the program folder holds at the name of the earlier entry `n`,
+    // which is no file nor folder: a link to a file is judged by the bytes
+    // of the file it leads to; nothing that is no regular file is opened.
+    bool judgeThere(NotAFile* n) {
+        n->there = Held::Absent;
+        if (h_.folder < 0) return true;
+        const std::vector<std::string> names = splitPath(n->at);
+        Fd dir(sys::dupCloexec(h_.folder));
+        if (!dir) return failed(errno, folderPath_);
+        for (size_t k = 0; k + 1 < names.size(); ++k) {
+            Fd next(sys::openat(dir.get(), names[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!next) {
+                if (errno == ENOENT) return true;
+                return failed(errno, joinPath(folderPath_, n->at));
+            }
+            dir = std::move(next);
+        }
+        const std::string& name = names.back();
+        const Answer there = present(dir.get(), name, &n->thereSt);
+        if (there.error) return failed(there.error, joinPath(folderPath_, n->at));
+        if (!there.yes) return true;
+        if (n->thereSt.st_uid != me_) {
+            n->there = Held::Others;
+            return true;
+        }
+        if (!S_ISREG(n->thereSt.st_mode)) {
+            n->there = Held::NotFile;
+            return true;
+        }
+        n->there = Held::Other;
+        if (!n->leadsToFile) return true;
+        Fd held(sys::openat(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!held) return failed(errno, joinPath(folderPath_, n->at));
+        Fd linked = openBuildFollowing(n->at);
+        struct stat st {};
+        if (!linked || sys::fstat(linked.get(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+        const Comparison same = sameContent(held.get(), linked.get());
+        if (same.error) return failed(same.error, joinPath(same.inOriginal ? o_.buildPath : folderPath_, n->at));
+        if (same.yes) n->there = Held::Same;
+        return true;
+    }
+
+    // The file the build folder's link `at` leads to, opened without
+    // waiting (none where it cannot be).
+    Fd openBuildFollowing(const std::string& at) {
+        const std::vector<std::string> names = splitPath(at);
+        Fd dir(sys::dupCloexec(o_.build));
+        for (size_t k = 0; dir && k + 1 < names.size(); ++k)
+            dir = Fd(sys::openat(dir.get(), names[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!dir) return Fd();
+        return Fd(sys::openat(dir.get(), names.back().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     }
 
     // An entry that changed since it was listed: named as what is there now.
@@ -285,6 +347,20 @@ private:
 };
 
 }  // namespace
+
+std::string setAsideName(const std::string& name, int n) {
+    return name + ".da-controllare" + (n == 1 ? std::string() : "-" + std::to_string(n));
+}
+
+bool isSetAsideName(const std::string& name) {
+    static const std::string mark = ".da-controllare";
+    const size_t at = name.rfind(mark);
+    if (at == std::string::npos || at == 0) return false;
+    const size_t end = at + mark.size();
+    if (end == name.size()) return true;
+    if (name[end] != '-' || end + 1 == name.size()) return false;
+    return std::all_of(name.begin() + long(end) + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 Answer looksAtEarlier(const Holdings& h, std::string* errorAt) {
     if (h.folder < 0 || !h.hasProgram) return Answer{true, 0};

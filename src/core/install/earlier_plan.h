@@ -49,12 +49,40 @@ inline Holdings newFolderHoldings(const std::string& path) {
     return h;
 }
 
+// What the program folder holds at the name of an earlier version's entry.
+enum class Held {
+    Absent,   // nothing
+    Same,     // a file of this user's with the same bytes (those a link leads to)
+    Other,    // a file of this user's with other bytes
+    NotFile,  // something of this user's that is no regular file (a link, a FIFO, a folder)
+    Others,   // another user's thing
+};
+
 // An entry among the earlier version's files that is no file nor folder (a
 // link, a FIFO): the install copies neither.
 struct NotAFile {
     std::string at;            // below the build folder
     mode_t kind = 0;           // what it is (S_IFLNK, S_IFIFO, ...)
     bool leadsToFile = false;  // a link to a regular file this user can read
+    // What the program folder holds at its name: what the by-hand commands
+    // do is decided by this alone (nothing is copied over what stands
+    // there, and nothing that is no regular file is opened).
+    Held there = Held::Absent;
+    struct stat thereSt {};  // what stands there, where something does
+};
+
+// The name another user's thing gets where this user sets it aside, beside
+// where it stands (`n` 1, 2, ...: the first that is not there); and whether
+// `name` is such a name. What another user's stands at such a name among the
+// earlier version's files is left where it is, and named.
+std::string setAsideName(const std::string& name, int n);
+bool isSetAsideName(const std::string& name);
+
+// Another user's thing among the earlier version's files that was set aside
+// under a name of setAsideName: the install goes on without it.
+struct LeftAside {
+    std::string at;  // below the build folder
+    uid_t owner = 0;
 };
 
 struct EarlierPlan {
@@ -64,6 +92,8 @@ struct EarlierPlan {
     bool looked = false;
     // The earlier version's files and folders, as listed (only where looked).
     std::vector<Entry> earlier;
+    // Another user's things set aside among them, left out of `earlier`.
+    std::vector<LeftAside> leftAside;
     // What comes in: those the folder does not hold already, nor the copies
     // left in it, with the same bytes; never over anything.
     std::vector<Entry> bring;

@@ -37,43 +37,47 @@ Advice Installer::byHand(int dir, const std::string& name, const std::string& le
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
     ask.from = left.get();
     ask.fromPath = leftPath;
-    // Another user's things in it go aside beside it, out of this user's
-    // reach.
+    // Another user's things in it get another name beside it, by this
+    // user's own rename: they stay their owner's, never in a folder this
+    // user made for them.
     const std::string beside = leftPath.substr(0, leftPath.rfind('/'));
-    const std::string leftAs = baseName(leftPath).substr(baseName(leftPath)[0] == '.' ? 1 : 0);
-    // (An administrator's own aside folder takes them all.)
-    bool othersMade = false;
     int othersError = 0;
-    if (::geteuid() != 0)
-        ask.asideOthers = [this, beside, leftAs, &othersMade, &othersError](const std::string& path,
-                                                                            const std::string& as) {
-            bool inPlace = false;
-            int error = 0;
-            std::vector<std::string> commands =
-                othersAsideCommands(path, joinPath(leftAs, as), othersMade, beside, &inPlace, &error);
-            if (error && !othersError) othersError = error;
-            if (!inPlace && !commands.empty()) othersMade = true;
-            return commands;
-        };
+    bool othersStay = false;
+    ask.asideOthers = [this, beside, &othersError, &othersStay](const std::string& path, const std::string&) {
+        int error = 0;
+        std::vector<std::string> commands = othersAsideCommands(path, beside, &error);
+        if (error && !othersError) othersError = error;
+        if (commands.empty()) othersStay = true;
+        return commands;
+    };
     handAsk(intoNew, &ask);
     ask.wholeNew = intoNew;  // a build cut off left it: the build folder holds the program files
     // The earlier version's files come in where the plan looks at them: the
     // folder as it will be once the left folder's files are in. A workshop's
     // folder gets none of them, nor has any of its files set aside for them.
     ask.bringEarlier = intoNew;
+    // The plan over the folder with what the left folder holds: what it
+    // brings is what the folder still lacks once that is in.
+    Holdings h;
+    h.folder = intoNew ? -1 : folder_.get();
+    h.folderPath = intoNew ? leftPath : r_.target;
+    h.hasProgram = !intoNew && hasProgram_;
+    h.left = {left.get()};
+    h.leftPaths = {leftPath};
     if (!intoNew) {
-        Holdings h;
-        h.folder = folder_.get();
-        h.folderPath = r_.target;
-        h.hasProgram = hasProgram_;
-        h.left = {left.get()};
-        h.leftPaths = {leftPath};
         if (topListed_) h.lists.push_back(&topList_);
         if (copyListRead_ && name == kCopying) h.lists.push_back(&copyList_);
         std::string errorAt;
         const Answer looked = looksAtEarlier(h, &errorAt);
         if (looked.error) return " Non è stato possibile leggere " + errorAt + "." + causeText(looked.error);
         ask.bringEarlier = looked.yes;
+    }
+    EarlierPlan plan;
+    if (ask.bringEarlier) {
+        plan = planEarlier(originals(), h);
+        if (plan.stop == EarlierPlan::Stop::Error)
+            return " Non è stato possibile leggere " + plan.errorAt + "." + causeText(plan.error);
+        ask.plan = &plan;
     }
 
     const HandWork work = moveInByHand(ask);
@@ -86,6 +90,11 @@ Advice Installer::byHand(int dir, const std::string& name, const std::string& le
                "un file di cui c'è ancora l'originale, e le copie di un file della versione precedente che in " +
                r_.build + " è cambiato dopo la copia (quello di " + r_.build +
                " entra nella cartella del programma): controllarli prima di eliminarli.\n";
+    if (othersStay)
+        then += "Ciò che in " + leftPath +
+                " è di un altro utente e che i comandi non mettono da parte lo sposti fuori da lì il suo proprietario "
+                "o un amministratore: l'utente " +
+                userName(::geteuid()) + " non può dargli un altro nome.\n";
     return oneWay(" Non eliminare " + leftPath +
                       ": può contenere file dell'officina che non sono altrove. Portare a mano i suoi file " +
                       (intoNew ? "nella nuova cartella del programma" : "nella cartella del programma") +
@@ -97,6 +106,14 @@ Advice Installer::byHand(int dir, const std::string& name, const std::string& le
 std::string Installer::notFilesText(const HandWork& work) const {
     std::string text;
     for (const std::string& path : work.notFiles) {
+        if (std::find(work.linksKept.begin(), work.linksKept.end(), path) != work.linksKept.end()) {
+            text += path +
+                    " è un collegamento a un file, che l'installazione non copia, e la cartella del programma ha già "
+                    "al suo nome un file diverso da quello a cui porta: quello della cartella del programma resta "
+                    "com'è, e i comandi mettono da parte il collegamento. Se serve l'altro, copiarlo a mano dopo "
+                    "aver messo da parte quello della cartella del programma.\n";
+            continue;
+        }
         if (std::find(work.linksBrought.begin(), work.linksBrought.end(), path) != work.linksBrought.end()) {
             text += path +
                     " è un collegamento a un file, che l'installazione non copia: i comandi copiano nella "
@@ -111,7 +128,8 @@ std::string Installer::notFilesText(const HandWork& work) const {
     return text;
 }
 
-int Installer::notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner) {
+int Installer::notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner,
+                           const std::string& besideDir) {
     const bool folder = S_ISDIR(mode);
     const bool other = owner != ::geteuid();
     const std::string user = userName(owner);
@@ -125,7 +143,7 @@ int Installer::notMadeHere(const std::string& path, const std::string& where, mo
                      ? "Se è rimasta da un'installazione interrotta dell'utente " + user +
                            ", avviare di nuovo l'installazione come " + user + ", che la completa. Altrimenti: "
                      : std::string()) +
-                setAsideText(path, name, owner, folder));
+                setAsideText(path, name, owner, folder, besideDir));
 }
 
 void Installer::handAsk(bool intoNew, HandMoveIn* ask) const {
@@ -137,9 +155,10 @@ void Installer::handAsk(bool intoNew, HandMoveIn* ask) const {
     ask->dataPath = r_.data;
 }
 
-Advice Installer::bringByHandText() {
+Advice Installer::bringByHandText(const EarlierPlan& plan) {
     HandMoveIn ask;
     handAsk(false, &ask);
+    ask.plan = &plan;
     int error = 0;
     if (!aside(&ask.aside, &error))
         return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
@@ -156,10 +175,11 @@ Advice Installer::bringByHandText() {
             notFilesText(work) + "Poi avviare di nuovo.");
 }
 
-Advice Installer::setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder) {
+Advice Installer::setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder,
+                               const std::string& besideDir) {
     const uid_t me = ::geteuid();
     int error = 0;
-    if (owner == me || me == 0) {
+    if (owner == me) {
         std::string into;
         if (!aside(&into, &error))
             return "Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
@@ -167,58 +187,56 @@ Advice Installer::setAsideText(const std::string& path, const std::string& as, u
                              : "Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo,",
                       setAside(path, into, as), "poi avviare di nuovo.");
     }
-    // Another user's: this user could neither move it out nor be given it.
-    bool inPlace = false;
-    const std::vector<std::string> commands = othersAsideCommands(path, as, false, "", &inPlace, &error);
-    if (error) return "Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
-    if (inPlace)
-        return oneWay(std::string(folder ? "La" : "Lo") +
-                          " metta da parte un amministratore, con un altro nome accanto a dove si trova",
-                      commands, "poi avviare di nuovo.");
-    return oneWay(
-        std::string(folder ? "La" : "Lo") + " metta da parte, fuori dalla cartella del programma, " +
-            (owner == 0 ? std::string("un amministratore") : "l'utente " + userName(owner) + " o un amministratore"),
-        commands, "poi avviare di nuovo.");
+    // Another user's: it stays that user's, and this user only gives it
+    // another name beside where it stands, by its own rights.
+    const std::vector<std::string> commands = othersAsideCommands(path, besideDir, &error);
+    const std::string where = path.substr(0, path.rfind('/'));
+    if (error) return "Non è stato possibile leggere la cartella " + where + "." + causeText(error);
+    return othersAsideAdvice(owner, folder, commands, besideDir.empty() ? where : besideDir);
 }
 
-std::vector<std::string> Installer::othersAsideCommands(const std::string& path, const std::string& as, bool asideMade,
-                                                        const std::string& besideDir, bool* inPlace, int* error) {
-    *inPlace = false;
+Advice Installer::othersAsideAdvice(uid_t owner, bool folder, const std::vector<std::string>& commands,
+                                    const std::string& where) const {
+    const std::string it = folder ? "la" : "lo";
+    const std::string user = userName(owner);
+    const std::string me = "l'utente " + userName(::geteuid());
+    if (commands.empty())
+        return Advice{
+            {},
+            "È dell'utente " + user + ", e " + me + " non può dargli un altro nome in " + where + ": " + it +
+                " sposti altrove " +
+                (owner == 0 ? std::string("un amministratore") : "l'utente " + user + " o un amministratore") +
+                ", poi avviare di nuovo; oppure installare il programma in un'altra cartella."};
+    return oneWay("Resta dell'utente " + user + ": " +
+                      (owner == 0 ? std::string("un amministratore") : "lui o un amministratore") + " può spostar" +
+                      it + " altrove. Intanto " + me +
+                      " può dargli un altro nome accanto a dove si trova, senza eliminar" + it + " né prender" + it +
+                      " per sé,",
+                  commands,
+                  "poi avviare di nuovo: l'installazione prosegue senza di " + std::string(folder ? "essa" : "esso") +
+                      " e " + it + " lascia dov'è.");
+}
+
+std::vector<std::string> Installer::othersAsideCommands(const std::string& path, const std::string& besideDir,
+                                                        int* error) {
     *error = 0;
-    struct stat held {};
-    if (sys::fstat(holder_.get(), &held) != 0) {
-        *error = errno;
-        return {};
-    }
     const uid_t me = ::geteuid();
-    if (me == 0) {
-        // An administrator's own folder beside the program folder.
-        std::string into;
-        if (!aside(&into, error)) return {};
-        return setAside(path, into, as, asideMade, true);
-    }
-    if (held.st_uid != me) {
-        // The folder beside the program folder is no folder this user can
-        // write: what goes aside there is out of this user's reach.
-        if (othersAside_.empty()) {
-            for (int n = 1;; ++n) {
-                const Answer there = present(holder_.get(), asideName(name_, n));
-                if ((*error = there.error)) return {};
-                if (!there.yes) {
-                    othersAside_ = joinPath(holderPath_, asideName(name_, n));
-                    break;
-                }
-            }
+    // One rename by this user, from a folder of this user's into one of this
+    // user's: no folder is made, nothing is replaced (-n), and the thing
+    // stays its owner's, where it stood or beside it. Where either folder is
+    // not this user's, this user has no command of its own for it.
+    const std::string from = path.substr(0, path.rfind('/'));
+    const std::string dir = besideDir.empty() ? from : besideDir;
+    for (const std::string& folder : {from, dir}) {
+        Fd at(sys::open(folder.empty() ? "/" : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        if (!at || sys::fstat(at.get(), &st) != 0) {
+            *error = errno;
+            return {};
         }
-        return setAside(path, othersAside_, as, asideMade, true);
+        if (me != 0 && st.st_uid != me) return {};
     }
-    // This user could put a link in place of any folder made there: the thing
-    // gets another name beside where it stands (or, inside a folder of the
-    // earlier version's, beside that folder), by one rename that makes no
-    // folder and never replaces.
-    *inPlace = true;
-    const std::string dir = besideDir.empty() ? path.substr(0, path.rfind('/')) : besideDir;
-    Fd at(sys::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Fd at(sys::open(dir.empty() ? "/" : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!at) {
         *error = errno;
         return {};
@@ -226,10 +244,10 @@ std::vector<std::string> Installer::othersAsideCommands(const std::string& path,
     std::string base = baseName(path);
     if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
     for (int n = 1;; ++n) {
-        const std::string name = base + ".da-controllare" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        const std::string name = setAsideName(base, n);
         const Answer there = present(at.get(), name);
         if ((*error = there.error)) return {};
-        if (!there.yes) return {"sudo mv -n -T -- " + shellQuoted(path) + " " + shellQuoted(joinPath(dir, name))};
+        if (!there.yes) return {"mv -n -T -- " + shellQuoted(path) + " " + shellQuoted(joinPath(dir, name))};
     }
 }
 
@@ -276,10 +294,8 @@ int Installer::refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan) {
     }
     handAsk(false, &ask);
     ask.wholeNew = true;
-    static const std::vector<Entry> none;
     ask.bringEarlier = plan.looked;
-    ask.earlier = plan.looked ? &plan.earlier : &none;
-    ask.notFiles = &plan.notFiles;
+    ask.plan = &plan;
     int error = 0;
     if (!aside(&ask.aside, &error))
         return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));

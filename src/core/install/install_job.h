@@ -160,9 +160,9 @@ private:
     Advice byHand(int dir, const std::string& name, const std::string& leftPath, bool intoNew = false);
 
     // What to do where the earlier version's files cannot come into the
-    // program folder by the install: the commands that copy in those it
-    // lacks, never over anything; then run again. The end of a message.
-    Advice bringByHandText();
+    // program folder by the install: the commands that copy in those `plan`
+    // brings, never over anything; then run again. The end of a message.
+    Advice bringByHandText(const EarlierPlan& plan);
 
     // What the commands are computed from: the program folder (none yet,
     // `intoNew`), the build folder and the shipped files, open and by path.
@@ -171,25 +171,32 @@ private:
     // Refuses the install for what stands at `path`, a name the install uses
     // (`where`, what is done there), and that no install of this user's put
     // there (of the kind `mode`, the user `owner`'s): it is named, and left,
-    // with how to set it aside.
-    int notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner);
+    // with how to set it aside (another user's: beside where it stands, or in
+    // `besideDir` when given).
+    int notMadeHere(const std::string& path, const std::string& where, mode_t mode, uid_t owner,
+                    const std::string& besideDir = "");
 
     // What to do with `path`, which no install of this user's made (of the
     // user `owner`'s), at a name the install uses: set aside, out of the
     // program folder, as `as` below the aside folder; by its owner or an
-    // administrator where it is another user's. A sentence, then "poi
-    // avviare di nuovo."
-    Advice setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder);
+    // administrator where it is another user's, this user giving it another
+    // name beside where it stands (in `besideDir` when given). A sentence,
+    // then "poi avviare di nuovo."
+    Advice setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder,
+                        const std::string& besideDir = "");
 
-    // The commands by which an administrator (or the user who owns it) sets
-    // aside `path`, another user's thing: into a folder beside the program
-    // folder where that is no folder this user can write (as `as` below it;
-    // made by the first command unless `asideMade`); else, `inPlace`, by one
-    // rename to another name beside where it stands (in `besideDir` when
-    // given), so that no command ever goes through a folder made where this
-    // user could put a link in its place.
-    std::vector<std::string> othersAsideCommands(const std::string& path, const std::string& as, bool asideMade,
-                                                 const std::string& besideDir, bool* inPlace, int* error);
+    // The command by which this user, by its own rights, gives `path`,
+    // another user's thing, another name (setAsideName) beside where it
+    // stands, or in `besideDir` when given: one rename that makes no folder
+    // and never replaces, the thing staying its owner's. None where either
+    // folder is not this user's (`error`: a look that failed).
+    std::vector<std::string> othersAsideCommands(const std::string& path, const std::string& besideDir, int* error);
+    // What to do with another user's thing (a folder: `folder`) in `where`:
+    // what its owner or an administrator can do, and this user's `commands`
+    // (none: this user can do nothing of its own there). A sentence, then
+    // "poi avviare di nuovo."
+    Advice othersAsideAdvice(uid_t owner, bool folder, const std::vector<std::string>& commands,
+                             const std::string& where) const;
 
     // What to do where the program folder's `folderFile` and the left
     // folder's `leftFile` (`leftAs`/`at` below the aside folder) stand at one
@@ -219,6 +226,9 @@ private:
     // program folder holds as `h` says: 0 where nothing stops it, else 1, a
     // refusal having said why with what to do (refusePlan).
     int planned(const Holdings& h, EarlierPlan* plan);
+    // Says which of another user's things set aside among the earlier
+    // version's files the install goes on without, and where they stay.
+    void tellLeftAside(const EarlierPlan& plan);
 
     // The holdings of the existing program folder as this run found it, with
     // what an interrupted install left in it (`left`), the folders opened
@@ -237,11 +247,10 @@ private:
     // what to do as commands.
     int refusePlan(const EarlierPlan& p, const Holdings& h);
     // The commands that bring by hand what the plan `p` brings (into a folder
-    // the first command makes, `intoNew`), what is no file set aside, and,
-    // with `others`, another user's files this user cannot read copied for
-    // this user by an administrator. Where they cannot be computed, none, and
-    // why in `why`.
-    HandWork planByHand(const EarlierPlan& p, bool intoNew, bool others, Advice* why);
+    // the first command makes, `intoNew`), what is no file set aside, and
+    // nothing of another user's files this user cannot read. Where they
+    // cannot be computed, none, and why in `why`.
+    HandWork planByHand(const EarlierPlan& p, bool intoNew, Advice* why);
     // Links and FIFOs among the earlier version's files: the commands bring
     // by hand what the folder lacks, with the bytes of the files the links
     // lead to, and set aside, out of the build folder, what is no file.
@@ -255,11 +264,6 @@ private:
     // install by itself (the advice copies them, for a user who says they are
     // the workshop's).
     int refuseOthersEarlier(const EarlierPlan& p, const Holdings& h);
-
-    // How the user `owner` sets aside that user's files among `earlier`: the
-    // end of a sentence, the other way ("; oppure, ..."), or "." where the
-    // aside folder cannot be told.
-    Advice othersAside(const std::vector<Entry>& earlier, uid_t owner);
 
     // The shipped files that neither the tree `have` nor the folder `into` (when
     // open) has: a shipped folder the folder has is looked into.
@@ -279,8 +283,9 @@ private:
 
     // What stands in the way of a program file, or of a file or folder of the
     // copy, stops the install before anything is replaced: named, with what
-    // to do. Nothing is ever put over a file of the folder's.
-    int obstacles(const std::vector<Entry>& earlier);
+    // to do (the earlier version's files being those `plan` brings). Nothing
+    // is ever put over a file of the folder's.
+    int obstacles(const EarlierPlan& plan);
 
     // ---- The copies an install cut off left inside the program folder, and what
     // the install does with them (left_copies.cpp); how they are judged is
@@ -519,7 +524,6 @@ private:
     std::string name_;
     Fd folder_;
     std::string aside_;        // the folder what the user sets aside goes into, once computed
-    std::string othersAside_;  // the folder another user's things go into, once computed
     RunStory story_;           // what this run did, that its messages tell
     bool copyListed_ = false;  // the copy in the folder got its list (or came with one)
     bool hasProgram_ = false;  // the existing folder holds a program already

@@ -44,11 +44,15 @@ int Installer::lookInsideLeft(int copy, const std::string& copyPath, bool unlist
         return 0;
     }
     const std::string path = joinPath(copyPath, where);
-    return fail(cannotMoveIn(copyPath) + untouched(copyPath, false) + "\nCausa: " + path + what +
-                ": nessuna installazione di questo utente ve l'ha messo, e l'installazione non lo sposta nella "
-                "cartella del programma né lo elimina. La copia non viene usata. Non eliminare " +
-                copyPath + ". " +
-                setAsideText(path, joinPath(baseName(copyPath).substr(1), where), p.kind ? ::geteuid() : owner, false));
+    // Another user's thing gets another name beside the copy, not inside it:
+    // a copy that still holds it would be refused at every run.
+    const std::string beside = copyPath.substr(0, copyPath.rfind('/'));
+    return fail(
+        cannotMoveIn(copyPath) + untouched(copyPath, false) + "\nCausa: " + path + what +
+        ": nessuna installazione di questo utente ve l'ha messo, e l'installazione non lo sposta nella "
+        "cartella del programma né lo elimina. La copia non viene usata. Non eliminare " +
+        copyPath + ". " +
+        setAsideText(path, joinPath(baseName(copyPath).substr(1), where), p.kind ? ::geteuid() : owner, false, beside));
 }
 
 Advice Installer::differsAdvice(const std::string& file, const std::string& fileAs, const std::string& at,

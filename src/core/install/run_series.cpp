@@ -1,3 +1,6 @@
+// The series of runs an install began, as its lists show it: a list marked
+// as ended, the time from which a file the list names counts as changed by
+// the workshop, and whether it was (see run_series.h).
 #include "install/run_series.h"
 
 #include <fcntl.h>

@@ -89,6 +89,7 @@ int Installer::planExisting(LeftCopies* copies, Holdings* held, std::vector<Fd>*
     if (const int failed = lookAtLeftProgramParts()) return failed;
     if (const int failed = holdingsHere(*copies, held, open)) return failed;
     *plan = planEarlier(originals(), *held);
+    tellLeftAside(*plan);
     return 0;
 }
 
@@ -113,7 +114,7 @@ int Installer::update() {
         if (const int failed = completeCopy(kCopying, true, leftCopies.begun, leftCopies, plan)) return failed;
 
     std::vector<Entry> earlier = plan.bring;
-    if (const int refused = obstacles(earlier)) return refused;
+    if (const int refused = obstacles(plan)) return refused;
     if (leftCopies.part)
         if (const int failed = removePartCopy()) return failed;
 

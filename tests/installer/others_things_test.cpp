@@ -1,0 +1,200 @@
+// Another user's things among the earlier version's files and in this user's
+// folders: the advice prints only commands this user runs with its own rights
+// (a copy of what it can read, a rename beside where the thing stands), never
+// an administrator's; followed as printed, in /bin/sh, as that user, the next
+// run goes on without what was set aside, says where it left it, and loses
+// nothing; the same way typed again after the workshop saved changes no file.
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "install/earlier_plan.h"
+#include "install_faults.h"
+#include "install_support.h"
+#include "support/hang_guard.h"
+
+namespace kvinstall {
+namespace {
+
+// Runs `command` as the user nobody with /bin/sh, as printed: its exit
+// status (-1: it did not end by itself before the guard's time).
+int shAsNobody(const std::string& command) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::alarm(kvtest::kHangSeconds);  // a command that blocks for ever ends, and the test fails
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(97);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The commands of a way, each typed after the one before ended 0; how many
+// ended 0.
+size_t typedAsNobody(const std::vector<std::string>& commands) {
+    size_t done = 0;
+    for (const std::string& c : commands) {
+        if (shAsNobody(c) != 0) break;
+        ++done;
+    }
+    return done;
+}
+
+std::string ownerOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "<missing>";
+    return std::to_string(st.st_uid);
+}
+
+// As the user nobody, another user's (root's) file among the earlier
+// version's files, readable or not, at the top or in the attachments, for a
+// new folder and for one without archives: the check and the install print
+// the same advice, none of it an administrator's. Each of its ways, typed as
+// printed, leads to a run that ends 0, every byte of root's file still
+// there, copied in or left under another name where it stood (that run says
+// where); typed again after the workshop saved a newer archive, no file
+// changes.
+TEST_F(InstallFaultsTest, AnotherUsersEarlierFileGetsOnlyThisUsersOwnCommands) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's file cannot be made, nor the install run as another user.";
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        std::string file;  // below the build folder
+        mode_t mode;
+    } rows[] = {
+        {"root's settings file, readable", "Kavelto.ini", 0644},
+        // (The advice had an administrator copy it for this user.)
+        {"root's settings file, unreadable", "Kavelto.ini", 0600},
+        {"root's archive, unreadable", "2026.lav", 0600},
+        {"root's attachment in a folder of a folder, unreadable", "Documenti_Allegati/2026/b.pdf", 0600},
+    };
+    Child nobody;
+    nobody.asNobody = true;
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    for (const Kind* kind : {&all[0], &all[2]})
+        for (const auto& row : rows)
+            for (size_t way = 0; way < 2; ++way) {
+                SCOPED_TRACE(std::string(kind->what) + ": " + row.what + ", way " + std::to_string(way + 1));
+                for (const auto& [path, bytes] : earlier)
+                    ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/" + path, bytes));
+                ASSERT_NO_FATAL_FAILURE(fresh(*kind, 0755));
+                giveAllToNobody(tmp.path());
+                const std::string file = w.build + "/" + row.file;
+                const std::string aside = file + ".da-controllare";
+                ASSERT_NO_FATAL_FAILURE(giveTo(file, 0, 0));
+                ASSERT_NO_FATAL_FAILURE(setMode(file, row.mode));
+                const Outcome checked = runInstall(w.request(dst, true), nobody);
+                const Outcome installed = runInstall(w.request(dst), nobody);
+                ASSERT_EQ(installed.rc, 1) << installed.said;
+                EXPECT_EQ(checked.rc, 1);
+                EXPECT_EQ(checked.failed, installed.failed);
+                EXPECT_EQ(installed.failed.find("sudo"), std::string::npos) << installed.failed;
+                EXPECT_NE(installed.failed.find("utente root"), std::string::npos) << installed.failed;
+                const std::vector<std::vector<std::string>> ways = adviceOf(installed);
+                ASSERT_GT(ways.size(), way) << installed.failed;
+                EXPECT_EQ(typedAsNobody(ways[way]), ways[way].size()) << installed.failed;
+                const Outcome next = runInstall(w.request(dst), nobody);
+                ASSERT_EQ(next.rc, 0) << next.failed;
+                EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+                // Nothing lost: root's bytes where they were, or under the
+                // name they were given beside it, root's still.
+                const bool setAside = readText(file) == "<missing>";
+                EXPECT_EQ(readText(setAside ? aside : file), earlier.at(row.file));
+                EXPECT_EQ(ownerOf(setAside ? aside : file), "0");
+                if (setAside) {
+                    // (Said where the run looked at the earlier files: after the
+                    // first way the folder holds them all, a workshop's.)
+                    if (way == 1)
+                        EXPECT_NE(flat(next.said).find(aside + " (dell'utente root)"), std::string::npos) << next.said;
+                    EXPECT_EQ(readText(dst + "/" + row.file), "<missing>");
+                } else {
+                    EXPECT_EQ(readText(dst + "/" + row.file), earlier.at(row.file));
+                    EXPECT_EQ(ownerOf(dst + "/" + row.file), std::to_string(kNobody));
+                }
+                for (const auto& [path, bytes] : earlier) {
+                    if (path != row.file) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+                }
+                // The same way again, after the workshop saved: no file changes.
+                ASSERT_NO_FATAL_FAILURE(writeText(dst + "/Clienti.pro", "customers, saved since"));
+                giveTo(dst + "/Clienti.pro", kNobody, kNobody);
+                const std::string before = contents(tmp.path());
+                typedAsNobody(ways[way]);
+                EXPECT_EQ(contents(tmp.path()), before);
+                ASSERT_NO_FATAL_FAILURE(removeAll(aside));
+                ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
+            }
+}
+
+// As the user nobody, a program folder that exists without the program, in
+// each shape a workshop may leave one, beside root's earlier file that
+// nobody cannot read: the first way of the advice, typed as printed, leads to
+// runs that move on, each refusal with commands of this user's own and none
+// the same as the one before, to one that ends 0 without root's file, saying
+// where it left it, root's bytes all there.
+TEST_F(InstallFaultsTest, AFolderWithoutTheProgramBesideAnotherUsersUnreadableFileIsNoDeadEnd) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's file cannot be made, nor the install run as another user.";
+    const struct {
+        const char* what;
+        Files files;  // the program folder's
+    } shapes[] = {
+        {"empty", {}},
+        {"only the settings file", {{"Kavelto.ini", "settings"}}},
+        {"one archive with the same bytes", {{"Clienti.pro", "customers of years"}}},
+        {"one archive with other bytes", {{"Clienti.pro", "the workshop's customers"}}},
+        {"only a note of the user's", {{"Appunti.txt", "a note"}}},
+        {"only attachments", {{"Documenti_Allegati/c.pdf", "an attachment"}}},
+    };
+    Child nobody;
+    nobody.asNobody = true;
+    const std::map<std::string, std::string> earlier = earlierIn(w.build);
+    const std::string file = w.build + "/2026.lav";
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        for (const auto& [path, bytes] : earlier) ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/" + path, bytes));
+        ASSERT_NO_FATAL_FAILURE(removeAll(dst));
+        ASSERT_NO_FATAL_FAILURE(makeFolder(dst));
+        ASSERT_NO_FATAL_FAILURE(writeFiles(dst, shape.files));
+        setMode(tmp / "srv", 0755);
+        giveAllToNobody(tmp.path());
+        ASSERT_NO_FATAL_FAILURE(giveTo(file, 0, 0));
+        ASSERT_NO_FATAL_FAILURE(setMode(file, 0600));
+        std::string before;
+        Outcome run;
+        for (int round = 0; round < 4; ++round) {
+            const Outcome checked = runInstall(w.request(dst, true), nobody);
+            run = runInstall(w.request(dst), nobody);
+            EXPECT_EQ(checked.failed, run.failed);
+            if (run.rc == 0) break;
+            ASSERT_EQ(run.rc, 1) << run.said;
+            EXPECT_NE(run.failed, before) << "the same refusal again, after its advice was followed";
+            EXPECT_EQ(run.failed.find("sudo"), std::string::npos) << run.failed;
+            const std::vector<std::vector<std::string>> ways = adviceOf(run);
+            ASSERT_FALSE(ways.empty()) << "a refusal with no commands:\n" << run.failed;
+            EXPECT_EQ(typedAsNobody(ways[0]), ways[0].size()) << run.failed;
+            before = run.failed;
+        }
+        ASSERT_EQ(run.rc, 0) << run.failed;
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        EXPECT_EQ(readText(dst + "/2026.lav"), "<missing>");
+        EXPECT_EQ(readText(file + ".da-controllare"), earlier.at("2026.lav"));
+        EXPECT_EQ(ownerOf(file + ".da-controllare"), "0");
+        EXPECT_NE(flat(run.said).find(file + ".da-controllare (dell'utente root)"), std::string::npos) << run.said;
+        ASSERT_NO_FATAL_FAILURE(removeAll(file + ".da-controllare"));
+        ASSERT_NO_FATAL_FAILURE(removeAll(tmp / "srv/Kavelto-da-controllare"));
+        ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
+    }
+}
+
+}  // namespace
+}  // namespace kvinstall
