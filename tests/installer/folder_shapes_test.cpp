@@ -325,22 +325,16 @@ const EarlierRow kEarlierRows[] = {
 // "Folder_Earlier" ("*" for every shape of that side), with why: skipped, so
 // that they are enabled in this one place once the installer meets them.
 const std::pair<const char*, const char*> kAwaitingFix[] = {
-    {"*_OtherUsersSettings", "the advice copies another user's file with an administrator's commands"},
     {"*_OtherUsersUnreadable",
-     "the advice copies another user's file with an administrator's commands, and ends in a refusal with no "
-     "commands once followed"},
-    {"*_OtherUsersAttachments", "the advice sets another user's folder aside with an administrator's commands"},
-    {"ProgramOwnLogo_LinkAtLogo",
-     "cp -n keeps the folder's own Logo.bmp, then cmp fails: the plan does not say the folder holds another"},
-    {"ProgramLinkAtLogo_*",
-     "the folder's link at Logo.bmp is not judged by the plan: cp -n keeps it, then cmp fails, or the rounds go on "
-     "past two"},
+     "the commands give another user's unreadable 2026.lav another name in the build folder, and the rounds "
+     "then find it nowhere on the disk: the only-copy check or the advice is still to be put right"},
+    {"ProgramLinkAtLogo_UnreadableArchive",
+     "on the disk without rename flags or links, the advice beside an unreadable archive and the folder's link "
+     "at Logo.bmp goes on past two rounds"},
     {"ProgramFifoAtLogo_*",
-     "the plan does not see the FIFO at the folder's Logo.bmp: cmp waits on it for ever, or the run ends 0 "
-     "with the FIFO in the logo's place"},
-    {"EndedThenRestoredInPlace_AllEarlier",
-     "a file restored in place (an older time on the same file) is taken for a change to undo"},
-    {"EndedThenDeleted_AllEarlier", "files deleted after a run that said the program is installed come back"},
+     "the FIFO at the folder's Logo.bmp is left in the logo's place by a run that ends 0, or the rounds go on "
+     "past two, where the build folder also holds a link at or in Documenti_Allegati, another user's file, or "
+     "(on the disk without links) an unreadable archive"},
     {"OnlyAttachments_AttachmentsAsFile",
      "a file at the build folder's Documenti_Allegati is brought over the folder's own attachments, which the "
      "advice sets aside"},

@@ -360,28 +360,19 @@ const std::pair<uint64_t, const char*> kSeedsAwaitingFix[] = {
     {30,
      "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
      "-R when links or FIFOs stop the install first: the command fails (as an ordinary user)"},
-    {31,
-     "a link at the build folder's unins000.dll beside the folder's own one: cp -n keeps the "
-     "folder's, then cmp fails"},
     {34,
      "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
      "-R when links stop the install first: the command fails (as an ordinary user)"},
     {62,
-     "a link at the build folder's Logo.bmp beside the folder's own link there: cp -n keeps the "
-     "folder's, then cmp fails"},
+     "a FIFO at the program folder's Documenti_Allegati/a.pdf, beside links at Logo.bmp on both sides: the "
+     "run ends 0 with the FIFO where the attachment belongs"},
     {63,
      "files of the user's that it may not read, beside a folder at an earlier file's name: the "
      "refusal gives no commands"},
-    {74,
-     "a link at the build folder's unins000.dll beside the folder's own one: cp -n keeps the folder's, "
-     "then cmp fails"},
     {85,
      "a file of the user's that it may not read is left out of the by-hand commands when links or "
      "FIFOs stop the install first; the next run ends 0 without it"},
     {87, "files of the user's that it may not read, beside a FIFO: the refusal gives no commands"},
-    {88,
-     "a link at the build folder's Kavelto.ini beside the folder's own link there: cp -n keeps the "
-     "folder's, then cmp fails"},
 };
 
 TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
