@@ -226,7 +226,7 @@ private:
         Standing s;
         for (const auto& [path, held] : shapeFilesUnder(dst_)) {
             std::string name = path;
-            for (const std::string left :
+            for (const std::string& left :
                  {std::string(kv::install::kCopying) + "/", std::string(kv::install::kReady) + "/"})
                 if (name.compare(0, left.size(), left) == 0) name.erase(0, left.size());
             if (hiddenPath(name)) continue;
