@@ -484,7 +484,7 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
         std::function<void(const std::string& home)> make;             // the shape, in the user's folder `home`
         std::string target;                                            // "~" the user's folder
         std::vector<std::string> own;                                  // the user's own commands printed
-        std::string says;                                              // where none is: what the words say
+        std::string says = {};                                         // where none is: what the words say
         std::function<void(const std::string& home)> after = nullptr;  // what the commands left
     };
     const std::string p = tmp.path();
