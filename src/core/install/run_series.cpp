@@ -1,3 +1,5 @@
+// The one rule of a series of runs: which list shows one under way, when the
+// install last changed the folder, and which file the workshop saved since.
 #include "install/run_series.h"
 
 #include <fcntl.h>
