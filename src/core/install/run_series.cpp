@@ -1,6 +1,5 @@
-// The series of runs an install began, as its lists show it: a list marked
-// as ended, the time from which a file the list names counts as changed by
-// the workshop, and whether it was (see run_series.h).
+// The one rule of a series of runs: which list shows one under way, when the
+// install last changed the folder, and which file the workshop saved since.
 #include "install/run_series.h"
 
 #include <fcntl.h>
