@@ -484,6 +484,22 @@ TEST_F(ShapeRoundsTest, AMoveCutBetweenItsLinkAndItsUnlinkThenASaveEndsWithinTwo
 // advice about the files that differ.
 class DifferingFilesShapeTest : public ShapeRoundsTest, public ::testing::WithParamInterface<Disk> {};
 
+// Whether `text` names the file at `path` itself: "Clienti.pro" is not named
+// by "Clienti.pro.jrn", though it is by "Clienti.pro." at a sentence's end.
+bool namesFile(const std::string& text, const std::string& path) {
+    for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + 1)) {
+        const size_t next = at + path.size();
+        const auto nameChar = [&](size_t k) {
+            return k < text.size() && (std::isalnum(static_cast<unsigned char>(text[k])) || text[k] == '_' ||
+                                       text[k] == '-');
+        };
+        if (nameChar(next)) continue;
+        if (next < text.size() && text[next] == '.' && nameChar(next + 1)) continue;
+        return true;
+    }
+    return false;
+}
+
 TEST_P(DifferingFilesShapeTest, SeveralDifferingFilesAreNamedInOneRefusalWithOneAsideFolder) {
     const Disk disk = GetParam();
     SCOPED_TRACE(std::string("three files of other bytes in a folder without the program; on ") + diskName(disk));
@@ -502,10 +518,10 @@ TEST_P(DifferingFilesShapeTest, SeveralDifferingFilesAreNamedInOneRefusalWithOne
     size_t named = std::string::npos;  // the first refusal that names one of them
     for (size_t k = 0; k < refusals.size() && named == std::string::npos; ++k)
         for (const auto& [path, bytes] : own)
-            if (refusals[k].find(dst + "/" + path) != std::string::npos) named = k;
+            if (namesFile(refusals[k], dst + "/" + path)) named = k;
     ASSERT_NE(named, std::string::npos) << "no refusal names the files that differ:\n" << first;
     for (const auto& [path, bytes] : own)
-        EXPECT_NE(refusals[named].find(dst + "/" + path), std::string::npos)
+        EXPECT_TRUE(namesFile(refusals[named], dst + "/" + path))
             << dst << "/" << path << " is not named in the refusal that names the files that differ:\n"
             << refusals[named];
     std::vector<std::string> asides;

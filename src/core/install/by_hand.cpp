@@ -303,6 +303,18 @@ private:
         for (const EarlierPlan::Differ& d : p.differs)
             if (d.shipped && d.in == 0) shippedHere_.insert(d.at);
         if (!bringTree(p.bring, "", a_.to)) return false;
+        // The folder's own files with other bytes at an earlier file's name,
+        // as the plan judged them: set aside, kept, and the earlier version's
+        // brought in their place, as the install does once they are out of
+        // its way. (The shipped password file is among what comes in.)
+        for (const EarlierPlan::Differ& d : p.differs) {
+            if (d.in != 0 || d.shipped || made_.count(d.at)) continue;
+            const std::string target = joinPath(a_.toPath, d.at);
+            aside(target, joinPath("cartella-del-programma", d.at));
+            for (const std::string& c : putBack(joinPath(a_.buildPath, d.at), target, false)) add(c);
+            out_.brings = true;
+            made_.insert(d.at);
+        }
         for (const NotAFile& n : p.notFiles) {
             if (n.leadsToFile) linkedIn(n);
             notFile(n.at);
@@ -406,8 +418,8 @@ private:
             if (inFolder.yes && !comes && !S_ISDIR(e.st.st_mode)) {
                 // The shipped password file gives way to the workshop's own,
                 // as the plan judged: set aside, and the earlier version's
-                // brought. Anything else there stays (a file saved since the
-                // plan is judged by the next run's).
+                // brought. (The other files of other bytes the plan found go
+                // aside below; anything else there stays.)
                 if (shippedHere_.count(at) && S_ISREG(there.st_mode)) {
                     aside(target, at);
                     for (const std::string& c : putBack(original, target, false)) add(c);
