@@ -490,8 +490,8 @@ bool namesFile(const std::string& text, const std::string& path) {
     for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + 1)) {
         const size_t next = at + path.size();
         const auto nameChar = [&](size_t k) {
-            return k < text.size() && (std::isalnum(static_cast<unsigned char>(text[k])) || text[k] == '_' ||
-                                       text[k] == '-');
+            return k < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[k])) || text[k] == '_' || text[k] == '-');
         };
         if (nameChar(next)) continue;
         if (next < text.size() && text[next] == '.' && nameChar(next + 1)) continue;

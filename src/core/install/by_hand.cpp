@@ -79,6 +79,25 @@ private:
         for (const std::string& c : a_.asideOthers(path, rel)) add(c);
     }
 
+    // The original of the left folder's `at` (the earlier version's in the
+    // folder open on `origin`, or else the shipped one in `data`; -1: none),
+    // copied into the program folder, where it is a regular file this user
+    // can read.
+    void originalIn(int origin, int data, const std::string& at) {
+        const std::string name = baseName(at);
+        for (const int from : {origin, data}) {
+            struct stat o {};
+            if (from < 0 || sys::fstatat(from, name.c_str(), &o, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(o.st_mode) ||
+                sys::faccessat(from, name.c_str(), R_OK, AT_EACCESS) != 0)
+                continue;
+            for (const std::string& c :
+                 putBack(joinPath(from == origin ? a_.buildPath : a_.dataPath, at), joinPath(a_.toPath, at), false))
+                add(c);
+            made_.insert(at);
+            return;
+        }
+    }
+
     void aside(const std::string& path, const std::string& rel) {
         for (const std::string& c : setAside(path, a_.aside, rel, asideMade_)) {
             if (c.compare(0, 9, "mkdir -p ") == 0 && !madeInAside_.insert(c).second) continue;
@@ -168,6 +187,9 @@ private:
             }
             if (!file) {
                 asideEntry(path, at, st);
+                // Another user's file goes out of the way, its owner's; the
+                // file it stands for comes from where the install copies it.
+                if (S_ISREG(st.st_mode) && !inFolder.yes) originalIn(earlierOrigin(build, top, name, st), data, at);
                 continue;
             }
             Fd opened(sys::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
