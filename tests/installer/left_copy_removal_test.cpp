@@ -7,6 +7,7 @@
 // named, and so is a folder in which something appears as it goes.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,65 @@ TEST_F(InstallFaultsTest, AnOriginalTheUserCannotReadIsNamedWhereALeftCopyIsComp
         EXPECT_EQ(readText(copy), "<missing>");
         ASSERT_NO_FATAL_FAILURE(setMode(row.original, 0644));
     }
+}
+
+// The same original, another user's (root's) and unreadable: it is named
+// with its owner, and no command is printed for it, neither an
+// administrator's over a path of this user's folders nor one of this user's,
+// which has no rights over it. The check says as the install.
+TEST_F(InstallFaultsTest, AnotherUsersOriginalThatCannotBeReadGetsNoCommand) {
+    if (!root()) GTEST_SKIP() << "Not root: the install cannot be run as another user.";
+    const std::vector<Kind> all = kinds();
+    const std::string copy = dst + "/.archivi.copia";
+    const std::string original = w.build + "/Kavelto.ini";
+    // The user nobody, its group one that holds no other user: where the
+    // administrator could let this user alone read the file.
+    gid_t alone = 0;
+    ::setgrent();
+    while (const struct group* g = ::getgrent()) {
+        const kv::install::Answer others = kv::install::groupHoldsOthers(g->gr_gid, kNobody);
+        if (g->gr_gid != 0 && !others.error && !others.yes) {
+            alone = g->gr_gid;
+            break;
+        }
+    }
+    ::endgrent();
+    if (alone == 0) GTEST_SKIP() << "No group here holds no user but root and nobody.";
+    Child nobody;
+    nobody.before = [alone] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(alone, alone, alone) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(97);
+    };
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2], 0755));
+    giveAllToNobody(tmp.path());
+    Child cut = nobody;
+    cut.killAt = "copy whole";
+    ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+    if (readText(copy + "/.copia-completa") != "<missing>")
+        ASSERT_EQ(::rename((copy + "/.copia-completa").c_str(), (copy + "/.copia-completa.nuova").c_str()), 0);
+    ASSERT_EQ(::chown(original.c_str(), 0, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(setMode(original, 0600));
+    // The folders above it no one but root can change, so that no check of
+    // the path holds an administrator's command back.
+    for (const std::string& folder : {std::string(tmp.path()), w.build}) {
+        ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(setMode(folder, 0755));
+    }
+    const std::string before = contents(tmp / "srv");
+    const Outcome checked = runInstall(w.request(dst, true), nobody);
+    const Outcome installed = runInstall(w.request(dst), nobody);
+    EXPECT_EQ(installed.rc, 1);
+    EXPECT_EQ(checked.failed, installed.failed);
+    EXPECT_NE(installed.failed.find("Non è stato possibile leggere " + original), std::string::npos)
+        << installed.failed;
+    EXPECT_NE(installed.failed.find("è dell'utente root"), std::string::npos) << installed.failed;
+    EXPECT_EQ(installed.failed.find("sudo"), std::string::npos) << installed.failed;
+    EXPECT_EQ(installed.failed.find("\n  "), std::string::npos) << "a command for another user's file:\n"
+                                                                << installed.failed;
+    EXPECT_EQ(contents(tmp / "srv"), before);
+    giveAllToNobody(tmp.path());
+    ASSERT_NO_FATAL_FAILURE(setMode(original, 0644));
 }
 
 // Something made in a folder the install removes, between the look at the

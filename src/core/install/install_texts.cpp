@@ -25,16 +25,11 @@ std::string causeLine(int error) {
     return "\nCausa: " + cause;
 }
 
-// This user's own group, where it holds no other user: the commands by which
-// an administrator lets this user alone read another user's file `path`, its
-// group made that group and given the permission to read. None where the
-// group holds others.
-std::vector<Command> letRead(const std::string& path) {
+// Whether this user's own group holds no other user, so that a file given to
+// that group with the permission to read is readable by this user alone.
+bool groupOnlyMine() {
     const Answer others = groupHoldsOthers(::getegid(), ::geteuid());
-    if (others.error || others.yes) return {};
-    return {
-        adminCommand({Word::plain("chgrp"), Word::plain("--"), Word::value(groupName(::getegid())), Word::path(path)}),
-        adminCommand({Word::plain("chmod"), Word::plain("g+r"), Word::plain("--"), Word::path(path)})};
+    return !others.error && !others.yes;
 }
 
 }  // namespace
@@ -115,11 +110,12 @@ Advice Installer::unreadableFile(const std::string& path, const struct stat& st,
         return oneWay(cause + " Ridarsi il permesso",
                       {ownCommand({Word::plain("chmod"), Word::plain("u+r"), Word::path(path)})},
                       "poi avviare di nuovo.");
-    // Another user's: never given to this user, who is only let read it, by
-    // an administrator, and by no one else (the install then says what it
-    // does with a file of another user's).
-    const std::vector<Command> let = letRead(path);
-    if (let.empty())
+    // Another user's: never given to this user, who is only let read it, and
+    // by no one else (the install then says what it does with a file of
+    // another user's). No command is printed for it: this user's own have no
+    // rights over it, and an administrator's over a path in this user's
+    // folders would act on whatever this user put there meanwhile.
+    if (!groupOnlyMine())
         return Advice{{},
                       cause + " Il file resta dell'utente " + userName(st.st_uid) +
                           ": se serve all'installazione, chiedere all'amministratore del computer di permettere "
@@ -127,10 +123,13 @@ Advice Installer::unreadableFile(const std::string& path, const struct stat& st,
                           user +
                           ", e a nessun altro, di leggerlo (il gruppo di questo utente ha anche altri utenti), poi "
                           "avviare di nuovo."};
-    return oneWay(cause + " Il file resta dell'utente " + userName(st.st_uid) +
-                      ": se serve all'installazione, un amministratore permetta all'utente " + user +
-                      ", e a nessun altro, di leggerlo",
-                  let, "poi avviare di nuovo.");
+    return Advice{{},
+                  cause + " Il file resta dell'utente " + userName(st.st_uid) +
+                      ": se serve all'installazione, l'utente " + userName(st.st_uid) +
+                      " ne metta una copia dove l'utente " + user +
+                      " possa leggerla, o un amministratore permetta all'utente " + user +
+                      ", e a nessun altro, di leggerlo, dando il file al gruppo " + groupName(::getegid()) +
+                      " (che non ha altri utenti) con il permesso di lettura per il gruppo; poi avviare di nuovo."};
 }
 
 Advice Installer::unreadText(const Unread& u, int error) const {
