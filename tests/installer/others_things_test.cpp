@@ -196,5 +196,76 @@ TEST_F(InstallFaultsTest, AFolderWithoutTheProgramBesideAnotherUsersUnreadableFi
     }
 }
 
+// A workshop's program folder of root's holding another user's (nobody's)
+// thing at a name the workshop keeps: an archive, a settings file only its
+// owner may read, an attachment, the attachments' folder itself. (An
+// ordinary user's folder check refuses any other user's file in the folder
+// first; root may write anything there, and the owner could still take the
+// workshop's file away.) The check and the install refuse alike before
+// anything is copied, with a rename that never replaces and a copy of root's
+// own; typed as printed, the next run ends 0, nobody's thing under another
+// name beside where it stood (that run says where), root's own copy in its
+// place; typed again after the workshop saved, no file changes.
+TEST_F(InstallFaultsTest, AnotherUsersThingAtAWorkshopsNameIsRenamedAndCopied) {
+    if (!root()) GTEST_SKIP() << "Not root: another user's file cannot be made.";
+    const std::vector<Kind> all = kinds();
+    const struct {
+        const char* what;
+        std::string at;  // below the program folder
+        mode_t mode;
+        bool copied;  // a copy of root's own takes its place
+    } rows[] = {
+        {"nobody's archive", "Clienti.pro", 0644, true},
+        {"nobody's settings file, for its owner alone", "Kavelto.ini", 0600, true},
+        {"nobody's attachment", "Documenti_Allegati/c.pdf", 0666, true},
+        {"nobody's attachments folder", "Documenti_Allegati", 0777, false},
+    };
+    const auto typed = [](const std::vector<std::string>& commands) {
+        size_t done = 0;
+        for (const std::string& c : commands) {
+            if (!typeCommand(c, false)) break;
+            ++done;
+        }
+        return done;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[1], 0755));
+        const std::string thing = dst + "/" + row.at;
+        const std::string aside = thing + ".da-controllare";
+        const std::string bytes = readText(thing);
+        ASSERT_NO_FATAL_FAILURE(giveTo(thing, kNobody, kNobody));
+        ASSERT_NO_FATAL_FAILURE(setMode(thing, row.mode));
+        const Outcome checked = runInstall(w.request(dst, true));
+        const Outcome installed = runInstall(w.request(dst));
+        ASSERT_EQ(installed.rc, 1) << installed.said;
+        EXPECT_EQ(checked.rc, 1);
+        EXPECT_EQ(checked.failed, installed.failed);
+        EXPECT_EQ(readText(dst + "/kavelto"), "old program") << "copied before the refusal";
+        EXPECT_NE(installed.failed.find(thing + " (dell'utente nobody)"), std::string::npos) << installed.failed;
+        const std::vector<std::vector<std::string>> ways = adviceOf(installed);
+        ASSERT_FALSE(ways.empty()) << installed.failed;
+        EXPECT_EQ(typed(ways[0]), ways[0].size()) << installed.failed;
+        const Outcome next = runInstall(w.request(dst));
+        ASSERT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        EXPECT_NE(flat(next.said).find(aside + " (dell'utente nobody)"), std::string::npos) << next.said;
+        // Nothing lost: nobody's where it stood, under its new name, nobody's.
+        EXPECT_EQ(ownerOf(aside), std::to_string(kNobody));
+        if (row.copied) {
+            EXPECT_EQ(readText(aside), bytes);
+            EXPECT_EQ(readText(thing), bytes);
+            EXPECT_EQ(ownerOf(thing), "0");
+        } else {
+            EXPECT_EQ(readText(aside + "/c.pdf"), "the workshop's attachment");
+        }
+        // The same way again, after the workshop saved: no file changes.
+        ASSERT_NO_FATAL_FAILURE(writeText(dst + "/2026.lav", "work cards, saved since"));
+        const std::string before = contents(tmp.path());
+        typed(ways[0]);
+        EXPECT_EQ(contents(tmp.path()), before);
+        ASSERT_NO_FATAL_FAILURE(removeAll(aside));
+    }
+}
 }  // namespace
 }  // namespace kvinstall

@@ -19,6 +19,7 @@
 #include "install/folder_entries.h"
 #include "install/by_hand.h"
 #include "install/install_names.h"
+#include "install/others_at_names.h"
 #include "install/run_series.h"
 #include "install/same_bytes.h"
 #include "install/words.h"
@@ -467,6 +468,22 @@ int Installer::obstacles(const EarlierPlan& plan) {
         return fail("Impossibile copiare nella cartella del programma " + r_.target +
                     " gli archivi della versione precedente trovati in " + r_.build + ". " + asItWas(true) + "; " +
                     archivesKept(r_.build) + "\nCausa: " + place + "." + advice);
+    }
+    // Another user's things at the workshop's names: this user's own
+    // commands give them other names before anything is copied.
+    const OthersAtNames others = othersAtNames(folder_.get());
+    if (others.error)
+        return fail("Impossibile leggere " + joinPath(r_.target, others.errorAt) + "." + causeText(others.error));
+    if (!others.things.empty())
+        return fail(cannotInstall() + ": nessun file è stato sostituito e " + asItWasNamed(story_) + "." +
+                    othersAtNamesAdvice(others, r_.target));
+    if (!others.leftAside.empty() && talk_.say) {
+        std::string text =
+            "Kavelto: restano nella cartella del programma, con il nome che è stato dato loro, e il "
+            "programma non li usa, i file di un altro utente";
+        for (const auto& [at, owner] : others.leftAside)
+            text += " " + joinPath(r_.target, at) + " (dell'utente " + userName(owner) + ")";
+        talk_.say(text + ".");
     }
     return 0;
 }

@@ -19,6 +19,7 @@ list(APPEND KAVELTO_INSTALL_SOURCES
   ${KAVELTO_DIR}/run_series.cpp
   ${KAVELTO_DIR}/earlier_plan.cpp
   ${KAVELTO_DIR}/brought_files.cpp
+  ${KAVELTO_DIR}/others_at_names.cpp
   ${KAVELTO_DIR}/left_judging.cpp
   ${KAVELTO_DIR}/left_copies.cpp
   ${KAVELTO_DIR}/left_places.cpp

@@ -1,0 +1,125 @@
+// Another user's things at the workshop's names in the program folder, found
+// and given this user's own commands (see others_at_names.h).
+#include "install/others_at_names.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "install/earlier_plan.h"
+#include "install/fd.h"
+#include "install/folder_entries.h"
+#include "install/install_names.h"
+#include "install/sys.h"
+#include "install/tree.h"
+
+namespace kv::install {
+
+namespace {
+
+class Finder {
+public:
+    explicit Finder(OthersAtNames* out) : out_(out), me_(::geteuid()) {}
+
+    // The entries of the folder open on `dir`, at `rel` below the program
+    // folder; `attachments`: inside the attachments' folder, where every
+    // entry is the workshop's.
+    bool walk(int dir, const std::string& rel, bool attachments) {
+        std::vector<std::pair<std::string, struct stat>> entries;
+        if (const int error = forEachEntry(dir, [&](const std::string& name, const struct stat& st) {
+                entries.emplace_back(name, st);
+                return true;
+            }))
+            return failed(error, rel);
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [name, st] : entries) {
+            const std::string at = below(rel, name);
+            if (isSetAsideName(name)) {
+                if (st.st_uid != me_) out_->leftAside.emplace_back(at, st.st_uid);
+                continue;
+            }
+            if (!attachments && !isEarlierFile(name, st)) continue;
+            if (st.st_uid != me_) {
+                if (!found(dir, name, at, st)) return false;
+                continue;
+            }
+            if (!S_ISDIR(st.st_mode)) continue;
+            Fd inner(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) return failed(errno, at);
+            if (!walk(inner.get(), at, true)) return false;
+        }
+        return true;
+    }
+
+private:
+    bool found(int dir, const std::string& name, const std::string& at, const struct stat& st) {
+        OthersAtNames::Thing t;
+        t.at = at;
+        t.st = st;
+        std::string base = name;
+        if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
+        for (int n = 1;; ++n) {
+            const std::string aside = setAsideName(base, n);
+            const Answer there = present(dir, aside);
+            if (there.error) return failed(there.error, below(at.substr(0, at.size() - name.size()), aside));
+            if (!there.yes) {
+                t.asideAt = at.substr(0, at.size() - name.size()) + aside;
+                break;
+            }
+        }
+        // A regular file this user can read is copied back as its own.
+        t.copied = S_ISREG(st.st_mode) && sys::faccessat(dir, name.c_str(), R_OK, AT_EACCESS) == 0;
+        out_->things.push_back(std::move(t));
+        return true;
+    }
+
+    bool failed(int error, const std::string& at) {
+        out_->error = error;
+        out_->errorAt = at;
+        return false;
+    }
+
+    OthersAtNames* out_;
+    const uid_t me_;
+};
+
+}  // namespace
+
+OthersAtNames othersAtNames(int folder) {
+    OthersAtNames out;
+    Finder(&out).walk(folder, "", false);
+    return out;
+}
+
+Advice othersAtNamesAdvice(const OthersAtNames& o, const std::string& path) {
+    const std::string me = userName(::geteuid());
+    std::string names;
+    std::vector<std::string> commands;
+    bool copies = false;
+    for (const OthersAtNames::Thing& t : o.things) {
+        const std::string at = joinPath(path, t.at);
+        const std::string aside = joinPath(path, t.asideAt);
+        names += (names.empty() ? "" : ", ") + at + " (dell'utente " + userName(t.st.st_uid) + ")";
+        commands.push_back("mv -n -T -- " + shellQuoted(at) + " " + shellQuoted(aside));
+        if (!t.copied) continue;
+        copies = true;
+        commands.push_back("cp --preserve=mode,timestamps -n -- " + shellQuoted(aside) + " " + shellQuoted(at));
+        commands.push_back("cmp -- " + shellQuoted(aside) + " " + shellQuoted(at));
+    }
+    const bool one = o.things.size() == 1;
+    return oneWay(std::string("\nCausa: nella cartella del programma ") +
+                      (one ? "è di un altro utente " : "sono di altri utenti ") + names +
+                      ", al nome di un file dell'officina: il programma lo prenderebbe per suo e non potrebbe "
+                      "salvarvi. " +
+                      (one ? "Resta del suo proprietario" : "Restano dei loro proprietari") +
+                      ", che o un amministratore possono spostarli altrove. Intanto l'utente " + me +
+                      " può dar loro un altro nome accanto a dove si trovano, senza eliminarli né prenderli per sé" +
+                      (copies ? ", e mettere al loro posto una copia sua di quelli che può leggere," : ","),
+                  commands,
+                  "poi avviare di nuovo: l'installazione prosegue senza di essi e li lascia dove sono, con il "
+                  "nuovo nome.");
+}
+
+}  // namespace kv::install
