@@ -380,7 +380,9 @@ public:
     // `refusals` when given.
     void endsWhole(Disk disk, const ShapeExpected& e, std::vector<std::string>* refusals = nullptr) {
         ShapeChoices choices(dst, w.build, tmp / "srv", tmp / "srv/.Kavelto.nuova", e.names);
-        bool othersBrought = false;
+        // (A copy of another user's file that the program folder held from
+        // the start counts as brought: no run brought it.)
+        bool othersBrought = !e.others.empty() && shapeOpened(dst + "/" + e.others) == e.othersBytes;
         std::string followed;                        // the refusal whose way the last round followed
         size_t followedWay = 0;                      // which way
         std::vector<std::string> followedCommands;   // and that way's commands
