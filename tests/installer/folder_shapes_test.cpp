@@ -325,9 +325,6 @@ const EarlierRow kEarlierRows[] = {
 // "Folder_Earlier" ("*" for every shape of that side), with why: skipped, so
 // that they are enabled in this one place once the installer meets them.
 const std::pair<const char*, const char*> kAwaitingFix[] = {
-    {"*_OtherUsersUnreadable",
-     "the commands give another user's unreadable 2026.lav another name in the build folder, and the rounds "
-     "then find it nowhere on the disk: the only-copy check or the advice is still to be put right"},
     {"ProgramLinkAtLogo_UnreadableArchive",
      "on the disk without rename flags or links, the advice beside an unreadable archive and the folder's link "
      "at Logo.bmp goes on past two rounds"},
