@@ -332,9 +332,6 @@ const std::pair<const char*, const char*> kAwaitingFix[] = {
      "the FIFO at the folder's Logo.bmp is left in the logo's place by a run that ends 0, or the rounds go on "
      "past two, where the build folder also holds a link at or in Documenti_Allegati, another user's file, or "
      "(on the disk without links) an unreadable archive"},
-    {"OnlyAttachments_AttachmentsAsFile",
-     "a file at the build folder's Documenti_Allegati is brought over the folder's own attachments, which the "
-     "advice sets aside"},
 };
 
 const char* awaitingFix(const FolderRow& folder, const EarlierRow& earlier) {

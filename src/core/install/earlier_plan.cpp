@@ -278,6 +278,10 @@ private:
                     continue;
                 }
                 decided = true;
+                // The attachments' folder of this user's stays: what the
+                // build folder holds at its name that is no folder holds no
+                // attachment, and is left where it is.
+                if (!folder && path == "Documenti_Allegati" && S_ISDIR(st.st_mode) && st.st_uid == me_) break;
                 if (folder || !S_ISREG(st.st_mode)) {
                     if (k == 0) p_.inTheWay.push_back({path, st, folder});
                     break;
