@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,12 @@ TEST(EarlierPlanTest, EachSmallShapeGivesItsPlan) {
          PlanShape::Plain,
          nullptr,
          "bring: Documenti_Allegati/2026/b.pdf"},
+        {"a file at the build folder's Documenti_Allegati beside the folder's own attachments",
+         {{"Clienti.pro", "customers"}, {"Documenti_Allegati", "a file named as the attachments' folder"}},
+         {{"Documenti_Allegati/scansione.pdf", "an attachment of the folder's own"}},
+         PlanShape::Plain,
+         nullptr,
+         "bring: Clienti.pro"},
         {"the workshop's own password file in the program folder",
          {{"unins000.dll", "the earlier password"}, {"Logo.bmp", "the logo"}},
          {{"unins000.dll", "a new password"}},
@@ -517,29 +524,48 @@ TEST(EarlierPlanTest, EachSmallShapeGivesItsPlan) {
     }
 }
 
-// A file of this user's that this user may not read among the earlier ones
-// (its opening refused, as to an ordinary user, whoever runs the test):
-// named, and what comes in is still said.
+// Files of this user's that this user may not read among the earlier ones
+// (their opening refused, as to an ordinary user, whoever runs the test):
+// the first is named, and what comes in is still said; a second is no
+// error, and links beside them wait until the user can read them (the
+// by-hand commands that links call for could not copy them).
 TEST(EarlierPlanTest, AnUnreadableEarlierFileIsNamed) {
-    TempFolder tmp;
-    const std::string b = tmp / "build", d = tmp / "data";
-    ASSERT_NO_FATAL_FAILURE(writeFiles(b, {{"Clienti.pro", "customers"}, {"2026.lav", "work cards"}}));
-    ASSERT_NO_FATAL_FAILURE(writeFiles(d, {{"unins000.dll", "shipped password file"}}));
-    kv::install::Fd build(::open(b.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    kv::install::Fd data(::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    kv::install::sys::Faults faults;
-    kv::install::sys::faults = &faults;
-    kv::install::sys::beforeCall = [&faults](const char* call, const char* name) {
-        if (std::string(call) == "openat" && std::string(name) == "2026.lav") {
-            faults.failAt = faults.calls + 1;
-            faults.error = EACCES;
-        }
+    struct Case {
+        const char* what;
+        std::set<std::string> unreadable;
+        bool dangling;  // a dangling link at the build folder's Logo.bmp too
+        const char* plan;
     };
-    kv::install::Holdings h;
-    const kv::install::EarlierPlan plan = kv::install::planEarlier({build.get(), data.get(), b, d, nullptr}, h);
-    kv::install::sys::beforeCall = nullptr;
-    kv::install::sys::faults = nullptr;
-    EXPECT_EQ(planShown(plan, b), "bring: Clienti.pro | unreadable: 2026.lav");
+    const Case cases[] = {
+        {"one", {"2026.lav"}, false, "bring: Clienti.pro | unreadable: 2026.lav"},
+        {"two", {"2026.lav", "Kavelto.ini"}, false, "bring: Clienti.pro | unreadable: 2026.lav"},
+        {"one beside a link", {"2026.lav"}, true, "bring: Clienti.pro | unreadable: 2026.lav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        const std::string b = tmp / "build", d = tmp / "data";
+        ASSERT_NO_FATAL_FAILURE(
+            writeFiles(b, {{"Clienti.pro", "customers"}, {"2026.lav", "work cards"}, {"Kavelto.ini", "settings"}}));
+        ASSERT_NO_FATAL_FAILURE(writeFiles(d, {{"unins000.dll", "shipped password file"}}));
+        if (!c.unreadable.count("Kavelto.ini")) ASSERT_EQ(::unlink((b + "/Kavelto.ini").c_str()), 0);
+        if (c.dangling) makeLink(tmp / "nessuno.bmp", b + "/Logo.bmp");
+        kv::install::Fd build(::open(b.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        kv::install::Fd data(::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        kv::install::sys::Faults faults;
+        kv::install::sys::faults = &faults;
+        kv::install::sys::beforeCall = [&faults, &c](const char* call, const char* name) {
+            if (std::string(call) == "openat" && c.unreadable.count(name)) {
+                faults.failAt = faults.calls + 1;
+                faults.error = EACCES;
+            }
+        };
+        kv::install::Holdings h;
+        const kv::install::EarlierPlan plan = kv::install::planEarlier({build.get(), data.get(), b, d, nullptr}, h);
+        kv::install::sys::beforeCall = nullptr;
+        kv::install::sys::faults = nullptr;
+        EXPECT_EQ(planShown(plan, b), c.plan);
+    }
 }
 
 }  // namespace

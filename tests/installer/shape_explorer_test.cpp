@@ -348,31 +348,9 @@ protected:
 // why: skipped by the suite (a run of seeds from the environment tries them),
 // to be enabled here once it does.
 const std::pair<uint64_t, const char*> kSeedsAwaitingFix[] = {
-    {2,
-     "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
-     "-R when links stop the install first: the command fails (as an ordinary user)"},
-    {7,
-     "a file of the user's that it may not read is left out of the by-hand commands when links or "
-     "FIFOs stop the install first; the next run ends 0 without it"},
-    {14,
-     "a file of the user's that it may not read is left out of the by-hand commands when links or "
-     "FIFOs stop the install first; the next run ends 0 without it"},
-    {30,
-     "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
-     "-R when links or FIFOs stop the install first: the command fails (as an ordinary user)"},
-    {34,
-     "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
-     "-R when links stop the install first: the command fails (as an ordinary user)"},
     {62,
      "a FIFO at the program folder's Documenti_Allegati/a.pdf, beside links at Logo.bmp on both sides: the "
      "run ends 0 with the FIFO where the attachment belongs"},
-    {63,
-     "files of the user's that it may not read, beside a folder at an earlier file's name: the "
-     "refusal gives no commands"},
-    {85,
-     "a file of the user's that it may not read is left out of the by-hand commands when links or "
-     "FIFOs stop the install first; the next run ends 0 without it"},
-    {87, "files of the user's that it may not read, beside a FIFO: the refusal gives no commands"},
 };
 
 TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {

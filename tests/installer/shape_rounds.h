@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <set>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "install/earlier_plan.h"
 #include "install/install_names.h"
 #include "install/sys.h"
 #include "install_faults.h"
@@ -480,12 +482,18 @@ protected:
                 const std::string c = call;
                 bool any = false;  // some file is unreadable still
                 bool named = false;
+                // The looks below leave errno as the call before them left
+                // it: a readdir at the folder's end tells its end by errno
+                // unchanged, and a file set aside meanwhile is looked for in
+                // vain (ENOENT).
+                const int called = errno;
                 for (const auto& [path, name] : files) {
                     struct stat st {};
                     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || readableToUser(st)) continue;
                     any = true;
                     named = named || (c == "openat" && name == about);
                 }
+                errno = called;
                 if (!any || (c != "capget" && !named)) return;
                 faults->failAt = faults->calls + 1;
                 faults->error = c == "capget" ? EPERM : EACCES;
@@ -596,10 +604,15 @@ private:
         }
     }
 
-    // Every file that stood before the first run is somewhere on the disk.
+    // Every file that stood before the first run is somewhere on the disk:
+    // under its name, or under the name another user's thing gets where the
+    // user sets it aside beside where it stood.
     void expectNothingGone(const ShapeExpected& e, const std::string& when) {
         std::multimap<std::string, std::string> all;
-        for (const auto& [path, held] : shapeFilesUnder(tmp.path())) all.emplace(baseOf(path), held);
+        for (const auto& [path, held] : shapeFilesUnder(tmp.path())) {
+            const std::string name = baseOf(path);
+            all.emplace(kv::install::isSetAsideName(name) ? name.substr(0, name.rfind(".da-controllare")) : name, held);
+        }
         for (const auto& [name, held] : e.stood) {
             bool found = false;
             for (auto [it, end] = all.equal_range(name); it != end && !found; ++it) found = shapeSame(held, it->second);

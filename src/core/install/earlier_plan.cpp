@@ -69,12 +69,15 @@ private:
     // found, in the order the kinds are told.
     bool stopped() {
         if (p_.stop == EarlierPlan::Stop::Error) return true;
-        if (!p_.notFiles.empty()) {
-            p_.stop = EarlierPlan::Stop::NotFiles;
-            return true;
-        }
+        // A file of this user's that it may not read comes first: the
+        // by-hand commands that links or FIFOs call for cannot copy it, and
+        // the folder they make whole would never look for it again.
         if (unreadable_) {
             p_.stop = EarlierPlan::Stop::Unreadable;
+            return true;
+        }
+        if (!p_.notFiles.empty()) {
+            p_.stop = EarlierPlan::Stop::NotFiles;
             return true;
         }
         if (p_.othersAt.empty()) othersIn(p_.bring, "", &p_.othersAt, &p_.owner);
@@ -142,10 +145,14 @@ private:
                         out->push_back({name, st, {}});
                         continue;
                     }
-                    if (errno == EACCES && !unreadable_) {
-                        unreadable_ = true;
-                        p_.error = errno;
-                        p_.unread = Unread{joinPath(o_.buildPath, path), st, {}};
+                    if (errno == EACCES) {
+                        // This user's, which it may not read: named as the file's
+                        // is (a later one in a later run).
+                        if (!unreadable_) {
+                            unreadable_ = true;
+                            p_.error = errno;
+                            p_.unread = Unread{joinPath(o_.buildPath, path), st, {}};
+                        }
                         continue;
                     }
                     return failed(errno, joinPath(o_.buildPath, path));
@@ -173,10 +180,15 @@ private:
                     p_.othersUnreadable.push_back(path);
                     continue;
                 }
-                if ((errno == EACCES || errno == EPERM) && !unreadable_) {
-                    unreadable_ = true;
-                    p_.error = errno;
-                    p_.unread = Unread{joinPath(o_.buildPath, path), st, {}};
+                if (errno == EACCES || errno == EPERM) {
+                    // This user's, which it may not read: the first is named,
+                    // with the command that gives the user back its read
+                    // permission; any after it, in the run after that one.
+                    if (!unreadable_) {
+                        unreadable_ = true;
+                        p_.error = errno;
+                        p_.unread = Unread{joinPath(o_.buildPath, path), st, {}};
+                    }
                     continue;
                 }
                 return failed(errno, joinPath(o_.buildPath, path));
@@ -278,6 +290,10 @@ private:
                     continue;
                 }
                 decided = true;
+                // The attachments' folder of this user's stays: what the
+                // build folder holds at its name that is no folder holds no
+                // attachment, and is left where it is.
+                if (!folder && path == "Documenti_Allegati" && S_ISDIR(st.st_mode) && st.st_uid == me_) break;
                 if (folder || !S_ISREG(st.st_mode)) {
                     if (k == 0) p_.inTheWay.push_back({path, st, folder});
                     break;

@@ -103,8 +103,8 @@ struct EarlierPlan {
     enum class Stop {
         None,
         Error,       // a look failed: `error` at `errorAt` (a whole path)
+        Unreadable,  // a file of this user's that cannot be read: `unread` (the first), `error`
         NotFiles,    // links, FIFOs among the earlier files: `notFiles`
-        Unreadable,  // a file of this user's that cannot be read: `unread`, `error`
         Others,      // another user's files among those to bring: `othersAt` (the first), `owner`
         InTheWay,    // the folder holds something of another kind at an earlier file's name: `inTheWay`
         Differs,     // the folder holds earlier files with other bytes: `differs`, all of them
