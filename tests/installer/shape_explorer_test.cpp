@@ -215,6 +215,13 @@ protected:
             // The password file of a folder that holds one is a file: what the
             // program opens at its start.
             if ((fk == FolderKind::Fifo || fk == FolderKind::Link) && password) fk = FolderKind::Absent;
+            // As root, a file the user may not read is refused by its last
+            // name, wherever it is opened: a file of the program folder at
+            // the same name would be refused too, which no ordinary user
+            // meets.
+            if ((bk == BuildKind::Unreadable || bk == BuildKind::OthersUnreadable) && root() &&
+                (fk == FolderKind::Same || fk == FolderKind::Other || fk == FolderKind::Others))
+                fk = FolderKind::Absent;
             if (fk != FolderKind::Absent)
                 step(std::string("program folder: ") + name + " " + kFolderKindWords[int(fk)]);
             const std::string folder = f.substr(0, f.rfind('/'));
@@ -311,16 +318,23 @@ protected:
             e.stood.emplace_back(name, restored);
         } else if (action == 3 && !files.empty()) {
             const std::string name = files[d.below(files.size())];
-            step("the workshop deletes " + name);
-            forget(name, readText(dst + "/" + name));
-            EXPECT_EQ(::unlink((dst + "/" + name).c_str()), 0);
-            e.versions.erase(name);
-            // After a run that said the program is installed, over a folder
-            // that is still a workshop's, it stays deleted.
-            bool archive = false;
-            for (const std::string& other : files)
-                archive = archive || (other != name && kv::install::isArchiveName(other));
-            if (first == 0 && archive && kv::install::isEarlierFile(name, {})) e.gone.insert(name);
+            // (Not the one archive that makes the folder a workshop's: its
+            // earlier files would count then, and the case be another.)
+            size_t archives = 0;
+            for (const std::string& other : files) archives += kv::install::isArchiveName(other) ? 1 : 0;
+            const bool one = !earlierCount() && archives == 1 && kv::install::isArchiveName(name);
+            if (!one) {
+                step("the workshop deletes " + name);
+                forget(name, readText(dst + "/" + name));
+                EXPECT_EQ(::unlink((dst + "/" + name).c_str()), 0);
+                e.versions.erase(name);
+                // After a run that said the program is installed, over a folder
+                // that is still a workshop's, it stays deleted.
+                bool archive = false;
+                for (const std::string& other : files)
+                    archive = archive || (other != name && kv::install::isArchiveName(other));
+                if (first == 0 && archive && kv::install::isEarlierFile(name, {})) e.gone.insert(name);
+            }
         } else if (action == 4 && base != FolderBase::None) {
             // (No archive: one would make a folder with the program a
             // workshop's, whose earlier files no longer count.)

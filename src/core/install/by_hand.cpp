@@ -79,6 +79,38 @@ private:
         for (const std::string& c : a_.asideOthers(path, rel)) add(c);
     }
 
+    // Another user's file at `at` below the build folder: this user's own
+    // rename of it to a free set-aside name beside it, where the folder that
+    // holds it is this user's (none elsewhere: no command of this user's
+    // could rename it there). False, with the error, where a look fails.
+    bool othersAside(const std::string& at) {
+        Fd dir(sys::dupCloexec(a_.build));
+        const std::vector<std::string> parts = splitPath(at);
+        int error = 0;
+        for (size_t k = 0; k + 1 < parts.size(); ++k) {
+            Fd next;
+            if (!dir || !openFolderIn(dir.get(), parts[k], &next, &error)) return failed(error, a_.buildPath);
+            if (!next) return true;
+            dir = std::move(next);
+        }
+        struct stat st {};
+        if (!dir || sys::fstat(dir.get(), &st) != 0) return failed(errno, a_.buildPath);
+        if (::geteuid() != 0 && st.st_uid != ::geteuid()) return true;
+        std::string base = parts.back();
+        if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
+        const std::string from = joinPath(a_.buildPath, at);
+        const std::string holder = from.substr(0, from.rfind('/'));
+        for (int n = 1;; ++n) {
+            const std::string name = setAsideName(base, n);
+            const Answer there = present(dir.get(), name);
+            if (there.error) return failed(there.error, joinPath(holder, name));
+            if (!there.yes) {
+                add("mv -n -T -- " + q(from) + " " + q(joinPath(holder, name)));
+                return true;
+            }
+        }
+    }
+
     // The original of the left folder's `at` (the earlier version's in the
     // folder open on `origin`, or else the shipped one in `data`; -1: none),
     // copied into the program folder, where it is a regular file this user
@@ -461,8 +493,13 @@ private:
                 continue;
             }
             // Another user's file this user cannot read: no command of this
-            // user's can copy it; the advice says what becomes of it.
-            if (!inFolder.yes && !comes && othersLeft_.count(at)) continue;
+            // user's can copy it. It gets another name beside where it
+            // stands, its owner's still, and the install goes on without it
+            // (the next run says where it stays).
+            if (!inFolder.yes && !comes && othersLeft_.count(at)) {
+                if (!othersAside(at)) return false;
+                continue;
+            }
             if (!inFolder.yes && !comes) {
                 for (const std::string& c : putBack(original, target, S_ISDIR(e.st.st_mode))) add(c);
                 out_.brings = true;
