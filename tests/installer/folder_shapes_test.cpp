@@ -328,13 +328,6 @@ const std::pair<const char*, const char*> kAwaitingFix[] = {
     {"*_OtherUsersUnreadable",
      "the commands give another user's unreadable 2026.lav another name in the build folder, and the rounds "
      "then find it nowhere on the disk: the only-copy check or the advice is still to be put right"},
-    {"ProgramLinkAtLogo_UnreadableArchive",
-     "on the disk without rename flags or links, the advice beside an unreadable archive and the folder's link "
-     "at Logo.bmp goes on past two rounds"},
-    {"ProgramFifoAtLogo_*",
-     "the FIFO at the folder's Logo.bmp is left in the logo's place by a run that ends 0, or the rounds go on "
-     "past two, where the build folder also holds a link at or in Documenti_Allegati, another user's file, or "
-     "(on the disk without links) an unreadable archive"},
     {"OnlyAttachments_AttachmentsAsFile",
      "a file at the build folder's Documenti_Allegati is brought over the folder's own attachments, which the "
      "advice sets aside"},

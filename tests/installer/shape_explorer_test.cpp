@@ -363,9 +363,6 @@ const std::pair<uint64_t, const char*> kSeedsAwaitingFix[] = {
     {34,
      "a file of the user's that it may not read, among the attachments, is copied by the by-hand cp "
      "-R when links stop the install first: the command fails (as an ordinary user)"},
-    {62,
-     "a FIFO at the program folder's Documenti_Allegati/a.pdf, beside links at Logo.bmp on both sides: the "
-     "run ends 0 with the FIFO where the attachment belongs"},
     {63,
      "files of the user's that it may not read, beside a folder at an earlier file's name: the "
      "refusal gives no commands"},
