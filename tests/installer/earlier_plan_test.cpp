@@ -577,6 +577,7 @@ TEST(EarlierPlanTest, TheByHandCommandsSetAsideWhatIsNoFileAtAnEarlierName) {
         std::string all;
         for (const std::string& c : work.commands) all += "\n  " + c;
         EXPECT_EQ(adviceFault(work.commands), "") << all;
+        EXPECT_EQ(work.setAsideHere, std::vector<std::string>{there});  // and the words name it
         // Nothing names the thing's path before the command that moves it.
         const std::string quoted = "'" + there + "'";
         size_t moved = work.commands.size();

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -246,7 +247,8 @@ protected:
                 break;
             }
         }
-        ShapeExpected e = expectFrom(m, earlierCount());
+        const bool counted = earlierCount();
+        ShapeExpected e = expectFrom(m, counted);
         // Inside the attachments a folder is as much the workshop's as a
         // file: where the program folder holds a file of the name, either may
         // end there, the other set aside.
@@ -321,6 +323,13 @@ protected:
             for (const std::string& other : files)
                 archive = archive || (other != name && kv::install::isArchiveName(other));
             if (first == 0 && archive && kv::install::isEarlierFile(name, {})) e.gone.insert(name);
+            // Its last archive deleted, a folder that holds the program is
+            // no workshop's any more: the earlier version's files count.
+            if (!counted && earlierCount())
+                for (const auto& [path, held] : m.files)
+                    if (path != kv::install::kPasswordFile &&
+                        std::find(kinds.begin(), kinds.end(), path) == kinds.end())
+                        e.versions[path].insert(held);
         } else if (action == 4 && base != FolderBase::None) {
             // (No archive: one would make a folder with the program a
             // workshop's, whose earlier files no longer count.)

@@ -309,6 +309,7 @@ private:
         for (const EarlierPlan::Odd& o : p.inTheWay) {
             if (!notFileOfMine(o.st) || made_.count(o.at) || gone_.count(o.at)) continue;
             aside(joinPath(a_.toPath, o.at), joinPath("cartella-del-programma", o.at));
+            out_.setAsideHere.push_back(joinPath(a_.toPath, o.at));
             gone_.insert(o.at);
             graft(p.earlier, o.at, &entries);
         }
@@ -379,6 +380,7 @@ private:
             return;
         case Held::NotFile:
             aside(target, joinPath("cartella-del-programma", n.at));
+            out_.setAsideHere.push_back(target);
             gone_.insert(n.at);
             break;
         case Held::Absent:
