@@ -13,15 +13,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "install/by_hand.h"
 #include "install/earlier_plan.h"
 #include "install/fd.h"
 #include "install/sys.h"
+#include "install/words.h"
 #include "install_faults.h"
 #include "install_support.h"
 
@@ -521,6 +524,85 @@ TEST(EarlierPlanTest, EachSmallShapeGivesItsPlan) {
         h.folder = folder ? folder.get() : -1;
         const kv::install::Originals o{build.get(), data.get(), b, d, nullptr};
         EXPECT_EQ(planShown(kv::install::planEarlier(o, h), b), shape.plan);
+    }
+}
+
+// The program folder holds the program and no archive, with a thing of the
+// user's that is no file (a FIFO, a link) at an earlier file's name; a
+// dangling link in the build folder stops the install first. The by-hand
+// commands the plan gives set that thing aside before any command names its
+// path, never open it, and bring the earlier file in its place: followed,
+// each ends at once, and the folder holds the earlier file.
+TEST(EarlierPlanTest, TheByHandCommandsSetAsideWhatIsNoFileAtAnEarlierName) {
+    const struct {
+        const char* what;
+        const char* at;  // below the program folder
+        bool fifo;       // else a link to a file of other bytes
+    } rows[] = {
+        {"a FIFO at Logo.bmp", "Logo.bmp", true},
+        {"a FIFO at an attachment", "Documenti_Allegati/a.pdf", true},
+        {"a link at Logo.bmp", "Logo.bmp", false},
+    };
+    const Files earlier = {
+        {"Clienti.pro", "customers"}, {"Logo.bmp", "the logo"}, {"Documenti_Allegati/a.pdf", "an attachment"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempFolder tmp;
+        const std::string b = tmp / "build", d = tmp / "data", f = tmp / "Kavelto", away = tmp / "altrove";
+        ASSERT_NO_FATAL_FAILURE(writeFiles(b, {{"kavelto", "new program"}}));
+        ASSERT_NO_FATAL_FAILURE(writeFiles(b, earlier));
+        ASSERT_NO_FATAL_FAILURE(makeLink(away + "/nessuno.ini", b + "/Kavelto.ini"));
+        ASSERT_NO_FATAL_FAILURE(writeFiles(d, {{"unins000.dll", "shipped password file"}}));
+        ASSERT_NO_FATAL_FAILURE(writeFiles(f, {{"kavelto", "old program"}}));
+        ASSERT_NO_FATAL_FAILURE(makeFolder(f + "/Documenti_Allegati"));
+        ASSERT_NO_FATAL_FAILURE(writeFiles(away, {{"logo.bmp", "another logo"}}));
+        const std::string there = f + "/" + row.at;
+        if (row.fifo)
+            ASSERT_EQ(::mkfifo(there.c_str(), 0644), 0);
+        else
+            ASSERT_NO_FATAL_FAILURE(makeLink(away + "/logo.bmp", there));
+        kv::install::Fd build(::open(b.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        kv::install::Fd data(::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        kv::install::Fd folder(::open(f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        kv::install::Holdings h;
+        h.folder = folder.get();
+        h.folderPath = f;
+        h.hasProgram = true;
+        const kv::install::EarlierPlan plan = kv::install::planEarlier({build.get(), data.get(), b, d, nullptr}, h);
+        ASSERT_EQ(plan.stop, kv::install::EarlierPlan::Stop::NotFiles) << planShown(plan, b);
+        kv::install::HandMoveIn ask;
+        ask.to = folder.get();
+        ask.toPath = f;
+        ask.build = build.get();
+        ask.buildPath = b;
+        ask.data = data.get();
+        ask.dataPath = d;
+        ask.aside = tmp / "Kavelto-da-controllare";
+        ask.plan = &plan;
+        const kv::install::HandWork work = kv::install::bringByHand(ask);
+        ASSERT_EQ(work.error, 0) << work.errorAt;
+        std::string all;
+        for (const std::string& c : work.commands) all += "\n  " + c;
+        EXPECT_EQ(adviceFault(work.commands), "") << all;
+        EXPECT_EQ(work.setAsideHere, std::vector<std::string>{there});  // and the words name it
+        // Nothing names the thing's path before the command that moves it.
+        const std::string quoted = "'" + there + "'";
+        size_t moved = work.commands.size();
+        for (size_t k = 0; k < work.commands.size() && moved == work.commands.size(); ++k) {
+            if (work.commands[k].find(quoted) == std::string::npos) continue;
+            EXPECT_EQ(work.commands[k].compare(0, 10, "mv -n -T -"), 0) << all;
+            moved = k;
+        }
+        ASSERT_LT(moved, work.commands.size()) << "nothing sets it aside:" << all;
+        for (const std::string& c : work.commands)
+            ASSERT_EQ(std::system(("timeout 20 bash -c " + kv::install::shellQuoted(c)).c_str()), 0) << c << all;
+        struct stat st {};
+        ASSERT_EQ(::lstat(there.c_str(), &st), 0);
+        ASSERT_TRUE(S_ISREG(st.st_mode));  // (a FIFO would not be read)
+        EXPECT_EQ(readText(there), row.at == std::string("Logo.bmp") ? "the logo" : "an attachment");
+        ASSERT_EQ(::lstat((ask.aside + "/cartella-del-programma/" + row.at).c_str(), &st), 0);
+        EXPECT_EQ(row.fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode), true);
+        EXPECT_EQ(readText(away + "/logo.bmp"), "another logo");
     }
 }
 

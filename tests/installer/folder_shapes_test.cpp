@@ -324,15 +324,7 @@ const EarlierRow kEarlierRows[] = {
 // Rows whose sound expectation today's installer does not meet yet, by
 // "Folder_Earlier" ("*" for every shape of that side), with why: skipped, so
 // that they are enabled in this one place once the installer meets them.
-const std::pair<const char*, const char*> kAwaitingFix[] = {
-    {"ProgramLinkAtLogo_UnreadableArchive",
-     "on the disk without rename flags or links, the advice beside an unreadable archive and the folder's link "
-     "at Logo.bmp goes on past two rounds"},
-    {"ProgramFifoAtLogo_*",
-     "the FIFO at the folder's Logo.bmp is left in the logo's place by a run that ends 0, or the rounds go on "
-     "past two, where the build folder also holds a link at or in Documenti_Allegati, another user's file, or "
-     "(on the disk without links) an unreadable archive"},
-};
+const std::vector<std::pair<const char*, const char*>> kAwaitingFix = {};
 
 const char* awaitingFix(const FolderRow& folder, const EarlierRow& earlier) {
     for (const auto& [rows, why] : kAwaitingFix) {

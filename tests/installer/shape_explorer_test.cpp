@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -253,7 +254,8 @@ protected:
                 break;
             }
         }
-        ShapeExpected e = expectFrom(m, earlierCount());
+        const bool counted = earlierCount();
+        ShapeExpected e = expectFrom(m, counted);
         // Inside the attachments a folder is as much the workshop's as a
         // file: where the program folder holds a file of the name, either may
         // end there, the other set aside.
@@ -318,23 +320,23 @@ protected:
             e.stood.emplace_back(name, restored);
         } else if (action == 3 && !files.empty()) {
             const std::string name = files[d.below(files.size())];
-            // (Not the one archive that makes the folder a workshop's: its
-            // earlier files would count then, and the case be another.)
-            size_t archives = 0;
-            for (const std::string& other : files) archives += kv::install::isArchiveName(other) ? 1 : 0;
-            const bool one = !earlierCount() && archives == 1 && kv::install::isArchiveName(name);
-            if (!one) {
-                step("the workshop deletes " + name);
-                forget(name, readText(dst + "/" + name));
-                EXPECT_EQ(::unlink((dst + "/" + name).c_str()), 0);
-                e.versions.erase(name);
-                // After a run that said the program is installed, over a folder
-                // that is still a workshop's, it stays deleted.
-                bool archive = false;
-                for (const std::string& other : files)
-                    archive = archive || (other != name && kv::install::isArchiveName(other));
-                if (first == 0 && archive && kv::install::isEarlierFile(name, {})) e.gone.insert(name);
-            }
+            step("the workshop deletes " + name);
+            forget(name, readText(dst + "/" + name));
+            EXPECT_EQ(::unlink((dst + "/" + name).c_str()), 0);
+            e.versions.erase(name);
+            // After a run that said the program is installed, over a folder
+            // that is still a workshop's, it stays deleted.
+            bool archive = false;
+            for (const std::string& other : files)
+                archive = archive || (other != name && kv::install::isArchiveName(other));
+            if (first == 0 && archive && kv::install::isEarlierFile(name, {})) e.gone.insert(name);
+            // Its last archive deleted, a folder that holds the program is
+            // no workshop's any more: the earlier version's files count.
+            if (!counted && earlierCount())
+                for (const auto& [path, held] : m.files)
+                    if (path != kv::install::kPasswordFile &&
+                        std::find(kinds.begin(), kinds.end(), path) == kinds.end())
+                        e.versions[path].insert(held);
         } else if (action == 4 && base != FolderBase::None) {
             // (No archive: one would make a folder with the program a
             // workshop's, whose earlier files no longer count.)
@@ -361,11 +363,7 @@ protected:
 // The suite's seeds whose case today's installer does not hold yet, with
 // why: skipped by the suite (a run of seeds from the environment tries them),
 // to be enabled here once it does.
-const std::pair<uint64_t, const char*> kSeedsAwaitingFix[] = {
-    {62,
-     "a FIFO at the program folder's Documenti_Allegati/a.pdf, beside links at Logo.bmp on both sides: the "
-     "run ends 0 with the FIFO where the attachment belongs"},
-};
+const std::vector<std::pair<uint64_t, const char*>> kSeedsAwaitingFix = {};
 
 TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
     uint64_t first = GetParam().first, last = GetParam().second;

@@ -356,7 +356,18 @@ private:
         }
         for (const EarlierPlan::Differ& d : p.differs)
             if (d.shipped && d.in == 0) shippedHere_.insert(d.at);
-        if (!bringTree(p.bring, "", a_.to)) return false;
+        // What of this user's stands in an earlier entry's place and is no
+        // file nor folder (a FIFO, a link) goes aside first, never opened,
+        // and the earlier entry comes in at its name.
+        std::vector<Entry> entries = p.bring;
+        for (const EarlierPlan::Odd& o : p.inTheWay) {
+            if (!notFileOfMine(o.st) || made_.count(o.at) || gone_.count(o.at)) continue;
+            aside(joinPath(a_.toPath, o.at), joinPath("cartella-del-programma", o.at));
+            out_.setAsideHere.push_back(joinPath(a_.toPath, o.at));
+            gone_.insert(o.at);
+            graft(p.earlier, o.at, &entries);
+        }
+        if (!bringTree(entries, "", a_.to)) return false;
         // The folder's own files with other bytes at an earlier file's name,
         // as the plan judged them: set aside, kept, and the earlier version's
         // brought in their place, as the install does once they are out of
@@ -435,6 +446,7 @@ private:
             return;
         case Held::NotFile:
             aside(target, joinPath("cartella-del-programma", n.at));
+            out_.setAsideHere.push_back(target);
             gone_.insert(n.at);
             break;
         case Held::Absent:
@@ -513,6 +525,32 @@ private:
             if (!bringTree(e.inside, at, inner ? inner.get() : -1)) return false;
         }
         return true;
+    }
+
+    // Whether `st` shows a thing of this user's that is no regular file nor
+    // folder.
+    static bool notFileOfMine(const struct stat& st) {
+        return st.st_uid == ::geteuid() && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    }
+
+    // Puts into the tree `into` the entry at `at` of the tree `from`, whole,
+    // with the folders on its way (each without what else it holds there).
+    static void graft(const std::vector<Entry>& from, const std::string& at, std::vector<Entry>* into) {
+        const std::vector<std::string> names = splitPath(at);
+        const std::vector<Entry>* list = &from;
+        for (size_t k = 0; k < names.size(); ++k) {
+            const Entry* e = entryNamed(list, names[k]);
+            if (!e) return;
+            const bool last = k + 1 == names.size();
+            auto it = std::lower_bound(into->begin(), into->end(), names[k],
+                                       [](const Entry& x, const std::string& name) { return x.name < name; });
+            if (it == into->end() || it->name != names[k])
+                it = into->insert(it, last ? *e : Entry{e->name, e->st, {}});
+            else if (last)
+                *it = *e;
+            into = &it->inside;
+            list = &e->inside;
+        }
     }
 
     // Whether an entry that is no file lies below the folder `at`.

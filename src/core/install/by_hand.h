@@ -32,6 +32,10 @@ struct HandWork {
     // Of them the links whose file's bytes do not come in: the program
     // folder holds a file of its own at that name (or another user's thing).
     std::vector<std::string> linksKept;
+    // What the program folder holds at an earlier entry's name that is no
+    // file nor folder (a FIFO, a link): set aside, unopened, before the
+    // earlier entry comes in at that name.
+    std::vector<std::string> setAsideHere;
     int error = 0;
     std::string errorAt;
 };

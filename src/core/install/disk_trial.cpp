@@ -9,7 +9,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "install/disk_writes.h"
@@ -26,10 +28,16 @@ namespace {
 // allows: what the user must first decide or repair (another user's files, a
 // file that cannot be read, what stands in the way, a failed look).
 // Differing files, and what is no file, lead to files moved in once the user
-// has acted: the disk is tried first for them.
+// has acted: the disk is tried first for them. So it is for what of this
+// user's stands in an earlier file's place and is no file nor folder (a FIFO,
+// a link): the commands that bring the files in set it aside first.
 bool refusedBeforeTheDisk(const EarlierPlan& p) {
     using Stop = EarlierPlan::Stop;
-    return p.stop == Stop::Error || p.stop == Stop::Unreadable || p.stop == Stop::Others || p.stop == Stop::InTheWay;
+    if (p.stop == Stop::InTheWay)
+        return std::any_of(p.inTheWay.begin(), p.inTheWay.end(), [](const EarlierPlan::Odd& o) {
+            return o.st.st_uid != ::geteuid() || S_ISREG(o.st.st_mode) || S_ISDIR(o.st.st_mode);
+        });
+    return p.stop == Stop::Error || p.stop == Stop::Unreadable || p.stop == Stop::Others;
 }
 
 // The head of a refusal where the disk of the program folder at `target`

@@ -105,6 +105,11 @@ Advice Installer::byHand(int dir, const std::string& name, const std::string& le
 
 std::string Installer::notFilesText(const HandWork& work) const {
     std::string text;
+    for (const std::string& path : work.setAsideHere)
+        text += path +
+                " non è un file né una cartella (un collegamento?) e sta al nome di un file della versione "
+                "precedente: i comandi lo mettono da parte, senza aprirlo, e portano al suo posto quello della "
+                "versione precedente.\n";
     for (const std::string& path : work.notFiles) {
         if (std::find(work.linksKept.begin(), work.linksKept.end(), path) != work.linksKept.end()) {
             text += path +
