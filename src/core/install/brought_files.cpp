@@ -324,7 +324,11 @@ int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
     if (intoNew) notes = " (che il primo comando crea)";
     std::string then = "poi avviare di nuovo";
     if (!p.othersUnreadable.empty()) {
-        work.commands.insert(work.commands.end(), renameUnread.begin(), renameUnread.end());
+        // (The by-hand commands give them their other name already where
+        // they go on without them.)
+        for (const std::string& c : renameUnread)
+            if (std::find(work.commands.begin(), work.commands.end(), c) == work.commands.end())
+                work.commands.push_back(c);
         notes += "; l'utente " + me + " non può leggere " + unreadNames + ": restano dell'utente " + userName(owner) +
                  ", che con un amministratore può permettergli di "
                  "leggerli, e gli ultimi comandi danno loro un altro nome accanto a dove si trovano";
