@@ -29,6 +29,5 @@ fi
 export KAVELTO_EXPLORE_SEEDS="$first-18446744073709551615"
 export KAVELTO_EXPLORE_SECONDS="$seconds"
 export KAVELTO_COMMAND_SECONDS="${KAVELTO_COMMAND_SECONDS:-30}"
-export KAVELTO_EXPLORE_OTHERS="${KAVELTO_EXPLORE_OTHERS:-1}"
 export QT_QPA_PLATFORM=offscreen
 exec nice -n 19 "$program" --gtest_filter='FixedSeeds/ShapeExplorerTest.*/Seed1' --gtest_brief=1

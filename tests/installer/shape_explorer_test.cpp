@@ -89,13 +89,11 @@ const char* const kFolderBaseWords[] = {
     "no program folder", "an empty program folder", "a program folder holding the program and no archive",
     "a whole workshop (program, archives)", "a program folder holding the program and its own password file"};
 
-// Whether a case may draw another user's things. The installer does not yet
-// meet what every row asks beside them (no administrator's command for
-// them): until it does, the suite's fixed seeds draw none, and a long run
-// draws them with KAVELTO_EXPLORE_OTHERS=1 (scripts/explore.sh sets it).
+// Whether a case may draw another user's things: as root, who can make
+// them, unless KAVELTO_EXPLORE_OTHERS=0 says not to.
 bool othersDrawn() {
     const char* given = std::getenv("KAVELTO_EXPLORE_OTHERS");
-    return root() && given && std::string(given) == "1";
+    return root() && !(given && std::string(given) == "0");
 }
 
 class ShapeExplorerTest : public ShapeRoundsTest, public ::testing::WithParamInterface<std::pair<uint64_t, uint64_t>> {

@@ -645,7 +645,7 @@ private:
         if (shapeOpened(dst + "/Avviso.mp3") == "<missing>") wrong += "- Avviso.mp3, a shipped file, is missing\n";
         struct stat st {};
         if (!e.others.empty() && !othersBrought && !e.versions.count(e.others) &&
-            ::lstat((w.build + "/" + e.others).c_str(), &st) == 0)
+            ::lstat((w.build + "/" + e.others).c_str(), &st) == 0 && ::lstat((dst + "/" + e.others).c_str(), &st) != 0)
             wrong += "- " + w.build + "/" + e.others +
                      ", another user's earlier file, still stands in the build folder, and the program folder has "
                      "none of its name: no command the user ran brought it in or set it aside\n";
