@@ -109,17 +109,28 @@ Advice othersAtNamesAdvice(const OthersAtNames& o, const std::string& path) {
         commands.push_back("cmp -- " + shellQuoted(aside) + " " + shellQuoted(at));
     }
     const bool one = o.things.size() == 1;
-    return oneWay(std::string("\nCausa: nella cartella del programma ") +
-                      (one ? "è di un altro utente " : "sono di altri utenti ") + names +
-                      ", al nome di un file dell'officina: il programma lo prenderebbe per suo e non potrebbe "
-                      "salvarvi. " +
-                      (one ? "Resta del suo proprietario" : "Restano dei loro proprietari") +
-                      ", che o un amministratore possono spostarli altrove. Intanto l'utente " + me +
-                      " può dar loro un altro nome accanto a dove si trovano, senza eliminarli né prenderli per sé" +
-                      (copies ? ", e mettere al loro posto una copia sua di quelli che può leggere," : ","),
-                  commands,
-                  "poi avviare di nuovo: l'installazione prosegue senza di essi e li lascia dove sono, con il "
-                  "nuovo nome.");
+    const std::string it = one ? "lo" : "li";
+    std::string words =
+        "\nCausa: nella cartella del programma " + names +
+        (one ? std::string(" è di un altro utente, al nome di un file dell'officina: il programma lo userebbe come "
+                           "suo, ma il suo proprietario può cambiarlo o toglierlo in ogni momento. Resta del suo "
+                           "proprietario, che, o un amministratore, può spostarlo altrove. Intanto l'utente ") +
+                   me + " può dargli un altro nome accanto a dove si trova, senza eliminarlo né prenderlo per sé"
+             : std::string(" sono di altri utenti, ai nomi di file dell'officina: il programma li userebbe come "
+                           "suoi, ma i loro proprietari possono cambiarli o toglierli in ogni momento. Restano dei "
+                           "loro proprietari, che, o un amministratore, possono spostarli altrove. Intanto "
+                           "l'utente ") +
+                   me + " può dar loro un altro nome accanto a dove si trovano, senza eliminarli né prenderli per sé");
+    if (copies)
+        words += one ? ", e mettere al suo posto una copia sua,"
+                     : ", e mettere al loro posto una copia sua di quelli che può leggere,";
+    else
+        words += ",";
+    return oneWay(words, commands,
+                  "poi avviare di nuovo: l'installazione prosegue " +
+                      std::string(copies ? (one ? "con la copia dell'utente " : "con le copie dell'utente ") + me + ", "
+                                         : "senza di " + std::string(one ? "esso" : "essi") + ", ") +
+                      "e " + it + " lascia dove " + (one ? "si trova" : "si trovano") + ", con il nuovo nome.");
 }
 
 }  // namespace kv::install
