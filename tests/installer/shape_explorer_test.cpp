@@ -330,11 +330,21 @@ protected:
             if (first == 0 && archive && kv::install::isEarlierFile(name, {})) e.gone.insert(name);
             // Its last archive deleted, a folder that holds the program is
             // no workshop's any more: the earlier version's files count.
-            if (!counted && earlierCount())
+            // The earlier version's password file, where it is not the
+            // shipped one, is the workshop's own then, over the shipped one
+            // the folder holds.
+            if (!counted && earlierCount()) {
                 for (const auto& [path, held] : m.files)
                     if (path != kv::install::kPasswordFile &&
                         std::find(kinds.begin(), kinds.end(), path) == kinds.end())
                         e.versions[path].insert(held);
+                const std::string password = kv::install::kPasswordFile;
+                const std::string inFolder = readText(dst + "/" + password);
+                const std::string shipped = readText(w.data + "/" + password);
+                if (m.files.count(password) && m.files.at(password) != shipped &&
+                    (inFolder == "<missing>" || inFolder == shipped))
+                    e.password = m.files.at(password);
+            }
         } else if (action == 4 && base != FolderBase::None) {
             // (No archive: one would make a folder with the program a
             // workshop's, whose earlier files no longer count.)
