@@ -96,19 +96,13 @@ private:
         struct stat st {};
         if (!dir || sys::fstat(dir.get(), &st) != 0) return failed(errno, a_.buildPath);
         if (::geteuid() != 0 && st.st_uid != ::geteuid()) return true;
-        std::string base = parts.back();
-        if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
         const std::string from = joinPath(a_.buildPath, at);
         const std::string holder = from.substr(0, from.rfind('/'));
-        for (int n = 1;; ++n) {
-            const std::string name = setAsideName(base, n);
-            const Answer there = present(dir.get(), name);
-            if (there.error) return failed(there.error, joinPath(holder, name));
-            if (!there.yes) {
-                add("mv -n -T -- " + q(from) + " " + q(joinPath(holder, name)));
-                return true;
-            }
-        }
+        std::string name;
+        if (const int looked = freeSetAsideName(dir.get(), parts.back(), &name))
+            return failed(looked, joinPath(holder, name));
+        add("mv -n -T -- " + q(from) + " " + q(joinPath(holder, name)));
+        return true;
     }
 
     // The original of the left folder's `at` (the earlier version's in the

@@ -368,6 +368,16 @@ std::string setAsideName(const std::string& name, int n) {
     return name + ".da-controllare" + (n == 1 ? std::string() : "-" + std::to_string(n));
 }
 
+int freeSetAsideName(int dir, const std::string& name, std::string* free) {
+    std::string base = name;
+    if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
+    for (int n = 1;; ++n) {
+        *free = setAsideName(base, n);
+        const Answer there = present(dir, *free);
+        if (there.error || !there.yes) return there.error;
+    }
+}
+
 bool isSetAsideName(const std::string& name) {
     static const std::string mark = ".da-controllare";
     const size_t at = name.rfind(mark);

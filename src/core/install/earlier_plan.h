@@ -77,6 +77,10 @@ struct NotAFile {
 // earlier version's files is left where it is, and named.
 std::string setAsideName(const std::string& name, int n);
 bool isSetAsideName(const std::string& name);
+// The first set-aside name of `name` (a leading dot left out) that nothing
+// stands at in the folder open on `dir`, in `free`; 0, or the error of the
+// look that failed, with the name it looked at in `free`.
+int freeSetAsideName(int dir, const std::string& name, std::string* free);
 
 // Another user's thing among the earlier version's files that was set aside
 // under a name of setAsideName: the install goes on without it.

@@ -246,14 +246,9 @@ std::vector<std::string> Installer::othersAsideCommands(const std::string& path,
         *error = errno;
         return {};
     }
-    std::string base = baseName(path);
-    if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
-    for (int n = 1;; ++n) {
-        const std::string name = setAsideName(base, n);
-        const Answer there = present(at.get(), name);
-        if ((*error = there.error)) return {};
-        if (!there.yes) return {"mv -n -T -- " + shellQuoted(path) + " " + shellQuoted(joinPath(dir, name))};
-    }
+    std::string name;
+    if ((*error = freeSetAsideName(at.get(), baseName(path), &name))) return {};
+    return {"mv -n -T -- " + shellQuoted(path) + " " + shellQuoted(joinPath(dir, name))};
 }
 
 Advice Installer::eitherAside(const std::string& folderFile, const std::string& leftFile, const std::string& leftAs,

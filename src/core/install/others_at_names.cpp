@@ -58,17 +58,10 @@ private:
         OthersAtNames::Thing t;
         t.at = at;
         t.st = st;
-        std::string base = name;
-        if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
-        for (int n = 1;; ++n) {
-            const std::string aside = setAsideName(base, n);
-            const Answer there = present(dir, aside);
-            if (there.error) return failed(there.error, below(at.substr(0, at.size() - name.size()), aside));
-            if (!there.yes) {
-                t.asideAt = at.substr(0, at.size() - name.size()) + aside;
-                break;
-            }
-        }
+        const std::string holder = at.substr(0, at.size() - name.size());
+        std::string aside;
+        if (const int looked = freeSetAsideName(dir, name, &aside)) return failed(looked, below(holder, aside));
+        t.asideAt = holder + aside;
         // A regular file this user can read is copied back as its own.
         t.copied = S_ISREG(st.st_mode) && sys::faccessat(dir, name.c_str(), R_OK, AT_EACCESS) == 0;
         out_->things.push_back(std::move(t));
