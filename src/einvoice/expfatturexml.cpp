@@ -49,10 +49,7 @@ ExportSetup TfrmExpFattureXML::exportSetup(TfrmExpFattureXML* self) {
     s.archivePath = [] { return fatturaArchivePath(); };
     s.layout = &fatturaLayout();
     // The cells come with the rows (periodRows), each taken by its column.
-    for (const FatturaExportColumn& c : fatturaExportColumns()) {
-        const QString header = QString::fromUtf8(c.header);
-        s.columns.push_back({QLatin1String(c.name), header, c.gridWidth, c.editable, header, c.width, c.value});
-    }
+    s.columns = fatturaExportColumns();
     s.fileName = QLatin1String(kFatturaExportFile);
     s.worksheet = QStringLiteral("Riepilogo Fatture");
     s.helpTitle = QStringLiteral("Riepilogo fatture emesse ed esportazione dati in Microsoft Excel.");

@@ -11,8 +11,7 @@ ExportSetup exportSetup() {
     s.caption = QStringLiteral(" Esporta archivio parco automezzi in Microsoft Excel");
     s.archivePath = [] { return flottaArchivePath(); };
     s.layout = &flottaLayout();
-    for (const FlottaExportColumn& c : flottaExportColumns())
-        s.columns.push_back({QLatin1String(c.name), c.header, c.width, c.editable, c.header, c.exportWidth, c.value});
+    s.columns = flottaExportColumns();
     s.fileName = QStringLiteral("Flotta_Automezzi.xls");
     s.worksheet = QStringLiteral("Flotta Automezzi");
     s.helpTitle = QStringLiteral("Esportazione archivio Parco Automezzi in Microsoft Excel.");

@@ -25,8 +25,7 @@ ExportSetup registryExportSetup(const RegistryExport& e, std::function<QString()
     s.caption = e.caption;
     s.archivePath = std::move(archivePath);
     s.layout = &layout;
-    for (const RegistryExportColumn& c : e.columns)
-        s.columns.push_back({QLatin1String(c.name), c.gridHeader, c.width, false, c.fileHeader, c.width, c.value});
+    s.columns = e.columns;
     s.fileName = e.fileName;
     s.worksheet = e.worksheet;
     s.helpTitle = e.helpTitle;

@@ -36,6 +36,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/export_column.h"
 #include "common/record_layout.h"
 #include "common/record_scan.h"
 #include "ui/messages.h"
@@ -46,20 +47,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace kv {
-
-struct ExportColumn {
-    QString name;  // e.g. "colCliente"
-    QString gridHeader;
-    int gridWidth = 100;
-    bool editable = false;
-    QString fileHeader;   // header in the file
-    int fileWidth = 100;  // width in the file
-    // The cell shown in the grid (fields trimmed by the column itself; the file
-    // receives every cell trimmed).
-    std::function<QString(const Record&)> value;
-    // The file's data cells of the column aligned right (amounts).
-    bool alignRight = false;
-};
 
 struct ExportSetup {
     QString caption;

@@ -185,7 +185,7 @@ TEST(FatturaExport, RowsOfAPeriod) {
     EXPECT_EQ(e.rows[0][21], QStringLiteral("DDT n. DDT-7 del 10/01/2026"));
     EXPECT_EQ(e.rows[1][21], QStringLiteral("DDT n.  del "));
     EXPECT_EQ(e.rows[0][25], QStringLiteral("122,00"));
-    EXPECT_EQ(fatturaExportColumns().front().width, 250);
+    EXPECT_EQ(fatturaExportColumns().front().fileWidth, 250);
 }
 
 TEST(FatturaExport, AnEmptyPeriodGivesNoRows) {

@@ -377,8 +377,8 @@ TEST(AttrezzatureRecord, ExportColumnsAndCells) {
     EXPECT_EQ(e.worksheet, QStringLiteral("Inventario Attrezzature"));
     ASSERT_EQ(e.columns.size(), 21u);
     EXPECT_EQ(e.columns[2].fileHeader, QStringLiteral("Valore in euro"));
-    EXPECT_EQ(e.columns[2].width, 200);
-    EXPECT_EQ(e.columns[10].width, 150);
+    EXPECT_EQ(e.columns[2].fileWidth, 200);
+    EXPECT_EQ(e.columns[10].fileWidth, 150);
     EXPECT_EQ(e.columns[19].fileHeader, QStringLiteral("Revisione effettuata"));
     const QStringList row = kvtest::exportCells(e, equipmentCard({{"Codice", " C1 "}, {"Effettuata", "S\u00ec"}}));
     ASSERT_EQ(row.size(), 21);

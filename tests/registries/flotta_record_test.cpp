@@ -97,13 +97,13 @@ TEST(FlottaRecord, ExportRowJoinsAndOrder) {
     // The cells of a card as the export dialog asks its columns for them.
     const auto cells = [&cols](const Record& r) {
         QStringList out;
-        for (const FlottaExportColumn& c : cols) out << c.value(r);
+        for (const ExportColumn& c : cols) out << c.value(r);
         return out;
     };
     ASSERT_EQ(cols.size(), 25u);
-    EXPECT_EQ(cols[10].header, QStringLiteral("Acquisto"));
-    EXPECT_EQ(cols[17].exportWidth, 300);
-    EXPECT_EQ(cols[17].width, 250);
+    EXPECT_EQ(cols[10].gridHeader, QStringLiteral("Acquisto"));
+    EXPECT_EQ(cols[17].fileWidth, 300);
+    EXPECT_EQ(cols[17].gridWidth, 250);
     int editable = 0;
     for (const auto& c : cols) editable += c.editable;
     EXPECT_EQ(editable, 2);

@@ -174,7 +174,7 @@ TEST(FornitoriRecord, ExportHeadersWidthsAndCells) {
     for (const Col& c : cols) {
         EXPECT_EQ(e.columns[static_cast<size_t>(c.index)].fileHeader, QString::fromUtf8(c.header));
         EXPECT_EQ(e.columns[static_cast<size_t>(c.index)].gridHeader, QString::fromUtf8(c.header));
-        EXPECT_EQ(e.columns[static_cast<size_t>(c.index)].width, c.width);
+        EXPECT_EQ(e.columns[static_cast<size_t>(c.index)].fileWidth, c.width);
     }
     QStringList row = kvtest::exportCells(e, supplierCard({{"Ditta", "Rossi"},
                                                            {"ComuneRes", "Milano"},

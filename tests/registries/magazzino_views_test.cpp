@@ -244,9 +244,9 @@ TEST(MagazzinoViews, ExportColumnsAndTheDocumentHeaderThatDiffersFromTheGrid) {
     ASSERT_EQ(e.columns.size(), 23u);
     EXPECT_EQ(e.columns[9].gridHeader, QStringLiteral("Estremi documento di acquisto"));
     EXPECT_EQ(e.columns[9].fileHeader, QStringLiteral("Estremi documento acquisto"));
-    EXPECT_EQ(e.columns[4].width, 400);
+    EXPECT_EQ(e.columns[4].fileWidth, 400);
     EXPECT_EQ(e.columns[15].fileHeader, QStringLiteral("Perc. IVA"));
-    EXPECT_EQ(e.columns[15].width, 150);
+    EXPECT_EQ(e.columns[15].fileWidth, 150);
     const QStringList row = kvtest::exportCells(
         e, article({{"Codice", "A<1>"}, {"Note", "Olio & filtri"}, {"Sottoscorta", "9"}, {"Onde", "2"}}));
     ASSERT_EQ(row.size(), 23);

@@ -20,7 +20,7 @@ inline void putField(QByteArray& record, int offset, int capacity, const QByteAr
 // column order.
 inline QStringList exportCells(const kv::RegistryExport& e, const kv::Record& r) {
     QStringList out;
-    for (const kv::RegistryExportColumn& c : e.columns) out << c.value(r);
+    for (const kv::ExportColumn& c : e.columns) out << c.value(r);
     return out;
 }
 

@@ -165,41 +165,49 @@ QString transportDocument(const Record& r) {
 
 }  // namespace
 
-const std::vector<FatturaExportColumn>& fatturaExportColumns() {
+const std::vector<ExportColumn>& fatturaExportColumns() {
+    // A column whose header is the same in the grid and the file, its widths and
+    // editing in the order of ExportColumn.
+    const auto column = [](const char* name, const char* header, int gridWidth, bool editable, int fileWidth,
+                           QString (*value)(const Record&)) {
+        const QString h = QString::fromUtf8(header);
+        return ExportColumn{QLatin1String(name), h, gridWidth, editable, h, fileWidth, value};
+    };
 #define KV_FIELD(name) [](const Record& r) { return field(r, name); }
-    static const std::vector<FatturaExportColumn> columns = {
-        {"colTipoDocumento", 200, false, "Tipo documento", 250, KV_FIELD("TipoDocumento")},
-        {"colNumero", 180, false, "Numero documento", 200, KV_FIELD("Numero")},
-        {"colData", 150, true, "Data emissione", 150, KV_FIELD("Data")},
-        {"colDivisa", 200, false, "Divisa", 250, KV_FIELD("Divisa")},
-        {"colDenominazioneCliente", 300, false, "Denominazione Ditta cliente", 250, KV_FIELD("DenominazioneCliente")},
-        {"colCognomeCliente", 250, false, "Cognome", 250, KV_FIELD("CognomeCliente")},
-        {"colNomeCliente", 250, false, "Nome", 250, KV_FIELD("NomeCliente")},
-        {"colIdCodiceCliente", 250, false, "Partita IVA / ID fiscale estero", 250, KV_FIELD("IdCodiceCliente")},
-        {"colCodFiscCliente", 200, false, "Codice fiscale", 200, KV_FIELD("CodFiscCliente")},
-        {"colCodiceDest", 150, true, "Codice Destinatario", 180, KV_FIELD("CodiceDest")},
-        {"colPecDest", 250, true, "Indirizzo PEC Destinatario", 250, KV_FIELD("PecDest")},
-        {"colIndirizzoCliente", 280, false, "Indirizzo sede e numero civico", 250, KV_FIELD("IndirizzoCliente")},
-        {"colComuneCliente", 250, false, "Comune", 250, KV_FIELD("ComuneCliente")},
-        {"colCapCliente", 100, false, "CAP", 150, KV_FIELD("CapCliente")},
-        {"colProvCliente", 100, true, "Prov.", 120, KV_FIELD("ProvCliente")},
-        {"colNazioneCliente", 250, true, "Nazione", 250, KV_FIELD("NazioneCliente")},
-        {"colDescBene01", 400, true, "Descrizione bene o servizio (linea 1)", 400, KV_FIELD("DescBene01")},
-        {"colPrezzoTot01", 150, true, "Prezzo totale", 200, KV_FIELD("PrezzoTot01")},
-        {"colCausale", 400, true, "Causale fattura", 400, KV_FIELD("Causale")},
-        {"colBeneficiario", 400, true, "Beneficiario pagamento", 400, KV_FIELD("Beneficiario")},
-        {"colDDT", 300, true, "Estremi documento di trasporto", 300, transportDocument},
-        {"colAnnotazioni", 400, true, "Annotazioni personali", 400, KV_FIELD("Annotazioni")},
-        {"colAllImponibile", 200, true, "Totale imponibile", 200, KV_FIELD("AllImponibile")},
-        {"colAllImposta", 200, true, "Totale imposta", 200, KV_FIELD("AllImposta")},
-        {"colTotFattura", 200, true, "TOTALE FATTURA", 200, KV_FIELD("TotFattura")},
+    static const std::vector<ExportColumn> columns = {
+        column("colTipoDocumento", "Tipo documento", 200, false, 250, KV_FIELD("TipoDocumento")),
+        column("colNumero", "Numero documento", 180, false, 200, KV_FIELD("Numero")),
+        column("colData", "Data emissione", 150, true, 150, KV_FIELD("Data")),
+        column("colDivisa", "Divisa", 200, false, 250, KV_FIELD("Divisa")),
+        column("colDenominazioneCliente", "Denominazione Ditta cliente", 300, false, 250,
+               KV_FIELD("DenominazioneCliente")),
+        column("colCognomeCliente", "Cognome", 250, false, 250, KV_FIELD("CognomeCliente")),
+        column("colNomeCliente", "Nome", 250, false, 250, KV_FIELD("NomeCliente")),
+        column("colIdCodiceCliente", "Partita IVA / ID fiscale estero", 250, false, 250, KV_FIELD("IdCodiceCliente")),
+        column("colCodFiscCliente", "Codice fiscale", 200, false, 200, KV_FIELD("CodFiscCliente")),
+        column("colCodiceDest", "Codice Destinatario", 150, true, 180, KV_FIELD("CodiceDest")),
+        column("colPecDest", "Indirizzo PEC Destinatario", 250, true, 250, KV_FIELD("PecDest")),
+        column("colIndirizzoCliente", "Indirizzo sede e numero civico", 280, false, 250, KV_FIELD("IndirizzoCliente")),
+        column("colComuneCliente", "Comune", 250, false, 250, KV_FIELD("ComuneCliente")),
+        column("colCapCliente", "CAP", 100, false, 150, KV_FIELD("CapCliente")),
+        column("colProvCliente", "Prov.", 100, true, 120, KV_FIELD("ProvCliente")),
+        column("colNazioneCliente", "Nazione", 250, true, 250, KV_FIELD("NazioneCliente")),
+        column("colDescBene01", "Descrizione bene o servizio (linea 1)", 400, true, 400, KV_FIELD("DescBene01")),
+        column("colPrezzoTot01", "Prezzo totale", 150, true, 200, KV_FIELD("PrezzoTot01")),
+        column("colCausale", "Causale fattura", 400, true, 400, KV_FIELD("Causale")),
+        column("colBeneficiario", "Beneficiario pagamento", 400, true, 400, KV_FIELD("Beneficiario")),
+        column("colDDT", "Estremi documento di trasporto", 300, true, 300, transportDocument),
+        column("colAnnotazioni", "Annotazioni personali", 400, true, 400, KV_FIELD("Annotazioni")),
+        column("colAllImponibile", "Totale imponibile", 200, true, 200, KV_FIELD("AllImponibile")),
+        column("colAllImposta", "Totale imposta", 200, true, 200, KV_FIELD("AllImposta")),
+        column("colTotFattura", "TOTALE FATTURA", 200, true, 200, KV_FIELD("TotFattura")),
     };
 #undef KV_FIELD
     return columns;
 }
 
 FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QDate& to) {
-    const std::vector<FatturaExportColumn>& columns = fatturaExportColumns();
+    const std::vector<ExportColumn>& columns = fatturaExportColumns();
     FatturaExport out;
     out.outcome = scanArchive(path, fatturaLayout(), [&](qint64 position, const Record& r) {
         const QDate date = readDate(field(r, fields().data));
@@ -209,7 +217,7 @@ FatturaExport fatturaExportRows(const QString& path, const QDate& from, const QD
         }
         if (date < from || date > to) return true;
         QStringList row{QString::number(out.rows.size() + 1)};
-        for (const FatturaExportColumn& c : columns) row.append(c.value(r));
+        for (const ExportColumn& c : columns) row.append(c.value(r));
         out.rows.push_back(row);
         return true;
     });

@@ -15,6 +15,7 @@
 #include <array>
 #include <vector>
 
+#include "common/export_column.h"
 #include "common/record_layout.h"
 #include "common/period_check.h"
 #include "common/record_list.h"
@@ -94,19 +95,11 @@ bool chartYearAccepted(const QString& year);
 QString incomeRefusalText(const ScanOutcome& outcome, const std::vector<UnreadableValue>& unreadable,
                           const QString& notDone);
 
-// The 25 exported columns, one table: each column's name, width and whether its
-// cells may be edited in the grid, its header (the same in the grid and the file)
-// and width in the file, and its cell for an invoice: a field trimmed, the
+// The 25 exported columns, one table: each column's name, header (the same in
+// the grid and the file), widths in the grid and the file, whether its cells may
+// be edited in the grid, and its cell for an invoice: a field trimmed, the
 // transport document's cell "DDT n. " + NumeroDDT + " del " + DataDDT.
-struct FatturaExportColumn {
-    const char* name;  // the grid's column ("colTipoDocumento")
-    int gridWidth;
-    bool editable;
-    const char* header;  // UTF-8
-    int width;           // in the file
-    QString (*value)(const Record& invoice);
-};
-const std::vector<FatturaExportColumn>& fatturaExportColumns();
+const std::vector<ExportColumn>& fatturaExportColumns();
 
 // The export of a period: one row per invoice dated in [from, to], each of 26
 // cells: the running number (shown, not exported) and the cells of the 25

@@ -241,7 +241,7 @@ const RegistryExport& attrezzatureExport() {
         x.worksheet = QStringLiteral("Inventario Attrezzature");
         x.helpTitle = QStringLiteral("Esportazione inventario attrezzature in Microsoft Excel.");
         const auto col = [&x](const char* name, const QString& header, int width, QString (*value)(const Record&)) {
-            x.columns.push_back({name, header, header, width, value});
+            x.columns.push_back({QLatin1String(name), header, width, false, header, width, value});
         };
         col("colCodice", QStringLiteral("Codice attrezzatura"), 250, KV_FIELD("Codice"));
         col("colTipologia", QStringLiteral("Tipologia"), 250, KV_FIELD("Tipologia"));

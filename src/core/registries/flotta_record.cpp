@@ -62,40 +62,48 @@ QString flottaLine(const Record& r) {
 
 bool flottaForSale(const Record& r) { return field(r, "Disponibile") == flagYes(); }
 
-const std::vector<FlottaExportColumn>& flottaExportColumns() {
+const std::vector<ExportColumn>& flottaExportColumns() {
+    // A column whose header is the same in the grid and the file, its widths and
+    // editing in the order of ExportColumn.
+    const auto column = [](const char* name, const QString& header, int gridWidth, bool editable, int fileWidth,
+                           QString (*value)(const Record&)) {
+        return ExportColumn{QLatin1String(name), header, gridWidth, editable, header, fileWidth, value};
+    };
 #define KV_FIELD(name) [](const Record& r) { return field(r, name); }
-    static const std::vector<FlottaExportColumn> c = {
-        {"colVeicolo", QStringLiteral("Tipo veicolo"), 250, 250, false, KV_FIELD("Veicolo")},
-        {"colMarca", QStringLiteral("Marca e modello"), 250, 250, false,
-         [](const Record& r) { return field(r, "Marca") + QLatin1Char(' ') + field(r, "Modello"); }},
-        {"colColore", QStringLiteral("Colore"), 250, 250, false, KV_FIELD("Colore")},
-        {"colAlimentazione", QStringLiteral("Alimentazione"), 250, 250, false, KV_FIELD("Alimentazione")},
-        {"colTarga", QStringLiteral("Targa"), 250, 250, false, KV_FIELD("Targa")},
-        {"colImpianti", QStringLiteral("Impianti e accessori"), 300, 300, false, KV_FIELD("Impianti")},
-        {"colTelaio", QStringLiteral("Telaio"), 250, 250, false, KV_FIELD("Telaio")},
-        {"colImmatricolazione", QStringLiteral("Data immatricolazione"), 200, 200, false, KV_FIELD("Immatricolazione")},
-        {"colCilindrata", QStringLiteral("Cilindrata"), 200, 200, false, KV_FIELD("Cilindrata")},
-        {"colCavalli", QStringLiteral("Cavalli fiscali / kW"), 250, 250, false, KV_FIELD("Cavalli")},
-        {"colAcquisto", QStringLiteral("Acquisto"), 250, 250, false,
-         [](const Record& r) {
-             return QStringLiteral("Data: ") + field(r, "DataAcq") + QStringLiteral("  Prezzo: ") +
-                    field(r, "PrezzoAcq");
-         }},
-        {"colTelepass", QStringLiteral("Apparato Telepass"), 250, 250, false, KV_FIELD("Telepass")},
-        {"colPosti", QStringLiteral("Numero posti"), 150, 150, false, KV_FIELD("Posti")},
-        {"colViacard", QStringLiteral("Tessera Viacard"), 250, 250, false, KV_FIELD("Viacard")},
-        {"colUso", QStringLiteral("Destinazione ed uso"), 250, 250, false, KV_FIELD("Uso")},
-        {"colPneumatici", QStringLiteral("Pneumatici"), 250, 250, false, KV_FIELD("Pneumatici")},
-        {"colAmbientale", QString::fromUtf8("Compatibilit\u00e0 ambientale"), 200, 200, false, KV_FIELD("Ambientale")},
-        {"colOfficina", QString::fromUtf8("Libretto circolazione e Certificato propriet\u00e0"), 250, 300, false,
-         KV_FIELD("Officina")},
-        {"colCompagnia", QStringLiteral("Compagnia assicurazione"), 250, 250, false, KV_FIELD("Compagnia")},
-        {"colIncidenti", QStringLiteral("Incidenti subiti"), 300, 300, false, KV_FIELD("Incidenti")},
-        {"colStato", QStringLiteral("Stato veicolo"), 250, 250, false, KV_FIELD("Stato")},
-        {"colConducente", QStringLiteral("Proprietario o responsabile"), 250, 250, false, KV_FIELD("Conducente")},
-        {"colCodFisc", QStringLiteral("Codice fiscale"), 200, 200, true, KV_FIELD("CodFisc")},
-        {"colRecapito", QStringLiteral("Telefono preferenziale"), 250, 250, true, KV_FIELD("Recapito")},
-        {"colNote", QStringLiteral("Note"), 350, 350, false, KV_FIELD("Note")},
+    static const std::vector<ExportColumn> c = {
+        column("colVeicolo", QStringLiteral("Tipo veicolo"), 250, false, 250, KV_FIELD("Veicolo")),
+        column("colMarca", QStringLiteral("Marca e modello"), 250, false, 250,
+               [](const Record& r) { return field(r, "Marca") + QLatin1Char(' ') + field(r, "Modello"); }),
+        column("colColore", QStringLiteral("Colore"), 250, false, 250, KV_FIELD("Colore")),
+        column("colAlimentazione", QStringLiteral("Alimentazione"), 250, false, 250, KV_FIELD("Alimentazione")),
+        column("colTarga", QStringLiteral("Targa"), 250, false, 250, KV_FIELD("Targa")),
+        column("colImpianti", QStringLiteral("Impianti e accessori"), 300, false, 300, KV_FIELD("Impianti")),
+        column("colTelaio", QStringLiteral("Telaio"), 250, false, 250, KV_FIELD("Telaio")),
+        column("colImmatricolazione", QStringLiteral("Data immatricolazione"), 200, false, 200,
+               KV_FIELD("Immatricolazione")),
+        column("colCilindrata", QStringLiteral("Cilindrata"), 200, false, 200, KV_FIELD("Cilindrata")),
+        column("colCavalli", QStringLiteral("Cavalli fiscali / kW"), 250, false, 250, KV_FIELD("Cavalli")),
+        column("colAcquisto", QStringLiteral("Acquisto"), 250, false, 250,
+               [](const Record& r) {
+                   return QStringLiteral("Data: ") + field(r, "DataAcq") + QStringLiteral("  Prezzo: ") +
+                          field(r, "PrezzoAcq");
+               }),
+        column("colTelepass", QStringLiteral("Apparato Telepass"), 250, false, 250, KV_FIELD("Telepass")),
+        column("colPosti", QStringLiteral("Numero posti"), 150, false, 150, KV_FIELD("Posti")),
+        column("colViacard", QStringLiteral("Tessera Viacard"), 250, false, 250, KV_FIELD("Viacard")),
+        column("colUso", QStringLiteral("Destinazione ed uso"), 250, false, 250, KV_FIELD("Uso")),
+        column("colPneumatici", QStringLiteral("Pneumatici"), 250, false, 250, KV_FIELD("Pneumatici")),
+        column("colAmbientale", QString::fromUtf8("Compatibilit\u00e0 ambientale"), 200, false, 200,
+               KV_FIELD("Ambientale")),
+        column("colOfficina", QString::fromUtf8("Libretto circolazione e Certificato propriet\u00e0"), 250, false, 300,
+               KV_FIELD("Officina")),
+        column("colCompagnia", QStringLiteral("Compagnia assicurazione"), 250, false, 250, KV_FIELD("Compagnia")),
+        column("colIncidenti", QStringLiteral("Incidenti subiti"), 300, false, 300, KV_FIELD("Incidenti")),
+        column("colStato", QStringLiteral("Stato veicolo"), 250, false, 250, KV_FIELD("Stato")),
+        column("colConducente", QStringLiteral("Proprietario o responsabile"), 250, false, 250, KV_FIELD("Conducente")),
+        column("colCodFisc", QStringLiteral("Codice fiscale"), 200, true, 200, KV_FIELD("CodFisc")),
+        column("colRecapito", QStringLiteral("Telefono preferenziale"), 250, true, 250, KV_FIELD("Recapito")),
+        column("colNote", QStringLiteral("Note"), 350, false, 350, KV_FIELD("Note")),
     };
 #undef KV_FIELD
     return c;

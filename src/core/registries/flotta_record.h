@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/export_column.h"
 #include "common/record_layout.h"
 #include "registries/registry_export.h"
 
@@ -21,18 +22,10 @@ QString flottaLine(const Record& r);
 // True when the card is marked for sale ("Sì").
 bool flottaForSale(const Record& r);
 
-// The 25 exported columns of the vehicle export, after the row number: grid
-// header (also the header in the file), grid width, width in the file, whether
-// the user may edit the cell, and the cell's text for a card.
-struct FlottaExportColumn {
-    const char* name;
-    QString header;
-    int width;
-    int exportWidth;
-    bool editable;
-    QString (*value)(const Record& r);
-};
-const std::vector<FlottaExportColumn>& flottaExportColumns();
+// The 25 exported columns of the vehicle export, after the row number: the grid
+// header (also the header in the file), the widths in the grid and the file,
+// whether the user may edit the cell, and the cell's text for a card.
+const std::vector<ExportColumn>& flottaExportColumns();
 
 // The 24 rows (caption, value) of the printed vehicle card, from the texts of the
 // card form's controls; `text` gives a control's text by its name ("txtMarca").

@@ -83,7 +83,7 @@ const RegistryExport& fornitoriExport() {
         x.worksheet = QStringLiteral("Riepilogo Fornitori");
         x.helpTitle = QStringLiteral("Esportazione archivio Fornitori in Microsoft Excel.");
         const auto col = [&x](const char* name, const QString& header, int width, QString (*value)(const Record&)) {
-            x.columns.push_back({name, header, header, width, value});
+            x.columns.push_back({QLatin1String(name), header, width, false, header, width, value});
         };
         col("colDitta", QStringLiteral("Denominazione Ditta"), 250, KV_FIELD("Ditta"));
         col("colTitolare", QStringLiteral("Titolare o responsabile"), 250, KV_FIELD("Titolare"));

@@ -105,7 +105,7 @@ const RegistryExport& magazzinoExport() {
         x.worksheet = QStringLiteral("Magazzino Autoricambi");
         x.helpTitle = QStringLiteral("Esportazione archivio magazzino in Microsoft Excel.");
         const auto col = [&x](const char* name, const QString& header, int width, QString (*value)(const Record&)) {
-            x.columns.push_back({name, header, header, width, value});
+            x.columns.push_back({QLatin1String(name), header, width, false, header, width, value});
         };
         col("colCodice", QStringLiteral("Codice articolo"), 250, KV_FIELD("Codice"));
         col("colTipologia", QStringLiteral("Tipologia"), 250, KV_FIELD("Tipologia"));
@@ -116,8 +116,8 @@ const RegistryExport& magazzinoExport() {
         col("colFornitore", QStringLiteral("Fornitore"), 250, KV_FIELD("Fornitore"));
         col("colRecapiti", QStringLiteral("Recapito preferenziale"), 250, KV_FIELD("Recapiti"));
         col("colData", QStringLiteral("Data acquisto"), 200, KV_FIELD("Data"));
-        x.columns.push_back({"colDocumento", QStringLiteral("Estremi documento di acquisto"),
-                             QStringLiteral("Estremi documento acquisto"), 350, KV_FIELD("Documento")});
+        x.columns.push_back({QStringLiteral("colDocumento"), QStringLiteral("Estremi documento di acquisto"), 350,
+                             false, QStringLiteral("Estremi documento acquisto"), 350, KV_FIELD("Documento")});
         col("colOrdine", QString::fromUtf8("Modalit\u00e0 ordine merce"), 350, KV_FIELD("Ordine"));
         col("colGiacenza", QStringLiteral("Giacenza"), 200, KV_FIELD("Giacenza"));
         col("colCosto", QStringLiteral("Costo"), 200, KV_FIELD("Costo"));

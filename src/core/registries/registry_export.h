@@ -7,25 +7,19 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/export_column.h"
 #include "common/record_layout.h"
 #include "reports/printed_text.h"
 
 namespace kv {
-
-struct RegistryExportColumn {
-    const char* name;                   // the grid column ("colDitta")
-    QString gridHeader;                 // header in the grid
-    QString fileHeader;                 // header in the file
-    int width;                          // width in the grid and in the file
-    QString (*value)(const Record& r);  // the cell as the grid shows it (the file trims it)
-};
 
 struct RegistryExport {
     QString caption;    // caption of the export dialog
     QString fileName;   // in the program folder ("Fornitori.xls")
     QString worksheet;  // worksheet name in the file
     QString helpTitle;  // title of the dialog's help page
-    std::vector<RegistryExportColumn> columns;
+    // The columns: none may be edited, each as wide in the grid as in the file.
+    std::vector<ExportColumn> columns;
 };
 
 // The rows of a card print: 24 (caption, value) pairs; a value may carry captions
