@@ -1167,7 +1167,8 @@ TEST_F(RecordFileTest, EveryHandleIsLetGoOnceAndARefusedCloseIsToldAsItIs) {
 // by its position, or a list, which stops at the first record of the block it
 // could not read and names it by its position, in the program's words. Nothing
 // is written. Reads that the system cuts short, or that a signal interrupts, go
-// on where they stopped.
+// on where they stopped; a signal that interrupts every read, however often it is
+// asked again, fails the read as a refusal does, naming the interruption.
 TEST_F(RecordFileTest, ARecordTheSystemCannotReadIsReportedByItsPosition) {
     // Records of 51,200 bytes: a list reads them 20 at a time.
     RecordLayout layout;
@@ -1181,10 +1182,13 @@ TEST_F(RecordFileTest, ARecordTheSystemCannotReadIsReportedByItsPosition) {
         int failing;      // the read that fails, from 1; 0: none
         bool cutShort;    // each read takes at most 4096 bytes, and every other is interrupted first
         qint64 failedAt;  // the first record a list does not read; 0: the list is whole
+        bool always;      // every read from `failing` on fails
+        int error;        // the reason of a read that fails
     } cases[] = {
-        {"the first block of a list, or the record", 1, false, 1},
-        {"a later block of a list", 2, false, 21},
-        {"every read cut short or interrupted", 0, true, 0},
+        {"the first block of a list, or the record", 1, false, 1, false, EIO},
+        {"a later block of a list", 2, false, 21, false, EIO},
+        {"every read cut short or interrupted", 0, true, 0, false, 0},
+        {"every read interrupted", 1, false, 1, true, EINTR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1192,8 +1196,14 @@ TEST_F(RecordFileTest, ARecordTheSystemCannotReadIsReportedByItsPosition) {
         auto reads = std::make_shared<int>(0);
         guard.calls().pread = [reads, c](int fd, void* buffer, size_t bytes, off_t at) -> ssize_t {
             ++*reads;
-            if (*reads == c.failing || (c.cutShort && *reads % 2 == 1)) {
-                errno = c.cutShort ? EINTR : EIO;
+            // Past any bound a read is given: a read asked again for ever is
+            // answered with another reason.
+            if (c.always && *reads > 100000) {
+                errno = EIO;
+                return -1;
+            }
+            if (*reads == c.failing || (c.always && *reads > c.failing) || (c.cutShort && *reads % 2 == 1)) {
+                errno = c.cutShort ? EINTR : c.error;
                 return -1;
             }
             return ::pread(fd, buffer, c.cutShort ? std::min<size_t>(bytes, 4096) : bytes, at);
@@ -1210,7 +1220,7 @@ TEST_F(RecordFileTest, ARecordTheSystemCannotReadIsReportedByItsPosition) {
             EXPECT_EQ(scan.status, ScanOutcome::Status::Incomplete);
             EXPECT_EQ(scan.failedAt, c.failedAt);
             EXPECT_EQ(listed, c.failedAt - 1);
-            EXPECT_TRUE(scan.error.contains(qt_error_string(EIO))) << scan.error.toStdString();
+            EXPECT_TRUE(scan.error.contains(qt_error_string(c.error))) << scan.error.toStdString();
             const QString text = scanStoppedText(scan, QString());
             EXPECT_TRUE(text.startsWith(QString::fromUtf8("Attenzione: la scheda in posizione %1 dell'archivio "
                                                           "\"Prova.pro\" non \u00e8 leggibile")
@@ -1223,7 +1233,7 @@ TEST_F(RecordFileTest, ARecordTheSystemCannotReadIsReportedByItsPosition) {
         Archive archive(path(), layout);
         EXPECT_EQ(archive.read(22, out), !readFails) << archive.errorString().toStdString();
         EXPECT_EQ(out.bytes(), readFails ? Record(layout).bytes() : rec('v', size));
-        if (readFails) EXPECT_TRUE(archive.errorString().contains(qt_error_string(EIO)));
+        if (readFails) EXPECT_TRUE(archive.errorString().contains(qt_error_string(c.error)));
         EXPECT_EQ(kvtest::readFile(path()), before);
         EXPECT_FALSE(QFile::exists(RecordFile::journalPathOf(path())));
     }

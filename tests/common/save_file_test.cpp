@@ -196,9 +196,10 @@ TEST(SaveFileFaultTest, AFailingFolderOrDiskLeavesTheFile) {
 
 // The new file goes on the disk before it takes the old one's place: a sync that
 // the system refuses fails the save, keeps the old file and leaves no temporary
-// file behind; a file system that cannot sync at all is no failure. Once the new
-// file is in place, its folder goes on the disk too: a refusal there cannot undo
-// the save, which is done (the file holds the new content), and the listener is
+// file behind; a file system that cannot sync at all is no failure, while one
+// turned read-only since it took the new file is a refusal. Once the new file
+// is in place, its folder goes on the disk too: a refusal there cannot undo the
+// save, which is done (the file holds the new content), and the listener is
 // told that the system did not confirm it.
 TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
     QTemporaryDir dir;
@@ -209,11 +210,15 @@ TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
         SaveFault fault;
         bool saved;
         const char* after;  // the file after the save
+        int reason;         // the reason a failed save gives
+        bool told;          // the listener hears that the save is not confirmed
     } cases[] = {
-        {"sync refused", SaveFault::SyncFails, false, "vecchio"},
-        {"sync not supported", SaveFault::SyncUnsupported, true, "nuovo"},
-        {"folder sync refused", SaveFault::FolderSyncFails, true, "nuovo"},
-        {"folder sync not supported", SaveFault::FolderSyncUnsupported, true, "nuovo"},
+        {"sync refused", SaveFault::SyncFails, false, "vecchio", EIO, false},
+        {"sync on a disk turned read-only", SaveFault::SyncReadOnly, false, "vecchio", EROFS, false},
+        {"sync not supported", SaveFault::SyncUnsupported, true, "nuovo", 0, false},
+        {"folder sync refused", SaveFault::FolderSyncFails, true, "nuovo", 0, true},
+        {"folder sync on a disk turned read-only", SaveFault::FolderSyncReadOnly, true, "nuovo", 0, true},
+        {"folder sync not supported", SaveFault::FolderSyncUnsupported, true, "nuovo", 0, false},
     };
     QStringList told;
     setUnconfirmedSaveListener([&told](const QString& p) { told << p; });
@@ -227,14 +232,14 @@ TEST(SaveFileFaultTest, ASyncRefusedIsAFailedSave) {
         EXPECT_EQ(saveWholeFile(path, "nuovo", &error), c.saved);
         EXPECT_EQ(kvtest::readFile(path), QByteArray(c.after));
         EXPECT_EQ(error.isEmpty(), c.saved) << error.toStdString();
-        if (!c.saved) EXPECT_TRUE(error.contains(qt_error_string(EIO))) << error.toStdString();
+        if (!c.saved) EXPECT_TRUE(error.contains(qt_error_string(c.reason))) << error.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Dorvessa.ini")});
         // A settings file written by key goes through the same save.
         IniFile ini(path);
         EXPECT_EQ(ini.writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("1")), c.saved);
         EXPECT_EQ(kvtest::readFile(path).contains("Valore=1"), QByteArray(c.after) == "nuovo");
         // Only a folder the system did not put on the disk is told, once a save.
-        const QStringList expected = c.fault == SaveFault::FolderSyncFails ? QStringList{path, path} : QStringList();
+        const QStringList expected = c.told ? QStringList{path, path} : QStringList();
         EXPECT_EQ(told, expected);
     }
     setSaveFileFault(nullptr);

@@ -6,6 +6,7 @@ list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/archive.cpp
   ${KAVELTO_DIR}/ini_file.cpp
   ${KAVELTO_DIR}/save_file.cpp
+  ${KAVELTO_DIR}/disk_sync.cpp
   ${KAVELTO_DIR}/numbers.cpp
   ${KAVELTO_DIR}/text.cpp
   ${KAVELTO_DIR}/clock.cpp

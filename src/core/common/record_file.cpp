@@ -1,5 +1,6 @@
 #include "common/record_file.h"
 
+#include "common/disk_sync.h"
 #include "common/save_file.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+#include "install/read_all.h"
 
 namespace kv {
 namespace {
@@ -161,12 +164,12 @@ bool closeWritten(int fd, QString* why, int* error = nullptr) {
 void closeRead(int fd) { RecordFileCalls::current().close(fd); }
 
 // Asks the system to put the bytes of the file open on `fd` (the archive or its
-// journal) on the disk, through the calls in use; a file system that cannot
-// (EINVAL, ENOTSUP) is taken as it is. `why` receives the reason of a failure.
+// journal) on the disk, through the calls in use, by the one rule of a sync
+// (syncThrough). `why` receives the reason of a failure.
 bool syncHandle(int fd, QString* why) {
-    if (RecordFileCalls::current().fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
-        return true;
-    *why = QStringLiteral("sync: ") + systemError(errno);
+    const int error = syncThrough(RecordFileCalls::current().fsync, fd);
+    if (error == 0) return true;
+    *why = QStringLiteral("sync: ") + systemError(error);
     return false;
 }
 
@@ -213,31 +216,25 @@ bool rollBack(int fd, const JournalEntry& e, qint64 currentSize, QString* why, i
 }
 
 // Reads the bytes [position, position + size) of the file open on `fd` that are
-// there before its end into `out`, through the calls in use: a read cut short
-// goes on with the rest, one that a signal interrupts is asked again. False,
-// with the reason in `why`, when the system refuses a read.
-bool readUpTo(int fd, qint64 position, qint64 size, QByteArray* out, QString* why) {
+// there before its end into `out`, through the calls in use, by the one read
+// loop (install::readUpTo). False, with the reason in `why`, when the system
+// refuses a read.
+bool readBytes(int fd, qint64 position, qint64 size, QByteArray* out, QString* why) {
     out->resize(static_cast<int>(size));
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = RecordFileCalls::current().pread(fd, out->data() + done, static_cast<size_t>(size - done),
-                                                           static_cast<off_t>(position + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *why = QStringLiteral("read: ") + systemError(errno);
-            return false;
-        }
-        if (n == 0) break;
-        done += n;
+    const ssize_t got = install::readUpTo(RecordFileCalls::current().pread, fd, out->data(), static_cast<size_t>(size),
+                                          static_cast<off_t>(position));
+    if (got < 0) {
+        *why = QStringLiteral("read: ") + systemError(errno);
+        return false;
     }
-    out->resize(static_cast<int>(done));
+    out->resize(static_cast<int>(got));
     return true;
 }
 
 // Reads the bytes [position, position + size) of the archive, every one of them:
 // a file that ends before is a failure.
 bool readAt(int fd, qint64 position, qint64 size, QByteArray* out, QString* why) {
-    if (!readUpTo(fd, position, size, out, why)) return false;
+    if (!readBytes(fd, position, size, out, why)) return false;
     if (out->size() == size) return true;
     *why = QStringLiteral("read: end of file");
     return false;
@@ -260,30 +257,10 @@ QString journalError(const QString& journal, const QString& why) {
 }
 
 // Makes a file created or removed in the folder of `path` last across a power cut:
-// the folder's list of names goes on the disk, through the calls in use. A file
-// system that cannot sync a folder (EINVAL, ENOTSUP) is taken as it is; any other
-// refusal is a failure, with its reason in `why`.
+// the folder's list of names goes on the disk, through the calls in use, by the
+// one folder sync (syncFolder). A refusal is a failure, with its reason in `why`.
 bool syncFolderOf(const QString& path, QString* why) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const int fd =
-        RecordFileCalls::current().open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) {
-        *why = QStringLiteral("folder \"%1\": open: ").arg(QDir::toNativeSeparators(folder)) + systemError(errno);
-        return false;
-    }
-    const int r = RecordFileCalls::current().fsync(fd);
-    const int error = errno;
-    // The handle was opened to put the folder on the disk: a close refused
-    // leaves that unconfirmed, as a refused sync does.
-    QString closing;
-    const bool closed = closeWritten(fd, &closing);
-    if (r != 0 && error != EINVAL && error != ENOTSUP && error != EOPNOTSUPP) {
-        *why = QStringLiteral("folder \"%1\": sync: ").arg(QDir::toNativeSeparators(folder)) + systemError(error);
-        return false;
-    }
-    if (closed) return true;
-    *why = QStringLiteral("folder \"%1\": ").arg(QDir::toNativeSeparators(folder)) + closing;
-    return false;
+    return syncFolder(QFileInfo(path).absolutePath(), RecordFileCalls::current(), why);
 }
 
 // The archives that their journal kept from being used, by full path, with that
@@ -427,7 +404,7 @@ JournalBlock readJournalFile(const QString& journal, const struct ::stat& named,
         *size = static_cast<qint64>(st.st_size);
         // One byte more than the size: a file that grew since is not taken for a
         // whole journal.
-        if (!readUpTo(fd, 0, *size + 1, bytes, why)) kind = JournalBlock::Unreadable;
+        if (!readBytes(fd, 0, *size + 1, bytes, why)) kind = JournalBlock::Unreadable;
     }
     closeRead(fd);
     return kind;

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "common/disk_sync.h"
 #include "install/write_all.h"
 
 namespace kv {
@@ -33,56 +34,50 @@ QHash<QString, int>& saveErrors() {
 }
 QString fileKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// Syncs `fd` (its data only when `dataOnly`), retried when a signal cuts it
-// short; a test's `injected` error stands for the system's answer. A file
-// system that cannot sync (EINVAL, ENOTSUP, EROFS) is no failure; any other
-// refusal is, with its reason in `why`.
-bool syncRetrying(int fd, bool dataOnly, int injected, QString* why) {
-    int r = 0;
-    do {
+// The sync of a save: the system's own (its data only when `dataOnly`), or a
+// test's `injected` error standing for the system's answer.
+SyncCall saveSync(bool dataOnly, int injected) {
+    return [dataOnly, injected](int fd) {
         if (injected != 0) {
             errno = injected;
-            r = -1;
-        } else {
-#if defined(Q_OS_LINUX)
-            r = dataOnly ? ::fdatasync(fd) : ::fsync(fd);
-#else
-            (void)dataOnly;
-            r = ::fsync(fd);
-#endif
+            return -1;
         }
-    } while (r != 0 && errno == EINTR);
-    const int error = r == 0 ? 0 : errno;
-    if (r == 0 || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == EROFS) return true;
+#if defined(Q_OS_LINUX)
+        return dataOnly ? ::fdatasync(fd) : ::fsync(fd);
+#else
+        (void)dataOnly;
+        return ::fsync(fd);
+#endif
+    };
+}
+
+// Puts the bytes of the file open on `fd` on the disk, by the one rule of a
+// sync (syncThrough): a refusal is a failure, with its reason in `why`.
+bool syncNewFile(int fd, SaveFault fault, QString* why) {
+    const int injected = fault == SaveFault::SyncFails         ? EIO
+                         : fault == SaveFault::SyncReadOnly    ? EROFS
+                         : fault == SaveFault::SyncUnsupported ? EINVAL
+                                                               : 0;
+    const int error = syncThrough(saveSync(true, injected), fd);
+    if (error == 0) return true;
     *why = qt_error_string(error);
     return false;
 }
 
-// Puts the bytes of the file open on `fd` on the disk.
-bool syncNewFile(int fd, SaveFault fault, QString* why) {
-    const int injected = fault == SaveFault::SyncFails ? EIO : fault == SaveFault::SyncUnsupported ? EINVAL : 0;
-    return syncRetrying(fd, true, injected, why);
-}
-
 // Puts the list of names of the folder of `path` on the disk, so that a file just
-// put in place there stays after a power cut. A file system that cannot sync a
-// folder is no failure; any other refusal is, with its reason in `why`.
+// put in place there stays after a power cut, by the one folder sync
+// (syncFolder). A refusal is a failure, with its reason in `why`.
 bool syncFolderOf(const QString& path, SaveFault fault, QString* why) {
     // A link is replaced in its target's folder.
     QString file = QFileInfo(path).canonicalFilePath();
     if (file.isEmpty()) file = path;
-    const QString folder = QFileInfo(file).absolutePath();
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        *why = qt_error_string(errno);
-        return false;
-    }
     const int injected = fault == SaveFault::FolderSyncFails         ? EIO
+                         : fault == SaveFault::FolderSyncReadOnly    ? EROFS
                          : fault == SaveFault::FolderSyncUnsupported ? EINVAL
                                                                      : 0;
-    const bool synced = syncRetrying(fd, false, injected, why);
-    ::close(fd);
-    return synced;
+    RecordFileCalls calls = RecordFileCalls::system();
+    calls.fsync = saveSync(false, injected);
+    return syncFolder(QFileInfo(file).absolutePath(), calls, why);
 }
 
 }  // namespace
@@ -137,8 +132,10 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
     switch (injected) {
     case SaveFault::None:
     case SaveFault::SyncFails:
+    case SaveFault::SyncReadOnly:
     case SaveFault::SyncUnsupported:
     case SaveFault::FolderSyncFails:
+    case SaveFault::FolderSyncReadOnly:
     case SaveFault::FolderSyncUnsupported:
     case SaveFault::FileSizeLimit:
         break;

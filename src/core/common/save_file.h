@@ -17,7 +17,7 @@ namespace kv {
 // save: the file holds the new content, which is what the caller goes on with,
 // so the save is done (true); the unconfirmed-save listener is told, so that the
 // user learns that a power cut could still take the change back. A file system
-// that cannot sync at all is taken as it is.
+// that cannot sync at all is taken as it is (see syncThrough in disk_sync.h).
 bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Writes every byte of `bytes` to `fd` through `write` (the system's own, or a
@@ -84,15 +84,18 @@ QString notSavedText(const QString& what, const QString& path);
 // file cannot be created), on a full disk (its bytes cannot be written) or under
 // a limit on file sizes (every write of the new file is refused with EFBIG); or
 // how the sync of the new file, once written, or of its folder, once the new
-// file is in place, answers: refused (EIO), or not supported by the file system
-// (EINVAL), which is no failure.
+// file is in place, answers: refused (EIO), refused by a file system turned
+// read-only since (EROFS), or not supported by the file system (EINVAL), which
+// is no failure.
 enum class SaveFault {
     None,
     ReadOnlyFolder,
     DiskFull,
     SyncFails,
+    SyncReadOnly,
     SyncUnsupported,
     FolderSyncFails,
+    FolderSyncReadOnly,
     FolderSyncUnsupported,
     FileSizeLimit
 };

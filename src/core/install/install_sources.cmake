@@ -8,6 +8,7 @@ list(APPEND KAVELTO_INSTALL_SOURCES
   ${KAVELTO_DIR}/install_names.cpp
   ${KAVELTO_DIR}/disk_writes.cpp
   ${KAVELTO_DIR}/write_all.cpp
+  ${KAVELTO_DIR}/read_all.cpp
   ${KAVELTO_DIR}/same_bytes.cpp
   ${KAVELTO_DIR}/removal.cpp
   ${KAVELTO_DIR}/tree.cpp

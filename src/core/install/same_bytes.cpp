@@ -11,24 +11,12 @@
 #include <vector>
 
 #include "install/fd.h"
+#include "install/read_all.h"
 #include "install/sys.h"
 
 namespace kv::install {
 
 namespace {
-
-// Reads into `buffer` up to `size` bytes of the file open on `fd` from `at`,
-// as many as it still holds there: their count, or -1 with errno.
-ssize_t readUpTo(int fd, char* buffer, size_t size, off_t at) {
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = sys::pread(fd, buffer + got, size - got, at + off_t(got));
-        if (n < 0) return -1;
-        if (n == 0) break;
-        got += size_t(n);
-    }
-    return ssize_t(got);
-}
 
 // Whether the regular file open on `part` (as `one` shows it) holds the first
 // bytes of the one open on `whole` (as `two` shows it): all of them with
@@ -40,12 +28,12 @@ Comparison firstBytes(int part, const struct stat& one, int whole, const struct 
         return out;
     std::vector<char> x(1 << 16), y(1 << 16);
     for (off_t at = 0;;) {
-        const ssize_t n = readUpTo(part, x.data(), x.size(), at);
+        const ssize_t n = readUpTo(sys::pread, part, x.data(), x.size(), at);
         if (n < 0) {
             out.error = errno;
             return out;
         }
-        const ssize_t m = n == 0 ? 0 : readUpTo(whole, y.data(), size_t(n), at);
+        const ssize_t m = n == 0 ? 0 : readUpTo(sys::pread, whole, y.data(), size_t(n), at);
         if (m < 0) {
             out.error = errno;
             out.inOriginal = true;
