@@ -30,27 +30,7 @@ constexpr uid_t kNobody = 65534;
 
 // What `make` says, made by the user nobody in a child of its own.
 QString saidByNobody(const std::function<QString()>& make) {
-    int ends[2];
-    if (::pipe(ends) != 0) return QStringLiteral("no pipe");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ends[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-            ::setresuid(kNobody, kNobody, kNobody) != 0)
-            ::_exit(97);
-        const QByteArray text = make().toUtf8();
-        qsizetype done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(ends[1], text.constData() + done, size_t(text.size() - done));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    const QByteArray said = kvtest::readChildPipe(ends[0], pid);
-    ::close(ends[0]);
-    return QString::fromUtf8(said);
+    return QString::fromUtf8(kvtest::madeAs(kNobody, [&] { return make().toUtf8(); }));
 }
 
 struct ::stat statOf(const QString& path) {
@@ -171,18 +151,7 @@ TEST(LockCommandsTest, AnotherUsersLockInTheUsersOwnFolderGoesAsideByTheUsersOwn
     ASSERT_TRUE(refused.contains(QStringLiteral("\n  %1\n").arg(command))) << refused.toStdString();
     EXPECT_TRUE(refused.contains(QString::fromUtf8("(resta dell'utente \"daemon\")"))) << refused.toStdString();
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-            ::setresuid(kNobody, kNobody, kNobody) != 0 || ::chdir("/") != 0)
-            ::_exit(97);
-        const QByteArray line = command.toUtf8();
-        ::execl("/bin/sh", "sh", "-c", line.constData(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(kvtest::typedAs(kNobody, command)) << command.toStdString();
     EXPECT_EQ(start(), QStringLiteral("|taken"));
     EXPECT_TRUE(QFileInfo::exists(earlier + QStringLiteral("-2")));
     EXPECT_TRUE(QFileInfo::exists(earlier));

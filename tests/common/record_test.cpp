@@ -1864,26 +1864,10 @@ TEST_F(RecordFileTest, AJournalOfRootIsGivenBackByACommandOnlyWhereTheUserCannot
         ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(journal, whole));  // root's
         ASSERT_EQ(::chown(QFile::encodeName(archive).constData(), nobody, nobody), 0);
         if (folder == mine) ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
-        int ends[2];
-        ASSERT_EQ(::pipe(ends), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(ends[0]);
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-                ::setresuid(nobody, nobody, nobody) != 0)
-                ::_exit(97);
+        const QString said = QString::fromUtf8(kvtest::madeAs(nobody, [&] {
             RecordFile f(archive, 8);
-            const QByteArray text = f.open() ? QByteArray("opened") : blockingJournalText(archive).toUtf8();
-            for (qsizetype done = 0; done < text.size();) {
-                const ssize_t n = ::write(ends[1], text.constData() + done, size_t(text.size() - done));
-                if (n <= 0) break;
-                done += n;
-            }
-            ::_exit(0);
-        }
-        ::close(ends[1]);
-        const QString said = QString::fromUtf8(kvtest::readChildPipe(ends[0], pid));
-        ::close(ends[0]);
+            return f.open() ? QByteArray("opened") : blockingJournalText(archive).toUtf8();
+        }));
         const QString command =
             QStringLiteral("\n  sudo chown nobody %1\n")
                 .arg(QString::fromStdString(install::shellQuoted(QFile::encodeName(journal).toStdString())));
@@ -1895,50 +1879,6 @@ TEST_F(RecordFileTest, AJournalOfRootIsGivenBackByACommandOnlyWhereTheUserCannot
         EXPECT_TRUE(said.contains(QString::fromUtf8("Non spostare n\u00e9 cancellare il file"))) << said.toStdString();
     }
 }
-
-namespace {
-
-// What `make` returns, made by the user `user` in a child of its own.
-QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make) {
-    int ends[2];
-    if (::pipe(ends) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ends[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
-            ::_exit(97);
-        const QByteArray text = make();
-        for (qsizetype done = 0; done < text.size();) {
-            const ssize_t n = ::write(ends[1], text.constData() + done, size_t(text.size() - done));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    const QByteArray said = kvtest::readChildPipe(ends[0], pid);
-    ::close(ends[0]);
-    return said;
-}
-
-// Runs `line` with /bin/sh as the user `user` types it: true when it ended
-// with status 0.
-bool typedAs(uid_t user, const QString& line) {
-    const QByteArray command = line.toUtf8();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0 ||
-            ::chdir("/") != 0)
-            ::_exit(97);
-        ::execl("/bin/sh", "sh", "-c", command.constData(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
 
 // Root's readable journal in a folder of the user's own, which no
 // administrator's command may give back (the user could put a link at its
@@ -1969,7 +1909,7 @@ TEST_F(RecordFileTest, AJournalOfRootInTheUsersOwnFolderIsTakenBackByTheUsersOwn
     for (const QString& path : {home, folder, archive})
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
     const auto opened = [&] {
-        return QString::fromUtf8(madeAs(nobody, [&] {
+        return QString::fromUtf8(kvtest::madeAs(nobody, [&] {
             RecordFile f(archive, 8);
             return f.open() ? QByteArray("opened") : blockingJournalText(archive).toUtf8();
         }));
@@ -1990,7 +1930,7 @@ TEST_F(RecordFileTest, AJournalOfRootInTheUsersOwnFolderIsTakenBackByTheUsersOwn
     ASSERT_EQ(own, commands) << said.toStdString();
     EXPECT_TRUE(said.contains(QString::fromUtf8("chiudere il programma"))) << said.toStdString();
 
-    for (const QString& line : commands) ASSERT_TRUE(typedAs(nobody, line)) << line.toStdString();
+    for (const QString& line : commands) ASSERT_TRUE(kvtest::typedAs(nobody, line)) << line.toStdString();
     EXPECT_EQ(opened(), QStringLiteral("opened"));
     EXPECT_EQ(kvtest::readFile(archive), before);
     EXPECT_FALSE(QFileInfo::exists(journal));
@@ -1999,8 +1939,8 @@ TEST_F(RecordFileTest, AJournalOfRootInTheUsersOwnFolderIsTakenBackByTheUsersOwn
     EXPECT_EQ(st.st_uid, 0u);
     EXPECT_EQ(kvtest::readFile(kept), whole);
 
-    EXPECT_FALSE(typedAs(nobody, commands[0]));
-    EXPECT_FALSE(typedAs(nobody, commands[1]));
+    EXPECT_FALSE(kvtest::typedAs(nobody, commands[0]));
+    EXPECT_FALSE(kvtest::typedAs(nobody, commands[1]));
     EXPECT_FALSE(QFileInfo::exists(journal));
     EXPECT_EQ(kvtest::readFile(archive), before);
 }

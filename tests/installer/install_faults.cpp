@@ -335,6 +335,18 @@ size_t CallLog::find(size_t from, const std::function<bool(const Call&)>& match)
     return calls.size();
 }
 
+long firstCallOf(const std::function<void()>& make, const kv::install::InstallRequest& request, const char* call,
+                 const std::string& name) {
+    make();
+    CallLog log;
+    log.start();
+    const InstallRun run = installHere(request, 0, 0);
+    CallLog::stop();
+    EXPECT_EQ(run.rc, 0) << run.failed;
+    const size_t found = log.find(0, [&](const CallLog::Call& c) { return c.call == call && c.name == name; });
+    return found == log.calls.size() ? 0 : long(found + 1);
+}
+
 void InstallFaultsTest::SetUp() {
     ASSERT_FALSE(tmp.path().empty());
     // An earlier version's build folder: its archives, password file, logo

@@ -124,6 +124,12 @@ struct CallLog {
     size_t find(size_t from, const std::function<bool(const Call&)>& match) const;
 };
 
+// The number of the first call `call` about `name` that a run of `request`
+// makes, once `make` has made the folders as the run finds them; 0 where it
+// makes none.
+long firstCallOf(const std::function<void()>& make, const kv::install::InstallRequest& request, const char* call,
+                 const std::string& name);
+
 // The calls of an install's own course, each known by what it is, as any run
 // tells it: its kind, the name it is about (none for a call about a
 // descriptor's number, which the files open meanwhile choose: a sync, a

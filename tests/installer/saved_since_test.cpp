@@ -168,21 +168,6 @@ TEST_F(InstallFaultsTest, ARefusalOverAnInstalledFolderSaysNothingWasCopied) {
     }
 }
 
-// The number of the first call `call` about `name` that a run of `request`
-// makes, once `make` has made the folders as the run finds them; 0 where it
-// makes none.
-long firstCallOf(const std::function<void()>& make, const kv::install::InstallRequest& request, const char* call,
-                 const std::string& name) {
-    make();
-    CallLog log;
-    log.start();
-    const InstallRun run = installHere(request, 0, 0);
-    CallLog::stop();
-    EXPECT_EQ(run.rc, 0) << run.failed;
-    const size_t found = log.find(0, [&](const CallLog::Call& c) { return c.call == call && c.name == name; });
-    return found == log.calls.size() ? 0 : long(found + 1);
-}
-
 // A run that ended done but could not remove the list of what it brought
 // (the new folder's, at its top; an update's copy, which then holds its list
 // alone) has ended its series. The workshop then deletes its logo and its

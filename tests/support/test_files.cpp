@@ -14,7 +14,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/cp1252.h"
@@ -45,6 +47,43 @@ QByteArray readChildPipe(int fd, pid_t pid) {
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make) {
+    int ends[2];
+    if (::pipe(ends) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
+            ::_exit(97);
+        const QByteArray text = make();
+        for (qsizetype done = 0; done < text.size();) {
+            const ssize_t n = ::write(ends[1], text.constData() + done, size_t(text.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    const QByteArray said = readChildPipe(ends[0], pid);
+    ::close(ends[0]);
+    return said;
+}
+
+bool typedAs(uid_t user, const QString& line) {
+    const QByteArray command = line.toUtf8();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0 ||
+            ::chdir("/") != 0)
+            ::_exit(97);
+        ::execl("/bin/sh", "sh", "-c", command.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

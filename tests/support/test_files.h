@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <sys/types.h>
 #include <vector>
@@ -35,6 +36,16 @@ void writeArchive(const QString& path, const std::vector<kv::Record>& records);
 // after any step of a test has ended, is killed and its reading stops there:
 // the test then fails on what it lacks, and never hangs.
 QByteArray readChildPipe(int fd, pid_t pid);
+
+// What `make` returns, made by the user `user` (with that user's group alone)
+// in a child process of its own: how another user's run of the program sees
+// and says a thing. Needs root; a child that cannot become that user answers
+// nothing.
+QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make);
+
+// Runs `line` with /bin/sh, from "/", as the user `user` types it: true when
+// it ended with status 0. Needs root.
+bool typedAs(uid_t user, const QString& line);
 
 // Other system calls for the record files' archives (kv::RecordFileCalls) while
 // it lives; the system's own come back after.

@@ -91,8 +91,13 @@
 #include "workcards/stampadet.h"
 #include "workcards/stampalav.h"
 #include "workcards/trovalavoro.h"
+#include "window_inputs.h"
 
 using namespace kv;
+using kvtest::incomePeriod;
+using kvtest::openScheduleYear;
+using kvtest::openWorkCardYear;
+using kvtest::workCardPeriod;
 
 namespace {
 namespace escape_closes {
@@ -117,27 +122,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 template <class D>
 std::function<QWidget*()> made() {
     return [] { return new D(nullptr); };
-}
-
-void workCardYear() { Forms::get<TfrmLavoro>()->lblFile->setText(lavoroArchivePath(QStringLiteral("2026"))); }
-
-void scheduleYear() {
-    auto* form = Forms::get<TfrmScadenzario>();
-    form->lblFile->setText(scadenzaArchivePath(QStringLiteral("2026")));
-    form->calAppuntamenti->setSelectedDate(QDate(2026, 12, 12));
-}
-
-void workCardPeriod() {
-    auto* menu = Forms::get<TfrmMenuRiepLavoro>();
-    menu->lblFile->setText(lavoroArchivePath(QStringLiteral("2026")));
-    menu->lblDataInizio->setText(QStringLiteral("01/01/2026"));
-    menu->lblDataFine->setText(QStringLiteral("31/12/2026"));
-}
-
-void incomePeriod() {
-    auto* menu = Forms::get<TfrmMenuRiepCosti>();
-    menu->lblDataInizio->setText(QStringLiteral("01/01/2026"));
-    menu->lblDataFine->setText(QStringLiteral("31/12/2026"));
 }
 
 const Case kCases[] = {
@@ -210,11 +194,11 @@ const Case kCases[] = {
     {"Scadute", made<TfrmScadute>(), "btnChiudi"},
     {"ValoreTotale", made<TfrmValoreTotale>(), "btnChiudi"},
     {"Inventario", made<TfrmRiepilogo>(), "btnEsci"},
-    {"DaRiconsegnare", made<TfrmDaRiconsegnare>(), "btnChiudi", After::Rejected, workCardYear},
+    {"DaRiconsegnare", made<TfrmDaRiconsegnare>(), "btnChiudi", After::Rejected, openWorkCardYear},
     {"RiepLavoro", made<TfrmRiepLavoro>(), "btnEsci", After::Rejected, workCardPeriod},
-    {"Confermati", made<TfrmConfermati>(), "btnChiudi", After::Rejected, scheduleYear},
-    {"NonConfermati", made<TfrmNonConfermati>(), "btnChiudi", After::Rejected, scheduleYear},
-    {"DaConfermare", made<TfrmDaConfermare>(), "btnChiudi", After::Rejected, scheduleYear},
+    {"Confermati", made<TfrmConfermati>(), "btnChiudi", After::Rejected, openScheduleYear},
+    {"NonConfermati", made<TfrmNonConfermati>(), "btnChiudi", After::Rejected, openScheduleYear},
+    {"DaConfermare", made<TfrmDaConfermare>(), "btnChiudi", After::Rejected, openScheduleYear},
     {"Sospese", made<TfrmSospese>(), "btnChiudi"},
     {"RiepCosti", made<TfrmRiepCosti>(), "btnEsci", After::Rejected, incomePeriod},
     {"Sospesi_PB", made<TfrmSospesi_PB>(), "btnChiudi"},
@@ -225,16 +209,16 @@ const Case kCases[] = {
     {"ExpFornitori", made<TfrmExpFornitori>(), "cmdEsci"},
     {"ExpMagazzino", made<TfrmExpMagazzino>(), "cmdEsci"},
     {"ExpAttrezzature", made<TfrmExpAttrezzature>(), "cmdEsci"},
-    {"ExpLavoro", made<TfrmExpLavoro>(), "cmdEsci", After::Rejected, workCardYear},
+    {"ExpLavoro", made<TfrmExpLavoro>(), "cmdEsci", After::Rejected, openWorkCardYear},
     {"ExpDDT", made<TfrmExpDDT>(), "cmdEsci"},
     {"ExpPreventivi", made<TfrmExpPreventivi>(), "cmdEsci"},
     {"ExpDDT_PB", made<TfrmExpDDT_PB>(), "cmdEsci"},
     {"ExpPreventivi_PB", made<TfrmExpPreventivi_PB>(), "cmdEsci"},
     {"ExpFattureXML", made<TfrmExpFattureXML>(), "cmdEsci"},
-    {"ExpImminenti", made<TfrmExpImminenti>(), "cmdEsci", After::Rejected, scheduleYear},
-    {"ExpGiornaliere", made<TfrmExpGiornaliere>(), "cmdEsci", After::Rejected, scheduleYear},
-    {"ExpMensili", made<TfrmExpMensili>(), "cmdEsci", After::Rejected, scheduleYear},
-    {"ExpScadenzario", made<TfrmExpScadenzario>(), "cmdEsci", After::Rejected, scheduleYear},
+    {"ExpImminenti", made<TfrmExpImminenti>(), "cmdEsci", After::Rejected, openScheduleYear},
+    {"ExpGiornaliere", made<TfrmExpGiornaliere>(), "cmdEsci", After::Rejected, openScheduleYear},
+    {"ExpMensili", made<TfrmExpMensili>(), "cmdEsci", After::Rejected, openScheduleYear},
+    {"ExpScadenzario", made<TfrmExpScadenzario>(), "cmdEsci", After::Rejected, openScheduleYear},
     // The windows of the login, which are no dialogs.
     {"Password", made<TfrmPassword>(), "cmdEsci", After::Quits},
     {"CambiaPassword", made<TfrmCambiaPassword>(), "cmdEsci", After::BackToLogin},

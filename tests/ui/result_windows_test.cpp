@@ -57,8 +57,13 @@
 #include "workcards/lavoro_record.h"
 #include "workcards/menurieplavoro.h"
 #include "workcards/rieplavoro.h"
+#include "window_inputs.h"
 
 using namespace kv;
+using kvtest::incomePeriod;
+using kvtest::openScheduleYear;
+using kvtest::openWorkCardYear;
+using kvtest::workCardPeriod;
 
 namespace {
 
@@ -75,27 +80,6 @@ struct ResultCase {
     // Whether that message names the journal that keeps the archive from being used.
     bool namesJournal = true;
 };
-
-void openWorkCardYear() { Forms::get<TfrmLavoro>()->lblFile->setText(lavoroArchivePath(QStringLiteral("2026"))); }
-
-void openScheduleYear() {
-    auto* form = Forms::get<TfrmScadenzario>();
-    form->lblFile->setText(scadenzaArchivePath(QStringLiteral("2026")));
-    form->calAppuntamenti->setSelectedDate(QDate(2026, 12, 12));
-}
-
-void workCardPeriod() {
-    auto* menu = Forms::get<TfrmMenuRiepLavoro>();
-    menu->lblFile->setText(lavoroArchivePath(QStringLiteral("2026")));
-    menu->lblDataInizio->setText(QStringLiteral("01/01/2026"));
-    menu->lblDataFine->setText(QStringLiteral("31/12/2026"));
-}
-
-void incomePeriod() {
-    auto* menu = Forms::get<TfrmMenuRiepCosti>();
-    menu->lblDataInizio->setText(QStringLiteral("01/01/2026"));
-    menu->lblDataFine->setText(QStringLiteral("31/12/2026"));
-}
 
 template <class D>
 std::function<QDialog*()> make() {
