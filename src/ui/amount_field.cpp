@@ -17,7 +17,6 @@
 namespace kv {
 namespace {
 
-const char* const kAmountProperty = "kvAmountField";
 const QString kRuleName = QStringLiteral("kvAmountRule");
 
 // The rule of one amount field, a child of its line edit.
@@ -182,7 +181,6 @@ void installAmountField(QLineEdit* field, const AmountRule& rule) {
     addKeyFilter(field, KeyRule::Amount);
     makeNumberEntry(field);
     keepTextWhole(field);
-    field->setProperty(kAmountProperty, true);
     field->installEventFilter(new AmountField(field, rule));
 }
 
@@ -198,15 +196,6 @@ AmountCheck checkCount(const QString& text) {
     if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return AmountCheck{AmountCheck::Unreadable, QString()};
     return AmountCheck{AmountCheck::Ok, t};
-}
-
-bool isAmountField(const QWidget* field) { return field && field->property(kAmountProperty).toBool(); }
-
-AmountCheck amountFieldState(const QLineEdit* field) {
-    if (AmountField* a = ruleOf(field)) return a->state();
-    AmountCheck r;
-    r.text = field ? field->text() : QString();
-    return r;
 }
 
 QString amountWarning(const AmountRule& rule, AmountCheck::Status status) {

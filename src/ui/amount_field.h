@@ -77,14 +77,6 @@ void installQuantityField(QLineEdit* field, AmountRule rule);
 // point, a sign) is Unreadable.
 AmountCheck checkCount(const QString& text);
 
-// True when `field` is a line edit made an amount field.
-bool isAmountField(const QWidget* field);
-
-// What the field's text gives now: Ok with the text it would take on leaving
-// (also for a blank text), or Unreadable / TooLarge. A field that is not an
-// amount field is Ok with its own text.
-AmountCheck amountFieldState(const QLineEdit* field);
-
 // The warning shown for an amount field whose text is Unreadable or TooLarge.
 QString amountWarning(const AmountRule& rule, AmountCheck::Status status);
 

@@ -8,7 +8,6 @@
 
 #include "app/avvio.h"
 #include "app/cambiapassword.h"
-#include "app/crypt.h"
 #include "app/password.h"
 #include "app/password_store.h"
 #include "common/ini_file.h"
@@ -107,8 +106,8 @@ TEST_F(LoginTest, EnterWithOnlyBlanksDoesNothing) {
 }
 
 TEST_F(LoginTest, ScrambledStoredValueIsStillAccepted) {
-    storeScrambled(CriptaPassword(QString::fromUtf8("OFFICINA\u00e8")));
-    typeLogin(QString::fromUtf8("officina\u00c8"));  // accented letter typed as a capital: refused
+    storeScrambled(QStringLiteral("40F155E2E6F9029602"));  // "OFFICINA\u00e8" as the older program scrambled it
+    typeLogin(QString::fromUtf8("officina\u00c8"));        // accented letter typed as a capital: refused
     EXPECT_EQ(messages.texts(), QStringList{kWrong});
     typeLogin(QString::fromUtf8("Officina\u00e8"));
     EXPECT_TRUE(inMainMenu());
@@ -121,7 +120,7 @@ TEST_F(LoginTest, StoredValueFaults) {
     EXPECT_EQ(messages.last(), kReadError);
     EXPECT_EQ(login->txtPassword->text(), QStringLiteral("x"));
     // Odd number of digits: the last one is ignored.
-    storeScrambled(CriptaPassword(QStringLiteral("AB")) + QLatin1Char('F'));
+    storeScrambled(QStringLiteral("4E15F"));  // "AB", then a digit too many
     login->txtPassword->clear();
     typeLogin(QStringLiteral("ab"));
     EXPECT_TRUE(inMainMenu());
@@ -210,7 +209,7 @@ TEST_F(LoginTest, ChangePasswordFlow) {
 }
 
 TEST_F(LoginTest, ChangeFailsWhenTheFileCannotBeWritten) {
-    storeScrambled(CriptaPassword(QStringLiteral("VECCHIA")));
+    storeScrambled(QStringLiteral("595A470C4B94A6"));  // "VECCHIA"
     kv::setSaveFileFault([](const QString&) { return false; });
     auto* f = openChange();
     fillChange(f, QStringLiteral("vecchia"), QStringLiteral("x"), QStringLiteral("x"));
@@ -273,7 +272,7 @@ TEST_F(LoginTest, DamagedStoredHashIsAReadingError) {
 // An editor that saves the password file with a byte-order mark changes nothing.
 TEST_F(LoginTest, PasswordFileWithAByteOrderMark) {
     const QString path = file(QStringLiteral("unins000.dll"));
-    const QByteArray text = "[Accesso]\r\nValore=" + CriptaPassword(QStringLiteral("OFFICINA")).toLatin1() + "\r\n";
+    const QByteArray text = "[Accesso]\r\nValore=40F155E2E6F90296\r\n";  // "OFFICINA" scrambled
     const QByteArray files[] = {
         QByteArray("\xEF\xBB\xBF") + text,  // UTF-8
         QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(text).utf16()),

@@ -999,7 +999,6 @@ TEST_F(RecordFileTest, AWriteThatTakesNothingFailsAtOnceAndLeavesTheArchiveAsItW
             EXPECT_TRUE(f.errorString().contains(QStringLiteral("nothing written"))) << f.errorString().toStdString();
             EXPECT_FALSE(f.errorString().contains(qt_error_string(EIO))) << f.errorString().toStdString();
             // No reason from the system: the message gives the usual causes.
-            EXPECT_EQ(f.errorNumber(), 0);
             EXPECT_EQ(lastSaveError(path()), 0);
             EXPECT_EQ(*calls, c.writes);
             EXPECT_EQ(kvtest::readFile(path()), before);
@@ -2008,7 +2007,7 @@ TEST_F(RecordFileTest, AWritePastTheFileSizeLimitFailsWithTheSystemsReason) {
             RecordFile f(path(), kSize);
             if (!f.open()) return QStringLiteral("open: ") + f.errorString();
             const bool done = k == 0 ? f.append(rec('N', kSize)) != 0 : f.write(k, rec('N', kSize));
-            if (!done && f.errorNumber() != EFBIG) return QStringLiteral("no EFBIG: ") + f.errorString();
+            if (!done && lastSaveError(path()) != EFBIG) return QStringLiteral("no EFBIG: ") + f.errorString();
             return done ? QString() : told(f.errorString(), path());
         };
     };
@@ -2121,7 +2120,7 @@ TEST_F(RecordFileTest, AFirstRecordNotWrittenLeavesNoArchiveTheSaveCreated) {
             kvtest::ArchiveCalls guard;
             if (c.before) c.before(guard);
             if (f.append(rec('N', kSize)) != 0) return QStringLiteral("saved");
-            return QStringLiteral("%1 %2").arg(f.errorNumber()).arg(int(RecordFile::blockedArchiveState(path())));
+            return QStringLiteral("%1 %2").arg(lastSaveError(path())).arg(int(RecordFile::blockedArchiveState(path())));
         };
         QString said;
         if (c.limit == RLIM_INFINITY) {

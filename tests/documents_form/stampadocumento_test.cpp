@@ -12,6 +12,7 @@
 #include "documents/ddt.h"
 #include "documents/preventivi.h"
 #include "documents/stampadocumento.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "support/test_support.h"
 #include "ui/field_helpers.h"
@@ -76,7 +77,7 @@ TEST_P(StampaDocumentoTest, TheFrontHoldsNumberCustomerAndConditionsAsShown) {
     EXPECT_EQ(p.text(QStringLiteral("titAspetto")),
               ddt() ? QStringLiteral("ASPETTO ESTERIORE DEI BENI:")
                     : QStringLiteral("OGGETTO DEL PREVENTIVO (descrizione sintetica):"));
-    EXPECT_NE(p.findImage(QStringLiteral("imgLogo")), nullptr);
+    EXPECT_NE(kvtest::findImage(p, QStringLiteral("imgLogo")), nullptr);
     // "Annulla" prints nothing.
     print(f->cmdStampaFronte, twin().printFrontCaption, false);
     EXPECT_EQ(printer.printed.size(), 1u);
@@ -100,9 +101,9 @@ TEST_P(StampaDocumentoTest, TheBackHoldsTheFiftyLinesAndTotalsAsShown) {
     EXPECT_EQ(p.text(QStringLiteral("txtPercIva01")), QStringLiteral("22"));
     EXPECT_EQ(p.text(QStringLiteral("txtDescBene50")), QStringLiteral("Ultima riga"));
     // Line 1 at the top of the table, line 50 five millimetres a line below.
-    ASSERT_NE(p.findText(QStringLiteral("txtDescBene50")), nullptr);
-    EXPECT_NEAR(p.findText(QStringLiteral("txtDescBene50"))->clip.top() -
-                    p.findText(QStringLiteral("txtDescBene01"))->clip.top(),
+    ASSERT_NE(kvtest::findText(p, QStringLiteral("txtDescBene50")), nullptr);
+    EXPECT_NEAR(kvtest::findText(p, QStringLiteral("txtDescBene50"))->clip.top() -
+                    kvtest::findText(p, QStringLiteral("txtDescBene01"))->clip.top(),
                 245.0, 0.01);
     // Nothing computed: the line's results print empty (the amount's one blank)
     // and the totals as the form shows them, "---".

@@ -14,6 +14,7 @@
 #include "dialogs/logo_image.h"
 #include "einvoice/fatturexml.h"
 #include "einvoice/stampafat.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -191,7 +192,7 @@ TEST_F(StampaFatTest, BothPagesHoldTheInvoiceAsTheFormShowsIt) {
     EXPECT_EQ(p1.text(QStringLiteral("txtAvviso2")),
               QStringLiteral("nella fattura elettronica da trasmettere all'Agenzia delle Entrate in formato XML "
                              "tramite il Sistema di Interscambio."));
-    const QString allText = p1.allTexts().join(QLatin1Char('\n'));
+    const QString allText = kvtest::allTexts(p1).join(QLatin1Char('\n'));
     // Neither the share capital nor anything of the VAT summary is printed.
     EXPECT_FALSE(allText.contains(QStringLiteral("31415"))) << allText.toStdString();
 
@@ -229,12 +230,13 @@ TEST_F(StampaFatTest, BothPagesHoldTheInvoiceAsTheFormShowsIt) {
     EXPECT_EQ(p2.text(QStringLiteral("txtAllImponibile")), form->lblAllImponibile->text() + QLatin1Char(' '));
     EXPECT_EQ(p2.text(QStringLiteral("txtAllImposta")), form->lblAllImposta->text() + QLatin1Char(' '));
     EXPECT_EQ(p2.text(QStringLiteral("txtTotFattura")), QStringLiteral("303,90 "));
-    for (const Page& p : pm.pages) EXPECT_FALSE(p.allTexts().join(QLatin1Char('\n')).contains(QStringLiteral("N2.2")));
+    for (const Page& p : pm.pages)
+        EXPECT_FALSE(kvtest::allTexts(p).join(QLatin1Char('\n')).contains(QStringLiteral("N2.2")));
     // Line NN stands in row NN, five millimetres apart, whatever lines are empty.
     for (const char* object : {"txtQuant04", "txtDescBene04", "txtPrezzoTot04"}) {
         const QString name = QLatin1String(object);
-        const PageText* row4 = p2.findText(name);
-        const PageText* row1 = p2.findText(name.chopped(2) + QStringLiteral("01"));
+        const PageText* row4 = kvtest::findText(p2, name);
+        const PageText* row1 = kvtest::findText(p2, name.chopped(2) + QStringLiteral("01"));
         ASSERT_TRUE(row4 && row1) << object;
         EXPECT_NEAR(row4->clip.top() - row1->clip.top(), 15.0, 0.01) << object;
     }
@@ -281,8 +283,8 @@ TEST_F(StampaFatTest, ALongDescriptionPrintsWholeInItsCell) {
     }
     // The next row moves down by as much as the cell grew, so that nothing prints
     // over it.
-    const PageText* row1 = p2.findText(QStringLiteral("txtDescBene01"));
-    const PageText* row2 = p2.findText(QStringLiteral("txtPrezzoUni02"));
+    const PageText* row1 = kvtest::findText(p2, QStringLiteral("txtDescBene01"));
+    const PageText* row2 = kvtest::findText(p2, QStringLiteral("txtPrezzoUni02"));
     ASSERT_TRUE(row1 && row2);
     EXPECT_GT(row1->clip.height(), 4.4 + 0.01);
     EXPECT_NEAR(row2->clip.top() - row1->clip.top(), 5.0 + row1->clip.height() - 4.4, 0.01);
@@ -322,7 +324,7 @@ TEST_F(StampaFatTest, TheLogoIsTheWorkshopsOrTheBuiltInOne) {
         kvtest::PrintRecorder printer;
         print();
         ASSERT_EQ(printer.printed.size(), 1u) << c.what;
-        const PageImage* logo = printer.printed[0].pages.pages.value(0).findImage(QStringLiteral("imgLogo"));
+        const PageImage* logo = kvtest::findImage(printer.printed[0].pages.pages.value(0), QStringLiteral("imgLogo"));
         ASSERT_NE(logo, nullptr) << c.what;
         EXPECT_EQ(asRgb(logo->image), asRgb(c.expected)) << c.what;
         // Inside the 10 mm margin, 79 x 39 mm.

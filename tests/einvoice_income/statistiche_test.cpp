@@ -19,6 +19,7 @@
 #include "einvoice/fattura_record.h"
 #include "einvoice/statistiche.h"
 #include "income_fixtures.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "support/test_support.h"
 #include "support/user_actions.h"
@@ -285,7 +286,7 @@ TEST_F(StatisticheTest, ThePrintMakesTheCopiesAskedOnce) {
         EXPECT_EQ(pages.copies, c.copies);
         EXPECT_EQ(pages.orientation, QPageLayout::Landscape);
         ASSERT_EQ(pages.pages.size(), 1);
-        const PageImage* chart = pages.pages[0].findImage(QStringLiteral("ChartStats"));
+        const PageImage* chart = kvtest::findImage(pages.pages[0], QStringLiteral("ChartStats"));
         ASSERT_NE(chart, nullptr);
         EXPECT_FALSE(chart->image.isNull());
     }
@@ -298,7 +299,7 @@ TEST_F(StatisticheTest, ThePrintMakesTheCopiesAskedOnce) {
     answerCopies(QStringLiteral("1"));
     QTest::mouseClick(f->btnStampa, Qt::LeftButton);
     ASSERT_EQ(printer.printed.size(), 1u);
-    const QImage printed = printer.printed[0].pages.pages[0].findImage(QStringLiteral("ChartStats"))->image;
+    const QImage printed = kvtest::findImage(printer.printed[0].pages.pages[0], QStringLiteral("ChartStats"))->image;
     QImage same(printed.size(), QImage::Format_RGB32);
     {
         QPainter p(&same);
@@ -426,7 +427,7 @@ TEST_F(StatisticheTest, EachMonthsBarStandsInItsPlaceWithAHeightThatFollowsItsAm
              const PageImage* chart =
                  printer.printed.empty()
                      ? nullptr
-                     : printer.printed[0].pages.pages.value(0).findImage(QStringLiteral("ChartStats"));
+                     : kvtest::findImage(printer.printed[0].pages.pages.value(0), QStringLiteral("ChartStats"));
              return chart ? chart->image : QImage();
          }},
     };

@@ -336,7 +336,7 @@ TEST_F(AdminCommandsTest, AnAdviceKeepsBackTheCommandsOfAPartThatFails) {
         const std::string text = kv::install::adviceText(advice, &shown);
         std::string ways;
         for (const kv::install::Way& way : shown.ways)
-            for (const std::string& command : kv::install::commandsOf(way)) ways += command + "\n";
+            for (const std::string& command : commandsOf(way)) ways += command + "\n";
         return text + "\n--\n" + ways;
     });
     // This user's own folders: the user nobody's, in root's folder; the user's

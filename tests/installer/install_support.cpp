@@ -739,6 +739,14 @@ bool isInstallRecord(const std::string& path) {
 
 }  // namespace
 
+std::vector<std::string> commandsOf(const kv::install::Way& way) {
+    std::vector<std::string> commands;
+    for (const kv::install::Command& command : way.commands) commands.push_back(kv::install::commandText(command));
+    for (const kv::install::Way& part : way.goesOn)
+        for (const std::string& command : commandsOf(part)) commands.push_back(command);
+    return commands;
+}
+
 std::vector<std::string> adviceCommands(const std::string& refusal, size_t way) {
     const std::vector<std::vector<std::string>> ways = waysOf(refusal);
     return way < ways.size() ? ways[way] : std::vector<std::string>();
@@ -757,7 +765,7 @@ std::vector<std::vector<std::string>> adviceOf(const Refusals& run) {
     // the text (its words say why) gives none to follow.
     std::vector<std::vector<std::string>> ways;
     for (const kv::install::Way& way : all.ways)
-        if (!kv::install::commandsOf(way).empty()) ways.push_back(kv::install::commandsOf(way));
+        if (!commandsOf(way).empty()) ways.push_back(commandsOf(way));
     if (ways != printed) {
         std::string shown = ways.empty() ? "(none)\n" : "";
         for (size_t k = 0; k < ways.size(); ++k) {

@@ -13,6 +13,7 @@
 
 #include "install/folder_check.h"
 #include "install/installer.h"
+#include "install/words.h"
 
 namespace kvinstall {
 
@@ -186,6 +187,10 @@ struct Workshop {
     std::string base, build, data, clone;
     kv::install::InstallRequest request(const std::string& target, bool checkOnly = false) const;
 };
+
+// Every command of the way `way`, its parts' with it, in the order they are
+// typed, as printed.
+std::vector<std::string> commandsOf(const kv::install::Way& way);
 
 // The commands of the advice a refusal gives, as it prints them: the lines,
 // each indented by two blanks, after a line that ends in "il comando" or "i

@@ -166,7 +166,7 @@ TEST(InstallWordsTest, AnAdviceIsPrintedFromItsValue) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(kv::install::adviceText(row.advice), row.said);
         std::vector<std::vector<std::string>> ways;
-        for (const kv::install::Way& way : row.advice.ways) ways.push_back(kv::install::commandsOf(way));
+        for (const kv::install::Way& way : row.advice.ways) ways.push_back(commandsOf(way));
         EXPECT_EQ(ways, row.ways);
         // Sent through a pipe by a child and read back, it is the same value.
         EXPECT_EQ(kv::install::adviceText(unpacked(packed(row.advice))), row.said);

@@ -22,6 +22,7 @@
 #include "registries/trovaattrezzature.h"
 #include "registries/valoretotale.h"
 #include "registry_fixtures.h"
+#include "support/page_lookup.h"
 #include "support/card_messages.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
@@ -298,8 +299,8 @@ TEST_F(AttrezzatureFormTest, TotalValueNamesTheValueThatIsNoNumberThenSumsTheCor
     EXPECT_EQ(total, QString::fromUtf8("\u20ac 30,30"));
     EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
     ASSERT_EQ(printer.printed.size(), 1u);
-    EXPECT_TRUE(printer.printed[0].pages.pages.front().allTexts().contains(
-        QString::fromUtf8("Valore totale attrezzature: \u20ac 30,30")));
+    EXPECT_TRUE(kvtest::allTexts(printer.printed[0].pages.pages.front())
+                    .contains(QString::fromUtf8("Valore totale attrezzature: \u20ac 30,30")));
     EXPECT_EQ(form->lblPosizione->text(), QStringLiteral("2"));
     EXPECT_EQ(form->txtTelAss->text(), QStringLiteral("800 1"));
 }

@@ -28,6 +28,7 @@
 #include "registries/flotta_record.h"
 #include "registries/trovaclienti.h"
 #include "registries/trovaflotta.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -288,10 +289,10 @@ TEST_F(FlottaDialogsTest, ListPrintsCarryTheirTitles) {
                                           [](TfrmDisponibili* d) { QTest::mouseClick(d->btnStampa, Qt::LeftButton); });
     QTest::mouseClick(form->cmdDisponibili, Qt::LeftButton);
     ASSERT_EQ(printer.printed.size(), 2u);
-    const QStringList search = printer.printed[0].pages.pages.front().allTexts();
+    const QStringList search = kvtest::allTexts(printer.printed[0].pages.pages.front());
     EXPECT_TRUE(search.contains(QStringLiteral("Riepilogo parco automezzi")));
     EXPECT_EQ(search.filter(QStringLiteral("Targa:")).size(), 2);
-    const QStringList sale = printer.printed[1].pages.pages.front().allTexts();
+    const QStringList sale = kvtest::allTexts(printer.printed[1].pages.pages.front());
     EXPECT_TRUE(sale.contains(QStringLiteral("Riepilogo automezzi in vendita")));
     EXPECT_EQ(sale.filter(QStringLiteral("Targa:")).size(), 1);
 }

@@ -15,6 +15,7 @@
 #include "common/archive.h"
 #include "registries/magazzino_record.h"
 #include "registries/menuriepilogo.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -109,7 +110,7 @@ TEST_F(RiepilogoTest, AValueThatIsNoNumberKeepsTheInventoryClosedUntilItIsCorrec
     EXPECT_EQ(s.total, QString::fromUtf8("\u20ac 112,625"));
     EXPECT_TRUE(messages.shown.empty()) << messages.last().toStdString();
     ASSERT_EQ(printer.printed.size(), 1u);
-    const QStringList texts = printer.printed[0].pages.pages.front().allTexts();
+    const QStringList texts = kvtest::allTexts(printer.printed[0].pages.pages.front());
     EXPECT_TRUE(texts.contains(QStringLiteral("Inventario merce - Tipologia: Tutti gli articoli in magazzino.")));
     EXPECT_TRUE(texts.contains(QStringLiteral("--------------------------")));
     EXPECT_TRUE(texts.contains(QString::fromUtf8("VALORE TOTALE: \u20ac 112,625")));

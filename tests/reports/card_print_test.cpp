@@ -70,13 +70,13 @@ TEST_F(CardPrintTest, EmptyCardPrintsNoDesignText) {
     QVector<CardRow> r(24);
     r[22] = {QStringLiteral("Da ricontattare:"), QStringLiteral("No")};
     const Page p = CardPrint::report(QStringLiteral("SCHEDA AUTOMEZZO"), r).layout().pages.first();
-    EXPECT_EQ(p.allTexts(),
+    EXPECT_EQ(kvtest::allTexts(p),
               QStringList({QStringLiteral("SCHEDA AUTOMEZZO"), QStringLiteral("Da ricontattare:"), QStringLiteral("No"),
                            QStringLiteral("Stampa eseguita in data 12/12/2026 alle ore 10:30:00")}));
     // Fewer rows than 24: the rest print empty.
     const Page few =
         CardPrint::report(QStringLiteral("T"), {{QStringLiteral("Uno:"), QStringLiteral("1")}}).layout().pages.first();
-    EXPECT_EQ(few.allTexts().size(), 4);
+    EXPECT_EQ(kvtest::allTexts(few).size(), 4);
 }
 
 TEST_F(CardPrintTest, ALongValuePrintsWholeInItsRowInASmallerSize) {

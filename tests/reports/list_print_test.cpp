@@ -94,8 +94,8 @@ TEST_F(ListPrintTest, EmptyListPrintsTitleAndFooterOnly) {
     const PageModel m = ListPrint::pages(QStringLiteral("Riepilogo clienti da ricontattare"), {}).value();
     ASSERT_EQ(m.pages.size(), 1);
     const Page& p = m.pages.first();
-    EXPECT_EQ(p.allTexts(), QStringList({QStringLiteral("Riepilogo clienti da ricontattare"),
-                                         QStringLiteral("Stampa eseguita in data 12/12/2026")}));
+    EXPECT_EQ(kvtest::allTexts(p), QStringList({QStringLiteral("Riepilogo clienti da ricontattare"),
+                                                QStringLiteral("Stampa eseguita in data 12/12/2026")}));
     // Title band 8 mm, an empty data band of 10 units, then the footer.
     const PageRect* footer = nullptr;
     ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtPagina"), &footer));

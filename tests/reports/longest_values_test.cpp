@@ -773,7 +773,7 @@ TEST_P(AgreedAmountsTest, TheBoxKeepsItsCaptionsAndValuesTogether) {
         }
         QVector<const Page*> withBox;
         for (const Page& p : pm.pages)
-            if (p.findRect(QStringLiteral("boxImporti"))) withBox << &p;
+            if (kvtest::findRect(p, QStringLiteral("boxImporti"))) withBox << &p;
         ASSERT_EQ(withBox.size(), 1) << "the pages that print the box";
         const Page& page = *withBox.first();
         const PageRect* printed = nullptr;

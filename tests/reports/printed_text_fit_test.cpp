@@ -137,7 +137,7 @@ void expectEveryLineFits(const PageModel& pm) {
 // lines read as its text.
 QString pagesText(const PageModel& pm) {
     QStringList all;
-    for (const Page& p : pm.pages) all << p.allTexts();
+    for (const Page& p : pm.pages) all << kvtest::allTexts(p);
     return all.join(QLatin1Char(' ')).simplified();
 }
 
@@ -301,7 +301,7 @@ protected:
         const QString model = pagesText(pm);
         QStringList lines;
         for (const Page& p : pm.pages)
-            for (const QString& line : p.allTexts())
+            for (const QString& line : kvtest::allTexts(p))
                 if (!line.trimmed().isEmpty()) lines << line.simplified();
         for (const QString& value : whole)
             EXPECT_TRUE(model.contains(value.simplified())) << value.toStdString() << "\n" << model.toStdString();

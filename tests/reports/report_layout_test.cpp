@@ -75,10 +75,10 @@ TEST_F(ReportLayoutTest, ObjectsSitInsideTheMarginsAtTheirPositions) {
         expectRect(caption->rect, 13, 72 + 10 * (n - 1), 52, 6);
         EXPECT_EQ(p.text(name), QStringLiteral("Campo %1").arg(n));
     }
-    EXPECT_EQ(p.findText(QStringLiteral("titCampo04")), nullptr);
+    EXPECT_EQ(kvtest::findText(p, QStringLiteral("titCampo04")), nullptr);
 
     // An empty text object prints nothing, not even an empty line.
-    EXPECT_EQ(p.findText(QStringLiteral("txtValore")), nullptr);
+    EXPECT_EQ(kvtest::findText(p, QStringLiteral("txtValore")), nullptr);
 }
 
 TEST_F(ReportLayoutTest, TextIsPrintedLiterallyAndDateOnlyWhereFlagged) {
@@ -128,7 +128,7 @@ TEST_F(ReportLayoutTest, PicturesKeepTheirProportions) {
         EXPECT_EQ(drawn->image.size(), c.image);
     }
     // Without a picture nothing is drawn.
-    EXPECT_EQ(card.layout().pages.first().findImage(QStringLiteral("imgLogo")), nullptr);
+    EXPECT_EQ(kvtest::findImage(card.layout().pages.first(), QStringLiteral("imgLogo")), nullptr);
 }
 
 TEST_F(ReportLayoutTest, LongTextShrinksToItsBoxOrWrapsNeverCut) {
@@ -376,7 +376,7 @@ TEST_F(BandLayoutTest, DataRowsFlowOverPagesWithHeaderAndFooterOnEach) {
         EXPECT_EQ(p.text(QStringLiteral("txtPiede")), QStringLiteral("Pagina stampata il 12/12/2026"));
         ASSERT_TRUE(kvtest::onPage(p, QStringLiteral("txtPiede"), &footer));
         EXPECT_NEAR(footer->clip.top(), 190, 1e-6);
-        EXPECT_NE(p.findLine(QStringLiteral("linBordo")), nullptr);
+        EXPECT_NE(kvtest::findLine(p, QStringLiteral("linBordo")), nullptr);
         EXPECT_EQ(p.text(QStringLiteral("txtTitolo")).isEmpty(), k != 0);
         EXPECT_EQ(p.text(QStringLiteral("txtChiusura")).isEmpty(), k != 2);
         const QStringList quant = p.text(QStringLiteral("txtQuant")).split(QLatin1Char('\n'));
@@ -550,7 +550,7 @@ protected:
     }
     // How much the box of `name` grew on the page.
     static double growth(const Page& p, const char* name, double drawn) {
-        const PageText* t = p.findText(QLatin1String(name));
+        const PageText* t = kvtest::findText(p, QLatin1String(name));
         return t ? t->clip.height() - drawn : 0;
     }
     Report page;
@@ -944,7 +944,9 @@ protected:
     static QVector<int> pagesOf(const PageModel& m, const char* name) {
         QVector<int> out;
         for (int k = 0; k < m.pages.size(); ++k)
-            if (m.pages.at(k).findText(QLatin1String(name)) || m.pages.at(k).findLine(QLatin1String(name))) out << k;
+            if (kvtest::findText(m.pages.at(k), QLatin1String(name)) ||
+                kvtest::findLine(m.pages.at(k), QLatin1String(name)))
+                out << k;
         return out;
     }
 };
@@ -1027,8 +1029,8 @@ TEST_F(ContinuedPagesTest, ColumnCaptionsHeadEveryPageThatContinuesTheirRows) {
     const PageModel after = r.layout();
     ASSERT_EQ(after.pages.size(), 2);
     EXPECT_EQ(after.pages.at(1).text(QStringLiteral("txtDopo")), QStringLiteral("Dopo le righe"));
-    EXPECT_EQ(after.pages.at(1).findText(QStringLiteral("titArticolo")), nullptr);
-    EXPECT_EQ(after.pages.at(1).findRect(QStringLiteral("barTitoli")), nullptr);
+    EXPECT_EQ(kvtest::findText(after.pages.at(1), QStringLiteral("titArticolo")), nullptr);
+    EXPECT_EQ(kvtest::findRect(after.pages.at(1), QStringLiteral("barTitoli")), nullptr);
 }
 
 TEST_F(ContinuedPagesTest, TheContinuationBandOpensEveryLaterPageWithTheTextsItRepeats) {
@@ -1052,8 +1054,8 @@ TEST_F(ContinuedPagesTest, TheContinuationBandOpensEveryLaterPageWithTheTextsItR
     const PageModel m = r.layout();
     ASSERT_EQ(m.pages.size(), 2);
     const Page &first = m.pages.at(0), &second = m.pages.at(1);
-    EXPECT_EQ(first.findText(QStringLiteral("txtSeguitoNumero")), nullptr);
-    EXPECT_EQ(first.findText(QStringLiteral("txtSeguitoPagina")), nullptr);
+    EXPECT_EQ(kvtest::findText(first, QStringLiteral("txtSeguitoNumero")), nullptr);
+    EXPECT_EQ(kvtest::findText(first, QStringLiteral("txtSeguitoPagina")), nullptr);
     // The number with its caption, as the first page prints it, and the page's own number.
     EXPECT_EQ(second.text(QStringLiteral("txtSeguitoNumero")), QStringLiteral("Scheda n. 27"));
     EXPECT_EQ(second.text(QStringLiteral("txtSeguitoPagina")), QStringLiteral("2/2"));
@@ -1070,7 +1072,7 @@ TEST_F(ContinuedPagesTest, TheContinuationBandOpensEveryLaterPageWithTheTextsItR
     r.setText(QStringLiteral("txtMemo"), lines(3));
     const PageModel one = r.layout();
     ASSERT_EQ(one.pages.size(), 1);
-    EXPECT_EQ(one.pages.at(0).findText(QStringLiteral("txtSeguitoNumero")), nullptr);
+    EXPECT_EQ(kvtest::findText(one.pages.at(0), QStringLiteral("txtSeguitoNumero")), nullptr);
 }
 
 TEST_F(ContinuedPagesTest, APageTextForSeveralPagesStandsOnlyInADocumentOfSeveralPages) {
@@ -1089,7 +1091,7 @@ TEST_F(ContinuedPagesTest, APageTextForSeveralPagesStandsOnlyInADocumentOfSevera
     r.setText(QStringLiteral("txtMemo"), lines(47));
     const PageModel one = r.layout();
     ASSERT_EQ(one.pages.size(), 1);
-    EXPECT_EQ(one.pages.at(0).findText(QStringLiteral("txtPagina")), nullptr);
+    EXPECT_EQ(kvtest::findText(one.pages.at(0), QStringLiteral("txtPagina")), nullptr);
     EXPECT_EQ(one.pages.at(0).text(QStringLiteral("txtMemo")), lines(47));
 
     // One more: every page numbered, the first included, the memo above the footer.

@@ -19,6 +19,7 @@
 #include "shortdocs/breve_form.h"
 #include "shortdocs/breve_report_texts.h"
 #include "shortdocs/stampa_pb.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -210,13 +211,13 @@ TEST_P(StampaBreveTest, PrintAndPreviewShowTheFormOnOnePage) {
         EXPECT_EQ(p.text(QStringLiteral("txtTotFattura")), QStringLiteral("999,99"));
         EXPECT_EQ(p.text(ddt() ? QStringLiteral("txtPorto") : QStringLiteral("txtTarga")),
                   ddt() ? QStringLiteral("Porto:  Franco") : QStringLiteral("Targa:  Franco"));
-        EXPECT_NE(p.findImage(QStringLiteral("imgLogo")), nullptr);
+        EXPECT_NE(kvtest::findImage(p, QStringLiteral("imgLogo")), nullptr);
         // Row NN stands 5 mm below row NN-1.
-        ASSERT_NE(p.findText(QStringLiteral("txtDesc03")), nullptr);
-        ASSERT_NE(p.findText(QStringLiteral("txtDesc01")), nullptr);
-        EXPECT_NEAR(
-            p.findText(QStringLiteral("txtDesc03"))->clip.top() - p.findText(QStringLiteral("txtDesc01"))->clip.top(),
-            10.0, 1e-6);
+        ASSERT_NE(kvtest::findText(p, QStringLiteral("txtDesc03")), nullptr);
+        ASSERT_NE(kvtest::findText(p, QStringLiteral("txtDesc01")), nullptr);
+        EXPECT_NEAR(kvtest::findText(p, QStringLiteral("txtDesc03"))->clip.top() -
+                        kvtest::findText(p, QStringLiteral("txtDesc01"))->clip.top(),
+                    10.0, 1e-6);
         if (ddt()) {
             EXPECT_EQ(p.text(QStringLiteral("titFirmaVettore")), QStringLiteral("FIRMA VETTORE O CONDUCENTE:"));
             EXPECT_EQ(p.text(QStringLiteral("titFirmaCliente")), QStringLiteral("FIRMA DI CHI RITIRA LA MERCE:"));
@@ -231,8 +232,8 @@ TEST_P(StampaBreveTest, PrintAndPreviewShowTheFormOnOnePage) {
             paper.text(QStringLiteral("titPrivacy")).startsWith(QStringLiteral("I dati personali del Cliente")));
         EXPECT_TRUE(screen.text(QStringLiteral("titPrivacy")).startsWith(QStringLiteral("I dati del Cliente")));
     } else {
-        EXPECT_NEAR(paper.findText(QStringLiteral("txtDitta"))->clip.width(), 79.8, 1e-6);
-        EXPECT_NEAR(screen.findText(QStringLiteral("txtDitta"))->clip.width(), 77.0, 1e-6);
+        EXPECT_NEAR(kvtest::findText(paper, QStringLiteral("txtDitta"))->clip.width(), 79.8, 1e-6);
+        EXPECT_NEAR(kvtest::findText(screen, QStringLiteral("txtDitta"))->clip.width(), 77.0, 1e-6);
         EXPECT_TRUE(screen.text(QStringLiteral("titPrivacy")).startsWith(QStringLiteral("I dati personali del")));
     }
 }
@@ -272,7 +273,7 @@ TEST_P(StampaBreveTest, ALongNumberPrintsWholeInEveryCopy) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
             return l.simplified().contains(QStringLiteral("n. W"));
         })) << lines.join(QStringLiteral(" | ")).toStdString();
-        const PageText* t = page.findText(QStringLiteral("txtNumFatt"));
+        const PageText* t = kvtest::findText(page, QStringLiteral("txtNumFatt"));
         ASSERT_NE(t, nullptr);
         EXPECT_TRUE(prefix().startsWith(t->text.trimmed())) << t->text.toStdString();
         EXPECT_DOUBLE_EQ(t->font.pointSize, 9);
@@ -342,7 +343,7 @@ TEST_P(StampaBreveTest, TheLogoIsTheWorkshopsOrTheBuiltInOne) {
         press(f->cmdStampa);
         EXPECT_TRUE(messages.shown.empty());
         ASSERT_EQ(printer.printed.size(), 1u);
-        const PageImage* logo = printer.printed[0].pages.pages[0].findImage(QStringLiteral("imgLogo"));
+        const PageImage* logo = kvtest::findImage(printer.printed[0].pages.pages[0], QStringLiteral("imgLogo"));
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(logo->image.size(), c.size);
         Forms::clear();

@@ -33,6 +33,7 @@
 #include "shortdocs/breve_form.h"
 #include "support/test_support.h"
 #include "ui/amount_field.h"
+#include "ui/text_rules.h"
 #include "ui/field_helpers.h"
 #include "ui/forms.h"
 #include "workcards/importamagazzinodoc.h"
@@ -254,7 +255,8 @@ TEST_P(AmountCaptionsTest, EveryAmountFieldsWarningNamesItByItsCaption) {
     QStringList wrong;     // the warnings that name a field otherwise, each once
     QStringList notShown;  // the fields named otherwise than the window shows them
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
-        if (!isAmountField(e) || e->window() != window.get()) continue;
+        // The amount fields: those whose text is kept whole.
+        if (!keepsTextWhole(e) || e->window() != window.get()) continue;
         SCOPED_TRACE(e->objectName().toStdString());
         ++fields;
         const QString before = e->text();

@@ -483,9 +483,10 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         QTest::keyClicks(control, QStringLiteral("234"));
         EXPECT_EQ(edit->text(), QString(f.capacity - 1, QLatin1Char('1')) + QLatin1Char('2'));
         // A longer text that the program writes is cut to the field at once; an
-        // amount is kept whole for the save to refuse.
+        // amount (a field whose text is kept whole) is kept whole for the save to
+        // refuse.
         edit->setText(QString(f.capacity + 5, QLatin1Char('1')));
-        EXPECT_EQ(edit->text().size(), isAmountField(edit) ? f.capacity + 5 : f.capacity);
+        EXPECT_EQ(edit->text().size(), keepsTextWhole(edit) ? f.capacity + 5 : f.capacity);
         edit->clear();
     }
     if (c.textFields)
@@ -546,8 +547,9 @@ TEST_P(CardFormsTest, ALongTextTheProgramWritesShowsItsStart) {
         QWidget* control = namedControl(form, QStringLiteral("txt") + f.name);
         auto* combo = qobject_cast<QComboBox*>(control);
         QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
-        // Amounts and quantities load numbers; a list-only drop-down takes its items.
-        if (!edit || isAmountField(edit) || edit->isReadOnly() || f.capacity < 12) continue;
+        // Amounts and quantities (the fields whose text is kept whole) load
+        // numbers; a list-only drop-down takes its items.
+        if (!edit || keepsTextWhole(edit) || edit->isReadOnly() || f.capacity < 12) continue;
         QString text = words.repeated(f.capacity / words.size() + 1).left(f.capacity);
         text = trimBlanks(text);
         record.set(f.name, text);

@@ -486,7 +486,10 @@ TEST_F(EntryRulesTest, ASignedTextIsReadOnlyAsTheProgramWroteIt) {
         EXPECT_EQ(messages.texts(), refused);
         // A negative amount the program writes next (a record loaded) is read as it is.
         field->setText(QStringLiteral("-9,00"));
-        EXPECT_EQ(amountFieldState(field).status, AmountCheck::Ok);
+        messages.clear();
+        EXPECT_TRUE(amountFieldsReady(form.get()));
+        EXPECT_EQ(messages.texts(), QStringList());
+        EXPECT_EQ(field->text(), QStringLiteral("-9,00"));
     }
 
     // Without its sign the number typed is taken; a change undone gives the

@@ -206,7 +206,7 @@ int walkedLimit(const QLineEdit* e) {
 // A character that typing puts into the field as it is: a digit first in a
 // field of a number, a date or a code, a capital letter first in the others.
 QChar walkedFill(QLineEdit* e) {
-    const bool number = holdsCode(e) || keepsTextWhole(e) || isNumberEntry(e) || isAmountField(e);
+    const bool number = holdsCode(e) || keepsTextWhole(e) || isNumberEntry(e);
     const QString candidates = number ? QStringLiteral("8W") : QStringLiteral("W8");
     for (const QChar c : candidates) {
         e->clear();

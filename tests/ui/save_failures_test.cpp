@@ -15,7 +15,6 @@
 #include <tuple>
 
 #include "app/cambiapassword.h"
-#include "app/crypt.h"
 #include "common/ini_file.h"
 #include "common/save_file.h"
 #include "dialogs/aliquoteiva.h"
@@ -184,7 +183,7 @@ std::vector<SaveSite> saveSites() {
          },
          [](const QString& path) {
              ASSERT_TRUE(IniFile(path).writeString(QStringLiteral("Accesso"), QStringLiteral("Valore"),
-                                                   CriptaPassword(QStringLiteral("VECCHIA"))));
+                                                   QStringLiteral("595A470C4B94A6")));  // "VECCHIA" scrambled
          }},
     };
 }

@@ -9,6 +9,7 @@
 #include "dialogs/logo_image.h"
 #include "lavoro_cards_support.h"
 #include "ui/reports/report_output.h"
+#include "support/page_lookup.h"
 #include "support/print_recorder.h"
 #include "workcards/anteprimalav.h"
 #include "workcards/crea_pdf_lav.h"
@@ -91,9 +92,9 @@ TEST_F(LavoroPrintTest, ThePrintCarriesTheCardAsOnScreenWithTheDefaultLogo) {
     };
     for (const auto& e : expected) EXPECT_EQ(p.text(QLatin1String(e.first)), QString::fromUtf8(e.second)) << e.first;
     // The lines are not on this print.
-    EXPECT_FALSE(p.allTexts().contains(QStringLiteral("Pastiglie freno anteriori")));
+    EXPECT_FALSE(kvtest::allTexts(p).contains(QStringLiteral("Pastiglie freno anteriori")));
     // Without "Logo.bmp" the built-in logo is drawn in the logo box.
-    const PageImage* logo = p.findImage(QStringLiteral("imgLogo"));
+    const PageImage* logo = kvtest::findImage(p, QStringLiteral("imgLogo"));
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->image, defaultLogo());
     EXPECT_EQ(logo->box, QRectF(11, 11, 79, 39));
@@ -122,7 +123,7 @@ TEST_F(LavoroPrintTest, ThePdfHoldsTheCardAndTheWorkshopLogo) {
         // The page model is kept: findImage() points into it.
         const PageModel laid = d->pages();
         ASSERT_FALSE(laid.pages.isEmpty());
-        const PageImage* logo = laid.pages.first().findImage(QStringLiteral("imgLogo"));
+        const PageImage* logo = kvtest::findImage(laid.pages.first(), QStringLiteral("imgLogo"));
         EXPECT_TRUE(logo && logo->image.size() == mine.size() && logo->image.pixelColor(5, 5) == QColor(200, 30, 30));
         // No: the file is written and the dialog stays open.
         messages.answers = {false};
@@ -181,8 +182,8 @@ TEST_F(LavoroPrintTest, ThePreviewShowsTheCardWithItsNumberNotBold) {
     EXPECT_FALSE(form->panDettagli->isVisible());
     ASSERT_EQ(printer.previewed.size(), 1u);
     const Page& p = printer.previewed[0].pages.pages.value(0);
-    ASSERT_NE(p.findText(QStringLiteral("txtNumScheda")), nullptr);
-    EXPECT_FALSE(p.findText(QStringLiteral("txtNumScheda"))->font.bold);
+    ASSERT_NE(kvtest::findText(p, QStringLiteral("txtNumScheda")), nullptr);
+    EXPECT_FALSE(kvtest::findText(p, QStringLiteral("txtNumScheda"))->font.bold);
     EXPECT_EQ(p.text(QStringLiteral("txtCliente")), QStringLiteral("Cognome e nome:  Rossi Mario"));
     EXPECT_TRUE(printer.printed.empty());
 }
@@ -208,19 +209,19 @@ TEST_F(LavoroPrintTest, TheDetailedPrintHasTheTwentyLinesInPlace) {
         EXPECT_EQ(p.text(QLatin1String(c)), QString()) << c;
     EXPECT_EQ(p.text(QStringLiteral("txtCodice03")), QStringLiteral("OL-5W30"));
     EXPECT_EQ(p.text(QStringLiteral("txtPercSconto03")), QStringLiteral("10,00"));
-    const PageText* row1 = p.findText(QStringLiteral("txtDescrizione01"));
-    const PageText* row3 = p.findText(QStringLiteral("txtDescrizione03"));
+    const PageText* row1 = kvtest::findText(p, QStringLiteral("txtDescrizione01"));
+    const PageText* row3 = kvtest::findText(p, QStringLiteral("txtDescrizione03"));
     ASSERT_TRUE(row1 && row3);
     EXPECT_NEAR(row1->clip.top(), 10 + 117.4, 1e-6);
     EXPECT_NEAR(row3->clip.top(), 10 + 127, 1e-6);
-    EXPECT_EQ(p.findText(QStringLiteral("txtPrezzo01"))->align, Qt::AlignRight);
+    EXPECT_EQ(kvtest::findText(p, QStringLiteral("txtPrezzo01"))->align, Qt::AlignRight);
     // The dates of acceptance and return are in the vehicle box; time, place,
     // mechanic, free texts, state and return flag are not printed.
     EXPECT_EQ(p.text(QStringLiteral("txtDataAccetta")), QStringLiteral("Data accettazione:  04/03/2026"));
     for (const char* gone : {"txtOraAccetta", "txtMeccanico", "txtLavori", "txtStato", "txtRiconsegnato"})
-        EXPECT_EQ(p.findText(QLatin1String(gone)), nullptr) << gone;
-    EXPECT_FALSE(p.allTexts().join(QLatin1Char('\n')).contains(QStringLiteral("Gino")));
-    EXPECT_NE(p.findImage(QStringLiteral("imgLogo")), nullptr);
+        EXPECT_EQ(kvtest::findText(p, QLatin1String(gone)), nullptr) << gone;
+    EXPECT_FALSE(kvtest::allTexts(p).join(QLatin1Char('\n')).contains(QStringLiteral("Gino")));
+    EXPECT_NE(kvtest::findImage(p, QStringLiteral("imgLogo")), nullptr);
 
     // The same page as a PDF file: the line texts are there.
     const QString path = file(QStringLiteral("dettaglio.pdf"));

@@ -169,12 +169,10 @@ public:
     // for each; visit returns false to stop. Returns false on a read failure.
     bool scan(const std::function<bool(qint64 k, const char* data)>& visit, qint64 first = 1);
 
+    // The system's reason (errno) of the last failure of an open, a write or an
+    // append is the save's reason of the file's path (lastSaveError), which a
+    // successful one clears.
     QString errorString() const { return error_; }
-    // The system's reason (errno) of the last failure of a write of the file or
-    // of its journal, or 0 when the failure had none. A failed open, write or
-    // append also leaves it as the save's reason of the file's path
-    // (lastSaveError), which a successful one clears.
-    int errorNumber() const { return errorNumber_; }
 
     // The journal beside an archive: "<archive>.jrn".
     static QString journalPathOf(const QString& path);
@@ -224,6 +222,8 @@ private:
     // The archive's handle, -1 when it is not open.
     int fd_ = -1;
     mutable QString error_;
+    // The system's reason (errno) of the last failure of a write of the file or
+    // of its journal, or 0 when the failure had none (see errorString).
     int errorNumber_ = 0;
     // A record was written through the handle since it was opened, and the
     // listener was told of one whose save the system did not confirm.

@@ -200,14 +200,6 @@ std::string commandsInline(const std::vector<Command>& commands) {
     return text;
 }
 
-std::vector<std::string> commandsOf(const Way& way) {
-    std::vector<std::string> commands;
-    for (const Command& command : way.commands) commands.push_back(commandText(command));
-    for (const Way& part : way.goesOn)
-        for (const std::string& command : commandsOf(part)) commands.push_back(command);
-    return commands;
-}
-
 Advice operator+(const std::string& words, Advice advice) {
     if (advice.ways.empty())
         advice.end = words + advice.end;

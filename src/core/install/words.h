@@ -121,10 +121,6 @@ Advice oneWay(std::string words, const Lines& lines, std::string then = "") {
     return oneWay(std::move(words), std::vector<Command>(lines.begin(), lines.end()), std::move(then));
 }
 
-// Every command of the way `way`, its parts' with it, in the order they are
-// typed, as printed.
-std::vector<std::string> commandsOf(const Way& way);
-
 // Words, and an advice, one after the other: the words go before the first
 // way's (or before the end, where there is none); after the last way's
 // commands, into the end. Two advices one after the other are one: the

@@ -69,13 +69,6 @@ struct Page {
     // The lines of the object `name` (case-insensitive), joined by '\n' (the parts of
     // one line joined as they stand); empty when absent.
     QString text(const QString& name) const;
-    // The first line of the object `name`, or nullptr.
-    const PageText* findText(const QString& name) const;
-    const PageImage* findImage(const QString& name) const;
-    const PageRect* findRect(const QString& name) const;
-    const PageLine* findLine(const QString& name) const;
-    // Every line of text on the page (each part of a line in two sizes apart), as laid out.
-    QStringList allTexts() const;
 };
 
 struct PageModel {
