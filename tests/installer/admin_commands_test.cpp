@@ -25,6 +25,7 @@
 #include "install/sys.h"
 #include "install/words.h"
 #include "install_support.h"
+#include "support/test_files.h"
 
 namespace kvinstall {
 namespace {
@@ -164,20 +165,7 @@ std::vector<std::string> ownLines(const std::string& text) {
 
 // Runs `line` as the user nobody types it, with /bin/sh: true when it ended
 // with status 0.
-bool typedByNobody(const std::string& line) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-            ::setresuid(kNobody, kNobody, kNobody) != 0 || ::chdir("/") != 0)
-            ::_exit(97);
-        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool typedByNobody(const std::string& line) { return kvtest::typedAs(kNobody, QString::fromStdString(line)); }
 
 class AdminCommandsTest : public ::testing::Test {
 protected:

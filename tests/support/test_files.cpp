@@ -53,6 +53,11 @@ QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make) {
     int ends[2];
     if (::pipe(ends) != 0) return "no pipe";
     const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return "no child";
+    }
     if (pid == 0) {
         ::close(ends[0]);
         if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
@@ -74,6 +79,7 @@ QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make) {
 bool typedAs(uid_t user, const QString& line) {
     const QByteArray command = line.toUtf8();
     const pid_t pid = ::fork();
+    if (pid < 0) return false;
     if (pid == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0 ||
             ::chdir("/") != 0)
