@@ -17,6 +17,7 @@
 #include "dialogs/guida.h"
 #include "ui/artwork.h"
 #include "ui/centred_panel.h"
+#include "ui/escape_button.h"
 #include "ui/link_label.h"
 #include "ui/messages.h"
 #include "ui/picture_button.h"
@@ -191,6 +192,8 @@ TfrmMenuFattureXML::TfrmMenuFattureXML(QWidget* parent)
     imgStatistiche->installEventFilter(this);
     connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuFattureXML::imgGuidaClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmMenuFattureXML::imgEsciClick);
+    // Escape leaves the menu as its "Esci" does.
+    escapePresses(this, imgEsci);
 }
 
 bool TfrmMenuFattureXML::eventFilter(QObject* watched, QEvent* e) {

@@ -14,6 +14,7 @@
 #include "shortdocs/breve_form.h"
 #include "ui/artwork.h"
 #include "ui/centred_panel.h"
+#include "ui/escape_button.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/picture_button.h"
@@ -116,6 +117,8 @@ TfrmMenuPreventivi::TfrmMenuPreventivi(QWidget* parent)
     connect(btnDDTBrevi, &QPushButton::clicked, this, &TfrmMenuPreventivi::btnDDTBreviClick);
     connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuPreventivi::imgGuidaClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmMenuPreventivi::imgEsciClick);
+    // Escape leaves the menu as its "Esci" does.
+    escapePresses(this, imgEsci);
 }
 
 void TfrmMenuPreventivi::btnPreventiviClick() { choose("preventivi"); }

@@ -23,6 +23,8 @@
 #include "install/fd.h"
 #include "install/folder_check.h"
 #include "install/folder_entries.h"
+#include "install/sys.h"
+#include "install/words.h"
 #include "ui/alert_sound.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
@@ -71,6 +73,17 @@ QString refusedFolderText(const QString& home, const QString& build, const QStri
         .arg(from, home, run, fromBytes(check.refusal));
 }
 
+// What is said of the build folder when it could not be read (`error`, 0 when
+// it could) to tell whether an earlier version saved archives in it: the
+// failure and its cause, never "none there".
+QString unlistedText(int error) {
+    if (!error) return QString();
+    return QString::fromUtf8(
+               "\n\r\n\rQuesta cartella non si pu\u00f2 leggere: non \u00e8 possibile sapere se contiene archivi "
+               "salvati da una versione precedente, da conservare prima di cancellarla.\nCausa: %1.")
+        .arg(fromBytes(install::causeOf(error)));
+}
+
 }  // namespace
 
 QString workshopFolder() {
@@ -81,9 +94,11 @@ QString workshopFolder() {
 
 bool isBuildFolder(const QString& dir) { return QFileInfo::exists(dir + QStringLiteral("/CMakeCache.txt")); }
 
-bool holdsArchives(const QString& dir) {
-    const install::Fd folder(::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder && install::holdsArchives(folder.get()).yes;
+install::Answer holdsArchives(const QString& dir) {
+    const install::Fd folder(
+        install::sys::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return install::Answer{false, errno};
+    return install::holdsArchives(folder.get());
 }
 
 QString runCommandOf(const QString& build) {
@@ -97,7 +112,8 @@ QString buildFolderText(const QString& dir) {
     const bool made = QFileInfo(home).isDir();
     // A program folder without archives or settings (an administrator's empty
     // folder) is new to the run command too: it copies the earlier archives in.
-    const bool used = made && holdsArchives(home);
+    const install::Answer inHome = made ? holdsArchives(home) : install::Answer{};
+    const bool used = inHome.yes;
     // The run command of the source folder the build folder belongs to.
     const QString script = QDir::cleanPath(build + QStringLiteral("/../scripts/run.sh"));
     const QString run = runCommandOf(build);
@@ -115,15 +131,22 @@ QString buildFolderText(const QString& dir) {
         QFile::decodeName(QByteArray::fromStdString(install::sourceOfBuild(QFile::encodeName(build).toStdString())));
     if (source.isEmpty() && QFileInfo::exists(script)) source = QDir::cleanPath(build + QStringLiteral("/.."));
     const QString refused = refusedFolderText(home, build, source, run, named);
+    const install::Answer inBuild = holdsArchives(build);
     if (!refused.isEmpty()) {
         text += refused;
-        if (holdsArchives(build))
+        if (inBuild.yes)
             text += QString::fromUtf8(
                 "\n\r\n\rGli archivi salvati in questa cartella da una versione precedente vengono copiati "
                 "dal comando di avvio nella cartella del programma indicata, quando \u00e8 nuova.");
-        return text;
+        return text + unlistedText(inBuild.error);
     }
-    if (used)
+    if (inHome.error)
+        text += QString::fromUtf8(
+                    "\n\r\n\rLa cartella del programma dell'officina%1,\n%2\nnon si pu\u00f2 leggere: non \u00e8 "
+                    "possibile sapere se contiene gi\u00e0 archivi o impostazioni.\nCausa: %3.\n\r\n\rPer mettervi "
+                    "il programma e avviarlo, usare il comando\n%4")
+                    .arg(named, home, fromBytes(install::causeOf(inHome.error)), run);
+    else if (used)
         text += QString::fromUtf8(
                     "\n\r\n\rGli archivi e le impostazioni dell'officina sono nella cartella del "
                     "programma%1:\n%2\n\r\n\rPer aggiornare il programma in quella cartella e "
@@ -140,7 +163,7 @@ QString buildFolderText(const QString& dir) {
                     "\n\r\n\rLa cartella del programma dell'officina%1,\n%2\nnon esiste ancora: la "
                     "crea il comando\n%3\nche vi mette il programma e lo avvia.")
                     .arg(named, home, run);
-    if (holdsArchives(build))
+    if (inBuild.yes)
         text += used ? QString::fromUtf8(
                            "\n\r\n\rIn questa cartella ci sono archivi salvati da una versione "
                            "precedente: non sono quelli della cartella del programma e il comando di "
@@ -154,7 +177,7 @@ QString buildFolderText(const QString& dir) {
                              "\n\r\n\rGli archivi salvati in questa cartella da una versione "
                              "precedente vengono copiati nella cartella del programma quando il comando "
                              "di avvio la crea.");
-    return text;
+    return text + unlistedText(inBuild.error);
 }
 
 bool startIn(const QString& dir, std::unique_ptr<ProgramLock>& lock) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/program_lock.h"
+#include "install/folder_entries.h"
 
 namespace kv {
 
@@ -20,8 +21,9 @@ bool isBuildFolder(const QString& dir);
 // use leaves (those the run command copies into a new program folder, and
 // whose absence makes an existing program folder new to it), by the
 // installer's own list and rule (install/folder_entries.h: holdsArchives).
-// False where the folder cannot be read.
-bool holdsArchives(const QString& dir);
+// Yes, no, or the system's error where the folder cannot be opened or listed:
+// a folder that cannot be read is never taken for one that holds none.
+install::Answer holdsArchives(const QString& dir);
 
 // The run command that puts the program built in the build folder `build` into
 // the program folder and starts it there: scripts/run.sh of the source folder
@@ -29,7 +31,8 @@ bool holdsArchives(const QString& dir);
 QString runCommandOf(const QString& build);
 
 // What the program started from the build folder `dir` says: that it does not
-// run there, and where the workshop's program folder is; or, for a folder the
+// run there, and where the workshop's program folder is (a folder that cannot be
+// read to tell whether it holds archives is named so, with the cause); or, for a folder the
 // run command refuses (one in the source or build folder, none named at all, one
 // it cannot make or use, or that another user owns or could change), why it
 // refuses it, as its check before the build does, in the same words.

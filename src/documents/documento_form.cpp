@@ -447,7 +447,7 @@ void TfrmDocumento::cmdNuovoClick() {
         return;
     }
     // Checked before the form is cleared, so that a refusal leaves it as it was.
-    const DocumentNumber number = nextDocumentNumber(start, stored, twin_->plural);
+    const DocumentNumber number = nextDocumentNumber(start, stored, QStringLiteral("dei ") + twin_->plural);
     if (!number.ok) {
         Messages::warning(number.message, this);
         return;

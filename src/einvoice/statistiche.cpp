@@ -17,6 +17,7 @@
 #include "ui/artwork.h"
 #include "ui/centred_panel.h"
 #include "ui/chart_painter.h"
+#include "ui/escape_button.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/input_box.h"
@@ -189,6 +190,9 @@ TfrmStatistiche::TfrmStatistiche(QWidget* parent) : SectionForm(parent) {
     connect(btnStampa, &QPushButton::clicked, this, &TfrmStatistiche::btnStampaClick);
     connect(btnEsci, &QPushButton::clicked, this, &TfrmStatistiche::btnEsciClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmStatistiche::btnEsciClick);
+    // Escape leaves the window as its "Esci" does, on either of its pages
+    // (the picture of the first and the button of the chart close alike).
+    escapePresses(this, btnEsci);
     connect(imgGuida, &PictureButton::clicked, this, &TfrmStatistiche::imgGuidaClick);
     connect(cmdGuida, &PictureButton::clicked, this, &TfrmStatistiche::imgGuidaClick);
 }

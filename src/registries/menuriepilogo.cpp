@@ -10,6 +10,7 @@
 
 #include "dialogs/guida.h"
 #include "registries/riepilogo.h"
+#include "ui/escape_button.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/modal.h"
@@ -80,6 +81,8 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(QWidget* parent) : SectionForm(parent) {
     for (QPushButton* b : {btnVisualizza, imgEsci, imgGuida}) enterClicks(b);
     connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepilogo::btnVisualizzaClick);
     connect(imgEsci, &QPushButton::clicked, this, &TfrmMenuRiepilogo::imgEsciClick);
+    // Escape leaves the window as its "Esci" does, wherever the focus is.
+    escapePresses(this, imgEsci);
     connect(imgGuida, &QPushButton::clicked, this, &TfrmMenuRiepilogo::imgGuidaClick);
 }
 

@@ -10,6 +10,7 @@
 #include "common/record_file.h"
 #include "common/record_scan.h"
 #include "common/save_file.h"
+#include "common/undone_save.h"
 
 namespace kv {
 namespace {
@@ -65,6 +66,13 @@ bool showBox(Messages::Kind kind, const QString& text, QWidget* parent) {
 const bool kUnconfirmedSavesTold = [] {
     setUnconfirmedSaveListener(
         [](const QString& path) { Messages::notice(unconfirmedSaveText(path), QApplication::activeWindow()); });
+    return true;
+}();
+// So is a save that did not end and was taken back when its archive was next
+// opened: the user learns which record is without the change typed.
+const bool kUndoneSavesTold = [] {
+    setUndoneSaveListener(
+        [](const UndoneSave& save) { Messages::notice(undoneSaveText(save), QApplication::activeWindow()); });
     return true;
 }();
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/period_check.h"
 #include "common/record_layout.h"
 #include "common/text.h"
+#include "ui/escape_button.h"
 #include "ui/find_in_list.h"
 #include "ui/list_only_combo.h"
 #include "ui/field_helpers.h"
@@ -127,6 +128,8 @@ void PeriodForm::addPeriod(QWidget* parent, QVBoxLayout* root) {
     buttons->addWidget(btnVisualizza);
     root->addLayout(buttons);
     connect(btnEsci, &QPushButton::clicked, this, &QWidget::close);
+    // Escape leaves the window as its "Esci" does, wherever the focus is.
+    escapePresses(this, btnEsci);
 
     lblDataInizio = new QLabel(parent);
     lblDataInizio->setObjectName(QStringLiteral("lblDataInizio"));

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "dialogs/allegacartella.h"
 #include "dialogs/codfisc.h"
+#include "dialogs/document_number.h"
 #include "dialogs/guida.h"
 #include "dialogs/numerazionedoc.h"
 #include "dialogs/settings_files.h"
@@ -247,14 +248,19 @@ void TfrmLavoro::cmdNuovoClick() {
     lblInizio->setText(start);
     Archive archive(archivePath(), lavoroLayout());
     const qint64 stored = archive.count();
-    QString number;
     // Checked before the card is cleared, so that a failure leaves the form as it was.
-    if (stored < 0 || !nextCardNumber(start, stored, &number)) {
+    if (stored < 0) {
         Messages::error(archiveErrorText(archive.path()), this);
         return;
     }
+    // A start value that is no whole number is named, as the documents name theirs.
+    const DocumentNumber number = nextDocumentNumber(start, stored, QStringLiteral("delle schede di lavoro"));
+    if (!number.ok) {
+        Messages::warning(number.message, this);
+        return;
+    }
     PulisciScheda();
-    txtNumScheda->setText(number);
+    txtNumScheda->setText(number.text);
     txtData->setText(dateText(Clock::today()));
     txtVeicolo->setFocus();
 }

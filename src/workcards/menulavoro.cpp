@@ -14,6 +14,7 @@
 #include "dialogs/guida.h"
 #include "ui/artwork.h"
 #include "ui/centred_panel.h"
+#include "ui/escape_button.h"
 #include "ui/field_helpers.h"
 #include "ui/find_in_list.h"
 #include "ui/forms.h"
@@ -160,6 +161,8 @@ TfrmMenuLavoro::TfrmMenuLavoro(QWidget* parent) : SectionForm(parent) {
     connect(btnApriLavoro, &QPushButton::clicked, this, &TfrmMenuLavoro::btnApriLavoroClick);
     connect(btnApriRiepLavoro, &QPushButton::clicked, this, &TfrmMenuLavoro::btnApriRiepLavoroClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmMenuLavoro::imgEsciClick);
+    // Escape leaves the menu as its "Esci" does.
+    escapePresses(this, imgEsci);
     connect(imgGuida, &PictureButton::clicked, this, &TfrmMenuLavoro::imgGuidaClick);
 }
 

@@ -19,6 +19,7 @@
 #include "app/password.h"
 #include "app/startup.h"
 #include "common/program_folder.h"
+#include "install/sys.h"
 #include "support/permission_bits.h"
 #include "support/test_files.h"
 #include "support/test_support.h"
@@ -279,6 +280,74 @@ TEST_F(StartupFolderTest, TheBuildFolderIsNoProgramFolder) {
                                     : QStringLiteral("vengono copiati nella cartella del programma"));
         for (const QString& s : said) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("versione precedente")), c.earlierArchives) << text.toStdString();
+    }
+}
+
+// A folder that cannot be opened or listed is never taken for one that holds
+// no archives: the program folder that cannot be read is not called new, nor
+// the build folder one without an earlier version's archives. The failure is
+// named, with its cause.
+TEST_F(StartupFolderTest, AFolderThatCannotBeReadIsNamedWithItsCause) {
+    const QString top = QDir(dir.path()).canonicalPath();
+    const QString source = top + QStringLiteral("/sorgenti");
+    const QString build = source + QStringLiteral("/build");
+    const QString workshop = top + QStringLiteral("/officina");
+    made(QStringLiteral("sorgenti/build"));
+    made(QStringLiteral("sorgenti/scripts"));
+    made(QStringLiteral("officina"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(source + QStringLiteral("/scripts/run.sh"), "#!/bin/sh\n"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(build + QStringLiteral("/CMakeCache.txt"), "# CMake\n"));
+    ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(workshop + QStringLiteral("/Kavelto.ini"), "[Kavelto]\n"));
+    qputenv("HOME", top.toUtf8());
+    qputenv("KAVELTO_HOME", workshop.toUtf8());
+    const QString run = source + QStringLiteral("/scripts/run.sh");
+    const QString homeUnread =
+        QString::fromUtf8(
+            "La cartella del programma dell'officina (indicata dalla variabile KAVELTO_HOME),\n%1\nnon si pu\u00f2 "
+            "leggere: non \u00e8 possibile sapere se contiene gi\u00e0 archivi o impostazioni.\nCausa: %2.\n\r\n\r"
+            "Per mettervi il programma e avviarlo, usare il comando\n%3")
+            .arg(workshop);
+    const QString buildUnread = QString::fromUtf8(
+        "\n\r\n\rQuesta cartella non si pu\u00f2 leggere: non \u00e8 possibile sapere se contiene archivi salvati da "
+        "una versione precedente, da conservare prima di cancellarla.\nCausa: %1.");
+    const char* const denied = "permesso negato: l'utente non pu\u00f2 scrivere o leggere una cartella o un file";
+    const char* const disk = "errore di lettura o scrittura del disco";
+    const struct {
+        const char* what;
+        QString folder;    // the folder whose look fails
+        const char* call;  // "open": its opening; "readdir": its listing
+        int error;
+        QString said;
+    } cases[] = {
+        {"the program folder cannot be opened", workshop, "open", EACCES,
+         homeUnread.arg(QString::fromUtf8(denied), run)},
+        {"the program folder cannot be listed", workshop, "readdir", EIO, homeUnread.arg(QString::fromUtf8(disk), run)},
+        {"the build folder cannot be opened", build, "open", EACCES, buildUnread.arg(QString::fromUtf8(denied))},
+        {"the build folder cannot be listed", build, "readdir", EIO, buildUnread.arg(QString::fromUtf8(disk))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        install::sys::Faults plan;
+        const QByteArray folder = QFile::encodeName(c.folder);
+        bool opened = false;
+        // The call fails once the look at this folder begins: its opening, or
+        // the first listing after it.
+        install::sys::beforeCall = [&](const char* call, const char* name) {
+            if (!opened && std::strcmp(call, "open") == 0 && folder == name) {
+                opened = true;
+                if (std::strcmp(c.call, "open") == 0) plan.failAt = plan.calls + 1;
+            } else if (opened && plan.failAt == 0 && std::strcmp(call, c.call) == 0) {
+                plan.failAt = plan.calls + 1;
+            }
+        };
+        plan.error = c.error;
+        install::sys::faults = &plan;
+        const QString text = buildFolderText(build);
+        install::sys::faults = nullptr;
+        install::sys::beforeCall = nullptr;
+        EXPECT_FALSE(plan.failed.empty()) << "the look at the folder was not made";
+        EXPECT_TRUE(text.contains(c.said)) << c.said.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8("non contiene ancora archivi"))) << text.toStdString();
     }
 }
 

@@ -62,6 +62,7 @@ struct LockCase {
     bool leftTemporary = false;  // a copy of the owner's ended while making its lock file
     RootCopy rootCopy = RootCopy::None;
     bool heldByAnotherUser = false;  // a process of a third user holds the lock file under flock()
+    bool holderStopped = false;      // and that process is stopped (Ctrl+Z, a signal)
     // Other names of the lock left behind ("@" stands for the folder, "%" for
     // the number of a process of root's that lives)
     std::vector<const char*> otherNames = {};
@@ -101,8 +102,9 @@ struct LockCase {
         rootCopy = copy;
         return *this;
     }
-    LockCase& heldByAProcessOfAnotherUser() {
+    LockCase& heldByAProcessOfAnotherUser(bool stopped = false) {
         heldByAnotherUser = true;
+        holderStopped = stopped;
         return *this;
     }
     LockCase& alsoNamed(std::vector<const char*> names) {
@@ -303,6 +305,8 @@ protected:
             pid_t& holder;
             int& release;
             ~Release() {
+                // A stopped holder reads its end only once resumed.
+                if (holder > 0) ::kill(holder, SIGCONT);
                 if (release >= 0) ::close(release);
                 int status = 0;
                 if (holder > 0) ::waitpid(holder, &status, 0);
@@ -314,6 +318,12 @@ protected:
             ASSERT_EQ(::chmod(lockName.constData(), 0644), 0);
             if (asRoot) ASSERT_EQ(::chown(lockName.constData(), user, group), 0);
             ASSERT_NO_FATAL_FAILURE(holdAsThirdUser(lockName, &holder, &release));
+            if (c.holderStopped) {
+                ASSERT_EQ(::kill(holder, SIGSTOP), 0);
+                int status = 0;
+                ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+                ASSERT_TRUE(WIFSTOPPED(status));
+            }
         }
         // The lock left behind, then the folder's permissions: a folder the
         // user cannot write is closed once the lock is in it.
@@ -622,17 +632,32 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
 // A lock file that a process of another user (neither the workshop's user nor
 // root) holds under flock(): an earlier version made it readable by everyone,
 // and that process opened it. It is no copy of the program: it is named, with
-// its user and number, and the command that ends it. Making another user's
+// its user and number, and the command that ends it (a stopped one is resumed
+// after the signal, which reaches it only then). Making another user's
 // process needs root: as another user the case cannot be tried.
 TEST_F(LockedStartTest, ALockHeldByAnotherUsersProcessNamesIt) {
     if (!asRoot) GTEST_SKIP() << "not run as root: no process of a third user can be made to hold the lock";
     runCases(
         {LockCase{"a process of another user holds the lock", LockOwner::User}.heldByAProcessOfAnotherUser().isRefused(
-            LockAfter::Kept, {kNoStart, "Il file\n@/Kavelto.lock\nche impedisce",
-                              "\u00e8 tenuto aperto dal processo % dell'utente \"#\", che non \u00e8 una copia del "
-                              "programma di questo utente n\u00e9 dell'amministratore (root):\n  ",
-                              "Chiedere all'utente \"#\" di chiudere quel programma, oppure terminarlo come "
-                              "amministratore con il comando\n  sudo kill %\npoi avviare di nuovo il programma."})});
+             LockAfter::Kept, {kNoStart, "Il file\n@/Kavelto.lock\nche impedisce",
+                               "\u00e8 tenuto aperto dal processo % dell'utente \"#\", che non \u00e8 una copia del "
+                               "programma di questo utente n\u00e9 dell'amministratore (root):\n  ",
+                               "Chiedere all'utente \"#\" di chiudere quel programma, oppure terminarlo come "
+                               "amministratore con il comando\n  sudo kill %\npoi avviare di nuovo il programma."}),
+         // Stopped, it would never end by kill's signal alone: the command
+         // resumes it after the signal, as the folder's lock's does.
+         LockCase{"a stopped process of another user holds the lock", LockOwner::User}
+             .heldByAProcessOfAnotherUser(true)
+             .isRefused(LockAfter::Kept,
+                        {kNoStart,
+                         "\u00e8 tenuto aperto dal processo % dell'utente \"#\", che non \u00e8 una copia del "
+                         "programma di questo utente n\u00e9 dell'amministratore (root):\n  ",
+                         "Il processo % \u00e8 fermo: \u00e8 stato sospeso (Ctrl+Z nel suo terminale, o un segnale) e "
+                         "non finir\u00e0 da solo; il segnale che lo termina gli arriva solo quando riprende, per "
+                         "questo il comando lo fa anche riprendere.\n",
+                         "Chiedere all'utente \"#\" di riprendere e chiudere quel programma, oppure terminarlo come "
+                         "amministratore con il comando\n  sudo kill -TERM %; sudo kill -CONT %\npoi avviare di nuovo "
+                         "il programma."})});
 }
 
 // A full disk and a read-only disk: the lock left behind goes where it can, and

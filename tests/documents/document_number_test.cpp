@@ -61,10 +61,13 @@ TEST(DocumentNumber, TheWarningNamesTheValueAndTheDocumentsWhenGiven) {
     const QString tail = QString::fromUtf8(
         "\") non \u00e8 valido: deve essere un numero intero da 0 a 2147483647.\n\r\n\rCorreggerlo con il "
         "pulsante di impostazione della numerazione.");
-    EXPECT_EQ(nextDocumentNumber(QStringLiteral(" 12a "), 3, QStringLiteral("preventivi")).message,
+    EXPECT_EQ(nextDocumentNumber(QStringLiteral(" 12a "), 3, QStringLiteral("dei preventivi")).message,
               QStringLiteral("Attenzione: il numero iniziale della numerazione dei preventivi (\"12a") + tail);
-    EXPECT_EQ(nextDocumentNumber(QStringLiteral("x"), 0, QStringLiteral("DDT")).message,
+    EXPECT_EQ(nextDocumentNumber(QStringLiteral("x"), 0, QStringLiteral("dei DDT")).message,
               QStringLiteral("Attenzione: il numero iniziale della numerazione dei DDT (\"x") + tail);
+    EXPECT_EQ(
+        nextDocumentNumber(QStringLiteral("dieci"), 7, QStringLiteral("delle schede di lavoro")).message,
+        QStringLiteral("Attenzione: il numero iniziale della numerazione delle schede di lavoro (\"dieci") + tail);
     // The 30-line forms name no documents; never the archive message.
     EXPECT_EQ(nextDocumentNumber(QStringLiteral("-3"), 4).message,
               QStringLiteral("Attenzione: il numero iniziale della numerazione (\"-3") + tail);

@@ -47,7 +47,9 @@ TEST(ArchiveNames, TheProgramAndTheInstallerCountTheSameNames) {
         else
             ASSERT_NO_FATAL_FAILURE(writeText(dir + "/" + row.name, "bytes"));
         ASSERT_NO_FATAL_FAILURE(writeText(dir + "/kavelto", "program"));
-        EXPECT_EQ(kv::holdsArchives(QFile::decodeName(dir.c_str())), row.archive) << "the program";
+        const kv::install::Answer seen = kv::holdsArchives(QFile::decodeName(dir.c_str()));
+        EXPECT_EQ(seen.error, 0);
+        EXPECT_EQ(seen.yes, row.archive) << "the program";
         const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         const kv::install::Answer held = kv::install::holdsArchives(fd);

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "app/cambiapassword.h"
+#include "app/menufatturexml.h"
+#include "app/menupreventivi.h"
 #include "app/password.h"
 #include "dialogs/aliquoteiva.h"
 #include "dialogs/allegacartella.h"
@@ -45,6 +47,7 @@
 #include "einvoice/menuriepcosti.h"
 #include "einvoice/riepcosti.h"
 #include "einvoice/sospese.h"
+#include "einvoice/statistiche.h"
 #include "einvoice/stampafat.h"
 #include "einvoice/trovafatturexml.h"
 #include "registries/datipneumatici.h"
@@ -55,6 +58,7 @@
 #include "registries/expfornitori.h"
 #include "registries/expmagazzino.h"
 #include "registries/giacenza.h"
+#include "registries/menuriepilogo.h"
 #include "registries/ricontatta.h"
 #include "registries/ricontattafor.h"
 #include "registries/riepilogo.h"
@@ -86,6 +90,7 @@
 #include "workcards/importamagazzinodoc.h"
 #include "workcards/lavoro.h"
 #include "workcards/lavoro_record.h"
+#include "workcards/menulavoro.h"
 #include "workcards/menurieplavoro.h"
 #include "workcards/rieplavoro.h"
 #include "workcards/stampadet.h"
@@ -107,6 +112,7 @@ enum class After {
     Rejected,     // a dialog: hidden, its result "rejected"
     Quits,        // the login window: the program is asked to end
     BackToLogin,  // the password change: hidden, the login window shown again
+    Closed,       // a full-screen window of a section: hidden (its close shows the main menu)
 };
 
 struct Case {
@@ -222,6 +228,14 @@ const Case kCases[] = {
     // The windows of the login, which are no dialogs.
     {"Password", made<TfrmPassword>(), "cmdEsci", After::Quits},
     {"CambiaPassword", made<TfrmCambiaPassword>(), "cmdEsci", After::BackToLogin},
+    // The full-screen windows of the sections that hold no card: their "Esci".
+    {"MenuRiepCosti", made<TfrmMenuRiepCosti>(), "btnEsci", After::Closed},
+    {"MenuRiepLavoro", made<TfrmMenuRiepLavoro>(), "btnEsci", After::Closed},
+    {"MenuRiepilogo", made<TfrmMenuRiepilogo>(), "imgEsci", After::Closed},
+    {"Statistiche", made<TfrmStatistiche>(), "imgEsci", After::Closed},
+    {"MenuLavoro", made<TfrmMenuLavoro>(), "imgEsci", After::Closed},
+    {"MenuPreventivi", made<TfrmMenuPreventivi>(), "imgEsci", After::Closed},
+    {"MenuFattureXML", made<TfrmMenuFattureXML>(), "imgEsci", After::Closed},
 };
 
 // How a closing left things: the window, what it said and opened, and the
@@ -326,6 +340,8 @@ TEST_P(EscapeClosesTest, EscapeAnywhereClosesAsTheCloseButtonDoes) {
         break;
     case escape_closes::After::BackToLogin:
         EXPECT_EQ(byButton.windows, QStringList{QStringLiteral("frmPassword")});
+        break;
+    case escape_closes::After::Closed:
         break;
     }
     window.reset();

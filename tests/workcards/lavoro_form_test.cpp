@@ -219,16 +219,30 @@ TEST_F(LavoroTest, NewCardNumberFromTheStartValue) {
     EXPECT_EQ(card->lblInizio->text(), QStringLiteral("100"));
     EXPECT_TRUE(messages.shown.empty());
 
-    // A start value that is not a whole number leaves the card on screen as it was.
-    ASSERT_TRUE(ini.writeString(QStringLiteral("Numerazione Schede Lavoro"), QStringLiteral("Inizio"),
-                                QStringLiteral("dieci")));
+    // A start value that is not a whole number the numbering keeps is named, as
+    // the documents name theirs, never taken for the archive; the card stays on
+    // screen as it was.
+    const struct {
+        const char* stored;
+        const char* named;
+    } refused[] = {{"dieci", "dieci"}, {" 12,5 ", "12,5"}, {"-3", "-3"}, {"2147483648", "2147483648"}};
     card->txtMarca->setText(QStringLiteral("Fiat"));
-    QTest::mouseClick(card->cmdNuovo, Qt::LeftButton);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Error);
-    EXPECT_EQ(messages.shown[0].text, archiveErrorText(file(QStringLiteral("2026.lav"))));
-    EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("107"));
-    EXPECT_EQ(card->txtMarca->text(), QStringLiteral("Fiat"));
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.stored);
+        messages.clear();
+        ASSERT_TRUE(ini.writeString(QStringLiteral("Numerazione Schede Lavoro"), QStringLiteral("Inizio"),
+                                    QString::fromUtf8(r.stored)));
+        QTest::mouseClick(card->cmdNuovo, Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].kind, Messages::Kind::Warning);
+        EXPECT_EQ(messages.shown[0].text,
+                  QString::fromUtf8("Attenzione: il numero iniziale della numerazione delle schede di lavoro (\"%1\") "
+                                    "non \u00e8 valido: deve essere un numero intero da 0 a 2147483647.\n\r\n\r"
+                                    "Correggerlo con il pulsante di impostazione della numerazione.")
+                      .arg(QString::fromUtf8(r.named)));
+        EXPECT_EQ(card->txtNumScheda->text(), QStringLiteral("107"));
+        EXPECT_EQ(card->txtMarca->text(), QStringLiteral("Fiat"));
+    }
 }
 
 // An archive whose size cannot be read gives no number: counting it as empty would

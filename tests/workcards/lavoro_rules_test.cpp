@@ -24,25 +24,6 @@ TEST(WorkCardImport, QuantityKeepsFourDecimalsInItsShortestForm) {
     EXPECT_EQ(out, QStringLiteral("untouched"));
 }
 
-TEST(WorkCardNumbering, StartValuePlusStoredCards) {
-    struct Case {
-        const char* start;
-        qint64 stored;
-        bool ok;
-        const char* number;
-    };
-    const Case cases[] = {
-        {"", 0, true, "1"},  {"", 4, true, "5"},    {" 1 ", 4, true, "5"},  {"100", 7, true, "107"},
-        {"0", 0, true, "0"}, {"abc", 3, false, ""}, {"12,5", 3, false, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.start);
-        QString out;
-        EXPECT_EQ(nextCardNumber(QString::fromUtf8(c.start), c.stored, &out), c.ok);
-        if (c.ok) EXPECT_EQ(out, QString::fromUtf8(c.number));
-    }
-}
-
 TEST(WorkCardHelp, NineParagraphsSeparatedByAnEmptyLine) {
     const QString text = lavoroHelpText();
     EXPECT_EQ(text.split(QStringLiteral("\r\n\r\n")).size(), 9);

@@ -3,6 +3,7 @@ list(APPEND KAVELTO_CORE_SOURCES
   ${KAVELTO_DIR}/fixed_field.cpp
   ${KAVELTO_DIR}/record_layout.cpp
   ${KAVELTO_DIR}/record_file.cpp
+  ${KAVELTO_DIR}/undone_save.cpp
   ${KAVELTO_DIR}/archive.cpp
   ${KAVELTO_DIR}/ini_file.cpp
   ${KAVELTO_DIR}/save_file.cpp

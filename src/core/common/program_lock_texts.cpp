@@ -258,37 +258,50 @@ QString heldByOthersText(const QString& path, const std::vector<install::LockHol
                                                      "archivi")
                                                      .arg(path);
     QString users;
-    std::vector<install::Word> kill = {plain("kill")};
+    std::vector<pid_t> pids;
+    // A stopped process ends only once resumed: the command resumes it after
+    // its signal, as the folder's lock does for its holders.
+    std::vector<pid_t> stopped;
     for (const install::LockHolder& h : holders) {
         const QString user = QString::fromStdString(install::userName(h.uid));
         if (!users.split(QStringLiteral(", ")).contains(user))
             users += (users.isEmpty() ? QString() : QStringLiteral(", ")) + user;
-        kill.push_back(install::Word::plain(std::to_string(h.pid)));
+        pids.push_back(h.pid);
+        if (h.stopped) stopped.push_back(h.pid);
     }
     if (several) {
         text += QString::fromUtf8(
             " \u00e8 tenuto aperto dai processi seguenti, che non sono copie del programma di questo utente n\u00e9 "
             "dell'amministratore (root):\n");
         for (const install::LockHolder& h : holders)
-            text += QString::fromUtf8("  processo %1 dell'utente \"%2\": %3\n")
+            text += QString::fromUtf8("  processo %1 dell'utente \"%2\"%3: %4\n")
                         .arg(QString::number(h.pid), QString::fromStdString(install::userName(h.uid)),
-                             QString::fromStdString(h.command));
+                             h.stopped ? QString::fromUtf8(" (fermo)") : QString(), QString::fromStdString(h.command));
     } else {
         text += QString::fromUtf8(
                     " \u00e8 tenuto aperto dal processo %1 dell'utente \"%2\", che non \u00e8 una copia del "
                     "programma di questo utente n\u00e9 dell'amministratore (root):\n  %3\n")
                     .arg(QString::number(holders[0].pid), users, QString::fromStdString(holders[0].command));
     }
+    if (!stopped.empty()) {
+        const QString said = QString::fromStdString(install::stoppedText(stopped));
+        text += said.left(1).toUpper() + said.mid(1) + QStringLiteral(".\n");
+    }
     const QString those = several ? QString::fromUtf8("quei programmi") : QString::fromUtf8("quel programma");
     const QString end = several ? QString::fromUtf8("terminarli") : QString::fromUtf8("terminarlo");
+    const QString close = stopped.empty() ? QString::fromUtf8("chiudere") : QString::fromUtf8("riprendere e chiudere");
     const QString then = QString::fromUtf8("poi avviare di nuovo il programma.");
-    if (::geteuid() == 0)
-        return text + advised(QString::fromUtf8("\r\n\rChiudere %1, oppure %2").arg(those, end),
-                              install::ownCommand(kill), then);
-    return text + advised(QString::fromUtf8("\r\n\rChiedere all'utente \"%1\" di chiudere %2, oppure %3 come "
+    const bool admin = ::geteuid() != 0;
+    const install::Command command = install::endCommand(admin, pids, stopped);
+    if (!admin)
+        return text +
+               advised(
+                   QString::fromUtf8("\r\n\r%1 %2, oppure %3").arg(close.left(1).toUpper() + close.mid(1), those, end),
+                   command, then);
+    return text + advised(QString::fromUtf8("\r\n\rChiedere all'utente \"%1\" di %2 %3, oppure %4 come "
                                             "amministratore")
-                              .arg(users, those, end),
-                          install::adminCommand(kill), then);
+                              .arg(users, close, those, end),
+                          command, then);
 }
 
 QString unreadableLockText(const QString& path, uid_t owner, const struct ::stat* st, const QString& aside) {

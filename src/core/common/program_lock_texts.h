@@ -33,7 +33,8 @@ QString flockUnansweredText(const QString& path, int error);
 //   name (`error`);
 QString holdersUnknownText(const QString& path, int error);
 // - a file that processes of other users hold under flock(), named with the
-//   command that ends them;
+//   command that ends them (those that are stopped resumed after its signal,
+//   which reaches them only then, and said to be stopped);
 QString heldByOthersText(const QString& path, const std::vector<install::LockHolder>& holders);
 // - on a disk where no flock() tells whether a copy holds it: an empty or
 //   damaged file (`content`);

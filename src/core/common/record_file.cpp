@@ -2,6 +2,7 @@
 
 #include "common/disk_sync.h"
 #include "common/save_file.h"
+#include "common/undone_save.h"
 
 #include <QDir>
 #include <QFile>
@@ -600,6 +601,13 @@ bool RecordFile::recoverJournal(int fd) {
             error_ = QStringLiteral("journal roll back: ") + why;
             return false;
         }
+        if (!removeJournal()) return false;
+        // The user is told which record's save was taken back: the change typed
+        // is not in the archive, whatever the save said before it was cut off.
+        // A write of the earlier format was done again, not taken back.
+        if (!entry.replay)
+            tellUndoneSave(UndoneSave{path_, entry.position / recordSize_ + 1, entry.position >= entry.oldSize});
+        return true;
     }
     return removeJournal();
 }

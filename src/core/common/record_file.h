@@ -61,7 +61,7 @@ struct RecordFileCalls {
 // for a write that was cut off (a kill, a power cut) or could not be taken back:
 // the file gets its old bytes and size back from it, so it is always as it was
 // before a write that did not end in success, and a record is never left half old
-// and half new. No byte of the file is ever written while its journal is not on
+// and half new; the undone-save listener is told which record (undone_save.h). No byte of the file is ever written while its journal is not on
 // the disk: a write whose journal was removed but whose removal the system did
 // not confirm is done (the file holds the new record, on the disk), and the
 // unconfirmed-save listener is told, since a power cut could still bring the

@@ -6,7 +6,7 @@
 
 namespace kv {
 
-DocumentNumber nextDocumentNumber(const QString& start, qint64 stored, const QString& plural) {
+DocumentNumber nextDocumentNumber(const QString& start, qint64 stored, const QString& documents) {
     DocumentNumber out;
     QString s = trimmed(start);
     if (s.isEmpty()) s = QStringLiteral("1");
@@ -17,8 +17,8 @@ DocumentNumber nextDocumentNumber(const QString& start, qint64 stored, const QSt
     const qint64 first = whole ? digits.toLongLong() : -1;
     whole = whole && first <= NumerazioneDoc::maxInizio();
     if (!whole) {
-        const QString numbering =
-            plural.isEmpty() ? QStringLiteral("della numerazione") : QStringLiteral("della numerazione dei ") + plural;
+        const QString numbering = documents.isEmpty() ? QStringLiteral("della numerazione")
+                                                      : QStringLiteral("della numerazione ") + documents;
         out.message = QString::fromUtf8(
                           "Attenzione: il numero iniziale %1 (\"%2\") non \u00e8 valido: deve essere un numero "
                           "intero da 0 a %3.\n\r\n\rCorreggerlo con il pulsante di impostazione della numerazione.")

@@ -1,6 +1,6 @@
 #pragma once
-// The number of a new estimate or transport document, of either form (the
-// 50-line documents and the 30-line ones number alike).
+// The number of a new estimate, transport document or work card (the 50-line
+// documents, the 30-line ones and the work cards number alike).
 #include <QString>
 
 namespace kv {
@@ -12,13 +12,14 @@ namespace kv {
 // dialog keeps (NumerazioneDoc::maxInizio(); leading zeros allowed) is reported
 // as such, naming the value: it is never the archive message. `stored` is the
 // archive's record count; an archive that cannot be counted is the caller's
-// archive failure. `plural` names the documents in the warning ("preventivi"),
-// or is empty where the form's numbering needs no name.
+// archive failure. `documents` names the documents in the warning, with their
+// article ("dei preventivi", "delle schede di lavoro"), or is empty where the
+// form's numbering needs no name.
 struct DocumentNumber {
     bool ok = false;
     QString text;     // "112" when ok
     QString message;  // the warning when not ok
 };
-DocumentNumber nextDocumentNumber(const QString& start, qint64 stored, const QString& plural = QString());
+DocumentNumber nextDocumentNumber(const QString& start, qint64 stored, const QString& documents = QString());
 
 }  // namespace kv

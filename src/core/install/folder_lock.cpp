@@ -320,10 +320,12 @@ bool ours(const LockHolder& h) {
     return h.install && (h.uid == me || h.uid == 0) && (h.euid == me || h.euid == 0);
 }
 
-// What the stopped processes `stopped` (" 12 34") are said to be, and why a
-// kill alone does not end them.
-std::string stoppedText(const std::string& stopped) {
-    if (stopped.find(' ', 1) == std::string::npos)
+}  // namespace
+
+std::string stoppedText(const std::vector<pid_t>& pids) {
+    std::string stopped;
+    for (pid_t pid : pids) stopped += " " + std::to_string(pid);
+    if (pids.size() == 1)
         return "il processo" + stopped +
                " è fermo: è stato sospeso (Ctrl+Z nel suo terminale, o un segnale) e non finirà da solo; il segnale "
                "che lo termina gli arriva solo quando riprende, per questo il comando lo fa anche riprendere";
@@ -331,6 +333,8 @@ std::string stoppedText(const std::string& stopped) {
            " sono fermi: sono stati sospesi (Ctrl+Z nel loro terminale, o un segnale) e non finiranno da soli; il "
            "segnale che li termina arriva loro solo quando riprendono, per questo il comando li fa anche riprendere";
 }
+
+namespace {
 
 // The program that holds a traced process in its stop, as a message names it,
 // `it` being the pronoun of what it holds ("lo", "la"): "un programma che lo
@@ -378,12 +382,14 @@ Command killCommand(bool admin, const std::string& signal, const std::vector<pid
     return Command(admin, std::move(words));
 }
 
-// The command that ends the processes `pids`: those of them that are stopped
-// (`stopped`) are resumed after the signal, which reaches them only then.
+}  // namespace
+
 Command endCommand(bool admin, const std::vector<pid_t>& pids, const std::vector<pid_t>& stopped) {
     if (stopped.empty()) return killCommand(admin, "", pids);
     return killCommand(admin, "-TERM", pids, "-CONT", stopped);
 }
+
+namespace {
 
 // `words`, then `commands` on lines of their own, then `then`: an advice of one
 // way, as adviceText prints it.
@@ -438,7 +444,6 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
     bool foreign = false;
     std::vector<pid_t> pids;
     std::vector<pid_t> stopped;
-    std::string stoppedList;
     std::vector<const LockHolder*> traced;
     for (const LockHolder* h : others) {
         std::string state;
@@ -456,13 +461,10 @@ std::string refusedFor(const LockHolders& holders, const std::string& path, cons
             text += "  " + h->command + "\n";
         foreign = foreign || h->uid != me;
         pids.push_back(h->pid);
-        if (h->stopped) {
-            stopped.push_back(h->pid);
-            stoppedList += " " + std::to_string(h->pid);
-        }
+        if (h->stopped) stopped.push_back(h->pid);
         if (h->traced) traced.push_back(h);
     }
-    if (!stopped.empty()) text += "Kavelto: " + stoppedText(stoppedList) + ".\n";
+    if (!stopped.empty()) text += "Kavelto: " + stoppedText(stopped) + ".\n";
     if (!traced.empty()) text += "Kavelto: " + tracedText(traced) + ".\n";
     const bool admin = foreign && me != 0;
     std::string words;

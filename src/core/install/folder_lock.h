@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "install/words.h"
+
 // The lock that keeps two installs out of one program folder: the system's
 // flock() on the folder that holds it, taken on the descriptor the folder check
 // opened. Any user who can read a folder can take its lock too, and keep it:
@@ -63,6 +65,18 @@ enum class LockOutcome { Held, Refused };
 // of root holds it, says so once and waits, judging the holder again every
 // second; anything else is refused at once, with what to do, in `refusal`.
 LockOutcome holdFolderLock(int fd, const std::string& path, const LockTalk& talk, std::string* refusal);
+
+// What the stopped processes `pids` (stopped: Ctrl+Z, a signal) are said to
+// be, and why a kill alone does not end them: "il processo 12 è fermo: ...",
+// with the command (endCommand) that resumes them after its signal.
+std::string stoppedText(const std::vector<pid_t>& pids);
+
+// The command that ends the processes `pids`, an administrator's with `admin`:
+// those of them that are stopped (`stopped`) are resumed after the signal,
+// which reaches them only then ("kill -TERM 12 34; kill -CONT 34"); with none
+// stopped, kill's own signal ("kill 12 34"). The folder's lock and the
+// program folder's lock end their holders by it alike.
+Command endCommand(bool admin, const std::vector<pid_t>& pids, const std::vector<pid_t>& stopped);
 
 // Test seam: called before each new look at the holders while waiting (the
 // tests release the holder from here, or count the looks).

@@ -23,16 +23,6 @@ bool leaveImportQuantity(const QString& text, QString* out) {
     return true;
 }
 
-bool nextCardNumber(const QString& start, qint64 stored, QString* out) {
-    QString s = trimBlanks(start);
-    if (s.isEmpty()) s = QStringLiteral("1");
-    bool ok = false;
-    const qint64 first = s.toLongLong(&ok);
-    if (!ok || first > (qint64(1) << 53) || first < -(qint64(1) << 53)) return false;
-    *out = QString::number(first + stored);
-    return true;
-}
-
 QString lavoroHelpTitle() { return QStringLiteral("Emissione Schede di Lavoro."); }
 
 QString lavoroHelpText() { return helpPageText(QStringLiteral("workcards/lavoro")); }

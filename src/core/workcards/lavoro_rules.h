@@ -11,10 +11,6 @@ namespace kv {
 // need an exponent; `out` is then untouched.
 bool leaveImportQuantity(const QString& text, QString* out);
 
-// The number of a new card: the start value (blank = 1) plus the cards stored.
-// False when the start value is not a whole number.
-bool nextCardNumber(const QString& start, qint64 stored, QString* out);
-
 // The help page of the work cards.
 QString lavoroHelpTitle();
 QString lavoroHelpText();
