@@ -156,11 +156,11 @@ TfrmDocumento::TfrmDocumento(DocumentoKind kind, QWidget* parent)
                 .hint(importHint),
             F::lineEdit(txtPrezzoUni, "PrezzoUni", QStringLiteral("Prezzo unitario:")).maxWidth(110),
             F::lineEdit(txtPercSconto, "PercSconto", QStringLiteral("% Sc.")).maxWidth(70),
-            // The results, the rate and the code are never typed: no typing limit.
-            F::lineEdit(txtImponibile, "Imponibile", QStringLiteral("Imponibile:")).maxWidth(110).noTypingLimit(),
-            F::lineCombo(txtPercIva, "PercIva", QStringLiteral("% IVA:")).maxWidth(80).noTypingLimit(),
-            F::lineEdit(txtEsenz, "Esenz", QStringLiteral("Esenz.")).maxWidth(60).noTypingLimit(),
-            F::lineEdit(txtPrezzoTot, "PrezzoTot", QStringLiteral("Prezzo totale:")).maxWidth(110).noTypingLimit(),
+            // The results, the rate and the code are never typed.
+            F::lineEdit(txtImponibile, "Imponibile", QStringLiteral("Imponibile:")).maxWidth(110),
+            F::lineCombo(txtPercIva, "PercIva", QStringLiteral("% IVA:")).maxWidth(80),
+            F::lineEdit(txtEsenz, "Esenz", QStringLiteral("Esenz.")).maxWidth(60),
+            F::lineEdit(txtPrezzoTot, "PrezzoTot", QStringLiteral("Prezzo totale:")).maxWidth(110),
         },
         /*onDemand=*/true,
         /*enterAlongLines=*/false};

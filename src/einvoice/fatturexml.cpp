@@ -434,18 +434,18 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         F::edit(txtNomeDitta, "NomeDitta", "Nome:").in(kS1),
         F::edit(txtIdCodiceDitta, "IdCodiceDitta", "Partita IVA:").in(kS1),
         F::edit(txtCodFiscDitta, "CodFiscDitta", "Codice fiscale:").in(kS1),
-        F::edit(txtRegimeFiscaleDitta, "RegimeFiscaleDitta", "Regime Fiscale:").in(kS1).noTypingLimit(),
+        F::edit(txtRegimeFiscaleDitta, "RegimeFiscaleDitta", "Regime Fiscale:").in(kS1),
         F::edit(txtIndirizzoDitta, "IndirizzoDitta", "Indirizzo sede e numero civico:").in(kS1),
         F::edit(txtComuneDitta, "ComuneDitta", "Comune:").in(kS1),
         F::edit(txtCapDitta, "CapDitta", "CAP:").in(kS1),
-        F::edit(txtProvDitta, "ProvDitta", "Provincia:").in(kS1).noTypingLimit(),
+        F::edit(txtProvDitta, "ProvDitta", "Provincia:").in(kS1),
         F::edit(txtTelefonoDitta, "TelefonoDitta", "Telefono:").in(kS1),
         F::edit(txtEmailDitta, "EmailDitta", "Email:").in(kS1),
-        F::edit(txtUfficioDitta, "UfficioDitta", "Ufficio REA:").in(kS1).noTypingLimit(),
+        F::edit(txtUfficioDitta, "UfficioDitta", "Ufficio REA:").in(kS1),
         F::edit(txtNumeroREADitta, "NumeroREADitta", "Numero REA:").in(kS1),
         F::edit(txtCapitaleSociale, "CapitaleSociale", "Capitale sociale:").in(kS1).amount(2),
-        F::edit(txtSocioUnico, "SocioUnico", "Socio unico:").in(kS1).noTypingLimit(),
-        F::edit(txtStatoLiquidazioneDitta, "StatoLiquidazioneDitta", "Stato Liquidazione:").in(kS1).noTypingLimit(),
+        F::edit(txtSocioUnico, "SocioUnico", "Socio unico:").in(kS1),
+        F::edit(txtStatoLiquidazioneDitta, "StatoLiquidazioneDitta", "Stato Liquidazione:").in(kS1),
 
         F::edit(txtDenominazioneCliente, "DenominazioneCliente", "Denominazione Ditta cliente:")
             .in(kS2)
@@ -456,21 +456,21 @@ TfrmFattureXML::TfrmFattureXML(QWidget* parent)
         F::edit(txtNomeCliente, "NomeCliente", "Nome:").in(kS2),
         F::edit(txtIdCodiceCliente, "IdCodiceCliente", "Partita IVA italiana / ID fiscale estero:").in(kS2),
         F::edit(txtCodFiscCliente, "CodFiscCliente", "Codice fiscale:").in(kS2),
-        F::edit(txtPaeseCliente, "PaeseCliente", "Paese:").in(kS2).noTypingLimit(),
+        F::edit(txtPaeseCliente, "PaeseCliente", "Paese:").in(kS2),
         F::edit(txtCodiceDest, "CodiceDest", "Codice Destinatario (attribuito da SdI):").in(kS2),
         F::edit(txtPecDest, "PecDest", "Indirizzo PEC Destinatario:").in(kS2),
         F::edit(txtIndirizzoCliente, "IndirizzoCliente", "Indirizzo sede e numero civico:").in(kS2),
         F::edit(txtComuneCliente, "ComuneCliente", "Comune:").in(kS2),
         F::edit(txtCapCliente, "CapCliente", "CAP:").in(kS2),
         F::edit(txtProvCliente, "ProvCliente", "Sigla prov.").in(kS2),
-        F::edit(txtNazioneCliente, "NazioneCliente", "Nazione:").in(kS2).noTypingLimit(),
+        F::edit(txtNazioneCliente, "NazioneCliente", "Nazione:").in(kS2),
 
         F::edit(txtCausale, "Causale", "Causale fattura:").in(kS6),
         F::edit(txtBeneficiario, "Beneficiario",
                 "Estremi anagrafici del beneficiario del pagamento (se diverso dalla Ditta emittente):")
             .in(kS6),
-        F::edit(txtCondizioniPagamento, "CondizioniPagamento", "Condizioni:").in(kS6).noTypingLimit(),
-        F::edit(txtModalitaPagamento, "ModalitaPagamento", u("Modalit\u00e0:")).in(kS6).noTypingLimit(),
+        F::edit(txtCondizioniPagamento, "CondizioniPagamento", "Condizioni:").in(kS6),
+        F::edit(txtModalitaPagamento, "ModalitaPagamento", u("Modalit\u00e0:")).in(kS6),
         F::edit(txtImportoPagamento, "ImportoPagamento", "Importo:").in(kS6).amount(2),
         F::edit(txtIBAN, "IBAN", "IBAN:").in(kS6),
         F::edit(txtNumeroDDT, "NumeroDDT", "Numero DDT:").in(kS6),
@@ -823,10 +823,13 @@ void TfrmFattureXML::ensureSummary() const {
     self->summaryBuilt_ = true;
     auto* box = new QWidget;
     auto* grid = new QGridLayout(box);
-    auto edit = [box, self](const QString& name, int limit, bool readOnly) {
+    // A collectability or a reference is stored in the invoice's record, under
+    // the control's name: it takes what its record field keeps.
+    auto edit = [box, self](const QString& name, bool readOnly) {
         auto* e = new QLineEdit(box);
         e->setObjectName(name);
-        if (limit > 0) limitFieldLength(e, limit);
+        if (const int field = fatturaLayout().indexOf(name); field >= 0)
+            limitFieldLength(e, fatturaLayout().at(field).capacity);
         e->setReadOnly(readOnly);
         refuseOutsideCp1252(e);
         if (!readOnly) connect(e, &QLineEdit::textChanged, self, [self] { self->invoiceChanged(); });
@@ -838,11 +841,11 @@ void TfrmFattureXML::ensureSummary() const {
     int row = 1;
     for (int i = 0; i < 3; ++i, ++row) {
         const QString nn = RecordLayout::lineNo(i + 1);
-        self->repIva[i] = edit(QStringLiteral("repIva") + nn, 0, true);
-        self->repImponibile[i] = edit(QStringLiteral("repImponibile") + nn, 0, true);
-        self->repImposta[i] = edit(QStringLiteral("repImposta") + nn, 0, true);
-        self->RepEsigibilita[i] = edit(QStringLiteral("RepEsigibilita") + nn, 50, false);
-        self->RepRife[i] = edit(QStringLiteral("RepRife") + nn, 100, false);
+        self->repIva[i] = edit(QStringLiteral("repIva") + nn, true);
+        self->repImponibile[i] = edit(QStringLiteral("repImponibile") + nn, true);
+        self->repImposta[i] = edit(QStringLiteral("repImposta") + nn, true);
+        self->RepEsigibilita[i] = edit(QStringLiteral("RepEsigibilita") + nn, false);
+        self->RepRife[i] = edit(QStringLiteral("RepRife") + nn, false);
         self->setUpCollectability(RepEsigibilita[i]);
         self->installInvoiceKeys(RepRife[i], InvoiceKeys::FreeText);
         const std::array<QLineEdit*, 5> cells{repIva[i], repImponibile[i], repImposta[i], RepEsigibilita[i],
@@ -852,8 +855,8 @@ void TfrmFattureXML::ensureSummary() const {
     for (int k = 0; k < einvoice::kNatureCodes; ++k, ++row) {
         const QString suffix = einvoice::natureSuffix(k);
         grid->addWidget(new QLabel(einvoice::natureCodes()[static_cast<size_t>(k)], box), row, 0);
-        self->repImponibileNatura[k] = edit(QStringLiteral("repImponibile") + suffix, 0, true);
-        self->RepRifeNatura[k] = edit(QStringLiteral("RepRife") + suffix, 100, false);
+        self->repImponibileNatura[k] = edit(QStringLiteral("repImponibile") + suffix, true);
+        self->RepRifeNatura[k] = edit(QStringLiteral("RepRife") + suffix, false);
         self->installInvoiceKeys(RepRifeNatura[k], InvoiceKeys::FreeText);
         grid->addWidget(repImponibileNatura[k], row, 1);
         grid->addWidget(RepRifeNatura[k], row, 4);

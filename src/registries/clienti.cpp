@@ -34,13 +34,12 @@ TfrmClienti::TfrmClienti(QWidget* parent)
                   note = QStringLiteral("panNote");
     const KeyRule restricted = KeyRule::Restricted;
     const Casing upper = Casing::UpperTrimWhileTyping;
-    // A province: two letters in a free-text combo beside its town, whose typing the
-    // form does not limit (the record keeps two characters).
+    // A province: two letters in a free-text combo beside its town (the record
+    // keeps two characters).
     auto province = [](QComboBox*& member, const char* field, const char* town) {
         return CardField::combo(member, QLatin1String(field), QStringLiteral("Prov."), provinceCodes())
             .beside(QLatin1String(town))
-            .casing(Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
-            .noTypingLimit();
+            .casing(Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave);
     };
     const QString check = QString::fromUtf8("\u2713");
     using F = CardField;

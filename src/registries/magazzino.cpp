@@ -74,7 +74,7 @@ TfrmMagazzino::TfrmMagazzino(QWidget* parent)
         F::edit(txtCosto, "Costo", "Costo:").at(mag, 1, 0).amount(4, true),
         F::edit(txtValore, "Valore", "Valore (costo x giacenza):").at(mag, 1, 1).amount(4, true),
         F::edit(txtPrezzo, "Prezzo", "Prezzo:").at(prz, 0, 0).amount(4, true),
-        F::combo(txtPercIva, "PercIva", "Perc. IVA:", {}).at(prz, 0, 1).unit("%").noTypingLimit(),
+        F::combo(txtPercIva, "PercIva", "Perc. IVA:", {}).at(prz, 0, 1).unit("%"),
         F::edit(txtPrezzo_con_Iva, "Prezzo_con_Iva", "Prezzo con IVA:").at(prz, 1, 0).amount(4, true),
         F::edit(txtCollocazione, "Collocazione", "Collocazione in magazzino:").at(note, 0, 0).wide(),
         F::edit(txtNote, "Note", "Note:").at(note, 1, 0).wide(),

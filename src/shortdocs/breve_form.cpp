@@ -274,10 +274,10 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
         for (size_t i = 0; i < n; ++i) {
             const QString field = QLatin1String(fields[i]);
             const QString sample = typicalText(field);
-            // A province is two letters in a free-text combo beside its town, whose
-            // typing the form does not limit (the record keeps two characters). What is
-            // typed is upper-cased; the customer's province also on leaving, so that
-            // one a pick or a load wrote in lower case is set right.
+            // A province is two letters in a free-text combo beside its town (the
+            // record keeps two characters). What is typed is upper-cased; the
+            // customer's province also on leaving, so that one a pick or a load
+            // wrote in lower case is set right.
             if (field.startsWith(QLatin1String("Prov"))) {
                 const bool own = field == QLatin1String("ProvDitta");
                 QComboBox*& member = own ? txtProvDitta : txtProvCliente;
@@ -285,8 +285,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
                                        .beside(QStringLiteral("Citta") + field.mid(4))
                                        .casing(own ? Casing::UpperTrimWhileTyping
                                                    : Casing::UpperTrimWhileTyping | Casing::UpperTrimOnLeave)
-                                       .typical(sample)
-                                       .noTypingLimit());
+                                       .typical(sample));
                 continue;
             }
             F f = field == QLatin1String("NumFatt") ? F::edit(txtNumFatt, field, captionOf(field, tw))
@@ -298,7 +297,6 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
             const bool below = field == QLatin1String("Cliente") || field == QLatin1String("Iban");
             row += below ? 2 : 1;
             if (below) f.below();
-            if (field == QLatin1String("NumFatt") || field == QLatin1String("Data")) f.noTypingLimit();
             if (!sample.isEmpty()) f.typical(sample);
             // VAT numbers take digits; tax codes and the IBAN are upper-cased as typed.
             if (field.startsWith(QLatin1String("Iva"))) f.keys(KeyRule::Digits);
@@ -320,9 +318,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
     QStringList totalRows = QStringList{QStringLiteral("PercIva")} + breveTotalFields();
     for (int k = 0; k < totalRows.size(); ++k) {
         const QString& field = totalRows.at(k);
-        F f = F::edit(field, captionOf(field, tw)).at(totals, k / 2, k % 2).typical(typicalText(field));
-        if (field != QLatin1String("PercIva")) f.noTypingLimit();
-        t.fields.push_back(f);
+        t.fields.push_back(F::edit(field, captionOf(field, tw)).at(totals, k / 2, k % 2).typical(typicalText(field)));
     }
 
     t.lines = CardLines{
@@ -334,7 +330,7 @@ TfrmBreve::TfrmBreve(BreveKind kind, QWidget* parent)
             F::lineEdit(txtDesc, "Desc", QStringLiteral("Descrizione:")).stretch(),
             F::lineEdit(txtPrezzo, "Prezzo", QStringLiteral("Prezzo:")).maxWidth(110),
             F::lineEdit(txtPercSconto, "PercSconto", QStringLiteral("% Sc.")).maxWidth(70),
-            F::lineEdit(txtImporto, "Importo", QStringLiteral("Importo:")).maxWidth(110).noTypingLimit(),
+            F::lineEdit(txtImporto, "Importo", QStringLiteral("Importo:")).maxWidth(110),
             F::lineCheck(chkEs, "Es", QStringLiteral("Es.")),
         },
         /*onDemand=*/true};

@@ -576,7 +576,7 @@ void CardForm::buildFields(const CardTables& t) {
             break;
         }
         control->setObjectName(f.control_.isEmpty() ? controlName(f.kind_, f.field_) : f.control_);
-        if (QLineEdit* e = editOf(control); e && f.typingLimit_) limitTypedLength(e, capacity);
+        if (QLineEdit* e = editOf(control)) limitTypedLength(e, capacity);
         // Painted before the fields are placed, so that their widths are taken with the border.
         if (QLineEdit* e = editOf(control); e && t.focusLook == FocusLook::Painted) paintFocusColours(e);
         if (f.amount_) {
@@ -865,7 +865,7 @@ void CardForm::makeRows() {
             case CardField::Kind::Edit: {
                 auto* e = new QLineEdit(lines);
                 e->setObjectName(QStringLiteral("txt") + field);
-                if (col.typingLimit_) limitTypedLength(e, layout_->at(layout_->require(field)).capacity);
+                limitTypedLength(e, layout_->at(layout_->require(field)).capacity);
                 if (col.amount_) e->setAlignment(Qt::AlignRight);
                 control = e;
                 break;
@@ -876,7 +876,7 @@ void CardForm::makeRows() {
                 c->addItems(col.items_);
                 c->setCurrentIndex(-1);
                 c->setObjectName(QStringLiteral("txt") + field);
-                if (col.typingLimit_) limitTypedLength(c->lineEdit(), layout_->at(layout_->require(field)).capacity);
+                limitTypedLength(c->lineEdit(), layout_->at(layout_->require(field)).capacity);
                 p.combos.push_back(c);
                 control = c;
                 break;

@@ -8,7 +8,7 @@
 //    section, the kind of control, the key rule, the casing rules, the amount
 //    rule, the required-field message and its place in the Enter cycle. The
 //    capacity of every field and the typing limit of every control come from the
-//    record layout; a row says "no typing limit" only where the form has none.
+//    record layout: no control takes more than its record field keeps.
 //  - A table of commands (name, caption, hint, handler, place). Without a
 //    handler of its own a command runs the form's slot named after it plus
 //    "Click" (cmdSalva -> cmdSalvaClick()).
@@ -254,8 +254,6 @@ public:
     CardField& date(const QString& message) { return set(dateMessage_, message); }
     // The status text shown while the mouse is over the control.
     CardField& hint(const QString& text) { return set(hint_, text); }
-    // The record keeps the capacity, but what is typed is not limited.
-    CardField& noTypingLimit() { return set(typingLimit_, false); }
 
 private:
     friend class CardForm;
@@ -314,7 +312,6 @@ private:
     int requiredRank_ = -1;
     QString dateMessage_;
     QString hint_;
-    bool typingLimit_ = true;
 };
 
 // One row of the command table.

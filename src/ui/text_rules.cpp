@@ -376,7 +376,17 @@ public:
 
     void refuseOutsideCp1252() { cp1252_ = true; }
     void refuse(std::function<bool(QChar)> refuses) { refusals_.push_back(std::move(refuses)); }
-    void limitLength(int length) { length_ = length; }
+    // The typing limit is the one the field was given, or the width of the
+    // record field it is stored in (cutToCapacity), whichever is smaller: what
+    // the user types never goes beyond what the record keeps.
+    void limitLength(int length) {
+        given_ = length;
+        length_ = typingLimit();
+    }
+    void holdToWidth(int width) {
+        width_ = width;
+        length_ = typingLimit();
+    }
     int lengthLimit() const { return length_; }
 
     State validate(QString& input, int& pos) const override {
@@ -544,6 +554,10 @@ private:
     QPointer<QWidget> field_;
     bool cp1252_ = false;
     std::vector<std::function<bool(QChar)>> refusals_;
+    int typingLimit() const { return given_ < 0 ? width_ : width_ < 0 ? given_ : std::min(given_, width_); }
+
+    int given_ = -1;        // the limit given by limitTypedLength, -1 for none
+    int width_ = -1;        // the width of the record field stored, -1 for none
     int length_ = -1;       // the typing limit, -1 for none
     mutable QString last_;  // the text before the change being validated
     QString selected_;      // the text selected before the change being validated
@@ -805,6 +819,7 @@ bool holdsCode(const QWidget* field) {
 void cutToCapacity(QWidget* field, int capacity) {
     QLineEdit* e = editOf(field);
     if (!e || capacity <= 0) return;
+    entryRules(field)->holdToWidth(capacity);
     QObject::connect(e, &QLineEdit::textChanged, e, [e, capacity] {
         if (keepsTextWhole(e)) return;
         const QString t = trimBlanks(e->text());

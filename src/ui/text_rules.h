@@ -197,7 +197,9 @@ void refuseInserted(QWidget* field, std::function<bool(QChar)> refuses);
 // Limits what the user types or pastes to `length` characters. Text that the
 // program sets is not cut by this rule (a field bound to a record cuts it at
 // once, see cutToCapacity); a longer text set by the program can still be
-// shortened by the user. `field` is a line edit or an editable combo box.
+// shortened by the user. `field` is a line edit or an editable combo box. A
+// field that holds a record field (cutToCapacity) never takes more than the
+// record keeps, whatever length is given here.
 //
 // A field's length is limited this way, never by QLineEdit::setMaxLength: a
 // maximum length cuts a pasted text before any rule sees it, so that " 2026 "
@@ -221,7 +223,10 @@ bool keepsTextWhole(const QWidget* field);
 // A text longer than `capacity` (once trimmed) is cut to its first `capacity`
 // characters at once, whoever writes it (a load, a pick, an import), so that the
 // field shows what its record stores. Fields whose text is kept whole (amount
-// fields) are never cut.
+// fields) are never cut. What the user types or pastes is held to `capacity`
+// too, as limitTypedLength holds it (a smaller typing limit stays): a character
+// typed past it is refused, and a paste is cut naming what was left out, so
+// that no typed character is taken in and then cut off the end unseen.
 void cutToCapacity(QWidget* field, int capacity);
 
 // ---- Casing and trimming -----------------------------------------------------

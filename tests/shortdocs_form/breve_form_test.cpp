@@ -313,10 +313,10 @@ TEST_P(BreveFormTest, NumberAndDateTakeTheFormsOwnTypingLimits) {
     EXPECT_EQ(typedLengthLimit(f->txtNumFatt), twin().numberLimit);
     EXPECT_EQ(typedLengthLimit(f->txtData), twin().dateLimit);
     // The other fields type what their record field holds, every line as line 1;
-    // the results are not typed into (-1: no limit).
+    // so do the results, which are not typed into.
     const std::pair<const char*, int> limits[] = {
         {"txtQuant18", 6},  {"txtCodice18", 20}, {"txtDesc18", 55},    {"txtPrezzo18", 10},   {"txtPercSconto18", 6},
-        {"txtPercIva", 10}, {"txtNote", 250},    {"txtImporto18", -1}, {"txtTotFattura", -1},
+        {"txtPercIva", 10}, {"txtNote", 250},    {"txtImporto18", 10}, {"txtTotFattura", 10},
     };
     for (const auto& [control, limit] : limits) EXPECT_EQ(typedLengthLimit(namedControl(f, control)), limit) << control;
     EXPECT_EQ(f->txtData->isReadOnly(), twin().dateReadOnly);

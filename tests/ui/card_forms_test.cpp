@@ -81,8 +81,6 @@ struct CardFormCase {
     const char* archive;
     int recordSize;
     std::vector<Refusal> refusals;  // in order, from an empty card
-    // Text fields whose typing the form deliberately does not limit.
-    QStringList unlimited;
     const char* exportDialog;
     const char* exportFile;
     const char* pdfDialog;  // empty: the PDF is written at once
@@ -126,9 +124,9 @@ QString firstLine(const char* what) {
            QStringLiteral(" nella prima linea relativa ai beni e servizi forniti.");
 }
 
-// The invoice's pick-list fields take no typing and have no typing limit; the
-// computed line amounts are read-only; a line's rate and discount refuse values
-// that their rules refuse (a discount above 100).
+// The invoice's pick-list fields take no typing; the computed line amounts are
+// read-only; a line's rate and discount refuse values that their rules refuse
+// (a discount above 100).
 QStringList invoicePickFields() {
     QStringList out{"TipoDocumento",
                     "Data",
@@ -143,12 +141,6 @@ QStringList invoicePickFields() {
                     "CondizioniPagamento",
                     "ModalitaPagamento",
                     "DataDDT"};
-    return out;
-}
-QStringList invoiceUnlimited() {
-    QStringList out = invoicePickFields();
-    out.removeAll(QStringLiteral("Data"));
-    out.removeAll(QStringLiteral("DataDDT"));
     return out;
 }
 QStringList invoiceNoDigitTyping() {
@@ -182,7 +174,7 @@ std::vector<Refusal> documentoRefusals(DocumentoKind kind) {
 }
 
 // The line results, rates and exemption codes of a 50-line document: never typed
-// into, and without a typing limit.
+// into.
 QStringList documentoLineResults() {
     QStringList out;
     for (const char* column : {"Imponibile", "PercIva", "Esenz", "PrezzoTot"})
@@ -229,7 +221,6 @@ std::vector<CardFormCase> cases() {
          "Clienti.pro",
          3011,
          {{"txtCognome", need("il cognome del cliente"), "Rossi"}, {"txtNome", need("il nome del cliente"), "Mario"}},
-         {"ProvRes", "ProvNasc"},
          "kv::TfrmExpClienti",
          "Clienti.xls",
          "",
@@ -243,7 +234,6 @@ std::vector<CardFormCase> cases() {
           {"txtMarca", need("la marca del veicolo"), "Fiat"},
           {"txtModello", need("il modello del veicolo"), "Punto"},
           {"txtTarga", need("la targa del veicolo"), "AB123CD"}},
-         {},
          "kv::TfrmExpFlotta",
          "Flotta_Automezzi.xls",
          "",
@@ -262,7 +252,6 @@ std::vector<CardFormCase> cases() {
            "Attenzione: la data indicata non esiste.\n\r\n\rPer poter salvare la scheda \u00e8 necessario indicare "
            "una data valida nel formato gg/mm/anno.",
            "01/02/2026"}},
-         {},
          "kv::TfrmExpLavoro",
          "Schede_di_Lavoro.xls",
          "kv::TfrmCrea_PDF_Lav",
@@ -273,7 +262,6 @@ std::vector<CardFormCase> cases() {
          "Fornitori.pro",
          3643,
          {{"txtDitta", need("la denominazione della Ditta fornitrice"), "Ricambi Rossi"}},
-         {},
          "kv::TfrmExpFornitori",
          "Fornitori.xls",
          "",
@@ -286,7 +274,6 @@ std::vector<CardFormCase> cases() {
          "Magazzino.pro",
          4805,
          {{"txtCodice", need("il codice articolo"), "FLT-001"}},
-         {"PercIva"},
          "kv::TfrmExpMagazzino",
          "Magazzino.xls",
          "",
@@ -305,7 +292,6 @@ std::vector<CardFormCase> cases() {
            "Attenzione: la data di scadenza della prossima revisione non \u00e8 una data valida.\n\r\n\rIndicare "
            "una data esistente nel formato gg/mm/aaaa.",
            "01/02/2026"}},
-         {},
          "kv::TfrmExpAttrezzature",
          "Attrezzature.xls",
          "",
@@ -331,7 +317,6 @@ std::vector<CardFormCase> cases() {
           {"txtQuant01", firstLine("della quantit\u00e0"), "1"},
           {"txtDescBene01", firstLine("della descrizione"), "Tagliando"},
           {"txtPrezzoUni01", firstLine("del prezzo unitario"), "10"}},
-         invoiceUnlimited(),
          "kv::TfrmExpFattureXML",
          "Riepilogo_Fatture.xls",
          "",
@@ -348,7 +333,6 @@ std::vector<CardFormCase> cases() {
          "Archivio_DDT.pro",
          20710,
          documentoRefusals(DocumentoKind::DDT),
-         documentoLineResults(),
          "kv::TfrmExpDDT",
          "DDT.xls",
          "",
@@ -364,7 +348,6 @@ std::vector<CardFormCase> cases() {
          "Archivio_Preventivi.pro",
          20710,
          documentoRefusals(DocumentoKind::Preventivi),
-         documentoLineResults(),
          "kv::TfrmExpPreventivi",
          "Preventivi.xls",
          "",
@@ -376,17 +359,11 @@ std::vector<CardFormCase> cases() {
          true},
         // The 30-line documents.
         {"PreventiviBrevi", showDocumento<TfrmPreventiviBrevi>, preventivoBreveLayout, "Preventivi_30_Voci.pro", 4886,
-         breveRefusals(BreveKind::Preventivo),
-         breveResults() << "ProvDitta"
-                        << "ProvCliente",
-         "kv::TfrmExpPreventivi_PB", "Preventivi_30_Voci.xls", "kv::TfrmCrea_PDF_Prev_PB", "Preventivo.pdf",
-         breveResults()},
+         breveRefusals(BreveKind::Preventivo), "kv::TfrmExpPreventivi_PB", "Preventivi_30_Voci.xls",
+         "kv::TfrmCrea_PDF_Prev_PB", "Preventivo.pdf", breveResults()},
         {"DDTBrevi", showDocumento<TfrmDDTBrevi>, ddtBreveLayout, "DDT_30_Voci.pro", 4957,
-         breveRefusals(BreveKind::DDT),
-         breveResults() << "ProvDitta"
-                        << "ProvCliente",
-         "kv::TfrmExpDDT_PB", "DDT.xls", "kv::TfrmCrea_PDF_DDT_PB", "DDT.pdf", breveResults() << QStringLiteral("Data"),
-         0, true,
+         breveRefusals(BreveKind::DDT), "kv::TfrmExpDDT_PB", "DDT.xls", "kv::TfrmCrea_PDF_DDT_PB", "DDT.pdf",
+         breveResults() << QStringLiteral("Data"), 0, true,
          // The number and the date of the transport document take ten characters
          // of their longer fields (tests/shortdocs_form).
          breveResults() << QStringLiteral("NumFatt") << QStringLiteral("Data")},
@@ -472,11 +449,11 @@ TEST_P(CardFormsTest, TypingLimitsAndCapacitiesComeFromTheRecordLayout) {
         auto* combo = qobject_cast<QComboBox*>(control);
         QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
         ASSERT_NE(edit, nullptr);
-        const bool limited = !c.unlimited.contains(f.name);
-        EXPECT_EQ(typedLengthLimit(edit), limited ? f.capacity : -1);
+        // Every field takes what its record field keeps, also one that takes no
+        // typing (a pick, a computed value).
+        EXPECT_EQ(typedLengthLimit(edit), f.capacity);
         if (c.untyped.contains(f.name)) continue;
-        // Typing stops at the capacity (digits pass every key rule of the cards);
-        // where typing is not limited, the binding still cuts the text to the field.
+        // Typing stops at the capacity (digits pass every key rule of the cards).
         edit->setText(QString(f.capacity - 1, QLatin1Char('1')));
         control->setFocus();
         edit->end(false);
