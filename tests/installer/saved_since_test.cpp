@@ -20,6 +20,8 @@
 
 #include "install/earlier_plan.h"
 #include "install/file_times.h"
+#include "install/sys.h"
+#include "install/words.h"
 #include "install_faults.h"
 #include "install_support.h"
 
@@ -168,6 +170,40 @@ TEST_F(InstallFaultsTest, ARefusalOverAnInstalledFolderSaysNothingWasCopied) {
     }
 }
 
+// The runs that end a series by removing a list of what an install brought:
+// a new folder's install (the list at its top), the update after a new
+// folder's install cut off once the folder stood in its place (the same
+// list, which came in with it), an update of a folder without archives (the
+// list in its copy). How the folder is made before the run, and the list.
+class SeriesEndTest : public InstallFaultsTest {
+protected:
+    struct ListRow {
+        const char* what;
+        std::function<void()> make;
+        std::string list;
+    };
+
+    std::vector<ListRow> listRows() {
+        all_ = kinds();
+        const auto freshAs = [this](size_t k) { return [this, k] { fresh(all_[k]); }; };
+        const auto cutOnceInPlace = [this] {
+            ASSERT_NO_FATAL_FAILURE(fresh(all_[0]));
+            Child cut;
+            cut.killAt = "renamed";
+            ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+            ASSERT_NE(readText(dst + "/.copia-completa"), "<missing>");
+        };
+        return {
+            {"a new folder", freshAs(0), dst + "/.copia-completa"},
+            {"an update after a new folder's install cut off in its place", cutOnceInPlace, dst + "/.copia-completa"},
+            {"an update of a folder without archives", freshAs(2), dst + "/.archivi.copia/.copia-completa"},
+        };
+    }
+
+private:
+    std::vector<Kind> all_;
+};
+
 // The number of the first call `call` about `name` that a run of `request`
 // makes, once `make` has made the folders as the run finds them; 0 where it
 // makes none.
@@ -184,28 +220,21 @@ long firstCallOf(const std::function<void()>& make, const kv::install::InstallRe
 }
 
 // A run that ended done but could not remove the list of what it brought
-// (the new folder's, at its top; an update's copy, which then holds its list
-// alone) has ended its series. The workshop then deletes its logo and its
-// work cards of 2026, and puts its customers back from a backup in place:
+// (the new folder's, at its top, removed by that folder's install or by the
+// update after an install cut off once the folder stood in its place; an
+// update's copy, which then holds its list alone) has ended its series. The
+// workshop then deletes its logo and its work cards of 2026, and puts its
+// customers back from a backup in place:
 // the check and the next run end done, bring nothing back, keep the
 // customers, and only remove the list; where that fails again, they leave
 // it and say so, and the run after removes it.
-TEST_F(InstallFaultsTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
-    const std::vector<Kind> all = kinds();
-    const struct {
-        const char* what;
-        const Kind* kind;
-        std::string list;  // the list whose removal fails
-    } rows[] = {
-        {"a new folder", &all[0], dst + "/.copia-completa"},
-        {"an update of a folder without archives", &all[2], dst + "/.archivi.copia/.copia-completa"},
-    };
-    for (const auto& row : rows) {
+TEST_F(SeriesEndTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
+    for (const ListRow& row : listRows()) {
         SCOPED_TRACE(row.what);
-        const long unlink = firstCallOf([&] { fresh(*row.kind); }, w.request(dst), "unlinkat", ".copia-completa");
+        const long unlink = firstCallOf(row.make, w.request(dst), "unlinkat", ".copia-completa");
         ASSERT_GT(unlink, 0);
         const auto ended = [&] {
-            ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+            ASSERT_NO_FATAL_FAILURE(row.make());
             const InstallRun first = installHere(w.request(dst), unlink, EIO);
             ASSERT_EQ(first.rc, 0) << first.failed;
             EXPECT_NE((first.warned + first.failed).find("lo elimina il prossimo avvio"), std::string::npos)
@@ -245,6 +274,67 @@ TEST_F(InstallFaultsTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
         asTheWorkshopLeftIt();
         EXPECT_EQ(readText(row.list), "<missing>");
         EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
+}
+
+// A run of `request` in which every change of permissions of a list of what
+// an install brought, and every removal at a list's name, fails with EIO.
+InstallRun listsStaying(const kv::install::InstallRequest& request) {
+    kv::install::sys::beforeCall = [](const char* call, const char* name) {
+        kv::install::sys::Faults* faults = kv::install::sys::faults;
+        std::string about = name;
+        if (std::string(call) == "fchmod") {
+            char path[4096];
+            const ssize_t n = ::readlink(("/proc/self/fd/" + about).c_str(), path, sizeof path - 1);
+            about = n > 0 ? std::string(path, size_t(n)) : "";
+            const size_t slash = about.rfind('/');
+            if (slash != std::string::npos) about.erase(0, slash + 1);
+        } else if (std::string(call) != "unlinkat") {
+            return;
+        }
+        if (faults && about == ".copia-completa") faults->failAt = faults->calls + 1;  // this very call
+    };
+    const InstallRun run = installHere(request, 0, EIO);
+    CallLog::stop();
+    return run;
+}
+
+// A run that put everything in place but could neither mark its list as
+// ended nor remove it has not ended its series: it does not say that the
+// program is installed, ends in failure, and names the list with the
+// command that removes it. Typed, the next run ends done, and a file the
+// workshop deletes after that is never brought back.
+TEST_F(SeriesEndTest, ARunThatCannotEndItsSeriesDoesNotSayInstalled) {
+    std::string cause = kv::install::causeOf(EIO);
+    if (cause.back() != '.') cause += '.';
+    for (const ListRow& row : listRows()) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(row.make());
+        const InstallRun run = listsStaying(w.request(dst));
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_EQ(run.done, "");
+        EXPECT_EQ(run.failed,
+                  "Kavelto: i file sono nella cartella del programma " + dst +
+                      ", ma l'installazione non è conclusa: non è stato possibile né segnare come concluso né "
+                      "eliminare l'elenco " +
+                      row.list +
+                      " di ciò che vi ha portato. Finché resta, ogni avvio dell'installazione riporta nella "
+                      "cartella i file della versione precedente che vi mancano, anche quelli che l'officina "
+                      "avesse eliminato nel frattempo.\nCausa: " +
+                      cause + " Eliminarlo con il comando\n  rm -- " + kv::install::shellQuoted(row.list) +
+                      "\npoi avviare di nuovo.\n");
+        EXPECT_EQ(run.warned.find("installato"), std::string::npos) << run.warned;
+        ASSERT_NE(readText(row.list), "<missing>");
+        for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        ASSERT_TRUE(followCommands(run));
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_NE(next.done, "");
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+        ASSERT_EQ(::unlink((dst + "/Logo.bmp").c_str()), 0);
+        const InstallRun after = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(after.rc, 0) << after.failed;
+        EXPECT_EQ(readText(dst + "/Logo.bmp"), "<missing>");
     }
 }
 
