@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "install/earlier_plan.h"
+#include "install/file_digest.h"
 #include "install/file_times.h"
 #include "install/sys.h"
 #include "install/words.h"
@@ -67,16 +68,86 @@ TEST(SavedSince, EachWayASaveCanLookIsTheWorkshopsOwn) {
         named.name = "Clienti.pro";
         named.st.st_mode = S_IFREG;
         named.st.st_ino = 7;
-        EXPECT_EQ(kv::install::savedSince(now, &named, listed), row.saved);
+        EXPECT_EQ(kv::install::savedSince(-1, now, &named, &listed).yes, row.saved);
         std::vector<Entry> list = {named};
         Holdings h;
         h.lists.push_back(&list);
         h.listed = listed;
-        EXPECT_EQ(kv::install::savedSince(h, "Clienti.pro", now), row.saved);
+        EXPECT_EQ(kv::install::savedSince(h, "Clienti.pro", -1, now).yes, row.saved);
         // A list of the earlier form names no numbers: the time alone tells.
         named.st.st_ino = 0;
-        EXPECT_EQ(kv::install::savedSince(now, &named, listed), kv::install::later(row.changed, listed));
+        EXPECT_EQ(kv::install::savedSince(-1, now, &named, &listed).yes, kv::install::later(row.changed, listed));
     }
+}
+
+// A file the list names with the digest of the bytes the install placed:
+// those bytes alone tell the install's file from the workshop's, whatever
+// the times say (a later change, as chmod -R makes, or an earlier one);
+// another file at the name is the workshop's, as in a list without digests.
+// A read that fails is an error, never an answer.
+TEST(SavedSince, TheListedBytesTellTheInstallsFileWhateverTheTimes) {
+    TempFolder tmp;
+    const std::string path = tmp / "Clienti.pro";
+    const struct timespec listed = at(1000, 500);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool sameFile;
+        struct timespec changed;  // the file's time of last change, as given
+        bool saved;
+    } rows[] = {
+        {"the bytes placed, changed later (its permissions given again)", "customers", true, at(2000, 0), false},
+        {"the bytes placed, changed before the list", "customers", true, at(900, 0), false},
+        {"other bytes of the same size, changed before the list", "CUSTOMERS", true, at(900, 0), true},
+        {"other bytes of the same size, at the list's very time", "CUSTOMERS", true, at(1000, 500), true},
+        {"more bytes, changed before the list", "customers and more", true, at(900, 0), true},
+        {"the bytes placed, in another file", "customers", false, at(900, 0), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(writeText(path, row.bytes));
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct stat now {};
+        ASSERT_EQ(::fstat(fd, &now), 0);
+        now.st_ctim = row.changed;
+        Entry named;
+        named.name = "Clienti.pro";
+        named.st.st_mode = S_IFREG;
+        named.st.st_size = 9;
+        named.st.st_ino = row.sameFile ? now.st_ino : now.st_ino + 1;
+        named.digest = kv::install::digestOf("customers");
+        const kv::install::Answer saved = kv::install::savedSince(fd, now, &named, &listed);
+        EXPECT_EQ(saved.error, 0);
+        EXPECT_EQ(saved.yes, row.saved);
+        std::vector<Entry> list = {named};
+        Holdings h;
+        h.lists.push_back(&list);
+        h.listed = listed;
+        EXPECT_EQ(kv::install::savedSince(h, "Clienti.pro", fd, now).yes, row.saved);
+        // Numbers forgotten (the folder copied elsewhere and back): the
+        // bytes alone tell.
+        named.st.st_ino = 0;
+        EXPECT_EQ(kv::install::savedSince(fd, now, &named, &listed).yes, row.bytes != "customers");
+        ::close(fd);
+    }
+    ASSERT_NO_FATAL_FAILURE(writeText(path, "customers"));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct stat now {};
+    ASSERT_EQ(::fstat(fd, &now), 0);
+    Entry named;
+    named.st.st_mode = S_IFREG;
+    named.st.st_size = 9;
+    named.digest = kv::install::digestOf("customers");
+    kv::install::sys::Faults faults;
+    faults.every = "pread";
+    faults.error = EIO;
+    kv::install::sys::faults = &faults;
+    const kv::install::Answer failed = kv::install::savedSince(fd, now, &named, &listed);
+    kv::install::sys::faults = nullptr;
+    ::close(fd);
+    EXPECT_EQ(failed.error, EIO);
 }
 
 // The time from which a list counts: the latest change the install made to
@@ -150,6 +221,58 @@ TEST_F(InstallFaultsTest, AFilePutBackInPlaceDuringASeriesIsTheWorkshopsOwn) {
     EXPECT_EQ(readText(dst + "/Clienti.pro"), "customers from the workshop's backup");
     EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare"), "<missing>");
     EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+}
+
+// A new folder's install cut off once the folder stood in its place, with
+// its list; the workshop saves its customers in place, then gives itself
+// the permissions of the whole folder again (chmod -R u+rw), which changes
+// the list as it changes the save: the list's change time is no earlier than
+// the save's. The save holds other bytes than the install placed, so it is
+// the workshop's own, at any size: the check and the next run keep it, set
+// nothing aside, and end done.
+TEST_F(InstallFaultsTest, ASaveAfterACutIsTheWorkshopsOwnWhateverTheTimesSay) {
+    const std::vector<Kind> all = kinds();
+    const std::string list = dst + "/.copia-completa";
+    const std::string placed = readText(w.build + "/Clienti.pro");
+    const struct {
+        const char* what;
+        std::string saved;
+    } rows[] = {
+        {"saved at another size", placed + ", and a new customer"},
+        {"saved at the same size", std::string(placed.size(), 'c')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        Child cut;
+        cut.killAt = "renamed";
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        ASSERT_NE(readText(list), "<missing>");
+        ASSERT_EQ(readText(dst + "/Clienti.pro"), placed);
+        ASSERT_NO_FATAL_FAILURE(afterTheClockMoves(list, tmp / "clock"));
+        struct stat before {};
+        ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &before), 0);
+        ASSERT_NO_FATAL_FAILURE(writeText(dst + "/Clienti.pro", row.saved));
+        ASSERT_EQ(inBash("chmod -R u+rw " + kv::install::shellQuoted(dst) + " && chmod u+rw " +
+                         kv::install::shellQuoted(list)),
+                  0);
+        struct stat save {};
+        struct stat listSt {};
+        ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &save), 0);
+        ASSERT_EQ(::stat(list.c_str(), &listSt), 0);
+        ASSERT_EQ(save.st_ino, before.st_ino) << "not saved in place";
+        ASSERT_FALSE(kv::install::later(save.st_ctim, listSt.st_ctim));
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(checked.rc, 0) << checked.failed;
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(dst + "/Clienti.pro"), row.saved);
+        for (const auto& [path, bytes] : earlierIn(w.build))
+            if (path != "Clienti.pro") EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare"), "<missing>");
+        EXPECT_EQ(listing(dst).find("da-controllare"), std::string::npos) << listing(dst);
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
 }
 
 // A folder that holds the program already, whose logo differs from the build
