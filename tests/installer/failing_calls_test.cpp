@@ -2,7 +2,10 @@
 // then the second, and so on until an install runs to its end with none
 // failed. Each install ends one of two ways: refused, with the failure's cause
 // named and every file that was there as it was, nothing temporary left; or
-// done, with the folder as an install with no failure leaves it. Made to end
+// done, with the folder as an install with no failure leaves it; or, where
+// everything was in place but the list of what it brought could be neither
+// marked as ended nor removed, not done, with the command that removes the
+// list, after which the next install ends done. Made to end
 // before each call in turn too, as a kill or a power cut ends it: the next
 // install makes the folder whole. A call that fails every time refuses the
 // install, which says what it could not remove. Four kinds of program folder
@@ -126,6 +129,20 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                         EXPECT_EQ(run.rc, whole.rc) << run.failed;
                         EXPECT_EQ(contents(tmp / "srv"), done);
                         break;
+                    }
+                    if (run.rc == 1 && run.failed.find("l'installazione non è conclusa") != std::string::npos) {
+                        // Everything in place, but the list of what it brought
+                        // could be neither marked as ended nor removed: the run
+                        // does not end done, names the cause, and gives the
+                        // command that removes the list; typed, the next run
+                        // ends done.
+                        EXPECT_TRUE(taken) << run.failed;
+                        EXPECT_NE(run.failed.find(cause), std::string::npos) << run.failed;
+                        EXPECT_TRUE(followCommands(run)) << run.failed;
+                        const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+                        EXPECT_EQ(next.rc, 0) << next.failed;
+                        EXPECT_EQ(contents(tmp / "srv"), done) << run.failed;
+                        continue;
                     }
                     if (run.rc != 0 && run.rc != kv::install::kNotConfirmed) {
                         ++refused;

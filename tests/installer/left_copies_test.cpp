@@ -26,22 +26,29 @@
 namespace kvinstall {
 namespace {
 
-// The list of a copy (".copia-completa") with the numbers of its files left
-// out, as earlier versions wrote it: its first line, its entries without their
-// numbers, and its last line with the count and checksum made anew.
-std::string listOfTheEarlierForm(const std::string& numbered) {
-    std::string text = "Kavelto: copia completa e controllata\n";
-    size_t at = numbered.find('\n') + 1;
+// The list of a copy (".copia-completa") as earlier versions wrote it: the
+// digests of its files left out, and with `numbers` false their numbers too
+// (and the number of the copy's folder): its first line, its entries, and its
+// last line with the count and checksum made anew.
+std::string listOfAnEarlierForm(const std::string& current, bool numbers) {
+    std::string text = numbers ? "Kavelto: copia completa e controllata, con i numeri dei file\n"
+                               : "Kavelto: copia completa e controllata\n";
+    size_t at = current.find('\n') + 1;
     size_t count = 0;
-    while (at < numbered.size() && numbered.compare(at, 5, "fine ") != 0) {
-        const size_t end = numbered.find('\n', at);
-        const std::string line = numbered.substr(at, end - at);
+    while (at < current.size() && current.compare(at, 5, "fine ") != 0) {
+        const size_t end = current.find('\n', at);
+        const std::string line = current.substr(at, end - at);
         at = end + 1;
-        if (line.compare(0, 2, "c ") == 0) continue;
-        // "<f|d> <size> <number> <length> <path>": the number goes.
+        if (line.compare(0, 2, "c ") == 0) {
+            if (numbers) text += line + "\n";
+            continue;
+        }
+        // "f <size> <number> <digest> <length> <path>", "d 0 <number>
+        // <length> <path>": the digest goes, and the number unless kept.
         const size_t size = line.find(' ', 2);
         const size_t number = line.find(' ', size + 1);
-        text += line.substr(0, size + 1) + line.substr(number + 1) + "\n";
+        const size_t rest = line[0] == 'f' ? line.find(' ', number + 1) + 1 : number + 1;
+        text += line.substr(0, numbers ? number + 1 : size + 1) + line.substr(rest) + "\n";
         ++count;
     }
     unsigned long long h = 14695981039346656037ull;
@@ -53,6 +60,8 @@ std::string listOfTheEarlierForm(const std::string& numbered) {
     std::snprintf(end, sizeof end, "fine %zu %016llx\n", count, h);
     return text + end;
 }
+
+std::string listOfTheEarlierForm(const std::string& current) { return listOfAnEarlierForm(current, false); }
 
 // A copy an install cut off left in a folder without archives (the fixture's
 // third kind: an existing folder that gets the earlier archives), whole by its
@@ -298,6 +307,8 @@ TEST_F(InstallFaultsTest, ALeftCopyIsMovedInWhereItAgreesWithItsListAndKeptWhere
         // whole is a list still.
         {"the list of the earlier form", left.edit([](std::string& text) { text = listOfTheEarlierForm(text); }),
          nullptr},
+        {"the list of the form with numbers and no digests",
+         left.edit([](std::string& text) { text = listOfAnEarlierForm(text, true); }), nullptr},
         {"a copied file grown since", [&] { writeText(copy + "/Clienti.pro", "customers of years, and more"); },
          changed},
         {"a file added to the copy", [&] { writeText(copy + "/Estranei.pro", "not copied"); },

@@ -19,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include "install/earlier_plan.h"
+#include "install/file_digest.h"
 #include "install/file_times.h"
+#include "install/sys.h"
+#include "install/words.h"
 #include "install_faults.h"
 #include "install_support.h"
 
@@ -65,16 +68,86 @@ TEST(SavedSince, EachWayASaveCanLookIsTheWorkshopsOwn) {
         named.name = "Clienti.pro";
         named.st.st_mode = S_IFREG;
         named.st.st_ino = 7;
-        EXPECT_EQ(kv::install::savedSince(now, &named, listed), row.saved);
+        EXPECT_EQ(kv::install::savedSince(-1, now, &named, &listed).yes, row.saved);
         std::vector<Entry> list = {named};
         Holdings h;
         h.lists.push_back(&list);
         h.listed = listed;
-        EXPECT_EQ(kv::install::savedSince(h, "Clienti.pro", now), row.saved);
+        EXPECT_EQ(kv::install::savedSince(h, "Clienti.pro", -1, now).yes, row.saved);
         // A list of the earlier form names no numbers: the time alone tells.
         named.st.st_ino = 0;
-        EXPECT_EQ(kv::install::savedSince(now, &named, listed), kv::install::later(row.changed, listed));
+        EXPECT_EQ(kv::install::savedSince(-1, now, &named, &listed).yes, kv::install::later(row.changed, listed));
     }
+}
+
+// A file the list names with the digest of the bytes the install placed:
+// those bytes alone tell the install's file from the workshop's, whatever
+// the times say (a later change, as chmod -R makes, or an earlier one);
+// another file at the name is the workshop's, as in a list without digests.
+// A read that fails is an error, never an answer.
+TEST(SavedSince, TheListedBytesTellTheInstallsFileWhateverTheTimes) {
+    TempFolder tmp;
+    const std::string path = tmp / "Clienti.pro";
+    const struct timespec listed = at(1000, 500);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool sameFile;
+        struct timespec changed;  // the file's time of last change, as given
+        bool saved;
+    } rows[] = {
+        {"the bytes placed, changed later (its permissions given again)", "customers", true, at(2000, 0), false},
+        {"the bytes placed, changed before the list", "customers", true, at(900, 0), false},
+        {"other bytes of the same size, changed before the list", "CUSTOMERS", true, at(900, 0), true},
+        {"other bytes of the same size, at the list's very time", "CUSTOMERS", true, at(1000, 500), true},
+        {"more bytes, changed before the list", "customers and more", true, at(900, 0), true},
+        {"the bytes placed, in another file", "customers", false, at(900, 0), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(writeText(path, row.bytes));
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct stat now {};
+        ASSERT_EQ(::fstat(fd, &now), 0);
+        now.st_ctim = row.changed;
+        Entry named;
+        named.name = "Clienti.pro";
+        named.st.st_mode = S_IFREG;
+        named.st.st_size = 9;
+        named.st.st_ino = row.sameFile ? now.st_ino : now.st_ino + 1;
+        named.digest = kv::install::digestOf("customers");
+        const kv::install::Answer saved = kv::install::savedSince(fd, now, &named, &listed);
+        EXPECT_EQ(saved.error, 0);
+        EXPECT_EQ(saved.yes, row.saved);
+        std::vector<Entry> list = {named};
+        Holdings h;
+        h.lists.push_back(&list);
+        h.listed = listed;
+        EXPECT_EQ(kv::install::savedSince(h, "Clienti.pro", fd, now).yes, row.saved);
+        // Numbers forgotten (the folder copied elsewhere and back): the
+        // bytes alone tell.
+        named.st.st_ino = 0;
+        EXPECT_EQ(kv::install::savedSince(fd, now, &named, &listed).yes, row.bytes != "customers");
+        ::close(fd);
+    }
+    ASSERT_NO_FATAL_FAILURE(writeText(path, "customers"));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct stat now {};
+    ASSERT_EQ(::fstat(fd, &now), 0);
+    Entry named;
+    named.st.st_mode = S_IFREG;
+    named.st.st_size = 9;
+    named.digest = kv::install::digestOf("customers");
+    kv::install::sys::Faults faults;
+    faults.every = "pread";
+    faults.error = EIO;
+    kv::install::sys::faults = &faults;
+    const kv::install::Answer failed = kv::install::savedSince(fd, now, &named, &listed);
+    kv::install::sys::faults = nullptr;
+    ::close(fd);
+    EXPECT_EQ(failed.error, EIO);
 }
 
 // The time from which a list counts: the latest change the install made to
@@ -150,6 +223,58 @@ TEST_F(InstallFaultsTest, AFilePutBackInPlaceDuringASeriesIsTheWorkshopsOwn) {
     EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
 }
 
+// A new folder's install cut off once the folder stood in its place, with
+// its list; the workshop saves its customers in place, then gives itself
+// the permissions of the whole folder again (chmod -R u+rw), which changes
+// the list as it changes the save: the list's change time is no earlier than
+// the save's. The save holds other bytes than the install placed, so it is
+// the workshop's own, at any size: the check and the next run keep it, set
+// nothing aside, and end done.
+TEST_F(InstallFaultsTest, ASaveAfterACutIsTheWorkshopsOwnWhateverTheTimesSay) {
+    const std::vector<Kind> all = kinds();
+    const std::string list = dst + "/.copia-completa";
+    const std::string placed = readText(w.build + "/Clienti.pro");
+    const struct {
+        const char* what;
+        std::string saved;
+    } rows[] = {
+        {"saved at another size", placed + ", and a new customer"},
+        {"saved at the same size", std::string(placed.size(), 'c')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
+        Child cut;
+        cut.killAt = "renamed";
+        ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+        ASSERT_NE(readText(list), "<missing>");
+        ASSERT_EQ(readText(dst + "/Clienti.pro"), placed);
+        ASSERT_NO_FATAL_FAILURE(afterTheClockMoves(list, tmp / "clock"));
+        struct stat before {};
+        ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &before), 0);
+        ASSERT_NO_FATAL_FAILURE(writeText(dst + "/Clienti.pro", row.saved));
+        ASSERT_EQ(inBash("chmod -R u+rw " + kv::install::shellQuoted(dst) + " && chmod u+rw " +
+                         kv::install::shellQuoted(list)),
+                  0);
+        struct stat save {};
+        struct stat listSt {};
+        ASSERT_EQ(::stat((dst + "/Clienti.pro").c_str(), &save), 0);
+        ASSERT_EQ(::stat(list.c_str(), &listSt), 0);
+        ASSERT_EQ(save.st_ino, before.st_ino) << "not saved in place";
+        ASSERT_FALSE(kv::install::later(save.st_ctim, listSt.st_ctim));
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(checked.rc, 0) << checked.failed;
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_EQ(readText(dst + "/Clienti.pro"), row.saved);
+        for (const auto& [path, bytes] : earlierIn(w.build))
+            if (path != "Clienti.pro") EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        EXPECT_EQ(readText(tmp / "srv/Kavelto-da-controllare"), "<missing>");
+        EXPECT_EQ(listing(dst).find("da-controllare"), std::string::npos) << listing(dst);
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
+}
+
 // A folder that holds the program already, whose logo differs from the build
 // folder's: the refusal says that nothing was copied into it, never that a
 // copy is to be repeated, as of a folder not yet installed.
@@ -168,29 +293,56 @@ TEST_F(InstallFaultsTest, ARefusalOverAnInstalledFolderSaysNothingWasCopied) {
     }
 }
 
+// The runs that end a series by removing a list of what an install brought:
+// a new folder's install (the list at its top), the update after a new
+// folder's install cut off once the folder stood in its place (the same
+// list, which came in with it), an update of a folder without archives (the
+// list in its copy). How the folder is made before the run, and the list.
+class SeriesEndTest : public InstallFaultsTest {
+protected:
+    struct ListRow {
+        const char* what;
+        std::function<void()> make;
+        std::string list;
+    };
+
+    std::vector<ListRow> listRows() {
+        all_ = kinds();
+        const auto freshAs = [this](size_t k) { return [this, k] { fresh(all_[k]); }; };
+        const auto cutOnceInPlace = [this] {
+            ASSERT_NO_FATAL_FAILURE(fresh(all_[0]));
+            Child cut;
+            cut.killAt = "renamed";
+            ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
+            ASSERT_NE(readText(dst + "/.copia-completa"), "<missing>");
+        };
+        return {
+            {"a new folder", freshAs(0), dst + "/.copia-completa"},
+            {"an update after a new folder's install cut off in its place", cutOnceInPlace, dst + "/.copia-completa"},
+            {"an update of a folder without archives", freshAs(2), dst + "/.archivi.copia/.copia-completa"},
+        };
+    }
+
+private:
+    std::vector<Kind> all_;
+};
+
 // A run that ended done but could not remove the list of what it brought
-// (the new folder's, at its top; an update's copy, which then holds its list
-// alone) has ended its series. The workshop then deletes its logo and its
-// work cards of 2026, and puts its customers back from a backup in place:
+// (the new folder's, at its top, removed by that folder's install or by the
+// update after an install cut off once the folder stood in its place; an
+// update's copy, which then holds its list alone) has ended its series. The
+// workshop then deletes its logo and its work cards of 2026, and puts its
+// customers back from a backup in place:
 // the check and the next run end done, bring nothing back, keep the
 // customers, and only remove the list; where that fails again, they leave
 // it and say so, and the run after removes it.
-TEST_F(InstallFaultsTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
-    const std::vector<Kind> all = kinds();
-    const struct {
-        const char* what;
-        const Kind* kind;
-        std::string list;  // the list whose removal fails
-    } rows[] = {
-        {"a new folder", &all[0], dst + "/.copia-completa"},
-        {"an update of a folder without archives", &all[2], dst + "/.archivi.copia/.copia-completa"},
-    };
-    for (const auto& row : rows) {
+TEST_F(SeriesEndTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
+    for (const ListRow& row : listRows()) {
         SCOPED_TRACE(row.what);
-        const long unlink = firstCallOf([&] { fresh(*row.kind); }, w.request(dst), "unlinkat", ".copia-completa");
+        const long unlink = firstCallOf(row.make, w.request(dst), "unlinkat", ".copia-completa");
         ASSERT_GT(unlink, 0);
         const auto ended = [&] {
-            ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+            ASSERT_NO_FATAL_FAILURE(row.make());
             const InstallRun first = installHere(w.request(dst), unlink, EIO);
             ASSERT_EQ(first.rc, 0) << first.failed;
             EXPECT_NE((first.warned + first.failed).find("lo elimina il prossimo avvio"), std::string::npos)
@@ -230,6 +382,67 @@ TEST_F(InstallFaultsTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
         asTheWorkshopLeftIt();
         EXPECT_EQ(readText(row.list), "<missing>");
         EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
+}
+
+// A run of `request` in which every change of permissions of a list of what
+// an install brought, and every removal at a list's name, fails with EIO.
+InstallRun listsStaying(const kv::install::InstallRequest& request) {
+    kv::install::sys::beforeCall = [](const char* call, const char* name) {
+        kv::install::sys::Faults* faults = kv::install::sys::faults;
+        std::string about = name;
+        if (std::string(call) == "fchmod") {
+            char path[4096];
+            const ssize_t n = ::readlink(("/proc/self/fd/" + about).c_str(), path, sizeof path - 1);
+            about = n > 0 ? std::string(path, size_t(n)) : "";
+            const size_t slash = about.rfind('/');
+            if (slash != std::string::npos) about.erase(0, slash + 1);
+        } else if (std::string(call) != "unlinkat") {
+            return;
+        }
+        if (faults && about == ".copia-completa") faults->failAt = faults->calls + 1;  // this very call
+    };
+    const InstallRun run = installHere(request, 0, EIO);
+    CallLog::stop();
+    return run;
+}
+
+// A run that put everything in place but could neither mark its list as
+// ended nor remove it has not ended its series: it does not say that the
+// program is installed, ends in failure, and names the list with the
+// command that removes it. Typed, the next run ends done, and a file the
+// workshop deletes after that is never brought back.
+TEST_F(SeriesEndTest, ARunThatCannotEndItsSeriesDoesNotSayInstalled) {
+    std::string cause = kv::install::causeOf(EIO);
+    if (cause.back() != '.') cause += '.';
+    for (const ListRow& row : listRows()) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(row.make());
+        const InstallRun run = listsStaying(w.request(dst));
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_EQ(run.done, "");
+        EXPECT_EQ(run.failed,
+                  "Kavelto: i file sono nella cartella del programma " + dst +
+                      ", ma l'installazione non è conclusa: non è stato possibile né segnare come concluso né "
+                      "eliminare l'elenco " +
+                      row.list +
+                      " di ciò che vi ha portato. Finché resta, ogni avvio dell'installazione riporta nella "
+                      "cartella i file della versione precedente che vi mancano, anche quelli che l'officina "
+                      "avesse eliminato nel frattempo.\nCausa: " +
+                      cause + " Eliminarlo con il comando\n  rm -- " + kv::install::shellQuoted(row.list) +
+                      "\npoi avviare di nuovo.\n");
+        EXPECT_EQ(run.warned.find("installato"), std::string::npos) << run.warned;
+        ASSERT_NE(readText(row.list), "<missing>");
+        for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+        ASSERT_TRUE(followCommands(run));
+        const InstallRun next = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(next.rc, 0) << next.failed;
+        EXPECT_NE(next.done, "");
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+        ASSERT_EQ(::unlink((dst + "/Logo.bmp").c_str()), 0);
+        const InstallRun after = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(after.rc, 0) << after.failed;
+        EXPECT_EQ(readText(dst + "/Logo.bmp"), "<missing>");
     }
 }
 

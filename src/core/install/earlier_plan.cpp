@@ -349,7 +349,11 @@ private:
         if (own.error) return failed(own.error, inShipped ? joinPath(o_.dataPath, path) : heldPath(k, path));
         if (own.yes) return true;  // the workshop's own password file stays
         const bool shipped = path == kPasswordFile;
-        if (!shipped && k == 0 && savedSince(h_, path, st)) return true;
+        if (!shipped && k == 0) {
+            const Answer saved = savedSince(h_, path, file.get(), st);
+            if (saved.error) return failed(saved.error, heldPath(k, path));
+            if (saved.yes) return true;
+        }
         p_.differs.push_back({path, int(k), shipped});
         return true;
     }
@@ -403,11 +407,12 @@ Answer looksAtEarlier(const Holdings& h, std::string* errorAt) {
 
 EarlierPlan planEarlier(const Originals& o, const Holdings& h) { return Planner(o, h).run(); }
 
-bool savedSince(const Holdings& h, const std::string& path, const struct stat& st) {
-    if (h.lists.empty()) return false;
-    for (const std::vector<Entry>* list : h.lists)
-        if (savedSince(st, entryAt(list, path), h.listed)) return true;
-    return false;
+Answer savedSince(const Holdings& h, const std::string& path, int file, const struct stat& st) {
+    for (const std::vector<Entry>* list : h.lists) {
+        const Answer saved = savedSince(file, st, entryAt(list, path), &h.listed);
+        if (saved.error || saved.yes) return saved;
+    }
+    return {};
 }
 
 Answer ownPassword(int file, const std::string& path, int data, bool* inShipped) {

@@ -148,11 +148,11 @@ Answer looksAtEarlier(const Holdings& h, std::string* errorAt);
 // The plan for the program folder as `h` describes it.
 EarlierPlan planEarlier(const Originals& o, const Holdings& h);
 
-// Whether the file of the folder as `st` shows it, at `path` below its top,
-// is the workshop's own since the lists of `h` were made, by the one rule of
-// savedSince (run_series.h) against each of them. False where there is no
-// list.
-bool savedSince(const Holdings& h, const std::string& path, const struct stat& st);
+// Whether the file of the folder open on `file`, as `st` shows it, at `path`
+// below its top, is the workshop's own since the lists of `h` were made, by
+// the one rule of savedSince (run_series.h) against each of them. No where
+// there is no list; the error of a read that failed.
+Answer savedSince(const Holdings& h, const std::string& path, int file, const struct stat& st);
 
 // Whether the regular file open on `file`, at `path` below a folder's top, is
 // a password file that stays where it is whatever the earlier version's says:

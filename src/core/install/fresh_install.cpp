@@ -175,11 +175,13 @@ int Installer::fresh() {
     struct stat now {};
     int unlisted = placed ? sys::fstat(placed.get(), &now) == 0 ? 0 : errno : errno;
     if (!unlisted && (now.st_dev != st.st_dev || now.st_ino != st.st_ino)) unlisted = ESTALE;
-    if (!unlisted) markEnded(placed.get(), kWhole);  // the series ends here (run_series.h)
+    // The series ends here (run_series.h): with the list marked, or gone.
+    const int marked = unlisted ? unlisted : markEnded(placed.get(), kWhole);
     if (!unlisted)
         if (const Removal::Kept k = removal_.remove(placed.get(), kWhole, Removal::Holds::Made))
             unlisted = k.error ? k.error : EEXIST;
-    if (unlisted)
+    const bool ended = !marked || !unlisted;
+    if (unlisted && ended)
         warn("Kavelto: la nuova cartella del programma " + r_.target +
              " è al suo posto, ma non è stato possibile "
              "eliminare " +
@@ -197,6 +199,7 @@ int Installer::fresh() {
         return kNotConfirmed;
     }
     if (const int moved = stillInPlace()) return moved;
+    if (!ended) return fail(notEndedText(r_.target, {joinPath(r_.target, kWhole)}, causeText(unlisted)));
     done(std::string("Kavelto: programma installato nella nuova cartella ") + r_.target +
          (earlier.empty() ? "." : ", con gli archivi trovati in " + r_.build + "."));
     return 0;

@@ -29,6 +29,14 @@ namespace kv::install {
 // values alone (install_texts.cpp).
 Advice elsewhereText(const std::string& target, const std::string& source, bool capital);
 
+// The end of a run that put everything in the program folder `target` but
+// could neither mark as ended nor remove the lists `lists` (paths) of what
+// it brought: its series of runs goes on, so the run does not say that the
+// program is installed, and the user removes them with its own commands.
+// `cause`: why they could not be removed. A text of those values alone
+// (install_texts.cpp).
+Advice notEndedText(const std::string& target, const std::vector<std::string>& lists, const Advice& cause);
+
 // One install, from the check of its folder to its last sync, and its state:
 // what it opened, what it did, what it left. Its steps are told apart by
 // the file each is written in, named after what it does.
@@ -389,9 +397,12 @@ private:
     // under way) until dropTopList; anything else there is named and left.
     int lookAtTopList();
 
-    // Removes the list at the folder's top, once the update brought what the
-    // plan brings, and syncs the folder; where it cannot, says so and goes
-    // on: what the folder saves from then on is the workshop's own.
+    // Marks as ended and removes the list at the folder's top, once the
+    // update brought what the plan brings, and syncs the folder. Where it
+    // was marked but cannot go, says so and goes on: what the folder saves
+    // from then on is the workshop's own. 0; or, where it could neither be
+    // marked nor removed (its series goes on), the removal's error, for the
+    // run to end with notEndedText.
     int dropTopList();
 
     // Removes the trial folder a check cut off left in the program folder:

@@ -52,6 +52,27 @@ Advice elsewhereText(const std::string& target, const std::string& source, bool 
             "gli allegati che la cartella del programma contiene.");
 }
 
+Advice notEndedText(const std::string& target, const std::vector<std::string>& lists, const Advice& cause) {
+    const bool one = lists.size() == 1;
+    std::string names;
+    std::vector<Command> commands;
+    for (size_t k = 0; k < lists.size(); ++k) {
+        names += (k == 0 ? "" : k + 1 == lists.size() ? " e " : ", ") + lists[k];
+        commands.push_back(ownCommand({Word::plain("rm"), Word::plain("--"), Word::entry(lists[k])}));
+    }
+    // A list left without its mark shows the next run a series under way,
+    // which brings back the earlier version's files the folder lacks then:
+    // even those the workshop deleted after being told that the program is
+    // installed. So that is not told.
+    return ("Kavelto: i file sono nella cartella del programma " + target +
+            ", ma l'installazione non è conclusa: non è stato possibile né segnare come concluso né eliminare " +
+            (one ? "l'elenco " : "gli elenchi ") + names + " di ciò che vi ha portato. Finché " +
+            (one ? "resta" : "restano") +
+            ", ogni avvio dell'installazione riporta nella cartella i file della versione precedente che vi "
+            "mancano, anche quelli che l'officina avesse eliminato nel frattempo.") +
+           cause + oneWay(one ? " Eliminarlo" : " Eliminarli", commands, "poi avviare di nuovo.");
+}
+
 int Installer::fail(const Advice& refusal) {
     // Reported as printed: where the check of an administrator's command kept
     // it from the text, it is not in the value either.

@@ -142,19 +142,25 @@ int accountedBelow(const Originals& o, const std::vector<Entry>& whole, const st
         }
         // (A file the folder saved since the list is the workshop's own: the
         // earlier program's file is no longer compared with it.)
-        if (there.yes && !isFolder && S_ISREG(st.st_mode) && e.st.st_ino != 0 &&
-            !(listed && savedSince(st, &e, *listed)) && st.st_ino == e.st.st_ino && build >= 0 &&
-            (!at.empty() || isEarlierFile(e.name, e.st))) {
-            // Moved in untouched (the very file the list names; another
-            // file there is the folder's own since, which stays): the build
-            // folder's earlier file, where it is still there, must hold the
-            // same bytes, or it was saved anew since, and which of the two
-            // to keep only the user can tell.
+        if (there.yes && !isFolder && S_ISREG(st.st_mode) && e.st.st_ino != 0 && st.st_ino == e.st.st_ino &&
+            build >= 0 && (!at.empty() || isEarlierFile(e.name, e.st))) {
+            // Moved in untouched (the very file the list names, with the
+            // bytes it records; another file there, or other bytes, are the
+            // folder's own since, which stay): the build folder's earlier
+            // file, where it is still there, must hold the same bytes, or it
+            // was saved anew since, and which of the two to keep only the
+            // user can tell.
             Fd file(sys::openat(folder, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
             if (!file) {
                 *errorAt = path;
                 return errno;
             }
+            const Answer saved = savedSince(file.get(), st, &e, listed);
+            if (saved.error) {
+                *errorAt = path;
+                return saved.error;
+            }
+            if (saved.yes) continue;
             struct stat earlier {};
             if (sys::fstatat(build, e.name.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) {

@@ -198,9 +198,11 @@ int Installer::dropTopList() {
     if (!topListed_) return 0;
     const std::string path = joinPath(r_.target, kWhole);
     int error = 0;
-    markEnded(folder_.get(), kWhole);  // the series ends here (run_series.h)
+    const int marked = markEnded(folder_.get(), kWhole);  // the series ends here (run_series.h)
     if (const Removal::Kept k = removal_.remove(folder_.get(), kWhole, Removal::Holds::Record))
         error = k.error ? k.error : EEXIST;
+    // Neither marked nor removed: the series goes on, and the run says so.
+    if (error && marked) return error;
     if (!error) error = syncFd(folder_.get());
     if (!error) {
         topListed_ = false;

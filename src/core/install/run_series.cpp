@@ -10,6 +10,7 @@
 
 #include "install/disk_writes.h"
 #include "install/fd.h"
+#include "install/file_digest.h"
 #include "install/file_times.h"
 #include "install/install_names.h"
 #include "install/sys.h"
@@ -41,9 +42,13 @@ struct timespec listedAt(const struct stat& list, const struct stat* copy) {
     return list.st_ctim;
 }
 
-bool savedSince(const struct stat& now, const Entry* listed, const struct timespec& at) {
-    if (listed && listed->st.st_ino != 0 && listed->st.st_ino != now.st_ino) return true;
-    return later(now.st_ctim, at);
+Answer savedSince(int file, const struct stat& now, const Entry* listed, const struct timespec* at) {
+    if (listed && listed->st.st_ino != 0 && listed->st.st_ino != now.st_ino) return Answer{true, 0};
+    if (listed && !listed->digest.empty()) {
+        const Answer placed = holdsBytes(file, listed->st.st_size, listed->digest);
+        return Answer{!placed.error && !placed.yes, placed.error};
+    }
+    return Answer{at && later(now.st_ctim, *at), 0};
 }
 
 }  // namespace kv::install

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "install/folder_entries.h"
 #include "install/tree.h"
 
 // The series of runs that an install began and has not ended, as the lists
@@ -52,14 +53,21 @@ bool seriesEnded(const struct stat& st);
 // file's change time as well, so the list's write alone is too early.
 struct timespec listedAt(const struct stat& list, const struct stat* copy);
 
-// Whether the file of the program folder as `now` shows it is the workshop's
-// own since a list that names it as `listed` (null: the list names nothing
-// there) was made, `at` as listedAt gives it: another file than the one
-// the list names (by its number, where the list has numbers: a file saved
-// anew under the same name, even at the same time), or changed after `at`.
-// A change, not a write: a write may carry any time (a file put back from
-// a backup with its old time, over the same file), but its change time is
-// the system's own clock, which no user can set back.
-bool savedSince(const struct stat& now, const Entry* listed, const struct timespec& at);
+// Whether the file of the program folder open on `file`, as `now` shows it,
+// is the workshop's own since a list that names it as `listed` (null: the
+// list names nothing there) was made, `at` as listedAt gives it (null: no
+// time counts): another file than the one the list names (by its number,
+// where the list has numbers: a file saved anew under the same name, even
+// at the same time); where the list records the bytes the install placed
+// there (its digest), other bytes than those, whatever the times say (the
+// file is read only then, and only where its size is the one listed);
+// else, as lists of the earlier forms tell it, changed after `at`. A
+// change, not a write: a write may carry any time (a file put back from a
+// backup with its old time, over the same file), but its change time is
+// the system's own clock, which no user can set back; yet anything that
+// changes a file's permissions (chmod -R over the folder) changes it too,
+// the list's as much as a save's, which only the bytes cannot mistake.
+// Yes, no, or the error of the read that failed.
+Answer savedSince(int file, const struct stat& now, const Entry* listed, const struct timespec* at);
 
 }  // namespace kv::install

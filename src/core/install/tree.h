@@ -24,6 +24,10 @@ struct Entry {
     std::string name;
     struct stat st {};
     std::vector<Entry> inside;
+    // Of a file, as a list of what an install brought records it: the digest
+    // of its bytes (file_digest.h); empty where not known (a list of an
+    // earlier form, or a tree as listed from a disk).
+    std::string digest{};
 };
 
 // Why a tree cannot be listed or copied: the system's error, something that

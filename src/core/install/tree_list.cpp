@@ -12,6 +12,7 @@
 
 #include "install/disk_writes.h"
 #include "install/fd.h"
+#include "install/file_digest.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/moves.h"
@@ -23,8 +24,10 @@ namespace kv::install {
 
 namespace {
 
-const char kWholeFirstLine[] = "Kavelto: copia completa e controllata, con i numeri dei file\n";
+const char kWholeFirstLine[] = "Kavelto: copia completa e controllata, con i numeri e le impronte dei file\n";
+const char kWholeFirstLineWithoutDigests[] = "Kavelto: copia completa e controllata, con i numeri dei file\n";
 const char kWholeFirstLineWithoutNumbers[] = "Kavelto: copia completa e controllata\n";
+constexpr size_t kDigestLength = 64;  // hexadecimal digits
 
 unsigned long long checksum(const std::string& text) {
     unsigned long long h = 14695981039346656037ull;  // FNV-1a, 64 bits
@@ -46,7 +49,8 @@ void listLines(const std::vector<Entry>& tree, const std::string& at, std::strin
         const std::string path = below(at, e.name);
         const bool folder = S_ISDIR(e.st.st_mode);
         *out += std::string(folder ? "d 0 " : "f ") + (folder ? "" : std::to_string(e.st.st_size) + " ") +
-                std::to_string(e.st.st_ino) + " " + std::to_string(path.size()) + " " + path + "\n";
+                std::to_string(e.st.st_ino) + " " + (folder ? "" : e.digest + " ") + std::to_string(path.size()) + " " +
+                path + "\n";
         ++*count;
         if (folder) listLines(e.inside, path, out, count);
     }
@@ -67,6 +71,37 @@ bool numberAt(const std::string& text, size_t* at, unsigned long long* value) {
     return true;
 }
 
+// A digest of `text` at `at` followed by a blank; false when there is none.
+bool digestAt(const std::string& text, size_t* at, std::string* digest) {
+    if (*at + kDigestLength >= text.size() || text[*at + kDigestLength] != ' ') return false;
+    for (size_t i = *at; i < *at + kDigestLength; ++i)
+        if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'a' && text[i] <= 'f'))) return false;
+    *digest = text.substr(*at, kDigestLength);
+    *at += kDigestLength + 1;
+    return true;
+}
+
+// Gives each file of `tree` (as listed below the folder open on `dir`) the
+// digest of the bytes it holds there: 0, or the error that kept one from
+// being read.
+int digestsOf(int dir, std::vector<Entry>* tree) {
+    for (Entry& e : *tree) {
+        const bool folder = S_ISDIR(e.st.st_mode);
+        Fd fd(sys::openat(dir, e.name.c_str(),
+                          (folder ? O_DIRECTORY : O_NONBLOCK | O_NOCTTY) | O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd) return errno;
+        if (folder) {
+            if (const int error = digestsOf(fd.get(), &e.inside)) return error;
+            continue;
+        }
+        struct stat st {};
+        if (sys::fstat(fd.get(), &st) != 0) return errno;
+        if (!S_ISREG(st.st_mode)) return EINVAL;
+        if (const int error = fileDigest(fd.get(), &e.digest)) return error;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string wholeListText(const std::vector<Entry>& tree, ino_t folder) {
@@ -79,7 +114,9 @@ std::string wholeListText(const std::vector<Entry>& tree, ino_t folder) {
 bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* folder) {
     *folder = 0;
     std::string first = kWholeFirstLine;
-    const bool numbered = text.compare(0, first.size(), first) == 0;
+    const bool digested = text.compare(0, first.size(), first) == 0;
+    if (!digested) first = kWholeFirstLineWithoutDigests;
+    const bool numbered = digested || text.compare(0, first.size(), first) == 0;
     if (!numbered) {
         first = kWholeFirstLineWithoutNumbers;
         if (text.compare(0, first.size(), first) != 0) return false;
@@ -109,9 +146,10 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* fo
         const bool folder = text[at] == 'd';
         at += 2;
         unsigned long long size = 0, number = 0, length = 0;
+        std::string digest;
         if (!numberAt(text, &at, &size) || (numbered && (!numberAt(text, &at, &number) || number == 0)) ||
-            !numberAt(text, &at, &length) || length == 0 || length > text.size() - at || at + length >= text.size() ||
-            text[at + length] != '\n')
+            (digested && !folder && !digestAt(text, &at, &digest)) || !numberAt(text, &at, &length) || length == 0 ||
+            length > text.size() - at || at + length >= text.size() || text[at + length] != '\n')
             return false;
         const std::vector<std::string> names = splitPath(text.substr(at, length));
         at += length + 1;
@@ -127,7 +165,8 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* fo
         e.name = names.back();
         e.st.st_mode = folder ? S_IFDIR : S_IFREG;
         e.st.st_size = off_t(size);
-        e.st.st_ino = ino_t(number);  // 0: not known
+        e.st.st_ino = ino_t(number);   // 0: not known
+        e.digest = std::move(digest);  // empty: not known
         in->push_back(std::move(e));
         ++count;
     }
@@ -136,7 +175,9 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* fo
 int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree) {
     struct stat st {};
     if (sys::fstat(copy, &st) != 0) return errno;
-    const std::string text = wholeListText(tree, st.st_ino);
+    std::vector<Entry> digested = tree;
+    if (const int error = digestsOf(copy, &digested)) return error;
+    const std::string text = wholeListText(digested, st.st_ino);
     Fd file(sys::openat(copy, kWholeWriting, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) return errno;
     int error = removal.noteMade(file.get());

@@ -26,18 +26,23 @@
 // whose folder has another number now (copied elsewhere and back with the
 // program folder) has files of other numbers too, and is judged by names,
 // kinds and sizes alone, as a list of the earlier form, which has no numbers.
+// Each file's line holds the digest of its bytes too, after its number: a
+// file at its name in the program folder is the one the install placed only
+// while it holds those bytes, whatever its times say. Lists of the earlier
+// forms (without digests, or without numbers either) are read as they are.
 namespace kv::install {
 
-// The text of the list of the tree `tree`, for the copy whose folder has the
-// number `folder`.
+// The text of the list of the tree `tree` (each file with its digest), for
+// the copy whose folder has the number `folder`.
 std::string wholeListText(const std::vector<Entry>& tree, ino_t folder);
 
 // The tree the list `text` names; false when it is no whole list.
 bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* folder);
 
-// Writes the list of the tree `tree` into the copy open on `copy`: under its
-// writing name, synced, then given its name, and the copy's folder synced
-// after it; 0 or the error (nothing of the list left then).
+// Writes the list of the tree `tree` into the copy open on `copy`, with the
+// digest of each file of the copy read from it: under its writing name,
+// synced, then given its name, and the copy's folder synced after it; 0 or
+// the error (nothing of the list left then).
 int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree);
 
 // The list the copy open on `copy` holds: yes (in `tree`); no, none at its

@@ -235,18 +235,33 @@ int Installer::update() {
     // list is marked so before it goes, in case it cannot go
     // (run_series.h). Where no mark can be made, a list that stays shows a
     // series under way, as lists always did.
+    int copyMarked = 0;
     if (!wanted.empty()) {
         Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (copy) markEnded(copy.get(), kWhole);
+        copyMarked = copy ? markEnded(copy.get(), kWhole) : errno;
     }
     Removal::Kept copyKept;
-    if (!wanted.empty() && (copyKept = dropCopy())) {
+    bool copyListLeft = false;
+    if (!wanted.empty() && (copyKept = dropCopy(&copyListLeft))) {
         left = copyKept.error;
         leftName = kCopying;
     }
     // The list that showed a series of runs under way goes last: the plan's
     // files are in.
-    if (!copyKept) dropTopList();
+    const int topLeft = dropTopList();
+    // A list that stays with no mark shows the next run a series under way:
+    // the run does not end as done.
+    std::vector<std::string> unended;
+    int unendedError = 0;
+    if (copyKept.error && copyListLeft && copyMarked) {
+        unended.push_back(joinPath(joinPath(r_.target, kCopying), kWhole));
+        unendedError = copyKept.error;
+        left = 0;
+    }
+    if (topLeft) {
+        unended.push_back(joinPath(r_.target, kWhole));
+        if (!unendedError) unendedError = topLeft;
+    }
     // Something that appeared in the emptied copy meanwhile is no file of
     // the install's, and stays: the program is in place, but the install
     // does not end as done.
@@ -273,6 +288,7 @@ int Installer::update() {
         return kNotConfirmed;
     }
     if (const int moved = stillInPlace()) return moved;
+    if (!unended.empty()) return fail(notEndedText(r_.target, unended, causeText(unendedError)));
     if (!keptInCopy.empty()) return fail(keptInCopy);
     done(doneText(story_, r_.target, r_.build, hasProgram_));
     return 0;
