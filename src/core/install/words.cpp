@@ -118,25 +118,46 @@ std::string commandText(const Command& command) {
 
 namespace {
 
+// Who besides root can change the folder that `risk` names, in words: its
+// owner where that is not root, else who its permissions let write there.
+std::string notRootsAlone(const PathRisk& risk) {
+    if (risk.owner != 0) return "è dell'utente " + userName(risk.owner) + " e non dell'amministratore (root)";
+    if (risk.mode & S_IWOTH) return "è dell'amministratore (root), ma vi possono scrivere tutti gli utenti";
+    if (risk.mode & S_IWGRP)
+        return "è dell'amministratore (root), ma vi possono scrivere gli utenti del gruppo " + groupName(risk.group);
+    return "è dell'amministratore (root), ma il sistema permette all'utente " + userName(::geteuid()) + " di scrivervi";
+}
+
 // What is printed in place of the commands of a part of a way that one of
 // them keeps from being printed (`risk`): why, and that an administrator
 // checks the path first; after `words`, the part's own, which lead to it.
 std::string withheld(std::string words, const PathRisk& risk) {
     if (!words.empty() && words.back() == ',') words.pop_back();
     const bool alone = words.empty() || words.back() == '\n' || words.back() == ' ';
-    const std::string user = userName(::geteuid());
+    const uid_t me = ::geteuid();
+    const std::string user = userName(me);
     std::string why;
     if (risk.error)
-        why = "non si è potuto controllare che l'utente " + user + " non possa cambiare le cartelle del percorso " +
-              risk.path + ", su cui il comando agirebbe con i diritti dell'amministratore (" + risk.folder +
-              "). Un amministratore controlli prima il percorso.\nCausa: " + causeOf(risk.error) + ".";
-    else if (risk.itself)
+        why = "non si è potuto controllare che le cartelle del percorso " + risk.path +
+              ", su cui il comando agirebbe con i diritti dell'amministratore, siano dell'amministratore (root) e "
+              "che solo lui vi possa scrivere (" +
+              risk.folder + "). Un amministratore controlli prima il percorso.\nCausa: " + causeOf(risk.error) + ".";
+    else if (risk.itself && risk.owner == me)
         why = "cambierebbe la cartella " + risk.path + " con tutto quello che contiene, e l'utente " + user +
               " può cambiarla: prima che il comando sia dato, vi potrebbe mettere altri file, su cui il comando "
               "agirebbe con i diritti dell'amministratore. Un amministratore controlli prima la cartella.";
-    else
+    else if (risk.itself)
+        why = "cambierebbe la cartella " + risk.path + " con tutto quello che contiene, e la cartella " +
+              notRootsAlone(risk) +
+              ": prima che il comando sia dato, vi si potrebbero mettere altri file, su cui il comando agirebbe con i "
+              "diritti dell'amministratore. Un amministratore controlli prima la cartella.";
+    else if (risk.owner == me)
         why = "l'utente " + user + " può cambiare la cartella " + risk.folder + ", nel percorso di " + risk.path +
               ", e prima che il comando sia dato vi potrebbe mettere un collegamento che lo porterebbe, con i "
+              "diritti dell'amministratore, su un altro file. Un amministratore controlli prima il percorso.";
+    else
+        why = "la cartella " + risk.folder + ", nel percorso di " + risk.path + ", " + notRootsAlone(risk) +
+              ": prima che il comando sia dato, vi si potrebbe mettere un collegamento che lo porterebbe, con i "
               "diritti dell'amministratore, su un altro file. Un amministratore controlli prima il percorso.";
     return words + (alone ? "Il comando non è scritto qui: " : "; il comando non è scritto qui: ") + why + "\n";
 }

@@ -101,9 +101,10 @@ struct Advice {
 // commands.
 //
 // Every administrator's command is first checked (adminRisk, command_check.h):
-// where one of a part of a way names a path that this user could change
-// before the administrator types it, none of that part's commands is printed,
-// and its words say why and that an administrator must check the path first.
+// where one of a part of a way names a path through a folder that is not
+// root's alone (which someone else could change before the administrator
+// types it), none of that part's commands is printed, and its words say why
+// and that an administrator must check the path first.
 // `shown`, when given, gets the advice as printed: such parts with no command.
 std::string adviceText(const Advice& advice, Advice* shown = nullptr);
 
