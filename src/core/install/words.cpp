@@ -25,12 +25,39 @@ namespace {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
+// How many bytes from `at` in `text` make one character of UTF-8 that a
+// terminal shows as a letter: 0 where they make none (a byte that begins no
+// character, one cut short, a long form of a shorter one, a surrogate, or a
+// control character of the range U+0080..U+009F, which a terminal takes as an
+// order, not a letter). A byte below 0x80 is one character.
+size_t letterAt(const std::string& text, size_t at) {
+    const auto byte = [&](size_t k) { return k < text.size() ? (unsigned char)text[k] : 0u; };
+    const unsigned c = byte(at);
+    if (c < 0x80) return 1;
+    const auto follows = [&](size_t k, unsigned low = 0x80, unsigned high = 0xbf) {
+        return byte(k) >= low && byte(k) <= high;
+    };
+    if (c == 0xc2) return follows(at + 1, 0xa0) ? 2 : 0;
+    if (c >= 0xc3 && c <= 0xdf) return follows(at + 1) ? 2 : 0;
+    if (c == 0xe0) return follows(at + 1, 0xa0) && follows(at + 2) ? 3 : 0;
+    if ((c >= 0xe1 && c <= 0xec) || c == 0xee || c == 0xef) return follows(at + 1) && follows(at + 2) ? 3 : 0;
+    if (c == 0xed) return follows(at + 1, 0x80, 0x9f) && follows(at + 2) ? 3 : 0;
+    if (c == 0xf0) return follows(at + 1, 0x90) && follows(at + 2) && follows(at + 3) ? 4 : 0;
+    if (c >= 0xf1 && c <= 0xf3) return follows(at + 1) && follows(at + 2) && follows(at + 3) ? 4 : 0;
+    if (c == 0xf4) return follows(at + 1, 0x80, 0x8f) && follows(at + 2) && follows(at + 3) ? 4 : 0;
+    return 0;
+}
+
 }  // namespace
 
 std::string shellQuoted(const std::string& path) {
-    bool control = false;
-    for (unsigned char c : path) control = control || isControl(c);
-    if (!control) {
+    bool plain = true;
+    for (size_t at = 0; plain && at < path.size();) {
+        const size_t n = letterAt(path, at);
+        plain = n > 0 && !isControl((unsigned char)path[at]);
+        at += n;
+    }
+    if (plain) {
         std::string out = "'";
         for (char c : path) {
             if (c == '\'')
@@ -43,9 +70,20 @@ std::string shellQuoted(const std::string& path) {
     // Between single quotes a control character would be printed raw: a
     // carriage return or an escape would make the screen show another command
     // than the one the shell runs, a line break would cut the command in two.
-    // Bash's $'...' names each of them with an escape of plain letters.
+    // A byte that makes no letter of UTF-8 would be shown, and copied from the
+    // screen, as the sign of a character it cannot show (U+FFFD): the command
+    // typed from it would name another file. Bash's $'...' names each of them
+    // with an escape of plain letters.
     std::string out = "$'";
-    for (unsigned char c : path) {
+    for (size_t at = 0; at < path.size();) {
+        const unsigned char c = (unsigned char)path[at];
+        const size_t n = letterAt(path, at);
+        if (n > 1) {
+            out.append(path, at, n);
+            at += n;
+            continue;
+        }
+        ++at;
         switch (c) {
         case '\'':
             out += "\\'";
@@ -70,6 +108,11 @@ std::string shellQuoted(const std::string& path) {
                 // Three octal digits: a digit after it is never taken into it.
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\%03o", unsigned(c));
+                out += escape;
+            } else if (c >= 0x80) {
+                // Two hexadecimal digits, all that bash takes into one.
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\x%02x", unsigned(c));
                 out += escape;
             } else {
                 out += char(c);
