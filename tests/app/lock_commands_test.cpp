@@ -1,7 +1,8 @@
 // The program folder's lock's messages that print a command typed with an
 // administrator's rights (the folder given to the user, a lock file removed,
-// another user's process ended): each printed where no path it names runs
-// through a folder the user who reads it could change, and, where one does,
+// another user's process ended): each printed only where every folder of the
+// paths it names is root's and writable by root alone, and, where one is not
+// (the user's own, one where every user may write, the sticky bit or not),
 // named with why in place of the command. The user is nobody (the tests run as
 // root); the folders are root's, or nobody's own.
 #include <gtest/gtest.h>
@@ -39,9 +40,15 @@ struct ::stat statOf(const QString& path) {
     return st;
 }
 
-TEST(LockCommandsTest, AnAdministratorsCommandIsPrintedOnlyWhereNoPathRunsThroughTheUsersFolders) {
+TEST(LockCommandsTest, AnAdministratorsCommandIsPrintedOnlyThroughFoldersOfRootsAlone) {
     if (::geteuid() != 0) GTEST_SKIP() << "not run as root: no folder of root's can be made for the user to meet";
-    QTemporaryDir base(QStringLiteral("/tmp/kavelto-comandi-XXXXXX"));
+    // Made in /run, whose folders from "/" are root's and written by root
+    // alone; /tmp, which every user writes, would keep every command back.
+    for (const char* folder : {"/", "/run"}) {
+        const struct ::stat st = statOf(QString::fromLatin1(folder));
+        if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH))) GTEST_SKIP() << folder << " is not root's alone";
+    }
+    QTemporaryDir base(QStringLiteral("/run/kavelto-comandi-XXXXXX"));
     ASSERT_TRUE(base.isValid());
     const QString root = base.path();
     ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
@@ -63,7 +70,8 @@ TEST(LockCommandsTest, AnAdministratorsCommandIsPrintedOnlyWhereNoPathRunsThroug
     struct Row {
         const char* what;
         std::function<QString(const QString& in)> text;  // the message, for a folder in `in`
-        QString command;  // as printed in root's folder ("@" that folder); none: it names no path
+        QString command;      // as printed in root's folder ("@" that folder); none: it names no path
+        bool sticky = false;  // in the folder where each user removes only their own files: kept back
     };
     const std::vector<Row> rows = {
         {"a lock left in root's folder, which the user cannot write",
@@ -83,10 +91,10 @@ TEST(LockCommandsTest, AnAdministratorsCommandIsPrintedOnlyWhereNoPathRunsThroug
              const struct ::stat st = statOf(in + QStringLiteral("/sticky"));
              return leftLockText(in + QStringLiteral("/sticky/Kavelto.lock"), 0, true, EPERM, &st);
          },
-         QStringLiteral("sudo rm '@/sticky/Kavelto.lock'")},
+         QStringLiteral("sudo rm '@/sticky/Kavelto.lock'"), true},
         {"root's lock the user cannot read",
          [](const QString& in) { return unreadableLockText(in + QStringLiteral("/sticky/Kavelto.lock"), 0); },
-         QStringLiteral("sudo rm '@/sticky/Kavelto.lock'")},
+         QStringLiteral("sudo rm '@/sticky/Kavelto.lock'"), true},
         {"a lock held by root's process",
          [&holder](const QString& in) { return heldByOthersText(in + QStringLiteral("/Kavelto.lock"), {holder}); },
          QString()},
@@ -99,16 +107,21 @@ TEST(LockCommandsTest, AnAdministratorsCommandIsPrintedOnlyWhereNoPathRunsThroug
                                          ? QStringLiteral("\n  sudo kill 1\n")
                                          : QStringLiteral("\n  %1\n").arg(row.command).replace(QLatin1Char('@'), in);
             // The process names no path: its command is printed wherever the lock is.
-            if (in == root || row.command.isEmpty()) {
+            if ((in == root && !row.sticky) || row.command.isEmpty()) {
                 EXPECT_TRUE(said.contains(expected)) << said.toStdString();
                 continue;
             }
             EXPECT_FALSE(said.contains(QStringLiteral("  sudo "))) << said.toStdString();
-            EXPECT_TRUE(said.contains(
-                QString::fromUtf8(
-                    "il comando non \u00e8 scritto qui: l'utente nobody pu\u00f2 cambiare la cartella %1,")
-                    .arg(mine)))
-                << said.toStdString();
+            const QString kept =
+                in == mine ? QString::fromUtf8(
+                                 "il comando non \u00e8 scritto qui: l'utente nobody pu\u00f2 cambiare la cartella %1,")
+                                 .arg(mine)
+                           : QString::fromUtf8(
+                                 "il comando non \u00e8 scritto qui: la cartella %1/sticky, nel percorso di "
+                                 "%1/sticky/Kavelto.lock, \u00e8 dell'amministratore (root), ma vi possono scrivere "
+                                 "tutti gli utenti:")
+                                 .arg(root);
+            EXPECT_TRUE(said.contains(kept)) << said.toStdString();
         }
     }
 }

@@ -1783,12 +1783,10 @@ TEST_F(RecordFileTest, AJournalOfAnotherUserBlocksTheArchiveAndSaysHowToGiveItBa
     const QByteArray cutOff = rec('a') + "NNNNbbbb";
     // An administrator gives it back: the command is printed as root, whose
     // "sudo" adds nothing; to another user, whose own folder the archive's is
-    // (it could put a link at the journal's name first), it is not, and the
-    // words say why.
-    const QString giveBack =
-        ::geteuid() == 0
-            ? QStringLiteral("sudo chown %1 '%2'").arg(me, journal)
-            : QString::fromUtf8("il comando non \u00e8 scritto qui: l'utente %1 pu\u00f2 cambiare la cartella").arg(me);
+    // (it could put a link at the journal's name first), or one in a folder
+    // every user writes, it is not, and the words say why.
+    const QString giveBack = ::geteuid() == 0 ? QStringLiteral("sudo chown %1 '%2'").arg(me, journal)
+                                              : QString::fromUtf8("il comando non \u00e8 scritto qui: ");
     const auto expectBlocked = [&](const auto& c) {
         EXPECT_EQ(RecordFile::blockingJournal(path()), journal);
         EXPECT_EQ(RecordFile::blockingJournalKind(path()), c.kind);
@@ -1837,14 +1835,22 @@ TEST_F(RecordFileTest, AJournalOfAnotherUserBlocksTheArchiveAndSaysHowToGiveItBa
 }
 
 // The administrator's command that gives a journal of root's back to the user
-// is printed only where the user cannot change a folder of the journal's path:
-// in a folder of root's it is; in the user's own folder, where the user could
-// put a link at the journal's name before an administrator's chown, it is
-// not, and the words say why. The user is nobody (the tests run as root).
+// is printed only where every folder of the journal's path is root's and
+// written by root alone: in a folder of root's it is; in the user's own
+// folder, where the user could put a link at the journal's name before an
+// administrator's chown, it is not, and the words say why. The user is nobody
+// (the tests run as root).
 TEST_F(RecordFileTest, AJournalOfRootIsGivenBackByACommandOnlyWhereTheUserCannotChangeItsFolder) {
     if (::geteuid() != 0) GTEST_SKIP() << "not run as root: no journal of another user can be made";
     constexpr uid_t nobody = 65534;
-    QTemporaryDir base(QStringLiteral("/tmp/kavelto-giornale-XXXXXX"));
+    // Made in /run, whose folders from "/" are root's and written by root
+    // alone; /tmp, which every user writes, would keep every command back.
+    for (const char* folder : {"/", "/run"}) {
+        struct ::stat st {};
+        if (::lstat(folder, &st) != 0 || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)))
+            GTEST_SKIP() << folder << " is not root's alone";
+    }
+    QTemporaryDir base(QStringLiteral("/run/kavelto-giornale-XXXXXX"));
     ASSERT_TRUE(base.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
     const QString mine = base.path() + QStringLiteral("/mine");

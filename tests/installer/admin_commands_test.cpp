@@ -1,14 +1,17 @@
 // Every command typed with an administrator's rights that the installer prints,
-// checked where it is printed (adviceText): no path it names may pass through a
-// folder that the user who gets the message can change (its own, or one it can
-// write where no sticky bit keeps it to its own names), nor may a folder it
-// changes with all it holds be one; a link put there between the message and
-// the administrator's typing would turn the command onto another file. Where
-// one does, the command is not printed and the words say why. The check is
-// tried directly on small folders, then through each message that prints such
-// a command, from the set-ups of the folder check, the lock and the install;
-// each command printed is judged again here, by a walk of its own.
+// checked where it is printed (adviceText): every folder on every path it names
+// must be root's and writable by root alone (no other owner, no write for its
+// group or for all users, a sticky bit or not), and so must a folder it changes
+// with all it holds; whoever else can change such a folder (the user who gets
+// the message, in a session of a group this one does not carry, or another
+// user) could put a link there between the message and the administrator's
+// typing, and turn the command onto another file. Where one is not, the
+// command is not printed and the words say why. The check is tried directly
+// on small folders, then through each message that prints such a command, from
+// the set-ups of the folder check, the lock and the install; each command
+// printed is judged again here, by a walk of its own.
 #include <grp.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -63,20 +66,34 @@ std::string madeByTheUser(const std::function<std::string()>& make) {
     return out;
 }
 
-// Whether the user `user`, of the group `group` alone, can change what stands
-// at a name of the folder `folder` (`entry`, null when nothing does), as lstat
-// shows them.
-bool canChange(uid_t user, gid_t group, const struct stat& folder, const struct stat* entry) {
-    if (folder.st_uid == user) return true;
-    const bool writes = (folder.st_mode & S_IWOTH) || ((folder.st_mode & S_IWGRP) && folder.st_gid == group);
-    if (!writes) return false;
-    return !((folder.st_mode & S_ISVTX) && entry && entry->st_uid != user);
+// A group that holds no user, none listing it as a member and none of its own
+// (the user nobody not either), and that this process does not carry: a group
+// of the system's list whose members cannot be told apart from a session that
+// carries it or not; 0 where the system lists none.
+gid_t groupOfNoOne() {
+    std::vector<gid_t> taken;
+    ::setpwent();
+    while (const struct passwd* user = ::getpwent()) taken.push_back(user->pw_gid);
+    ::endpwent();
+    gid_t found = 0;
+    ::setgrent();
+    while (const struct group* group = ::getgrent()) {
+        if (group->gr_gid == 0 || group->gr_gid == ::getegid() || (group->gr_mem && *group->gr_mem)) continue;
+        if (std::find(taken.begin(), taken.end(), group->gr_gid) != taken.end()) continue;
+        found = group->gr_gid;
+        break;
+    }
+    ::endgrent();
+    return found;
 }
 
-// The folder of `path` that the user nobody could change, or "" where there is
-// none: each name looked at by its whole path, a link read and followed (the
-// last one only where `followLast`); with `tree`, the folder itself too.
-std::string changeableByNobody(const std::string& path, bool followLast, bool tree) {
+// Whether the folder `folder`, as lstat shows it, is root's alone.
+bool rootsAlone(const struct stat& folder) { return folder.st_uid == 0 && !(folder.st_mode & (S_IWGRP | S_IWOTH)); }
+
+// The folder of `path` that is not root's alone, or "" where there is none:
+// each name looked at by its whole path, a link read and followed (the last
+// one only where `followLast`); with `tree`, the folder itself too.
+std::string notRootsAlone(const std::string& path, bool followLast, bool tree) {
     std::vector<std::string> rest = kv::install::splitPath(path);
     std::string at = "/";
     for (int hops = 0; !rest.empty();) {
@@ -93,7 +110,7 @@ std::string changeableByNobody(const std::string& path, bool followLast, bool tr
         if (::lstat(at.c_str(), &folder) != 0) return at + " (not there)";
         const std::string here = kv::install::joinPath(at, name);
         const bool present = ::lstat(here.c_str(), &entry) == 0;
-        if (canChange(kNobody, kNobody, folder, present ? &entry : nullptr)) return at;
+        if (!rootsAlone(folder)) return at;
         if (!present) return "";
         if (S_ISLNK(entry.st_mode) && (!rest.empty() || followLast)) {
             if (++hops > 40) return here + " (a loop)";
@@ -108,16 +125,14 @@ std::string changeableByNobody(const std::string& path, bool followLast, bool tr
         at = here;
     }
     struct stat folder {};
-    if (tree && ::lstat(at.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
-        (folder.st_uid == kNobody || (folder.st_mode & S_IWOTH) ||
-         ((folder.st_mode & S_IWGRP) && folder.st_gid == kNobody)))
-        return at;
+    if (tree && ::lstat(at.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && !rootsAlone(folder)) return at;
     return "";
 }
 
 // Each administrator's command printed in `text` (a line of its own,
 // indented by two blanks, that begins with "sudo"), judged by the walk above:
-// the commands whose paths the user nobody could change, with the folder.
+// the commands whose paths run through a folder not root's alone, with the
+// folder.
 std::string unsafeCommands(const std::string& text) {
     std::string unsafe;
     std::istringstream lines(text);
@@ -137,7 +152,7 @@ std::string unsafeCommands(const std::string& text) {
             program == "chmod" || program == "chgrp" || program == "mkdir" || (program == "chown" && !recursive);
         for (size_t k = 2; k < words.size(); ++k) {
             if (words[k].empty() || words[k][0] != '/') continue;
-            const std::string folder = changeableByNobody(words[k], follows, program == "chown" && recursive);
+            const std::string folder = notRootsAlone(words[k], follows, program == "chown" && recursive);
             if (!folder.empty()) unsafe += line + "  (through " + folder + ")\n";
         }
     }
@@ -165,11 +180,15 @@ std::vector<std::string> ownLines(const std::string& text) {
 
 // Runs `line` as the user nobody types it, with /bin/sh: true when it ended
 // with status 0.
-bool typedByNobody(const std::string& line) { return kvtest::typedAs(kNobody, QString::fromStdString(line)); }
+bool typedByNobody(const std::string& line) {
+    return kvtest::typedAs(kNobody, QString::fromStdString(line), kNobodyGroup);
+}
 
 class AdminCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (root() && rootsOwnPlace() == "/tmp")
+            GTEST_SKIP() << "No folder of root's alone (/run) to make the test's folders in.";
         ASSERT_FALSE(tmp.path().empty());
         const std::string p = tmp.path();
         // This user's own folder (the user nobody's, as root).
@@ -184,13 +203,20 @@ protected:
         makeFolder(p + "/open", 0777);
         makeFolder(p + "/sticky", 01777);
         writeText(p + "/sticky/own", "nobody's file");
-        giveTo(p + "/sticky/own", kNobody, kNobody);
+        giveTo(p + "/sticky/own", kNobody, kNobodyGroup);
         makeLink(p + "/rootdir", p + "/sticky/alien");
-        giveTo(p + "/sticky/alien", kOther, kOther);
+        giveTo(p + "/sticky/alien", kOther, kOtherGroup);
         makeFolder(p + "/grouped", 0775);
-        giveTo(p + "/grouped", 0, kNobody);
+        giveTo(p + "/grouped", 0, kNobodyGroup);
         setMode(p + "/grouped", 0775);
         makeFolder(p + "/root700", 0700);
+        // Root's folder that a group writes, which this session does not
+        // carry (a session of the user's own may), and root's folder in it.
+        if (const gid_t g = groupOfNoOne()) {
+            makeFolder(p + "/g2/rootsub", 0700);
+            giveTo(p + "/g2", 0, g);
+            setMode(p + "/g2", 0775);
+        }
         // The shapes of the folder check's messages: root's folders the user
         // cannot use, another user's, folders any user writes; each of them
         // once in root's folder and once in the user's own.
@@ -198,37 +224,38 @@ protected:
             makeFolder(in + "/r700/officina", 0755);
             setMode(in + "/r700", 0700);
             writeText(in + "/altrui/Clienti.pro", "the other workshop's customers");
-            giveTo(in + "/altrui", kOther, kOther);
+            giveTo(in + "/altrui", kOther, kOtherGroup);
             makeFolder(in + "/w777", 0777);
             makeFolder(in + "/open777", 0777);
             makeFolder(in + "/w777/sub/Kav");
             makeFolder(in + "/given711/officina");
-            giveTo(in + "/given711/officina", kNobody, kNobody);
+            giveTo(in + "/given711/officina", kNobody, kNobodyGroup);
             setMode(in + "/given711", 0711);
             makeFolder(in + "/closed");
             writeText(in + "/shut/Clienti.pro", "the workshop's customers");
             setMode(in + "/shut", 0700);
             makeFolder(in + "/passage711", 0711);
             makeFolder(in + "/srv/officina");
-            giveTo(in + "/srv/officina", kNobody, kNobody);
+            giveTo(in + "/srv/officina", kNobody, kNobodyGroup);
         }
         makeLink(p + "/rootdir", p + "/sticky/via");
-        giveTo(p + "/sticky/via", kOther, kOther);
+        giveTo(p + "/sticky/via", kOther, kOtherGroup);
         makeLink(p + "/rootdir", p + "/mine/via");
-        giveTo(p + "/mine/via", kOther, kOther);
+        giveTo(p + "/mine/via", kOther, kOtherGroup);
         // The user's folder that holds root's files, left by a run as root.
         writeText(p + "/held/Clienti.pro", "the workshop's customers");
-        giveTo(p + "/held", kNobody, kNobody);
+        giveTo(p + "/held", kNobody, kNobodyGroup);
     }
 
-    TempFolder tmp;
+    TempFolder tmp{rootsOwnPlace()};
 };
 
-// The check itself, on each shape of path: root's folders pass; a folder of
-// this user's, one it writes (all users, or its group), a name not made yet in
-// a sticky folder or one of its own there do not; links are followed as the
-// command follows them; a folder changed with all it holds must not be this
-// user's to change either; a walk that cannot be made names the error.
+// The check itself, on each shape of path: root's folders that only root
+// writes pass; a folder of this user's or of another user's, one all users
+// write (with the sticky bit too), one its group writes (whether this session
+// carries the group or not) do not; links are followed as the command follows
+// them; a folder changed with all it holds must be root's alone as well; a
+// walk that cannot be made names the error.
 TEST_F(AdminCommandsTest, EachPathIsJudgedByWhoCanChangeItsFolders) {
     struct Row {
         const char* what;
@@ -253,11 +280,16 @@ TEST_F(AdminCommandsTest, EachPathIsJudgedByWhoCanChangeItsFolders) {
         {"a folder all users write, no sticky bit", Word::Kind::Path, "@/open/x", "@/open"},
         {"a folder all users write, changed with all it holds", Word::Kind::Tree, "@/open", "@/open", true},
         {"root's folder, changed with all it holds", Word::Kind::Tree, "@/rootdir", ""},
-        {"another user's name in a sticky folder", Word::Kind::Entry, "@/sticky/alien", ""},
-        {"through another user's link in a sticky folder", Word::Kind::Path, "@/sticky/alien/file", ""},
+        {"another user's name in a sticky folder", Word::Kind::Entry, "@/sticky/alien", "@/sticky"},
+        {"through another user's link in a sticky folder", Word::Kind::Path, "@/sticky/alien/file", "@/sticky"},
         {"a name not made yet in a sticky folder", Word::Kind::Path, "@/sticky/new", "@/sticky"},
         {"this user's own name in a sticky folder", Word::Kind::Entry, "@/sticky/own", "@/sticky"},
         {"a folder its group writes, the user in the group", Word::Kind::Path, "@/grouped/x", "@/grouped"},
+        {"root's folder its group writes, a group this session does not carry", Word::Kind::Path, "@/g2/rootsub",
+         "@/g2"},
+        {"another user's folder on the way", Word::Kind::Path, "@/altrui/Clienti.pro", "@/altrui"},
+        {"another user's folder, changed with all it holds", Word::Kind::Tree, "@/altrui", "@/altrui", true},
+        {"root's folder of mode 0700, changed with all it holds", Word::Kind::Tree, "@/shut", ""},
         {"root's link to this user's folder, on the way", Word::Kind::Path, "@/rootdir/tomine/x", "@/mine"},
         {"root's link into this user's folder, taken as it stands", Word::Kind::Entry, "@/rootdir/todeep", ""},
         {"root's link into this user's folder, followed", Word::Kind::Path, "@/rootdir/todeep", "@/mine"},
@@ -275,6 +307,7 @@ TEST_F(AdminCommandsTest, EachPathIsJudgedByWhoCanChangeItsFolders) {
     std::string want;
     for (const Row& row : rows) {
         if (row.rootOnly && !asRoot) continue;
+        if (row.path.rfind("@/g2/", 0) == 0 && !groupOfNoOne()) continue;
         tried.push_back(&row);
         commands.push_back(kv::install::adminCommand({Word::plain("chmod"), Word{row.kind, expand(row.path)}}));
         want += std::string(row.what) + ": " + expand(row.folder) + (row.itself ? " itself" : "") +
@@ -327,14 +360,16 @@ TEST_F(AdminCommandsTest, AnAdviceKeepsBackTheCommandsOfAPartThatFails) {
             for (const std::string& command : commandsOf(way)) ways += command + "\n";
         return text + "\n--\n" + ways;
     });
-    // This user's own folders: the user nobody's, in root's folder; the user's
-    // the tests run as, in /tmp, where that user's name is its own.
-    const std::string user = kv::install::userName(root() ? kNobody : ::geteuid());
-    const std::string changed = root() ? mine : "/tmp";
-    EXPECT_EQ(said, "Un amministratore restituisce il file; il comando non è scritto qui: l'utente " + user +
-                        " può cambiare la cartella " + changed + ", nel percorso di " + mine +
-                        "/sub/Clienti.pro, e prima che il comando sia dato vi potrebbe mettere un collegamento che "
-                        "lo porterebbe, con i diritti dell'amministratore, su un altro file. Un amministratore "
+    // This user's own folder: the user nobody's, in root's folder; the user the
+    // tests run as meets /tmp first, which all users write.
+    const std::string why =
+        root() ? "l'utente nobody può cambiare la cartella " + mine + ", nel percorso di " + mine +
+                     "/sub/Clienti.pro, e prima che il comando sia dato vi potrebbe mettere un collegamento"
+               : "la cartella /tmp, nel percorso di " + mine +
+                     "/sub/Clienti.pro, è dell'amministratore (root), ma vi possono scrivere tutti gli utenti: prima "
+                     "che il comando sia dato, vi si potrebbe mettere un collegamento";
+    EXPECT_EQ(said, "Un amministratore restituisce il file; il comando non è scritto qui: " + why +
+                        " che lo porterebbe, con i diritti dell'amministratore, su un altro file. Un amministratore "
                         "controlli prima il percorso.\nPoi avviare di nuovo.\nOppure, per usarlo da qui, copiarlo con "
                         "il comando\n  cp -n -- 'a' 'c'\npoi avviare di nuovo.\n--\ncp -n -- 'a' 'c'\n");
 
@@ -354,9 +389,10 @@ TEST_F(AdminCommandsTest, AnAdviceKeepsBackTheCommandsOfAPartThatFails) {
 
 // Each message of the folder check, the lock and the install that prints an
 // administrator's command, met by the user nobody: printed where every folder
-// of its paths is root's (and each such command judged again by the walk of
-// this test); where one is the user's own, the same message prints none, and
-// says which folder keeps it back.
+// of its paths is root's alone (and each such command judged again by the walk
+// of this test); where one is the user's own, another user's, or one that all
+// users or a group write, the same message prints none, and says which folder
+// keeps it back and why.
 TEST_F(AdminCommandsTest, EveryMessageThatPrintsOnePrintsItOnlyWhereNoPathRunsThroughTheUsersFolders) {
     if (!root()) GTEST_SKIP() << "Not root: root's and another user's folders cannot be made for the user to meet.";
     Workshop w(tmp / "work");
@@ -384,12 +420,31 @@ TEST_F(AdminCommandsTest, EveryMessageThatPrintsOnePrintsItOnlyWhereNoPathRunsTh
         std::string target;                 // "@" the test's folder, "~" the user's folder in it
         std::vector<std::string> commands;  // the administrator's commands printed; none: kept back
         const Child* child = nullptr;       // an install run so (a check run as nobody, when none)
+        std::string kept = {};              // why they are kept back, where not the user's folder "~"
     };
+    const gid_t g2 = groupOfNoOne();
     const std::vector<Row> rows = {
-        {"another user's link on the path", "@/sticky/via/Kavelto", {"sudo rm '@/sticky/via'"}},
+        {"another user's link on the path, in a sticky folder",
+         "@/sticky/via/Kavelto",
+         {},
+         nullptr,
+         "la cartella @/sticky, nel percorso di @/sticky/via, è dell'amministratore (root), ma vi possono scrivere "
+         "tutti gli utenti: prima che il comando sia dato"},
+        {"root's folder of mode 0700 in root's folder that a group writes, a group this session does not carry",
+         "@/g2/rootsub/officina",
+         {},
+         nullptr,
+         "la cartella @/g2, nel percorso di @/g2/rootsub, è dell'amministratore (root), ma vi possono scrivere gli "
+         "utenti del gruppo " +
+             kv::install::groupName(g2) + ": prima che il comando sia dato"},
         {"root's folder of mode 0700 that holds it", "@/r700/officina", {"sudo chmod a+rx '@/r700'"}},
         {"root's folder of mode 0700 further up", "@/r700/officina/Kavelto", {"sudo chmod o+x '@/r700'"}},
-        {"another user's folder", "@/altrui", {"sudo chown -R nobody '@/altrui'"}},
+        {"another user's folder",
+         "@/altrui",
+         {},
+         nullptr,
+         "cambierebbe la cartella @/altrui con tutto quello che contiene, e la cartella è dell'utente " +
+             kv::install::userName(kOther) + " e non dell'amministratore (root): prima che il comando sia dato"},
         {"root's folder all users write",
          "@/open777",
          {"sudo chown nobody '@/open777'", "sudo chmod go-w '@/open777'"}},
@@ -436,6 +491,7 @@ TEST_F(AdminCommandsTest, EveryMessageThatPrintsOnePrintsItOnlyWhereNoPathRunsTh
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        if (row.target.rfind("@/g2/", 0) == 0 && !g2) continue;
         const std::string target = expand(row.target);
         const Outcome out = row.child ? runInstall(w.request(target), *row.child) : runCheck(target, {}, nobody);
         ASSERT_EQ(out.rc, 1) << out.failed;
@@ -444,7 +500,8 @@ TEST_F(AdminCommandsTest, EveryMessageThatPrintsOnePrintsItOnlyWhereNoPathRunsTh
         EXPECT_EQ(adminLines(out.failed), commands) << out.failed;
         EXPECT_EQ(unsafeCommands(out.failed), "") << out.failed;
         if (row.commands.empty()) {
-            const std::string kept = row.target == "@/held"
+            const std::string kept = !row.kept.empty() ? "il comando non è scritto qui: " + expand(row.kept)
+                                     : row.target == "@/held"
                                          ? "il comando non è scritto qui: cambierebbe la cartella " + target +
                                                " con tutto quello che contiene, e l'utente nobody può cambiarla"
                                          : "il comando non è scritto qui: l'utente nobody può cambiare la cartella " +
@@ -480,7 +537,7 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
         {"another user's link on the path",
          [&](const std::string& h) {
              makeLink(p + "/rootdir", h + "/via");
-             giveTo(h + "/via", kOther, kOther);
+             giveTo(h + "/via", kOther, kOtherGroup);
          },
          "~/via/Kavelto",
          {"mv -n -T -- '~/via' '~/via-da-controllare'"}},
@@ -502,7 +559,7 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
         {"another user's folder",
          [](const std::string& h) {
              writeText(h + "/altrui/Clienti.pro", "the other workshop's customers");
-             giveTo(h + "/altrui", kOther, kOther);
+             giveTo(h + "/altrui", kOther, kOtherGroup);
          },
          "~/altrui",
          {"mv -n -T -- '~/altrui' '~/altrui-da-controllare'"},
@@ -549,8 +606,8 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
              writeText(h + "/Kav/Clienti.pro", "the workshop's customers");
              writeText(h + "/Kav/Documenti_Allegati/12/fattura.pdf", "an attachment");
              writeText(h + "/Kav/nota.txt", "the user's note");
-             giveTo(h + "/Kav", kNobody, kNobody);
-             giveTo(h + "/Kav/nota.txt", kNobody, kNobody);
+             giveTo(h + "/Kav", kNobody, kNobodyGroup);
+             giveTo(h + "/Kav/nota.txt", kNobody, kNobodyGroup);
              makeFolder(h + "/Kav-copia");
          },
          "~/Kav",
@@ -570,9 +627,9 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
          [](const std::string& h) {
              writeText(h + "/Kav/Clienti.pro", "the workshop's customers");
              writeText(h + "/Kav/Kavelto.lock-da-controllare", "1\n");
-             giveTo(h + "/Kav", kNobody, kNobody);
-             giveTo(h + "/Kav/Clienti.pro", kOther, kOther);
-             giveTo(h + "/Kav/Kavelto.lock-da-controllare", kOther, kOther);
+             giveTo(h + "/Kav", kNobody, kNobodyGroup);
+             giveTo(h + "/Kav/Clienti.pro", kOther, kOtherGroup);
+             giveTo(h + "/Kav/Kavelto.lock-da-controllare", kOther, kOtherGroup);
          },
          "~/Kav",
          {"cp -R -P -n -T --preserve=mode,timestamps -- '~/Kav' '~/Kav-copia'",
@@ -581,7 +638,7 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
          [](const std::string& h) {
              writeText(h + "/Kav/Clienti.pro", "the workshop's customers");
              setMode(h + "/Kav/Clienti.pro", 0600);
-             giveTo(h + "/Kav", kNobody, kNobody);
+             giveTo(h + "/Kav", kNobody, kNobodyGroup);
          },
          "~/Kav",
          {},
@@ -590,7 +647,7 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
         {"root's folder users enter but cannot read, that holds it",
          [](const std::string& h) {
              makeFolder(h + "/given711/officina");
-             giveTo(h + "/given711/officina", kNobody, kNobody);
+             giveTo(h + "/given711/officina", kNobody, kNobodyGroup);
              setMode(h + "/given711", 0711);
          },
          "~/given711/officina",
@@ -604,7 +661,7 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
         SCOPED_TRACE(row.what);
         const std::string home = tmp / ("casa" + std::to_string(k));
         ASSERT_NO_FATAL_FAILURE(makeFolder(home));
-        giveTo(home, kNobody, kNobody);
+        giveTo(home, kNobody, kNobodyGroup);
         ASSERT_NO_FATAL_FAILURE(row.make(home));
         const auto expand = [&](std::string text) {
             for (size_t at; (at = text.find('~')) != std::string::npos;) text.replace(at, 1, home);
@@ -647,7 +704,7 @@ TEST_F(AdminCommandsTest, TheLocksCommandForAnotherUsersHolderIsPrinted) {
     Workshop w(tmp / "work");
     ::system(("chmod -R a+rX '" + w.base + "'").c_str());
     makeFolder(tmp / "srv/officina");
-    giveTo(tmp / "srv/officina", kNobody, kNobody);
+    giveTo(tmp / "srv/officina", kNobody, kNobodyGroup);
     Holder holder(tmp / "srv", {"/bin/bash", "-c", "echo held >&5; read -r _ <&4"}, false, true);
     Child nobody;
     nobody.asNobody = true;

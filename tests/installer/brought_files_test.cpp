@@ -286,7 +286,7 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
             const std::string bytes = readText(file);
             ASSERT_NO_FATAL_FAILURE(fresh(*kind, 0755));
             giveAllToNobody(tmp.path());
-            ASSERT_NO_FATAL_FAILURE(giveTo(file, row.owner, row.owner));
+            ASSERT_NO_FATAL_FAILURE(giveTo(file, row.owner, groupOf(row.owner)));
             ASSERT_NO_FATAL_FAILURE(setMode(file, row.mode));
             std::string said = row.said;
             for (size_t at; (at = said.find('@')) != std::string::npos;) said.replace(at, 1, file);

@@ -469,7 +469,7 @@ TEST(EarlierPlanTest, EachSmallShapeGivesItsPlan) {
          {},
          PlanShape::Plain,
          [](const std::string& b, const std::string&, const std::string&, kv::install::Holdings*) {
-             giveTo(b + "/Kavelto.ini", kOther, kOther);
+             giveTo(b + "/Kavelto.ini", kOther, kOtherGroup);
          },
          "bring: Clienti.pro Kavelto.ini | others': Kavelto.ini of 1",
          true},

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <tuple>
@@ -97,24 +98,24 @@ protected:
         if (!root()) return;
         // Another user's things (nobody's), and root's folders nobody cannot use.
         makeFolder(p + "/theirs");
-        giveTo(p + "/theirs", kNobody, kNobody);
+        giveTo(p + "/theirs", kNobody, kNobodyGroup);
         makeLink(p + "/theirs", p + "/sticky/Kavelto");
         makeLink(p + "/theirs", p + "/sticky/above");
         makeFolder(p + "/rootdir");
         makeLink(p + "/rootdir", p + "/sticky/toroot");
         for (const char* link : {"/sticky/Kavelto", "/sticky/above", "/sticky/toroot"})
-            giveTo(p + link, kNobody, kNobody);
+            giveTo(p + link, kNobody, kNobodyGroup);
         makeFolder(p + "/sticky/open", 0777);
         writeText(p + "/sticky/open/unins000.dll", "nobody's password");
-        giveTo(p + "/sticky/open", kNobody, kNobody);
-        giveTo(p + "/sticky/open/unins000.dll", kNobody, kNobody);
+        giveTo(p + "/sticky/open", kNobody, kNobodyGroup);
+        giveTo(p + "/sticky/open/unins000.dll", kNobody, kNobodyGroup);
         makeFolder(p + "/grouped", 0775);
-        giveTo(p + "/grouped", 0, kNobody);
+        giveTo(p + "/grouped", 0, kNobodyGroup);
         setMode(p + "/grouped", 0775);
         makeFolder(p + "/cond/mario");
-        giveTo(p + "/cond", kNobody, kNobody);
+        giveTo(p + "/cond", kNobody, kNobodyGroup);
         makeFolder(p + "/utente");
-        giveTo(p + "/utente", kNobody, kNobody);
+        giveTo(p + "/utente", kNobody, kNobodyGroup);
         makeFolder(p + "/closed");
         writeText(p + "/shut/Clienti.pro", "the workshop's customers");
         setMode(p + "/shut", 0700);
@@ -122,24 +123,24 @@ protected:
         makeFolder(p + "/root700", 0700);
         makeFolder(p + "/passage711", 0711);
         makeFolder(p + "/given711/officina");
-        giveTo(p + "/given711/officina", kNobody, kNobody);
+        giveTo(p + "/given711/officina", kNobody, kNobodyGroup);
         setMode(p + "/given711", 0711);
         makeFolder(p + "/noread", 0300);
-        giveTo(p + "/noread", kNobody, kNobody);
+        giveTo(p + "/noread", kNobody, kNobodyGroup);
         writeText(p + "/mine/Clienti.pro", "the workshop's customers");
-        giveTo(p + "/mine", kNobody, kNobody);
+        giveTo(p + "/mine", kNobody, kNobodyGroup);
         makeFolder(p + "/srv/officina");
-        giveTo(p + "/srv/officina", kNobody, kNobody);
+        giveTo(p + "/srv/officina", kNobody, kNobodyGroup);
         // Another ordinary user's workshop; the user nobody's folder that
         // holds that user's file.
         writeText(p + "/altrui/Clienti.pro", "the other workshop's customers");
-        giveTo(p + "/altrui", kOther, kOther);
-        giveTo(p + "/altrui/Clienti.pro", kOther, kOther);
+        giveTo(p + "/altrui", kOther, kOtherGroup);
+        giveTo(p + "/altrui/Clienti.pro", kOther, kOtherGroup);
         writeText(p + "/mista/Clienti.pro", "the other workshop's customers");
         writeText(p + "/mista/Kavelto.ini", "nobody's settings");
-        giveTo(p + "/mista", kNobody, kNobody);
-        giveTo(p + "/mista/Kavelto.ini", kNobody, kNobody);
-        giveTo(p + "/mista/Clienti.pro", kOther, kOther);
+        giveTo(p + "/mista", kNobody, kNobodyGroup);
+        giveTo(p + "/mista/Kavelto.ini", kNobody, kNobodyGroup);
+        giveTo(p + "/mista/Clienti.pro", kOther, kOtherGroup);
     }
 
     Outcome check(const std::string& path, Who who) {
@@ -148,7 +149,7 @@ protected:
         return runCheck(path, {}, child);
     }
 
-    TempFolder tmp;
+    TempFolder tmp{rootsOwnPlace()};
 };
 
 TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
@@ -351,8 +352,12 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
               "al "
               "posto dell'utente " +
               other +
-              ", un amministratore gli assegna la cartella, con tutto quello che contiene, con il comando\n  sudo "
-              "chown -R nobody '@/altrui'\nAltrimenti indicare un'altra cartella con KAVELTO_HOME."},
+              ", un amministratore gli assegna la cartella, con tutto quello che contiene; il comando non è scritto "
+              "qui: cambierebbe la cartella @/altrui con tutto quello che contiene, e la cartella è dell'utente " +
+              other +
+              " e non dell'amministratore (root): prima che il comando sia dato, vi si potrebbero mettere altri "
+              "file, su cui il comando agirebbe con i diritti dell'amministratore. Un amministratore controlli prima "
+              "la cartella.\nAltrimenti indicare un'altra cartella con KAVELTO_HOME."},
          true},
         {"the user's folder holding another ordinary user's file",
          "@/mista",
@@ -490,41 +495,42 @@ std::string notOwnedBy(const std::string& path, uid_t uid) {
 
 // Another ordinary user's workshop is that user's to run. Its folder refused
 // to the user nobody, the first advice, the command given as its owner, takes
-// it; the administrator's chown, told as the way for a workshop that passes to
-// nobody, gives it whole. A folder of nobody's that holds the other user's
-// file is named with the same two ways, to its owner first, to nobody only if
-// the workshop passes to it, with no command: nobody could change it first.
+// it; the administrator's chown, told in words as the way for a workshop that
+// passes to nobody (the folder is not root's: its owner could put anything
+// into it before the command), gives it whole. A folder of nobody's that holds
+// the other user's file is named with the same two ways, to its owner first,
+// to nobody only if the workshop passes to it, with no command: nobody could
+// change it first.
 TEST_F(FolderCheckTest, AnotherOrdinaryUsersWorkshopIsRunByThatUser) {
     if (!root()) GTEST_SKIP() << "Not root: another user's folder cannot be made.";
     Child nobody;
     nobody.asNobody = true;
     Child other;
     other.before = [] {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherGroup, kOtherGroup, kOtherGroup) != 0 ||
             ::setresuid(kOther, kOther, kOther) != 0)
             ::_exit(97);
     };
     const std::string name = kv::install::userName(kOther);
     const std::string run = "dare il comando come l'utente " + name;
     const std::string handed = "Oppure, solo se l'officina passa all'utente nobody";
-    // The commands of the block that follows `after` in `refusal`.
-    const auto block = [](const std::string& refusal, const std::string& after) {
-        const size_t at = refusal.find(after);
-        return at == std::string::npos ? std::vector<std::string>() : adviceCommands(refusal.substr(at));
-    };
 
     const std::string theirs = tmp / "altrui";
     const Outcome refused = runCheck(theirs, {}, nobody);
     ASSERT_EQ(refused.rc, 1);
     EXPECT_NE(refused.failed.find(handed), std::string::npos) << refused.failed;
     EXPECT_LT(refused.failed.find(run), refused.failed.find(handed)) << refused.failed;
-    EXPECT_EQ(adviceCommands(refused.failed),
-              std::vector<std::string>{"sudo chown -R nobody " + kv::install::shellQuoted(theirs)})
+    EXPECT_EQ(adviceCommands(refused.failed), std::vector<std::string>()) << refused.failed;
+    EXPECT_NE(refused.failed.find("un amministratore gli assegna la cartella, con tutto quello che contiene; il "
+                                  "comando non è scritto qui: cambierebbe la cartella " +
+                                  theirs + " con tutto quello che contiene, e la cartella è dell'utente " + name +
+                                  " e non dell'amministratore (root)"),
+              std::string::npos)
         << refused.failed;
-    EXPECT_EQ(block(refused.failed, handed), adviceCommands(refused.failed)) << refused.failed;
     const Outcome owners = runCheck(theirs, {}, other);
     EXPECT_EQ(owners.rc, 0) << owners.failed;
-    ASSERT_TRUE(followCommands(refused.failed));
+    // What the words ask of an administrator.
+    ASSERT_EQ(std::system(("chown -R " + std::to_string(kNobody) + " '" + theirs + "'").c_str()), 0);
     const Outcome given = runCheck(theirs, {}, nobody);
     EXPECT_EQ(given.rc, 0) << given.failed;
     EXPECT_EQ(notOwnedBy(theirs, kNobody), "");

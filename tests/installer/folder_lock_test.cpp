@@ -214,7 +214,7 @@ TEST_F(FolderLockTest, AUserWaitsForRootsInstall) {
     if (!root()) GTEST_SKIP() << "Not root: root's install and another user's cannot both be started.";
     ::system(("chmod -R a+rX '" + w.base + "'").c_str());
     makeFolder(tmp / "srv/officina");
-    giveTo(tmp / "srv/officina", kNobody, kNobody);
+    giveTo(tmp / "srv/officina", kNobody, kNobodyGroup);
     const std::string roots = tmp / "srv/Radice";
     Holder holder(
         tmp / "srv",
@@ -256,7 +256,7 @@ TEST_F(FolderLockTest, AnInstallWaitedForIsNamedByItsAbsoluteFolder) {
         if (row.roots) {
             ::system(("chmod -R a+rX '" + w.base + "'").c_str());
             makeFolder(target);
-            giveTo(target, kNobody, kNobody);
+            giveTo(target, kNobody, kNobodyGroup);
         }
         // The holder's command line, as the system shows it: "flock -c ... keeper
         // kavelto-lock DIR", or "kavelto-installa -c ... kavelto-installa DIR".

@@ -289,7 +289,7 @@ const EarlierRow kEarlierRows[] = {
      }},
     {"OtherUsersSettings", "the earlier Kavelto.ini another user's (readable to all)",
      [](ShapeRoundsTest& t, ShapeEarlierMade* m) {
-         giveTo(t.w.build + "/Kavelto.ini", kOther, kOther);
+         giveTo(t.w.build + "/Kavelto.ini", kOther, kOtherGroup);
          m->others = "Kavelto.ini";
          m->othersBytes = m->files["Kavelto.ini"];
          m->files.erase("Kavelto.ini");
@@ -297,7 +297,7 @@ const EarlierRow kEarlierRows[] = {
      true},
     {"OtherUsersUnreadable", "the earlier 2026.lav another user's, which the user may not read",
      [](ShapeRoundsTest& t, ShapeEarlierMade* m) {
-         giveTo(t.w.build + "/2026.lav", kOther, kOther);
+         giveTo(t.w.build + "/2026.lav", kOther, kOtherGroup);
          setMode(t.w.build + "/2026.lav", 0600);
          m->others = "2026.lav";
          m->othersBytes = m->files["2026.lav"];
@@ -307,8 +307,8 @@ const EarlierRow kEarlierRows[] = {
      true},
     {"OtherUsersAttachments", "another user's folder inside the earlier Documenti_Allegati",
      [](ShapeRoundsTest& t, ShapeEarlierMade* m) {
-         giveTo(t.w.build + "/Documenti_Allegati/2026", kOther, kOther);
-         giveTo(t.w.build + "/Documenti_Allegati/2026/b.pdf", kOther, kOther);
+         giveTo(t.w.build + "/Documenti_Allegati/2026", kOther, kOtherGroup);
+         giveTo(t.w.build + "/Documenti_Allegati/2026/b.pdf", kOther, kOtherGroup);
          m->others = "Documenti_Allegati/2026/b.pdf";
          m->othersBytes = m->files["Documenti_Allegati/2026/b.pdf"];
          m->files.erase("Documenti_Allegati/2026/b.pdf");

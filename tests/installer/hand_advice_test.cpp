@@ -493,7 +493,7 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
         removeAll(tmp / "srv");
         makeFolder(tmp / "srv", 0755);
         if (place.beside) {
-            giveTo(tmp / "srv", kNobody, kNobody);
+            giveTo(tmp / "srv", kNobody, kNobodyGroup);
         } else {
             fresh(all[1]);
             setMode(tmp / "srv", 0755);

@@ -55,8 +55,9 @@ std::string contents(const std::string& dir) {
             if (::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             char mode[8];
             std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+            const std::string owner = " " + std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid);
             if (S_ISDIR(st.st_mode)) {
-                lines.push_back("d " + show + " " + mode);
+                lines.push_back("d " + show + " " + mode + owner);
                 const int inner = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (inner < 0) continue;
                 walk(inner, show);
@@ -65,9 +66,9 @@ std::string contents(const std::string& dir) {
                 std::string bytes = bytesOf(at, name, st.st_size);
                 for (size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; at += 2)
                     bytes.replace(at, 1, "\\n");
-                lines.push_back("f " + show + " " + mode + " [" + bytes + "]");
+                lines.push_back("f " + show + " " + mode + owner + " [" + bytes + "]");
             } else {
-                lines.push_back("? " + show);
+                lines.push_back("? " + show + owner);
             }
         }
     };

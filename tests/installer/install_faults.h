@@ -18,8 +18,9 @@
 
 namespace kvinstall {
 
-// Everything under `dir` with what it holds: kind, name, permissions and, for
-// a file, its bytes; "<missing>" when there is nothing.
+// Everything under `dir` with what it holds: kind, name, permissions, owner
+// and group (by number) and, for a file, its bytes; "<missing>" when there is
+// nothing.
 std::string contents(const std::string& dir);
 
 // The earlier version's files in the build folder `build` (but the program

@@ -84,7 +84,7 @@ TEST_F(InstallRaceTest, APlantedLinkOrFolderNeverGetsTheInstallsFiles) {
     if (!root()) GTEST_SKIP() << "Not root: no other user can plant links and folders.";
     makeFolder(tmp / "shared", 01777);
     makeFolder(tmp / "theirs");
-    giveTo(tmp / "theirs", kNobody, kNobody);
+    giveTo(tmp / "theirs", kNobody, kNobodyGroup);
     // Two program folders: one in a folder of its path that the planter may
     // put in first (area), one right in the shared folder, whose name and
     // temporary name the planter may take.
@@ -104,7 +104,7 @@ TEST_F(InstallRaceTest, APlantedLinkOrFolderNeverGetsTheInstallsFiles) {
     if (planter == 0) {
         ::close(report[0]);
         ::close(stop[1]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobodyGroup, kNobodyGroup, kNobodyGroup) != 0 ||
             ::setresuid(kNobody, kNobody, kNobody) != 0)
             ::_exit(97);
         ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
@@ -193,7 +193,7 @@ TEST_F(InstallRaceTest, WhatIsPlantedAtTheMomentsThatMatterIsNeverUsed) {
     if (!root()) GTEST_SKIP() << "Not root: no other user can plant links and folders.";
     makeFolder(tmp / "shared", 01777);
     makeFolder(tmp / "theirs");
-    giveTo(tmp / "theirs", kNobody, kNobody);
+    giveTo(tmp / "theirs", kNobody, kNobodyGroup);
     struct Row {
         const char* what;
         std::string target;

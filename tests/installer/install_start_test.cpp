@@ -102,7 +102,7 @@ TEST_F(InstallFaultsTest, AFolderTheCheckRefusesIsNeverTakenWhenACallFails) {
         {"in a folder that other users of its group can write", tmp / "gruppo/Kavelto",
          [this] {
              makeFolder(tmp / "gruppo", 0775);
-             ASSERT_EQ(::chown((tmp / "gruppo").c_str(), 0, kNobody), 0);
+             ASSERT_EQ(::chown((tmp / "gruppo").c_str(), 0, kNobodyGroup), 0);
          },
          true},
     };

@@ -43,7 +43,7 @@ void report(int fd, char kind, const std::string& text) {
 }
 
 void becomeNobody() {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobodyGroup, kNobodyGroup, kNobodyGroup) != 0 ||
         ::setresuid(kNobody, kNobody, kNobody) != 0)
         ::_exit(97);
 }
@@ -155,6 +155,18 @@ Outcome runCheck(const std::string& path, const std::vector<kv::install::Forbidd
 
 bool root() { return ::geteuid() == 0; }
 
+gid_t groupOf(uid_t user) { return user == kNobody ? kNobodyGroup : user == kOther ? kOtherGroup : gid_t(user); }
+
+std::string rootsOwnPlace() {
+    if (!root()) return "/tmp";
+    for (const char* folder : {"/", "/run"}) {
+        struct stat st {};
+        if (::lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)))
+            return "/tmp";
+    }
+    return "/run";
+}
+
 Holder::Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst,
                uid_t user) {
     int release[2];
@@ -170,8 +182,9 @@ Holder::Holder(const std::string& dir, const std::vector<std::string>& args, boo
     }
     if (pid_ == 0) {
         if (asNobody) becomeNobody();
-        if (user != 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0))
+        const gid_t group = groupOf(user);
+        if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+                          ::setresuid(user, user, user) != 0))
             ::_exit(97);
         ::dup2(release[0], 4);
         ::dup2(held[1], 5);
@@ -317,7 +330,9 @@ std::string bashNamed(const std::string& dir, const std::string& name) {
     return path;
 }
 
-void giveAllToNobody(const std::string& path) { ::system(("chown -R 65534:65534 '" + path + "'").c_str()); }
+void giveAllToNobody(const std::string& path) {
+    ::system(("chown -R " + std::to_string(kNobody) + ":" + std::to_string(kNobodyGroup) + " '" + path + "'").c_str());
+}
 
 std::string flat(const std::string& text) {
     std::string out;

@@ -22,6 +22,17 @@ constexpr uid_t kNobody = 65534;
 // workshop): daemon's number (a user of its own needs no entry of the
 // system's).
 constexpr uid_t kOther = 1;
+// The group each of them runs with, and gives what it makes: numbers unlike
+// their own, so that a user's number taken for a group's, or a group's for a
+// user's, is never right by chance. Groups of the system's list ("man" and
+// "lp"), nobody's one that holds other users (the user man's own), as most
+// users' groups do; neither the group of the other test user.
+constexpr gid_t kNobodyGroup = 12;
+constexpr gid_t kOtherGroup = 7;
+
+// The group the test user `user` runs with (kNobodyGroup, kOtherGroup; the
+// number of any other user).
+gid_t groupOf(uid_t user);
 
 // What a run said of its failure: the text, and the advice of each of its
 // refusals as the value it reported (InstallTalk::advised), in order. None
@@ -91,7 +102,7 @@ private:
 // released, 5 one it writes "held" on once it holds the lock). With `takeFirst`
 // the lock is taken before the program starts, on its descriptor 3; else the
 // program takes it itself (flock(1)). With `user` (not 0) it runs as that user,
-// with the group of the same number (the tests run as root).
+// with its group (groupOf; the tests run as root).
 class Holder {
 public:
     Holder(const std::string& dir, const std::vector<std::string>& args, bool asNobody, bool takeFirst, uid_t user = 0);
@@ -139,6 +150,13 @@ void giveAllToNobody(const std::string& path);
 
 // True when the tests run as root, who can make the user nobody's files.
 bool root();
+
+// Where root makes the folders of a test that meets administrators' commands:
+// a folder of root's that only root writes, and every folder above it too
+// (/run, a memory disk), since such a command is printed only through folders
+// of root's alone; /tmp, whose sticky bit does not make it one, where there is
+// none or the tests do not run as root.
+std::string rootsOwnPlace();
 
 // `text` with each run of blanks and line breaks made one blank.
 std::string flat(const std::string& text);

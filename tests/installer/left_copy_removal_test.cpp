@@ -414,7 +414,7 @@ TEST_F(InstallFaultsTest, AFileRewrittenWithItsDateSetBackOrSwappedForAnotherUse
          [&](const std::string& file) {
              const std::string swapped = tmp / "scambiato";
              ASSERT_NO_FATAL_FAILURE(writeText(swapped, original));
-             ASSERT_NO_FATAL_FAILURE(giveTo(swapped, kNobody, kNobody));
+             ASSERT_NO_FATAL_FAILURE(giveTo(swapped, kNobody, kNobodyGroup));
              ASSERT_EQ(::rename(swapped.c_str(), file.c_str()), 0);
          },
          original, " appartiene all'utente ", true},

@@ -98,8 +98,8 @@ TEST_F(InstallFaultsTest, APreparedFolderChangedOnceWholeIsNotFinishedAsWhole) {
         {"a file of its list cut short, its first bytes the earlier one's",
          [&] { writeText(stage + "/Clienti.pro", "customers"); }},
         {"a file added", [&] { writeText(stage + "/appunti.txt", "a user's notes"); }, false, "a user's notes"},
-        {"a file of its list given to another user", [&] { giveTo(stage + "/Kavelto.ini", kNobody, kNobody); }, false,
-         nullptr, true},
+        {"a file of its list given to another user", [&] { giveTo(stage + "/Kavelto.ini", kNobody, kNobodyGroup); },
+         false, nullptr, true},
         {"its list replaced by a folder",
          [&] {
              removeAll(list);
@@ -411,7 +411,7 @@ TEST_F(InstallFaultsTest, WhatStandsAtANewFoldersListNameAndIsNotItsListIsNamedA
              writeText(list + "/appunti.txt", "a user's notes");
          },
          "una cartella"},
-        {"another user's file that reads as a whole list", [&] { giveTo(list, kNobody, kNobody); },
+        {"another user's file that reads as a whole list", [&] { giveTo(list, kNobody, kNobodyGroup); },
          "un file dell'utente ", true},
     };
     RowsNeedingRoot notRun;

@@ -29,7 +29,7 @@ int shAsNobody(const std::string& command) {
     if (pid < 0) return -1;
     if (pid == 0) {
         ::alarm(kvtest::kHangSeconds);  // a command that blocks for ever ends, and the test fails
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobodyGroup, kNobodyGroup, kNobodyGroup) != 0 ||
             ::setresuid(kNobody, kNobody, kNobody) != 0)
             ::_exit(97);
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -127,7 +127,7 @@ TEST_F(InstallFaultsTest, AnotherUsersEarlierFileGetsOnlyThisUsersOwnCommands) {
                 }
                 // The same way again, after the workshop saved: no file changes.
                 ASSERT_NO_FATAL_FAILURE(writeText(dst + "/Clienti.pro", "customers, saved since"));
-                giveTo(dst + "/Clienti.pro", kNobody, kNobody);
+                giveTo(dst + "/Clienti.pro", kNobody, kNobodyGroup);
                 const std::string before = contents(tmp.path());
                 typedAsNobody(ways[way]);
                 EXPECT_EQ(contents(tmp.path()), before);
@@ -234,7 +234,7 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAWorkshopsNameIsRenamedAndCopied) {
         const std::string thing = dst + "/" + row.at;
         const std::string aside = thing + ".da-controllare";
         const std::string bytes = readText(thing);
-        ASSERT_NO_FATAL_FAILURE(giveTo(thing, kNobody, kNobody));
+        ASSERT_NO_FATAL_FAILURE(giveTo(thing, kNobody, kNobodyGroup));
         ASSERT_NO_FATAL_FAILURE(setMode(thing, row.mode));
         const Outcome checked = runInstall(w.request(dst, true));
         const Outcome installed = runInstall(w.request(dst));

@@ -105,7 +105,7 @@ TEST_F(RemovalTest, AnotherUsersThingInATreeIsKeptAsTheirsWhetherTheUserCanReadI
         const std::string thing = copy + "/Clienti.pro";
         ASSERT_NO_FATAL_FAILURE(writeText(row.folder ? thing + "/a.pdf" : thing, "customers of years"));
         giveAllToNobody(copy);
-        ASSERT_NO_FATAL_FAILURE(giveTo(thing, row.owner, row.owner));
+        ASSERT_NO_FATAL_FAILURE(giveTo(thing, row.owner, groupOf(row.owner)));
         ASSERT_NO_FATAL_FAILURE(setMode(thing, row.mode));
         const std::string before = listing(copy);
         int answers[2];

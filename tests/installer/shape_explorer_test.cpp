@@ -197,7 +197,7 @@ protected:
                 break;
             case BuildKind::Others:
             case BuildKind::OthersUnreadable:
-                giveTo(b, kOther, kOther);
+                giveTo(b, kOther, kOtherGroup);
                 if (bk == BuildKind::OthersUnreadable) {
                     setMode(b, 0600);
                     m.unreadable.push_back(name);
@@ -247,7 +247,7 @@ protected:
             }
             case FolderKind::Others:
                 writeText(f, std::string(name) + " of another user, in the program folder");
-                giveTo(f, kOther, kOther);
+                giveTo(f, kOther, kOtherGroup);
                 others = true;
                 break;
             }

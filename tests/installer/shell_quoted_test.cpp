@@ -1,13 +1,16 @@
 // A name as the advice's commands write it (shellQuoted): one word that bash
-// takes back as the very name, whatever it holds, printed with no control
-// character, so that what a terminal shows is what the shell runs and the
-// command stays on its line; and the tests' own way of running the advice
-// (typeCommand, followCommands) runs such a word as printed.
+// takes back as the very name, whatever it holds, printed as letters of UTF-8
+// with no control character, so that what a terminal shows, and copies, is
+// what the shell runs and the command stays on its line; and the tests' own
+// way of running the advice (typeCommand, followCommands) runs such a word as
+// printed.
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cwchar>
 
 #include "install/words.h"
 #include "install_support.h"
@@ -19,6 +22,40 @@ bool hasControl(const std::string& text) {
     for (unsigned char c : text)
         if (c < 0x20 || c == 0x7f) return true;
     return false;
+}
+
+// `text` as a terminal of the workshop's it_IT.UTF-8 shows it, and copies it
+// from the screen: each character of UTF-8 as it is (the C library's reading
+// of the locale), each byte that makes none, and a character beyond Unicode's
+// last (U+10FFFF), as U+FFFD, and a control character of U+0080..U+009F not at
+// all (an order to the terminal, no letter).
+std::string asATerminalShowsIt(const std::string& text) {
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "it_IT.UTF-8", nullptr);
+    if (!utf8) {
+        ADD_FAILURE() << "no it_IT.UTF-8 locale";
+        return text;
+    }
+    const locale_t before = ::uselocale(utf8);
+    std::string shown;
+    std::mbstate_t state{};
+    for (size_t at = 0; at < text.size();) {
+        wchar_t c = 0;
+        const size_t n = std::mbrtowc(&c, text.data() + at, text.size() - at, &state);
+        if (n == size_t(-1) || n == size_t(-2) || n == 0) {
+            state = std::mbstate_t{};
+            shown += "\xef\xbf\xbd";
+            ++at;
+            continue;
+        }
+        if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+            shown += "\xef\xbf\xbd";
+        else if (c < 0x80 || c > 0x9f)
+            shown.append(text, at, n);
+        at += n;
+    }
+    ::uselocale(before);
+    ::freelocale(utf8);
+    return shown;
 }
 
 // The names: each control character alone and inside a name, then what the
@@ -35,7 +72,13 @@ std::vector<std::string> names() {
     const std::vector<std::string> more = {
         "Officina Rossi", " Officina ", "l'officina", "''", "\"Rossi\"", "a\\b", "\\", "$HOME", "${PWD}",
         "$(touch pwned)", "`touch pwned`", "a;b", "a&b|c", "a>b", "*?[x]", "-n", "--", "-rf", "~", "~/x", "!!", "#x",
-        "Città", "\xff\xfe", "Citt\xe0", "\xc3",
+        "Città", "\xff\xfe", "Citt\xe0", "\xc3", "\xc2\x85",
+        "a\xed\xa0\x80"
+        "b",
+        "\xc0\xaf", "\xf4\x90\x80\x80",
+        "\xff"
+        "ab",
+        "Citt\xc3", "\xe2\x82",
         // Control characters beside the characters the $'...' form escapes,
         // and a digit after one written in octal.
         "a'\nb", "a\\\tb", "\\\n'", std::string("\x01") + "7", "\x1b[2K\rrm -rf ~", "$'\\n'\n", "'\x1b'",
@@ -55,9 +98,9 @@ protected:
     const std::string locale = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
 };
 
-// Each name, quoted, holds no control character and starts and ends as its
-// form does; bash prints it back as it is, in the C locale and in the
-// workshop's it_IT.UTF-8.
+// Each name, quoted, holds no control character and nothing a terminal shows
+// otherwise than it is, and starts and ends as its form does; bash prints it
+// back as it is, in the C locale and in the workshop's it_IT.UTF-8.
 TEST_F(ShellQuotedTest, BashTakesBackEveryNameFromAPrintedWord) {
     for (const char* lc : {"C", "it_IT.UTF-8"}) {
         ASSERT_EQ(::setenv("LC_ALL", lc, 1), 0);
@@ -65,7 +108,8 @@ TEST_F(ShellQuotedTest, BashTakesBackEveryNameFromAPrintedWord) {
             const std::string quoted = kv::install::shellQuoted(name);
             SCOPED_TRACE(std::string(lc) + ", the name [" + name + "] quoted as " + quoted);
             EXPECT_FALSE(hasControl(quoted));
-            if (hasControl(name)) {
+            EXPECT_EQ(asATerminalShowsIt(quoted), quoted);
+            if (hasControl(name) || asATerminalShowsIt(name) != name) {
                 EXPECT_EQ(quoted.compare(0, 2, "$'"), 0);
             } else {
                 EXPECT_EQ(quoted.front(), '\'');
@@ -79,8 +123,8 @@ TEST_F(ShellQuotedTest, BashTakesBackEveryNameFromAPrintedWord) {
     }
 }
 
-// Names without a control character keep their single quotes, and the
-// escapes of the others are bash's plain ones.
+// Names of letters of UTF-8 alone keep their single quotes, and the escapes of
+// the others are bash's plain ones.
 TEST_F(ShellQuotedTest, WritesTheFormsAUserReads) {
     const struct {
         std::string name, quoted;
@@ -92,9 +136,51 @@ TEST_F(ShellQuotedTest, WritesTheFormsAUserReads) {
         {"a\rb\tc\x1b[2K", "$'a\\rb\\tc\\e[2K'"},
         {"l'a\\\n", "$'l\\'a\\\\\\n'"},
         {std::string("\x01") + "7\x7f", "$'\\0017\\177'"},
-        {"Citt\xc3\xa0\n\xff", "$'Citt\xc3\xa0\\n\xff'"},
+        {"Citt\xc3\xa0\n\xff", "$'Citt\xc3\xa0\\n\\xff'"},
+        {"/srv/Citt\xe0", "$'/srv/Citt\\xe0'"},
+        {"/srv/\xff"
+         "ab'",
+         "$'/srv/\\xffab\\''"},
+        {"a\xc2\x85"
+         "b",
+         "$'a\\xc2\\x85b'"},
+        {"\xe2\x82\xac\xe2\x82", "$'\xe2\x82\xac\\xe2\\x82'"},
     };
     for (const auto& row : rows) EXPECT_EQ(kv::install::shellQuoted(row.name), row.quoted);
+}
+
+// A program folder whose path holds a byte that makes no letter of UTF-8 (a
+// name written in Latin-1, a letter cut short) or a control character of
+// U+0080..U+009F: the check's advice, copied from a terminal as it shows it
+// and typed, gives the permission back to that very folder, and the next check
+// takes it.
+TEST_F(ShellQuotedTest, AnAdviceCopiedFromTheScreenActsOnTheFolderItNames) {
+    TempFolder tmp;
+    ASSERT_FALSE(tmp.path().empty());
+    Child user;
+    user.asNobody = root();
+    const std::vector<std::string> names = {"Officina Citt\xe0",
+                                            "Offic\xff"
+                                            "ina",
+                                            "Citt\xc3",
+                                            "a\xc2\x85"
+                                            "b"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE("[" + name + "]");
+        const std::string holder = tmp / name;
+        ASSERT_NO_FATAL_FAILURE(makeFolder(holder));
+        if (root()) giveTo(holder, kNobody, kNobodyGroup);
+        ASSERT_NO_FATAL_FAILURE(setMode(holder, 0600));
+        const std::string target = holder + "/Kavelto";
+        const Outcome refused = runCheck(target, {}, user);
+        ASSERT_EQ(refused.rc, 1) << refused.failed;
+        const std::vector<std::string> commands = adviceCommands(asATerminalShowsIt(refused.failed));
+        ASSERT_FALSE(commands.empty()) << refused.failed;
+        for (const std::string& command : commands) EXPECT_TRUE(typeCommand(command, root())) << command;
+        const Outcome next = runCheck(target, {}, user);
+        EXPECT_EQ(next.failed, "");
+        EXPECT_EQ(next.rc, 0);
+    }
 }
 
 // The tests' way of running the advice runs a $'...' word as printed: typed

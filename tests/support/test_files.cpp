@@ -60,7 +60,7 @@ QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make) {
     }
     if (pid == 0) {
         ::close(ends[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0)
             ::_exit(97);
         const QByteArray text = make();
         for (qsizetype done = 0; done < text.size();) {
@@ -76,12 +76,13 @@ QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make) {
     return said;
 }
 
-bool typedAs(uid_t user, const QString& line) {
+bool typedAs(uid_t user, const QString& line, gid_t group) {
+    if (group == gid_t(-1)) group = user;
     const QByteArray command = line.toUtf8();
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0 ||
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0 ||
             ::chdir("/") != 0)
             ::_exit(97);
         ::execl("/bin/sh", "sh", "-c", command.constData(), static_cast<char*>(nullptr));

@@ -45,7 +45,7 @@ QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make);
 
 // Runs `line` with /bin/sh, from "/", as the user `user` types it: true when
 // it ended with status 0. Needs root.
-bool typedAs(uid_t user, const QString& line);
+bool typedAs(uid_t user, const QString& line, gid_t group = gid_t(-1));
 
 // Other system calls for the record files' archives (kv::RecordFileCalls) while
 // it lives; the system's own come back after.

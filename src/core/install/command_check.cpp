@@ -1,10 +1,11 @@
-// The check of an administrator's command against this user's folders
-// (command_check.h): each path it names walked from "/" on descriptors, each
-// folder judged by what fstat says of it. It only looks: nothing here changes
+// The check of an administrator's command against folders that are not root's
+// alone (command_check.h): each path it names walked from "/" on descriptors,
+// each folder judged by what fstat says of it. It only looks: nothing here changes
 // a disk or makes a text.
 #include "install/command_check.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "install/fd.h"
-#include "install/folder_check.h"
 #include "install/folder_entries.h"
 #include "install/sys.h"
 
@@ -20,36 +20,23 @@ namespace kv::install {
 
 namespace {
 
-// Whether this user can write in the folder open on `fd` (`st`, as fstat gave
-// it): its own, whatever its permissions say, as it can change them; one its
-// permission bits let it write; or one the system says it may write (an access
-// list can give a user more than the bits show). Asked through /proc, where
-// there is none the bits alone answer.
-Answer writable(int fd, const struct stat& st) {
+// Whether the folder open on `fd` (`st`, as fstat gave it) is root's alone:
+// root's, its permissions letting neither its group nor all users write there
+// (where an access list names other users or groups, its mask is the group's
+// permission), and the system, asked through /proc, not letting this user
+// write there either (a disk may keep permissions of its own). Where there is
+// no /proc, the bits have said it.
+Answer rootsAlone(int fd, const struct stat& st) {
     Answer out;
-    if (st.st_uid == ::geteuid() || bitsGrant(st, W_OK)) {
-        out.yes = true;
-        return out;
-    }
+    if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH))) return out;
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    if (sys::faccessat(AT_FDCWD, proc.c_str(), W_OK, AT_EACCESS) == 0) {
-        out.yes = true;
+    if (sys::faccessat(AT_FDCWD, proc.c_str(), W_OK, AT_EACCESS) == 0) return out;
+    // Refused, on a read-only disk too; no /proc: the bits have said yes.
+    if (errno != EACCES && errno != EPERM && errno != EROFS && errno != ENOENT) {
+        out.error = errno;
         return out;
     }
-    // Refused, on a read-only disk too; no /proc: the bits have said no.
-    if (errno != EACCES && errno != EPERM && errno != EROFS && errno != ENOENT) out.error = errno;
-    return out;
-}
-
-// Whether this user can change what stands at a name of the folder open on
-// `fd` (`folder`): `entry` what stands there, null when nothing does. In a
-// folder of another owner whose sticky bit keeps each user to their own
-// names, only a name of this user's, or one not made yet, is its to change.
-Answer changeable(int fd, const struct stat& folder, const struct stat* entry) {
-    Answer out = writable(fd, folder);
-    if (out.error || !out.yes) return out;
-    if (folder.st_uid != ::geteuid() && (folder.st_mode & S_ISVTX) && entry && entry->st_uid != ::geteuid())
-        out.yes = false;
+    out.yes = true;
     return out;
 }
 
@@ -67,6 +54,15 @@ PathRisk walk(const std::string& named, Word::Kind kind) {
     const auto at = [&](const std::string& folder, int error) {
         risk.folder = folder;
         risk.error = error;
+        return risk;
+    };
+    // The folder `place`, not root's alone.
+    const auto through = [&](const Place& place, bool itself) {
+        risk.folder = place.path;
+        risk.itself = itself;
+        risk.owner = place.st.st_uid;
+        risk.group = place.st.st_gid;
+        risk.mode = place.st.st_mode;
         return risk;
     };
     // A path not from "/" depends on the folder the command is typed in,
@@ -91,16 +87,15 @@ PathRisk walk(const std::string& named, Word::Kind kind) {
             continue;
         }
         const Place& top = chain.back();
+        const Answer alone = rootsAlone(top.fd.get(), top.st);
+        if (alone.error) return at(top.path, alone.error);
+        if (!alone.yes) return through(top, false);
         const std::string here = joinPath(top.path, name);
         Fd opened(sys::openat(top.fd.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!opened && errno != ENOENT) return at(here, errno);
         struct stat st {};
         if (opened && sys::fstat(opened.get(), &st) != 0) return at(here, errno);
-        const Answer can = changeable(top.fd.get(), top.st, opened ? &st : nullptr);
-        if (can.error) return at(top.path, can.error);
-        if (can.yes) return at(top.path, 0);
-        // Nothing at the name, which only others can make: what they make
-        // below it is theirs.
+        // Nothing at the name, which only root can make.
         if (!opened) return {};
         if (S_ISLNK(st.st_mode)) {
             // The last name of a path the command takes as it stands.
@@ -119,13 +114,9 @@ PathRisk walk(const std::string& named, Word::Kind kind) {
     }
     if (kind == Word::Kind::Tree) {
         const Place& folder = chain.back();
-        const Answer can = writable(folder.fd.get(), folder.st);
-        if (can.error) return at(folder.path, can.error);
-        if (can.yes) {
-            risk.folder = folder.path;
-            risk.itself = true;
-            return risk;
-        }
+        const Answer alone = rootsAlone(folder.fd.get(), folder.st);
+        if (alone.error) return at(folder.path, alone.error);
+        if (!alone.yes) return through(folder, true);
     }
     return {};
 }

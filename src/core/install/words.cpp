@@ -25,12 +25,39 @@ namespace {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
+// How many bytes from `at` in `text` make one character of UTF-8 that a
+// terminal shows as a letter: 0 where they make none (a byte that begins no
+// character, one cut short, a long form of a shorter one, a surrogate, or a
+// control character of the range U+0080..U+009F, which a terminal takes as an
+// order, not a letter). A byte below 0x80 is one character.
+size_t letterAt(const std::string& text, size_t at) {
+    const auto byte = [&](size_t k) { return k < text.size() ? (unsigned char)text[k] : 0u; };
+    const unsigned c = byte(at);
+    if (c < 0x80) return 1;
+    const auto follows = [&](size_t k, unsigned low = 0x80, unsigned high = 0xbf) {
+        return byte(k) >= low && byte(k) <= high;
+    };
+    if (c == 0xc2) return follows(at + 1, 0xa0) ? 2 : 0;
+    if (c >= 0xc3 && c <= 0xdf) return follows(at + 1) ? 2 : 0;
+    if (c == 0xe0) return follows(at + 1, 0xa0) && follows(at + 2) ? 3 : 0;
+    if ((c >= 0xe1 && c <= 0xec) || c == 0xee || c == 0xef) return follows(at + 1) && follows(at + 2) ? 3 : 0;
+    if (c == 0xed) return follows(at + 1, 0x80, 0x9f) && follows(at + 2) ? 3 : 0;
+    if (c == 0xf0) return follows(at + 1, 0x90) && follows(at + 2) && follows(at + 3) ? 4 : 0;
+    if (c >= 0xf1 && c <= 0xf3) return follows(at + 1) && follows(at + 2) && follows(at + 3) ? 4 : 0;
+    if (c == 0xf4) return follows(at + 1, 0x80, 0x8f) && follows(at + 2) && follows(at + 3) ? 4 : 0;
+    return 0;
+}
+
 }  // namespace
 
 std::string shellQuoted(const std::string& path) {
-    bool control = false;
-    for (unsigned char c : path) control = control || isControl(c);
-    if (!control) {
+    bool plain = true;
+    for (size_t at = 0; plain && at < path.size();) {
+        const size_t n = letterAt(path, at);
+        plain = n > 0 && !isControl((unsigned char)path[at]);
+        at += n;
+    }
+    if (plain) {
         std::string out = "'";
         for (char c : path) {
             if (c == '\'')
@@ -43,9 +70,20 @@ std::string shellQuoted(const std::string& path) {
     // Between single quotes a control character would be printed raw: a
     // carriage return or an escape would make the screen show another command
     // than the one the shell runs, a line break would cut the command in two.
-    // Bash's $'...' names each of them with an escape of plain letters.
+    // A byte that makes no letter of UTF-8 would be shown, and copied from the
+    // screen, as the sign of a character it cannot show (U+FFFD): the command
+    // typed from it would name another file. Bash's $'...' names each of them
+    // with an escape of plain letters.
     std::string out = "$'";
-    for (unsigned char c : path) {
+    for (size_t at = 0; at < path.size();) {
+        const unsigned char c = (unsigned char)path[at];
+        const size_t n = letterAt(path, at);
+        if (n > 1) {
+            out.append(path, at, n);
+            at += n;
+            continue;
+        }
+        ++at;
         switch (c) {
         case '\'':
             out += "\\'";
@@ -70,6 +108,11 @@ std::string shellQuoted(const std::string& path) {
                 // Three octal digits: a digit after it is never taken into it.
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\%03o", unsigned(c));
+                out += escape;
+            } else if (c >= 0x80) {
+                // Two hexadecimal digits, all that bash takes into one.
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\x%02x", unsigned(c));
                 out += escape;
             } else {
                 out += char(c);
@@ -118,25 +161,46 @@ std::string commandText(const Command& command) {
 
 namespace {
 
+// Who besides root can change the folder that `risk` names, in words: its
+// owner where that is not root, else who its permissions let write there.
+std::string notRootsAlone(const PathRisk& risk) {
+    if (risk.owner != 0) return "è dell'utente " + userName(risk.owner) + " e non dell'amministratore (root)";
+    if (risk.mode & S_IWOTH) return "è dell'amministratore (root), ma vi possono scrivere tutti gli utenti";
+    if (risk.mode & S_IWGRP)
+        return "è dell'amministratore (root), ma vi possono scrivere gli utenti del gruppo " + groupName(risk.group);
+    return "è dell'amministratore (root), ma il sistema permette all'utente " + userName(::geteuid()) + " di scrivervi";
+}
+
 // What is printed in place of the commands of a part of a way that one of
 // them keeps from being printed (`risk`): why, and that an administrator
 // checks the path first; after `words`, the part's own, which lead to it.
 std::string withheld(std::string words, const PathRisk& risk) {
     if (!words.empty() && words.back() == ',') words.pop_back();
     const bool alone = words.empty() || words.back() == '\n' || words.back() == ' ';
-    const std::string user = userName(::geteuid());
+    const uid_t me = ::geteuid();
+    const std::string user = userName(me);
     std::string why;
     if (risk.error)
-        why = "non si è potuto controllare che l'utente " + user + " non possa cambiare le cartelle del percorso " +
-              risk.path + ", su cui il comando agirebbe con i diritti dell'amministratore (" + risk.folder +
-              "). Un amministratore controlli prima il percorso.\nCausa: " + causeOf(risk.error) + ".";
-    else if (risk.itself)
+        why = "non si è potuto controllare che le cartelle del percorso " + risk.path +
+              ", su cui il comando agirebbe con i diritti dell'amministratore, siano dell'amministratore (root) e "
+              "che solo lui vi possa scrivere (" +
+              risk.folder + "). Un amministratore controlli prima il percorso.\nCausa: " + causeOf(risk.error) + ".";
+    else if (risk.itself && risk.owner == me)
         why = "cambierebbe la cartella " + risk.path + " con tutto quello che contiene, e l'utente " + user +
               " può cambiarla: prima che il comando sia dato, vi potrebbe mettere altri file, su cui il comando "
               "agirebbe con i diritti dell'amministratore. Un amministratore controlli prima la cartella.";
-    else
+    else if (risk.itself)
+        why = "cambierebbe la cartella " + risk.path + " con tutto quello che contiene, e la cartella " +
+              notRootsAlone(risk) +
+              ": prima che il comando sia dato, vi si potrebbero mettere altri file, su cui il comando agirebbe con i "
+              "diritti dell'amministratore. Un amministratore controlli prima la cartella.";
+    else if (risk.owner == me)
         why = "l'utente " + user + " può cambiare la cartella " + risk.folder + ", nel percorso di " + risk.path +
               ", e prima che il comando sia dato vi potrebbe mettere un collegamento che lo porterebbe, con i "
+              "diritti dell'amministratore, su un altro file. Un amministratore controlli prima il percorso.";
+    else
+        why = "la cartella " + risk.folder + ", nel percorso di " + risk.path + ", " + notRootsAlone(risk) +
+              ": prima che il comando sia dato, vi si potrebbe mettere un collegamento che lo porterebbe, con i "
               "diritti dell'amministratore, su un altro file. Un amministratore controlli prima il percorso.";
     return words + (alone ? "Il comando non è scritto qui: " : "; il comando non è scritto qui: ") + why + "\n";
 }

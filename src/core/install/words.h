@@ -14,11 +14,12 @@
 namespace kv::install {
 
 // `path` as one word of a command the user types in bash, which takes it back
-// as it is: between single quotes; or, where it holds a control character
-// (below 0x20, or 0x7f), in bash's $'...' form, each of them written as an
-// escape (\n, \r, \t, \e, \ooo), so that the command is printed on one line
-// and what the screen shows is what the shell runs. Bytes from 0x80 up (the
-// letters of UTF-8, or bytes that are none) stay as they are.
+// as the same bytes: between single quotes; or, where it holds a control
+// character (below 0x20, 0x7f, or U+0080..U+009F) or a byte that makes no
+// letter of UTF-8, in bash's $'...' form, a control character written as an
+// escape (\n, \r, \t, \e, \ooo) and such a byte as \xNN, so that the command
+// is printed on one line and what the screen shows, and copies, is what the
+// shell runs. The letters of UTF-8 stay as they are.
 std::string shellQuoted(const std::string& path);
 
 // One word of a command, and what it stands for: how it is printed (a path
@@ -101,9 +102,10 @@ struct Advice {
 // commands.
 //
 // Every administrator's command is first checked (adminRisk, command_check.h):
-// where one of a part of a way names a path that this user could change
-// before the administrator types it, none of that part's commands is printed,
-// and its words say why and that an administrator must check the path first.
+// where one of a part of a way names a path through a folder that is not
+// root's alone (which someone else could change before the administrator
+// types it), none of that part's commands is printed, and its words say why
+// and that an administrator must check the path first.
 // `shown`, when given, gets the advice as printed: such parts with no command.
 std::string adviceText(const Advice& advice, Advice* shown = nullptr);
 
