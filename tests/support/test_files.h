@@ -44,7 +44,8 @@ QByteArray readChildPipe(int fd, pid_t pid);
 QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make);
 
 // Runs `line` with /bin/sh, from "/", as the user `user` types it: true when
-// it ended with status 0. Needs root.
+// it ended with status 0; its group is `group`, or the number `user` has
+// where none is given. Needs root.
 bool typedAs(uid_t user, const QString& line, gid_t group = gid_t(-1));
 
 // Other system calls for the record files' archives (kv::RecordFileCalls) while
