@@ -31,20 +31,6 @@
 namespace kvinstall {
 namespace {
 
-// The number of the first call of an install of `request` (as `fresh` makes
-// the folder, with `make`) that is `call` about `name`; 0 where it makes none.
-long callNumber(const std::function<void()>& make, const kv::install::InstallRequest& request, const char* call,
-                const std::string& name) {
-    make();
-    CallLog log;
-    log.start();
-    const InstallRun run = installHere(request, 0, 0);
-    CallLog::stop();
-    EXPECT_EQ(run.rc, 0) << run.failed;
-    const size_t at = log.find(0, [&](const CallLog::Call& c) { return c.call == call && c.name == name; });
-    return at == log.calls.size() ? 0 : long(at + 1);
-}
-
 // A file the workshop saved in the program folder later: its time set after
 // everything the install wrote (as a save made once the program runs).
 void savedLater(const std::string& path, const std::string& bytes) {
@@ -140,10 +126,10 @@ TEST_F(InstallFaultsTest, AListLeftByARunThatEndedDoneNeverTurnsAgainstTheWorksh
         for (const bool savedInFolder : {true, false}) {
             SCOPED_TRACE(std::string(row.what) + (savedInFolder ? ", the workshop's customers saved"
                                                                 : ", the build folder's customers saved anew"));
-            const long unlink = callNumber([&] { fresh(*row.kind); }, w.request(dst), "unlinkat", ".copia-completa");
-            ASSERT_GT(unlink, 0);
             ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
-            const InstallRun first = installHere(w.request(dst), unlink, EIO);
+            const InstallRun first =
+                installFailing(w.request(dst), OwnCourse::nameOf("unlinkat", ".copia-completa"), EIO);
+            ASSERT_EQ(first.failedCall, "unlinkat .copia-completa") << "the list was never removed";
             ASSERT_EQ(first.rc, 0) << first.failed;
             EXPECT_NE((first.warned + first.failed).find("lo elimina il prossimo avvio"), std::string::npos)
                 << first.warned << first.failed;

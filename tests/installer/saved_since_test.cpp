@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <functional>
 #include <signal.h>
 #include <string>
 #include <vector>
@@ -168,21 +167,6 @@ TEST_F(InstallFaultsTest, ARefusalOverAnInstalledFolderSaysNothingWasCopied) {
     }
 }
 
-// The number of the first call `call` about `name` that a run of `request`
-// makes, once `make` has made the folders as the run finds them; 0 where it
-// makes none.
-long firstCallOf(const std::function<void()>& make, const kv::install::InstallRequest& request, const char* call,
-                 const std::string& name) {
-    make();
-    CallLog log;
-    log.start();
-    const InstallRun run = installHere(request, 0, 0);
-    CallLog::stop();
-    EXPECT_EQ(run.rc, 0) << run.failed;
-    const size_t found = log.find(0, [&](const CallLog::Call& c) { return c.call == call && c.name == name; });
-    return found == log.calls.size() ? 0 : long(found + 1);
-}
-
 // A run that ended done but could not remove the list of what it brought
 // (the new folder's, at its top; an update's copy, which then holds its list
 // alone) has ended its series. The workshop then deletes its logo and its
@@ -202,11 +186,12 @@ TEST_F(InstallFaultsTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const long unlink = firstCallOf([&] { fresh(*row.kind); }, w.request(dst), "unlinkat", ".copia-completa");
-        ASSERT_GT(unlink, 0);
+        // The list's removal, known by what it is in the run it fails.
+        const std::string unlink = OwnCourse::nameOf("unlinkat", ".copia-completa");
         const auto ended = [&] {
             ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
-            const InstallRun first = installHere(w.request(dst), unlink, EIO);
+            const InstallRun first = installFailing(w.request(dst), unlink, EIO);
+            ASSERT_EQ(first.failedCall, "unlinkat .copia-completa") << "the list was never removed";
             ASSERT_EQ(first.rc, 0) << first.failed;
             EXPECT_NE((first.warned + first.failed).find("lo elimina il prossimo avvio"), std::string::npos)
                 << first.warned << first.failed;
@@ -232,10 +217,9 @@ TEST_F(InstallFaultsTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
         EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
 
         // The list cannot be removed again.
-        const long again = firstCallOf(ended, w.request(dst), "unlinkat", ".copia-completa");
-        ASSERT_GT(again, 0);
         ASSERT_NO_FATAL_FAILURE(ended());
-        const InstallRun kept = installHere(w.request(dst), again, EIO);
+        const InstallRun kept = installFailing(w.request(dst), unlink, EIO);
+        ASSERT_EQ(kept.failedCall, "unlinkat .copia-completa") << "the list was never removed";
         EXPECT_EQ(kept.rc, 0) << kept.failed;
         EXPECT_NE(kept.warned.find("già conclusa"), std::string::npos) << kept.warned;
         asTheWorkshopLeftIt();
