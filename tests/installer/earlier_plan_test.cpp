@@ -126,10 +126,10 @@ TEST_F(InstallFaultsTest, AListLeftByARunThatEndedDoneNeverTurnsAgainstTheWorksh
         for (const bool savedInFolder : {true, false}) {
             SCOPED_TRACE(std::string(row.what) + (savedInFolder ? ", the workshop's customers saved"
                                                                 : ", the build folder's customers saved anew"));
-            const long unlink = firstCallOf([&] { fresh(*row.kind); }, w.request(dst), "unlinkat", ".copia-completa");
-            ASSERT_GT(unlink, 0);
             ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
-            const InstallRun first = installHere(w.request(dst), unlink, EIO);
+            const InstallRun first =
+                installFailing(w.request(dst), OwnCourse::nameOf("unlinkat", ".copia-completa"), EIO);
+            ASSERT_EQ(first.failedCall, "unlinkat .copia-completa") << "the list was never removed";
             ASSERT_EQ(first.rc, 0) << first.failed;
             EXPECT_NE((first.warned + first.failed).find("lo elimina il prossimo avvio"), std::string::npos)
                 << first.warned << first.failed;

@@ -76,22 +76,25 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
             SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
             ASSERT_NO_FATAL_FAILURE(fresh(kind));
             const std::string first = contents(tmp / "srv");
-            std::vector<std::string> calls;
-            kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
+            // The calls of the install's own course, each failed below where it
+            // comes in a run of its own, known by what it is there.
+            CallLog log;
+            log.start();
             const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
-            kv::install::sys::beforeCall = nullptr;
+            CallLog::stop();
+            const std::vector<CallLog::Call>& calls = log.calls;
+            ASSERT_EQ(long(calls.size()), whole.calls);
             // What confirms a done install once everything is in place: the syncs
             // after its last change, and the look at the program folder's place.
             size_t lastChange = calls.size();
             for (size_t i = calls.size(); i-- > 0;)
-                if (changesTheDisk(calls[i])) {
+                if (changesTheDisk(calls[i].call)) {
                     lastChange = i;
                     break;
                 }
-            const auto confirming = [&](long n) {
-                const size_t at = size_t(n - 1);
+            const auto confirming = [&](size_t at) {
                 return lastChange < calls.size() && at > lastChange && at < calls.size() &&
-                       (calls[at] == "fsync" || calls[at] == "stat");
+                       (calls[at].call == "fsync" || calls[at].call == "stat");
             };
             // Done, or refused with the folder as it was: one kind always; on a
             // disk without rename flags or links, every update that brings
@@ -112,23 +115,22 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
             // system gives (no memory, no permission, a disk gone read-only).
             struct Plan {
                 int error;
-                long every;
+                size_t every;
             };
             for (const Plan plan : {Plan{EIO, 1}, Plan{ENOMEM, 7}, Plan{EACCES, 5}, Plan{EROFS, 5}}) {
                 const std::string cause = kv::install::causeOf(plan.error);
                 long refused = 0;
-                for (long n = 1;; n += plan.every) {
+                for (size_t n = 0; n < calls.size(); n += plan.every) {
                     ASSERT_NO_FATAL_FAILURE(fresh(kind));
                     const std::string before = contents(tmp / "srv");
                     const std::string descriptors = openDescriptors();
-                    const InstallRun run = installHere(w.request(dst), n, plan.error, disk);
-                    SCOPED_TRACE("call " + std::to_string(n) + " (" + run.failedCall + ") failed with " + cause);
+                    const InstallRun run = installFailing(w.request(dst), calls[n].what, plan.error, disk);
+                    SCOPED_TRACE("call " + std::to_string(n + 1) + ", " + calls[n].what + " (" + run.failedCall +
+                                 ") failed with " + cause);
                     EXPECT_EQ(openDescriptors(), descriptors) << "a descriptor was left open";
                     if (run.failedCall.empty()) {
-                        // No call of that number: the install ran to its end.
-                        EXPECT_EQ(run.rc, whole.rc) << run.failed;
-                        EXPECT_EQ(contents(tmp / "srv"), done);
-                        break;
+                        ADD_FAILURE() << "the install never made that call";
+                        continue;
                     }
                     if (run.rc == 1 && run.failed.find("l'installazione non è conclusa") != std::string::npos) {
                         // Everything in place, but the list of what it brought
@@ -180,8 +182,7 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                     // its place) is one not confirmed, and says so by its status,
                     // and by that alone: no program is started after it.
                     // (A sync answered "read-only disk" has nothing to confirm.)
-                    const bool confirmedNot =
-                        confirming(n) && !(plan.error == EROFS && calls[size_t(n - 1)] == "fsync");
+                    const bool confirmedNot = confirming(n) && !(plan.error == EROFS && calls[n].call == "fsync");
                     EXPECT_EQ(run.rc == kv::install::kNotConfirmed, confirmedNot)
                         << run.failedCall << ": " << run.warned << run.failed;
                     if (run.warned.empty()) {
@@ -218,10 +219,12 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
             SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
             ASSERT_NO_FATAL_FAILURE(fresh(kind, holder));
             const std::string first = contents(tmp / "srv");
-            std::vector<std::string> calls;
-            kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
+            // The calls of the install's own course, which the cuts count.
+            CallLog log;
+            log.start();
             const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
-            kv::install::sys::beforeCall = nullptr;
+            CallLog::stop();
+            const std::vector<CallLog::Call>& calls = log.calls;
             const std::string done = contents(tmp / "srv");
             ASSERT_EQ(long(calls.size()), whole.calls);
             ASSERT_GT(whole.calls, 50);
@@ -230,12 +233,12 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
             std::vector<std::pair<std::string, long>> states;
             long cuts = 0;
             for (long cut = 1; cut <= whole.calls; ++cut) {
-                if (cut > 1 && !changesTheDisk(calls[size_t(cut - 2)])) continue;
+                if (cut > 1 && !changesTheDisk(calls[size_t(cut - 2)].call)) continue;
                 ++cuts;
                 ASSERT_NO_FATAL_FAILURE(fresh(kind, holder));
                 ASSERT_TRUE(cutter.cut(cut, disk)) << "call " << cut;
                 const std::string left = contents(tmp / "srv");
-                SCOPED_TRACE("cut before call " + std::to_string(cut) + " (" + calls[size_t(cut - 1)] +
+                SCOPED_TRACE("cut before call " + std::to_string(cut) + " (" + calls[size_t(cut - 1)].what +
                              "), the state it left:\n" + left);
                 if (left != first &&
                     std::none_of(states.begin(), states.end(), [&](const auto& st) { return st.first == left; })) {

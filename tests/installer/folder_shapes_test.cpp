@@ -79,16 +79,8 @@ struct FolderRow {
 // list (".copia-completa", EIO at its unlink): it said the program is
 // installed, and that the next run removes the list.
 void endedKeepingItsList(ShapeRoundsTest& t) {
-    CallLog log;
-    log.start();
-    const InstallRun counted = installHere(t.w.request(t.dst), 0, 0);
-    CallLog::stop();
-    ASSERT_EQ(counted.rc, 0) << counted.failed;
-    const size_t unlink =
-        log.find(0, [](const CallLog::Call& c) { return c.call == "unlinkat" && c.name == ".copia-completa"; });
-    ASSERT_LT(unlink, log.calls.size());
-    removeAll(t.dst);
-    const InstallRun first = installHere(t.w.request(t.dst), long(unlink + 1), EIO);
+    const InstallRun first = installFailing(t.w.request(t.dst), OwnCourse::nameOf("unlinkat", ".copia-completa"), EIO);
+    ASSERT_EQ(first.failedCall, "unlinkat .copia-completa") << "the list was never removed";
     ASSERT_EQ(first.rc, 0) << first.failed;
     ASSERT_NE(readText(t.dst + "/.copia-completa"), "<missing>");
 }

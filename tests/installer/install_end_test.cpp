@@ -36,9 +36,10 @@ TEST_F(InstallFaultsTest, ARepeatedInstallConfirmsWhatTheFailedSyncLeft) {
             if (log.calls[i].call == "fsync") lastSync = i;
         ASSERT_LT(lastSync, log.calls.size());
         ASSERT_EQ(log.calls[lastSync].name, holder);
+        const std::string lastSyncIs = log.calls[lastSync].what;
 
         ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
-        const InstallRun unconfirmed = installHere(w.request(dst), long(lastSync) + 1, EIO, disk);
+        const InstallRun unconfirmed = installFailing(w.request(dst), lastSyncIs, EIO, disk);
         ASSERT_EQ(unconfirmed.rc, kv::install::kNotConfirmed) << unconfirmed.failed;
         log.start();
         const InstallRun repeat = installHere(w.request(dst), 0, 0, disk);
@@ -47,12 +48,12 @@ TEST_F(InstallFaultsTest, ARepeatedInstallConfirmsWhatTheFailedSyncLeft) {
         EXPECT_EQ(contents(holder), done);
         const size_t synced =
             log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == holder; });
-        EXPECT_LT(synced, log.calls.size()) << "the folder that holds the program folder is never synced";
+        ASSERT_LT(synced, log.calls.size()) << "the folder that holds the program folder is never synced";
 
         // Its failure is the repeat's: not confirmed.
         ASSERT_NO_FATAL_FAILURE(fresh(all[0]));
-        ASSERT_EQ(installHere(w.request(dst), long(lastSync) + 1, EIO, disk).rc, kv::install::kNotConfirmed);
-        const InstallRun again = installHere(w.request(dst), long(synced) + 1, EIO, disk);
+        ASSERT_EQ(installFailing(w.request(dst), lastSyncIs, EIO, disk).rc, kv::install::kNotConfirmed);
+        const InstallRun again = installFailing(w.request(dst), log.calls[synced].what, EIO, disk);
         EXPECT_EQ(again.rc, kv::install::kNotConfirmed) << again.failed;
         EXPECT_NE(again.warned.find(kv::install::causeOf(EIO)), std::string::npos) << again.warned;
     }

@@ -198,7 +198,13 @@ kv::install::sys::Faults planOn(Disk disk) {
     return faults;
 }
 
-InstallRun installHere(const kv::install::InstallRequest& request, long failAt, int error, Disk disk) {
+namespace {
+
+// An install of `request` on `disk` whose call that `fails` takes (its number
+// in the install's own course, and what it is there) fails with `error`, the
+// first such call alone.
+InstallRun runFailing(const kv::install::InstallRequest& request,
+                      const std::function<bool(long, const std::string&)>& fails, int error, Disk disk) {
     InstallRun run;
     kv::install::InstallTalk talk;
     talk.say = [&](const std::string& text) { run.said += text + "\n"; };
@@ -207,14 +213,40 @@ InstallRun installHere(const kv::install::InstallRequest& request, long failAt, 
     talk.warn = [&](const std::string& text) { run.warned += text + "\n"; };
     talk.done = [&](const std::string& text) { run.done += text + "\n"; };
     kv::install::sys::Faults faults = planOn(disk);
-    faults.failAt = failAt;
     faults.error = error;
+    // The test's own follower of the calls, if it set one, is called first:
+    // it may choose a call to fail itself.
+    const std::function<void(const char*, const char*)> theTests = kv::install::sys::beforeCall;
+    OwnCourse course;
+    bool chosen = false;
+    kv::install::sys::beforeCall = [&](const char* call, const char* name) {
+        if (theTests) theTests(call, name);
+        const std::string what = course.next(call, name);
+        if (what.empty()) return;
+        ++run.calls;
+        if (!chosen && faults.failAt == 0 && fails(run.calls, what)) {
+            chosen = true;
+            faults.failAt = faults.calls + 1;  // the seam counts this call next
+        }
+    };
     kv::install::sys::faults = &faults;
     run.rc = kv::install::install(request, talk);
     kv::install::sys::faults = nullptr;
+    kv::install::sys::beforeCall = theTests;
     run.failedCall = faults.failed;
-    run.calls = faults.calls;
     return run;
+}
+
+}  // namespace
+
+InstallRun installHere(const kv::install::InstallRequest& request, long failAt, int error, Disk disk) {
+    return runFailing(
+        request, [failAt](long number, const std::string&) { return number == failAt; }, error, disk);
+}
+
+InstallRun installFailing(const kv::install::InstallRequest& request, const std::string& what, int error, Disk disk) {
+    return runFailing(
+        request, [&what](long, const std::string& call) { return call == what; }, error, disk);
 }
 
 int installWith(const kv::install::InstallRequest& request, kv::install::sys::Faults* faults, std::string* failed) {
@@ -265,9 +297,12 @@ Cutter::Cutter(const kv::install::InstallRequest& request)
           std::sscanf(order.c_str(), "%ld %d", &cutAt, &disk);
           kv::install::sys::Faults faults = planOn(Disk(disk));
           kv::install::sys::faults = &faults;
+          // Counted in the install's own course: a wait for the lock, which
+          // another run need not meet, shifts no cut.
+          OwnCourse course;
           long calls = 0;
-          kv::install::sys::beforeCall = [&calls, cutAt](const char*, const char*) {
-              if (++calls == cutAt) ::_exit(77);
+          kv::install::sys::beforeCall = [&calls, &course, cutAt](const char* call, const char* name) {
+              if (!course.next(call, name).empty() && ++calls == cutAt) ::_exit(77);
           };
           kv::install::InstallTalk talk;
           talk.say = talk.fail = talk.warn = talk.done = [](const std::string&) {};
@@ -293,13 +328,14 @@ std::string RowsNeedingRoot::said() const {
     return text;
 }
 
-OwnCourse::OwnCourse() {
+OwnCourse::OwnCourse() : before_(kv::install::installStep) {
     kv::install::installStep = [this](const std::string& step) {
         if (step == "locked") waiting_ = false;
+        if (before_) before_(step);
     };
 }
 
-OwnCourse::~OwnCourse() { kv::install::installStep = nullptr; }
+OwnCourse::~OwnCourse() { kv::install::installStep = before_; }
 
 void OwnCourse::restart() {
     waiting_ = false;
@@ -309,16 +345,22 @@ void OwnCourse::restart() {
 std::string OwnCourse::next(const char* call, const char* name) {
     if (waiting_) return "";
     const std::string kind = call;
-    const std::string about = name;
     waiting_ = kind == "flock";
-    const bool byNumber = kind == "fsync" || kind == "fchmod" || about.compare(0, 6, "/proc/") == 0;
-    const std::string what = byNumber ? kind : kind + " " + about;
-    return what + " #" + std::to_string(++seen_[what]);
+    return nameOf(kind, name, ++seen_[nameOf(kind, name, 0)]);
+}
+
+std::string OwnCourse::nameOf(const std::string& call, const std::string& name, long k) {
+    const bool byNumber = call == "fsync" || call == "fchmod" || name.compare(0, 6, "/proc/") == 0;
+    const std::string what = byNumber ? call : call + " " + name;
+    return k == 0 ? what : what + " #" + std::to_string(k);
 }
 
 void CallLog::start() {
     calls.clear();
+    course_.restart();
     kv::install::sys::beforeCall = [this](const char* call, const char* name) {
+        const std::string what = course_.next(call, name);
+        if (what.empty()) return;  // a wait for the lock
         std::string about = name;
         if (std::string(call) == "fsync" || std::string(call) == "fchmod") {
             char path[4096];
@@ -326,7 +368,7 @@ void CallLog::start() {
             const ssize_t n = ::readlink(fd.c_str(), path, sizeof path - 1);
             about = n > 0 ? std::string(path, size_t(n)) : "?";
         }
-        calls.push_back({call, about});
+        calls.push_back({call, about, what});
     };
 }
 
@@ -334,18 +376,6 @@ size_t CallLog::find(size_t from, const std::function<bool(const Call&)>& match)
     for (size_t i = from; i < calls.size(); ++i)
         if (match(calls[i])) return i;
     return calls.size();
-}
-
-long firstCallOf(const std::function<void()>& make, const kv::install::InstallRequest& request, const char* call,
-                 const std::string& name) {
-    make();
-    CallLog log;
-    log.start();
-    const InstallRun run = installHere(request, 0, 0);
-    CallLog::stop();
-    EXPECT_EQ(run.rc, 0) << run.failed;
-    const size_t found = log.find(0, [&](const CallLog::Call& c) { return c.call == call && c.name == name; });
-    return found == log.calls.size() ? 0 : long(found + 1);
 }
 
 void InstallFaultsTest::SetUp() {

@@ -37,7 +37,7 @@ struct InstallRun : Refusals {
     int rc = -1;
     std::string said, warned, done;
     std::string failedCall;  // the call made to fail, if one was
-    long calls = 0;
+    long calls = 0;          // the calls of its own course (OwnCourse)
 };
 
 // The three kinds of disk an install meets: one whose rename refuses to
@@ -64,10 +64,18 @@ kv::install::sys::Faults planOn(Disk disk);
 std::function<int(const std::string&)> installEndedAfterLinking(const kv::install::InstallRequest& request,
                                                                 const std::string& name);
 
-// An install of `request` on `disk`, its call number `failAt` (none: 0)
-// failing with `error`.
+// An install of `request` on `disk`, the call of number `failAt` of its own
+// course (OwnCourse: a wait for the folder's lock is no part of it; none: 0)
+// failing with `error`. The numbers count within the run alone: a test that
+// fails a call it found in another run names it (installFailing).
 InstallRun installHere(const kv::install::InstallRequest& request, long failAt, int error,
                        Disk disk = Disk::WithRenameFlags);
+
+// An install of `request` on `disk` whose call `what`, as its own course names
+// it ("unlinkat .copia-completa #1", OwnCourse), fails with `error`; its
+// failedCall is empty where it made no such call.
+InstallRun installFailing(const kv::install::InstallRequest& request, const std::string& what, int error,
+                          Disk disk = Disk::WithRenameFlags);
 
 // An install under the plan `faults` (and the test's beforeCall, cleared
 // after it); what it said of its failure in `failed`. Its status.
@@ -89,8 +97,9 @@ class Cutter {
 public:
     explicit Cutter(const kv::install::InstallRequest& request);
 
-    // True when the install on `disk` ended just before its call number
-    // `cutAt`, false when it ran to its end first.
+    // True when the install on `disk` ended just before the call of number
+    // `cutAt` of its own course (OwnCourse), false when it ran to its end
+    // first.
     bool cut(long cutAt, Disk disk);
 
 private:
@@ -111,26 +120,6 @@ private:
     std::vector<std::string> rows_;
 };
 
-// What an install asked of the system, in order: each call with the name it
-// was about, a sync or a change of permissions with the path of the file or
-// folder it was made on.
-struct CallLog {
-    struct Call {
-        std::string call, name;
-    };
-    std::vector<Call> calls;
-    void start();
-    static void stop() { kv::install::sys::beforeCall = nullptr; }
-    // The first call at or after `from` that `match` takes; calls.size() when none.
-    size_t find(size_t from, const std::function<bool(const Call&)>& match) const;
-};
-
-// The number of the first call `call` about `name` that a run of `request`
-// makes, once `make` has made the folders as the run finds them; 0 where it
-// makes none.
-long firstCallOf(const std::function<void()>& make, const kv::install::InstallRequest& request, const char* call,
-                 const std::string& name);
-
 // The calls of an install's own course, each known by what it is, as any run
 // tells it: its kind, the name it is about (none for a call about a
 // descriptor's number, which the files open meanwhile choose: a sync, a
@@ -139,7 +128,8 @@ long firstCallOf(const std::function<void()>& make, const kv::install::InstallRe
 // where another process holds the lock a moment (as another install's look
 // into /proc/PID/fdinfo can), and looks into every process of the machine,
 // thousands of calls. A call's number in one run is no call of another.
-// Follows the install's steps (installStep) while it lives.
+// Follows the install's steps (installStep) while it lives, passing each on
+// to the follower set before it.
 class OwnCourse {
 public:
     OwnCourse();
@@ -152,10 +142,33 @@ public:
     // for one of a wait for the lock (from the first try of the lock to its
     // taking).
     std::string next(const char* call, const char* name);
+    // What the `k`-th call `call` about `name` of a course is, as next() says
+    // it (k 0: what such calls are, uncounted).
+    static std::string nameOf(const std::string& call, const std::string& name, long k = 1);
 
 private:
     bool waiting_ = false;
     std::map<std::string, long> seen_;
+    std::function<void(const std::string&)> before_;  // the follower of the steps set before this one
+};
+
+// What an install asked of the system in its own course (OwnCourse), in order:
+// each call with the name it was about, a sync or a change of permissions
+// with the path of the file or folder it was made on, and what the call is in
+// that course, by which a test fails it in another run (installFailing).
+struct CallLog {
+    struct Call {
+        std::string call, name;
+        std::string what;  // as OwnCourse names it
+    };
+    std::vector<Call> calls;
+    void start();
+    static void stop() { kv::install::sys::beforeCall = nullptr; }
+    // The first call at or after `from` that `match` takes; calls.size() when none.
+    size_t find(size_t from, const std::function<bool(const Call&)>& match) const;
+
+private:
+    OwnCourse course_;
 };
 
 // A workshop: an earlier version's build folder beside the new program, and

@@ -109,15 +109,18 @@ TEST_F(InstallFaultsTest, TheListOfACopyIsOnTheDiskAfterWhatItNamesAndGoesFirst)
 
         // The first move fails: what was prepared is removed, the list first.
         ASSERT_NO_FATAL_FAILURE(fresh(kind));
+        const std::string firstMoveIs = log.calls[firstMove].what;
         log.start();
-        const InstallRun refused = installHere(w.request(dst), long(firstMove) + 1, EIO, disk);
+        const InstallRun refused = installFailing(w.request(dst), firstMoveIs, EIO, disk);
         CallLog::stop();
         ASSERT_EQ(refused.rc, 1);
         EXPECT_EQ(readText(copy + "/.copia-completa"), "<missing>");
+        const size_t failedMove = log.find(0, [&](const CallLog::Call& c) { return c.what == firstMoveIs; });
+        ASSERT_LT(failedMove, log.calls.size());
         const size_t listGone = log.find(
-            firstMove, [](const CallLog::Call& c) { return c.call == "unlinkat" && c.name == ".copia-completa"; });
+            failedMove, [](const CallLog::Call& c) { return c.call == "unlinkat" && c.name == ".copia-completa"; });
         ASSERT_LT(listGone, log.calls.size());
-        for (size_t i = firstMove + 1; i < listGone; ++i)
+        for (size_t i = failedMove + 1; i < listGone; ++i)
             if (log.calls[i].call == "unlinkat")
                 EXPECT_EQ(std::find(copied.begin(), copied.end(), log.calls[i].name), copied.end())
                     << log.calls[i].name << " of the copy removed before its list";

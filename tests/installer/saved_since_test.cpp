@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <functional>
 #include <signal.h>
 #include <string>
 #include <vector>
@@ -339,11 +338,12 @@ private:
 TEST_F(SeriesEndTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
     for (const ListRow& row : listRows()) {
         SCOPED_TRACE(row.what);
-        const long unlink = firstCallOf(row.make, w.request(dst), "unlinkat", ".copia-completa");
-        ASSERT_GT(unlink, 0);
+        // The list's removal, known by what it is in the run it fails.
+        const std::string unlink = OwnCourse::nameOf("unlinkat", ".copia-completa");
         const auto ended = [&] {
             ASSERT_NO_FATAL_FAILURE(row.make());
-            const InstallRun first = installHere(w.request(dst), unlink, EIO);
+            const InstallRun first = installFailing(w.request(dst), unlink, EIO);
+            ASSERT_EQ(first.failedCall, "unlinkat .copia-completa") << "the list was never removed";
             ASSERT_EQ(first.rc, 0) << first.failed;
             EXPECT_NE((first.warned + first.failed).find("lo elimina il prossimo avvio"), std::string::npos)
                 << first.warned << first.failed;
@@ -369,10 +369,9 @@ TEST_F(SeriesEndTest, ARunThatEndedDoneEndedItsSeriesThoughItsListStayed) {
         EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
 
         // The list cannot be removed again.
-        const long again = firstCallOf(ended, w.request(dst), "unlinkat", ".copia-completa");
-        ASSERT_GT(again, 0);
         ASSERT_NO_FATAL_FAILURE(ended());
-        const InstallRun kept = installHere(w.request(dst), again, EIO);
+        const InstallRun kept = installFailing(w.request(dst), unlink, EIO);
+        ASSERT_EQ(kept.failedCall, "unlinkat .copia-completa") << "the list was never removed";
         EXPECT_EQ(kept.rc, 0) << kept.failed;
         EXPECT_NE(kept.warned.find("già conclusa"), std::string::npos) << kept.warned;
         asTheWorkshopLeftIt();

@@ -76,15 +76,17 @@ public:
         };
         setEarlier(earlier);
         ASSERT_NO_FATAL_FAILURE(before());
-        std::vector<std::string> calls;
-        kv::install::sys::beforeCall = [&](const char* call, const char*) { calls.push_back(call); };
+        // The calls of the install's own course, which the cuts count.
+        CallLog log;
+        log.start();
         const InstallRun whole = installHere(w_.request(dst_), 0, 0, disk);
-        kv::install::sys::beforeCall = nullptr;
+        CallLog::stop();
+        const std::vector<CallLog::Call>& calls = log.calls;
         ASSERT_EQ(whole.rc, 0) << whole.failed;
         std::vector<std::pair<std::string, long>> states;
         ASSERT_NO_FATAL_FAILURE(makeFolder(tmp_ / "states"));
         for (long cut = 1; cut <= long(calls.size()); ++cut) {
-            if (!cutsMatter(calls[size_t(cut - 1)])) continue;
+            if (!cutsMatter(calls[size_t(cut - 1)].call)) continue;
             ASSERT_NO_FATAL_FAILURE(before());
             ASSERT_TRUE(cutter_.cut(cut, disk)) << "call " << cut;
             const std::string left = contents(tmp_ / "srv");
@@ -100,7 +102,7 @@ public:
         for (size_t k = size_t(part); k < states.size(); k += kWalkParts)
             for (const UserAction& action : actions) {
                 SCOPED_TRACE("cut before call " + std::to_string(states[k].second) + " (" +
-                             calls[size_t(states[k].second - 1)] + "), then " + action.what +
+                             calls[size_t(states[k].second - 1)].what + "), then " + action.what +
                              "; the state the cut left:\n" + states[k].first);
                 removeAll(tmp_ / "srv");
                 ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp_ / ("states/" + std::to_string(k)), tmp_ / "srv"));
