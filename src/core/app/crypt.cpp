@@ -21,6 +21,21 @@ int hexValue(QChar c) {
 }
 }  // namespace
 
+QString CriptaPassword(const QString& password) {
+    static const char* digits = "0123456789ABCDEF";
+    QString out;
+    out.reserve(password.size() * 2);
+    uint16_t key = kStartKey;
+    for (QChar ch : password) {
+        const uint8_t c = static_cast<uint8_t>(ch.unicode() & 0xFF);
+        const uint8_t s = static_cast<uint8_t>(c ^ (key >> 8));
+        out.append(QLatin1Char(digits[s >> 4]));
+        out.append(QLatin1Char(digits[s & 0x0F]));
+        key = nextKey(s, key);
+    }
+    return out;
+}
+
 bool DecriptaPassword(const QString& scrambled, QString* out) {
     const int n = scrambled.size() / 2;
     QString result;
