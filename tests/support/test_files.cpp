@@ -60,7 +60,7 @@ QByteArray madeAs(uid_t user, const std::function<QByteArray()>& make) {
     }
     if (pid == 0) {
         ::close(ends[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0)
             ::_exit(97);
         const QByteArray text = make();
         for (qsizetype done = 0; done < text.size();) {
