@@ -154,7 +154,7 @@ TEST_P(StoredWidthTest, EveryFieldShowsAfterTheReloadWhatWasTypedUpToItsWidth) {
         QWidget* control = form->binding().control(f.name);
         if (!control) control = namedControl(form, f.name);
         QLineEdit* edit = control ? typedEdit(control) : nullptr;
-        if (!edit || edit->isReadOnly() || !edit->isEnabled() || isAmountField(edit)) continue;
+        if (!edit || edit->isReadOnly() || !edit->isEnabled() || keepsTextWhole(edit)) continue;
         if (c.set.count(f.name)) continue;
         SCOPED_TRACE(f.name.toStdString() + " (width " + std::to_string(f.capacity) + ")");
         control->setFocus();
