@@ -23,6 +23,7 @@
 
 #include "install/folder_entries.h"
 #include "support/hang_guard.h"
+#include "typing_shell.h"
 
 namespace kvinstall {
 
@@ -881,9 +882,10 @@ bool followWays(const std::vector<std::vector<std::string>>& ways, const std::st
         return false;
     }
     const std::vector<std::string>& commands = ways[way];
+    TypingShell shell("exec 2>&1");
     for (std::string command : commands) {
         if (::geteuid() == 0 && command.compare(0, 5, "sudo ") == 0) command.erase(0, 5);
-        const int status = inBashWithin("exec 2>&1; " + command, commandSeconds());
+        const int status = shell.run(command, commandSeconds());
         EXPECT_NE(status, -2) << command << "\ndid not end within " << commandSeconds()
                               << " s (a command that waits for ever), in the advice:\n"
                               << refusal;
@@ -892,7 +894,7 @@ bool followWays(const std::vector<std::vector<std::string>>& ways, const std::st
         if (command.compare(0, 3, "cp ") == 0) {
             // Its last two words, as bash takes them: the original, and where
             // it was put.
-            const std::vector<std::string> paths = shellWords(command);
+            const std::vector<std::string> paths = shell.words(command);
             if (paths.size() < 3) continue;
             const std::string& from = paths[paths.size() - 2];
             const std::string& to = paths.back();

@@ -25,6 +25,7 @@
 #include "install/sys.h"
 #include "install_faults.h"
 #include "install_support.h"
+#include "typing_shell.h"
 
 namespace kvinstall {
 
@@ -577,10 +578,11 @@ private:
             EXPECT_EQ(::rename(saving.c_str(), (dst + "/" + path).c_str()), 0) << path;
         }
         const std::map<std::string, std::string> before = shapeFilesUnder(tmp.path());
+        TypingShell shell("exec >/dev/null 2>&1");
         for (size_t k = 0; k < ways.size(); ++k)
             for (std::string command : ways[k]) {
                 if (::geteuid() == 0 && command.compare(0, 5, "sudo ") == 0) command.erase(0, 5);
-                const int status = inBashWithin("exec >/dev/null 2>&1; " + command, commandSeconds());
+                const int status = shell.run(command, commandSeconds());
                 EXPECT_NE(status, -2) << command << "\n(run a second time) did not end within " << commandSeconds()
                                       << " s";
                 if (status != 0) break;  // as the user stops at a command that fails
