@@ -163,8 +163,14 @@ protected:
             const passwd* third = ::getpwnam("daemon");
             thirdUser = third ? third->pw_uid : 1;
             thirdGroup = third ? third->pw_gid : 1;
-            // That user must reach the folders: not under a home of root's.
-            base = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/kavelto-blocco-XXXXXX"));
+            // That user must reach the folders: not under a home of root's; and
+            // an administrator's command is printed only through folders of
+            // root's alone, which /tmp, written by every user, is not.
+            struct ::stat runSt {};
+            const bool runIsRoots = ::lstat("/run", &runSt) == 0 && S_ISDIR(runSt.st_mode) && runSt.st_uid == 0 &&
+                                    !(runSt.st_mode & (S_IWGRP | S_IWOTH));
+            base = std::make_unique<QTemporaryDir>(runIsRoots ? QStringLiteral("/run/kavelto-blocco-XXXXXX")
+                                                              : QStringLiteral("/tmp/kavelto-blocco-XXXXXX"));
         } else {
             base = std::make_unique<QTemporaryDir>();
         }
@@ -622,9 +628,11 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
         LockCase{"root's copy that no longer runs, in a folder where each removes only its own files", LockOwner::Root,
                  ended}
             .inFolder(01777, true)
-            .isRefused(LockAfter::Kept,
-                       {kNoStart, "nella cartella @ ogni utente pu\u00f2 togliere solo i propri file.",
-                        "Un amministratore toglie il file con il comando\n  sudo rm '@/Kavelto.lock'\n"}),
+            .isRefused(
+                LockAfter::Kept,
+                {kNoStart, "nella cartella @ ogni utente pu\u00f2 togliere solo i propri file.",
+                 "Un amministratore toglie il file; il comando non \u00e8 scritto qui: la cartella @, nel percorso "
+                 "di @/Kavelto.lock, \u00e8 dell'amministratore (root), ma vi possono scrivere tutti gli utenti"}),
     };
     runCases(cases);
 }

@@ -82,8 +82,8 @@ bool typedAs(uid_t user, const QString& line, gid_t group) {
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0 ||
-            ::chdir("/") != 0)
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+            ::setresuid(user, user, user) != 0 || ::chdir("/") != 0)
             ::_exit(97);
         ::execl("/bin/sh", "sh", "-c", command.constData(), static_cast<char*>(nullptr));
         ::_exit(127);
