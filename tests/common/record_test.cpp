@@ -21,6 +21,7 @@
 
 #include "common/archive.h"
 #include "common/record_file.h"
+#include "common/undone_save.h"
 #include "common/record_layout.h"
 #include "common/record_list.h"
 #include "common/record_scan.h"
@@ -81,6 +82,13 @@ TEST(Record, SetAndGetByName) {
 
 class RecordFileTest : public ::testing::Test {
 protected:
+    // A save taken back at an open is told to the listener: here it is only
+    // kept, never shown in a window that would wait for a click.
+    void SetUp() override {
+        setUndoneSaveListener([this](const UndoneSave& save) { undone.push_back(save); });
+    }
+    void TearDown() override { setUndoneSaveListener(nullptr); }
+    std::vector<UndoneSave> undone;
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("Prova.pro")); }
     QByteArray rec(char c, int size = 8) const { return QByteArray(size, c); }
