@@ -531,12 +531,12 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
             EXPECT_EQ(out.failed.find(never), std::string::npos) << never << " in:\n" << out.failed;
         EXPECT_GT(typeAsNobody(out, 0), 0);
         const Outcome again = runInstall(w.request(dst), nobody);
-        // Renamed inside the program folder, root's thing stays there: the
-        // next run refuses clearly, naming it (the folder holds what this
-        // user cannot change), nothing lost; beside it, the install ends 0.
+        // Renamed inside the program folder, root's thing stays there, a
+        // name the program never opens: the next run ends 0 and says where
+        // it stays, nothing lost; beside it, the install ends 0 too.
         if (!place.beside) {
-            EXPECT_EQ(again.rc, 1);
-            EXPECT_NE(again.failed.find(kept), std::string::npos) << again.failed;
+            EXPECT_EQ(again.rc, 0) << again.failed;
+            EXPECT_NE(flat(again.said).find(kept + " (dell'utente root)"), std::string::npos) << again.said;
             EXPECT_EQ(readText(kept + "/Appunti.txt"), "root's notes");
             continue;
         }
