@@ -401,6 +401,11 @@ private:
     // The earlier version's file `e` (at `path`), which the holding `k` open
     // on `dir` holds as a regular file too (`st`).
     bool judgeFile(const Entry& e, int dir, size_t k, int build, const std::string& path, const struct stat& st) {
+        // Another user's file where the program folder gets its files is
+        // none of the workshop's: never opened, nor set aside elsewhere; the
+        // look at the workshop's names gives it this user's rename beside
+        // where it stands, and the earlier version's comes in then.
+        if (st.st_uid != me_) return true;
         Fd file(sys::openat(dir, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!file) return failed(errno, heldPath(k, path));
         const Comparison same = startsOf(file.get(), build, e.name, true);
