@@ -224,13 +224,16 @@ int Installer::refuseInTheWay(const EarlierPlan& p) {
             others = others + " " + setAsideText(path, o.at, o.st.st_uid, S_ISDIR(o.st.st_mode));
             continue;
         }
-        // A link of this user's to a file of its own that it can read: the
-        // workshop's file kept elsewhere, which takes the link's place (the
-        // link stays beside it, under another name); nothing else does.
+        // A link of this user's to a file of its own that it can read, where
+        // the earlier version brings nothing at its name (its file there is
+        // another user's): the workshop's file kept elsewhere, which takes
+        // the link's place (the link stays beside it, under another name).
+        // Elsewhere the link goes aside and the earlier version's file comes
+        // in, as over a file of the folder's own with other bytes.
         std::string besideName;
         const Answer toOwn = linkToOwnFile(o.at, &besideName);
         if (toOwn.error) return fail(head + " Non è stato possibile leggere " + path + "." + causeText(toOwn.error));
-        if (toOwn.yes) {
+        if (toOwn.yes && theirs(o.at)) {
             const std::string beside = joinPath(path.substr(0, path.rfind('/')), besideName);
             linked.push_back("mv -n -T -- " + shellQuoted(path) + " " + shellQuoted(beside));
             for (const std::string& c : putBack(beside, path, false)) linked.push_back(c);
