@@ -288,7 +288,9 @@ TEST_F(InstallFaultsTest, TheCommandsRemoveAnInstallsRecordsOnlyOnceEverythingEl
 // that meets it copies nothing, the comparison after it fails, and the run of
 // the commands stops there, with the file that appeared and the one that was
 // to come in both kept. A file of a left copy whose list was damaged, and an
-// earlier file brought beside the attachments the folder holds.
+// earlier file brought beside the attachments the folder holds. So with a
+// file of a left copy that the folder held with the same bytes when the
+// advice was given, saved anew before it is typed: the left copy's is kept.
 TEST_F(InstallFaultsTest, TheCommandsReplaceNothingThatAppearedAtTheirNamesSince) {
     const std::vector<Kind> all = kinds();
     const std::string copy = dst + "/.archivi.copia";
@@ -300,6 +302,7 @@ TEST_F(InstallFaultsTest, TheCommandsReplaceNothingThatAppearedAtTheirNamesSince
         const char* appears;  // below the program folder
         std::string from;     // the file that was to come in at its name
         Disk disk = Disk::WithRenameFlags;
+        bool held = false;  // the folder holds it already, with the same bytes
     } rows[] = {
         {"a left copy's file", &all[2], "moved Clienti.pro",
          [&] {
@@ -310,6 +313,14 @@ TEST_F(InstallFaultsTest, TheCommandsReplaceNothingThatAppearedAtTheirNamesSince
          "Kavelto.ini", copy + "/Kavelto.ini"},
         {"an earlier file brought by hand, on a disk that takes no move", &all[2], nullptr, [] {}, "Clienti.pro",
          w.build + "/Clienti.pro", Disk::WithoutRenameFlagsOrLinks},
+        {"a left copy's file the folder holds with the same bytes", &all[2], "moved Clienti.pro",
+         [&] {
+             std::string text = readText(copy + "/.copia-completa");
+             text.resize(text.size() / 2);
+             writeText(copy + "/.copia-completa", text);
+             writeText(copy + "/Clienti.pro", readText(dst + "/Clienti.pro"));
+         },
+         "Clienti.pro", copy + "/Clienti.pro", Disk::WithRenameFlags, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -326,7 +337,7 @@ TEST_F(InstallFaultsTest, TheCommandsReplaceNothingThatAppearedAtTheirNamesSince
         const std::vector<std::string> commands = adviceCommands(run);
         EXPECT_EQ(adviceFault(commands), "");
         const std::string target = dst + "/" + row.appears;
-        ASSERT_EQ(readText(target), "<missing>") << run.failed;
+        ASSERT_EQ(readText(target), row.held ? readText(row.from) : "<missing>") << run.failed;
         const std::string coming = readText(row.from);
         ASSERT_NO_FATAL_FAILURE(writeText(target, "saved meanwhile"));
         size_t ran = 0;
@@ -419,47 +430,50 @@ TEST_F(InstallFaultsTest, AnEarlierFileThatIsNoFileIsNamedAndTheOthersStillCome)
 }
 
 // The earlier version's files of another user (readable to all) are never
-// taken into this user's new workshop by the install alone: named with their
-// owner, by the check and the install alike; the advice copies them for a
-// user who says they are the workshop's, and its other way has their owner
-// set them aside. Either way, run as printed, leads to a run that ends 0 with
-// no file of that user's in the program folder.
-TEST_F(InstallFaultsTest, AnotherUsersEarlierFilesAreTakenInOnlyByTheCommandsTheAdviceGives) {
+// taken into this user's new workshop: named with their owner, by the check
+// and the install alike; the advice gives them another name beside where
+// they stand, and copies none of them. Run as printed, it leads to a run that
+// ends 0 with no file of that user's in the program folder, nor its bytes.
+TEST_F(InstallFaultsTest, AnotherUsersEarlierFilesAreNeverTakenIn) {
     if (!root()) GTEST_SKIP() << "Not root: another user's files cannot be made.";
     const std::map<std::string, std::string> earlier = earlierIn(w.build);
     const std::vector<Kind> all = kinds();
-    for (const bool secondWay : {false, true})
-        for (const Kind* kind : {&all[0], &all[2]}) {
-            SCOPED_TRACE(std::string(kind->what) + (secondWay ? ", set aside by their owner" : ", copied in"));
-            ASSERT_NO_FATAL_FAILURE(fresh(*kind));
-            removeAll(tmp / "srv/Kavelto-da-controllare");
-            for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
-            for (const auto& [path, bytes] : earlier) giveAllToNobody(w.build + "/" + path.substr(0, path.find('/')));
-            const std::string before = contents(tmp / "srv");
-            const InstallRun checked = installHere(w.request(dst, true), 0, 0);
-            InstallRun run = installHere(w.request(dst), 0, 0);
-            EXPECT_EQ(checked.failed, run.failed);
-            ASSERT_EQ(run.rc, 1) << run.done;
-            EXPECT_EQ(contents(tmp / "srv"), before);
-            EXPECT_NE(run.failed.find("appartiene all'utente " + kv::install::userName(kNobody)), std::string::npos)
-                << run.failed;
-            for (const char* never : {"chown", "rm "}) EXPECT_EQ(run.failed.find(never), std::string::npos) << never;
-            ASSERT_EQ(adviceWays(run), 2u) << run.failed;
-            ASSERT_TRUE(followCommands(run, secondWay ? 1 : 0));
-            run = installHere(w.request(dst), 0, 0);
-            ASSERT_EQ(run.rc, 0) << run.failed;
-            std::istringstream files(listing(dst));
-            for (std::string line; std::getline(files, line);) {
-                struct stat st {};
-                const std::string path = dst + "/" + line.substr(2);
-                if (::lstat(path.c_str(), &st) == 0) EXPECT_NE(st.st_uid, kNobody) << path;
+    for (const Kind* kind : {&all[0], &all[2]}) {
+        SCOPED_TRACE(kind->what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*kind));
+        removeAll(tmp / "srv/Kavelto-da-controllare");
+        for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
+        for (const auto& [path, bytes] : earlier) giveAllToNobody(w.build + "/" + path.substr(0, path.find('/')));
+        const std::string before = contents(tmp / "srv");
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        InstallRun run = installHere(w.request(dst), 0, 0);
+        EXPECT_EQ(checked.failed, run.failed);
+        ASSERT_EQ(run.rc, 1) << run.done;
+        EXPECT_EQ(contents(tmp / "srv"), before);
+        EXPECT_NE(run.failed.find(" all'utente " + kv::install::userName(kNobody)), std::string::npos) << run.failed;
+        for (const char* never : {"chown", "rm "}) EXPECT_EQ(run.failed.find(never), std::string::npos) << never;
+        ASSERT_EQ(adviceWays(run), 1u) << run.failed;
+        // (Each of them by its rename beside where it stands alone.)
+        for (const std::string& c : adviceCommands(run))
+            for (const auto& [path, bytes] : earlier) {
+                const std::string theirs = kv::install::shellQuoted(w.build + "/" + path.substr(0, path.find('/')));
+                if (c.find(theirs) != std::string::npos) EXPECT_EQ(c.rfind("mv -n -T -- " + theirs + " ", 0), 0u) << c;
             }
-            if (!secondWay)
-                for (const auto& [path, bytes] : earlier) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
-            else
-                EXPECT_EQ(readText(dst + "/Clienti.pro"), "<missing>");
-            ASSERT_NO_FATAL_FAILURE(removeAll(tmp / "srv/Kavelto-da-controllare"));
+        ASSERT_TRUE(followCommands(run));
+        run = installHere(w.request(dst), 0, 0);
+        ASSERT_EQ(run.rc, 0) << run.failed;
+        std::istringstream files(listing(dst));
+        for (std::string line; std::getline(files, line);) {
+            struct stat st {};
+            const std::string path = dst + "/" + line.substr(2);
+            if (::lstat(path.c_str(), &st) == 0) EXPECT_NE(st.st_uid, kNobody) << path;
         }
+        EXPECT_EQ(readText(dst + "/Clienti.pro"), "<missing>");
+        EXPECT_EQ(readText(w.build + "/Clienti.pro.da-controllare"), earlier.at("Clienti.pro"));
+        for (const auto& [path, bytes] : earlier)
+            ASSERT_NO_FATAL_FAILURE(removeAll(w.build + "/" + path.substr(0, path.find('/')) + ".da-controllare"));
+        ASSERT_NO_FATAL_FAILURE(removeAll(tmp / "srv/Kavelto-da-controllare"));
+    }
     for (const auto& [path, bytes] : earlier) writeText(w.build + "/" + path, bytes);
     ASSERT_EQ(std::system(("chown -R 0:0 '" + w.build + "'").c_str()), 0);
 }
@@ -517,12 +531,12 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAnInstallNameIsSetAsideByItsOwnerOr
             EXPECT_EQ(out.failed.find(never), std::string::npos) << never << " in:\n" << out.failed;
         EXPECT_GT(typeAsNobody(out, 0), 0);
         const Outcome again = runInstall(w.request(dst), nobody);
-        // Renamed inside the program folder, root's thing stays there: the
-        // next run refuses clearly, naming it (the folder holds what this
-        // user cannot change), nothing lost; beside it, the install ends 0.
+        // Renamed inside the program folder, root's thing stays there, a
+        // name the program never opens: the next run ends 0 and says where
+        // it stays, nothing lost; beside it, the install ends 0 too.
         if (!place.beside) {
-            EXPECT_EQ(again.rc, 1);
-            EXPECT_NE(again.failed.find(kept), std::string::npos) << again.failed;
+            EXPECT_EQ(again.rc, 0) << again.failed;
+            EXPECT_NE(flat(again.said).find(kept + " (dell'utente root)"), std::string::npos) << again.said;
             EXPECT_EQ(readText(kept + "/Appunti.txt"), "root's notes");
             continue;
         }

@@ -119,12 +119,14 @@ protected:
     // Whether the earlier version's files count for the program folder as
     // the draws made it: it is not a workshop's (there is none, it does not
     // hold the program, or it holds no archive: a name of one, whatever
-    // stands there but a folder).
+    // stands there but a folder, and another user's file, which is set aside).
     bool earlierCount() const {
         struct stat st {};
         if (::lstat(dst.c_str(), &st) != 0 || ::lstat((dst + "/kavelto").c_str(), &st) != 0) return true;
         for (const auto& [path, held] : shapeFilesUnder(dst))
-            if (path.find('/') == std::string::npos && kv::install::isArchiveName(path)) return false;
+            if (path.find('/') == std::string::npos && kv::install::isArchiveName(path) &&
+                ::lstat((dst + "/" + path).c_str(), &st) == 0 && st.st_uid == ::geteuid())
+                return false;
         return true;
     }
 

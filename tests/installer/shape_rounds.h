@@ -23,6 +23,7 @@
 #include "install/earlier_plan.h"
 #include "install/install_names.h"
 #include "install/sys.h"
+#include "install/words.h"
 #include "install_faults.h"
 #include "install_support.h"
 #include "typing_shell.h"
@@ -148,6 +149,10 @@ struct ShapeExpected {
     std::vector<std::pair<std::string, std::string>> stood;
     // The paths a file set aside may have stood at, below the program folder.
     std::set<std::string> names;
+    // Another user's files in the program folder, with their owners: no
+    // workshop's file, each is set aside beside where it stood by this
+    // user's own rename, and named with its owner at the run that ends 0.
+    std::map<std::string, uid_t> othersInFolder;
 };
 
 // Watches what each round's first way chose, and what came after it. A round
@@ -337,9 +342,17 @@ public:
         std::map<std::string, std::string> own;
         // A link of the folder's own counts by what it leads to; a FIFO or
         // anything else that is no file holds no file of the workshop's.
-        for (const auto& [path, held] : shapeFilesUnder(dst))
+        // Another user's file is none of the workshop's: it is set aside,
+        // and the install goes on without it.
+        for (const auto& [path, held] : shapeFilesUnder(dst)) {
+            struct stat st {};
+            if (::lstat((dst + "/" + path).c_str(), &st) == 0 && st.st_uid != ::geteuid() && !S_ISDIR(st.st_mode)) {
+                e.othersInFolder[path] = st.st_uid;
+                continue;
+            }
             if (!hiddenPath(path) && !kv::install::isProgramFile(path) && held != "<fifo>" && held != "<other>")
                 own[path] = held.compare(0, 3, "-> ") == 0 ? shapeOpened(dst + "/" + path) : held;
+        }
         for (const auto& [path, held] : own) e.versions[path].insert(held);
         if (counted)
             for (const auto& [path, held] : earlier.files) e.versions[path].insert(held);
@@ -374,6 +387,7 @@ public:
         for (const auto& [path, versions] : e.versions) e.names.insert(path);
         for (const auto& [path, held] : earlier.files) e.names.insert(path);
         for (const auto& [path, held] : shapeFilesUnder(w.build)) e.names.insert(path);
+        for (const auto& [path, owner] : e.othersInFolder) e.names.insert(path);
         e.names.insert(pw);
         return e;
     }
@@ -651,6 +665,28 @@ private:
             wrong += "- " + w.build + "/" + e.others +
                      ", another user's earlier file, still stands in the build folder, and the program folder has "
                      "none of its name: no command the user ran brought it in or set it aside\n";
+        // Another user's file of the program folder: set aside beside where
+        // it stood, still its owner's, and named with its owner.
+        for (const auto& [path, owner] : e.othersInFolder) {
+            const std::string folder =
+                dst + (path.find('/') == std::string::npos ? "" : "/" + path.substr(0, path.rfind('/')));
+            std::string aside;
+            if (DIR* d = ::opendir(folder.c_str())) {
+                while (const dirent* entry = ::readdir(d)) {
+                    const std::string name = entry->d_name;
+                    if (aside.empty() && kv::install::isSetAsideName(name) &&
+                        name.substr(0, name.rfind(".da-controllare")) == baseOf(path) &&
+                        ::lstat((folder + "/" + name).c_str(), &st) == 0 && st.st_uid == owner)
+                        aside = folder + "/" + name;
+                }
+                ::closedir(d);
+            }
+            if (aside.empty())
+                wrong += "- " + dst + "/" + path + ", another user's, was not set aside beside where it stood\n";
+            else if ((run.said + run.done + run.warned)
+                         .find(aside + " (dell'utente " + kv::install::userName(owner) + ")") == std::string::npos)
+                wrong += "- " + aside + ", another user's set aside, is not named with its owner\n";
+        }
         if (!e.fifo.empty() && ::lstat((w.build + "/" + e.fifo).c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
             wrong += "- " + w.build + "/" + e.fifo + " is still a FIFO at an earlier file's name\n";
         // Nothing hidden left in the program folder or beside it (the aside

@@ -27,6 +27,34 @@
 
 namespace kv::install {
 
+namespace {
+
+// The other users' things the plan found among the earlier version's files
+// (in the build folder `build`), each with its owner, in a list.
+std::string theirsList(const EarlierPlan& p, const std::string& build) {
+    std::string list;
+    for (const Theirs& t : p.theirs)
+        list += (list.empty() ? "" : "; ") + joinPath(build, t.at) +
+                (t.linkedTo ? ", un collegamento a un file dell'utente " + userName(t.owner)
+                            : " (dell'utente " + userName(t.owner) + ")");
+    return list;
+}
+
+// Every other user's thing the plan found, named with its owner, whatever
+// else stops the install: none of them comes in, and no command copies,
+// moves in or opens one. Empty where there is none.
+std::string theirsNamed(const EarlierPlan& p, const std::string& build) {
+    if (p.theirs.empty()) return {};
+    return "\nTra i file della versione precedente in " + build +
+           (p.theirs.size() == 1 ? " c'è una cosa di un altro utente" : " ci sono cose di altri utenti") +
+           ", che l'installazione non prende e nessun comando copia né apre: " + theirsList(p, build) +
+           (p.theirs.size() == 1 ? ". Resta del suo proprietario, che, o un amministratore, può spostarla altrove."
+                                 : ". Restano dei loro proprietari, che, o un amministratore, possono spostarle "
+                                   "altrove.");
+}
+
+}  // namespace
+
 int Installer::planned(const Holdings& h, EarlierPlan* plan) {
     *plan = planEarlier(originals(), h);
     tellLeftAside(*plan);
@@ -116,7 +144,7 @@ int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
                                            : " Non è stato possibile leggere " + p.errorAt + "." + causeText(p.error)));
     }
     case Stop::Unreadable:
-        return fail(cannotReadAll() + unreadText(p.unread, p.error));
+        return fail(cannotReadAll() + unreadText(p.unread, p.error) + theirsNamed(p, r_.build));
     case Stop::NotFiles:
         return refuseNotFiles(p, h);
     case Stop::Others:
@@ -149,7 +177,7 @@ int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
     for (size_t k = 0; k < p.notFiles.size(); ++k)
         cause += (k == 0 ? "" : "; ") + joinPath(r_.build, p.notFiles[k].at) + " è " + kindOf(p.notFiles[k].kind) +
                  ", non un file né una cartella";
-    cause += ": l'installazione copia solo file e cartelle.";
+    cause += ": l'installazione copia solo file e cartelle." + theirsNamed(p, r_.build);
     const bool intoNew = h.folder < 0;
     const std::string head = cannotBring() + ". " + notBrought();
     Advice why;
@@ -163,7 +191,10 @@ int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
                             : std::string("nella cartella del programma")) +
                    " i file della versione precedente che le mancano" +
                    (links ? std::string(", con il contenuto dei file a cui portano i collegamenti,") : std::string()) +
-                   " e mettere da parte, fuori da " + r_.build + ", ciò che non è un file,",
+                   " e mettere da parte, fuori da " + r_.build + ", ciò che non è un file" +
+                   (work.othersRenamed.empty() ? std::string(",")
+                                               : std::string(", e dare alle cose degli altri utenti un altro nome "
+                                                             "accanto a dove si trovano, senza prenderle per sé,")),
                work.commands, notFilesText(work) + "Poi avviare di nuovo."));
 }
 
@@ -175,30 +206,87 @@ int Installer::refuseInTheWay(const EarlierPlan& p) {
         return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
     std::string cause = "\nCausa: ";
     std::vector<std::string> mine;
+    std::vector<std::string> linked;  // links of this user's, each replaced by the file it leads to
+    std::vector<std::string> linkedNames;
     Advice others;
     const uid_t me = ::geteuid();
+    const auto theirs = [&p](const std::string& at) {
+        return std::any_of(p.theirs.begin(), p.theirs.end(), [&at](const Theirs& t) { return t.at == at; });
+    };
+    bool promised = false;  // the earlier version's file takes the place of what is set aside
     for (size_t k = 0; k < p.inTheWay.size(); ++k) {
         const EarlierPlan::Odd& o = p.inTheWay[k];
         const std::string path = joinPath(r_.target, o.at);
         cause += std::string(k == 0 ? "" : "; ") + (o.folder ? "al posto della cartella " : "al posto del file ") +
                  path + " c'è " + kindOf(o.st.st_mode) +
                  (o.st.st_uid != me ? " dell'utente " + userName(o.st.st_uid) : std::string());
-        if (o.st.st_uid == me) {
-            for (const std::string& c : setAside(path, into, o.at, !mine.empty()))
-                if (c.compare(0, 9, "mkdir -p ") != 0 || std::find(mine.begin(), mine.end(), c) == mine.end())
-                    mine.push_back(c);
-        } else {
+        if (o.st.st_uid != me) {
             others = others + " " + setAsideText(path, o.at, o.st.st_uid, S_ISDIR(o.st.st_mode));
+            continue;
         }
+        // A link of this user's to a file of its own that it can read, where
+        // the earlier version brings nothing at its name (its file there is
+        // another user's): the workshop's file kept elsewhere, which takes
+        // the link's place (the link stays beside it, under another name).
+        // Elsewhere the link goes aside and the earlier version's file comes
+        // in, as over a file of the folder's own with other bytes.
+        std::string besideName;
+        const Answer toOwn = linkToOwnFile(o.at, &besideName);
+        if (toOwn.error) return fail(head + " Non è stato possibile leggere " + path + "." + causeText(toOwn.error));
+        if (toOwn.yes && theirs(o.at)) {
+            const std::string beside = joinPath(path.substr(0, path.rfind('/')), besideName);
+            linked.push_back("mv -n -T -- " + shellQuoted(path) + " " + shellQuoted(beside));
+            for (const std::string& c : putBack(beside, path, false)) linked.push_back(c);
+            linkedNames.push_back(path);
+            continue;
+        }
+        promised = promised || !theirs(o.at);
+        for (const std::string& c : setAside(path, into, o.at, !mine.empty()))
+            if (c.compare(0, 9, "mkdir -p ") != 0 || std::find(mine.begin(), mine.end(), c) == mine.end())
+                mine.push_back(c);
     }
-    cause += ".";
+    cause += "." + theirsNamed(p, r_.build);
     // (Each of them is to be set aside: one way, in parts where another
     // user's things go aside by that user or an administrator.)
-    const Advice advice = oneWay(
-        " Metterlo da parte, fuori dalla cartella del programma, senza eliminarlo (la "
-        "prossima installazione porta al suo posto il file della versione precedente),",
-        mine, "poi avviare di nuovo.");
-    return fail(head + cause + (mine.empty() ? Advice{} : advice) + others);
+    Advice advice;
+    if (!linked.empty()) {
+        std::string names;
+        for (const std::string& n : linkedNames) names += (names.empty() ? "" : ", ") + n;
+        advice = oneWay(" Mettere al posto " +
+                            std::string(linkedNames.size() == 1 ? "del collegamento " : "dei collegamenti ") + names +
+                            " il file a cui porta" + (linkedNames.size() == 1 ? "" : "no") + ", che è dell'utente " +
+                            userName(me) + " (il collegamento resta accanto, con un altro nome),",
+                        linked, mine.empty() ? "poi avviare di nuovo." : "");
+    }
+    if (!mine.empty())
+        advice = advice + oneWay(std::string(linked.empty() ? " Metterlo" : "Mettere poi il resto") +
+                                     " da parte, fuori dalla cartella del programma, senza eliminarlo" +
+                                     (promised ? " (la prossima installazione porta al suo posto il file della "
+                                                 "versione precedente),"
+                                               : ","),
+                                 mine, "poi avviare di nuovo.");
+    return fail(head + cause + advice + others);
+}
+
+Answer Installer::linkToOwnFile(const std::string& at, std::string* besideName) {
+    const std::vector<std::string> names = splitPath(at);
+    Fd dir(sys::dupCloexec(folder_.get()));
+    if (!dir) return Answer{false, errno};
+    for (size_t k = 0; k + 1 < names.size(); ++k) {
+        Fd next(sys::openat(dir.get(), names[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next) return Answer{false, errno};
+        dir = std::move(next);
+    }
+    const std::string& name = names.back();
+    struct stat st {};
+    if (sys::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Answer{false, errno};
+    if (!S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return {};
+    struct stat target {};
+    if (sys::fstatat(dir.get(), name.c_str(), &target, 0) != 0 || !S_ISREG(target.st_mode) ||
+        target.st_uid != ::geteuid() || sys::faccessat(dir.get(), name.c_str(), R_OK, AT_EACCESS) != 0)
+        return {};
+    if (const int looked = freeSetAsideName(dir.get(), name, besideName)) return Answer{false, looked};
+    return Answer{true, 0};
 }
 
 int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
@@ -238,11 +326,12 @@ int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
         cause += std::string(named++ == 0 ? "" : "; ") + mine + " e " + theirs;
     }
     if (named == 0)
-        return fail(oneWay(head + "\nCausa:" + shippedText + " Mettere da parte, senza eliminarlo, il file iniziale",
+        return fail(oneWay(head + "\nCausa:" + shippedText + theirsNamed(p, r_.build) +
+                               " Mettere da parte, senza eliminarlo, il file iniziale",
                            keepBuild, "poi avviare di nuovo: l'installazione porta quello di " + r_.build + "."));
     cause += std::string(named == 1 ? " hanno lo stesso nome e un contenuto diverso"
                                     : ": ciascuna coppia ha lo stesso nome e un contenuto diverso") +
-             ", e l'installazione non sostituisce né l'uno né l'altro." + shippedText;
+             ", e l'installazione non sostituisce né l'uno né l'altro." + shippedText + theirsNamed(p, r_.build);
     // The earlier program works on the build folder's until the new one is
     // in place: that one is offered first.
     return fail(
@@ -261,102 +350,80 @@ int Installer::refuseDiffering(const EarlierPlan& p, const Holdings& h) {
                           " che le mancano.")));
 }
 
-int Installer::refuseOthersEarlier(const EarlierPlan& p, const Holdings& h) {
-    const uid_t owner = p.owner;
+int Installer::refuseOthersEarlier(const EarlierPlan& plan, const Holdings& h) {
+    EarlierPlan named = plan;
+    if (named.theirs.empty()) named.theirs.push_back({plan.othersAt, plan.owner, false, mode_t(S_IFREG)});
+    const EarlierPlan& p = named;
     const bool intoNew = h.folder < 0;
     const std::string me = userName(::geteuid());
+    const bool one = p.theirs.size() == 1;
     const std::string head =
         "Impossibile copiare nella cartella del programma " + r_.target +
         " gli archivi della versione precedente trovati in " + r_.build + ". " +
         (intoNew ? std::string("La cartella del programma non è stata creata.") : asItWas(true) + ".");
-    const std::string cause = "\nCausa: " + joinPath(r_.build, p.othersAt) + " appartiene all'utente " +
-                              userName(owner) +
-                              ", e l'installazione non prende da sola i file di un altro utente: possono essere gli "
-                              "archivi di un'altra officina, e due officine con gli stessi archivi darebbero gli "
-                              "stessi numeri di fattura.";
-    // Another user's things, each the first met on its path (a folder of
-    // theirs whole), and the files of theirs this user cannot read: each
-    // gets another name where it stands, by this user's own rename, and the
-    // install goes on without it.
-    std::vector<std::string> theirs;
-    std::function<void(const std::vector<Entry>&, const std::string&)> walk = [&](const std::vector<Entry>& entries,
-                                                                                  const std::string& at) {
-        for (const Entry& e : entries) {
-            const std::string path = below(at, e.name);
-            if (e.st.st_uid == ::geteuid())
-                walk(e.inside, path);
-            else
-                theirs.push_back(path);
-        }
+    const bool oneOwner =
+        std::all_of(p.theirs.begin(), p.theirs.end(), [&p](const Theirs& t) { return t.owner == p.theirs[0].owner; });
+    std::string paths;
+    for (const Theirs& t : p.theirs) paths += (paths.empty() ? "" : ", ") + joinPath(r_.build, t.at);
+    const std::string cause =
+        "\nCausa: " +
+        (oneOwner ? paths + (one ? " appartiene" : " appartengono") + " all'utente " + userName(p.theirs[0].owner)
+                  : theirsList(p, r_.build) + " appartengono ad altri utenti") +
+        ", e l'installazione non prende da sola i file di un altro utente: possono essere gli archivi di un'altra "
+        "officina, "
+        "e due officine con gli stessi archivi darebbero gli stessi numeri di fattura.";
+    // This user's own files come in by hand; another user's things get
+    // another name beside where they stand, by this user's own rename, and
+    // stay their owners': none is copied, moved in or opened.
+    Advice why;
+    HandWork work = planByHand(p, intoNew, &why);
+    if (!why.empty()) return fail(head + cause + why);
+    const bool brings = !work.commands.empty() && work.commands.size() > work.othersRenamed.size();
+    const auto among = [](const std::vector<std::string>& list, const std::string& path) {
+        return std::find(list.begin(), list.end(), path) != list.end();
     };
-    walk(p.bring, "");
-    const auto within = [](const std::string& path, const std::vector<std::string>& tops) {
-        for (const std::string& t : tops)
-            if (path == t || (path.size() > t.size() && path.compare(0, t.size(), t) == 0 && path[t.size()] == '/'))
-                return true;
-        return false;
-    };
-    for (const std::string& at : p.othersUnreadable)
-        if (!within(at, theirs)) theirs.push_back(at);
-    std::vector<std::string> renameAll;
-    std::vector<std::string> renameUnread;
-    std::vector<std::string> stay;  // what this user cannot rename: its folder is not this user's
-    for (const std::string& at : theirs) {
+    // (Those the folder holds already, with other bytes or unread, are not
+    // among what the by-hand commands bring: renamed all the same.)
+    for (const Theirs& t : p.theirs) {
+        const std::string path = joinPath(r_.build, t.at);
+        if (among(work.othersRenamed, path) || among(work.othersStay, path)) continue;
         int error = 0;
-        const std::string path = joinPath(r_.build, at);
         const std::vector<std::string> commands = othersAsideCommands(path, "", &error);
         if (error)
             return fail(head + cause + " Non è stato possibile leggere la cartella " + path.substr(0, path.rfind('/')) +
                         "." + causeText(error));
-        if (commands.empty()) stay.push_back(path);
-        renameAll.insert(renameAll.end(), commands.begin(), commands.end());
-        bool unread = false;
-        for (const std::string& u : p.othersUnreadable) unread = unread || within(u, {at});
-        if (unread) renameUnread.insert(renameUnread.end(), commands.begin(), commands.end());
+        if (commands.empty()) {
+            work.othersStay.push_back(path);
+            continue;
+        }
+        work.commands.insert(work.commands.end(), commands.begin(), commands.end());
+        work.othersRenamed.push_back(path);
     }
-    Advice why;
-    HandWork work = planByHand(p, intoNew, &why);
-    if (!why.empty()) return fail(head + cause + why);
-    std::string unreadNames;
-    for (const std::string& at : p.othersUnreadable)
-        unreadNames += (unreadNames.empty() ? "" : ", ") + joinPath(r_.build, at);
-    std::string notes;
-    if (intoNew) notes = " (che il primo comando crea)";
-    std::string then = "poi avviare di nuovo";
-    if (!p.othersUnreadable.empty()) {
-        // (The by-hand commands give them their other name already where
-        // they go on without them.)
-        for (const std::string& c : renameUnread)
-            if (std::find(work.commands.begin(), work.commands.end(), c) == work.commands.end())
-                work.commands.push_back(c);
-        notes += "; l'utente " + me + " non può leggere " + unreadNames + ": restano dell'utente " + userName(owner) +
-                 ", che con un amministratore può permettergli di "
-                 "leggerli, e gli ultimi comandi danno loro un altro nome accanto a dove si trovano";
-        then = "poi avviare di nuovo: l'installazione prosegue senza di loro e dice dove li ha lasciati";
+    std::string stayText;
+    if (!work.othersStay.empty()) {
+        std::string list;
+        for (const std::string& s : work.othersStay) list += (list.empty() ? "" : ", ") + s;
+        stayText = "\nL'utente " + me + " non può dare un altro nome a " + list +
+                   ", in una cartella che non è sua: il suo proprietario o un amministratore lo sposti fuori da " +
+                   r_.build + "; oppure installare il programma da un'altra cartella.";
     }
-    const std::string stayText =
-        stay.empty() ? std::string()
-                     : "\nL'utente " + me + " non può dare un altro nome a " +
-                           [&] {
-                               std::string list;
-                               for (const std::string& s : stay) list += (list.empty() ? "" : ", ") + s;
-                               return list;
-                           }() +
-                           ", in una cartella che non è sua: " +
-                           (owner == 0 ? std::string("un amministratore")
-                                       : "l'utente " + userName(owner) + " o un amministratore") +
-                           " li sposti fuori da " + r_.build + "; oppure installare il programma da un'altra cartella.";
-    const Advice copyIn =
-        oneWay(head + cause + " Se sono proprio i file di questa officina, copiarli nella cartella del programma" +
-                   notes + ", senza sostituire né eliminare nulla,",
-               work.commands, then);
-    if (renameAll.empty() || !stay.empty()) return fail(copyIn + stayText);
-    return fail(orElse(copyIn, oneWay("se non sono di questa officina, dar loro un altro nome in " + r_.build +
-                                          ", senza eliminarli né prenderli per sé (restano dell'utente " +
-                                          userName(owner) + ", che con un amministratore può spostarli altrove)",
-                                      renameAll,
-                                      "poi avviare di nuovo: l'installazione prosegue senza di loro e dice dove li "
-                                      "ha lasciati.")));
+    const std::string words =
+        std::string(one ? " Resta del suo proprietario, che, o un amministratore, può spostarlo altrove"
+                        : " Restano dei loro proprietari, che, o un amministratore, possono spostarli altrove") +
+        "; se sono proprio i file di questa officina, un amministratore può darli all'utente " + me + ".";
+    if (work.othersRenamed.empty()) return fail(head + cause + words + stayText);
+    return fail(
+        oneWay(head + cause + words + " Intanto dar" + (one ? "gli" : " loro") + " un altro nome accanto a dove si " +
+                   (one ? "trova" : "trovano") + ", senza eliminar" + (one ? "lo né prenderlo" : "li né prenderli") +
+                   " per sé" +
+                   (brings ? ", e portare a mano nella cartella del programma" +
+                                 std::string(intoNew ? " (che il primo comando crea)" : "") + " i file dell'utente " +
+                                 me + " che le mancano, senza sostituire né eliminare nulla,"
+                           : std::string(",")),
+               work.commands,
+               std::string("poi avviare di nuovo: l'installazione prosegue senza di ") +
+                   (one ? "esso e dice dove l'ha lasciato." : "essi e dice dove li ha lasciati.")) +
+        stayText);
 }
 
 int Installer::missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,

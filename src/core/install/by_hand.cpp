@@ -95,13 +95,17 @@ private:
         }
         struct stat st {};
         if (!dir || sys::fstat(dir.get(), &st) != 0) return failed(errno, a_.buildPath);
-        if (::geteuid() != 0 && st.st_uid != ::geteuid()) return true;
         const std::string from = joinPath(a_.buildPath, at);
+        if (::geteuid() != 0 && st.st_uid != ::geteuid()) {
+            out_.othersStay.push_back(from);
+            return true;
+        }
         const std::string holder = from.substr(0, from.rfind('/'));
         std::string name;
         if (const int looked = freeSetAsideName(dir.get(), parts.back(), &name))
             return failed(looked, joinPath(holder, name));
         add("mv -n -T -- " + q(from) + " " + q(joinPath(holder, name)));
+        out_.othersRenamed.push_back(from);
         return true;
     }
 
@@ -344,9 +348,18 @@ private:
         if (!a_.plan) return true;
         const EarlierPlan& p = *a_.plan;
         for (const NotAFile& n : p.notFiles) under_.insert(n.at);
-        for (const std::string& at : p.othersUnreadable) {
-            under_.insert(at);
-            othersLeft_.insert(at);
+        // Another user's things: no command copies, moves in or opens one.
+        // What would come in gets another name beside where it stands, its
+        // owner's still; a link or FIFO of theirs too, never moved out of
+        // its folder.
+        for (const Theirs& t : p.theirs) {
+            if (t.linkedTo) {
+                // This user's link, set aside below: the file it leads to stays.
+                out_.linksToTheirs.push_back(joinPath(a_.buildPath, t.at));
+                continue;
+            }
+            under_.insert(t.at);
+            othersLeft_.insert(t.at);
         }
         for (const EarlierPlan::Differ& d : p.differs)
             if (d.shipped && d.in == 0) shippedHere_.insert(d.at);
@@ -376,7 +389,11 @@ private:
         }
         for (const NotAFile& n : p.notFiles) {
             if (n.leadsToFile) linkedIn(n);
-            notFile(n.at);
+            if (!othersLeft_.count(n.at)) {
+                notFile(n.at);
+            } else if (othersRenamed_.insert(n.at).second && !othersAside(n.at)) {
+                return false;
+            }
         }
         return true;
     }
@@ -475,6 +492,14 @@ private:
                 if (inFolder.error) return failed(inFolder.error, target);
             }
             const bool comes = made_.count(at) > 0;
+            // Another user's thing: no command of this user's copies it nor
+            // looks into it. It gets another name beside where it stands,
+            // its owner's still, and the install goes on without it (the
+            // next run says where it stays).
+            if (othersLeft_.count(at)) {
+                if (othersRenamed_.insert(at).second && !othersAside(at)) return false;
+                continue;
+            }
             if (inFolder.yes && !comes && !S_ISDIR(e.st.st_mode)) {
                 // The shipped password file gives way to the workshop's own,
                 // as the plan judged: set aside, and the earlier version's
@@ -496,14 +521,6 @@ private:
                 made_.insert(at);
                 brought_.insert(at);
                 if (!bringTree(e.inside, at, -1)) return false;
-                continue;
-            }
-            // Another user's file this user cannot read: no command of this
-            // user's can copy it. It gets another name beside where it
-            // stands, its owner's still, and the install goes on without it
-            // (the next run says where it stays).
-            if (!inFolder.yes && !comes && othersLeft_.count(at)) {
-                if (!othersAside(at)) return false;
                 continue;
             }
             if (!inFolder.yes && !comes) {
@@ -574,7 +591,8 @@ private:
     std::vector<std::string> records_;     // the removal of the install's own records, last
     std::set<std::string> brought_;        // what the commands copy in from the build folder, below its top
     std::set<std::string> under_;          // the plan's entries that are no file, or no file this user can read
-    std::set<std::string> othersLeft_;     // another user's files this user cannot read: not copied
+    std::set<std::string> othersLeft_;     // another user's things: never copied, opened nor moved in
+    std::set<std::string> othersRenamed_;  // of them, those the commands give another name beside where they stand
     std::set<std::string> shippedHere_;    // the shipped password file the folder holds, which gives way
     std::set<std::string> notFilesAside_;  // what is no file that the commands set aside, below the build folder
 };

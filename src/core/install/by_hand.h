@@ -36,6 +36,15 @@ struct HandWork {
     // file nor folder (a FIFO, a link): set aside, unopened, before the
     // earlier entry comes in at that name.
     std::vector<std::string> setAsideHere;
+    // Another user's things among the earlier version's files that the
+    // commands give another name beside where they stand (by this user's own
+    // rename); and those no command of this user's can rename (their folder
+    // is not this user's): both stay their owners'.
+    std::vector<std::string> othersRenamed;
+    // The earlier version's links that lead to another user's file: set
+    // aside, and nothing of that file copied.
+    std::vector<std::string> linksToTheirs;
+    std::vector<std::string> othersStay;
     int error = 0;
     std::string errorAt;
 };

@@ -33,12 +33,28 @@ const Entry* entryAt(const std::vector<Entry>* list, const std::string& path) {
     return e;
 }
 
-// Whether `st` shows a link that leads to a regular file this user can read.
-bool leadsToReadableFile(int dir, const std::string& name, const struct stat& st) {
+// Whether `st` shows a link that leads to a regular file; its owner in
+// `owner`, and whether this user can read it in `readable`.
+bool leadsToFile(int dir, const std::string& name, const struct stat& st, uid_t* owner, bool* readable) {
+    *readable = false;
     if (!S_ISLNK(st.st_mode)) return false;
     struct stat target {};
     if (sys::fstatat(dir, name.c_str(), &target, 0) != 0 || !S_ISREG(target.st_mode)) return false;
-    return sys::faccessat(dir, name.c_str(), R_OK, AT_EACCESS) == 0;
+    *owner = target.st_uid;
+    *readable = sys::faccessat(dir, name.c_str(), R_OK, AT_EACCESS) == 0;
+    return true;
+}
+
+// Adds to `out` every other user's thing of the tree `entries` (below `at`),
+// the first on each path: a folder of theirs stands for all it holds.
+void theirsIn(const std::vector<Entry>& entries, const std::string& at, uid_t me, std::vector<Theirs>* out) {
+    for (const Entry& e : entries) {
+        const std::string path = below(at, e.name);
+        if (e.st.st_uid != me)
+            out->push_back({path, e.st.st_uid, false, mode_t(e.st.st_mode & S_IFMT)});
+        else
+            theirsIn(e.inside, path, me, out);
+    }
 }
 
 class Planner {
@@ -46,7 +62,15 @@ public:
     Planner(const Originals& o, const Holdings& h) : o_(o), h_(h), folderPath_(h.folderPath), me_(::geteuid()) {}
 
     EarlierPlan run() {
-        if (!look() || !p_.looked) return std::move(p_);
+        if (!look()) return std::move(p_);
+        if (!p_.looked) {
+            // Another user's things set aside in the build folder stay
+            // named at every run, a workshop's folder's too.
+            if (asideOnly(o_.build, "", true))
+                std::sort(p_.leftAside.begin(), p_.leftAside.end(),
+                          [](const LeftAside& a, const LeftAside& b) { return a.at < b.at; });
+            return std::move(p_);
+        }
         if (!list(o_.build, "", true, &p_.earlier)) return std::move(p_);
         for (NotAFile& n : p_.notFiles)
             if (!judgeThere(&n)) return std::move(p_);
@@ -58,6 +82,17 @@ public:
         std::vector<int> holds(1 + h_.left.size(), h_.folder);
         std::copy(h_.left.begin(), h_.left.end(), holds.begin() + 1);
         if (!prune(&p_.bring, o_.build, holds, "")) return std::move(p_);
+        // Every other user's thing, looked for on every name before the
+        // stop is decided: each is named, whatever stops the install.
+        theirsIn(p_.bring, "", me_, &p_.theirs);
+        for (const std::string& at : p_.othersUnreadable) {
+            const Entry* e = entryAt(&p_.earlier, at);
+            if (e) p_.theirs.push_back({at, e->st.st_uid, false, mode_t(e->st.st_mode & S_IFMT)});
+        }
+        std::sort(p_.theirs.begin(), p_.theirs.end(), [](const Theirs& a, const Theirs& b) { return a.at < b.at; });
+        p_.theirs.erase(std::unique(p_.theirs.begin(), p_.theirs.end(),
+                                    [](const Theirs& a, const Theirs& b) { return a.at == b.at; }),
+                        p_.theirs.end());
         if (stopped()) return std::move(p_);
         if (!p_.inTheWay.empty()) return stop(EarlierPlan::Stop::InTheWay);
         if (!p_.differs.empty()) return stop(EarlierPlan::Stop::Differs);
@@ -163,7 +198,17 @@ private:
                 continue;
             }
             if (!S_ISREG(st.st_mode)) {
-                p_.notFiles.push_back({path, st.st_mode & S_IFMT, leadsToReadableFile(dir, name, st)});
+                uid_t owner = me_;
+                bool readable = false;
+                const bool toFile = leadsToFile(dir, name, st, &owner, &readable);
+                // Another user's link or FIFO, and a link to another user's
+                // file: theirs, named, and nothing of theirs is copied.
+                if (st.st_uid != me_)
+                    p_.theirs.push_back({path, st.st_uid, false, mode_t(st.st_mode & S_IFMT)});
+                else if (toFile && owner != me_)
+                    p_.theirs.push_back({path, owner, true, mode_t(S_IFLNK)});
+                p_.notFiles.push_back(
+                    {path, st.st_mode & S_IFMT, toFile && readable && owner == me_ && st.st_uid == me_});
                 continue;
             }
             Fd file(sys::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -194,6 +239,32 @@ private:
                 return failed(errno, joinPath(o_.buildPath, path));
             }
             out->push_back({name, st, {}});
+        }
+        return true;
+    }
+
+    // Notes, in the build folder's folder open on `dir` (below `at`), the
+    // other users' things at set-aside names, where the earlier version's
+    // files are not looked at: at the top, and in this user's folders of
+    // earlier files. A folder this user may not read holds none it could
+    // have set aside.
+    bool asideOnly(int dir, const std::string& at, bool top) {
+        std::vector<std::string> inner;
+        if (const int error = forEachEntry(dir, [&](const std::string& name, const struct stat& st) {
+                if (st.st_uid != me_ && isSetAsideName(name))
+                    p_.leftAside.push_back({below(at, name), st.st_uid});
+                else if (st.st_uid == me_ && S_ISDIR(st.st_mode) && (!top || isEarlierFile(name, st)))
+                    inner.push_back(name);
+                return true;
+            }))
+            return failed(error, joinPath(o_.buildPath, at));
+        for (const std::string& name : inner) {
+            Fd folder(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!folder) {
+                if (errno == ENOENT || errno == EACCES || errno == ENOTDIR || errno == ELOOP) continue;
+                return failed(errno, joinPath(o_.buildPath, below(at, name)));
+            }
+            if (!asideOnly(folder.get(), below(at, name), false)) return false;
         }
         return true;
     }
@@ -296,6 +367,9 @@ private:
                 if (!folder && path == "Documenti_Allegati" && S_ISDIR(st.st_mode) && st.st_uid == me_) break;
                 if (folder || !S_ISREG(st.st_mode)) {
                     if (k == 0) p_.inTheWay.push_back({path, st, folder});
+                    // (Another user's earlier file there is theirs still.)
+                    if (e->st.st_uid != me_)
+                        p_.theirs.push_back({path, e->st.st_uid, false, mode_t(e->st.st_mode & S_IFMT)});
                     break;
                 }
                 if (!judgeFile(*e, holds[k], k, build, path, st)) return false;
@@ -327,6 +401,11 @@ private:
     // The earlier version's file `e` (at `path`), which the holding `k` open
     // on `dir` holds as a regular file too (`st`).
     bool judgeFile(const Entry& e, int dir, size_t k, int build, const std::string& path, const struct stat& st) {
+        // Another user's file where the program folder gets its files is
+        // none of the workshop's: never opened, nor set aside elsewhere; the
+        // look at the workshop's names gives it this user's rename beside
+        // where it stands, and the earlier version's comes in then.
+        if (st.st_uid != me_) return true;
         Fd file(sys::openat(dir, e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!file) return failed(errno, heldPath(k, path));
         const Comparison same = startsOf(file.get(), build, e.name, true);
@@ -344,6 +423,16 @@ private:
             return failed(same.error, same.inOriginal ? joinPath(o_.buildPath, path) : heldPath(k, path));
         }
         if (same.yes) return true;
+        if (e.st.st_uid != me_) {
+            // Another user's file with other bytes: never in place of what
+            // the folder holds; theirs, named, to set aside.
+            if (p_.othersAt.empty()) {
+                p_.othersAt = path;
+                p_.owner = e.st.st_uid;
+            }
+            p_.theirs.push_back({path, e.st.st_uid, false, mode_t(S_IFREG)});
+            return true;
+        }
         bool inShipped = false;
         const Answer own = ownPassword(file.get(), path, o_.data, &inShipped);
         if (own.error) return failed(own.error, inShipped ? joinPath(o_.dataPath, path) : heldPath(k, path));

@@ -63,7 +63,7 @@ enum class Held {
 struct NotAFile {
     std::string at;            // below the build folder
     mode_t kind = 0;           // what it is (S_IFLNK, S_IFIFO, ...)
-    bool leadsToFile = false;  // a link to a regular file this user can read
+    bool leadsToFile = false;  // a link to a regular file of this user's that it can read
     // What the program folder holds at its name: what the by-hand commands
     // do is decided by this alone (nothing is copied over what stands
     // there, and nothing that is no regular file is opened).
@@ -87,6 +87,18 @@ int freeSetAsideName(int dir, const std::string& name, std::string* free);
 struct LeftAside {
     std::string at;  // below the build folder
     uid_t owner = 0;
+};
+
+// Another user's thing among the earlier version's files: one the install
+// would bring (a folder of theirs whole, the first on its path), one that is
+// no file (a link, a FIFO), or the file a link of the build folder leads to.
+// Whatever stops the install, each is named with its owner, and no command
+// copies, moves in or opens it.
+struct Theirs {
+    std::string at;  // below the build folder
+    uid_t owner = 0;
+    bool linkedTo = false;  // `at` is a link, and the thing its owner's is the file it leads to
+    mode_t kind = 0;        // what stands at `at` (S_IFREG, S_IFDIR, S_IFLNK, ...)
 };
 
 struct EarlierPlan {
@@ -117,6 +129,9 @@ struct EarlierPlan {
     std::string errorAt;
     mode_t changed = 0;  // Error: the entry at `errorAt` changed since it was listed, into this
     std::vector<NotAFile> notFiles;
+    // Every other user's thing found among the earlier version's files, by
+    // path: looked for on every name before the stop is decided.
+    std::vector<Theirs> theirs;
     // Another user's files among those to bring that this user cannot read
     // (below the build folder).
     std::vector<std::string> othersUnreadable;

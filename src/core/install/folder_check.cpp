@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "install/earlier_plan.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/sys.h"
@@ -422,7 +423,7 @@ bool isProgramLockName(const std::string& name) {
 // levels down) that belongs to another user than this one; the lock file of a
 // run of the program is none of the install's business. A folder that cannot
 // be opened or listed is an error, named in `found`.
-Answer foreignEntry(int fd, const std::string& path, int depth, std::string* found, uid_t* owner) {
+Answer foreignEntry(int fd, const std::string& path, int depth, std::string* found, uid_t* owner, bool workshopNames) {
     const uid_t me = ::geteuid();
     Answer out;
     const int listed = forEachEntry(fd, [&](const std::string& name, const struct stat& st) {
@@ -430,6 +431,12 @@ Answer foreignEntry(int fd, const std::string& path, int depth, std::string* fou
         // What stands at a name the install uses is the install's to name,
         // with whose it is and what to do: it is never handed to this user.
         if (depth == 0 && isInstallName(name)) return true;
+        // Another user's thing that this user set aside: the program never
+        // opens it, and its owner takes it away. Where `workshopNames`
+        // asks, what stands at a name the workshop keeps is the install's to
+        // name too, with all it holds.
+        if (st.st_uid != me && isSetAsideName(name)) return true;
+        if (workshopNames && depth == 0 && isEarlierFile(name, st)) return true;
         const std::string here = joinPath(path, name);
         if (st.st_uid != me) {
             *found = here;
@@ -444,7 +451,7 @@ Answer foreignEntry(int fd, const std::string& path, int depth, std::string* fou
                 *found = here;
                 return false;
             }
-            const Answer deeper = foreignEntry(inner.get(), here, depth + 1, found, owner);
+            const Answer deeper = foreignEntry(inner.get(), here, depth + 1, found, owner, false);
             if (deeper.error || deeper.yes) {
                 out = deeper;
                 return false;
@@ -577,8 +584,13 @@ std::string withStop(std::string text) {
 
 class Judge {
 public:
-    Judge(const std::string& given, Walk& w, const std::vector<Forbidden>& forbidden)
-        : given_(given), w_(w), forbidden_(forbidden), me_(::geteuid()), user_(userName(me_)) {}
+    Judge(const std::string& given, Walk& w, const std::vector<Forbidden>& forbidden, bool othersAtNamesLater)
+        : given_(given),
+          w_(w),
+          forbidden_(forbidden),
+          othersAtNamesLater_(othersAtNamesLater),
+          me_(::geteuid()),
+          user_(userName(me_)) {}
 
     std::string verdict() {
         std::string why;
@@ -650,7 +662,7 @@ private:
                 if (home && *home) {
                     const std::string usual = absolutePath(std::string(home) + "/Kavelto");
                     Walk other = walkPath(usual);
-                    Judge judge(usual, other, forbidden_);
+                    Judge judge(usual, other, forbidden_, othersAtNamesLater_);
                     if (judge.containment().empty())
                         text += ", oppure non indicarla: la cartella del programma è allora " + std::string(home) +
                                 "/Kavelto";
@@ -1018,7 +1030,7 @@ private:
         const Reached& top = out().chain.back();
         std::string found;
         uid_t owner = 0;
-        const Answer foreign = foreignEntry(top.fd.get(), top.path, 0, &found, &owner);
+        const Answer foreign = foreignEntry(top.fd.get(), top.path, 0, &found, &owner, othersAtNamesLater_);
         if (foreign.error)
             return "Impossibile leggere la cartella " + found + ", nella cartella del programma " + given_ +
                    ": senza leggerla non si può sapere se tutto quello che contiene è dell'utente " + user_ +
@@ -1098,15 +1110,17 @@ private:
     const std::string& given_;
     Walk& w_;
     const std::vector<Forbidden>& forbidden_;
+    const bool othersAtNamesLater_;
     const uid_t me_;
     const std::string user_;
 };
 
 }  // namespace
 
-FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbidden>& forbidden) {
+FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbidden>& forbidden,
+                               bool othersAtNamesLater) {
     Walk w = walkPath(path);
-    Judge judge(path, w, forbidden);
+    Judge judge(path, w, forbidden, othersAtNamesLater);
     w.out.refusal = judge.verdict();
     return std::move(w.out);
 }

@@ -83,7 +83,12 @@ constexpr size_t kLongestFolderPath = PATH_MAX - 1 - (sizeof "/Documenti_Allegat
 // lists the folders it may not lie in, checked first. A folder whose path, as
 // given or as the system reaches it, is longer than kLongestFolderPath is
 // refused: the program could not open all of its files there.
-FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbidden>& forbidden = {});
+// `othersAtNamesLater`: another user's things at the workshop's names in the
+// folder, and those set aside there (others_at_names.h), are left to the
+// install, which names them and gives this user's own rename for them; the
+// program's start refuses them here.
+FolderCheck checkProgramFolder(const std::string& path, const std::vector<Forbidden>& forbidden = {},
+                               bool othersAtNamesLater = false);
 
 // Whether a folder (as fstat gave it) may stand on a program folder's path:
 // this user's or root's, and written by no one else unless its sticky bit keeps

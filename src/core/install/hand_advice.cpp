@@ -119,6 +119,12 @@ std::string Installer::notFilesText(const HandWork& work) const {
                     "aver messo da parte quello della cartella del programma.\n";
             continue;
         }
+        if (std::find(work.linksToTheirs.begin(), work.linksToTheirs.end(), path) != work.linksToTheirs.end()) {
+            text += path +
+                    " è un collegamento a un file di un altro utente, che l'installazione non copia né apre: i "
+                    "comandi mettono da parte il collegamento, e il file a cui porta resta del suo proprietario.\n";
+            continue;
+        }
         if (std::find(work.linksBrought.begin(), work.linksBrought.end(), path) != work.linksBrought.end()) {
             text += path +
                     " è un collegamento a un file, che l'installazione non copia: i comandi copiano nella "

@@ -265,6 +265,11 @@ private:
     int refuseNotFiles(const EarlierPlan& p, const Holdings& h);
     // Something of another kind at an earlier file's name in the folder.
     int refuseInTheWay(const EarlierPlan& p);
+    // Whether what stands at `at` below the program folder is a link of this
+    // user's to a regular file of its own that it can read; the free name
+    // beside it that the link gets in `besideName`. An error where a look
+    // fails.
+    Answer linkToOwnFile(const std::string& at, std::string* besideName);
     // Earlier files that the folder holds with other bytes, all of them: keep
     // the build folder's or the folder's; the shipped password file gives way.
     int refuseDiffering(const EarlierPlan& p, const Holdings& h);

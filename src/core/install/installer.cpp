@@ -29,7 +29,7 @@ void step(const std::string& name) {
 int Installer::run() {
     std::vector<Forbidden> forbidden = {{r_.build, Forbidden::Build}};
     if (!r_.source.empty()) forbidden.push_back({r_.source, Forbidden::Source});
-    FolderCheck check = checkProgramFolder(r_.target, forbidden);
+    FolderCheck check = checkProgramFolder(r_.target, forbidden, true);
     if (!check.refusal.empty()) return passOn(check.refusal);
     step("checked");
     if (const int refused = openSources()) return refused;
@@ -66,7 +66,7 @@ int Installer::run() {
 
     // Checked again under the lock: another install may have made or
     // changed the folder while this one waited.
-    check = checkProgramFolder(r_.target, forbidden);
+    check = checkProgramFolder(r_.target, forbidden, true);
     if (!check.refusal.empty()) return passOn(check.refusal);
     struct stat lockedSt {};
     if (sys::fstat(locked.get(), &lockedSt) != 0)

@@ -62,8 +62,6 @@ private:
         std::string aside;
         if (const int looked = freeSetAsideName(dir, name, &aside)) return failed(looked, below(holder, aside));
         t.asideAt = holder + aside;
-        // A regular file this user can read is copied back as its own.
-        t.copied = S_ISREG(st.st_mode) && sys::faccessat(dir, name.c_str(), R_OK, AT_EACCESS) == 0;
         out_->things.push_back(std::move(t));
         return true;
     }
@@ -89,41 +87,31 @@ OthersAtNames othersAtNames(int folder) {
 Advice othersAtNamesAdvice(const OthersAtNames& o, const std::string& path) {
     const std::string me = userName(::geteuid());
     std::string names;
-    std::vector<std::string> commands;
-    bool copies = false;
+    std::vector<Command> commands;
     for (const OthersAtNames::Thing& t : o.things) {
         const std::string at = joinPath(path, t.at);
-        const std::string aside = joinPath(path, t.asideAt);
         names += (names.empty() ? "" : ", ") + at + " (dell'utente " + userName(t.st.st_uid) + ")";
-        commands.push_back("mv -n -T -- " + shellQuoted(at) + " " + shellQuoted(aside));
-        if (!t.copied) continue;
-        copies = true;
-        commands.push_back("cp --preserve=mode,timestamps -n -- " + shellQuoted(aside) + " " + shellQuoted(at));
-        commands.push_back("cmp -- " + shellQuoted(aside) + " " + shellQuoted(at));
+        // Renamed only: no command copies, moves in or opens another user's
+        // thing.
+        commands.push_back(ownCommand({Word::plain("mv"), Word::plain("-n"), Word::plain("-T"), Word::plain("--"),
+                                       Word::entry(at), Word::entry(joinPath(path, t.asideAt))}));
     }
     const bool one = o.things.size() == 1;
     const std::string it = one ? "lo" : "li";
-    std::string words =
+    const std::string words =
         "\nCausa: nella cartella del programma " + names +
         (one ? std::string(" è di un altro utente, al nome di un file dell'officina: il programma lo userebbe come "
                            "suo, ma il suo proprietario può cambiarlo o toglierlo in ogni momento. Resta del suo "
                            "proprietario, che, o un amministratore, può spostarlo altrove. Intanto l'utente ") +
-                   me + " può dargli un altro nome accanto a dove si trova, senza eliminarlo né prenderlo per sé"
+                   me + " può dargli un altro nome accanto a dove si trova, senza eliminarlo né prenderlo per sé,"
              : std::string(" sono di altri utenti, ai nomi di file dell'officina: il programma li userebbe come "
                            "suoi, ma i loro proprietari possono cambiarli o toglierli in ogni momento. Restano dei "
                            "loro proprietari, che, o un amministratore, possono spostarli altrove. Intanto "
                            "l'utente ") +
-                   me + " può dar loro un altro nome accanto a dove si trovano, senza eliminarli né prenderli per sé");
-    if (copies)
-        words += one ? ", e mettere al suo posto una copia sua,"
-                     : ", e mettere al loro posto una copia sua di quelli che può leggere,";
-    else
-        words += ",";
+                   me + " può dar loro un altro nome accanto a dove si trovano, senza eliminarli né prenderli per sé,");
     return oneWay(words, commands,
-                  "poi avviare di nuovo: l'installazione prosegue " +
-                      std::string(copies ? (one ? "con la copia dell'utente " : "con le copie dell'utente ") + me + ", "
-                                         : "senza di " + std::string(one ? "esso" : "essi") + ", ") +
-                      "e " + it + " lascia dove " + (one ? "si trova" : "si trovano") + ", con il nuovo nome.");
+                  "poi avviare di nuovo: l'installazione prosegue senza di " + std::string(one ? "esso" : "essi") +
+                      " e " + it + " lascia dove " + (one ? "si trova" : "si trovano") + ", con il nuovo nome.");
 }
 
 }  // namespace kv::install

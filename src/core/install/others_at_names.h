@@ -5,9 +5,8 @@
 // them for the workshop's own and could not save over them. The install
 // stops before anything is copied, and gives this user's own commands only:
 // each thing gets another name beside where it stands, by one rename that
-// never replaces, and where this user can read a file, a copy of its own
-// takes the name. What was given another name stays its owner's, and the
-// next run goes on without it.
+// never replaces; none is copied, moved in or opened. What was given another
+// name stays its owner's, and the next run goes on without it.
 #include <sys/stat.h>
 
 #include <string>
@@ -22,7 +21,6 @@ struct OthersAtNames {
         std::string at;       // below the program folder
         std::string asideAt;  // the free name it gets beside where it stands, below the program folder
         struct stat st {};
-        bool copied = false;  // a regular file this user can read: a copy of its own takes the name
     };
     std::vector<Thing> things;
     // Another user's things at set-aside names there, left by an earlier
