@@ -267,6 +267,15 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
          kNobody, 0200,
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
          "0200). Ridarsi il permesso con il comando\n  chmod u+r '@'\npoi avviare di nuovo."},
+        // A folder is entered as well as read: both permissions come back
+        // (with the first alone, the next run could still not look inside).
+        {"the user's folder of attachments, which the user may not enter", "Documenti_Allegati/2026", kNobody, 0000,
+         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
+         "0000). Ridarsi il permesso con il comando\n  chmod u+rx '@'\npoi avviare di nuovo."},
+        {"the user's folder of attachments, which the user may read but not enter", "Documenti_Allegati/2026",
+         kNobody, 0600,
+         "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
+         "0600). Ridarsi il permesso con il comando\n  chmod u+rx '@'\npoi avviare di nuovo."},
         // Another user's: named as that user's, with the same two ways as a
         // file this user can read; the first copies in what this user can
         // read and gives what it cannot another name beside where it stands,
@@ -283,7 +292,8 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(kind->what) + ": " + row.what);
             const std::string file = w.build + "/" + row.file;
-            const std::string bytes = readText(file);
+            const bool folder = row.file == "Documenti_Allegati/2026";
+            const std::string bytes = folder ? readText(file + "/b.pdf") : readText(file);
             ASSERT_NO_FATAL_FAILURE(fresh(*kind, 0755));
             giveAllToNobody(tmp.path());
             ASSERT_NO_FATAL_FAILURE(giveTo(file, row.owner, groupOf(row.owner)));
@@ -312,7 +322,7 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
             // stood, under another name, root's still; this user's comes in.
             const std::string at = row.owner == kNobody ? file : file + ".da-controllare";
             if (row.owner == kNobody) {
-                EXPECT_EQ(readText(dst + "/" + row.file), bytes);
+                EXPECT_EQ(readText(dst + "/" + row.file + (folder ? "/b.pdf" : "")), bytes);
                 struct stat copied {};
                 ASSERT_EQ(::lstat((dst + "/" + row.file).c_str(), &copied), 0);
                 EXPECT_EQ(copied.st_uid, kNobody);
@@ -322,10 +332,11 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
             struct stat original {};
             ASSERT_EQ(::lstat(at.c_str(), &original), 0);
             EXPECT_EQ(original.st_uid, row.owner);
-            EXPECT_EQ(original.st_mode & 07777, row.owner == kNobody ? 0400u | row.mode : row.mode);
+            EXPECT_EQ(original.st_mode & 07777,
+                      row.owner != kNobody ? row.mode : folder ? 0500u | row.mode : 0400u | row.mode);
             if (at != file) ASSERT_EQ(::rename(at.c_str(), file.c_str()), 0);
             ASSERT_NO_FATAL_FAILURE(giveTo(file, 0, 0));
-            ASSERT_NO_FATAL_FAILURE(setMode(file, 0644));
+            ASSERT_NO_FATAL_FAILURE(setMode(file, folder ? 0755 : 0644));
         }
 }
 

@@ -74,14 +74,13 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildRefusesWhatTheInstallRefusesBefo
 }
 
 // The check before the build (--controlla) of an existing folder tries the
-// disk when an update would bring files into it: on a disk that can take
-// none, it refuses at once, as the update would after the build; elsewhere,
-// and where nothing is to come in, it takes the folder. It leaves the folder
-// as it was, whichever call fails or cuts it off.
+// disk when an update would bring files into it, and takes the folder on
+// every disk, as the update does (on a disk without links the update moves
+// files by copies). It leaves the folder as it was, whichever call fails or
+// cuts it off.
 TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildTriesTheDisk) {
     const std::vector<Kind> all = kinds();
     const kv::install::InstallRequest check = w.request(dst, true);
-    const std::string cause = kv::install::causeOf(kv::install::kNoMoveWithoutReplace);
     for (const Disk disk : kDisks)
         for (const Kind* kind : {&all[1], &all[2]}) {
             SCOPED_TRACE(std::string(kind->what) + ", on " + diskName(disk));
@@ -89,10 +88,8 @@ TEST_F(InstallFaultsTest, TheCheckBeforeTheBuildTriesTheDisk) {
             const std::string before = contents(tmp / "srv");
             const InstallRun checked = installHere(check, 0, 0, disk);
             const InstallRun update = installHere(w.request(dst), 0, 0, disk);
-            EXPECT_EQ(checked.rc, update.rc) << checked.failed << update.failed;
-            EXPECT_EQ(checked.failed.find(cause) != std::string::npos, disk == Disk::WithoutRenameFlagsOrLinks)
-                << checked.failed;
-            if (checked.rc != 0) EXPECT_NE(checked.failed.find("cp -a"), std::string::npos) << checked.failed;
+            EXPECT_EQ(checked.rc, 0) << checked.failed;
+            EXPECT_EQ(update.rc, 0) << update.failed;
             ASSERT_NO_FATAL_FAILURE(fresh(*kind));
             EXPECT_EQ(installHere(check, 0, 0, disk).rc, checked.rc);
             EXPECT_EQ(contents(tmp / "srv"), before);
@@ -156,16 +153,14 @@ TEST_F(InstallFaultsTest, ADiskThatRefusesPermissionsIsNamedByTheCheckAndTheInst
         const char* what;
         const Kind* kind;
         std::function<void()> more;
-        bool moves;  // an update that moves files in (which a disk without links refuses first)
     } rows[] = {
-        {all[0].what, &all[0], [] {}, false},
-        {all[1].what, &all[1], [] {}, true},
-        {all[2].what, &all[2], [] {}, true},
+        {all[0].what, &all[0], [] {}},
+        {all[1].what, &all[1], [] {}},
+        {all[2].what, &all[2], [] {}},
         {"an update that brings nothing but the program files", &all[2],
          [&] {
              writeFiles(dst, {{"Clienti.pro", "the workshop's customers"}, {"unins000.dll", "a password"}});
-         },
-         false},
+         }},
     };
     for (const Disk disk : kDisks)
         for (const auto& row : rows) {
@@ -181,9 +176,6 @@ TEST_F(InstallFaultsTest, ADiskThatRefusesPermissionsIsNamedByTheCheckAndTheInst
             const size_t at = installed.find("\nCausa:");
             ASSERT_NE(at, std::string::npos) << installed;
             EXPECT_NE(checked.find(installed.substr(at)), std::string::npos) << checked << "\n" << installed;
-            // (An update that brings files, on a disk that can move none in,
-            // is refused for that first, by both.)
-            if (disk == Disk::WithoutRenameFlagsOrLinks && row.moves) continue;
             EXPECT_NE(installed.find(cause), std::string::npos) << installed;
             EXPECT_EQ(installed.find(kv::install::causeOf(EPERM)), std::string::npos) << installed;
             // An existing folder goes whole to a disk that keeps permissions.

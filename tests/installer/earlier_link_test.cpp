@@ -1,7 +1,7 @@
 // A link among the earlier version's files, beside what the program folder
-// holds at its name: the plan judges both sides, and the by-hand commands do
-// what that judgement says, opening nothing that is no regular file; followed,
-// the next run ends 0, with nothing lost.
+// holds at its name: the plan judges both sides, and the commands only clear
+// the way as that judgement says, opening nothing that is no regular file;
+// followed, the next runs bring the rest and end 0, with nothing lost.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,22 +99,36 @@ TEST_F(InstallFaultsTest, ALinkAmongTheEarlierFilesIsAdvisedByWhatTheFolderHolds
         const InstallRun run = installHere(w.request(dst), 0, 0);
         ASSERT_EQ(run.rc, 1) << run.done;
         EXPECT_EQ(checked.failed, run.failed);
-        const std::vector<std::vector<std::string>> ways = adviceOf(run);
-        ASSERT_FALSE(ways.empty()) << run.failed;
-        for (const std::string& c : ways[0]) ASSERT_EQ(inSh(c), 0) << c << "\nin:\n" << run.failed;
-        const InstallRun next = installHere(w.request(dst), 0, 0);
+        // The advice only clears the way (the link goes aside, a copy of
+        // the file it leads to in its place where the folder holds nothing
+        // there); the next runs bring the rest.
+        InstallRun next = run;
+        for (int round = 0; next.rc == 1 && round < 3; ++round) {
+            const std::vector<std::vector<std::string>> ways = adviceOf(next);
+            ASSERT_FALSE(ways.empty()) << next.failed;
+            for (const std::string& c : ways[0]) {
+                EXPECT_NE(c.rfind("cp ", 0) == 0 && c.find("'" + dst) != std::string::npos, true)
+                    << "a command brings a file into the program folder:\n" << c;
+                ASSERT_EQ(inSh(c), 0) << c << "\nin:\n" << next.failed;
+            }
+            next = installHere(w.request(dst), 0, 0);
+        }
         EXPECT_EQ(next.rc, 0) << next.failed;
         EXPECT_EQ(readText(dst + "/Logo.bmp"), row.after);
         EXPECT_EQ(readText(moved), logo);
         struct stat st {};
-        EXPECT_NE(::lstat((w.build + "/Logo.bmp").c_str(), &st), 0) << "the link is still in the build folder";
+        EXPECT_TRUE(::lstat((w.build + "/Logo.bmp").c_str(), &st) != 0 || S_ISREG(st.st_mode))
+            << "the link is still in the build folder";
+        EXPECT_EQ(::lstat((w.build + "/Logo.bmp.da-controllare").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was not kept beside where it stood";
         if (row.judged == Held::NotFile) {
-            EXPECT_EQ(::lstat((tmp / "srv/Kavelto-da-controllare/cartella-del-programma/Logo.bmp").c_str(), &st), 0)
+            EXPECT_EQ(::lstat((tmp / "srv/Kavelto-da-controllare/Logo.bmp").c_str(), &st), 0)
                 << "what stood in the folder was not kept";
         }
         removeAll(tmp / "srv/Kavelto-da-controllare");
         removeAll(tmp / "altrove");
         removeAll(w.build + "/Logo.bmp");
+        removeAll(w.build + "/Logo.bmp.da-controllare");
         ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/Logo.bmp", logo));
     }
 }

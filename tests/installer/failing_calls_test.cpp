@@ -96,16 +96,9 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
                 return lastChange < calls.size() && at > lastChange && at < calls.size() &&
                        (calls[at].call == "fsync" || calls[at].call == "stat");
             };
-            // Done, or refused with the folder as it was: one kind always; on a
-            // disk without rename flags or links, every update that brings
-            // files in, the disk named.
+            // Done, on every disk (one without links moves files by copies).
             const bool taken = whole.rc == 0;
-            ASSERT_EQ(whole.rc, refusedOn(kind, disk) ? 1 : 0) << whole.failed;
-            if (!taken && disk == Disk::WithoutRenameFlagsOrLinks &&
-                std::string(kind.what).find("not empty") == std::string::npos)
-                EXPECT_NE(whole.failed.find(kv::install::causeOf(kv::install::kNoMoveWithoutReplace)),
-                          std::string::npos)
-                    << whole.failed;
+            ASSERT_EQ(whole.rc, 0) << whole.failed;
             ASSERT_EQ(whole.warned, "");
             const std::string done = contents(tmp / "srv");
             if (!taken) ASSERT_EQ(done, first);
@@ -251,10 +244,8 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
                 ASSERT_EQ(contents(tmp / "srv"), done);
             }
             EXPECT_GT(cuts, 20);
-            // A refused install leaves nothing a cut could leave behind but
-            // where it made its copy before it was refused.
-            EXPECT_EQ(states.empty(), whole.rc != 0 && whole.failed.find(kv::install::causeOf(
-                                                           kv::install::kNoMoveWithoutReplace)) == std::string::npos);
+            // Every install leaves something a cut could leave behind.
+            EXPECT_FALSE(states.empty());
 
             // Failures from eight of those states, spread over the install's
             // course (every call with EIO, from the states in turn: each state

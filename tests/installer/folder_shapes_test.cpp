@@ -510,17 +510,6 @@ TEST_P(DifferingFilesShapeTest, SeveralDifferingFilesAreNamedInOneRefusalWithOne
         ::closedir(d);
     }
     EXPECT_LE(asides.size(), 1u) << "more than one aside folder:\n" << listing(tmp / "srv");
-    if (disk == Disk::WithoutRenameFlagsOrLinks) {
-        size_t diskSaid = std::string::npos;
-        for (const char* words : {"su questo disco", "il disco della cartella del programma non permette"})
-            diskSaid = std::min(diskSaid, first.find(words));
-        const size_t differs = first.find("contenuto diverso");
-        EXPECT_NE(diskSaid, std::string::npos) << "the first refusal does not say what the disk allows:\n" << first;
-        if (diskSaid != std::string::npos && differs != std::string::npos)
-            EXPECT_LT(diskSaid, differs) << "the first refusal gives the advice about the files that differ before "
-                                            "it says what the disk allows:\n"
-                                         << first;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDisk, DifferingFilesShapeTest, ::testing::ValuesIn(kDisks),

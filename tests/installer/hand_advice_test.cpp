@@ -311,8 +311,6 @@ TEST_F(InstallFaultsTest, TheCommandsReplaceNothingThatAppearedAtTheirNamesSince
              writeText(copy + "/.copia-completa", text);
          },
          "Kavelto.ini", copy + "/Kavelto.ini"},
-        {"an earlier file brought by hand, on a disk that takes no move", &all[2], nullptr, [] {}, "Clienti.pro",
-         w.build + "/Clienti.pro", Disk::WithoutRenameFlagsOrLinks},
         {"a left copy's file the folder holds with the same bytes", &all[2], "moved Clienti.pro",
          [&] {
              std::string text = readText(copy + "/.copia-completa");

@@ -433,11 +433,6 @@ std::vector<InstallFaultsTest::LeftPlace> InstallFaultsTest::leftPlaces(const st
             {"a new folder left prepared beside its place", &all[0], tmp / "srv/.Kavelto.nuova"}};
 }
 
-bool InstallFaultsTest::refusedOn(const Kind& kind, Disk disk) {
-    const std::string what = kind.what;
-    return disk == Disk::WithoutRenameFlagsOrLinks && what.find("new folder") == std::string::npos;
-}
-
 void InstallFaultsTest::fresh(const Kind& kind, mode_t holder) {
     removeAll(dst);
     setMode(tmp / "srv", holder ? holder : shared);

@@ -43,9 +43,8 @@ struct InstallRun : Refusals {
 // The three kinds of disk an install meets: one whose rename refuses to
 // replace and swaps names on request; one that answers EINVAL to both
 // (network disks, some FUSE disks), where the install falls back on links and
-// plain renames; and one that takes no links either (EPERM), where nothing
-// can be moved into an existing folder without the risk of replacing what
-// appears at its name, and such an install is refused, the disk named.
+// plain renames; and one that takes no links either (EPERM), where the
+// install moves a file by a copy made where nothing stands.
 enum class Disk { WithRenameFlags, WithoutRenameFlags, WithoutRenameFlagsOrLinks };
 inline constexpr Disk kDisks[] = {Disk::WithRenameFlags, Disk::WithoutRenameFlags, Disk::WithoutRenameFlagsOrLinks};
 
@@ -198,9 +197,6 @@ protected:
         std::string copy;  // where the install cut off left its copy
     };
     std::vector<LeftPlace> leftPlaces(const std::vector<Kind>& all) const;
-
-    // Whether an install of `kind` on `disk` is refused, with no fault.
-    static bool refusedOn(const Kind& kind, Disk disk);
 
     // The program folder made again as `kind` has it, in a folder of the mode
     // `holder`.

@@ -98,15 +98,15 @@ TEST(MovesTest, AMoveNeverReplacesWhatStandsAtItsNewName) {
             ::close(a);
             ::close(b);
             EXPECT_FALSE(bothNames);
-            // A disk that takes no links takes no move of a file at all.
-            const bool noFileMoves = disk == Disk::WithoutRenameFlagsOrLinks && !row.folder;
-            if (nothing && !noFileMoves) {
+            // A disk that takes no links moves a file by a copy, made where
+            // nothing is, never over anything.
+            if (nothing) {
                 EXPECT_EQ(error, 0);
                 EXPECT_EQ(contents(tmp / "cartella"), before);
                 EXPECT_EQ(contents(tmp / "copia"), "");
                 continue;
             }
-            EXPECT_EQ(error, noFileMoves ? kv::install::kNoMoveWithoutReplace : EEXIST);
+            EXPECT_EQ(error, EEXIST);
             EXPECT_EQ(contents(tmp / "copia"), before);
             EXPECT_EQ(contents(tmp / "cartella"), there);
         }
@@ -247,100 +247,152 @@ TEST_F(InstallFaultsTest, ALeftCopyThatCannotBeMovedInIsToldAsItIs) {
         }
     }
 
-    // A whole copy left on a disk that takes it, then met on one that does not.
+    // A whole copy left on a disk that takes it, then met on one that takes
+    // neither rename flags nor links: the run there moves the rest by copies,
+    // as the check before the build says it will.
     ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
     ASSERT_EQ(installHere(w.request(dst), 0, 0).rc, 0);
     const std::string done = contents(dst);
-    const struct {
-        const char* what;
-        const char* cutAt;
-        const char* state;
-    } cases[] = {
-        {"cut once the copy is whole", "copy whole", "Nulla è stato spostato."},
-        {"cut after the first moves", "moved Clienti.pro",
-         "Una parte dei file di @ è già nella cartella del programma, spostata da un'installazione interrotta; il "
-         "resto è ancora lì."},
-    };
-    // The disk is named first, nothing is moved, and two ways are given: the
-    // copy's files put in by hand, after which the next run there only
-    // replaces the program files; or the whole folder copied to a disk that
-    // takes it, where the next run completes the move.
-    const std::string elsewhere = tmp / "locale/Kavelto";
-    const std::string disk = "e su questo disco l'installazione non può farlo";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const char* cutAt : {"copy whole", "moved Clienti.pro"}) {
+        SCOPED_TRACE(std::string("cut at ") + cutAt);
         ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
         Child cut;
-        cut.killAt = c.cutAt;
+        cut.killAt = cutAt;
         EXPECT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
-        const std::string before = contents(tmp / "srv");
-        const InstallRun run = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
         const InstallRun checked = installHere(w.request(dst, true), 0, 0, Disk::WithoutRenameFlagsOrLinks);
-        EXPECT_EQ(run.rc, 1);
-        EXPECT_EQ(checked.failed, run.failed);
-        EXPECT_NE(run.failed.find(disk), std::string::npos) << run.failed;
-        std::string state = c.state;
-        if (state.find('@') != std::string::npos) state.replace(state.find('@'), 1, copy);
-        EXPECT_NE(run.failed.find(state), std::string::npos) << run.failed;
-        EXPECT_EQ(run.failed.find(promise), std::string::npos) << run.failed;
-        EXPECT_NE(run.failed.find("  mkdir -- ~/Kavelto-locale\n  cp -a -T -- '" + dst + "' ~/Kavelto-locale\n"),
-                  std::string::npos)
-            << run.failed;
-        EXPECT_EQ(contents(tmp / "srv"), before);
-        ASSERT_EQ(adviceWays(run), 2u) << run.failed;
-        removeAll(tmp / "state");
-        ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "srv", tmp / "state"));
-        // The first way, on this disk.
-        ASSERT_TRUE(followCommands(run));
-        const InstallRun byHand = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
-        EXPECT_EQ(byHand.rc, 0) << byHand.failed;
+        EXPECT_EQ(checked.rc, 0) << checked.failed;
+        const InstallRun run = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+        EXPECT_EQ(run.rc, 0) << run.failed;
         EXPECT_EQ(contents(dst), done);
-        // The second, on a disk that takes the moves.
-        removeAll(tmp / "srv");
-        ASSERT_NO_FATAL_FAILURE(copyAsItIs(tmp / "state", tmp / "srv"));
-        removeAll(tmp / "locale");
-        ASSERT_NO_FATAL_FAILURE(makeFolder(tmp / "locale"));
-        ASSERT_EQ(std::system(("cp -a '" + dst + "' '" + elsewhere + "'").c_str()), 0);
-        const InstallRun there = installHere(w.request(elsewhere), 0, 0);
-        EXPECT_EQ(there.rc, 0) << there.failed;
-        EXPECT_EQ(contents(elsewhere), done);
     }
-    removeAll(tmp / "locale");
-    removeAll(tmp / "state");
-
-    // An update refused on such a disk says to take the whole folder along.
-    ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
-    const InstallRun refused = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
-    EXPECT_EQ(refused.rc, 1);
-    EXPECT_NE(flat(refused.failed)
-                  .find("copiare tutta la cartella del programma " + dst +
-                        ", con tutto quello che contiene (archivi, impostazioni, allegati e "
-                        "cartelle nascoste)"),
-              std::string::npos)
-        << refused.failed;
-    EXPECT_NE(refused.failed.find("Una cartella nuova e vuota non basta"), std::string::npos) << refused.failed;
+    // And an update that brings the earlier files in there.
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    const InstallRun there = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
+    EXPECT_EQ(there.rc, 0) << there.failed;
+    EXPECT_EQ(contents(dst), done);
 }
 
-// On a disk that takes no file into the program folder, the advice copies the
-// whole folder to a disk of this computer, into a folder its first command
-// makes. Typed a second time, the commands stop at that first one, which fails
-// where the folder is: the copy, which the workshop may have used since, is
-// left as it is (cp would copy the program folder into it, or over it).
+// On a disk without links, a file moves by a copy made at its new name and
+// compared before the old name goes. A move cut off at any call of it leaves
+// at most a copy holding the first bytes of the file, which the next move
+// writes on to its end; anything else at the new name stays as it is.
+TEST_F(InstallFaultsTest, AMoveByACopyCutAnywhereEndsWhole) {
+    const std::string bytes(200000, 'x');
+    const auto fixture = [&] {
+        removeAll(tmp / "copia");
+        removeAll(tmp / "cartella");
+        writeText(tmp / "copia/Clienti.pro", bytes + "end");
+        ::chmod((tmp / "copia/Clienti.pro").c_str(), 0640);
+        makeFolder(tmp / "cartella");
+    };
+    const auto move = [&](long failAt, int error, std::string* failed) {
+        const int a = ::open((tmp / "copia").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int b = ::open((tmp / "cartella").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        kv::install::Removal removal;
+        kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlagsOrLinks);
+        faults.failAt = failAt;
+        faults.error = error;
+        kv::install::sys::faults = &faults;
+        const int rc = kv::install::moveNoReplace(removal, a, "Clienti.pro", b);
+        kv::install::sys::faults = nullptr;
+        if (failed) *failed = faults.failed;
+        ::close(a);
+        ::close(b);
+        return rc;
+    };
+    ASSERT_NO_FATAL_FAILURE(fixture());
+    ASSERT_EQ(move(0, 0, nullptr), 0);
+    const std::string whole = contents(tmp / "cartella");
+    EXPECT_EQ(readText(tmp / "cartella/Clienti.pro"), bytes + "end");
+    EXPECT_EQ(contents(tmp / "copia"), "");
+    // A copy cut short, as a cut leaves it: the next move ends it.
+    ASSERT_NO_FATAL_FAILURE(fixture());
+    writeText(tmp / "cartella/Clienti.pro", bytes.substr(0, 70000));
+    ASSERT_EQ(move(0, 0, nullptr), 0);
+    EXPECT_EQ(contents(tmp / "cartella"), whole);
+    EXPECT_EQ(contents(tmp / "copia"), "");
+    // Every call failing in turn: the move fails, the original stays whole
+    // where it was, and the next move ends it.
+    for (long at = 1;; ++at) {
+        SCOPED_TRACE("call " + std::to_string(at));
+        ASSERT_NO_FATAL_FAILURE(fixture());
+        std::string failed;
+        const int rc = move(at, EIO, &failed);
+        if (failed.empty()) {
+            EXPECT_EQ(rc, 0);
+            break;
+        }
+        // (The close of the original, only read, tells nothing: the move is
+        // done by then.)
+        if (failed.rfind("close", 0) == 0 && rc == 0) {
+            EXPECT_EQ(contents(tmp / "cartella"), whole);
+            EXPECT_EQ(contents(tmp / "copia"), "");
+            continue;
+        }
+        EXPECT_NE(rc, 0) << failed << " (call " << at << ")";
+        const bool originalThere = ::access((tmp / "copia/Clienti.pro").c_str(), F_OK) == 0;
+        // Failed before the original's name went: as it was, the copy gone.
+        if (originalThere) {
+            EXPECT_EQ(readText(tmp / "copia/Clienti.pro"), bytes + "end") << failed;
+            EXPECT_EQ(contents(tmp / "cartella"), "") << failed;
+        } else {
+            EXPECT_EQ(contents(tmp / "cartella"), whole) << failed;
+        }
+        ASSERT_EQ(move(0, 0, nullptr), originalThere ? 0 : ENOENT) << failed;
+        EXPECT_EQ(contents(tmp / "cartella"), whole) << failed;
+        EXPECT_EQ(contents(tmp / "copia"), "") << failed;
+    }
+    // What is not a copy of it stays, and the move fails: other bytes, a
+    // longer file, a file of two names, a link.
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } others[] = {
+        {"other bytes", [&] { writeText(tmp / "cartella/Clienti.pro", "the workshop's customers"); }},
+        {"a longer file", [&] { writeText(tmp / "cartella/Clienti.pro", bytes + "end and more"); }},
+        {"a file of two names",
+         [&] {
+             writeText(tmp / "cartella/altro", bytes.substr(0, 10));
+             ASSERT_EQ(::link((tmp / "cartella/altro").c_str(), (tmp / "cartella/Clienti.pro").c_str()), 0);
+         }},
+        {"a link", [&] { ASSERT_EQ(::symlink("altro", (tmp / "cartella/Clienti.pro").c_str()), 0); }},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.what);
+        ASSERT_NO_FATAL_FAILURE(fixture());
+        ASSERT_NO_FATAL_FAILURE(o.make());
+        const std::string there = contents(tmp / "cartella");
+        EXPECT_EQ(move(0, 0, nullptr), EEXIST);
+        EXPECT_EQ(contents(tmp / "cartella"), there);
+        EXPECT_EQ(readText(tmp / "copia/Clienti.pro"), bytes + "end");
+    }
+}
+
+// On a disk that keeps no permissions, the advice copies the whole folder
+// to a disk of this computer, into a folder its first command makes. Typed a
+// second time, the commands stop at that first one, which fails where the
+// folder is: the copy, which the workshop may have used since, is left as it
+// is (cp would copy the program folder into it, or over it).
 TEST_F(InstallFaultsTest, TheCopyToALocalDiskIsMadeOnce) {
     const std::vector<Kind> all = kinds();
     ASSERT_NO_FATAL_FAILURE(fresh(all[1]));
-    const InstallRun refused = installHere(w.request(dst), 0, 0, Disk::WithoutRenameFlagsOrLinks);
-    ASSERT_EQ(refused.rc, 1);
-    // (Its first way puts the files the update brings in by hand; the second
-    // takes the whole folder along.)
-    const std::vector<std::string> commands = adviceCommands(refused, 1);
+    kv::install::sys::Faults faults = planOn(Disk::WithoutRenameFlagsOrLinks);
+    faults.disk.push_back({"fchmod", EPERM});
+    std::string refused;
+    ASSERT_EQ(installWith(w.request(dst), &faults, &refused), 1);
+    const std::vector<std::string> commands = adviceCommands(refused);
     ASSERT_EQ(commands,
               (std::vector<std::string>{"mkdir -- ~/Kavelto-locale",
                                         "cp -a -T -- " + kv::install::shellQuoted(dst) + " ~/Kavelto-locale"}))
-        << refused.failed;
-    EXPECT_NE(flat(refused.failed).find("eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi"),
+        << refused;
+    EXPECT_NE(flat(refused).find("eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i comandi"),
               std::string::npos)
-        << refused.failed;
+        << refused;
+    EXPECT_NE(flat(refused).find("copiare tutta la cartella del programma " + dst +
+                                 ", con tutto quello che contiene (archivi, impostazioni, allegati e "
+                                 "cartelle nascoste)"),
+              std::string::npos)
+        << refused;
     const std::string home = tmp / "casa";
     ASSERT_NO_FATAL_FAILURE(makeFolder(home));
     const std::string copy = home + "/Kavelto-locale";

@@ -307,6 +307,8 @@ TEST_F(InstallFaultsTest, AnotherUsersReadableEarlierThingsAreNamedWhateverStops
             SCOPED_TRACE(std::string(kind->what) + ": " + row.what);
             ASSERT_NO_FATAL_FAILURE(removeAll(elsewhere));
             ASSERT_NO_FATAL_FAILURE(removeAll(tmp / "srv/Kavelto-da-controllare"));
+            // (What an earlier row set aside beside where it stood goes.)
+            ASSERT_EQ(std::system(("rm -rf -- '" + w.build + "'/*.da-controllare*").c_str()), 0);
             for (const auto& [path, bytes] : earlier) ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/" + path, bytes));
             ASSERT_NO_FATAL_FAILURE(removeAll(w.build + "/" + row.notFile));
             ASSERT_NO_FATAL_FAILURE(fresh(*kind, 0755));
@@ -327,7 +329,11 @@ TEST_F(InstallFaultsTest, AnotherUsersReadableEarlierThingsAreNamedWhateverStops
                 EXPECT_EQ(checked.failed, run.failed);
                 if (run.rc == 0) break;
                 ASSERT_EQ(run.rc, 1) << run.said;
-                EXPECT_NE(flat(run.failed).find(row.named), std::string::npos) << run.failed;
+                // (Named among what else stops the run, or as what stops it.)
+                EXPECT_TRUE(flat(run.failed).find(row.named) != std::string::npos ||
+                            flat(run.failed).find(row.theirs + " appartiene all'utente root") != std::string::npos ||
+                            flat(run.failed).find(notFile + " appartiene all'utente root") != std::string::npos)
+                    << run.failed;
                 EXPECT_EQ(run.failed.find("sudo"), std::string::npos) << run.failed;
                 const std::vector<std::vector<std::string>> ways = adviceOf(run);
                 ASSERT_FALSE(ways.empty()) << "a refusal with no commands:\n" << run.failed;

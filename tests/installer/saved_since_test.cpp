@@ -100,7 +100,8 @@ TEST(SavedSince, TheListedBytesTellTheInstallsFileWhateverTheTimes) {
         {"other bytes of the same size, changed before the list", "CUSTOMERS", true, at(900, 0), true},
         {"other bytes of the same size, at the list's very time", "CUSTOMERS", true, at(1000, 500), true},
         {"more bytes, changed before the list", "customers and more", true, at(900, 0), true},
-        {"the bytes placed, in another file", "customers", false, at(900, 0), true},
+        // (A move by a copy places the bytes in a new file.)
+        {"the bytes placed, in another file", "customers", false, at(900, 0), false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

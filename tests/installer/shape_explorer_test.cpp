@@ -290,6 +290,8 @@ protected:
                 path != kv::install::kPasswordFile && held[0] != '<' && held.compare(0, 3, "-> ") != 0)
                 files.push_back(path);
         const size_t action = d.below(5);
+        // The file an action takes, drawn first by each of them.
+        const std::string chosen = action >= 1 && action <= 3 && !files.empty() ? files[d.below(files.size())] : "";
         const auto forget = [&e](const std::string& name, const std::string& held) {
             for (auto it = e.stood.begin(); it != e.stood.end(); ++it)
                 if (it->first == name && it->second == held) {
@@ -297,8 +299,12 @@ protected:
                     return;
                 }
         };
-        if (action == 1 && !files.empty()) {
-            const std::string name = files[d.below(files.size())];
+        if ((action == 1 || action == 2) && e.othersInFolder.count(chosen)) {
+            // The workshop saves into its own files, not into another
+            // user's (a restore by cp -p would make it this user's).
+            step("the workshop leaves " + chosen + ", another user's file, as it is");
+        } else if (action == 1 && !files.empty()) {
+            const std::string name = chosen;
             const std::string held = readText(dst + "/" + name), saved = held + ", saved by the workshop";
             step("the workshop saves " + name);
             writeText(dst + "/." + name + ".salvataggio", saved);
@@ -307,7 +313,7 @@ protected:
             e.versions[name].insert(saved);
             e.stood.emplace_back(name, saved);
         } else if (action == 2 && !files.empty()) {
-            const std::string name = files[d.below(files.size())];
+            const std::string name = chosen;
             const std::string held = readText(dst + "/" + name), restored = name + " from the workshop's backup";
             step("the workshop restores " + name + " in place from a backup with cp -p");
             const std::string backup = tmp / "casa/copia" + "/" + name;
@@ -319,7 +325,7 @@ protected:
             e.versions[name].insert(restored);
             e.stood.emplace_back(name, restored);
         } else if (action == 3 && !files.empty()) {
-            const std::string name = files[d.below(files.size())];
+            const std::string name = chosen;
             step("the workshop deletes " + name);
             forget(name, readText(dst + "/" + name));
             EXPECT_EQ(::unlink((dst + "/" + name).c_str()), 0);

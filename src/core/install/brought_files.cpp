@@ -146,7 +146,7 @@ int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
     case Stop::Unreadable:
         return fail(cannotReadAll() + unreadText(p.unread, p.error) + theirsNamed(p, r_.build));
     case Stop::NotFiles:
-        return refuseNotFiles(p, h);
+        return refuseNotFiles(p);
     case Stop::Others:
         return refuseOthersEarlier(p, h);
     case Stop::InTheWay:
@@ -157,45 +157,58 @@ int Installer::refusePlan(const EarlierPlan& p, const Holdings& h) {
     return 0;
 }
 
-HandWork Installer::planByHand(const EarlierPlan& p, bool intoNew, Advice* why) {
-    HandMoveIn ask;
-    handAsk(intoNew, &ask);
-    ask.wholeNew = intoNew;
-    ask.plan = &p;
-    int error = 0;
-    if (holder_ && !aside(&ask.aside, &error)) {
-        *why = " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
-        return {};
-    }
-    HandWork work = bringByHand(ask);
-    if (work.error) *why = " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
-    return work;
-}
-
-int Installer::refuseNotFiles(const EarlierPlan& p, const Holdings& h) {
+int Installer::refuseNotFiles(const EarlierPlan& p) {
     std::string cause = "\nCausa: ";
     for (size_t k = 0; k < p.notFiles.size(); ++k)
         cause += (k == 0 ? "" : "; ") + joinPath(r_.build, p.notFiles[k].at) + " è " + kindOf(p.notFiles[k].kind) +
                  ", non un file né una cartella";
     cause += ": l'installazione copia solo file e cartelle." + theirsNamed(p, r_.build);
-    const bool intoNew = h.folder < 0;
     const std::string head = cannotBring() + ". " + notBrought();
-    Advice why;
-    const HandWork work = planByHand(p, intoNew, &why);
-    if (!why.empty()) return fail(head + cause + why);
-    const bool links =
-        std::any_of(p.notFiles.begin(), p.notFiles.end(), [](const NotAFile& n) { return n.leadsToFile; });
-    return fail(
-        oneWay(head + cause + " Portare a mano " +
-                   (intoNew ? std::string("nella nuova cartella del programma (che il primo comando crea)")
-                            : std::string("nella cartella del programma")) +
-                   " i file della versione precedente che le mancano" +
-                   (links ? std::string(", con il contenuto dei file a cui portano i collegamenti,") : std::string()) +
-                   " e mettere da parte, fuori da " + r_.build + ", ciò che non è un file" +
-                   (work.othersRenamed.empty() ? std::string(",")
-                                               : std::string(", e dare alle cose degli altri utenti un altro nome "
-                                                             "accanto a dove si trovano, senza prenderle per sé,")),
-               work.commands, notFilesText(work) + "Poi avviare di nuovo."));
+    const uid_t me = ::geteuid();
+    // Each goes aside beside where it stands, by this user's own rename,
+    // never opened; a link of this user's to a file of its own leaves that
+    // file's bytes at its name, which the next run brings like any other.
+    // Nothing else is brought by hand: the next run brings the rest.
+    std::vector<std::string> commands;
+    std::string then;
+    std::string cannot;
+    for (const NotAFile& n : p.notFiles) {
+        const std::string path = joinPath(r_.build, n.at);
+        int error = 0;
+        std::string beside;
+        const std::vector<std::string> aside = othersAsideCommands(path, "", &error, &beside);
+        if (error)
+            return fail(head + cause + " Non è stato possibile leggere la cartella " + path.substr(0, path.rfind('/')) +
+                        "." + causeText(error));
+        if (aside.empty()) {
+            cannot += (cannot.empty() ? "" : ", ") + path;
+            continue;
+        }
+        commands.insert(commands.end(), aside.begin(), aside.end());
+        const bool mine = std::none_of(p.theirs.begin(), p.theirs.end(), [&n](const Theirs& t) { return t.at == n.at; });
+        if (n.leadsToFile && mine && (n.there == Held::Absent || n.there == Held::NotFile)) {
+            for (const std::string& c : putBack(beside, path, false)) commands.push_back(c);
+            then += path + " è un collegamento a un file dell'utente " + userName(me) +
+                    ": i comandi gli danno un altro nome e mettono al suo posto una copia del file a cui porta, "
+                    "che la prossima installazione porta nella cartella del programma.\n";
+        } else if (n.kind == S_IFLNK) {
+            then += path + " è un collegamento" +
+                    (mine ? std::string() : " a una cosa di un altro utente, che l'installazione non copia né apre") +
+                    ": i comandi gli danno un altro nome accanto a dove si trova. Se portava a un file "
+                    "dell'officina, copiare quel file al suo nome nella cartella del programma.\n";
+        }
+    }
+    if (!cannot.empty())
+        then += "L'utente " + userName(me) + " non può dare un altro nome a " + cannot +
+                ", in una cartella che non è sua: il suo proprietario o un amministratore lo sposti fuori da " +
+                r_.build + "; oppure installare il programma da un'altra cartella.\n";
+    if (commands.empty()) return fail(head + cause + "\n" + then.substr(0, then.size() - 1));
+    return fail(oneWay(head + cause +
+                           " Dare a ciò che non è un file un altro nome accanto a dove si trova, senza eliminarlo "
+                           "né aprirlo,",
+                       commands,
+                       then + "Poi avviare di nuovo: l'installazione porta nella cartella del programma i file "
+                              "della versione precedente che le mancano."));
 }
 
 int Installer::refuseInTheWay(const EarlierPlan& p) {
@@ -372,37 +385,25 @@ int Installer::refuseOthersEarlier(const EarlierPlan& plan, const Holdings& h) {
         ", e l'installazione non prende da sola i file di un altro utente: possono essere gli archivi di un'altra "
         "officina, "
         "e due officine con gli stessi archivi darebbero gli stessi numeri di fattura.";
-    // This user's own files come in by hand; another user's things get
-    // another name beside where they stand, by this user's own rename, and
-    // stay their owners': none is copied, moved in or opened.
-    Advice why;
-    HandWork work = planByHand(p, intoNew, &why);
-    if (!why.empty()) return fail(head + cause + why);
-    const bool brings = !work.commands.empty() && work.commands.size() > work.othersRenamed.size();
-    const auto among = [](const std::vector<std::string>& list, const std::string& path) {
-        return std::find(list.begin(), list.end(), path) != list.end();
-    };
-    // (Those the folder holds already, with other bytes or unread, are not
-    // among what the by-hand commands bring: renamed all the same.)
+    // Another user's things get another name beside where they stand, by
+    // this user's own rename, and stay their owners': none is copied, moved
+    // in or opened. The next run brings this user's own files.
+    std::vector<std::string> commands;
+    std::vector<std::string> stay;
     for (const Theirs& t : p.theirs) {
         const std::string path = joinPath(r_.build, t.at);
-        if (among(work.othersRenamed, path) || among(work.othersStay, path)) continue;
         int error = 0;
-        const std::vector<std::string> commands = othersAsideCommands(path, "", &error);
+        const std::vector<std::string> aside = othersAsideCommands(path, "", &error);
         if (error)
             return fail(head + cause + " Non è stato possibile leggere la cartella " + path.substr(0, path.rfind('/')) +
                         "." + causeText(error));
-        if (commands.empty()) {
-            work.othersStay.push_back(path);
-            continue;
-        }
-        work.commands.insert(work.commands.end(), commands.begin(), commands.end());
-        work.othersRenamed.push_back(path);
+        if (aside.empty()) stay.push_back(path);
+        commands.insert(commands.end(), aside.begin(), aside.end());
     }
     std::string stayText;
-    if (!work.othersStay.empty()) {
+    if (!stay.empty()) {
         std::string list;
-        for (const std::string& s : work.othersStay) list += (list.empty() ? "" : ", ") + s;
+        for (const std::string& s : stay) list += (list.empty() ? "" : ", ") + s;
         stayText = "\nL'utente " + me + " non può dare un altro nome a " + list +
                    ", in una cartella che non è sua: il suo proprietario o un amministratore lo sposti fuori da " +
                    r_.build + "; oppure installare il programma da un'altra cartella.";
@@ -411,19 +412,14 @@ int Installer::refuseOthersEarlier(const EarlierPlan& plan, const Holdings& h) {
         std::string(one ? " Resta del suo proprietario, che, o un amministratore, può spostarlo altrove"
                         : " Restano dei loro proprietari, che, o un amministratore, possono spostarli altrove") +
         "; se sono proprio i file di questa officina, un amministratore può darli all'utente " + me + ".";
-    if (work.othersRenamed.empty()) return fail(head + cause + words + stayText);
-    return fail(
-        oneWay(head + cause + words + " Intanto dar" + (one ? "gli" : " loro") + " un altro nome accanto a dove si " +
-                   (one ? "trova" : "trovano") + ", senza eliminar" + (one ? "lo né prenderlo" : "li né prenderli") +
-                   " per sé" +
-                   (brings ? ", e portare a mano nella cartella del programma" +
-                                 std::string(intoNew ? " (che il primo comando crea)" : "") + " i file dell'utente " +
-                                 me + " che le mancano, senza sostituire né eliminare nulla,"
-                           : std::string(",")),
-               work.commands,
-               std::string("poi avviare di nuovo: l'installazione prosegue senza di ") +
-                   (one ? "esso e dice dove l'ha lasciato." : "essi e dice dove li ha lasciati.")) +
-        stayText);
+    if (commands.empty()) return fail(head + cause + words + stayText);
+    return fail(oneWay(head + cause + words + " Intanto dar" + (one ? "gli" : " loro") +
+                           " un altro nome accanto a dove si " + (one ? "trova" : "trovano") + ", senza eliminar" +
+                           (one ? "lo né prenderlo" : "li né prenderli") + " per sé,",
+                       commands,
+                       std::string("poi avviare di nuovo: l'installazione prosegue senza di ") +
+                           (one ? "esso e dice dove l'ha lasciato." : "essi e dice dove li ha lasciati.")) +
+                stayText);
 }
 
 int Installer::missingShipped(const std::vector<Entry>& shipped, const std::vector<Entry>* have, int into,
@@ -528,11 +524,11 @@ int Installer::obstacles(const EarlierPlan& plan) {
         if (place.empty()) continue;
         // What stands in a program file's place, or is of another kind
         // than the earlier version's file, is set aside; a file that appeared
-        // at an earlier file's name since the plan was made, the earlier
-        // ones come by hand beside it.
+        // at an earlier file's name since the plan was made is the folder's
+        // own, and the next run's plan looks at it.
         const Advice advice = program || S_ISDIR(e->st.st_mode) != S_ISDIR(there.st_mode)
                                   ? " " + setAsideText(path, e->name, there.st_uid, S_ISDIR(there.st_mode))
-                                  : bringByHandText(plan);
+                                  : Advice{{}, " Avviare di nuovo."};
         if (earlier.empty())
             return fail(cannotInstall() + ": nessun file è stato sostituito e " + asItWasNamed(story_) +
                         ".\nCausa: " + place + "." + advice);

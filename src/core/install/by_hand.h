@@ -91,14 +91,6 @@ struct HandMoveIn {
 // asked, copy in the earlier version's files the program folder still lacks.
 HandWork moveInByHand(const HandMoveIn& ask);
 
-// The commands that copy into the program folder the earlier version's files
-// the plan brings, never over anything there (`from` is not looked at).
-inline HandWork bringByHand(HandMoveIn ask) {
-    ask.from = -1;
-    ask.bringEarlier = true;
-    return moveInByHand(ask);
-}
-
 // A folder, beside the program folder (in the folder `holderPath`, open on
 // `holder`, when this user owns it; else in the user's home), named after
 // the program folder `name`, that is not there: where the user sets things

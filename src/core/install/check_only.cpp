@@ -79,7 +79,7 @@ int Installer::checkDisk() {
     // What the disk allows is said as the install says it. An update that
     // brings files tries their moves before it copies anything; every update
     // copies the program files in, each given its permissions.
-    return refuseBeforeCopying(left, plan, held, moves);
+    return refuseBeforeCopying(plan, held, moves);
 }
 
 }  // namespace kv::install

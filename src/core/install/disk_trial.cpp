@@ -49,13 +49,12 @@ std::string cannotTry(const std::string& target) {
 
 }  // namespace
 
-int Installer::refuseBeforeCopying(const LeftCopies& left, const EarlierPlan& plan, const Holdings& held, bool moves) {
+int Installer::refuseBeforeCopying(const EarlierPlan& plan, const Holdings& held, bool moves) {
     if (refusedBeforeTheDisk(plan)) return refusePlan(plan, held);
     // What the disk allows is said next: no advice is given that would lead
-    // to a move the disk cannot take.
+    // to files the disk cannot take.
     int error = 0;
     if (const int failed = trialOfTheDisk(moves, &error)) return failed;
-    if (error == kNoMoveWithoutReplace) return refuseNoMoves(left, plan);
     if (error == kPermissionsRefused) return fail(cannotInstall() + ". " + asItWas(true) + "." + causeText(error));
     if (error) return fail(cannotTry(r_.target) + " " + asItWas(true) + "." + causeText(error));
     return refusePlan(plan, held);

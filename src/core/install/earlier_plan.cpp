@@ -160,6 +160,9 @@ private:
                     p_.leftAside.push_back({below(at, name), st.st_uid});
                     return true;
                 }
+                // This user's link or FIFO that it set aside: never brought,
+                // nor named again.
+                if (isSetAsideName(name) && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return true;
                 if (!top || isEarlierFile(name, st)) names.emplace_back(name, st);
                 return true;
             }))
@@ -168,6 +171,19 @@ private:
         for (auto& [name, st] : names) {
             const std::string path = below(at, name);
             if (S_ISDIR(st.st_mode)) {
+                // This user's folder that it may read but not enter (or
+                // enter but not read) opens, and then fails at its files:
+                // named as one it may not read, with both permissions back.
+                if (st.st_uid == me_ && sys::faccessat(dir, name.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
+                    if (errno == ENOENT) continue;
+                    if (errno != EACCES) return failed(errno, joinPath(o_.buildPath, path));
+                    if (!unreadable_) {
+                        unreadable_ = true;
+                        p_.error = errno;
+                        p_.unread = Unread{joinPath(o_.buildPath, path), st, {}};
+                    }
+                    continue;
+                }
                 Fd inner(sys::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                 if (!inner) {
                     if (errno == ENOENT) continue;

@@ -166,26 +166,6 @@ void Installer::handAsk(bool intoNew, HandMoveIn* ask) const {
     ask->dataPath = r_.data;
 }
 
-Advice Installer::bringByHandText(const EarlierPlan& plan) {
-    HandMoveIn ask;
-    handAsk(false, &ask);
-    ask.plan = &plan;
-    int error = 0;
-    if (!aside(&ask.aside, &error))
-        return " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error);
-    const HandWork work = bringByHand(ask);
-    if (work.error) return " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error);
-    return oneWay(
-        " Portare a mano nella cartella del programma i file della versione precedente che le mancano, "
-        "senza sostituire nulla di ciò che vi è già,",
-        work.commands,
-        (work.aside.empty() ? std::string()
-                            : "In " + work.aside +
-                                  " va il file iniziale che la cartella del programma ha al posto di quello "
-                                  "della versione precedente: controllarlo prima di eliminarlo.\n") +
-            notFilesText(work) + "Poi avviare di nuovo.");
-}
-
 Advice Installer::setAsideText(const std::string& path, const std::string& as, uid_t owner, bool folder,
                                const std::string& besideDir) {
     const uid_t me = ::geteuid();
@@ -229,7 +209,7 @@ Advice Installer::othersAsideAdvice(uid_t owner, bool folder, const std::vector<
 }
 
 std::vector<std::string> Installer::othersAsideCommands(const std::string& path, const std::string& besideDir,
-                                                        int* error) {
+                                                        int* error, std::string* as) {
     *error = 0;
     const uid_t me = ::geteuid();
     // One rename by this user, from a folder of this user's into one of this
@@ -254,6 +234,7 @@ std::vector<std::string> Installer::othersAsideCommands(const std::string& path,
     }
     std::string name;
     if ((*error = freeSetAsideName(at.get(), baseName(path), &name))) return {};
+    if (as) *as = joinPath(dir, name);
     return {"mv -n -T -- " + shellQuoted(path) + " " + shellQuoted(joinPath(dir, name))};
 }
 
@@ -269,62 +250,6 @@ Advice Installer::eitherAside(const std::string& folderFile, const std::string& 
                          setAside(leftFile, folder, joinPath(leftAs, at))),
                   oneWay("per tenere quello " + whose + ", mettere da parte l'altro", setAside(folderFile, folder, at),
                          "poi avviare di nuovo."));
-}
-
-}  // namespace kv::install
-
-namespace kv::install {
-
-int Installer::refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan) {
-    std::string cause = causeOf(kNoMoveWithoutReplace);
-    if (!cause.empty() && cause.back() != '.') cause += '.';
-    const std::string head =
-        cannotInstall() +
-        ": l'aggiornamento vi deve portare dei file (gli archivi della versione precedente, i file iniziali del "
-        "programma che mancano, o quelli che un'installazione interrotta aveva copiato), e su questo disco "
-        "l'installazione non può farlo." +
-        (left.whole ? untouched(joinPath(r_.target, kCopying), left.begun) : " " + asItWas(true) + ".") +
-        "\nCausa: " + cause;
-    const std::string another = "per usare il programma da una cartella su un disco di questo computer, ";
-    const Advice elsewhere = "\nOppure, " + another + elsewhereText(r_.target, r_.source, false);
-    // What an interrupted install left to move in goes in by hand first.
-    HandMoveIn ask;
-    Fd copy;
-    const char* name = left.whole ? kCopying : left.ready ? kReady : nullptr;
-    if (name) {
-        copy = Fd(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!copy)
-            return fail(head + " Non è stato possibile leggere " + joinPath(r_.target, name) + "." + causeText(errno));
-        ask.from = copy.get();
-        ask.fromPath = joinPath(r_.target, name);
-    }
-    handAsk(false, &ask);
-    ask.wholeNew = true;
-    ask.bringEarlier = plan.looked;
-    ask.plan = &plan;
-    int error = 0;
-    if (!aside(&ask.aside, &error))
-        return fail(head + " Non è stato possibile leggere la cartella " + holderPath_ + "." + causeText(error));
-    const HandWork work = moveInByHand(ask);
-    if (work.error)
-        return fail(head + " Non è stato possibile leggere " + work.errorAt + "." + causeText(work.error) + elsewhere);
-    if (work.commands.empty()) return fail(head + elsewhere);
-    std::string then;
-    if (!work.aside.empty())
-        then = "In " + work.aside +
-               " vanno i file che la cartella del programma ha già con un contenuto diverso, e ciò che non è un "
-               "file: controllarli prima di eliminarli.\n";
-    return fail(orElse(oneWay(head +
-                                  (name ? " Non eliminare " + joinPath(r_.target, name) +
-                                              ": può contenere file dell'officina che non sono altrove."
-                                        : std::string()) +
-                                  " Portare a mano quei file nella cartella del programma, senza sostituire nulla di "
-                                  "ciò che vi è già (nessun comando elimina un file che non sia anche altrove),",
-                              work.commands,
-                              then + notFilesText(work) +
-                                  "Poi avviare di nuovo: l'installazione vi sostituisce allora soltanto i file del "
-                                  "programma, come questo disco permette."),
-                       another + elsewhereText(r_.target, r_.source, false)));
 }
 
 }  // namespace kv::install

@@ -167,11 +167,6 @@ private:
     // program folder still lacks; then run again.
     Advice byHand(int dir, const std::string& name, const std::string& leftPath, bool intoNew = false);
 
-    // What to do where the earlier version's files cannot come into the
-    // program folder by the install: the commands that copy in those `plan`
-    // brings, never over anything; then run again. The end of a message.
-    Advice bringByHandText(const EarlierPlan& plan);
-
     // What the commands are computed from: the program folder (none yet,
     // `intoNew`), the build folder and the shipped files, open and by path.
     void handAsk(bool intoNew, HandMoveIn* ask) const;
@@ -196,9 +191,12 @@ private:
     // The command by which this user, by its own rights, gives `path`,
     // another user's thing, another name (setAsideName) beside where it
     // stands, or in `besideDir` when given: one rename that makes no folder
-    // and never replaces, the thing staying its owner's. None where either
-    // folder is not this user's (`error`: a look that failed).
-    std::vector<std::string> othersAsideCommands(const std::string& path, const std::string& besideDir, int* error);
+    // and never replaces, the thing staying its owner's (this user's own
+    // things get the same, where the install will not take them). None
+    // where either folder is not this user's (`error`: a look that failed);
+    // the new path in `as`, when given.
+    std::vector<std::string> othersAsideCommands(const std::string& path, const std::string& besideDir, int* error,
+                                                 std::string* as = nullptr);
     // What to do with another user's thing (a folder: `folder`) in `where`:
     // what its owner or an administrator can do, and this user's `commands`
     // (none: this user can do nothing of its own there). A sentence, then
@@ -216,15 +214,6 @@ private:
     // The earlier version's entries that are no file nor folder, which the
     // commands of `work` set aside, named with what to do: lines.
     std::string notFilesText(const HandWork& work) const;
-
-    // Refuses an update that has files to bring into the folder (`left`'s
-    // copies, the plan's earlier files, the shipped and program files it
-    // lacks) on a disk that takes no move that never replaces: said first,
-    // before any other refusal that would lead to such a move, with the
-    // commands that bring them by hand (a plain copy that never replaces,
-    // which any disk takes), after which the install only replaces the program
-    // files; or the whole folder copied elsewhere.
-    int refuseNoMoves(const LeftCopies& left, const EarlierPlan& plan);
 
     // ---- What an install brings into a program folder: the earlier version's files
     // and the shipped files it lacks, copied and checked, and what stands in
@@ -254,15 +243,11 @@ private:
     // Refuses the install where the plan `p` (for `h`) stops, in words, with
     // what to do as commands.
     int refusePlan(const EarlierPlan& p, const Holdings& h);
-    // The commands that bring by hand what the plan `p` brings (into a folder
-    // the first command makes, `intoNew`), what is no file set aside, and
-    // nothing of another user's files this user cannot read. Where they
-    // cannot be computed, none, and why in `why`.
-    HandWork planByHand(const EarlierPlan& p, bool intoNew, Advice* why);
-    // Links and FIFOs among the earlier version's files: the commands bring
-    // by hand what the folder lacks, with the bytes of the files the links
-    // lead to, and set aside, out of the build folder, what is no file.
-    int refuseNotFiles(const EarlierPlan& p, const Holdings& h);
+    // Links and FIFOs among the earlier version's files: the commands give
+    // each another name beside where it stands (a link of this user's to a
+    // file of its own leaving a copy of that file at its name); the next run
+    // brings the rest.
+    int refuseNotFiles(const EarlierPlan& p);
     // Something of another kind at an earlier file's name in the folder.
     int refuseInTheWay(const EarlierPlan& p);
     // Whether what stands at `at` below the program folder is a link of this
@@ -344,10 +329,11 @@ private:
     int refuseChangedCopy(const std::string& copyPath, const Mismatch& m, bool begun, const std::string& cause,
                           const std::string& original);
 
-    // Refuses to move in the left copy at `copyPath` (the copy's tree `got`),
-    // where the program folder already has one of its names: before anything
-    // of it is moved, with what to do. 0 where there is none.
-    int refuseConflict(const std::string& copyPath, const std::vector<Entry>& got, bool begun);
+    // Refuses to move in the left copy at `copyPath` (open on `copy`, the
+    // copy's tree `got`), where the program folder already has one of its
+    // names: before anything of it is moved, with what to do. 0 where there
+    // is none.
+    int refuseConflict(const std::string& copyPath, int copy, const std::vector<Entry>& got, bool begun);
 
     // Looks at what an install cut off left inside the folder, changing
     // nothing: the install moves in what is whole, and removes a part copy,
@@ -456,9 +442,8 @@ private:
     // run cut off left, never over a file of the folder's: one that holds its
     // list (`listed`), which agreed with it (`begun`: some of what it names
     // was moved in already), or an earlier version's, which its name said
-    // whole. On a disk that takes no move, refused as `left` and `plan` say
-    // (refuseNoMoves).
-    int completeCopy(const char* name, bool listed, bool begun, const LeftCopies& left, const EarlierPlan& plan);
+    // whole.
+    int completeCopy(const char* name, bool listed, bool begun);
 
     // What an install or a check cut off left in and beside an existing
     // folder, looked at before anything is changed (the install removes what
@@ -487,12 +472,9 @@ private:
     // would refuse there before it copies anything is refused now, before the
     // build, not minutes after it; nothing is changed. Then whether its disk
     // takes the permissions an update gives the program files it copies, and
-    // whether an update could bring into it what it has to. A disk that takes
-    // neither a rename that refuses to replace nor links can take no file
-    // into an existing folder: an update that has any to bring in is refused
-    // now too. What it would bring in: what an install cut off left to move
-    // in, the earlier version's archives, the shipped files the folder lacks.
-    // The trial is made in a folder of its own, removed after it (one left by
+    // whether an update could move into it what it has to bring (what an
+    // install cut off left to move in, the earlier version's archives, the
+    // shipped files the folder lacks). The trial is made in a folder of its own, removed after it (one left by
     // a check cut off goes first).
     int checkDisk();
 
@@ -504,16 +486,15 @@ private:
     // plan's causes that the user must first decide or repair (another
     // user's files, a file that cannot be read, what stands in the way, a
     // failed look); then the disk's trial (of the moves too, with `moves`:
-    // what the user is asked to do leads to files moved in), refused with
-    // what to do (refuseNoMoves) where it takes no move that never
-    // replaces; then the plan's other causes. 0 where nothing stops it, else
-    // 1, a message having said why.
-    int refuseBeforeCopying(const LeftCopies& left, const EarlierPlan& plan, const Holdings& held, bool moves);
+    // what the user is asked to do leads to files moved in); then the plan's
+    // other causes. 0 where nothing stops it, else 1, a message having said
+    // why.
+    int refuseBeforeCopying(const EarlierPlan& plan, const Holdings& held, bool moves);
 
     // Whether a file can be moved into the program folder on its disk (with
     // `moves`), and given its permissions: the trial made in a folder of its
     // own (kTrial), removed after it. 0, with the disk's answer in `error`
-    // (0, kNoMoveWithoutReplace, kPermissionsRefused, or the error), or 1
+    // (0, kPermissionsRefused, or the error), or 1
     // where the trial could not be made, a message having said why.
     int trialOfTheDisk(bool moves, int* error);
 

@@ -106,7 +106,7 @@ Advice Installer::causeText(int error) const {
     const std::string text = causeLine(error);
     // A folder that exists goes whole to a disk that can take the update,
     // its archives with it; a new one is only named elsewhere.
-    if (error != kNoMoveWithoutReplace && (error != kPermissionsRefused || !folder_)) return Advice{{}, text};
+    if (error != kPermissionsRefused || !folder_) return Advice{{}, text};
     return text + "\nPer continuare a usare il programma, " + elsewhereText(r_.target, r_.source, false);
 }
 
@@ -118,7 +118,9 @@ Advice Installer::unreadableFile(const std::string& path, const struct stat& st,
     const std::string user = userName(me);
     const std::string whose = (st.st_uid == me ? std::string("è suo") : "è dell'utente " + userName(st.st_uid)) +
                               ", permessi " + modeText(st.st_mode);
-    if (bitsGrant(st, R_OK))
+    // A folder is read by entering it too: it needs both permissions.
+    const bool folder = S_ISDIR(st.st_mode);
+    if (bitsGrant(st, R_OK) && (!folder || bitsGrant(st, X_OK)))
         return Advice{
             {},
             head + "\nCausa: il sistema nega all'utente " + user +
@@ -129,7 +131,7 @@ Advice Installer::unreadableFile(const std::string& path, const struct stat& st,
     const std::string cause = head + "\nCausa: l'utente " + user + " non ha il permesso di leggerlo (" + whose + ").";
     if (st.st_uid == me)
         return oneWay(cause + " Ridarsi il permesso",
-                      {ownCommand({Word::plain("chmod"), Word::plain("u+r"), Word::path(path)})},
+                      {ownCommand({Word::plain("chmod"), Word::plain(folder ? "u+rx" : "u+r"), Word::path(path)})},
                       "poi avviare di nuovo.");
     // Another user's: never given to this user, who is only let read it, and
     // by no one else (the install then says what it does with a file of

@@ -186,11 +186,12 @@ int Installer::refuseChangedCopy(const std::string& copyPath, const Mismatch& m,
                 ", e la copia non viene usata." + advice);
 }
 
-int Installer::refuseConflict(const std::string& copyPath, const std::vector<Entry>& got, bool begun) {
+int Installer::refuseConflict(const std::string& copyPath, int copy, const std::vector<Entry>& got, bool begun) {
     std::string where;
-    // A file under both names (a move cut between its link and its unlink)
-    // is one file, moved in already.
-    if (const int error = foundInFolder(got, folder_.get(), "", &where, true))
+    // A file under both names (a move cut between its link and its unlink),
+    // or a copy of it that a move by a copy cut off left, is one file, moved
+    // in already or being moved.
+    if (const int error = foundInFolder(got, folder_.get(), "", &where, true, copy))
         return fail(cannotMoveIn(copyPath) + " " + asItWas(true) + "." +
                     problemText(Problem{error, 0, false, where}, r_.target, "leggere"));
     if (where.empty()) return 0;
@@ -328,7 +329,7 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
         };
         return refuseMismatch(copyPath, m, out->begun, holdsAFile(got));
     }
-    if (const int failed = refuseConflict(copyPath, got, out->begun)) return failed;
+    if (const int failed = refuseConflict(copyPath, copy.get(), got, out->begun)) return failed;
     out->whole = true;
     return 0;
 }
@@ -355,7 +356,7 @@ int Installer::lookAtReady(LeftCopies* out) {
     if (const int failed = lookInsideLeft(fd.get(), readyPath, false, &got)) return failed;
     // (Whether an earlier version had begun to move it in, nothing tells:
     // this run moved nothing of it.)
-    if (const int failed = refuseConflict(readyPath, got, false)) return failed;
+    if (const int failed = refuseConflict(readyPath, fd.get(), got, false)) return failed;
     out->ready = true;
     return 0;
 }

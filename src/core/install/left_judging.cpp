@@ -300,8 +300,23 @@ int accountedFor(const Originals& o, const std::vector<Entry>& whole, const std:
     return accountedBelow(o, whole, got, folder, o.build, "", listed, m, errorAt);
 }
 
+namespace {
+
+// Whether `name` of the folder `folder` holds the first bytes of `name` of
+// the folder `copy`, or all of them: what a move by a copy cut off leaves.
+Answer copyCutOff(int folder, int copy, const std::string& name) {
+    Fd there(sys::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!there) return Answer{false, errno};
+    Fd original(sys::openat(copy, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!original) return Answer{false, errno};
+    const Comparison first = sameContent(there.get(), original.get(), false);
+    return Answer{first.yes, first.error};
+}
+
+}  // namespace
+
 int foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,
-                  bool sameFileIsNone) {
+                  bool sameFileIsNone, int copy) {
     for (const Entry& e : entries) {
         const std::string path = below(at, e.name);
         struct stat st {};
@@ -314,6 +329,15 @@ int foundInFolder(const std::vector<Entry>& entries, int folder, const std::stri
         if (sameFileIsNone && S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && e.st.st_dev == st.st_dev &&
             e.st.st_ino == st.st_ino)
             continue;
+        if (copy >= 0 && S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_nlink == 1) {
+            const Answer cut = copyCutOff(folder, copy, e.name);
+            if (cut.error) {
+                *where = path;
+                return cut.error;
+            }
+            if (cut.yes) continue;
+        }
         if (!S_ISDIR(e.st.st_mode) || !S_ISDIR(st.st_mode)) {
             *where = path;
             return 0;
@@ -323,7 +347,17 @@ int foundInFolder(const std::vector<Entry>& entries, int folder, const std::stri
             *where = path;
             return errno;
         }
-        if (const int error = foundInFolder(e.inside, inner.get(), path, where, sameFileIsNone)) return error;
+        Fd innerCopy;
+        if (copy >= 0) {
+            innerCopy = Fd(sys::openat(copy, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!innerCopy) {
+                *where = path;
+                return errno;
+            }
+        }
+        if (const int error =
+                foundInFolder(e.inside, inner.get(), path, where, sameFileIsNone, innerCopy ? innerCopy.get() : -1))
+            return error;
         if (!where->empty()) return 0;
     }
     return 0;

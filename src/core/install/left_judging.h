@@ -85,9 +85,12 @@ int accountedFor(const Originals& o, const std::vector<Entry>& whole, const std:
 // The first entry of the tree `entries` (below `at`) that the folder open on
 // `folder` has at its path too (a folder in a folder is looked into; with
 // `sameFileIsNone`, a file that is the very file there is not one), in
-// `where`; or the error that kept the folder from being read.
+// `where`; or the error that kept the folder from being read. With `copy`,
+// the folder the tree is (-1: none), a move by a copy cut off is not one
+// either: this user's regular file of one name in the folder that holds the
+// first bytes of the tree's file, or all of them (moves.h, moveByCopy).
 int foundInFolder(const std::vector<Entry>& entries, int folder, const std::string& at, std::string* where,
-                  bool sameFileIsNone = false);
+                  bool sameFileIsNone = false, int copy = -1);
 
 // Whether the tree `entries` of the folder open on `dir` holds a file that
 // is not the shipped file of the same path, whole or as far as a copy cut

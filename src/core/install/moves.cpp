@@ -8,18 +8,124 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "install/fd.h"
+#include "install/disk_writes.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
+#include "install/read_all.h"
+#include "install/same_bytes.h"
 #include "install/step.h"
 #include "install/sys.h"
 #include "install/words.h"
+#include "install/write_all.h"
 
 namespace kv::install {
+
+namespace {
+
+// Whether the names `name` of `dir` and the file open on `fd` (as `st` shows
+// it) are still one file.
+Answer stillNamed(int dir, const std::string& name, const struct stat& st) {
+    struct stat now {};
+    if (sys::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return Answer{false, errno};
+    return Answer{now.st_dev == st.st_dev && now.st_ino == st.st_ino, 0};
+}
+
+// The bytes of `source` from `at` on, written at the end of `copy`.
+int copyRest(int source, int copy, off_t at) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = readUpTo(sys::pread, source, buffer.data(), buffer.size(), at);
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (const int error = writeAll(sys::write, copy, buffer.data(), size_t(n))) return error;
+        at += n;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// moveByCopy, or, with `keep`, the copy alone: the original stays.
+int copyNoReplace(Removal& removal, int from, const std::string& name, int to, const std::string& as, bool keep,
+                  bool* bothNames) {
+    if (bothNames) *bothNames = false;
+    Fd source(sys::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!source) return errno;
+    struct stat st {};
+    if (sys::fstat(source.get(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    // Made here, never over anything: what stands at the name is either a
+    // copy that a run cut off left, or no copy of this file.
+    Fd copy(sys::openat(to, as.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const bool madeNow = copy.valid();
+    struct stat made {};
+    // A copy this run made goes again where the move fails before the
+    // original's name went (the original is whole where it was); one a cut
+    // left stays, for the next move to write on.
+    const auto failed = [&](int error) {
+        if (madeNow) {
+            copy.reset();
+            removal.remove(to, as, Removal::Holds::Made);
+        }
+        return error;
+    };
+    if (!madeNow) {
+        if (errno != EEXIST) return errno;
+        // A copy cut off is this user's regular file of one name holding the
+        // first bytes of the original (all of them where only the original's
+        // name was still to go): it is written on to its end. Anything else
+        // there is not this move's.
+        copy = Fd(sys::openat(to, as.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!copy) return errno == ELOOP || errno == ENXIO || errno == EISDIR ? EEXIST : errno;
+        if (sys::fstat(copy.get(), &made) != 0) return errno;
+        if (!S_ISREG(made.st_mode) || made.st_uid != ::geteuid() || made.st_nlink != 1) return EEXIST;
+        const Comparison first = sameContent(copy.get(), source.get(), false);
+        if (first.error) return first.error;
+        if (!first.yes) return EEXIST;
+    } else {
+        // Made by this run: its own, as the original was.
+        if (const int error = removal.noteMade(copy.get())) return failed(error);
+        if (sys::fstat(copy.get(), &made) != 0) return failed(errno);
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (const int error = copyRest(source.get(), copy.get(), made.st_size)) return failed(error);
+    if (const int error = setMode(copy.get(), st.st_mode & 07777)) return failed(error);
+    if (sys::futimens(copy.get(), times) != 0) return failed(errno);
+    if (const int error = syncFd(copy.get())) return failed(error);
+    // The original's name goes only once its bytes are all seen in the copy,
+    // on the disk.
+    const Comparison same = sameContent(copy.get(), source.get());
+    if (same.error) return failed(same.error);
+    if (!same.yes) return failed(EIO);
+    if (sys::close(copy.release()) != 0) return failed(errno);
+    if (const int error = syncFd(to)) return failed(error);
+    if (keep) return 0;
+    const Answer still = stillNamed(from, name, st);
+    if (still.error || !still.yes) return failed(still.error ? still.error : ESTALE);
+    if (sys::unlinkat(from, name.c_str(), 0) != 0) return failed(errno);
+    // Moved: a sync that fails now leaves the file in `to`, where a move
+    // taken back finds it.
+    if (const int error = syncFd(from)) {
+        if (bothNames) *bothNames = true;
+        return error;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int moveByCopy(Removal& removal, int from, const std::string& name, int to, const std::string& as,
+               bool* bothNames) {
+    return copyNoReplace(removal, from, name, to, as, false, bothNames);
+}
 
 Answer sameFile(int from, const std::string& name, int to, const std::string& as) {
     struct stat a {};
@@ -57,7 +163,7 @@ int renameNoReplace(Removal& removal, int from, const std::string& name, int to,
             return error;
         }
         error = errno;
-        if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) return kNoMoveWithoutReplace;
+        if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) return moveByCopy(removal, from, name, to, as, bothNames);
     }
     if (error != EEXIST) return error;
     const Answer same = sameFile(from, name, to, as);
@@ -162,12 +268,21 @@ int putProgram(Removal& removal, int folder, const std::string& name, Move::Kind
             removal.removeSecondName(folder, old, folder, name);
             return error;
         }
-        if (errno == EPERM || errno == EOPNOTSUPP) {  // a disk without links
-            *kind = Move::Replaced;
-            if (sys::renameat(folder, part.c_str(), folder, name.c_str()) == 0) return 0;
+        if (errno == EPERM || errno == EOPNOTSUPP) {
+            // A disk without links: the older one is kept by a copy under
+            // its second name, so that the update can still be taken back.
+            const int copied = copyNoReplace(removal, folder, name, folder, old, true, nullptr);
+            if (copied == 0) {
+                *kind = Move::Kept;
+                if (sys::renameat(folder, part.c_str(), folder, name.c_str()) == 0) return 0;
+                const int error = errno;
+                removal.remove(folder, old, Removal::Holds::Made);
+                return error;
+            }
+            if (copied != ENOENT) return copied;
+        } else if (errno != ENOENT) {
             return errno;
         }
-        if (errno != ENOENT) return errno;
     }
     *kind = Move::Added;  // none there yet
     bool bothNames = false;
@@ -196,9 +311,6 @@ NotTakenBack takeBack(Removal& removal, std::vector<Move>* moves) {
             break;
         case Move::Kept:
             r = sys::renameat(m.from->get(), programOld(m.name).c_str(), m.to->get(), m.name.c_str());
-            break;
-        case Move::Replaced:
-            r = -1;  // the older file is gone: the new one stays
             break;
         }
         if (r == 0) continue;

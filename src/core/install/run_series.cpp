@@ -43,11 +43,11 @@ struct timespec listedAt(const struct stat& list, const struct stat* copy) {
 }
 
 Answer savedSince(int file, const struct stat& now, const Entry* listed, const struct timespec* at) {
-    if (listed && listed->st.st_ino != 0 && listed->st.st_ino != now.st_ino) return Answer{true, 0};
     if (listed && !listed->digest.empty()) {
         const Answer placed = holdsBytes(file, listed->st.st_size, listed->digest);
         return Answer{!placed.error && !placed.yes, placed.error};
     }
+    if (listed && listed->st.st_ino != 0 && listed->st.st_ino != now.st_ino) return Answer{true, 0};
     return Answer{at && later(now.st_ctim, *at), 0};
 }
 

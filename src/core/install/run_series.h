@@ -56,12 +56,14 @@ struct timespec listedAt(const struct stat& list, const struct stat* copy);
 // Whether the file of the program folder open on `file`, as `now` shows it,
 // is the workshop's own since a list that names it as `listed` (null: the
 // list names nothing there) was made, `at` as listedAt gives it (null: no
-// time counts): another file than the one the list names (by its number,
-// where the list has numbers: a file saved anew under the same name, even
-// at the same time); where the list records the bytes the install placed
-// there (its digest), other bytes than those, whatever the times say (the
-// file is read only then, and only where its size is the one listed);
-// else, as lists of the earlier forms tell it, changed after `at`. A
+// time counts): where the list records the bytes the install placed there
+// (its digest), other bytes than those, whatever the times say or whichever
+// file holds them (a move by a copy places a new file with the same bytes;
+// the file is read only where its size is the one listed); where it records
+// no bytes, another file than the one the list names (by its number, where
+// the list has numbers: a file saved anew under the same name, even at the
+// same time); else, as lists of the earlier forms tell it, changed after
+// `at`. A
 // change, not a write: a write may carry any time (a file put back from a
 // backup with its old time, over the same file), but its change time is
 // the system's own clock, which no user can set back; yet anything that

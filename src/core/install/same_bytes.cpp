@@ -75,7 +75,7 @@ Comparison startsOf(int part, int whole, const std::string& name, bool all) {
     return firstBytes(part, one, second.get(), two, all);
 }
 
-Comparison sameContent(int a, int b) {
+Comparison sameContent(int a, int b, bool all) {
     Comparison out;
     struct stat one {};
     struct stat two {};
@@ -88,7 +88,7 @@ Comparison sameContent(int a, int b) {
         out.inOriginal = true;
         return out;
     }
-    return firstBytes(a, one, b, two, true);
+    return firstBytes(a, one, b, two, all);
 }
 
 bool openOriginFolder(int dir, const std::string& name, Fd* out, int* error) {

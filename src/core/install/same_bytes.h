@@ -34,8 +34,9 @@ Comparison startsOf(int part, int whole, const std::string& name, bool all = fal
 Comparison startsLike(int part, int whole, const std::string& name);
 
 // Whether the regular files open on `a` and `b` hold the same bytes, all of
-// them (`inOriginal`: the call that failed was about `b`).
-Comparison sameContent(int a, int b);
+// them, or, unless `all`, whether `a` holds the first bytes of `b` (as a copy
+// cut off had written them); `inOriginal`: the call that failed was about `b`.
+Comparison sameContent(int a, int b, bool all = true);
 
 // Opens into `out` the folder `name` of the folder open on `dir` (-1: none),
 // where a folder of that name is there: the same path among the originals,

@@ -147,7 +147,10 @@ Problem copyEntry(Removal& removal, int from, const Entry& e, int to, const std:
             if (p) break;
             p = copyEntry(removal, source.get(), inner, made.get(), inner.name, below(at, inner.name));
         }
-        if (!p) p.error = setMode(made.get(), e.st.st_mode & 07777);
+        // A folder keeps its owner's permission to write in it: a folder
+        // moves into another only where it may be written (its ".." changes),
+        // and the program saves attachments into its folders.
+        if (!p) p.error = setMode(made.get(), (e.st.st_mode & 07777) | S_IWUSR);
         if (!p && sys::futimens(made.get(), times) != 0) p.error = errno;
         if (!p) p.error = syncFd(made.get());
         if (p) {

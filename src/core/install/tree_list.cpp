@@ -185,15 +185,6 @@ int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree) {
     if (!error) error = syncFd(file.get());
     if (!error && sys::close(file.release()) != 0) error = errno;
     if (!error) error = renameNoReplace(removal, copy, kWholeWriting, copy, kWhole);
-    if (error == kNoMoveWithoutReplace) {
-        // A disk with neither a rename that refuses to replace nor links (a
-        // new folder is still made there): the folder is the install's own,
-        // made in this run and open to no other user, so a plain rename
-        // where nothing stands is all the list needs.
-        const Answer there = present(copy, kWhole);
-        error = there.error ? there.error : there.yes ? EEXIST : 0;
-        if (!error && sys::renameat(copy, kWholeWriting, copy, kWhole) != 0) error = errno;
-    }
     if (!error) error = syncFd(copy);
     if (error) {
         file.reset();

@@ -106,12 +106,12 @@ int Installer::update() {
     if (const int failed = planExisting(&leftCopies, &held, &open, &plan)) return failed;
     // What the disk allows is said first, as the check before the build says
     // it, where what the user is asked to do leads to files moved in.
-    if (plan.stop != EarlierPlan::Stop::None) return refuseBeforeCopying(leftCopies, plan, held, true);
+    if (plan.stop != EarlierPlan::Stop::None) return refuseBeforeCopying(plan, held, true);
     open.clear();
     if (leftCopies.ready)
-        if (const int failed = completeCopy(kReady, false, false, leftCopies, plan)) return failed;
+        if (const int failed = completeCopy(kReady, false, false)) return failed;
     if (leftCopies.whole)
-        if (const int failed = completeCopy(kCopying, true, leftCopies.begun, leftCopies, plan)) return failed;
+        if (const int failed = completeCopy(kCopying, true, leftCopies.begun)) return failed;
 
     std::vector<Entry> earlier = plan.bring;
     if (const int refused = obstacles(plan)) return refused;
@@ -144,7 +144,6 @@ int Installer::update() {
         if (const int error = triedMove(removal_, copy.get())) {
             copy.reset();
             dropPrepared();
-            if (error == kNoMoveWithoutReplace) return refuseNoMoves(leftCopies, plan);
             return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
         }
         if (!earlier.empty())
@@ -310,8 +309,7 @@ int Installer::giveUp(std::vector<Move>* moves, const std::string& text, const P
                 problemText(p, r_.target, "spostare"));
 }
 
-int Installer::completeCopy(const char* name, bool listed, bool begun, const LeftCopies& left,
-                            const EarlierPlan& plan) {
+int Installer::completeCopy(const char* name, bool listed, bool begun) {
     auto folder = std::make_shared<Fd>(sys::dupCloexec(folder_.get()));
     auto copy = std::make_shared<Fd>(sys::openat(folder_.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const std::string copyPath = joinPath(r_.target, name);
@@ -330,13 +328,6 @@ int Installer::completeCopy(const char* name, bool listed, bool begun, const Lef
                 text + state + " Nella cartella del programma c'è già " + joinPath(r_.target, p.at) +
                 ", che la copia non sostituisce: nessuno dei due è stato toccato." +
                 eitherAside(joinPath(r_.target, p.at), joinPath(copyPath, p.at), std::string(name).substr(1), p.at));
-        if (p.error == kNoMoveWithoutReplace) {
-            // Nothing moved yet: the disk is told as the check tells it,
-            // with the commands that move the copy in by hand.
-            if (moves.empty()) return refuseNoMoves(left, plan);
-            return fail(text + state + " Su questo disco nessun avvio può completare lo spostamento." +
-                        problemText(p, copyPath, "spostare"));
-        }
         return fail(text +
                     (moves.empty() && !begun ? " " + asItWas(true) + ", e il prossimo avvio ripete lo spostamento."
                                              : part + ", e il prossimo avvio completa lo spostamento.") +

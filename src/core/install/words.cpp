@@ -482,11 +482,6 @@ std::string causeOf(int error) {
         return "chi leggeva quello che il comando scrive ha smesso di leggerlo (come fa head dopo le prime righe)";
     case ENOMEM:
         return "la memoria del computer è esaurita";
-    case kNoMoveWithoutReplace:
-        // What to do depends on what the folder holds: the installer says it.
-        return "il disco della cartella del programma non permette di mettere un file al suo posto senza il rischio di "
-               "sostituire quello che vi compare nello stesso momento (non conosce né lo spostamento che non "
-               "sostituisce né i collegamenti fissi, come alcuni dischi di rete)";
     case kPermissionsRefused:
         return "il disco della cartella del programma non accetta i permessi dei file (chi li può leggere, scrivere "
                "o avviare): il sistema rifiuta di cambiarli, come fa su alcuni dischi esterni o di rete, per esempio "

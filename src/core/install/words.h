@@ -155,9 +155,6 @@ std::string groupName(gid_t gid);
 Answer groupHoldsOthers(gid_t gid, uid_t me);
 constexpr int kGroupNotListed = -1001;  // the group has no entry in the system's list of groups
 constexpr int kUsersNotListed = -1002;  // the system's list of users lacks `me` or root
-// The disk answers neither a rename that refuses to replace nor a link: a file
-// cannot be put at a name without the risk of replacing what appears there.
-constexpr int kNoMoveWithoutReplace = -1003;
 // The disk refuses to give a file the install made the permissions it asks
 // for (a chmod that fails with EPERM, or that the disk does not know): the
 // disk keeps no permissions of its own for each file, as disks made for other
