@@ -141,8 +141,10 @@ TEST(LockCommandsTest, AnotherUsersLockInTheUsersOwnFolderGoesAsideByTheUsersOwn
     const QString mine = base.path() + QStringLiteral("/mine");
     ASSERT_TRUE(QDir().mkpath(mine));
     const QString lock = mine + QStringLiteral("/Kavelto.lock");
-    const QString earlier = mine + QStringLiteral("/Kavelto.lock-da-controllare");
-    for (const QString& file : {lock, earlier}) {
+    const QString earlier = mine + QStringLiteral("/Kavelto.lock.da-controllare");
+    // One set aside under the name earlier versions' advice gave it.
+    const QString older = mine + QStringLiteral("/Kavelto.lock-da-controllare");
+    for (const QString& file : {lock, earlier, older}) {
         ASSERT_NO_FATAL_FAILURE(kvtest::writeFile(file, "1\n"));
         ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 1, 1), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
@@ -168,6 +170,7 @@ TEST(LockCommandsTest, AnotherUsersLockInTheUsersOwnFolderGoesAsideByTheUsersOwn
     EXPECT_EQ(start(), QStringLiteral("|taken"));
     EXPECT_TRUE(QFileInfo::exists(earlier + QStringLiteral("-2")));
     EXPECT_TRUE(QFileInfo::exists(earlier));
+    EXPECT_TRUE(QFileInfo::exists(older));
 
     // A lock left in the user's own folder that the system would not let the
     // user remove: set aside the same way, never by an administrator's command.

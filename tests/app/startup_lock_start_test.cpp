@@ -619,7 +619,7 @@ TEST_F(LockedStartTest, ALockOfRootIsTakenWhenItsCopyEndedAndNamedWhenItCannotBe
              // user sets the file aside itself, beside it.
              "Se nessuna copia del programma \u00e8 aperta, metterlo da parte, senza bisogno di un "
              "amministratore, con un altro nome nella stessa cartella (resta dell'utente \"root\") con il "
-             "comando\n  mv -n -T -- '@/Kavelto.lock' '@/Kavelto.lock-da-controllare'\n"}),
+             "comando\n  mv -n -T -- '@/Kavelto.lock' '@/Kavelto.lock.da-controllare'\n"}),
         LockCase{"root's copy that no longer runs, in a folder of root's", LockOwner::Root, ended}
             .inFolder(0755, true)
             .isRefused(LockAfter::Kept,

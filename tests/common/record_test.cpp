@@ -1929,7 +1929,7 @@ TEST_F(RecordFileTest, AJournalOfRootInTheUsersOwnFolderIsTakenBackByTheUsersOwn
     };
     const QString said = opened();
     EXPECT_FALSE(said.contains(QStringLiteral("  sudo "))) << said.toStdString();
-    const QString aside = home + QStringLiteral("/officina-da-controllare");
+    const QString aside = home + QStringLiteral("/officina.da-controllare");
     const QString kept = aside + QStringLiteral("/Prova.pro.jrn");
     const QStringList commands = {
         QStringLiteral("mkdir -- '%1'").arg(aside),

@@ -540,66 +540,66 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
              giveTo(h + "/via", kOther, kOtherGroup);
          },
          "~/via/Kavelto",
-         {"mv -n -T -- '~/via' '~/via-da-controllare'"}},
+         {"mv -n -T -- '~/via' '~/via.da-controllare'"}},
         {"root's folder of mode 0700 that holds it",
          [](const std::string& h) {
              makeFolder(h + "/r700/officina");
              setMode(h + "/r700", 0700);
          },
          "~/r700/officina",
-         {"mv -n -T -- '~/r700' '~/r700-da-controllare'"}},
+         {"mv -n -T -- '~/r700' '~/r700.da-controllare'"}},
         {"root's folder of mode 0700 further up, a name set aside there already",
          [](const std::string& h) {
              makeFolder(h + "/r700/officina");
              setMode(h + "/r700", 0700);
-             makeFolder(h + "/r700-da-controllare");
+             makeFolder(h + "/r700.da-controllare");
          },
          "~/r700/officina/Kavelto",
-         {"mv -n -T -- '~/r700' '~/r700-da-controllare-2'"}},
+         {"mv -n -T -- '~/r700' '~/r700.da-controllare-2'"}},
         {"another user's folder",
          [](const std::string& h) {
              writeText(h + "/altrui/Clienti.pro", "the other workshop's customers");
              giveTo(h + "/altrui", kOther, kOtherGroup);
          },
          "~/altrui",
-         {"mv -n -T -- '~/altrui' '~/altrui-da-controllare'"},
+         {"mv -n -T -- '~/altrui' '~/altrui.da-controllare'"},
          "",
          [](const std::string& h) {
-             EXPECT_EQ(readText(h + "/altrui-da-controllare/Clienti.pro"), "the other workshop's customers");
+             EXPECT_EQ(readText(h + "/altrui.da-controllare/Clienti.pro"), "the other workshop's customers");
          }},
         {"root's folder all users write",
          [](const std::string& h) { makeFolder(h + "/open777", 0777); },
          "~/open777",
-         {"mv -n -T -- '~/open777' '~/open777-da-controllare'"}},
+         {"mv -n -T -- '~/open777' '~/open777.da-controllare'"}},
         {"root's folder all users write, further up",
          [](const std::string& h) {
              makeFolder(h + "/w777/sub/Kav");
              setMode(h + "/w777", 0777);
          },
          "~/w777/sub/Kav",
-         {"mv -n -T -- '~/w777' '~/w777-da-controllare'"}},
+         {"mv -n -T -- '~/w777' '~/w777.da-controllare'"}},
         {"root's folder users enter but cannot read, where it would be made",
          [](const std::string& h) { makeFolder(h + "/passage711", 0711); },
          "~/passage711/officina",
-         {"mv -n -T -- '~/passage711' '~/passage711-da-controllare'"}},
+         {"mv -n -T -- '~/passage711' '~/passage711.da-controllare'"}},
         {"root's folder",
          [](const std::string& h) { makeFolder(h + "/closed"); },
          "~/closed",
-         {"mv -n -T -- '~/closed' '~/closed-da-controllare'"}},
+         {"mv -n -T -- '~/closed' '~/closed.da-controllare'"}},
         {"root's folder it would be made in",
          [](const std::string& h) { makeFolder(h + "/closed"); },
          "~/closed/officina",
-         {"mv -n -T -- '~/closed' '~/closed-da-controllare'"}},
+         {"mv -n -T -- '~/closed' '~/closed.da-controllare'"}},
         {"root's folder left by sudo, with archives",
          [](const std::string& h) {
              writeText(h + "/shut/Clienti.pro", "the workshop's customers");
              setMode(h + "/shut", 0700);
          },
          "~/shut",
-         {"mv -n -T -- '~/shut' '~/shut-da-controllare'"},
+         {"mv -n -T -- '~/shut' '~/shut.da-controllare'"},
          "",
          [](const std::string& h) {
-             EXPECT_EQ(readText(h + "/shut-da-controllare/Clienti.pro"), "the workshop's customers");
+             EXPECT_EQ(readText(h + "/shut.da-controllare/Clienti.pro"), "the workshop's customers");
          }},
         {"the user's folder that holds root's files and folders",
          [](const std::string& h) {
@@ -612,28 +612,32 @@ TEST_F(AdminCommandsTest, WhereTheAdministratorsCommandIsKeptBackTheUsersOwnComm
          },
          "~/Kav",
          {"cp -R -P -n -T --preserve=mode,timestamps -- '~/Kav' '~/Kav-copia-2'",
-          "mv -n -T -- '~/Kav' '~/Kav-da-controllare'", "mv -n -T -- '~/Kav-copia-2' '~/Kav'"},
+          "mv -n -T -- '~/Kav' '~/Kav.da-controllare'", "mv -n -T -- '~/Kav-copia-2' '~/Kav'"},
          "",
          [](const std::string& h) {
              EXPECT_EQ(readText(h + "/Kav/Clienti.pro"), "the workshop's customers");
              EXPECT_EQ(readText(h + "/Kav/Documenti_Allegati/12/fattura.pdf"), "an attachment");
              EXPECT_EQ(readText(h + "/Kav/nota.txt"), "the user's note");
              struct stat st {};
-             ASSERT_EQ(::lstat((h + "/Kav-da-controllare/Clienti.pro").c_str(), &st), 0);
+             ASSERT_EQ(::lstat((h + "/Kav.da-controllare/Clienti.pro").c_str(), &st), 0);
              EXPECT_EQ(st.st_uid, 0u);
-             EXPECT_EQ(readText(h + "/Kav-da-controllare/Clienti.pro"), "the workshop's customers");
+             EXPECT_EQ(readText(h + "/Kav.da-controllare/Clienti.pro"), "the workshop's customers");
          }},
-        {"the user's folder that holds another user's file and another user's lock set aside",
+        {"the user's folder that holds another user's file and another user's locks set aside",
          [](const std::string& h) {
              writeText(h + "/Kav/Clienti.pro", "the workshop's customers");
-             writeText(h + "/Kav/Kavelto.lock-da-controllare", "1\n");
              giveTo(h + "/Kav", kNobody, kNobodyGroup);
              giveTo(h + "/Kav/Clienti.pro", kOther, kOtherGroup);
-             giveTo(h + "/Kav/Kavelto.lock-da-controllare", kOther, kOtherGroup);
+             // Under its set-aside name, and under the one earlier versions'
+             // advice gave it.
+             for (const char* lock : {"Kavelto.lock.da-controllare", "Kavelto.lock-da-controllare-2"}) {
+                 writeText(h + "/Kav/" + lock, "1\n");
+                 giveTo(h + "/Kav/" + lock, kOther, kOtherGroup);
+             }
          },
          "~/Kav",
          {"cp -R -P -n -T --preserve=mode,timestamps -- '~/Kav' '~/Kav-copia'",
-          "mv -n -T -- '~/Kav' '~/Kav-da-controllare'", "mv -n -T -- '~/Kav-copia' '~/Kav'"}},
+          "mv -n -T -- '~/Kav' '~/Kav.da-controllare'", "mv -n -T -- '~/Kav-copia' '~/Kav'"}},
         {"the user's folder that holds a file of root's it cannot read",
          [](const std::string& h) {
              writeText(h + "/Kav/Clienti.pro", "the workshop's customers");

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -403,6 +404,55 @@ TEST_F(FolderCheckTest, EachFolderIsTakenOrRefusedWithWhatToDo) {
         std::string list;
         for (const std::string& s : skipped) list += (list.empty() ? "" : "; ") + s;
         GTEST_SKIP() << "Not root: another user's folders and links, and a device, cannot be made: " << list;
+    }
+}
+
+// Where /proc cannot be read (the look through /proc/self/fd answers ENOENT),
+// what this user may do in a folder is read from its permissions: the
+// owner's bits for its owner, the group's for a member of its group, the
+// others' for the rest, as the system itself reads them. Each folder gets the
+// verdict it gets where /proc is there.
+TEST_F(FolderCheckTest, WithoutProcAFolderIsJudgedByItsPermissionsAsTheSystemJudgesIt) {
+    if (!root()) GTEST_SKIP() << "Not root: the folders of root's and of the user nobody cannot be made.";
+    const std::string p = tmp.path();
+    makeFolder(p + "/ofgroup/officina");
+    giveTo(p + "/ofgroup/officina", kNobody, kNobodyGroup);
+    giveTo(p + "/ofgroup", 0, kNobodyGroup);
+    setMode(p + "/ofgroup", 0750);
+    struct Row {
+        const char* what;
+        std::string path;               // below the test's folder ("@" in texts)
+        std::vector<std::string> said;  // every text the refusal holds; none: the folder is taken
+    };
+    const std::vector<Row> rows = {
+        {"the user's folder in root's folder that its group, the user's, reads", "@/ofgroup/officina", {}},
+        {"the user's folder in root's folder that others enter but cannot read",
+         "@/given711/officina",
+         {"l'utente nobody non ha il permesso di leggere la cartella @/given711, che la contiene"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = expand(row.path, p);
+        for (const bool proc : {true, false}) {
+            SCOPED_TRACE(proc ? "with /proc" : "without /proc");
+            Child nobody;
+            nobody.asNobody = true;
+            if (!proc)
+                nobody.before = [] {
+                    static kv::install::sys::Faults plan;
+                    kv::install::sys::faults = &plan;
+                    kv::install::sys::beforeCall = [](const char* call, const char* about) {
+                        if (std::string(call) == "faccessat" && std::string(about).rfind("/proc/", 0) == 0) {
+                            plan.failAt = plan.calls + 1;
+                            plan.error = ENOENT;
+                        }
+                    };
+                };
+            const Outcome out = runCheck(path, {}, nobody);
+            if (row.said.empty()) EXPECT_EQ(out.failed, "");
+            for (const std::string& text : row.said)
+                EXPECT_NE(out.failed.find(expand(text, p)), std::string::npos) << text << "\n" << out.failed;
+        }
     }
 }
 

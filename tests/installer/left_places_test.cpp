@@ -680,6 +680,13 @@ TEST_F(InstallFaultsTest, WhatStandsAtANameTheInstallUsesAndNoInstallOfThisUserM
              giveAllToNobody(at);
          },
          "c'è un file dell'utente ", true},
+        // (Whose it is is its owner, never its group.)
+        {"another user's file of this user's group",
+         [&](const std::string& at) {
+             writeText(at, "nobody's notes");
+             giveTo(at, kNobody, ::getegid());
+         },
+         "c'è un file dell'utente ", true},
         // (Told by what it holds where a folder is what the install makes.)
         {"a user's folder that holds another user's file and folder",
          [&](const std::string& at) {

@@ -362,8 +362,9 @@ TEST_F(InstallFaultsTest, AnotherUsersReadableEarlierThingsAreNamedWhateverStops
 }
 
 // As the user nobody, in its own workshop's program folder, another user's
-// (root's) thing at a name the workshop keeps, readable or not: the check and
-// the install refuse alike, with nobody's own rename of it beside where it
+// (root's) thing at a name the workshop keeps, readable or not, of root's
+// group or of nobody's (whose it is is its owner, never its group): the check
+// and the install refuse alike, with nobody's own rename of it beside where it
 // stands and no administrator's command; typed as printed, the next run ends
 // 0, root's thing under its new name, root's still, and that run says where.
 TEST_F(InstallFaultsTest, AnotherUsersThingAtAWorkshopsNameInThisUsersFolderGetsThisUsersRename) {
@@ -373,10 +374,12 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAWorkshopsNameInThisUsersFolderGets
         const char* what;
         std::string at;  // below the program folder
         mode_t mode;
+        gid_t group;
     } rows[] = {
-        {"root's settings file, for its owner alone", "Kavelto.ini", 0600},
-        {"root's archive, readable", "Clienti.pro", 0644},
-        {"root's attachment, for its owner alone", "Documenti_Allegati/c.pdf", 0600},
+        {"root's settings file, for its owner alone", "Kavelto.ini", 0600, 0},
+        {"root's archive, readable", "Clienti.pro", 0644, 0},
+        {"root's attachment, for its owner alone", "Documenti_Allegati/c.pdf", 0600, 0},
+        {"root's archive, of nobody's group", "Clienti.pro", 0644, kNobodyGroup},
     };
     Child nobody;
     nobody.asNobody = true;
@@ -387,7 +390,7 @@ TEST_F(InstallFaultsTest, AnotherUsersThingAtAWorkshopsNameInThisUsersFolderGets
         const std::string thing = dst + "/" + row.at;
         const std::string aside = thing + ".da-controllare";
         const std::string bytes = readText(thing);
-        ASSERT_NO_FATAL_FAILURE(giveTo(thing, 0, 0));
+        ASSERT_NO_FATAL_FAILURE(giveTo(thing, 0, row.group));
         ASSERT_NO_FATAL_FAILURE(setMode(thing, row.mode));
         const Outcome checked = runInstall(w.request(dst, true), nobody);
         const Outcome installed = runInstall(w.request(dst), nobody);

@@ -17,7 +17,10 @@
 //   KAVELTO_EXPLORE_SEEDS=FIRST-LAST   the seeds to try (in place of the entry's)
 //   KAVELTO_EXPLORE_SECONDS=N          and stop trying new ones after N seconds
 // (scripts/explore.sh). Each case that fails is printed with its seed and its
-// steps, and is tried again alone with KAVELTO_EXPLORE_SEEDS=SEED-SEED.
+// steps, and is tried again alone with KAVELTO_EXPLORE_SEEDS=SEED-SEED. A seed
+// draws the same case for every user: as an ordinary user, who cannot make
+// another user's things, a case that draws them is left out, and said (a
+// suite's entry of such a seed is skipped); every other case is root's.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,9 +92,10 @@ const char* const kFolderBaseWords[] = {
     "no program folder", "an empty program folder", "a program folder holding the program and no archive",
     "a whole workshop (program, archives)", "a program folder holding the program and its own password file"};
 
-// Whether a case may draw another user's things: as root, who can make
-// them, unless KAVELTO_EXPLORE_OTHERS=0 says not to.
-bool othersDrawn() {
+// Whether a case that draws another user's things is made: as root, who can
+// make them, unless KAVELTO_EXPLORE_OTHERS=0 says not to. Where it is not, the
+// case is left out, and said: a seed draws one case, whoever runs it.
+bool othersMade() {
     const char* given = std::getenv("KAVELTO_EXPLORE_OTHERS");
     return root() && !(given && std::string(given) == "0");
 }
@@ -130,8 +134,10 @@ protected:
         return true;
     }
 
-    // The case of `seed`: its steps said in `steps` as they are drawn.
-    void explore(uint64_t seed, std::vector<std::string>* steps) {
+    // The case of `seed`: its steps said in `steps` as they are drawn. False,
+    // with nothing tried, for a case that draws another user's things where
+    // they are not made (othersMade).
+    bool explore(uint64_t seed, std::vector<std::string>* steps) {
         ExploreDraws d(seed);
         const auto step = [steps](const std::string& said) { steps->push_back(said); };
         const Disk disk = kDisks[d.below(3)];
@@ -155,8 +161,8 @@ protected:
             const bool password = std::string(name) == kv::install::kPasswordFile;
             const std::string bytes = m.files.count(name) ? m.files.at(name) : std::string("?");
             BuildKind bk = d.below(2) ? BuildKind::File : BuildKind(d.below(9));
-            if ((bk == BuildKind::Others || bk == BuildKind::OthersUnreadable) && (!othersDrawn() || others))
-                bk = BuildKind::File;
+            if ((bk == BuildKind::Others || bk == BuildKind::OthersUnreadable) && others) bk = BuildKind::File;
+            if ((bk == BuildKind::Others || bk == BuildKind::OthersUnreadable) && !othersMade()) return false;
             // (A file the user may not read is answered so by its name, and the
             // shipped files hold one of the password file's.)
             if ((bk == BuildKind::Unreadable || bk == BuildKind::OthersUnreadable) && password) bk = BuildKind::File;
@@ -212,15 +218,17 @@ protected:
             }
             if (base == FolderBase::None) continue;
             FolderKind fk = d.below(2) ? FolderKind::Absent : FolderKind(d.below(6));
-            if (fk == FolderKind::Others && (!othersDrawn() || others)) fk = FolderKind::Absent;
+            if (fk == FolderKind::Others && others) fk = FolderKind::Absent;
+            if (fk == FolderKind::Others && !othersMade()) return false;
             // The password file of a folder that holds one is a file: what the
             // program opens at its start.
             if ((fk == FolderKind::Fifo || fk == FolderKind::Link) && password) fk = FolderKind::Absent;
             // As root, a file the user may not read is refused by its last
             // name, wherever it is opened: a file of the program folder at
             // the same name would be refused too, which no ordinary user
-            // meets.
-            if ((bk == BuildKind::Unreadable || bk == BuildKind::OthersUnreadable) && root() &&
+            // meets. (Left out for every user, so that a seed draws the case
+            // root runs.)
+            if ((bk == BuildKind::Unreadable || bk == BuildKind::OthersUnreadable) &&
                 (fk == FolderKind::Same || fk == FolderKind::Other || fk == FolderKind::Others))
                 fk = FolderKind::Absent;
             if (fk != FolderKind::Absent)
@@ -373,6 +381,7 @@ protected:
         SCOPED_TRACE("explored case of seed " + std::to_string(seed) + ":" + said);
         endsWhole(disk, e);
         chooseWay = nullptr;
+        return true;
     }
 };
 
@@ -392,7 +401,7 @@ TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
     }
     const auto start = std::chrono::steady_clock::now();
     uint64_t tried = 0, seed = first;
-    std::vector<uint64_t> failed;
+    std::vector<uint64_t> failed, leftOut;
     for (; seed <= last; ++seed) {
         if (seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds)) break;
         bool awaiting = false;
@@ -402,7 +411,10 @@ TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
         ASSERT_NO_FATAL_FAILURE(anew());
         const int before = failures();
         std::vector<std::string> steps;
-        explore(seed, &steps);
+        if (!explore(seed, &steps)) {
+            leftOut.push_back(seed);
+            continue;
+        }
         ++tried;
         if (failures() == before) continue;
         failed.push_back(seed);
@@ -410,10 +422,17 @@ TEST_P(ShapeExplorerTest, EachDrawnCaseHoldsWhatEveryRowHolds) {
         for (const std::string& s : steps) said += "\n  " + s;
         std::cout << "explorer: seed " << seed << " failed; its steps:" << said << std::endl;
     }
-    std::string seeds;
+    std::string seeds, notRun;
     for (uint64_t seed : failed) seeds += " " + std::to_string(seed);
+    for (uint64_t seed : leftOut) notRun += " " + std::to_string(seed);
     std::cout << "explorer: " << tried << " cases tried (seeds " << first << " to " << seed - 1 << "), "
               << failed.size() << " failed" << (failed.empty() ? "" : ":" + seeds) << std::endl;
+    if (!leftOut.empty() && tried == 0)
+        GTEST_SKIP() << (root() ? "KAVELTO_EXPLORE_OTHERS=0" : "Not root")
+                     << ": the cases that draw another user's things were not run (seeds" << notRun << ")";
+    if (!leftOut.empty())
+        std::cout << "explorer: " << leftOut.size() << " cases that draw another user's things not run ("
+                  << (root() ? "KAVELTO_EXPLORE_OTHERS=0" : "not root") << "): seeds" << notRun << std::endl;
 }
 
 // A few seeds in the suite, each an entry of its own: a case's outcome is

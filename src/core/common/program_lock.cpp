@@ -10,7 +10,7 @@
 #include "common/program_lock_texts.h"
 #include "install/fd.h"
 #include "install/folder_lock.h"
-#include "install/install_names.h"
+#include "install/set_aside_name.h"
 #include "install/sys.h"
 #include "install/write_all.h"
 
@@ -744,18 +744,13 @@ bool writerGone(const LockPlace& place) {
 }
 
 // The name beside the lock file, in the folder open on `dir`, that the advice
-// gives another user's lock file to set it aside (the first of its names set
-// aside that nothing stands at), by its full path; empty where the folder
+// gives another user's lock file to set it aside (the first of its set-aside
+// names that nothing stands at), by its full path; empty where the folder
 // cannot be asked.
 QString asideOfLock(int dir, const QString& path) {
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name = install::asideName(kLockName, n);
-        struct ::stat st {};
-        if (statAt(dir, name.c_str(), &st) == 0) continue;
-        if (errno != ENOENT) return QString();
-        return QFileInfo(path).absolutePath() + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(name));
-    }
-    return QString();
+    std::string name;
+    if (install::freeSetAsideName(dir, kLockName, &name) != 0) return QString();
+    return QFileInfo(path).absolutePath() + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(name));
 }
 
 // What the program says of what stands at the lock file's place, in the

@@ -4,13 +4,15 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "common/archive.h"
 #include "common/record_file.h"
-#include "install/install_names.h"
+#include "install/fd.h"
+#include "install/set_aside_name.h"
 #include "install/words.h"
 
 namespace kv {
@@ -134,16 +136,11 @@ std::vector<install::Command> ownJournalCopy(const QString& journal) {
     }
     const std::string name = folderInfo.fileName().isEmpty() ? std::string("Kavelto")
                                                              : QFile::encodeName(folderInfo.fileName()).toStdString();
-    std::string aside;
-    for (int n = 1; n < 1000 && aside.empty(); ++n) {
-        const std::string candidate = QFile::encodeName(base).toStdString() +
-                                      (base.endsWith(QLatin1Char('/')) ? "" : "/") + install::asideName(name, n);
-        struct ::stat st {};
-        if (::lstat(candidate.c_str(), &st) == 0) continue;
-        if (errno != ENOENT) return {};
-        aside = candidate;
-    }
-    if (aside.empty()) return {};
+    const install::Fd holder(::open(QFile::encodeName(base).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string asideName;
+    if (!holder || install::freeSetAsideName(holder.get(), name, &asideName) != 0) return {};
+    const std::string aside =
+        QFile::encodeName(base).toStdString() + (base.endsWith(QLatin1Char('/')) ? "" : "/") + asideName;
     const std::string from = QFile::encodeName(file.absoluteFilePath()).toStdString();
     const std::string kept = aside + "/" + QFile::encodeName(file.fileName()).toStdString();
     return {install::ownCommand({Word::plain("mkdir"), Word::plain("--"), Word::path(aside)}),

@@ -473,30 +473,6 @@ private:
 
 }  // namespace
 
-std::string setAsideName(const std::string& name, int n) {
-    return name + ".da-controllare" + (n == 1 ? std::string() : "-" + std::to_string(n));
-}
-
-int freeSetAsideName(int dir, const std::string& name, std::string* free) {
-    std::string base = name;
-    if (base.size() > 1 && base[0] == '.') base.erase(0, 1);
-    for (int n = 1;; ++n) {
-        *free = setAsideName(base, n);
-        const Answer there = present(dir, *free);
-        if (there.error || !there.yes) return there.error;
-    }
-}
-
-bool isSetAsideName(const std::string& name) {
-    static const std::string mark = ".da-controllare";
-    const size_t at = name.rfind(mark);
-    if (at == std::string::npos || at == 0) return false;
-    const size_t end = at + mark.size();
-    if (end == name.size()) return true;
-    if (name[end] != '-' || end + 1 == name.size()) return false;
-    return std::all_of(name.begin() + long(end) + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 Answer looksAtEarlier(const Holdings& h, std::string* errorAt) {
     if (h.folder < 0 || !h.hasProgram) return Answer{true, 0};
     for (const std::vector<Entry>* list : h.lists)

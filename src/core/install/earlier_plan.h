@@ -9,6 +9,7 @@
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/left_judging.h"
+#include "install/set_aside_name.h"
 #include "install/tree.h"
 
 // What the earlier version's folder (the build folder, where earlier versions
@@ -70,17 +71,6 @@ struct NotAFile {
     Held there = Held::Absent;
     struct stat thereSt {};  // what stands there, where something does
 };
-
-// The name another user's thing gets where this user sets it aside, beside
-// where it stands (`n` 1, 2, ...: the first that is not there); and whether
-// `name` is such a name. What another user's stands at such a name among the
-// earlier version's files is left where it is, and named.
-std::string setAsideName(const std::string& name, int n);
-bool isSetAsideName(const std::string& name);
-// The first set-aside name of `name` (a leading dot left out) that nothing
-// stands at in the folder open on `dir`, in `free`; 0, or the error of the
-// look that failed, with the name it looked at in `free`.
-int freeSetAsideName(int dir, const std::string& name, std::string* free);
 
 // Another user's thing among the earlier version's files that was set aside
 // under a name of setAsideName: the install goes on without it.

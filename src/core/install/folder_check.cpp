@@ -18,6 +18,7 @@
 #include "install/earlier_plan.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
+#include "install/set_aside_name.h"
 #include "install/sys.h"
 #include "install/words.h"
 
@@ -406,15 +407,17 @@ bool mayUse(const Reached& r, int mode, int* error) {
 }
 
 // The program's lock file, or one of another user's that an advice set aside
-// beside it (asideName), which the program never opens.
+// beside it, which the program never opens: under its set-aside name, or
+// under the one earlier versions' advice gave it ("Kavelto.lock-da-controllare",
+// "Kavelto.lock-da-controllare-2", ...).
 bool isProgramLockName(const std::string& name) {
     const std::string lock = "Kavelto.lock";
-    if (name == lock) return true;
-    const std::string aside = asideName(lock, 1);
-    if (name.compare(0, aside.size(), aside) != 0) return false;
-    if (name.size() == aside.size()) return true;
-    if (name[aside.size()] != '-' || name.size() == aside.size() + 1) return false;
-    for (size_t k = aside.size() + 1; k < name.size(); ++k)
+    if (name == lock || isSetAsideNameOf(name, lock)) return true;
+    const std::string earlier = lock + "-da-controllare";
+    if (name.compare(0, earlier.size(), earlier) != 0) return false;
+    if (name.size() == earlier.size()) return true;
+    if (name[earlier.size()] != '-' || name.size() == earlier.size() + 1) return false;
+    for (size_t k = earlier.size() + 1; k < name.size(); ++k)
         if (name[k] < '0' || name[k] > '9') return false;
     return true;
 }
@@ -542,7 +545,7 @@ std::string advisedLast(std::string words, std::vector<Command> commands) {
 
 // A name beside `path`, in the folder that holds it, that this user can give
 // to what stands at `path` with its own rights, by a rename that replaces
-// nothing: the first of `path`'s names set aside (asideName) that nothing
+// nothing: the first of `path`'s set-aside names (setAsideName) that nothing
 // stands at. Empty where this user cannot rename there (a folder it cannot
 // write, or whose sticky bit keeps another user's name from it), or where the
 // folder cannot be read.
@@ -561,13 +564,9 @@ std::string asideBeside(const std::string& path) {
     if (!mayUse(holder, W_OK | X_OK, &error)) return {};
     const uid_t me = ::geteuid();
     if ((holder.st.st_mode & S_ISVTX) && holder.st.st_uid != me && entry.st_uid != me) return {};
-    for (int n = 1; n < 1000; ++n) {
-        const std::string candidate = asideName(name, n);
-        const Answer taken = present(holder.fd.get(), candidate);
-        if (taken.error) return {};
-        if (!taken.yes) return joinPath(parent, candidate);
-    }
-    return {};
+    std::string aside;
+    if (freeSetAsideName(holder.fd.get(), name, &aside) != 0) return {};
+    return joinPath(parent, aside);
 }
 
 // The command that gives what stands at `path` the name `aside` in the same
@@ -1081,17 +1080,15 @@ private:
         if (!listed || uncopiable(listed.get(), top.path, 0, &found).yes || !found.empty()) return {};
         const std::string name = baseName(top.path);
         std::string copy;
-        std::string aside;
-        for (int n = 1; n < 1000 && (copy.empty() || aside.empty()); ++n) {
-            const std::string copyName = name + "-copia" + (n == 1 ? std::string() : "-" + std::to_string(n));
-            for (const auto& [candidate, into] : {std::pair{copyName, &copy}, std::pair{asideName(name, n), &aside}}) {
-                if (!into->empty()) continue;
-                const Answer taken = present(holder->fd.get(), candidate);
-                if (taken.error) return {};
-                if (!taken.yes) *into = joinPath(holder->path, candidate);
-            }
+        for (int n = 1; n < 1000 && copy.empty(); ++n) {
+            const std::string candidate = name + "-copia" + (n == 1 ? std::string() : "-" + std::to_string(n));
+            const Answer taken = present(holder->fd.get(), candidate);
+            if (taken.error) return {};
+            if (!taken.yes) copy = joinPath(holder->path, candidate);
         }
-        if (copy.empty() || aside.empty()) return {};
+        std::string aside;
+        if (copy.empty() || freeSetAsideName(holder->fd.get(), name, &aside) != 0) return {};
+        aside = joinPath(holder->path, aside);
         return "\n" +
                advised(
                    "Oppure, senza bisogno di un amministratore e con il programma chiuso, copiare la cartella del "

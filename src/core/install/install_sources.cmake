@@ -10,6 +10,7 @@ list(APPEND KAVELTO_INSTALL_SOURCES
   ${KAVELTO_DIR}/write_all.cpp
   ${KAVELTO_DIR}/read_all.cpp
   ${KAVELTO_DIR}/same_bytes.cpp
+  ${KAVELTO_DIR}/set_aside_name.cpp
   ${KAVELTO_DIR}/file_digest.cpp
   ${KAVELTO_DIR}/removal.cpp
   ${KAVELTO_DIR}/tree.cpp
