@@ -296,13 +296,17 @@ TEST_F(InstallFaultsTest, ARefusalOverAnInstalledFolderSaysNothingWasCopied) {
 // a new folder's install (the list at its top), the update after a new
 // folder's install cut off once the folder stood in its place (the same
 // list, which came in with it), an update of a folder without archives (the
-// list in its copy). How the folder is made before the run, and the list.
+// list in its copy). How the folder is made before the run, and the list;
+// and every list that stays where none can be marked as ended nor removed:
+// the update of a folder without archives also recorded its series at the
+// folder's top before it copied anything.
 class SeriesEndTest : public InstallFaultsTest {
 protected:
     struct ListRow {
         const char* what;
         std::function<void()> make;
         std::string list;
+        std::vector<std::string> staying;
     };
 
     std::vector<ListRow> listRows() {
@@ -315,10 +319,12 @@ protected:
             ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
             ASSERT_NE(readText(dst + "/.copia-completa"), "<missing>");
         };
+        const std::string top = dst + "/.copia-completa";
+        const std::string inCopy = dst + "/.archivi.copia/.copia-completa";
         return {
-            {"a new folder", freshAs(0), dst + "/.copia-completa"},
-            {"an update after a new folder's install cut off in its place", cutOnceInPlace, dst + "/.copia-completa"},
-            {"an update of a folder without archives", freshAs(2), dst + "/.archivi.copia/.copia-completa"},
+            {"a new folder", freshAs(0), top, {top}},
+            {"an update after a new folder's install cut off in its place", cutOnceInPlace, top, {top}},
+            {"an update of a folder without archives", freshAs(2), inCopy, {inCopy, top}},
         };
     }
 
@@ -420,18 +426,28 @@ TEST_F(SeriesEndTest, ARunThatCannotEndItsSeriesDoesNotSayInstalled) {
         const InstallRun run = listsStaying(w.request(dst));
         EXPECT_EQ(run.rc, 1);
         EXPECT_EQ(run.done, "");
+        const bool one = row.staying.size() == 1;
+        std::string names, commands;
+        for (size_t k = 0; k < row.staying.size(); ++k) {
+            names += (k == 0 ? "" : k + 1 == row.staying.size() ? " e " : ", ") + row.staying[k];
+            commands += "\n  rm -- " + kv::install::shellQuoted(row.staying[k]);
+        }
         EXPECT_EQ(run.failed,
                   "Kavelto: i file sono nella cartella del programma " + dst +
                       ", ma l'installazione non è conclusa: non è stato possibile né segnare come concluso né "
-                      "eliminare l'elenco " +
-                      row.list +
-                      " di ciò che vi ha portato. Finché resta, ogni avvio dell'installazione riporta nella "
+                      "eliminare " +
+                      (one ? "l'elenco " : "gli elenchi ") + names + " di ciò che vi ha portato. Finché " +
+                      (one ? "resta" : "restano") +
+                      ", ogni avvio dell'installazione riporta nella "
                       "cartella i file della versione precedente che vi mancano, anche quelli che l'officina "
                       "avesse eliminato nel frattempo.\nCausa: " +
-                      cause + " Eliminarlo con il comando\n  rm -- " + kv::install::shellQuoted(row.list) +
-                      "\npoi avviare di nuovo.\n");
+                      cause +
+                      (one ? " Eliminarlo con il comando"
+                           : " Eliminarli, eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i "
+                             "comandi") +
+                      commands + "\npoi avviare di nuovo.\n");
         EXPECT_EQ(run.warned.find("installato"), std::string::npos) << run.warned;
-        ASSERT_NE(readText(row.list), "<missing>");
+        for (const std::string& list : row.staying) ASSERT_NE(readText(list), "<missing>") << list;
         for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
         ASSERT_TRUE(followCommands(run));
         const InstallRun next = installHere(w.request(dst), 0, 0);
