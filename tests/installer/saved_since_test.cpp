@@ -17,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/record_file.h"
 #include "install/earlier_plan.h"
 #include "install/file_digest.h"
 #include "install/file_times.h"
 #include "install/sys.h"
 #include "install/words.h"
 #include "install_faults.h"
+#include "registries/fornitori_record.h"
 #include "install_support.h"
 
 namespace kvinstall {
@@ -460,6 +462,62 @@ TEST_F(SeriesEndTest, ARunThatCannotEndItsSeriesDoesNotSayInstalled) {
         EXPECT_EQ(readText(dst + "/Logo.bmp"), "<missing>");
     }
 }
+
+// An update of a folder that holds the program and no archive, cut off at
+// the trial of its disk, nothing copied yet. The workshop then uses the
+// program, which saves its first supplier in the folder (a new archive of
+// its own). The next run brings what the first would have: every earlier
+// file, the build folder's own password file, never the shipped one, and
+// the supplier kept. Where the disk takes no move, it refuses as the first
+// would have, and its commands, typed as printed, lead to the same folder.
+class CutAtTheTrialTest : public InstallFaultsTest, public ::testing::WithParamInterface<Disk> {};
+
+TEST_P(CutAtTheTrialTest, TheNextRunBringsWhatTheFirstWouldHave) {
+    const Disk disk = GetParam();
+    Cutter cutter(w.request(dst));
+    const std::vector<Kind> all = kinds();
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    // The trial's first call, known in a run of its own.
+    CallLog log;
+    log.start();
+    const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+    CallLog::stop();
+    ASSERT_EQ(whole.rc, refusedOn(all[2], disk) ? 1 : 0) << whole.failed;
+    const size_t trial = log.find(0, [](const CallLog::Call& c) { return c.name == kv::install::kTried; });
+    ASSERT_LT(trial, log.calls.size()) << "no trial of the disk";
+
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    ASSERT_TRUE(cutter.cut(long(trial) + 1, disk));
+    for (const auto& [path, bytes] : earlierIn(w.build))
+        ASSERT_EQ(readText(dst + "/" + path), "<missing>") << path << " copied before the trial";
+    kv::RecordFile suppliers(QString::fromStdString(dst + "/Fornitori.pro"), kv::kFornitoriRecordSize);
+    ASSERT_TRUE(suppliers.open()) << suppliers.errorString().toStdString();
+    QByteArray supplier(kv::kFornitoriRecordSize, ' ');
+    const QByteArray firm = "Ricambi Dorvessa srl";
+    supplier.replace(0, firm.size(), firm);
+    ASSERT_EQ(suppliers.append(supplier), 1);
+    suppliers.close();
+    const std::string saved = readText(dst + "/Fornitori.pro");
+
+    const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+    if (whole.rc != 0) {
+        EXPECT_EQ(next.rc, 1);
+        EXPECT_EQ(next.failed, whole.failed);
+        ASSERT_TRUE(followCommands(next));
+        const InstallRun after = installHere(w.request(dst), 0, 0, disk);
+        ASSERT_EQ(after.rc, 0) << after.failed;
+    } else {
+        ASSERT_EQ(next.rc, 0) << next.failed;
+    }
+    for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+    EXPECT_EQ(readText(dst + "/unins000.dll"), readText(w.build + "/unins000.dll"));
+    EXPECT_EQ(readText(dst + "/Fornitori.pro"), saved);
+    EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+    EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDisk, CutAtTheTrialTest, ::testing::ValuesIn(kDisks),
+                         [](const ::testing::TestParamInfo<Disk>& info) { return diskTestName(info.param); });
 
 }  // namespace
 }  // namespace kvinstall
