@@ -244,6 +244,47 @@ TEST_F(InstallFaultsTest, AFolderThatNeverHeldTheProgramGetsTheEarlierFilesItLac
     removeAll(tmp / "srv/Kavelto-da-controllare");
 }
 
+// The password file of an update of a folder that holds the program and no
+// archive: the workshop's own wherever one stands (the folder's, else the
+// build folder's); the shipped one only where neither holds one of the
+// workshop's (none in the build folder, or the shipped one itself there).
+// A workshop's folder keeps its own.
+TEST_F(InstallFaultsTest, TheShippedPasswordFileComesInOnlyWhereTheWorkshopHasNone) {
+    const std::vector<Kind> all = kinds();
+    const std::string shipped = readText(w.data + "/unins000.dll");
+    const std::string earlier = readText(w.build + "/unins000.dll");
+    const struct {
+        const char* what;
+        const Kind* kind;
+        const char* inBuild;   // the build folder's password file (null: none)
+        const char* inFolder;  // the program folder's (null: none)
+        std::string after;
+    } rows[] = {
+        {"the build folder's own", &all[2], "the workshop's own password", nullptr, earlier},
+        {"none in the build folder", &all[2], nullptr, nullptr, shipped},
+        {"the shipped one in the build folder", &all[2], "shipped password file", nullptr, shipped},
+        {"the folder's own beside the build folder's", &all[2], "the workshop's own password",
+         "the folder's newer password", "the folder's newer password"},
+        {"a workshop's folder with its own", &all[1], "the workshop's own password", nullptr,
+         "the workshop's new password"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(fresh(*row.kind));
+        removeAll(w.build + "/unins000.dll");
+        if (row.inBuild) ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/unins000.dll", row.inBuild));
+        if (row.inFolder) ASSERT_NO_FATAL_FAILURE(writeText(dst + "/unins000.dll", row.inFolder));
+        const InstallRun checked = installHere(w.request(dst, true), 0, 0);
+        EXPECT_EQ(checked.rc, 0) << checked.failed;
+        const InstallRun run = installHere(w.request(dst), 0, 0);
+        ASSERT_EQ(run.rc, 0) << run.failed;
+        EXPECT_EQ(readText(dst + "/unins000.dll"), row.after);
+        EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+        EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+    }
+    ASSERT_NO_FATAL_FAILURE(writeText(w.build + "/unins000.dll", earlier));
+}
+
 // An earlier version's file in the build folder that the user cannot read
 // stops the check before the build as it stops the install, with the same
 // message, before anything is copied: the file named, with the commands that

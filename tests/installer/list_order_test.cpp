@@ -25,12 +25,19 @@ bool isMove(const CallLog::Call& c) { return c.call == "renameat2" || c.call == 
 // Where, in the calls of `log`, a list is written into the folder `folder`:
 // made under its writing name once each of `listed` (the paths of what it
 // names) is synced, synced itself, then given its name. The call that makes
-// it, in `made`; the last of its naming, in `named`.
+// it, in `made`; the last of its naming, in `named`. (An update that brings
+// the earlier version's files writes the record of its series under the
+// same name first, before it copies anything: the list is the last made
+// there.)
 void followListWriting(const CallLog& log, const std::string& folder, const std::vector<std::string>& listed,
                        size_t* made, size_t* named) {
     const std::string writing = ".copia-completa.nuova";
-    const size_t listMade =
-        log.find(0, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; });
+    size_t listMade = log.calls.size();
+    for (size_t at = 0;
+         (at = log.find(at, [&](const CallLog::Call& c) { return c.call == "openat" && c.name == writing; })) <
+         log.calls.size();
+         ++at)
+        listMade = at;
     ASSERT_LT(listMade, log.calls.size());
     for (const std::string& path : listed)
         EXPECT_LT(log.find(0, [&](const CallLog::Call& c) { return c.call == "fsync" && c.name == path; }), listMade)

@@ -17,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/record_file.h"
 #include "install/earlier_plan.h"
 #include "install/file_digest.h"
 #include "install/file_times.h"
 #include "install/sys.h"
 #include "install/words.h"
 #include "install_faults.h"
+#include "registries/fornitori_record.h"
 #include "install_support.h"
 
 namespace kvinstall {
@@ -297,13 +299,17 @@ TEST_F(InstallFaultsTest, ARefusalOverAnInstalledFolderSaysNothingWasCopied) {
 // a new folder's install (the list at its top), the update after a new
 // folder's install cut off once the folder stood in its place (the same
 // list, which came in with it), an update of a folder without archives (the
-// list in its copy). How the folder is made before the run, and the list.
+// list in its copy). How the folder is made before the run, and the list;
+// and every list that stays where none can be marked as ended nor removed:
+// the update of a folder without archives also recorded its series at the
+// folder's top before it copied anything.
 class SeriesEndTest : public InstallFaultsTest {
 protected:
     struct ListRow {
         const char* what;
         std::function<void()> make;
         std::string list;
+        std::vector<std::string> staying;
     };
 
     std::vector<ListRow> listRows() {
@@ -316,10 +322,12 @@ protected:
             ASSERT_EQ(runInstall(w.request(dst), cut).signal, SIGKILL);
             ASSERT_NE(readText(dst + "/.copia-completa"), "<missing>");
         };
+        const std::string top = dst + "/.copia-completa";
+        const std::string inCopy = dst + "/.archivi.copia/.copia-completa";
         return {
-            {"a new folder", freshAs(0), dst + "/.copia-completa"},
-            {"an update after a new folder's install cut off in its place", cutOnceInPlace, dst + "/.copia-completa"},
-            {"an update of a folder without archives", freshAs(2), dst + "/.archivi.copia/.copia-completa"},
+            {"a new folder", freshAs(0), top, {top}},
+            {"an update after a new folder's install cut off in its place", cutOnceInPlace, top, {top}},
+            {"an update of a folder without archives", freshAs(2), inCopy, {inCopy, top}},
         };
     }
 
@@ -421,18 +429,28 @@ TEST_F(SeriesEndTest, ARunThatCannotEndItsSeriesDoesNotSayInstalled) {
         const InstallRun run = listsStaying(w.request(dst));
         EXPECT_EQ(run.rc, 1);
         EXPECT_EQ(run.done, "");
+        const bool one = row.staying.size() == 1;
+        std::string names, commands;
+        for (size_t k = 0; k < row.staying.size(); ++k) {
+            names += (k == 0 ? "" : k + 1 == row.staying.size() ? " e " : ", ") + row.staying[k];
+            commands += "\n  rm -- " + kv::install::shellQuoted(row.staying[k]);
+        }
         EXPECT_EQ(run.failed,
                   "Kavelto: i file sono nella cartella del programma " + dst +
                       ", ma l'installazione non è conclusa: non è stato possibile né segnare come concluso né "
-                      "eliminare l'elenco " +
-                      row.list +
-                      " di ciò che vi ha portato. Finché resta, ogni avvio dell'installazione riporta nella "
+                      "eliminare " +
+                      (one ? "l'elenco " : "gli elenchi ") + names + " di ciò che vi ha portato. Finché " +
+                      (one ? "resta" : "restano") +
+                      ", ogni avvio dell'installazione riporta nella "
                       "cartella i file della versione precedente che vi mancano, anche quelli che l'officina "
                       "avesse eliminato nel frattempo.\nCausa: " +
-                      cause + " Eliminarlo con il comando\n  rm -- " + kv::install::shellQuoted(row.list) +
-                      "\npoi avviare di nuovo.\n");
+                      cause +
+                      (one ? " Eliminarlo con il comando"
+                           : " Eliminarli, eseguendo uno dopo l'altro, fermandosi al primo che dà errore, i "
+                             "comandi") +
+                      commands + "\npoi avviare di nuovo.\n");
         EXPECT_EQ(run.warned.find("installato"), std::string::npos) << run.warned;
-        ASSERT_NE(readText(row.list), "<missing>");
+        for (const std::string& list : row.staying) ASSERT_NE(readText(list), "<missing>") << list;
         for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
         ASSERT_TRUE(followCommands(run));
         const InstallRun next = installHere(w.request(dst), 0, 0);
@@ -445,6 +463,62 @@ TEST_F(SeriesEndTest, ARunThatCannotEndItsSeriesDoesNotSayInstalled) {
         EXPECT_EQ(readText(dst + "/Logo.bmp"), "<missing>");
     }
 }
+
+// An update of a folder that holds the program and no archive, cut off at
+// the trial of its disk, nothing copied yet. The workshop then uses the
+// program, which saves its first supplier in the folder (a new archive of
+// its own). The next run brings what the first would have: every earlier
+// file, the build folder's own password file, never the shipped one, and
+// the supplier kept. Where the disk takes no move, it refuses as the first
+// would have, and its commands, typed as printed, lead to the same folder.
+class CutAtTheTrialTest : public InstallFaultsTest, public ::testing::WithParamInterface<Disk> {};
+
+TEST_P(CutAtTheTrialTest, TheNextRunBringsWhatTheFirstWouldHave) {
+    const Disk disk = GetParam();
+    Cutter cutter(w.request(dst));
+    const std::vector<Kind> all = kinds();
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    // The trial's first call, known in a run of its own.
+    CallLog log;
+    log.start();
+    const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
+    CallLog::stop();
+    ASSERT_EQ(whole.rc, refusedOn(all[2], disk) ? 1 : 0) << whole.failed;
+    const size_t trial = log.find(0, [](const CallLog::Call& c) { return c.name == kv::install::kTried; });
+    ASSERT_LT(trial, log.calls.size()) << "no trial of the disk";
+
+    ASSERT_NO_FATAL_FAILURE(fresh(all[2]));
+    ASSERT_TRUE(cutter.cut(long(trial) + 1, disk));
+    for (const auto& [path, bytes] : earlierIn(w.build))
+        ASSERT_EQ(readText(dst + "/" + path), "<missing>") << path << " copied before the trial";
+    kv::RecordFile suppliers(QString::fromStdString(dst + "/Fornitori.pro"), kv::kFornitoriRecordSize);
+    ASSERT_TRUE(suppliers.open()) << suppliers.errorString().toStdString();
+    QByteArray supplier(kv::kFornitoriRecordSize, ' ');
+    const QByteArray firm = "Ricambi Dorvessa srl";
+    supplier.replace(0, firm.size(), firm);
+    ASSERT_EQ(suppliers.append(supplier), 1);
+    suppliers.close();
+    const std::string saved = readText(dst + "/Fornitori.pro");
+
+    const InstallRun next = installHere(w.request(dst), 0, 0, disk);
+    if (whole.rc != 0) {
+        EXPECT_EQ(next.rc, 1);
+        EXPECT_EQ(next.failed, whole.failed);
+        ASSERT_TRUE(followCommands(next));
+        const InstallRun after = installHere(w.request(dst), 0, 0, disk);
+        ASSERT_EQ(after.rc, 0) << after.failed;
+    } else {
+        ASSERT_EQ(next.rc, 0) << next.failed;
+    }
+    for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
+    EXPECT_EQ(readText(dst + "/unins000.dll"), readText(w.build + "/unins000.dll"));
+    EXPECT_EQ(readText(dst + "/Fornitori.pro"), saved);
+    EXPECT_EQ(readText(dst + "/kavelto"), "new program");
+    EXPECT_EQ(listing(dst).find(" ."), std::string::npos) << listing(dst);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDisk, CutAtTheTrialTest, ::testing::ValuesIn(kDisks),
+                         [](const ::testing::TestParamInfo<Disk>& info) { return diskTestName(info.param); });
 
 }  // namespace
 }  // namespace kvinstall

@@ -383,13 +383,15 @@ private:
 
     // A new folder's list at the program folder's top, come in with the
     // folder when an install was cut off just after giving it its name (or an
-    // update's, once a left copy's files were in): this user's file that reads
-    // as a whole list is kept, in topList_, for the plan (a series of runs
-    // under way) until dropTopList; anything else there is named and left.
+    // update's, once a left copy's files were in, or the record of the series
+    // an update began, recordSeries): this user's file that reads as a whole
+    // list is kept, in topList_, for the plan (a series of runs under way)
+    // until dropTopList; anything else there is named and left.
     int lookAtTopList();
 
     // Marks as ended and removes the list at the folder's top, once the
-    // update brought what the plan brings, and syncs the folder. Where it
+    // update brought what the plan brings (the update's last sync of the
+    // folder takes the removal to the disk). Where it
     // was marked but cannot go, says so and goes on: what the folder saves
     // from then on is the workshop's own. 0; or, where it could neither be
     // marked nor removed (its series goes on), the removal's error, for the
@@ -408,10 +410,26 @@ private:
     // names in the folder `into`.
     Failure copyPrograms(int into);
 
-    // Removes what an update prepared and did not use: the copy and the
-    // program files' temporary copies. What cannot be removed is noted in
-    // the run's story, for the message that says how the folder is.
+    // Removes what an update prepared and did not use: the copy, the
+    // program files' temporary copies, and the record of the series of runs
+    // it began (recordSeries), which it ends unbegun. What cannot be removed
+    // is noted in the run's story, for the message that says how the folder
+    // is.
     void dropPrepared();
+
+    // Records, before the update tries its disk or copies anything into the
+    // copy open on `copy`, that it begins a series of runs bringing the
+    // earlier version's files `earlier`: their list at the folder's top
+    // (writeSeriesList), kept in topList_ until dropTopList ends the series,
+    // or dropPrepared takes it back. A run cut off from then on leaves the
+    // next one looking at the earlier version's files whatever the folder
+    // holds by then: what the first would have brought, though the earlier
+    // program saved an archive in the folder meanwhile. On a disk that takes
+    // no move that never replaces, the list stays in the copy, where the next
+    // run reads it (lookAtLeftCopies), and the trial that follows refuses the
+    // update. Nothing, or what kept the list from being made (nothing of it
+    // left then), as writeSeriesList tells it.
+    Problem recordSeries(int copy, const std::vector<Entry>& earlier);
 
     // Removes the copy (dropCopy), noting in the run's story what is left of it.
     void dropCopyNoting();
@@ -525,15 +543,24 @@ private:
     bool copyListed_ = false;  // the copy in the folder got its list (or came with one)
     bool hasProgram_ = false;  // the existing folder holds a program already
     // The lists of what an interrupted install brought, as this run found
-    // them: a new folder's, come in with it at the folder's top (kept until
-    // the end of the update, the proof that a series of runs is under way),
-    // and a whole left copy's; each with its file as it was seen.
+    // them: a new folder's, come in with it at the folder's top, or the
+    // record of the series an update began (kept until the end of the
+    // update, the proof that a series of runs is under way), and a whole left
+    // copy's; each with its file as it was seen.
     std::vector<Entry> topList_;
     struct stat topListSt_ {};
     bool topListed_ = false;
     std::vector<Entry> copyList_;
     struct stat copyListSt_ {};
     bool copyListRead_ = false;
+    // The list a part copy holds at the list's writing name, whole and naming
+    // earlier version's files: the record of a series of runs begun on a disk
+    // that takes no move (recordSeries), or a copy's list cut off before it
+    // took its name. The series goes on.
+    std::vector<Entry> partList_;
+    struct stat partListSt_ {};
+    bool partListed_ = false;
+    bool seriesRecorded_ = false;  // this run recorded the series at the folder's top (recordSeries)
     Removal removal_;
     std::vector<Entry> programs_;
     std::vector<Entry> shipped_;

@@ -300,6 +300,18 @@ int Installer::lookAtLeftCopies(LeftCopies* out) {
                         "sia iniziato, e può contenere l'unica copia di file dell'officina. " +
                         setAsideText(copyPath, std::string(kCopying).substr(1), ::geteuid(), true));
         }
+        // A whole list at the list's writing name, naming earlier version's
+        // files, shows the series of runs that the run which made this copy
+        // began: its record, on a disk that takes no move, or its list, cut
+        // off before it took its name. The series goes on, though the copy
+        // goes.
+        std::vector<Entry> writing;
+        const Answer series = readWholeList(copy.get(), &writing, &damaged, &listKind, &partListSt_, kWholeWriting);
+        if (series.error) return fail(cannotRead + causeText(series.error));
+        if (series.yes && namesEarlierFiles(writing)) {
+            partList_ = std::move(writing);
+            partListed_ = true;
+        }
         out->part = true;
         return 0;
     }

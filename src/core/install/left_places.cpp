@@ -170,8 +170,9 @@ int Installer::lookAtTopList() {
     const std::string path = joinPath(r_.target, kWhole);
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return notMadeHere(path, where, st.st_mode, st.st_uid);
     // A new folder's list, which came in with the folder when an install was
-    // cut off just after it gave the folder its name: the install's own. It
-    // stays until the update that follows has brought what the plan brings
+    // cut off just after it gave the folder its name, or the record of the
+    // series an update began (recordSeries): the install's own. It stays
+    // until the update that follows has brought what the plan brings
     // (dropTopList): until then it shows a series of runs under way.
     topList_.clear();
     bool damaged = false;
@@ -203,7 +204,8 @@ int Installer::dropTopList() {
         error = k.error ? k.error : EEXIST;
     // Neither marked nor removed: the series goes on, and the run says so.
     if (error && marked) return error;
-    if (!error) error = syncFd(folder_.get());
+    // (Its removal reaches the disk with the update's last sync of the
+    // folder, which confirms the whole update.)
     if (!error) {
         topListed_ = false;
         return 0;
@@ -212,8 +214,7 @@ int Installer::dropTopList() {
     // list says: the next run only removes it.
     warn("Kavelto: il programma è stato installato nella cartella " + r_.target +
          ", ma non è stato possibile eliminare " + path +
-         ", l'elenco di ciò che un'installazione interrotta vi aveva portato: lo elimina il prossimo avvio." +
-         causeText(error));
+         ", l'elenco di ciò che l'installazione vi ha portato: lo elimina il prossimo avvio." + causeText(error));
     return 0;
 }
 

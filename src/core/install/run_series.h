@@ -16,7 +16,12 @@ namespace kv::install {
 
 // Whether the list `list` (of what an install brought or is bringing) shows
 // a series of runs under way: it names an earlier version's file, so the
-// earlier version's files are looked at again until the series ends.
+// earlier version's files are looked at again until the series ends. An
+// update that brings them writes such a list before it tries its disk or
+// copies anything (writeSeriesList, tree_list.h): a run cut off at any point
+// after it leaves the next one bringing what it would have brought, whatever
+// the folder holds by then (an archive the earlier program saved there
+// meanwhile does not make the folder a workshop's that needs nothing).
 bool namesEarlierFiles(const std::vector<Entry>& list);
 
 // A run that told the user the program is installed has ended its series,

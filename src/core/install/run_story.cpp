@@ -23,6 +23,8 @@ std::string leftWords(const RunStory::Left& left) {
         return "la cartella nascosta " + left.name + ", che non viene eliminata perché " + left.why;
     case RunStory::Left::KeptTrial:
         return "la cartella nascosta " + left.name + ", perché " + left.why;
+    case RunStory::Left::Record:
+        return "l'elenco nascosto " + left.name + " (lo elimina il prossimo avvio, dopo aver copiato gli archivi)";
     }
     return left.name;
 }

@@ -23,6 +23,7 @@ struct RunStory {
             Folder,       // the copy, or the disk trial's folder: the next run removes it
             KeptCopy,     // the copy, which the removal keeps for `why`
             KeptTrial,    // the disk trial's folder, which the removal keeps for `why`
+            Record,       // the record of a series of runs begun: the next run brings what it names, and removes it
         };
         What what = ProgramPart;
         std::string name;

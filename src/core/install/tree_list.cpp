@@ -13,6 +13,7 @@
 #include "install/disk_writes.h"
 #include "install/fd.h"
 #include "install/file_digest.h"
+#include "install/file_times.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/moves.h"
@@ -193,11 +194,104 @@ int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree) {
     return error;
 }
 
-Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind, struct stat* listSt) {
+namespace {
+
+// Gives each file of `tree` (as the plan listed it below the build folder's
+// folder open on `dir`, at `at`) the digest of its bytes there, each opened
+// and read as its copy reads it: what no longer is what was listed (another
+// file, something else in its place, a file written to while it was read) is
+// a problem, as it would be to its copy.
+Problem digestsAsListed(int dir, std::vector<Entry>* tree, const std::string& at) {
+    for (Entry& e : *tree) {
+        const std::string path = below(at, e.name);
+        Problem p;
+        p.at = path;
+        const bool folder = S_ISDIR(e.st.st_mode);
+        if (!folder && !S_ISREG(e.st.st_mode)) {
+            p.kind = e.st.st_mode;
+            return p;
+        }
+        Fd fd(sys::openat(dir, e.name.c_str(),
+                          (folder ? O_DIRECTORY : O_NONBLOCK | O_NOCTTY) | O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd) return notAsListed(dir, e, errno, path);
+        struct stat st {};
+        if (sys::fstat(fd.get(), &st) != 0) {
+            p.error = errno;
+            return p;
+        }
+        if (!folder && !S_ISREG(st.st_mode)) {
+            p.changed = true;
+            p.kind = st.st_mode & S_IFMT;
+            return p;
+        }
+        if (st.st_dev != e.st.st_dev || st.st_ino != e.st.st_ino) {
+            p.changed = true;
+            return p;
+        }
+        if (folder) {
+            if (Problem inner = digestsAsListed(fd.get(), &e.inside, path)) return inner;
+            continue;
+        }
+        if ((p.error = fileDigest(fd.get(), &e.digest)) != 0) return p;
+        struct stat after {};
+        if (sys::fstat(fd.get(), &after) != 0) {
+            p.error = errno;
+            return p;
+        }
+        if (st.st_size != e.st.st_size || after.st_size != st.st_size || !sameTime(after.st_mtim, st.st_mtim) ||
+            !sameTime(after.st_ctim, st.st_ctim)) {
+            p.changed = true;
+            return p;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Problem writeSeriesList(Removal& removal, int copy, int folder, int build, const std::vector<Entry>& tree) {
+    Problem p;
+    struct stat folderSt {};
+    struct stat copySt {};
+    struct stat buildSt {};
+    if (sys::fstat(folder, &folderSt) != 0 || sys::fstat(copy, &copySt) != 0 || sys::fstat(build, &buildSt) != 0) {
+        p.error = errno;
+        return p;
+    }
+    std::vector<Entry> digested = tree;
+    if ((p = digestsAsListed(build, &digested, ""))) return p;
+    ino_t number = buildSt.st_ino;
+    while (number == 0 || number == folderSt.st_ino || number == copySt.st_ino) ++number;
+    const std::string text = wholeListText(digested, number);
+    Fd file(sys::openat(copy, kWholeWriting, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) {
+        p.error = errno;
+        return p;
+    }
+    int error = removal.noteMade(file.get());
+    if (!error) error = writeAll(sys::write, file.get(), text.data(), text.size());
+    if (!error) error = syncFd(file.get());
+    if (!error && sys::close(file.release()) != 0) error = errno;
+    if (!error) error = renameNoReplace(removal, copy, kWholeWriting, folder, kWhole);
+    p.error = error;
+    if (error == kNoMoveWithoutReplace) return p;
+    if (error) {
+        file.reset();
+        removal.remove(copy, kWholeWriting, Removal::Holds::Made);
+        return p;
+    }
+    // In its place: what stands at its name now is this very list, which
+    // goes where the folder cannot be synced (the caller is told why).
+    if ((p.error = syncFd(folder))) removal.remove(folder, kWhole, Removal::Holds::Made);
+    return p;
+}
+
+Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind, struct stat* listSt,
+                     const char* name) {
     Answer out;
     *damaged = false;
     *kind = S_IFREG;
-    Fd file(sys::openat(copy, kWhole, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd file(sys::openat(copy, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) {
         const int error = errno;
         if (error == ENOENT) return out;
@@ -205,7 +299,7 @@ Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* 
         // socket) is told as what it is.
         struct stat there {};
         if (error == ELOOP || error == ENXIO || error == EOPNOTSUPP) {
-            if (sys::fstatat(copy, kWhole, &there, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (sys::fstatat(copy, name, &there, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) out.error = errno;
                 return out;
             }

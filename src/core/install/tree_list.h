@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "install/folder_entries.h"
+#include "install/install_names.h"
 #include "install/removal.h"
 #include "install/tree.h"
 
@@ -45,11 +46,32 @@ bool parseWholeList(const std::string& text, std::vector<Entry>* tree, ino_t* fo
 // the error (nothing of the list left then).
 int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree);
 
-// The list the copy open on `copy` holds: yes (in `tree`); no, none at its
-// name; no with `damaged`, something at its name that is no whole list (cut
-// short, garbled, emptied, no file: then what is there in `kind`); or the
-// error that kept it from being read. The list's file as it was read, in
-// `listSt` when given (its time tells what the folder saved since).
-Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind, struct stat* listSt = nullptr);
+// Writes the list of the earlier version's files `tree` that an update is
+// about to bring from the build folder open on `build` into the program
+// folder open on `folder`, before it tries or copies anything: the record
+// that a series of runs began (run_series.h). Each file with the digest of
+// its bytes in the build folder, those the install places; the numbers are
+// the build folder's, under a folder number that is neither the program
+// folder's nor the copy's, so that the next run judges the files it names by
+// their bytes alone (none of them is in the program folder yet). Written
+// into the install's copy open on `copy` under the list's writing name,
+// synced, then moved to the program folder's top under the list's name by a
+// move that never replaces, and the folder synced. No problem; the error
+// kNoMoveWithoutReplace (no place) where the disk takes no such move, the
+// list left in the copy at its writing name (it goes with the copy); or what
+// kept it from being made, nothing of it left: a file of the build folder
+// that could not be read or is no longer as it was listed (the problem's
+// place below the build folder), or the error of its writing (no place).
+Problem writeSeriesList(Removal& removal, int copy, int folder, int build, const std::vector<Entry>& tree);
+
+// The list the copy open on `copy` holds at `name` (the list's name, or its
+// writing name, where a run cut off may have left a whole one): yes (in
+// `tree`); no, none at that name; no with `damaged`, something at that name
+// that is no whole list (cut short, garbled, emptied, no file: then what is
+// there in `kind`); or the error that kept it from being read. The list's
+// file as it was read, in `listSt` when given (its time tells what the
+// folder saved since).
+Answer readWholeList(int copy, std::vector<Entry>* tree, bool* damaged, mode_t* kind, struct stat* listSt = nullptr,
+                     const char* name = kWhole);
 
 }  // namespace kv::install

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "install/disk_writes.h"
+#include "install/file_times.h"
 #include "install/folder_entries.h"
 #include "install/install_names.h"
 #include "install/moves.h"
@@ -59,6 +60,34 @@ void Installer::dropPrepared() {
         for (const std::string& name : {programPart(e.name), programOld(e.name)})
             if (const Removal::Kept k = removal_.remove(folder_.get(), name, Removal::Holds::Program))
                 story_.leave({RunStory::Left::ProgramPart, name, ""}, k.error);
+    // Nothing was brought: the series this run recorded was never begun.
+    // (Where its record stays, the next run brings what it names.)
+    if (seriesRecorded_) {
+        if (const Removal::Kept k = removal_.remove(folder_.get(), kWhole, Removal::Holds::Made)) {
+            story_.leave({RunStory::Left::Record, kWhole, ""}, k.error);
+        } else {
+            seriesRecorded_ = false;
+            topListed_ = false;
+            topList_.clear();
+        }
+    }
+}
+
+Problem Installer::recordSeries(int copy, const std::vector<Entry>& earlier) {
+    Problem p = writeSeriesList(removal_, copy, folder_.get(), build_.get(), earlier);
+    // The trial that follows tells such a disk, and the list goes with the copy.
+    if (p.error == kNoMoveWithoutReplace && p.at.empty()) return {};
+    if (p) return p;
+    seriesRecorded_ = true;
+    struct stat st {};
+    if (sys::fstatat(folder_.get(), kWhole, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        p.error = errno;
+        return p;
+    }
+    topList_ = earlier;
+    topListSt_ = st;
+    topListed_ = true;
+    return {};
 }
 
 void Installer::dropCopyNoting() {
@@ -88,6 +117,11 @@ int Installer::planExisting(LeftCopies* copies, Holdings* held, std::vector<Fd>*
     if (const int failed = lookAtLeftCopies(copies)) return failed;
     if (const int failed = lookAtLeftProgramParts()) return failed;
     if (const int failed = holdingsHere(*copies, held, open)) return failed;
+    if (partListed_) {
+        const struct timespec at = listedAt(partListSt_, nullptr);
+        if (held->lists.empty() || later(held->listed, at)) held->listed = at;
+        held->lists.push_back(&partList_);
+    }
     *plan = planEarlier(originals(), *held);
     tellLeftAside(*plan);
     return 0;
@@ -138,6 +172,20 @@ int Installer::update() {
             dropPrepared();
             return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(error));
         }
+        // The earlier version's files come in: a series of runs begins,
+        // recorded before anything is tried or copied (where none is under
+        // way already).
+        if (plan.looked && !earlier.empty() && !topListed_)
+            if (const Problem p = recordSeries(copy.get(), earlier)) {
+                copy.reset();
+                dropPrepared();
+                if (p.at.empty()) return fail(copyFailed + install::unchanged(story_, r_.build) + causeText(p.error));
+                // An earlier file that could not be read, or changed: told as
+                // its copy would tell it.
+                return fail(copyFailed + " " + asItWas(true) +
+                            ", perché il programma non parta con una parte sola degli archivi: " +
+                            archivesKept(r_.build) + problemText(p, r_.build, "copiare"));
+            }
         // A disk on which nothing could be moved in is told before
         // anything is copied, never after a whole copy that would wait
         // there for ever.
