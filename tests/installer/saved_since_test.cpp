@@ -469,8 +469,7 @@ TEST_F(SeriesEndTest, ARunThatCannotEndItsSeriesDoesNotSayInstalled) {
 // program, which saves its first supplier in the folder (a new archive of
 // its own). The next run brings what the first would have: every earlier
 // file, the build folder's own password file, never the shipped one, and
-// the supplier kept. Where the disk takes no move, it refuses as the first
-// would have, and its commands, typed as printed, lead to the same folder.
+// the supplier kept, on every disk.
 class CutAtTheTrialTest : public InstallFaultsTest, public ::testing::WithParamInterface<Disk> {};
 
 TEST_P(CutAtTheTrialTest, TheNextRunBringsWhatTheFirstWouldHave) {
@@ -483,7 +482,7 @@ TEST_P(CutAtTheTrialTest, TheNextRunBringsWhatTheFirstWouldHave) {
     log.start();
     const InstallRun whole = installHere(w.request(dst), 0, 0, disk);
     CallLog::stop();
-    ASSERT_EQ(whole.rc, refusedOn(all[2], disk) ? 1 : 0) << whole.failed;
+    ASSERT_EQ(whole.rc, 0) << whole.failed;
     const size_t trial = log.find(0, [](const CallLog::Call& c) { return c.name == kv::install::kTried; });
     ASSERT_LT(trial, log.calls.size()) << "no trial of the disk";
 
@@ -501,15 +500,7 @@ TEST_P(CutAtTheTrialTest, TheNextRunBringsWhatTheFirstWouldHave) {
     const std::string saved = readText(dst + "/Fornitori.pro");
 
     const InstallRun next = installHere(w.request(dst), 0, 0, disk);
-    if (whole.rc != 0) {
-        EXPECT_EQ(next.rc, 1);
-        EXPECT_EQ(next.failed, whole.failed);
-        ASSERT_TRUE(followCommands(next));
-        const InstallRun after = installHere(w.request(dst), 0, 0, disk);
-        ASSERT_EQ(after.rc, 0) << after.failed;
-    } else {
-        ASSERT_EQ(next.rc, 0) << next.failed;
-    }
+    ASSERT_EQ(next.rc, 0) << next.failed;
     for (const auto& [path, bytes] : earlierIn(w.build)) EXPECT_EQ(readText(dst + "/" + path), bytes) << path;
     EXPECT_EQ(readText(dst + "/unins000.dll"), readText(w.build + "/unins000.dll"));
     EXPECT_EQ(readText(dst + "/Fornitori.pro"), saved);

@@ -274,7 +274,6 @@ Problem writeSeriesList(Removal& removal, int copy, int folder, int build, const
     if (!error && sys::close(file.release()) != 0) error = errno;
     if (!error) error = renameNoReplace(removal, copy, kWholeWriting, folder, kWhole);
     p.error = error;
-    if (error == kNoMoveWithoutReplace) return p;
     if (error) {
         file.reset();
         removal.remove(copy, kWholeWriting, Removal::Holds::Made);

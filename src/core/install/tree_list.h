@@ -56,9 +56,7 @@ int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree);
 // their bytes alone (none of them is in the program folder yet). Written
 // into the install's copy open on `copy` under the list's writing name,
 // synced, then moved to the program folder's top under the list's name by a
-// move that never replaces, and the folder synced. No problem; the error
-// kNoMoveWithoutReplace (no place) where the disk takes no such move, the
-// list left in the copy at its writing name (it goes with the copy); or what
+// move that never replaces, and the folder synced. No problem; or what
 // kept it from being made, nothing of it left: a file of the build folder
 // that could not be read or is no longer as it was listed (the problem's
 // place below the build folder), or the error of its writing (no place).

@@ -75,8 +75,6 @@ void Installer::dropPrepared() {
 
 Problem Installer::recordSeries(int copy, const std::vector<Entry>& earlier) {
     Problem p = writeSeriesList(removal_, copy, folder_.get(), build_.get(), earlier);
-    // The trial that follows tells such a disk, and the list goes with the copy.
-    if (p.error == kNoMoveWithoutReplace && p.at.empty()) return {};
     if (p) return p;
     seriesRecorded_ = true;
     struct stat st {};
