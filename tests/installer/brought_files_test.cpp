@@ -313,8 +313,8 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
         {"the user's folder of attachments, which the user may not enter", "Documenti_Allegati/2026", kNobody, 0000,
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
          "0000). Ridarsi il permesso con il comando\n  chmod u+rx '@'\npoi avviare di nuovo."},
-        {"the user's folder of attachments, which the user may read but not enter", "Documenti_Allegati/2026",
-         kNobody, 0600,
+        {"the user's folder of attachments, which the user may read but not enter", "Documenti_Allegati/2026", kNobody,
+         0600,
          "Non è stato possibile leggere @.\nCausa: l'utente nobody non ha il permesso di leggerlo (è suo, permessi "
          "0600). Ridarsi il permesso con il comando\n  chmod u+rx '@'\npoi avviare di nuovo."},
         // Another user's: named as that user's, with the same two ways as a
@@ -373,8 +373,9 @@ TEST_F(InstallFaultsTest, AnEarlierFileTheUserCannotReadStopsTheCheckAsItStopsTh
             struct stat original {};
             ASSERT_EQ(::lstat(at.c_str(), &original), 0);
             EXPECT_EQ(original.st_uid, row.owner);
-            EXPECT_EQ(original.st_mode & 07777,
-                      row.owner != kNobody ? row.mode : folder ? 0500u | row.mode : 0400u | row.mode);
+            EXPECT_EQ(original.st_mode & 07777, row.owner != kNobody ? row.mode
+                                                : folder             ? 0500u | row.mode
+                                                                     : 0400u | row.mode);
             if (at != file) ASSERT_EQ(::rename(at.c_str(), file.c_str()), 0);
             ASSERT_NO_FATAL_FAILURE(giveTo(file, 0, 0));
             ASSERT_NO_FATAL_FAILURE(setMode(file, folder ? 0755 : 0644));

@@ -108,7 +108,8 @@ TEST_F(InstallFaultsTest, ALinkAmongTheEarlierFilesIsAdvisedByWhatTheFolderHolds
             ASSERT_FALSE(ways.empty()) << next.failed;
             for (const std::string& c : ways[0]) {
                 EXPECT_NE(c.rfind("cp ", 0) == 0 && c.find("'" + dst) != std::string::npos, true)
-                    << "a command brings a file into the program folder:\n" << c;
+                    << "a command brings a file into the program folder:\n"
+                    << c;
                 ASSERT_EQ(inSh(c), 0) << c << "\nin:\n" << next.failed;
             }
             next = installHere(w.request(dst), 0, 0);

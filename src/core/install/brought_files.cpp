@@ -185,7 +185,8 @@ int Installer::refuseNotFiles(const EarlierPlan& p) {
             continue;
         }
         commands.insert(commands.end(), aside.begin(), aside.end());
-        const bool mine = std::none_of(p.theirs.begin(), p.theirs.end(), [&n](const Theirs& t) { return t.at == n.at; });
+        const bool mine =
+            std::none_of(p.theirs.begin(), p.theirs.end(), [&n](const Theirs& t) { return t.at == n.at; });
         if (n.leadsToFile && mine && (n.there == Held::Absent || n.there == Held::NotFile)) {
             for (const std::string& c : putBack(beside, path, false)) commands.push_back(c);
             then += path + " è un collegamento a un file dell'utente " + userName(me) +

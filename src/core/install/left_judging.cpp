@@ -329,8 +329,7 @@ int foundInFolder(const std::vector<Entry>& entries, int folder, const std::stri
         if (sameFileIsNone && S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && e.st.st_dev == st.st_dev &&
             e.st.st_ino == st.st_ino)
             continue;
-        if (copy >= 0 && S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            st.st_nlink == 1) {
+        if (copy >= 0 && S_ISREG(e.st.st_mode) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1) {
             const Answer cut = copyCutOff(folder, copy, e.name);
             if (cut.error) {
                 *where = path;

@@ -122,8 +122,7 @@ int copyNoReplace(Removal& removal, int from, const std::string& name, int to, c
 
 }  // namespace
 
-int moveByCopy(Removal& removal, int from, const std::string& name, int to, const std::string& as,
-               bool* bothNames) {
+int moveByCopy(Removal& removal, int from, const std::string& name, int to, const std::string& as, bool* bothNames) {
     return copyNoReplace(removal, from, name, to, as, false, bothNames);
 }
 
@@ -163,7 +162,8 @@ int renameNoReplace(Removal& removal, int from, const std::string& name, int to,
             return error;
         }
         error = errno;
-        if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) return moveByCopy(removal, from, name, to, as, bothNames);
+        if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS)
+            return moveByCopy(removal, from, name, to, as, bothNames);
     }
     if (error != EEXIST) return error;
     const Answer same = sameFile(from, name, to, as);
