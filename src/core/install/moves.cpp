@@ -139,8 +139,8 @@ Answer sameFile(int from, const std::string& name, int to, const std::string& as
     return out;
 }
 
-int renameNoReplace(Removal& removal, int from, const std::string& name, int to, const std::string& as,
-                    bool* bothNames) {
+int renameNoReplace(Removal& removal, int from, const std::string& name, int to, const std::string& as, bool* bothNames,
+                    bool byCopy) {
     if (bothNames) *bothNames = false;
     int error = 0;
     if (sys::renameat2(from, name.c_str(), to, as.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -163,7 +163,7 @@ int renameNoReplace(Removal& removal, int from, const std::string& name, int to,
         }
         error = errno;
         if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS)
-            return moveByCopy(removal, from, name, to, as, bothNames);
+            return byCopy ? moveByCopy(removal, from, name, to, as, bothNames) : EOPNOTSUPP;
     }
     if (error != EEXIST) return error;
     const Answer same = sameFile(from, name, to, as);

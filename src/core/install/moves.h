@@ -47,14 +47,15 @@ Answer sameFile(int from, const std::string& name, int to, const std::string& as
 // is replaced, and nothing is lost. No empty folder is made at the new name
 // in advance: a run cut off there would leave an empty folder that the next
 // run could not tell from the one it was to receive. On a disk that takes
-// neither the rename nor links, a file moves by a copy (moveByCopy).
+// neither the rename nor links, a file moves by a copy (moveByCopy), or,
+// without `byCopy`, does not move: EOPNOTSUPP.
 //
 // A file that is there already under both names is a move cut off between
 // its link and its unlink: the old name goes, and the move is done. When the
 // old name cannot go, nor the new one be taken back, the file is left under
 // both names, and `bothNames` (when given) says so: it is in `to` as well.
 int renameNoReplace(Removal& removal, int from, const std::string& name, int to, const std::string& as,
-                    bool* bothNames = nullptr);
+                    bool* bothNames = nullptr, bool byCopy = true);
 
 // Moves the regular file `name` of the folder `from` to `as` in the folder
 // `to` on a disk that takes neither a rename that refuses to replace nor

@@ -185,7 +185,17 @@ int writeWholeList(Removal& removal, int copy, const std::vector<Entry>& tree) {
     if (!error) error = writeAll(sys::write, file.get(), text.data(), text.size());
     if (!error) error = syncFd(file.get());
     if (!error && sys::close(file.release()) != 0) error = errno;
-    if (!error) error = renameNoReplace(removal, copy, kWholeWriting, copy, kWhole);
+    if (!error) error = renameNoReplace(removal, copy, kWholeWriting, copy, kWhole, nullptr, false);
+    if (error == EOPNOTSUPP) {
+        // A disk with neither a rename that refuses to replace nor links:
+        // the folder is the install's own, made in this run and open to no
+        // other user, so a plain rename where nothing stands is all the list
+        // needs, and it takes its name whole at once (a copy at its name
+        // could be cut half written).
+        const Answer there = present(copy, kWhole);
+        error = there.error ? there.error : there.yes ? EEXIST : 0;
+        if (!error && sys::renameat(copy, kWholeWriting, copy, kWhole) != 0) error = errno;
+    }
     if (!error) error = syncFd(copy);
     if (error) {
         file.reset();
@@ -272,11 +282,13 @@ Problem writeSeriesList(Removal& removal, int copy, int folder, int build, const
     if (!error) error = writeAll(sys::write, file.get(), text.data(), text.size());
     if (!error) error = syncFd(file.get());
     if (!error && sys::close(file.release()) != 0) error = errno;
-    if (!error) error = renameNoReplace(removal, copy, kWholeWriting, folder, kWhole);
+    bool moved = false;  // in the folder, though the move failed after it (a sync)
+    if (!error) error = renameNoReplace(removal, copy, kWholeWriting, folder, kWhole, &moved);
     p.error = error;
     if (error) {
         file.reset();
         removal.remove(copy, kWholeWriting, Removal::Holds::Made);
+        if (moved) removal.remove(folder, kWhole, Removal::Holds::Made);
         return p;
     }
     // In its place: what stands at its name now is this very list, which
