@@ -200,14 +200,17 @@ TEST_F(InstallFaultsTest, EveryCallThatFailsEndsRefusedWithNothingChangedOrDoneW
 // call that follows one that changes the disk: before any other, it leaves
 // the same.) From states such a cut leaves, the next install meets every
 // failure too: refused with its cause named, and what it says of the folder
-// so; or done; and an install after it ends whole.
-TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
+// so; or done; and an install after it ends whole. Each disk is an entry of
+// its own.
+class CutAtAnyCallTest : public InstallFaultsTest, public ::testing::WithParamInterface<Disk> {};
+
+TEST_P(CutAtAnyCallTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
     // The folder that holds the program folder is written by no group here:
     // the install asks nothing of the user database, which changes nothing
     // on the disk.
     const mode_t holder = 0755;
     Cutter cutter(w.request(dst));
-    for (const Disk disk : kDisks) {
+    for (const Disk disk : {GetParam()}) {
         for (const Kind& kind : kinds()) {
             SCOPED_TRACE(std::string(kind.what) + ", on " + diskName(disk));
             ASSERT_NO_FATAL_FAILURE(fresh(kind, holder));
@@ -296,6 +299,9 @@ TEST_F(InstallFaultsTest, AnInstallCutAtAnyCallIsMadeWholeByTheNext) {
     }
     EXPECT_EQ(contents(w.build) + contents(w.data), sources) << "the install wrote where it only reads";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDisk, CutAtAnyCallTest, ::testing::ValuesIn(kDisks),
+                         [](const ::testing::TestParamInfo<Disk>& info) { return diskTestName(info.param); });
 
 // A call that fails every time (a disk that has begun to fail: every sync,
 // every removal) refuses the install, and what the refusal then cannot remove
