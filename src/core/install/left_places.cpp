@@ -169,6 +169,28 @@ int Installer::lookAtTopList() {
     if (!there.yes) return 0;
     const std::string path = joinPath(r_.target, kWhole);
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return notMadeHere(path, where, st.st_mode, st.st_uid);
+    // The record of a series moved here from the copy by a copy (a disk
+    // without links), cut before it was whole: the copy still holds the
+    // record whole under its writing name, and the move ends now (the check,
+    // which changes nothing, reads the record there).
+    int recordAt = folder_.get();
+    const char* recordName = kWhole;
+    Fd copy(sys::openat(folder_.get(), kCopying, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!copy && errno != ENOENT && errno != ENOTDIR && errno != ELOOP) return unreadableFolder(errno);
+    if (copy && st.st_nlink == 1) {
+        Fd top(sys::openat(folder_.get(), kWhole, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!top) return fail("Impossibile leggere " + path + "." + causeText(errno));
+        const Comparison cut = startsOf(top.get(), copy.get(), kWholeWriting);
+        if (cut.error) return fail("Impossibile leggere " + path + "." + causeText(cut.error));
+        if (cut.yes && r_.checkOnly) {
+            recordAt = copy.get();
+            recordName = kWholeWriting;
+        } else if (cut.yes) {
+            if (const int error = moveByCopy(removal_, copy.get(), kWholeWriting, folder_.get(), kWhole))
+                return fail("Impossibile completare " + path + ", rimasto da un'installazione interrotta. " +
+                            asItWas(true) + "." + causeText(error));
+        }
+    }
     // A new folder's list, which came in with the folder when an install was
     // cut off just after it gave the folder its name, or the record of the
     // series an update began (recordSeries): the install's own. It stays
@@ -177,7 +199,7 @@ int Installer::lookAtTopList() {
     topList_.clear();
     bool damaged = false;
     mode_t kind = S_IFREG;
-    const Answer listed = readWholeList(folder_.get(), &topList_, &damaged, &kind, &topListSt_);
+    const Answer listed = readWholeList(recordAt, &topList_, &damaged, &kind, &topListSt_, recordName);
     if (listed.error) return fail("Impossibile leggere " + path + "." + causeText(listed.error));
     if (!listed.yes) return notMadeHere(path, where, st.st_mode, st.st_uid);
     if (seriesEnded(topListSt_)) {
